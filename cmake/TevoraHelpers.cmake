@@ -1,0 +1,35 @@
+# tevora_library(<name> [DEPS <targets>...] [PUBLIC_DEPS <targets>...])
+# Builds every .cpp/.c below the calling folder into one static library. The
+# include root is the source tree, so headers are named "platform/os/cp932.h".
+function(tevora_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PUBLIC_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(srcs)
+    add_library(${name} STATIC ${srcs})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_DEPS})
+  endif()
+endfunction()
+
+# tevora_test(<name> LABEL <unit|gl|gui> SOURCES <files>... [LIBS <targets>...] [OWN_MAIN])
+# One GoogleTest executable; each test becomes a CTest test with the label.
+# OWN_MAIN leaves main() to the sources (a gui test that needs a QApplication).
+function(tevora_test name)
+  cmake_parse_arguments(ARG "OWN_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tevora_test_support GTest::gtest GTest::gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  set(env "TEVORA_SAMPLE_DATA=${TEVORA_DATA_DIR}" "QT_QPA_PLATFORM=offscreen"
+          "SDL_AUDIODRIVER=dummy" "EGL_PLATFORM=surfaceless")
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,57 @@
+#include "tests/support/temp_home.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <system_error>
+
+namespace testsupport {
+namespace {
+
+std::filesystem::path MakeUniqueFolder(const char* prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
+
+}  // namespace
+
+TempHome::TempHome() : m_path(MakeUniqueFolder("tevora-home-")) {
+  if (const char* old = std::getenv("TEVORA_HOME")) {
+    m_previous = old;
+    m_hadPrevious = true;
+  }
+  setenv("TEVORA_HOME", m_path.c_str(), 1);
+}
+
+TempHome::~TempHome() {
+  if (m_hadPrevious) {
+    setenv("TEVORA_HOME", m_previous.c_str(), 1);
+  } else {
+    unsetenv("TEVORA_HOME");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(m_path, ec);
+}
+
+TempDir::TempDir() : m_path(MakeUniqueFolder("tevora-tmp-")) {}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(m_path, ec);
+}
+
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string ReadFileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace testsupport

@@ -1,0 +1,42 @@
+#pragma once
+// A temporary TEVORA_HOME for the life of one test: settings and user data go
+// below a fresh folder that is removed afterwards, so no test touches a real home.
+#include <filesystem>
+#include <string>
+
+namespace testsupport {
+
+class TempHome {
+ public:
+  TempHome();
+  ~TempHome();
+  TempHome(const TempHome&) = delete;
+  TempHome& operator=(const TempHome&) = delete;
+
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+  std::string m_previous;
+  bool m_hadPrevious = false;
+};
+
+// A fresh empty folder removed when the object goes away.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// Writes bytes to a file, creating parent folders; for building fixtures.
+void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+std::string ReadFileBytes(const std::filesystem::path& path);
+
+}  // namespace testsupport

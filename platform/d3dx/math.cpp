@@ -17,7 +17,9 @@ Vector2* Vec2Normalize(Vector2* out, const Vector2* v) {
 float Vec3Dot(const Vector3* a, const Vector3* b) { return a->x * b->x + a->y * b->y + a->z * b->z; }
 
 Vector3* Vec3Cross(Vector3* out, const Vector3* a, const Vector3* b) {
-  *out = {a->y * b->z - a->z * b->y, a->z * b->x - a->x * b->z, a->x * b->y - a->y * b->x};
+  const double ax = a->x, ay = a->y, az = a->z, bx = b->x, by = b->y, bz = b->z;
+  *out = {static_cast<float>(ay * bz - az * by), static_cast<float>(az * bx - ax * bz),
+          static_cast<float>(ax * by - ay * bx)};
   return out;
 }
 

@@ -81,7 +81,8 @@ Vector2* Vec2Normalize(Vector2* out, const Vector2* v);
 
 // Dot product a . b.
 float Vec3Dot(const Vector3* a, const Vector3* b);
-// out = a x b (right-handed component formula).
+// out = a x b (right-handed component formula), each component computed in
+// double precision and rounded once.
 Vector3* Vec3Cross(Vector3* out, const Vector3* a, const Vector3* b);
 // Euclidean length.
 float Vec3Length(const Vector3* v);

@@ -1,0 +1,22 @@
+#pragma once
+// CP932 (Windows Shift-JIS) text and its UTF-8 form. Text inside the engine and
+// its files is CP932; it becomes UTF-8 only where it meets Qt or the file system.
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// Converts CP932 bytes to UTF-8 with Windows' mapping (0x8160 -> U+FF5E and so on);
+// a byte sequence that is not CP932 becomes U+FFFD.
+std::string Cp932ToUtf8(std::string_view cp932);
+
+// Converts UTF-8 to CP932 bytes; a character CP932 cannot hold, or a broken UTF-8
+// sequence, becomes '?'.
+std::string Utf8ToCp932(std::string_view utf8);
+
+// True for a byte that starts a double-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
+constexpr bool IsCp932LeadByte(unsigned char byte) {
+  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+}  // namespace os

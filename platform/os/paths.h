@@ -1,0 +1,59 @@
+#pragma once
+// The folders the programs use and the resolution of data paths below them.
+//
+// TEVORA_HOME, when set, roots every per-user and shared folder (tests set it so
+// that nothing touches a real home):
+//   user config  $TEVORA_HOME/config    else $XDG_CONFIG_HOME/Tevora (~/.config/Tevora)
+//   system cfg   $TEVORA_HOME/system    else $TEVORA_SYSTEM_CONFIG or /etc/tevora
+//   app data     $TEVORA_HOME/data      else $XDG_DATA_HOME (~/.local/share)
+//   common data  $TEVORA_HOME/common    else $TEVORA_COMMON_DATA, else the app data folder
+// The user data home and the common data folder are the app data and common data
+// folders followed by "Tevora".
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace os {
+
+// The folder that holds the running program (from /proc/self/exe), or the test override.
+std::filesystem::path AppFolder();
+
+// Makes AppFolder() return the given folder; an empty path restores the real one.
+void SetAppFolderForTesting(const std::filesystem::path& folder);
+
+// Root of the per-user INI registry store.
+std::filesystem::path UserConfigFolder();
+
+// Folder of the per-machine INI registry store (may be read-only).
+std::filesystem::path SystemConfigFolder();
+
+// The per-user application-data folder (what Windows calls CSIDL_APPDATA).
+std::filesystem::path AppDataFolder();
+
+// The shared application-data folder (CSIDL_COMMON_APPDATA).
+std::filesystem::path CommonAppDataFolder();
+
+// The per-user data folder of the suite: AppDataFolder() / "Tevora".
+std::filesystem::path UserDataHome();
+
+// The shared data folder of the suite: CommonAppDataFolder() / "Tevora".
+std::filesystem::path CommonDataFolder();
+
+// Replaces every '\' by '/'.
+std::string NormalizeSeparators(std::string_view path);
+
+// Finds an existing file or folder below base for a relative data path that may
+// use '\' and may differ in case from the stored names: each component is taken
+// as written when it exists, else matched against the folder's entries without
+// regard to ASCII case. Absolute or escaping paths (a ".." component) and
+// empty components are refused. Never consults the working directory (a
+// relative base is taken as given). Returns nothing when no match exists.
+std::optional<std::filesystem::path> ResolveDataPath(const std::filesystem::path& base,
+                                                     std::string_view relative);
+
+// Forgets the cached folder listings used by ResolveDataPath (after files were
+// added or renamed behind its back).
+void ClearDataPathCache();
+
+}  // namespace os

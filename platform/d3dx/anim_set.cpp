@@ -1,0 +1,282 @@
+// Keyframed animation sets: storage, key access and sampling.
+#include "platform/d3dx/anim_set.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "platform/d3dx/limits.h"
+
+namespace d3dx {
+
+namespace {
+
+// Index of the last key whose time is <= t, for keys sorted by time; keys are
+// stored as given, so a binary search is only exact for sorted input, which is
+// what every builder supplies.
+template <class Key>
+std::size_t SegmentStart(const std::vector<Key>& keys, float t) {
+  auto it = std::upper_bound(keys.begin(), keys.end(), t,
+                             [](float v, const Key& k) { return v < k.Time; });
+  return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
+}
+
+Vector3 SampleVector(const std::vector<KeyVector3>& keys, float t, Vector3 identity) {
+  if (keys.empty()) return identity;
+  if (t <= keys.front().Time) return keys.front().Value;
+  if (t >= keys.back().Time) return keys.back().Value;
+  const std::size_t i = SegmentStart(keys, t);
+  if (i + 1 >= keys.size()) return keys[i].Value;
+  const KeyVector3& a = keys[i];
+  const KeyVector3& b = keys[i + 1];
+  const float span = b.Time - a.Time;
+  const float s = span > 0 ? (t - a.Time) / span : 0.0f;
+  Vector3 out;
+  Vec3Lerp(&out, &a.Value, &b.Value, s);
+  return out;
+}
+
+Quaternion SampleRotation(const std::vector<KeyQuaternion>& keys, float t) {
+  if (keys.empty()) return Quaternion{0, 0, 0, 1};
+  if (t <= keys.front().Time) return keys.front().Value;
+  if (t >= keys.back().Time) return keys.back().Value;
+  const std::size_t i = SegmentStart(keys, t);
+  if (i + 1 >= keys.size()) return keys[i].Value;
+  const KeyQuaternion& a = keys[i];
+  const KeyQuaternion& b = keys[i + 1];
+  const float span = b.Time - a.Time;
+  const float s = span > 0 ? (t - a.Time) / span : 0.0f;
+  Quaternion out;
+  QuaternionSlerp(&out, &a.Value, &b.Value, s);
+  return out;
+}
+
+template <class Key>
+HRESULT GetKey(const std::vector<Key>* keys, std::uint32_t key, Key* out) {
+  if (!keys || !out || key >= keys->size()) return D3DERR_INVALIDCALL;
+  *out = (*keys)[key];
+  return S_OK;
+}
+
+}  // namespace
+
+HRESULT CreateKeyframedAnimationSet(const char* name, double ticksPerSecond, PlaybackType playback,
+                                    std::uint32_t numAnimations, std::uint32_t numCallbackKeys,
+                                    const KeyCallback* callbackKeys, KeyframedAnimationSet** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  if (!(ticksPerSecond > 0) || !std::isfinite(ticksPerSecond) || playback > PLAYBACK_PINGPONG ||
+      numCallbackKeys > kMaxCallbackKeys)
+    return D3DERR_INVALIDCALL;
+  auto* set = new (std::nothrow) KeyframedAnimationSet();
+  if (!set) return E_OUTOFMEMORY;
+  set->m_name = name ? name : "";
+  set->m_ticksPerSecond = ticksPerSecond;
+  set->m_playback = playback;
+  set->m_maxAnimations = numAnimations;
+  set->m_callbacks.resize(numCallbackKeys);
+  if (callbackKeys)
+    std::copy(callbackKeys, callbackKeys + numCallbackKeys, set->m_callbacks.begin());
+  *out = set;
+  return S_OK;
+}
+
+double KeyframedAnimationSet::GetPeriod() const { return m_lastKeyTime / m_ticksPerSecond; }
+
+double KeyframedAnimationSet::GetPeriodicPosition(double position) const {
+  const double period = GetPeriod();
+  if (!(period > 0) || !std::isfinite(position)) return 0.0;
+  switch (m_playback) {
+    case PLAYBACK_ONCE:
+      return std::clamp(position, 0.0, period);
+    case PLAYBACK_PINGPONG: {
+      double m = std::fmod(std::fabs(position), 2.0 * period);
+      return m > period ? 2.0 * period - m : m;
+    }
+    case PLAYBACK_LOOP:
+    default: {
+      double m = std::fmod(position, period);
+      if (m < 0) m += period;
+      return m >= period ? 0.0 : m;
+    }
+  }
+}
+
+HRESULT KeyframedAnimationSet::GetAnimationNameByIndex(std::uint32_t index, const char** name) const {
+  const Animation* a = Find(index);
+  if (!a || !name) return D3DERR_INVALIDCALL;
+  *name = a->name.c_str();
+  return S_OK;
+}
+
+HRESULT KeyframedAnimationSet::GetAnimationIndexByName(const char* name, std::uint32_t* index) const {
+  if (!name || !index) return D3DERR_INVALIDCALL;
+  for (std::uint32_t i = 0; i < m_animations.size(); ++i) {
+    if (m_animations[i].name == name) {
+      *index = i;
+      return S_OK;
+    }
+  }
+  return D3DERR_NOTFOUND;
+}
+
+HRESULT KeyframedAnimationSet::GetSRT(double periodicPosition, std::uint32_t animation,
+                                      Vector3* scale, Quaternion* rotation,
+                                      Vector3* translation) const {
+  const Animation* a = Find(animation);
+  if (!a) return D3DERR_INVALIDCALL;
+  const float t = static_cast<float>(periodicPosition * m_ticksPerSecond);
+  if (scale) *scale = SampleVector(a->scale, t, Vector3{1, 1, 1});
+  if (rotation) *rotation = SampleRotation(a->rotation, t);
+  if (translation) *translation = SampleVector(a->translation, t, Vector3{0, 0, 0});
+  return S_OK;
+}
+
+HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
+    const char* name, std::uint32_t numScaleKeys, std::uint32_t numRotationKeys,
+    std::uint32_t numTranslationKeys, const KeyVector3* scaleKeys, const KeyQuaternion* rotationKeys,
+    const KeyVector3* translationKeys, std::uint32_t* index) {
+  if (!name || m_animations.size() >= m_maxAnimations) return D3DERR_INVALIDCALL;
+  if ((numScaleKeys && !scaleKeys) || (numRotationKeys && !rotationKeys) ||
+      (numTranslationKeys && !translationKeys))
+    return D3DERR_INVALIDCALL;
+  try {
+    Animation a;
+    a.name = name;
+    a.scale.assign(scaleKeys, scaleKeys + numScaleKeys);
+    a.rotation.assign(rotationKeys, rotationKeys + numRotationKeys);
+    a.translation.assign(translationKeys, translationKeys + numTranslationKeys);
+    m_animations.push_back(std::move(a));
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  if (index) *index = static_cast<std::uint32_t>(m_animations.size() - 1);
+  ++m_layoutVersion;
+  UpdatePeriod();
+  return S_OK;
+}
+
+HRESULT KeyframedAnimationSet::UnregisterAnimation(std::uint32_t index) {
+  if (index >= m_animations.size()) return D3DERR_INVALIDCALL;
+  m_animations.erase(m_animations.begin() + index);
+  ++m_layoutVersion;
+  UpdatePeriod();
+  return S_OK;
+}
+
+void KeyframedAnimationSet::UpdatePeriod() {
+  float last = 0;
+  for (const Animation& a : m_animations) {
+    for (const auto& k : a.scale) last = std::max(last, k.Time);
+    for (const auto& k : a.rotation) last = std::max(last, k.Time);
+    for (const auto& k : a.translation) last = std::max(last, k.Time);
+  }
+  m_lastKeyTime = std::isfinite(last) ? last : 0.0f;
+}
+
+std::uint32_t KeyframedAnimationSet::GetNumScaleKeys(std::uint32_t animation) const {
+  const Animation* a = Find(animation);
+  return a ? static_cast<std::uint32_t>(a->scale.size()) : 0;
+}
+std::uint32_t KeyframedAnimationSet::GetNumRotationKeys(std::uint32_t animation) const {
+  const Animation* a = Find(animation);
+  return a ? static_cast<std::uint32_t>(a->rotation.size()) : 0;
+}
+std::uint32_t KeyframedAnimationSet::GetNumTranslationKeys(std::uint32_t animation) const {
+  const Animation* a = Find(animation);
+  return a ? static_cast<std::uint32_t>(a->translation.size()) : 0;
+}
+
+HRESULT KeyframedAnimationSet::GetScaleKeys(std::uint32_t animation, KeyVector3* keys) const {
+  const Animation* a = Find(animation);
+  if (!a || !keys) return D3DERR_INVALIDCALL;
+  std::copy(a->scale.begin(), a->scale.end(), keys);
+  return S_OK;
+}
+HRESULT KeyframedAnimationSet::GetRotationKeys(std::uint32_t animation, KeyQuaternion* keys) const {
+  const Animation* a = Find(animation);
+  if (!a || !keys) return D3DERR_INVALIDCALL;
+  std::copy(a->rotation.begin(), a->rotation.end(), keys);
+  return S_OK;
+}
+HRESULT KeyframedAnimationSet::GetTranslationKeys(std::uint32_t animation, KeyVector3* keys) const {
+  const Animation* a = Find(animation);
+  if (!a || !keys) return D3DERR_INVALIDCALL;
+  std::copy(a->translation.begin(), a->translation.end(), keys);
+  return S_OK;
+}
+
+HRESULT KeyframedAnimationSet::GetScaleKey(std::uint32_t animation, std::uint32_t key,
+                                           KeyVector3* out) const {
+  const Animation* a = Find(animation);
+  return GetKey(a ? &a->scale : nullptr, key, out);
+}
+HRESULT KeyframedAnimationSet::GetRotationKey(std::uint32_t animation, std::uint32_t key,
+                                              KeyQuaternion* out) const {
+  const Animation* a = Find(animation);
+  return GetKey(a ? &a->rotation : nullptr, key, out);
+}
+HRESULT KeyframedAnimationSet::GetTranslationKey(std::uint32_t animation, std::uint32_t key,
+                                                 KeyVector3* out) const {
+  const Animation* a = Find(animation);
+  return GetKey(a ? &a->translation : nullptr, key, out);
+}
+
+HRESULT KeyframedAnimationSet::SetScaleKey(std::uint32_t animation, std::uint32_t key,
+                                           const KeyVector3* in) {
+  Animation* a = Find(animation);
+  if (!a || !in || key >= a->scale.size()) return D3DERR_INVALIDCALL;
+  a->scale[key] = *in;
+  UpdatePeriod();
+  return S_OK;
+}
+HRESULT KeyframedAnimationSet::SetRotationKey(std::uint32_t animation, std::uint32_t key,
+                                              const KeyQuaternion* in) {
+  Animation* a = Find(animation);
+  if (!a || !in || key >= a->rotation.size()) return D3DERR_INVALIDCALL;
+  a->rotation[key] = *in;
+  UpdatePeriod();
+  return S_OK;
+}
+HRESULT KeyframedAnimationSet::SetTranslationKey(std::uint32_t animation, std::uint32_t key,
+                                                 const KeyVector3* in) {
+  Animation* a = Find(animation);
+  if (!a || !in || key >= a->translation.size()) return D3DERR_INVALIDCALL;
+  a->translation[key] = *in;
+  UpdatePeriod();
+  return S_OK;
+}
+
+HRESULT KeyframedAnimationSet::GetCallbackKeys(KeyCallback* keys) const {
+  if (!keys) return D3DERR_INVALIDCALL;
+  std::copy(m_callbacks.begin(), m_callbacks.end(), keys);
+  return S_OK;
+}
+HRESULT KeyframedAnimationSet::GetCallbackKey(std::uint32_t key, KeyCallback* out) const {
+  return GetKey(&m_callbacks, key, out);
+}
+HRESULT KeyframedAnimationSet::SetCallbackKey(std::uint32_t key, const KeyCallback* in) {
+  if (!in || key >= m_callbacks.size()) return D3DERR_INVALIDCALL;
+  m_callbacks[key] = *in;
+  return S_OK;
+}
+
+Matrix* MatrixFromSRT(Matrix* out, const Vector3* scale, const Quaternion* rotation,
+                      const Vector3* translation) {
+  // Scaling x Rotation x Translation, written out: the rotation rows scaled per
+  // row by s, then the translation in the fourth row.
+  Matrix r;
+  MatrixRotationQuaternion(&r, rotation);
+  const float s[3] = {scale->x, scale->y, scale->z};
+  for (int row = 0; row < 3; ++row)
+    for (int c = 0; c < 3; ++c) r.m[row][c] *= s[row];
+  r._41 = translation->x;
+  r._42 = translation->y;
+  r._43 = translation->z;
+  r._44 = 1.0f;
+  *out = r;
+  return out;
+}
+
+}  // namespace d3dx

@@ -1,0 +1,152 @@
+// Keyframed animation sets: named scale, rotation and translation key lists,
+// one list triple per animated frame, sampled at a position in seconds.
+//
+// Conventions this layer fixes (the content tools write the same):
+// - Key times are float ticks; a set has its source ticks per second (X files
+//   default to 4800). The period is the largest key time of all scale, rotation
+//   and translation keys divided by the ticks per second; callback keys do not
+//   lengthen it.
+// - Rotation keys hold the quaternion (x, y, z, w) such that the frame's local
+//   matrix is Scaling(s) x RotationQuaternion(q) x Translation(t).
+// - Between keys scale and translation are interpolated linearly and rotation by
+//   slerp (the short way); before the first key the first value holds, after
+//   the last key the last value. A kind without keys samples as the identity
+//   (scale 1, no rotation, no translation).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx/math.h"
+#include "platform/d3dx/ref_counted.h"
+#include "platform/d3dx/result.h"
+
+namespace d3dx {
+
+enum PlaybackType : std::uint32_t {
+  PLAYBACK_LOOP = 0,
+  PLAYBACK_ONCE = 1,
+  PLAYBACK_PINGPONG = 2,
+};
+
+// A scale or translation key: 16 bytes, time in ticks.
+struct KeyVector3 {
+  float Time = 0;
+  Vector3 Value;
+};
+
+// A rotation key: 20 bytes, time in ticks, quaternion x, y, z, w.
+struct KeyQuaternion {
+  float Time = 0;
+  Quaternion Value;
+};
+
+// A callback key: time in ticks and the data handed to the callback handler.
+struct KeyCallback {
+  float Time = 0;
+  void* pCallbackData = nullptr;
+};
+
+static_assert(sizeof(KeyVector3) == 16 && sizeof(KeyQuaternion) == 20);
+
+class KeyframedAnimationSet : public RefCounted {
+ public:
+  // --- set properties
+  const char* GetName() const { return m_name.c_str(); }
+  double GetSourceTicksPerSecond() const { return m_ticksPerSecond; }
+  PlaybackType GetPlaybackType() const { return m_playback; }
+  // Length of one pass in seconds (see the file comment); 0 for a set without keys.
+  double GetPeriod() const;
+  // Maps a track position in seconds into the set: loop wraps into [0, period),
+  // once clamps to [0, period], ping-pong reflects at both ends.
+  double GetPeriodicPosition(double position) const;
+
+  // --- animations
+  // Number of animations registered so far (at most the capacity given at creation).
+  std::uint32_t GetNumAnimations() const { return static_cast<std::uint32_t>(m_animations.size()); }
+  std::uint32_t GetMaxNumAnimations() const { return m_maxAnimations; }
+  HRESULT GetAnimationNameByIndex(std::uint32_t index, const char** name) const;
+  // First animation with exactly this (case-sensitive) name.
+  HRESULT GetAnimationIndexByName(const char* name, std::uint32_t* index) const;
+  // Samples animation `animation` at a periodic position in seconds; null outputs are skipped.
+  HRESULT GetSRT(double periodicPosition, std::uint32_t animation, Vector3* scale,
+                 Quaternion* rotation, Vector3* translation) const;
+  // Adds an animation named after its frame with copies of the keys (arrays may
+  // be null when their count is 0); fails when the set is full or a count is
+  // given without keys. The index of the new animation goes to *index when given.
+  HRESULT RegisterAnimationSRTKeys(const char* name, std::uint32_t numScaleKeys,
+                                   std::uint32_t numRotationKeys, std::uint32_t numTranslationKeys,
+                                   const KeyVector3* scaleKeys, const KeyQuaternion* rotationKeys,
+                                   const KeyVector3* translationKeys, std::uint32_t* index = nullptr);
+  HRESULT UnregisterAnimation(std::uint32_t index);
+
+  // --- keys; every index is checked, a bad one gives D3DERR_INVALIDCALL
+  std::uint32_t GetNumScaleKeys(std::uint32_t animation) const;
+  std::uint32_t GetNumRotationKeys(std::uint32_t animation) const;
+  std::uint32_t GetNumTranslationKeys(std::uint32_t animation) const;
+  // Copies all keys of that kind into the array (room for the count is the caller's).
+  HRESULT GetScaleKeys(std::uint32_t animation, KeyVector3* keys) const;
+  HRESULT GetRotationKeys(std::uint32_t animation, KeyQuaternion* keys) const;
+  HRESULT GetTranslationKeys(std::uint32_t animation, KeyVector3* keys) const;
+  HRESULT GetScaleKey(std::uint32_t animation, std::uint32_t key, KeyVector3* out) const;
+  HRESULT GetRotationKey(std::uint32_t animation, std::uint32_t key, KeyQuaternion* out) const;
+  HRESULT GetTranslationKey(std::uint32_t animation, std::uint32_t key, KeyVector3* out) const;
+  HRESULT SetScaleKey(std::uint32_t animation, std::uint32_t key, const KeyVector3* in);
+  HRESULT SetRotationKey(std::uint32_t animation, std::uint32_t key, const KeyQuaternion* in);
+  HRESULT SetTranslationKey(std::uint32_t animation, std::uint32_t key, const KeyVector3* in);
+
+  // --- callback keys (fixed count, given at creation)
+  std::uint32_t GetNumCallbackKeys() const { return static_cast<std::uint32_t>(m_callbacks.size()); }
+  HRESULT GetCallbackKeys(KeyCallback* keys) const;
+  HRESULT GetCallbackKey(std::uint32_t key, KeyCallback* out) const;
+  HRESULT SetCallbackKey(std::uint32_t key, const KeyCallback* in);
+
+  // Changes whenever an animation is added or removed, so that controllers know
+  // to re-bind their outputs.
+  std::uint32_t GetLayoutVersion() const { return m_layoutVersion; }
+
+ private:
+  friend HRESULT CreateKeyframedAnimationSet(const char*, double, PlaybackType, std::uint32_t,
+                                             std::uint32_t, const KeyCallback*,
+                                             KeyframedAnimationSet**);
+  KeyframedAnimationSet() = default;
+
+  struct Animation {
+    std::string name;
+    std::vector<KeyVector3> scale;
+    std::vector<KeyQuaternion> rotation;
+    std::vector<KeyVector3> translation;
+  };
+  const Animation* Find(std::uint32_t animation) const {
+    return animation < m_animations.size() ? &m_animations[animation] : nullptr;
+  }
+  Animation* Find(std::uint32_t animation) {
+    return animation < m_animations.size() ? &m_animations[animation] : nullptr;
+  }
+  void UpdatePeriod();
+
+  std::string m_name;
+  double m_ticksPerSecond = 4800;
+  PlaybackType m_playback = PLAYBACK_LOOP;
+  std::uint32_t m_maxAnimations = 0;
+  std::vector<Animation> m_animations;
+  std::vector<KeyCallback> m_callbacks;
+  float m_lastKeyTime = 0;
+  std::uint32_t m_layoutVersion = 0;
+};
+
+// Creates an empty set with room for `numAnimations` animations and
+// `numCallbackKeys` callback keys, copied from `callbackKeys` (zero keys when it
+// is null). Ticks per second must be positive and the playback type one of the
+// three; *out receives the set with one reference for the caller.
+HRESULT CreateKeyframedAnimationSet(const char* name, double ticksPerSecond, PlaybackType playback,
+                                    std::uint32_t numAnimations, std::uint32_t numCallbackKeys,
+                                    const KeyCallback* callbackKeys, KeyframedAnimationSet** out);
+
+// The rotation, scale and translation of a local matrix, composed in the order
+// the controller uses: Scaling(s) x RotationQuaternion(q) x Translation(t).
+Matrix* MatrixFromSRT(Matrix* out, const Vector3* scale, const Quaternion* rotation,
+                      const Vector3* translation);
+
+}  // namespace d3dx

@@ -1,0 +1,29 @@
+// Compile-time limits of the d3dx layer, in one place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace d3dx {
+
+// Callback keys one animation set may hold.
+inline constexpr std::uint32_t kMaxCallbackKeys = 4096;
+// Outputs, sets and tracks one animation controller may be created with.
+inline constexpr std::uint32_t kMaxControllerOutputs = 65536;
+inline constexpr std::uint32_t kMaxControllerSets = 4096;
+inline constexpr std::uint32_t kMaxControllerTracks = 4096;
+inline constexpr std::uint32_t kMaxControllerEvents = 65536;
+
+// The text X reader: nesting depth of data objects, and the vertex, face and
+// key counts one object may declare (each is also checked against the data
+// actually present).
+inline constexpr int kMaxXNestingDepth = 128;
+inline constexpr std::uint32_t kMaxXVertices = 1u << 22;
+inline constexpr std::uint32_t kMaxXFaces = 1u << 22;
+inline constexpr std::uint32_t kMaxXFaceCorners = 64;
+inline constexpr std::uint32_t kMaxXKeys = 1u << 22;
+inline constexpr std::size_t kMaxXNameLength = 1024;
+// Default ticks per second of X animation sets without AnimTicksPerSecond.
+inline constexpr double kXDefaultTicksPerSecond = 4800.0;
+
+}  // namespace d3dx

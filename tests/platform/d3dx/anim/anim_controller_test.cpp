@@ -1,0 +1,177 @@
+#include "platform/d3dx/anim_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace d3dx;
+
+namespace {
+
+// A set moving "hip" along x from 0 to `x` over one second (4800 ticks).
+KeyframedAnimationSet* Slide(const char* name, float x, PlaybackType playback = PLAYBACK_LOOP,
+                             std::uint32_t callbacks = 0, const KeyCallback* keys = nullptr) {
+  KeyframedAnimationSet* set = nullptr;
+  EXPECT_EQ(CreateKeyframedAnimationSet(name, 4800, playback, 2, callbacks, keys, &set), S_OK);
+  KeyVector3 t[2] = {{0, {0, 0, 0}}, {4800, {x, 0, 0}}};
+  EXPECT_EQ(set->RegisterAnimationSRTKeys("hip", 0, 0, 2, nullptr, nullptr, t), S_OK);
+  return set;
+}
+
+AnimationController* Controller(std::uint32_t tracks = 2) {
+  AnimationController* c = nullptr;
+  EXPECT_EQ(CreateAnimationController(8, 8, tracks, 0, &c), S_OK);
+  return c;
+}
+
+void Play(AnimationController* c, std::uint32_t track, KeyframedAnimationSet* set, float weight = 1) {
+  ASSERT_EQ(c->SetTrackAnimationSet(track, set), S_OK);
+  c->SetTrackEnable(track, true);
+  c->SetTrackWeight(track, weight);
+}
+
+struct Recorder : AnimationCallbackHandler {
+  std::vector<std::pair<std::uint32_t, void*>> calls;
+  HRESULT HandleCallback(std::uint32_t track, void* data) override {
+    calls.emplace_back(track, data);
+    return S_OK;
+  }
+};
+
+}  // namespace
+
+TEST(AnimationController, weighted_tracks_blend_translation_and_rotation) {
+  AnimationController* c = Controller();
+  KeyframedAnimationSet* a = Slide("a", 0);
+  KeyframedAnimationSet* b = nullptr;
+  ASSERT_EQ(CreateKeyframedAnimationSet("b", 4800, PLAYBACK_LOOP, 1, 0, nullptr, &b), S_OK);
+  const float h = std::sqrt(0.5f);
+  KeyQuaternion r[1] = {{0, {0, h, 0, h}}};
+  KeyVector3 t[1] = {{0, {8, 0, 0}}};
+  ASSERT_EQ(b->RegisterAnimationSRTKeys("hip", 0, 1, 1, nullptr, r, t), S_OK);
+  Matrix hip, untouched;
+  untouched._11 = 7;
+  ASSERT_EQ(c->RegisterAnimationOutput("hip", &hip), S_OK);
+  ASSERT_EQ(c->RegisterAnimationOutput("head", &untouched), S_OK);
+  Play(c, 0, a, 0.25f);
+  Play(c, 1, b, 0.75f);
+  ASSERT_EQ(c->AdvanceTime(0, nullptr), S_OK);
+
+  EXPECT_NEAR(hip._41, 6.0f, 1e-5);  // 0 x .25 + 8 x .75
+  // 75 % of a 90-degree turn about y.
+  const float angle = 0.75f * kPi / 2;
+  EXPECT_NEAR(hip._11, std::cos(angle), 1e-5);
+  EXPECT_NEAR(hip._13, -std::sin(angle), 1e-5);
+  EXPECT_EQ(untouched._11, 7);  // no track animates it: left as it was
+
+  a->Release();
+  b->Release();
+  c->Release();
+}
+
+TEST(AnimationController, advance_moves_enabled_tracks_by_their_speed_and_reset_keeps_positions) {
+  AnimationController* c = Controller();
+  KeyframedAnimationSet* a = Slide("a", 10, PLAYBACK_ONCE);
+  Matrix hip;
+  c->RegisterAnimationOutput("hip", &hip);
+  Play(c, 0, a);
+  c->SetTrackSpeed(0, 0.5f);
+  c->SetTrackPosition(1, 3.0);  // disabled track: stays
+  ASSERT_EQ(c->AdvanceTime(1.0, nullptr), S_OK);
+  TrackDesc d0, d1;
+  c->GetTrackDesc(0, &d0);
+  c->GetTrackDesc(1, &d1);
+  EXPECT_DOUBLE_EQ(d0.Position, 0.5);
+  EXPECT_DOUBLE_EQ(d1.Position, 3.0);
+  EXPECT_NEAR(hip._41, 5.0f, 1e-5);
+  EXPECT_DOUBLE_EQ(c->GetTime(), 1.0);
+  c->ResetTime();
+  c->GetTrackDesc(0, &d0);
+  EXPECT_DOUBLE_EQ(c->GetTime(), 0.0);
+  EXPECT_DOUBLE_EQ(d0.Position, 0.5);
+  a->Release();
+  c->Release();
+}
+
+TEST(AnimationController, end_callback_key_fires_once_per_pass_and_only_with_a_handler) {
+  int value = 42;
+  KeyCallback end{4799, &value};  // one tick before the end
+  for (PlaybackType playback : {PLAYBACK_LOOP, PLAYBACK_ONCE}) {
+    AnimationController* c = Controller();
+    KeyframedAnimationSet* a = Slide("a", 1, playback, 1, &end);
+    Play(c, 0, a);
+    Recorder r;
+    for (int frame = 0; frame < 90; ++frame) c->AdvanceTime(1.0 / 30, &r);  // three seconds
+    const std::size_t expected = playback == PLAYBACK_LOOP ? 3 : 1;
+    ASSERT_EQ(r.calls.size(), expected) << "playback " << playback;
+    EXPECT_EQ(r.calls[0].first, 0u);
+    EXPECT_EQ(r.calls[0].second, &value);
+
+    c->SetTrackPosition(0, 0);
+    for (int frame = 0; frame < 90; ++frame) c->AdvanceTime(1.0 / 30, nullptr);
+    EXPECT_EQ(r.calls.size(), expected);
+    a->Release();
+    c->Release();
+  }
+}
+
+TEST(AnimationController, clones_share_outputs_and_pose_them_from_their_own_tracks) {
+  AnimationController* source = Controller();
+  KeyframedAnimationSet* a = Slide("a", 10, PLAYBACK_ONCE);
+  Matrix hip;
+  source->RegisterAnimationOutput("hip", &hip);
+  source->RegisterAnimationSet(a);
+  Play(source, 0, a);
+
+  AnimationController *one = nullptr, *two = nullptr;
+  ASSERT_EQ(source->CloneAnimationController(16, 64, 64, 0, &one), S_OK);
+  ASSERT_EQ(source->CloneAnimationController(16, 64, 64, 0, &two), S_OK);
+  EXPECT_EQ(one->GetNumAnimationSets(), 1u);
+  EXPECT_EQ(one->GetMaxNumTracks(), 64u);
+  one->SetTrackPosition(0, 0.2);
+  two->SetTrackPosition(0, 0.7);
+
+  one->AdvanceTime(0, nullptr);
+  EXPECT_NEAR(hip._41, 2.0f, 1e-5);
+  two->AdvanceTime(0, nullptr);
+  EXPECT_NEAR(hip._41, 7.0f, 1e-5);
+
+  AnimationController* tooSmall = nullptr;
+  EXPECT_EQ(source->CloneAnimationController(0, 64, 2, 0, &tooSmall), D3DERR_INVALIDCALL);
+  EXPECT_EQ(tooSmall, nullptr);
+
+  // The set lives on while any controller holds it.
+  source->Release();
+  one->Release();
+  EXPECT_STREQ(a->GetName(), "a");
+  a->Release();
+  two->Release();
+}
+
+TEST(AnimationController, set_registration_counts_references_and_clears_tracks_on_unregister) {
+  AnimationController* c = Controller();
+  KeyframedAnimationSet* a = Slide("a", 1);
+  EXPECT_EQ(c->RegisterAnimationSet(nullptr), D3DERR_INVALIDCALL);
+  ASSERT_EQ(c->RegisterAnimationSet(a), S_OK);
+  EXPECT_EQ(c->RegisterAnimationSet(a), D3DERR_INVALIDCALL);
+  ASSERT_EQ(c->SetTrackAnimationSet(0, a), S_OK);
+  EXPECT_EQ(a->AddRef(), 4u);  // caller, controller, track, this call
+  a->Release();
+
+  KeyframedAnimationSet* got = nullptr;
+  ASSERT_EQ(c->GetAnimationSetByName("a", &got), S_OK);
+  EXPECT_EQ(got, a);
+  got->Release();
+  EXPECT_EQ(c->GetAnimationSetByName("A", &got), D3DERR_NOTFOUND);
+  EXPECT_EQ(c->GetAnimationSet(1, &got), D3DERR_INVALIDCALL);
+
+  ASSERT_EQ(c->UnregisterAnimationSet(a), S_OK);
+  EXPECT_EQ(c->GetTrackAnimationSet(0, &got), D3DERR_NOTFOUND);
+  EXPECT_EQ(c->GetNumAnimationSets(), 0u);
+  EXPECT_EQ(c->SetTrackEnable(2, true), D3DERR_INVALIDCALL);
+  EXPECT_EQ(a->AddRef(), 2u);
+  a->Release();
+  a->Release();
+  c->Release();
+}

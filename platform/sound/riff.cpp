@@ -1,0 +1,193 @@
+#include "platform/sound/riff.h"
+
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace snd {
+namespace {
+
+uint32_t Le32(const uint8_t* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void Put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(uint8_t(v));
+  out.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, uint16_t(v));
+  Put16(out, uint16_t(v >> 16));
+}
+
+constexpr uint32_t kFmtChunkSize = 18;
+constexpr size_t kWaveHeaderSize = 46;
+
+}  // namespace
+
+RiffReader::~RiffReader() { Close(); }
+
+bool RiffReader::OpenBorrowed(const uint8_t* data, size_t size) {
+  Close();
+  if (!data && size) return false;
+  m_data = data;
+  m_size = size;
+  m_open = true;
+  return true;
+}
+
+bool RiffReader::OpenOwned(std::vector<uint8_t> bytes) {
+  Close();
+  m_owned = std::move(bytes);
+  m_data = m_owned.data();
+  m_size = m_owned.size();
+  m_open = true;
+  return true;
+}
+
+bool RiffReader::OpenFile(const std::filesystem::path& path) {
+  Close();
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  if (std::fseek(f, 0, SEEK_END) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  long end = std::ftell(f);
+  if (end < 0 || std::fseek(f, 0, SEEK_SET) != 0) {
+    std::fclose(f);
+    return false;
+  }
+  m_file = f;
+  m_size = uint64_t(end);
+  m_open = true;
+  return true;
+}
+
+void RiffReader::Close() {
+  if (m_file) std::fclose(m_file);
+  m_file = nullptr;
+  m_data = nullptr;
+  m_owned.clear();
+  m_owned.shrink_to_fit();
+  m_size = 0;
+  m_pos = 0;
+  m_open = false;
+}
+
+bool RiffReader::Seek(uint64_t offset) {
+  if (!m_open || offset > m_size) return false;
+  m_pos = offset;
+  return true;
+}
+
+size_t RiffReader::Read(void* dst, size_t n) {
+  if (!m_open || m_pos >= m_size) return 0;
+  uint64_t left = m_size - m_pos;
+  if (n > left) n = size_t(left);
+  if (m_file) {
+    if (std::fseek(m_file, long(m_pos), SEEK_SET) != 0) return 0;
+    n = std::fread(dst, 1, n, m_file);
+  } else {
+    std::memcpy(dst, m_data + m_pos, n);
+  }
+  m_pos += n;
+  return n;
+}
+
+bool RiffReader::DescendRiff(uint32_t formType, RiffChunk& out) {
+  uint8_t head[12];
+  uint64_t start = m_pos;
+  if (Read(head, 12) != 12) return false;
+  if (Le32(head) != FourCC("RIFF") || Le32(head + 8) != formType) {
+    m_pos = start;
+    return false;
+  }
+  out.id = Le32(head);
+  out.dataOffset = start + 8;
+  // A RIFF size beyond the end of the file is clipped to what is there; the
+  // chunks inside are checked one by one.
+  uint64_t claimed = Le32(head + 4);
+  uint64_t present = m_size - out.dataOffset;
+  out.size = uint32_t(claimed < present ? claimed : present);
+  out.formType = formType;
+  return true;
+}
+
+bool RiffReader::FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& out) {
+  uint64_t parentEnd = parent.dataOffset + parent.size;
+  if (parentEnd > m_size) parentEnd = m_size;
+  // Each step moves forward by at least the 8-byte chunk header, so the loop is
+  // bounded by the bytes of the parent.
+  while (m_pos + 8 <= parentEnd) {
+    uint8_t head[8];
+    uint64_t at = m_pos;
+    if (Read(head, 8) != 8) return false;
+    uint32_t size = Le32(head + 4);
+    uint64_t dataOffset = at + 8;
+    if (dataOffset + size > parentEnd) return false;
+    if (Le32(head) == id) {
+      out.id = id;
+      out.size = size;
+      out.formType = 0;
+      out.dataOffset = dataOffset;
+      return true;
+    }
+    uint64_t next = dataOffset + size + (size & 1);
+    if (next > parentEnd) return false;
+    m_pos = next;
+  }
+  return false;
+}
+
+bool RiffReader::Ascend(const RiffChunk& chunk) {
+  uint64_t end = chunk.dataOffset + chunk.size + (chunk.size & 1);
+  if (end > m_size) end = m_size;
+  return Seek(end);
+}
+
+std::vector<uint8_t> BuildWaveImage(const WaveFormat& format, const uint8_t* data, size_t size) {
+  std::vector<uint8_t> out;
+  if (size > 0xFFFFFFFFull - kWaveHeaderSize) return out;
+  out.reserve(kWaveHeaderSize + size + (size & 1));
+  out.insert(out.end(), {'R', 'I', 'F', 'F'});
+  Put32(out, uint32_t(kWaveHeaderSize - 8 + size + (size & 1)));
+  out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put32(out, kFmtChunkSize);
+  Put16(out, format.formatTag);
+  Put16(out, format.channels);
+  Put32(out, format.samplesPerSec);
+  Put32(out, format.avgBytesPerSec);
+  Put16(out, format.blockAlign);
+  Put16(out, format.bitsPerSample);
+  Put16(out, format.extraSize);
+  out.insert(out.end(), {'d', 'a', 't', 'a'});
+  Put32(out, uint32_t(size));
+  if (size) out.insert(out.end(), data, data + size);
+  if (size & 1) out.push_back(0);
+  return out;
+}
+
+bool WriteWaveFile(const std::filesystem::path& path, const WaveFormat& format, const uint8_t* data,
+                   size_t size) {
+  std::vector<uint8_t> image = BuildWaveImage(format, data, size);
+  if (image.empty()) return false;
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  std::error_code ec;
+  if (ok) std::filesystem::rename(temp, path, ec);
+  if (!ok || ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace snd

@@ -20,3 +20,19 @@ inline constexpr std::size_t kMergeNameLength = 255;
 inline constexpr std::size_t kDxanmMaxFileBytes = 256u << 20;
 // Editor seconds times this factor give animation-track seconds (kept as written).
 inline constexpr double kEditorToTrackTime = 0.79166666;
+
+// --- character data and the parts database
+inline constexpr int kCharacterSlotCount = 3;          // character slots 0..2
+inline constexpr int kSlotFileKinds = 2;               // 1 character file, 2 costume file
+inline constexpr int kMaxPathBytes = 260;              // stored path fields
+inline constexpr int kPartCategoryCount = 33;          // categories 0..32
+inline constexpr int kPartNumberCount = 1000;          // part numbers 0..999 (999 = none)
+inline constexpr int kSingleRecordCategories = 3;      // categories 0..2 hold one record each
+inline constexpr int kFirstUserPartNumber = 700;       // user parts: 700..998
+inline constexpr int kUserPartNumberEnd = 999;
+inline constexpr int kVertexFileBits = 192;            // vertex-file bit set, indexes 0..191
+inline constexpr int kMaxColourVariations = 10;        // colour variations 1..10
+inline constexpr int kMaxThumbnailCheck = 99;          // "%02d" thumbnails a header may ask for
+inline constexpr int kPartAttributeCount = 40;         // attributes 0..39
+inline constexpr int kEngineDataTableCount = 14;       // engine data tables 0..13
+inline constexpr int kSliderMax = 100;                 // body sliders 0..100

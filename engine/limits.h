@@ -36,3 +36,24 @@ inline constexpr int kMaxThumbnailCheck = 99;          // "%02d" thumbnails a he
 inline constexpr int kPartAttributeCount = 40;         // attributes 0..39
 inline constexpr int kEngineDataTableCount = 14;       // engine data tables 0..13
 inline constexpr int kSliderMax = 100;                 // body sliders 0..100
+
+// --- packages, the data-file loader and the save container
+inline constexpr int kMaxMountedPackages = 5000;       // package list slots
+inline constexpr int kPacHeaderBytes = 32;             // PAC_DAT file header
+inline constexpr int kPacEntryBytes = 272;             // one entry table record
+inline constexpr int kPacNameBytes = 260;              // name field of an entry
+inline constexpr int kPacVersion = 106;
+inline constexpr int kPacMarkerDataBytes = 64;         // data of the marker entry
+// Largest uncompressed entry or container the readers accept; anything larger
+// in a header is taken as corrupt rather than allocated.
+inline constexpr uint32_t kMaxDataFileBytes = 512u * 1024u * 1024u;
+// zlib cannot expand more than about 1032:1, so a header claiming more than
+// this many output bytes for its stored bytes is corrupt.
+inline constexpr uint64_t kZlibMaxRatio = 1032;
+inline constexpr uint64_t kZlibRatioSlack = 64;
+inline constexpr int kTvHeaderBytes = 20;              // TVDATA file header
+inline constexpr uint8_t kTvVersion = 3;
+inline constexpr int kIdDataBytes = 204148;            // edit-history block
+inline constexpr int kIdRecordBytes = 20;
+inline constexpr int kIdHistoryRecords = 10000;
+inline constexpr int kFindEntriesReserve = 2000;       // names FindPackageEntries reserves

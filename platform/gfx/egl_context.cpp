@@ -1,0 +1,93 @@
+#include "platform/gfx/egl_context.h"
+
+#include <epoxy/egl.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace gfx {
+namespace {
+
+struct ContextState {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLContext context = EGL_NO_CONTEXT;
+  std::string error;
+  bool tried = false;
+};
+
+ContextState& State() {
+  static ContextState state;
+  return state;
+}
+
+EGLDisplay OpenDisplay() {
+  // Prefer the surfaceless platform: it needs no display server at all.
+  if (epoxy_has_egl_extension(EGL_NO_DISPLAY, "EGL_MESA_platform_surfaceless")) {
+    EGLDisplay d = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (d != EGL_NO_DISPLAY) return d;
+  }
+  return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+}
+
+bool Create(ContextState& s) {
+  s.display = OpenDisplay();
+  EGLint major = 0, minor = 0;
+  if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, &major, &minor)) {
+    s.error = "no EGL display";
+    return false;
+  }
+  if (!eglBindAPI(EGL_OPENGL_API)) {
+    s.error = "EGL cannot bind OpenGL";
+    return false;
+  }
+  EGLConfig config = EGL_NO_CONFIG_KHR;
+  if (!epoxy_has_egl_extension(s.display, "EGL_KHR_no_config_context")) {
+    const EGLint attrs[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
+    EGLint count = 0;
+    if (!eglChooseConfig(s.display, attrs, &config, 1, &count) || count < 1) {
+      s.error = "no EGL config for OpenGL";
+      return false;
+    }
+  }
+  const EGLint contextAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+  s.context = eglCreateContext(s.display, config, EGL_NO_CONTEXT, contextAttrs);
+  if (s.context == EGL_NO_CONTEXT) {
+    s.error = "OpenGL 4.5 core context not available";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EnsureContext() {
+  static std::mutex mutex;
+  std::lock_guard<std::mutex> guard(mutex);
+  ContextState& s = State();
+  if (!s.tried) {
+    s.tried = true;
+    if (!Create(s)) return false;
+  }
+  if (s.context == EGL_NO_CONTEXT) return false;
+  if (eglGetCurrentContext() == s.context) return true;
+  if (!eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
+    s.error = "eglMakeCurrent failed";
+    return false;
+  }
+  s.error.clear();
+  return true;
+}
+
+const std::string& LastContextError() { return State().error; }
+
+std::string ContextDescription() {
+  if (State().context == EGL_NO_CONTEXT) return {};
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+}
+
+}  // namespace gfx

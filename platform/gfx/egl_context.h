@@ -1,0 +1,20 @@
+#pragma once
+// The process's own OpenGL 4.5 core context, made on EGL without any window
+// (Mesa's surfaceless platform, or the default display where that is missing).
+// Every gfx object renders on it; it is created on first use and made current
+// on the calling thread.
+#include <string>
+
+namespace gfx {
+
+// Makes sure the context exists and is current on this thread; false (with the
+// reason in LastContextError()) when EGL or OpenGL 4.5 core is not available.
+bool EnsureContext();
+
+// Why the last EnsureContext failed; empty after a success.
+const std::string& LastContextError();
+
+// Renderer and version strings of the context (empty before EnsureContext).
+std::string ContextDescription();
+
+}  // namespace gfx

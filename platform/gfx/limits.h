@@ -1,0 +1,21 @@
+#pragma once
+// Compile-time limits of the gfx device, in one place.
+#include <cstdint>
+
+namespace gfx {
+
+inline constexpr uint32_t kMaxRenderTargets = 4;
+inline constexpr uint32_t kMaxTextureStages = 8;      // fixed-function stages
+inline constexpr uint32_t kFixedFunctionStagesUsed = 2;  // stages the program generator blends
+inline constexpr uint32_t kMaxSamplers = 16;
+inline constexpr uint32_t kMaxStreams = 4;
+inline constexpr uint32_t kMaxLights = 8;
+inline constexpr uint32_t kMaxVertexConstants = 256;  // float4 registers for programmable draws
+inline constexpr uint32_t kMaxPixelConstants = 32;
+inline constexpr uint32_t kMaxTextureSize = 8192;
+inline constexpr uint32_t kMaxSwapChains = 8;
+inline constexpr uint32_t kMaxTextureCoordSets = 8;
+// Video memory assumed when the driver cannot tell (the "VideoMemoryMiB" setting's default).
+inline constexpr uint64_t kDefaultVideoMemoryMiB = 512;
+
+}  // namespace gfx

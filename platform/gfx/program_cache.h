@@ -1,0 +1,77 @@
+#pragma once
+// GL programs for draws: generated fixed-function stages, the caller's
+// programmable stages, and the linked pairs of both, made once and kept.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "platform/gfx/resource.h"
+
+namespace gfx {
+
+// What decides the generated fixed-function pixel stage.
+struct FixedStageKey {
+  uint32_t colorOp = 0, colorArg1 = 0, colorArg2 = 0;
+  uint32_t alphaOp = 0, alphaArg1 = 0, alphaArg2 = 0;
+  uint32_t texCoordIndex = 0;
+  bool hasTexture = false;
+};
+struct FixedPixelKey {
+  FixedStageKey stages[2];
+  uint32_t alphaFunc = 0;  // 0 = no alpha test
+};
+
+// A programmable stage made by Device::CreateVertexShader/CreatePixelShader.
+class Shader : public Resource {
+ public:
+  bool IsVertex() const { return m_vertex; }
+  GLuint GlShader() const { return m_shader; }
+  // The compiler's log when creation failed (kept for the caller's diagnostics).
+  const std::string& Log() const { return m_log; }
+
+ private:
+  friend class Device;
+  Shader(Device* device, bool vertex, GLuint shader) : Resource(device, 1, 0), m_vertex(vertex), m_shader(shader) {}
+  ~Shader() override;
+  bool m_vertex;
+  GLuint m_shader;
+  std::string m_log;
+};
+
+// Uniform locations of a linked program.
+struct ProgramInfo {
+  GLuint program = 0;
+  GLint worldViewProj = -1, viewport = -1, textureFactor = -1, alphaRef = -1;
+  GLint vertexConstants = -1, pixelConstants = -1;
+};
+
+class ProgramCache {
+ public:
+  ProgramCache() = default;
+  ~ProgramCache();
+  ProgramCache(const ProgramCache&) = delete;
+  ProgramCache& operator=(const ProgramCache&) = delete;
+
+  // The generated vertex stage for pre-transformed or transformed vertices.
+  GLuint FixedVertexShader(bool pretransformed);
+  // The generated pixel stage for the stage states in key.
+  GLuint FixedPixelShader(const FixedPixelKey& key);
+  // The linked pair (made on first use); nullptr when linking failed.
+  const ProgramInfo* Link(GLuint vertexShader, GLuint pixelShader);
+
+  // Compiles one stage with the prelude; 0 (and the log) on failure.
+  static GLuint Compile(GLenum stage, const std::string& source, std::string* log);
+
+ private:
+  GLuint m_fixedVertex[2] = {0, 0};
+  std::map<std::string, GLuint> m_fixedPixel;
+  std::map<std::pair<GLuint, GLuint>, ProgramInfo> m_programs;
+};
+
+// The generated GLSL body of a fixed-function pixel stage (exposed for tests of the generator).
+std::string FixedPixelSource(const FixedPixelKey& key);
+
+}  // namespace gfx

@@ -1,0 +1,31 @@
+#pragma once
+// A vertex layout: which attribute sits where in which stream.
+#include <cstdint>
+#include <vector>
+
+#include "platform/gfx/resource.h"
+#include "platform/gfx/types.h"
+
+namespace gfx {
+
+class VertexDeclaration : public Resource {
+ public:
+  // Copies the elements (without the end marker) into out; count gets their number.
+  Result GetDeclaration(VertexElement* out, uint32_t* count) const;
+  const std::vector<VertexElement>& Elements() const { return m_elements; }
+
+ private:
+  friend class Device;
+  VertexDeclaration(Device* device, std::vector<VertexElement> elements)
+      : Resource(device, pool::kManaged, 0), m_elements(std::move(elements)) {}
+  std::vector<VertexElement> m_elements;
+};
+
+// The elements an FVF describes, all in stream 0, and the vertex size in bytes.
+// False for bits the device does not understand.
+bool ElementsFromFvf(uint32_t fvf, std::vector<VertexElement>& out, uint32_t* stride);
+
+// Byte size of one element of the given declaration type (0 for unknown types).
+uint32_t DeclTypeSize(uint8_t type);
+
+}  // namespace gfx

@@ -57,3 +57,7 @@ inline constexpr int kIdDataBytes = 204148;            // edit-history block
 inline constexpr int kIdRecordBytes = 20;
 inline constexpr int kIdHistoryRecords = 10000;
 inline constexpr int kFindEntriesReserve = 2000;       // names FindPackageEntries reserves
+
+// --- path, file and registry helpers (paths use kMaxPathBytes above)
+inline constexpr std::size_t kMaxWholeFileBytes = 1u << 30;   // largest file read whole into memory
+inline constexpr std::size_t kMaxRegistryRootBytes = 1024;    // a key path's root part beyond this is cut

@@ -1,5 +1,7 @@
 #include "platform/os/paths.h"
 
+#include "platform/os/cp932.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +90,29 @@ bool Exists(const std::filesystem::path& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// The components of a '/'-separated path, without empty and "." ones.
+std::vector<std::string> SplitComponents(const std::string& normal) {
+  std::vector<std::string> parts;
+  size_t pos = 0;
+  while (pos <= normal.size()) {
+    size_t next = normal.find('/', pos);
+    if (next == std::string::npos) next = normal.size();
+    std::string part = normal.substr(pos, next - pos);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    pos = next + 1;
+  }
+  return parts;
+}
+
+// The entry named part inside folder: the exact name when it exists, else the
+// first entry equal to it without regard to case.
+std::optional<std::filesystem::path> StepInto(const std::filesystem::path& folder, const std::string& part) {
+  std::filesystem::path exact = folder / part;
+  if (Exists(exact)) return exact;
+  if (auto match = FindNoCase(folder, part)) return folder / *match;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::filesystem::path AppFolder() {
@@ -146,29 +171,33 @@ std::optional<std::filesystem::path> ResolveDataPath(const std::filesystem::path
   std::string normal = NormalizeSeparators(relative);
   if (normal.empty() || normal.front() == '/') return std::nullopt;
   std::filesystem::path current = base;
-  size_t pos = 0;
   bool any = false;
-  while (pos <= normal.size()) {
-    size_t next = normal.find('/', pos);
-    if (next == std::string::npos) next = normal.size();
-    std::string part = normal.substr(pos, next - pos);
-    pos = next + 1;
-    if (part.empty() || part == ".") {
-      if (next == normal.size()) break;
-      continue;
-    }
+  for (const std::string& part : SplitComponents(normal)) {
     if (part == "..") return std::nullopt;
-    std::filesystem::path exact = current / part;
-    if (Exists(exact)) {
-      current = exact;
-    } else if (auto match = FindNoCase(current, part)) {
-      current /= *match;
-    } else {
-      return std::nullopt;
-    }
+    auto next = StepInto(current, part);
+    if (!next) return std::nullopt;
+    current = std::move(*next);
     any = true;
   }
   if (!any) return std::nullopt;
+  return current;
+}
+
+std::filesystem::path ToFileSystemPath(std::string_view cp932Path) {
+  std::string normal = NormalizeSeparators(Cp932ToUtf8(cp932Path));
+  if (normal.empty()) return {};
+  std::filesystem::path current = (normal.front() == '/') ? std::filesystem::path("/") : AppFolder();
+  bool resolving = true;
+  for (const std::string& part : SplitComponents(normal)) {
+    if (resolving && part != "..") {
+      if (auto next = StepInto(current, part)) {
+        current = std::move(*next);
+        continue;
+      }
+    }
+    resolving = part == "..";
+    current /= part;
+  }
   return current;
 }
 

@@ -52,6 +52,13 @@ std::string NormalizeSeparators(std::string_view path);
 std::optional<std::filesystem::path> ResolveDataPath(const std::filesystem::path& base,
                                                      std::string_view relative);
 
+// Turns a path as the engine holds it (CP932, '\' or '/', relative to the
+// application folder unless absolute) into a file-system path: UTF-8, '/'
+// separators, each existing component matched without case when the exact name
+// is missing; the components from the first one that matches nothing on are kept
+// as written (so that the path can be created). Empty for an empty path.
+std::filesystem::path ToFileSystemPath(std::string_view cp932Path);
+
 // Forgets the cached folder listings used by ResolveDataPath (after files were
 // added or renamed behind its back).
 void ClearDataPathCache();

@@ -1,0 +1,123 @@
+#include "platform/os/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/os/file_io.h"
+#include "platform/os/paths.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using testsupport::ReadFileBytes;
+using testsupport::TempHome;
+using testsupport::WriteFileBytes;
+
+std::vector<uint8_t> Bytes(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+TEST(RegistryStore, root_names_ignore_case_and_unknown_roots_fail) {
+  TempHome home;
+  EXPECT_EQ(os::RegRootFromName("hkey_current_user"), os::kHkeyCurrentUser);
+  EXPECT_EQ(os::RegRootFromName("HKEY_PERFORMANCE_NLSTEXT"), os::kHkeyPerformanceNlsText);
+  EXPECT_EQ(os::RegRootFromName("HKCU"), os::kRegRootNone);
+  EXPECT_FALSE(os::RegistrySetValue(os::kRegRootNone, "Software", "x", os::kRegDword, "\1\0\0\0", 4));
+  EXPECT_EQ(os::RegistryFile(os::kHkeyLocalMachine), home.Path() / "system" / "HKEY_LOCAL_MACHINE.ini");
+  EXPECT_EQ(os::RegistryFile(os::kHkeyCurrentUser), home.Path() / "config" / "HKEY_CURRENT_USER.ini");
+}
+
+TEST(RegistryStore, every_type_survives_a_reload_from_the_file) {
+  TempHome home;
+  struct Case {
+    const char* name;
+    uint32_t type;
+    std::string data;
+  } cases[] = {
+      {"HDR", os::kRegDword, std::string("\x01\x00\x00\x80", 4)},
+      {"PackageDir", os::kRegSz, std::string("/home/\x83\x5C\\dir\n\"q\"\0", 17)},
+      {"Blob", os::kRegBinary, std::string("\x00\xff\x10", 3)},
+      {"Empty", os::kRegBinary, std::string()},
+      {"NoZero", os::kRegSz, std::string("abc")},
+      {"Odd", 7, std::string("a\0b\0\0", 5)},
+      {"", os::kRegSz, std::string("default\0", 8)},
+      {"we\"ird=name\\", os::kRegDword, std::string("\x02\x00\x00\x00", 4)},
+  };
+  const char* key = "Software\\Tevora\\TevoraKorvel";
+  for (const Case& c : cases) {
+    ASSERT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, key, c.name, c.type, c.data.data(), c.data.size()))
+        << c.name;
+  }
+  // A second write of one value replaces it instead of adding another.
+  ASSERT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, key, "hdr", os::kRegDword, "\x05\x00\x00\x00", 4));
+  std::string text = ReadFileBytes(os::RegistryFile(os::kHkeyCurrentUser));
+  EXPECT_NE(text.find("\"HDR\"=dword:00000005"), std::string::npos) << text;
+
+  for (const Case& c : cases) {
+    auto value = os::RegistryQueryValue(os::kHkeyCurrentUser, "SOFTWARE\\tevora\\TevoraKorvel", c.name);
+    ASSERT_TRUE(value.has_value()) << c.name;
+    EXPECT_EQ(value->type, c.type) << c.name;
+    if (std::string(c.name) != "HDR") {
+      EXPECT_EQ(value->data, Bytes(c.data)) << c.name;
+    }
+  }
+}
+
+TEST(RegistryStore, keys_exist_with_their_parents_and_missing_ones_do_not) {
+  TempHome home;
+  EXPECT_FALSE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Tevora"));
+  ASSERT_TRUE(os::RegistryCreateKey(os::kHkeyCurrentUser, "Software\\Tevora\\TevoraPindle\\"));
+  EXPECT_TRUE(os::RegistryKeyExists(os::kHkeyCurrentUser, "software\\tevora"));
+  EXPECT_TRUE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Tevora\\TevoraPindle"));
+  EXPECT_FALSE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Tev"));
+  EXPECT_FALSE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\Tevora\\TevoraPindle", "x").has_value());
+  EXPECT_FALSE(os::RegistryCreateKey(os::kHkeyCurrentUser, "bad\nname"));
+}
+
+TEST(RegistryStore, damaged_lines_are_skipped_and_the_rest_is_read) {
+  TempHome home;
+  WriteFileBytes(os::RegistryFile(os::kHkeyCurrentUser),
+                 "[Software\\A]\r\n"
+                 "\"Good\"=dword:0000002a\r\n"
+                 "\"BadDword\"=dword:12345678901\n"
+                 "\"BadHex\"=hex:0g,12\n"
+                 "\"Unterminated=sz:x\n"
+                 "garbage line\n"
+                 "\"Str\"=sz:tail\\\n"
+                 "[Broken\n"
+                 "\"Orphan\"=dword:00000001\n");
+  auto good = os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\A", "Good");
+  ASSERT_TRUE(good.has_value());
+  EXPECT_EQ(good->data, (std::vector<uint8_t>{0x2a, 0, 0, 0}));
+  for (const char* name : {"BadDword", "BadHex", "Unterminated", "Str", "Orphan"}) {
+    EXPECT_FALSE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\A", name).has_value()) << name;
+  }
+}
+
+TEST(RegistryStore, unwritable_store_reports_failure_and_is_still_read) {
+  TempHome home;
+  // A system folder that cannot hold new files (here: its lock file's place is
+  // taken by a folder, which fails for every user, root included).
+  auto file = os::RegistryFile(os::kHkeyLocalMachine);
+  WriteFileBytes(file, "[SOFTWARE\\Tevora]\n\"AddPackageFlag\"=sz:ALL\n");
+  std::filesystem::path lockPlace = file;
+  lockPlace += ".lock";
+  std::filesystem::create_directories(lockPlace / "x");
+  std::string before = ReadFileBytes(file);
+  EXPECT_FALSE(os::RegistrySetValue(os::kHkeyLocalMachine, "SOFTWARE\\Tevora", "AddPackageFlag", os::kRegSz, "USER", 5));
+  EXPECT_EQ(ReadFileBytes(file), before);
+  auto value = os::RegistryQueryValue(os::kHkeyLocalMachine, "SOFTWARE\\Tevora", "AddPackageFlag");
+  ASSERT_TRUE(value.has_value());
+  EXPECT_EQ(value->data, Bytes(std::string("ALL", 4)));
+}
+
+TEST(RegistryStore, failed_atomic_write_leaves_the_old_values) {
+  TempHome home;
+  ASSERT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, "K", "v", os::kRegDword, "\x01\0\0\0", 4));
+  os::SetWriteFailureHookForTesting([](const std::filesystem::path&) { return true; });
+  bool wrote = os::RegistrySetValue(os::kHkeyCurrentUser, "K", "v", os::kRegDword, "\x02\0\0\0", 4);
+  os::SetWriteFailureHookForTesting(nullptr);
+  EXPECT_FALSE(wrote);
+  EXPECT_EQ(os::RegistryQueryValue(os::kHkeyCurrentUser, "K", "v")->data, (std::vector<uint8_t>{1, 0, 0, 0}));
+}
+
+}  // namespace

@@ -5,6 +5,9 @@
 
 #include "platform/os/cp932.h"
 
+// Names and folders longer than the fixed 260-byte buffers of the path
+// splitting are kept whole rather than cut: nothing downstream relies on the cut.
+
 namespace {
 
 std::atomic<char> g_rememberedSeparator{'/'};

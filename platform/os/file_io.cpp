@@ -55,6 +55,9 @@ bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size
   temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter++);
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) return false;
+  // A replaced file keeps its permissions.
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   const auto* bytes = static_cast<const uint8_t*>(data);
   bool ok = fail ? (WriteAll(fd, bytes, size / 2), false) : WriteAll(fd, bytes, size);
   ok = ok && ::fsync(fd) == 0;

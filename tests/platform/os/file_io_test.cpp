@@ -43,6 +43,16 @@ TEST(AtomicWrite, failed_write_keeps_the_old_file) {
   EXPECT_EQ(EntryCount(dir.Path()), 1u);
 }
 
+TEST(AtomicWrite, replaced_file_keeps_its_permissions) {
+  TempDir dir;
+  auto target = dir.Path() / "shared.ini";
+  WriteFileBytes(target, "old");
+  std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  ASSERT_TRUE(os::WriteFileAtomic(target, "new", 3));
+  EXPECT_EQ(std::filesystem::status(target).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST(AtomicWrite, missing_folder_is_a_failure) {
   TempDir dir;
   EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / "no/such/file", "a", 1));

@@ -1,8 +1,10 @@
 #pragma once
 // Result codes of the loader and container functions: S_OK (0) on success,
-// E_FAIL (negative) on any failure, as their callers test them.
-#include <cstdint>
+// E_FAIL (negative) on any failure, as their callers test them. They are the
+// d3dx layer's codes, brought into the global namespace where the engine's
+// free functions live (the same entities, so both spellings mix freely).
+#include "platform/d3dx/result.h"
 
-using HRESULT = int32_t;
-inline constexpr HRESULT S_OK = 0;
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+using d3dx::E_FAIL;
+using d3dx::HRESULT;
+using d3dx::S_OK;

@@ -57,6 +57,27 @@ TEST(DataPath, exact_name_wins_over_other_case_and_new_files_are_seen) {
   EXPECT_EQ(*found, dir.Path() / "new.txt");
 }
 
+TEST(DataPath, engine_paths_become_file_system_paths) {
+  TempDir dir;
+  WriteFileBytes(dir.Path() / "data/fx/chi2.fx", "x");
+  std::filesystem::create_directories(dir.Path() / "\xE9\xA1\x94");  // a UTF-8 folder name
+  os::SetAppFolderForTesting(dir.Path());
+  std::string absolute = dir.Path().string();
+  struct Case {
+    std::string cp932;
+    std::filesystem::path expected;
+  } cases[] = {
+      {"DATA\\FX\\Chi2.FX", dir.Path() / "data/fx/chi2.fx"},
+      {"data\\fx\\new\\Out.bin", dir.Path() / "data/fx/new/Out.bin"},  // missing tail kept as written
+      {absolute + "\\Data\\fx", dir.Path() / "data/fx"},
+      {"\x8A\xE7\\face.bmp", dir.Path() / "\xE9\xA1\x94/face.bmp"},     // CP932 folder name
+      {"data/../data/fx", dir.Path() / "data/../data/fx"},
+      {"", std::filesystem::path()},
+  };
+  for (const Case& c : cases) EXPECT_EQ(os::ToFileSystemPath(c.cp932), c.expected) << c.cp932;
+  os::SetAppFolderForTesting({});
+}
+
 TEST(Folders, tevora_home_roots_config_and_data) {
   TempHome home;
   EXPECT_EQ(os::UserConfigFolder(), home.Path() / "config");

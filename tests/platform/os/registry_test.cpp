@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/os/file_io.h"
 #include "platform/os/paths.h"
@@ -118,6 +119,29 @@ TEST(RegistryStore, failed_atomic_write_leaves_the_old_values) {
   os::SetWriteFailureHookForTesting(nullptr);
   EXPECT_FALSE(wrote);
   EXPECT_EQ(os::RegistryQueryValue(os::kHkeyCurrentUser, "K", "v")->data, (std::vector<uint8_t>{1, 0, 0, 0}));
+}
+
+TEST(RegistryStore, writers_on_several_threads_lose_no_value) {
+  TempHome home;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 10; ++i) {
+        std::string name = "v" + std::to_string(t) + "_" + std::to_string(i);
+        uint32_t value = static_cast<uint32_t>(t * 100 + i);
+        os::RegistrySetValue(os::kHkeyCurrentUser, "Software\\Tevora", name, os::kRegDword, &value, 4);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  for (int t = 0; t < 4; ++t) {
+    for (int i = 0; i < 10; ++i) {
+      std::string name = "v" + std::to_string(t) + "_" + std::to_string(i);
+      auto value = os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\Tevora", name);
+      ASSERT_TRUE(value.has_value()) << name;
+      EXPECT_EQ(value->data[0], static_cast<uint8_t>(t * 100 + i)) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -46,12 +46,14 @@ void UnmountPackages();
 // "PackageDir" setting (current user, else machine) or, when that finds
 // nothing, the program's "pacdat" folder; then "Tevora/pacdat" of the per-user
 // or shared data folder (by "AddPackageFlag") and the program's "pacdat"
-// folder again. S_OK when at least one archive was mounted, else E_FAIL.
+// folder again (the original searched the working directory, which is the
+// program's folder when the programs run). S_OK when at least one archive was mounted, else E_FAIL.
 // ownerWindow is unused (kept for the callers' signature).
 HRESULT MountPackages(void* ownerWindow);
 
 // MountPackages for the application's start-up.
 HRESULT MountPackagesAtStartup();
 
-// The folders MountPackages searches, in order (for tests and diagnostics).
-std::vector<std::string> PackageSearchFolders();
+// The files MountPackages considers, in discovery order (the search above
+// without opening anything).
+std::vector<std::string> FindPackageCandidateFiles();

@@ -6,16 +6,14 @@
 #include "engine/limits.h"
 #include "engine/package/data_buffer.h"
 #include "engine/package/pac_file.h"
-#include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
 #include "platform/os/paths.h"
 
 namespace fs = std::filesystem;
 
 fs::path UserFilePath(const char* path) {
-  if (path == nullptr || *path == '\0') return fs::path();
-  const fs::path p(os::NormalizeSeparators(os::Cp932ToUtf8(path)));
-  return p.is_absolute() ? p : os::AppFolder() / p;
+  if (path == nullptr) return fs::path();
+  return os::ToFileSystemPath(path);
 }
 
 HRESULT ReadWholeFile(const char* path, char** outBuffer, uint32_t* outSize) {

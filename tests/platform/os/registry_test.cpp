@@ -7,6 +7,7 @@
 
 #include "platform/os/file_io.h"
 #include "platform/os/paths.h"
+#include "platform/os/registry_ini.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -119,6 +120,46 @@ TEST(RegistryStore, failed_atomic_write_leaves_the_old_values) {
   os::SetWriteFailureHookForTesting(nullptr);
   EXPECT_FALSE(wrote);
   EXPECT_EQ(os::RegistryQueryValue(os::kHkeyCurrentUser, "K", "v")->data, (std::vector<uint8_t>{1, 0, 0, 0}));
+}
+
+bool SameDocument(const os::IniDocument& a, const os::IniDocument& b) {
+  if (a.sections.size() != b.sections.size()) return false;
+  for (size_t s = 0; s < a.sections.size(); ++s) {
+    const auto& x = a.sections[s];
+    const auto& y = b.sections[s];
+    if (x.name != y.name || x.values.size() != y.values.size()) return false;
+    for (size_t v = 0; v < x.values.size(); ++v) {
+      if (x.values[v].name != y.values[v].name || x.values[v].type != y.values[v].type ||
+          x.values[v].data != y.values[v].data) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+TEST(RegistryStore, mangled_store_text_parses_and_rewrites_to_the_same_values) {
+  const std::string valid =
+      "[Software\\Tevora]\n\"HDR\"=dword:00000001\n\"Dir\"=sz:a\\\\b\\x01\\n\n"
+      "\"Blob\"=hex:01,ff\n@=hex(7):61,00,00\n[Other]\n\"x\"=sz:\n";
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = valid;
+    int edits = 1 + static_cast<int>(next() % 6);
+    for (int e = 0; e < edits; ++e) {
+      size_t at = next() % text.size();
+      switch (next() % 3) {
+        case 0: text[at] = static_cast<char>(next() >> 8); break;
+        case 1: text.erase(at, 1 + next() % 4); break;
+        default: text.insert(at, 1, "[]\"=\\:,\n"[next() % 8]); break;
+      }
+      if (text.empty()) text = "[";
+    }
+    os::IniDocument doc = os::ParseIni(text);
+    os::IniDocument again = os::ParseIni(os::FormatIni(doc, "HKEY_CURRENT_USER"));
+    ASSERT_TRUE(SameDocument(doc, again)) << text;
+  }
 }
 
 TEST(RegistryStore, writers_on_several_threads_lose_no_value) {

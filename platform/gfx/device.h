@@ -22,14 +22,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/d3dx/math.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/limits.h"
 #include "platform/gfx/resource.h"
 #include "platform/gfx/types.h"
-
-namespace d3dx {
-struct Matrix;
-}
 
 namespace gfx {
 

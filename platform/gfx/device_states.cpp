@@ -58,11 +58,11 @@ Result Device::GetTexture(uint32_t stage, Texture** out) {
 }
 
 Result Device::SetTransform(uint32_t slot, const d3dx::Matrix* matrix) {
-  return SetTransformFloats(slot, reinterpret_cast<const float*>(matrix));
+  return SetTransformFloats(slot, matrix ? &matrix->m[0][0] : nullptr);
 }
 
 Result Device::GetTransform(uint32_t slot, d3dx::Matrix* out) const {
-  return GetTransformFloats(slot, reinterpret_cast<float*>(out));
+  return GetTransformFloats(slot, out ? &out->m[0][0] : nullptr);
 }
 
 Result Device::SetTransformFloats(uint32_t slot, const float* m16) {

@@ -4,9 +4,7 @@
 #define STB_IMAGE_WRITE_STATIC
 #include <stb_image_write.h>
 
-#include <cstdio>
-#include <string>
-#include <system_error>
+#include "platform/os/file_io.h"
 
 namespace gfx {
 namespace {
@@ -50,21 +48,7 @@ bool SaveImagePng(const Image& image, const std::filesystem::path& path) {
   if (!stbi_write_png_to_func(AppendBytes, &encoded, static_cast<int>(image.width), static_cast<int>(image.height), 4,
                               rgba.data(), static_cast<int>(image.width * 4)))
     return false;
-  // Written beside the target and renamed over it, so a failure keeps the old file.
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(encoded.data(), 1, encoded.size(), f) == encoded.size();
-  ok = (std::fflush(f) == 0) && ok;
-  ok = (std::fclose(f) == 0) && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return os::WriteFileAtomic(path, encoded.data(), encoded.size());
 }
 
 }  // namespace gfx

@@ -27,3 +27,11 @@ inline constexpr std::size_t kMaxXNameLength = 1024;
 inline constexpr double kXDefaultTicksPerSecond = 4800.0;
 
 }  // namespace d3dx
+
+namespace d3dx {
+// Largest X file LoadMeshHierarchyFromX reads from disk.
+inline constexpr std::size_t kMaxXFileBytes = 512u << 20;
+// The controller the X reader makes for a file's animation sets.
+inline constexpr std::uint32_t kXControllerTracks = 2;
+inline constexpr std::uint32_t kXControllerEvents = 30;
+}  // namespace d3dx

@@ -1,0 +1,196 @@
+// In-memory meshes: creation, buffer access, format clones and normals.
+#include "platform/d3dx/mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "platform/d3dx/math.h"
+
+namespace d3dx {
+
+namespace {
+
+std::uint32_t PositionSize(std::uint32_t fvf) {
+  switch (fvf & FVF_POSITION_MASK) {
+    case FVF_XYZ: return 12;
+    case FVF_XYZRHW: return 16;
+    case FVF_XYZW: return 16;
+    case FVF_XYZB1: return 16;
+    case FVF_XYZB2: return 20;
+    case FVF_XYZB3: return 24;
+    case FVF_XYZB4: return 28;
+    case FVF_XYZB5: return 32;
+    default: return 0;
+  }
+}
+
+// Bytes of texture coordinate set `i`: the two format bits per set above bit 16
+// give 2 (0), 3 (1), 4 (2) or 1 (3) floats.
+std::uint32_t TexCoordSize(std::uint32_t fvf, std::uint32_t i) {
+  static const std::uint32_t floats[4] = {2, 3, 4, 1};
+  return floats[(fvf >> (16 + 2 * i)) & 3] * 4;
+}
+
+// Offsets of each element a format may have, in stored order (0xFFFFFFFF absent).
+struct Layout {
+  std::uint32_t size = 0;
+  std::uint32_t position = 0, positionSize = 0;
+  std::uint32_t normal = ~0u, psize = ~0u, diffuse = ~0u, specular = ~0u;
+  std::uint32_t tex[8] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+  std::uint32_t texSize[8] = {};
+};
+
+Layout LayoutOf(std::uint32_t fvf) {
+  Layout l;
+  l.positionSize = PositionSize(fvf);
+  if (l.positionSize == 0) return l;
+  std::uint32_t at = l.positionSize;
+  if (fvf & FVF_NORMAL) { l.normal = at; at += 12; }
+  if (fvf & FVF_PSIZE) { l.psize = at; at += 4; }
+  if (fvf & FVF_DIFFUSE) { l.diffuse = at; at += 4; }
+  if (fvf & FVF_SPECULAR) { l.specular = at; at += 4; }
+  const std::uint32_t sets = std::min<std::uint32_t>((fvf & FVF_TEXCOUNT_MASK) >> FVF_TEXCOUNT_SHIFT, 8);
+  for (std::uint32_t i = 0; i < sets; ++i) {
+    l.tex[i] = at;
+    l.texSize[i] = TexCoordSize(fvf, i);
+    at += l.texSize[i];
+  }
+  l.size = at;
+  return l;
+}
+
+}  // namespace
+
+std::uint32_t GetFVFVertexSize(std::uint32_t fvf) { return LayoutOf(fvf).size; }
+
+std::uint32_t GetFVFNormalOffset(std::uint32_t fvf) { return LayoutOf(fvf).normal; }
+
+HRESULT CreateMeshFVF(std::uint32_t numFaces, std::uint32_t numVertices, std::uint32_t options,
+                      std::uint32_t fvf, Mesh** out) {
+  if (!out) return D3DERR_INVALIDCALL;
+  *out = nullptr;
+  const std::uint32_t size = GetFVFVertexSize(fvf);
+  if (size == 0 || numFaces == 0 || numVertices == 0) return D3DERR_INVALIDCALL;
+  if (numVertices > 0xFFFF) options |= MESH_32BIT;
+  auto* mesh = new (std::nothrow) Mesh();
+  if (!mesh) return E_OUTOFMEMORY;
+  try {
+    mesh->m_vertices.assign(std::size_t(numVertices) * size, 0);
+    mesh->m_indices.assign(std::size_t(numFaces) * 3 * ((options & MESH_32BIT) ? 4 : 2), 0);
+    mesh->m_attributes.assign(numFaces, 0);
+  } catch (const std::bad_alloc&) {
+    mesh->Release();
+    return E_OUTOFMEMORY;
+  }
+  mesh->m_options = options;
+  mesh->m_fvf = fvf;
+  mesh->m_numVertices = numVertices;
+  mesh->m_numFaces = numFaces;
+  mesh->m_vertexSize = size;
+  *out = mesh;
+  return S_OK;
+}
+
+HRESULT Mesh::LockVertexBuffer(std::uint32_t, void** data) {
+  if (!data) return D3DERR_INVALIDCALL;
+  *data = m_vertices.data();
+  return S_OK;
+}
+
+HRESULT Mesh::LockIndexBuffer(std::uint32_t, void** data) {
+  if (!data) return D3DERR_INVALIDCALL;
+  *data = m_indices.data();
+  return S_OK;
+}
+
+HRESULT Mesh::LockAttributeBuffer(std::uint32_t, std::uint32_t** data) {
+  if (!data) return D3DERR_INVALIDCALL;
+  *data = m_attributes.data();
+  return S_OK;
+}
+
+std::uint32_t Mesh::GetIndex(std::uint32_t face, std::uint32_t corner) const {
+  const std::size_t i = std::size_t(face) * 3 + corner;
+  if (Uses32BitIndices()) {
+    std::uint32_t v;
+    std::memcpy(&v, m_indices.data() + i * 4, 4);
+    return v;
+  }
+  std::uint16_t v;
+  std::memcpy(&v, m_indices.data() + i * 2, 2);
+  return v;
+}
+
+HRESULT Mesh::CloneMeshFVF(std::uint32_t options, std::uint32_t fvf, Mesh** out) const {
+  Mesh* clone = nullptr;
+  HRESULT hr = CreateMeshFVF(m_numFaces, m_numVertices, options, fvf, &clone);
+  if (Failed(hr)) {
+    if (out) *out = nullptr;
+    return hr;
+  }
+  const Layout from = LayoutOf(m_fvf), to = LayoutOf(fvf);
+  auto copy = [&](std::uint8_t* dst, const std::uint8_t* src, std::uint32_t a, std::uint32_t b,
+                  std::uint32_t n) {
+    if (a != ~0u && b != ~0u) std::memcpy(dst + b, src + a, n);
+  };
+  for (std::uint32_t v = 0; v < m_numVertices; ++v) {
+    const std::uint8_t* src = m_vertices.data() + std::size_t(v) * from.size;
+    std::uint8_t* dst = clone->m_vertices.data() + std::size_t(v) * to.size;
+    std::memcpy(dst, src, 12);  // x, y, z
+    copy(dst, src, from.normal, to.normal, 12);
+    copy(dst, src, from.psize, to.psize, 4);
+    copy(dst, src, from.diffuse, to.diffuse, 4);
+    copy(dst, src, from.specular, to.specular, 4);
+    for (int i = 0; i < 8; ++i)
+      copy(dst, src, from.tex[i], to.tex[i], std::min(from.texSize[i], to.texSize[i]));
+  }
+  for (std::uint32_t f = 0; f < m_numFaces; ++f) {
+    for (std::uint32_t c = 0; c < 3; ++c) {
+      const std::uint32_t index = GetIndex(f, c);
+      const std::size_t i = std::size_t(f) * 3 + c;
+      if (clone->Uses32BitIndices())
+        std::memcpy(clone->m_indices.data() + i * 4, &index, 4);
+      else {
+        const std::uint16_t s = static_cast<std::uint16_t>(index);
+        std::memcpy(clone->m_indices.data() + i * 2, &s, 2);
+      }
+    }
+  }
+  clone->m_attributes = m_attributes;
+  *out = clone;
+  return S_OK;
+}
+
+HRESULT ComputeNormals(Mesh* mesh, const std::uint32_t*) {
+  if (!mesh) return D3DERR_INVALIDCALL;
+  const std::uint32_t normalAt = GetFVFNormalOffset(mesh->GetFVF());
+  if (normalAt == ~0u) return D3DERR_INVALIDCALL;
+  std::vector<Vector3> sums(mesh->GetNumVertices());
+  for (std::uint32_t f = 0; f < mesh->GetNumFaces(); ++f) {
+    const std::uint32_t i0 = mesh->GetIndex(f, 0), i1 = mesh->GetIndex(f, 1), i2 = mesh->GetIndex(f, 2);
+    if (i0 >= sums.size() || i1 >= sums.size() || i2 >= sums.size()) return D3DERR_INVALIDCALL;
+    const float* p0 = mesh->GetPosition(i0);
+    const float* p1 = mesh->GetPosition(i1);
+    const float* p2 = mesh->GetPosition(i2);
+    const Vector3 a{p1[0] - p0[0], p1[1] - p0[1], p1[2] - p0[2]};
+    const Vector3 b{p2[0] - p0[0], p2[1] - p0[1], p2[2] - p0[2]};
+    Vector3 n;
+    Vec3Cross(&n, &a, &b);
+    sums[i0] += n;
+    sums[i1] += n;
+    sums[i2] += n;
+  }
+  std::uint8_t* vertices = nullptr;
+  mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices));
+  for (std::uint32_t v = 0; v < sums.size(); ++v) {
+    Vector3 n = sums[v];
+    if (Vec3LengthSq(&n) > 0) Vec3Normalize(&n, &n);
+    std::memcpy(vertices + std::size_t(v) * mesh->GetNumBytesPerVertex() + normalAt, &n, 12);
+  }
+  mesh->UnlockVertexBuffer();
+  return S_OK;
+}
+
+}  // namespace d3dx

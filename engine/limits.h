@@ -6,6 +6,11 @@
 
 // --- clocks
 inline constexpr int kSystemCounterCount = 256;
+inline constexpr int kIntervalTimerSlots = 4;          // interval timer slots 0..3
+
+// --- math functions
+// Most samples a cubic spline (and so a curve table) may have: 100 intervals.
+inline constexpr int kCubicSplineMaxSamples = 101;
 
 // --- animation sets and DXANM motion files
 // Bone records a DXANM file read against the mesh's current set may hold.

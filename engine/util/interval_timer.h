@@ -9,9 +9,8 @@
 
 #include <cstdint>
 
+#include "engine/limits.h"
 #include "engine/util/frame_timer.h"
-
-inline constexpr int kIntervalTimerSlots = 4;
 
 class IntervalTimer {
  public:

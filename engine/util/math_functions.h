@@ -8,10 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/limits.h"
 #include "platform/d3dx/math.h"
-
-// Most samples a spline (and so a curve table) may have: 100 intervals.
-inline constexpr int kCubicSplineMaxSamples = 101;
 
 // The natural cubic spline through n + 1 samples at x = 0, 1, .., n: on
 // interval i the value is y[i] + t (b[i] + t (c[i] + t d[i])), t = x - i.

@@ -1,0 +1,152 @@
+#include "engine/character/data_tables.h"
+
+#include <cstring>
+#include <memory>
+
+#include "engine/character/character_data_hooks.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/data_table_files.h"
+#include "engine/character/parts_database.h"
+#include "engine/limits.h"
+#include "engine/util/trace.h"
+
+namespace {
+
+constexpr char kCharacterSlotsFile[] = "data/database/_TV_CHRDB.000";
+constexpr size_t kCharacterSlotsBytes = kCharacterSlotCount * chr::kRecordBytes;
+static_assert(kCharacterSlotsBytes == 268287);
+
+CharacterDataHooks g_hooks;
+
+struct ForeignTable {
+  DataTableHandler clear = nullptr;
+  DataTableHandler reset = nullptr;
+};
+ForeignTable g_foreign[kEngineDataTableCount];
+
+constexpr int kFirstForeignTable = 3;
+
+void CallHook(void (*hook)()) {
+  if (hook) hook();
+}
+
+void ClearPartsTable() {
+  CallHook(g_hooks.freeCharacterPartBuffers);
+  ClearPartsDatabase();
+  CallHook(g_hooks.clearCharacterDbList);
+}
+
+HRESULT LoadRootTable() {
+  auto& root = PartsDatabaseRootEntry();
+  uint8_t image[pdb::kRootEntryBytes];
+  if (ReadEngineDataFileExactSize(pdb::kRootFile, image, sizeof image) != S_OK) return E_FAIL;
+  root.CopyIn(0, image, sizeof image);
+  root.TerminateTextAt(pdb::kRoot, pdb::kRootBytes);
+  return S_OK;
+}
+
+HRESULT LoadCharacterSlotsTable() {
+  auto records = std::make_unique<CharacterRecord[]>(kCharacterSlotCount);
+  auto image = std::make_unique<uint8_t[]>(kCharacterSlotsBytes);
+  if (ReadEngineDataFileExactSize(kCharacterSlotsFile, image.get(), kCharacterSlotsBytes) != S_OK) return E_FAIL;
+  for (int s = 0; s < kCharacterSlotCount; ++s) {
+    records[s].CopyIn(0, image.get() + static_cast<size_t>(s) * chr::kRecordBytes, chr::kRecordBytes);
+    CopyCharacterRecordIn(s, &records[s]);
+  }
+  return S_OK;
+}
+
+HRESULT SaveCharacterSlotsTable() {
+  auto image = std::make_unique<uint8_t[]>(kCharacterSlotsBytes);
+  for (int s = 0; s < kCharacterSlotCount; ++s) {
+    std::memcpy(image.get() + static_cast<size_t>(s) * chr::kRecordBytes, GetCharacterSlot(s)->Data(),
+                chr::kRecordBytes);
+  }
+  return WriteEngineDataFile(kCharacterSlotsFile, image.get(), kCharacterSlotsBytes);
+}
+
+}  // namespace
+
+void SetCharacterDataHooks(const CharacterDataHooks& hooks) { g_hooks = hooks; }
+const CharacterDataHooks& GetCharacterDataHooks() { return g_hooks; }
+
+void SetEngineDataTableHandlers(int table, DataTableHandler clear, DataTableHandler reset) {
+  if (table < kFirstForeignTable || table >= kEngineDataTableCount) return;
+  g_foreign[table] = ForeignTable{clear, reset};
+}
+
+void ClearDataTable(int table) {
+  switch (table) {
+    case 0: PartsDatabaseRootEntry().Zero(); break;
+    case 1: ClearPartsTable(); break;
+    case 2: ClearCharacterSlots(); break;
+    default:
+      if (table >= kFirstForeignTable && table < kEngineDataTableCount) CallHook(g_foreign[table].clear);
+      break;
+  }
+}
+
+void ClearAllDataTables() {
+  for (int t = 0; t < kEngineDataTableCount; ++t) ClearDataTable(t);
+}
+
+void ResetDataTable(int table) {
+  switch (table) {
+    case 0: PartsDatabaseRootEntry().Zero(); break;
+    case 1:
+      ClearPartsTable();
+      EngineTrace("パーツデータベースサイズ[%d]\n", static_cast<int>(pdb::kTableBytes));
+      break;
+    case 2: ResetCharacterSlots(); break;
+    default:
+      if (table >= kFirstForeignTable && table < kEngineDataTableCount) {
+        CallHook(g_foreign[table].reset ? g_foreign[table].reset : g_foreign[table].clear);
+      }
+      break;
+  }
+}
+
+void ResetAllDataTables() {
+  for (int t = 0; t < kEngineDataTableCount; ++t) ResetDataTable(t);
+  CallHook(g_hooks.emptyPartTextureTable);
+}
+
+HRESULT LoadDataTable(int table) {
+  HRESULT hr = E_FAIL;
+  switch (table) {
+    case 0: hr = LoadRootTable(); break;
+    case 1: return BuildPartsDatabase();
+    case 2: hr = LoadCharacterSlotsTable(); break;
+    default: return E_FAIL;
+  }
+  if (hr != S_OK) ResetDataTable(table);
+  return hr;
+}
+
+HRESULT LoadEngineDataTables() {
+  HRESULT result = S_OK;
+  for (int t = 0; t <= 2; ++t) {
+    if (LoadDataTable(t) != S_OK) {
+      ResetDataTable(t);
+      result = E_FAIL;
+    }
+  }
+  return result;
+}
+
+HRESULT SaveDataTable(int table) {
+  switch (table) {
+    case 0: return WriteEngineDataFile(pdb::kRootFile, PartsDatabaseRootEntry().Data(), pdb::kRootEntryBytes);
+    case 1: return SavePartsDatabaseBlocks();
+    case 2: return SaveCharacterSlotsTable();
+    default: return E_FAIL;
+  }
+}
+
+HRESULT SaveEngineDataTables() {
+  HRESULT result = S_OK;
+  for (int t = 0; t <= 2; ++t) {
+    if (SaveDataTable(t) != S_OK) result = E_FAIL;
+  }
+  return result;
+}

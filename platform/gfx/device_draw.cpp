@@ -254,8 +254,8 @@ bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer) {
   glVertexAttrib4f(5, 0.0f, 0.0f, 0.0f, 0.0f);
 
   // Programs: the caller's stages where set, generated fixed-function ones elsewhere.
-  GLuint vs = m_state->vertexShader ? m_state->vertexShader->GlShader() : m_programs->FixedVertexShader(pretransformed);
   GLuint ps = 0;
+  uint32_t texSets = 8;  // a programmable pixel stage may read any set
   if (m_state->pixelShader) {
     ps = m_state->pixelShader->GlShader();
   } else {
@@ -276,7 +276,10 @@ bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer) {
     key.alphaFunc = m_state->renderStates[rs::kAlphaTestEnable] ? m_state->renderStates[rs::kAlphaFunc] : 0;
     if (key.alphaFunc == cmp::kAlways) key.alphaFunc = 0;
     ps = m_programs->FixedPixelShader(key);
+    texSets = FixedTexCoordSets(key);
   }
+  const GLuint vs = m_state->vertexShader ? m_state->vertexShader->GlShader()
+                                          : m_programs->FixedVertexShader(pretransformed, texSets);
   const ProgramInfo* info = m_programs->Link(vs, ps);
   if (!info) return false;
   glUseProgram(info->program);

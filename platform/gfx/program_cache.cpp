@@ -1,5 +1,6 @@
 #include "platform/gfx/program_cache.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/gfx/program_interface.h"
@@ -51,10 +52,8 @@ const char* const kFixedVertexBody =
     "layout(location = 0) in vec4 a_position;\n"
     "layout(location = 4) in vec4 a_diffuse;\n"
     "layout(location = 5) in vec4 a_specular;\n"
-    "layout(location = 6) in vec4 a_tex[8];\n"
     "layout(location = 0) out vec4 v_diffuse;\n"
     "layout(location = 1) out vec4 v_specular;\n"
-    "layout(location = 2) out vec4 v_tex[8];\n"
     "uniform mat4 gfx_WorldViewProj;\n"
     "void main() {\n"
     "#ifdef PRETRANSFORMED\n"
@@ -68,7 +67,7 @@ const char* const kFixedVertexBody =
     "  gl_Position = gfx_ToWindow(clip);\n"
     "  v_diffuse = a_diffuse;\n"
     "  v_specular = a_specular;\n"
-    "  for (int i = 0; i < 8; ++i) v_tex[i] = a_tex[i];\n"
+    "  PASS_TEXCOORDS\n"
     "}\n";
 
 std::string ArgExpr(uint32_t arg, int stage, bool alpha) {
@@ -134,14 +133,15 @@ std::string KeyString(const FixedPixelKey& key) {
 }  // namespace
 
 std::string FixedPixelSource(const FixedPixelKey& key) {
-  std::string s =
+  std::string decls =
       "layout(location = 0) in vec4 v_diffuse;\n"
       "layout(location = 1) in vec4 v_specular;\n"
-      "layout(location = 2) in vec4 v_tex[8];\n"
       "uniform sampler2D gfx_S0;\n"
       "uniform sampler2D gfx_S1;\n"
       "uniform vec4 gfx_TFactor;\n"
-      "uniform float gfx_AlphaRef;\n"
+      "uniform float gfx_AlphaRef;\n";
+  bool declared[8] = {};
+  std::string s =
       "void main() {\n"
       "  vec4 cur = v_diffuse;\n";
   // The stages run in order until the first whose colour operation is "disable".
@@ -149,10 +149,15 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
     const FixedStageKey& st = key.stages[i];
     if (st.colorOp == top::kDisable || st.colorOp == 0) break;
     const std::string tex = "tex" + std::to_string(i);
+    const uint32_t set = st.texCoordIndex & 7;
+    if (st.hasTexture && !declared[set]) {
+      declared[set] = true;
+      decls += "layout(location = " + std::to_string(2 + set) + ") in vec4 v_tex" + std::to_string(set) + ";\n";
+    }
     // Choice: a stage without a texture reads its texture argument as opaque white.
     if (st.hasTexture)
-      s += "  vec4 " + tex + " = texture(gfx_S" + std::to_string(i) + ", v_tex[" +
-           std::to_string(st.texCoordIndex & 7) + "].xy);\n";
+      s += "  vec4 " + tex + " = texture(gfx_S" + std::to_string(i) + ", v_tex" +
+           std::to_string(st.texCoordIndex & 7) + ".xy);\n";
     else
       s += "  vec4 " + tex + " = vec4(1.0);\n";
     s += "  {\n    vec3 rgb = " +
@@ -169,7 +174,7 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
     s += "    if (!(" + AlphaTestExpr(key.alphaFunc) + ")) discard; }\n";
   }
   s += "  gfx_Color = cur;\n}\n";
-  return s;
+  return decls + s;
 }
 
 // [SECTION] Compilation and linking
@@ -180,8 +185,9 @@ Shader::~Shader() {
 
 ProgramCache::~ProgramCache() {
   for (auto& [pair, info] : m_programs) glDeleteProgram(info.program);
-  for (GLuint s : m_fixedVertex)
-    if (s) glDeleteShader(s);
+  for (auto& perKind : m_fixedVertex)
+    for (GLuint s : perKind)
+      if (s) glDeleteShader(s);
   for (auto& [k, s] : m_fixedPixel) glDeleteShader(s);
 }
 
@@ -206,10 +212,33 @@ GLuint ProgramCache::Compile(GLenum stage, const std::string& body, std::string*
   return shader;
 }
 
-GLuint ProgramCache::FixedVertexShader(bool pretransformed) {
-  GLuint& slot = m_fixedVertex[pretransformed ? 1 : 0];
-  if (!slot) slot = Compile(GL_VERTEX_SHADER, std::string(pretransformed ? "#define PRETRANSFORMED\n" : "") + kFixedVertexBody, nullptr);
+GLuint ProgramCache::FixedVertexShader(bool pretransformed, uint32_t texSets) {
+  if (texSets > 8) texSets = 8;
+  GLuint& slot = m_fixedVertex[pretransformed ? 1 : 0][texSets];
+  if (!slot) {
+    // Only the coordinate sets the pixel stage reads are passed on: each costs
+    // interpolation work on every pixel.
+    std::string source = pretransformed ? "#define PRETRANSFORMED\n" : "";
+    std::string pass;
+    for (uint32_t i = 0; i < texSets; ++i) {
+      const std::string n = std::to_string(i);
+      source += "layout(location = " + std::to_string(6 + i) + ") in vec4 a_tex" + n + ";\n";
+      source += "layout(location = " + std::to_string(2 + i) + ") out vec4 v_tex" + n + ";\n";
+      pass += " v_tex" + n + " = a_tex" + n + ";";
+    }
+    source += "#define PASS_TEXCOORDS" + pass + "\n";
+    slot = Compile(GL_VERTEX_SHADER, source + kFixedVertexBody, nullptr);
+  }
   return slot;
+}
+
+uint32_t FixedTexCoordSets(const FixedPixelKey& key) {
+  uint32_t sets = 0;
+  for (const FixedStageKey& st : key.stages) {
+    if (st.colorOp == top::kDisable || st.colorOp == 0) break;
+    if (st.hasTexture) sets = std::max(sets, (st.texCoordIndex & 7) + 1);
+  }
+  return sets;
 }
 
 GLuint ProgramCache::FixedPixelShader(const FixedPixelKey& key) {

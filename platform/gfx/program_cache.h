@@ -55,8 +55,9 @@ class ProgramCache {
   ProgramCache(const ProgramCache&) = delete;
   ProgramCache& operator=(const ProgramCache&) = delete;
 
-  // The generated vertex stage for pre-transformed or transformed vertices.
-  GLuint FixedVertexShader(bool pretransformed);
+  // The generated vertex stage for pre-transformed or transformed vertices,
+  // passing texture coordinate sets 0 .. texSets-1 on.
+  GLuint FixedVertexShader(bool pretransformed, uint32_t texSets);
   // The generated pixel stage for the stage states in key.
   GLuint FixedPixelShader(const FixedPixelKey& key);
   // The linked pair (made on first use); nullptr when linking failed.
@@ -66,10 +67,13 @@ class ProgramCache {
   static GLuint Compile(GLenum stage, const std::string& source, std::string* log);
 
  private:
-  GLuint m_fixedVertex[2] = {0, 0};
+  GLuint m_fixedVertex[2][9] = {};
   std::map<std::string, GLuint> m_fixedPixel;
   std::map<std::pair<GLuint, GLuint>, ProgramInfo> m_programs;
 };
+
+// How many texture coordinate sets the generated pixel stage for key reads.
+uint32_t FixedTexCoordSets(const FixedPixelKey& key);
 
 // The generated GLSL body of a fixed-function pixel stage (exposed for tests of the generator).
 std::string FixedPixelSource(const FixedPixelKey& key);

@@ -1,0 +1,50 @@
+#include "platform/ui/frame_view.h"
+
+#include <QMetaObject>
+#include <QPainter>
+#include <QThread>
+
+namespace ui {
+
+FrameView::FrameView(QWidget* parent) : QWidget(parent) {
+  // The frame covers the whole client area, so Qt need not clear it first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void FrameView::ShowFrame(const gfx::Image& frame) {
+  if (frame.Empty()) return;
+  // gfx pixels are 0xAARRGGBB words, which is QImage's 32-bit layout; the window
+  // shows them opaque, as a back buffer has no meaningful alpha.
+  QImage image(frame.bgra.data(), static_cast<int>(frame.width), static_cast<int>(frame.height),
+               static_cast<qsizetype>(frame.width) * 4, QImage::Format_RGB32);
+  QImage copy = image.copy();
+  if (QThread::currentThread() == thread()) {
+    TakeFrame(std::move(copy));
+  } else {
+    QMetaObject::invokeMethod(this, [this, copy]() mutable { TakeFrame(std::move(copy)); }, Qt::QueuedConnection);
+  }
+}
+
+void FrameView::TakeFrame(QImage frame) {
+  m_frame = std::move(frame);
+  update();
+}
+
+uint32_t FrameView::ClientWidth() const { return static_cast<uint32_t>(width() > 0 ? width() : 0); }
+
+uint32_t FrameView::ClientHeight() const { return static_cast<uint32_t>(height() > 0 ? height() : 0); }
+
+void FrameView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (m_frame.isNull()) {
+    painter.fillRect(rect(), Qt::black);
+    return;
+  }
+  // A frame of another size is stretched over the client area, as Present does.
+  if (m_frame.size() == size())
+    painter.drawImage(0, 0, m_frame);
+  else
+    painter.drawImage(rect(), m_frame);
+}
+
+}  // namespace ui

@@ -1,0 +1,36 @@
+#pragma once
+// A window host for the gfx device: a plain widget that paints the last frame
+// presented to it. The device renders on its own EGL context; presenting a swap
+// chain that belongs to this widget reads the frame back and hands it over here,
+// so Qt's GL context is never involved.
+#include <QImage>
+#include <QWidget>
+
+#include "platform/gfx/present_target.h"
+
+namespace ui {
+
+class FrameView : public QWidget, public gfx::PresentTarget {
+  Q_OBJECT
+
+ public:
+  explicit FrameView(QWidget* parent = nullptr);
+
+  // Takes a copy of the frame and schedules a repaint. Safe from any thread: off
+  // the widget's thread the copy is posted to it.
+  void ShowFrame(const gfx::Image& frame) override;
+  uint32_t ClientWidth() const override;
+  uint32_t ClientHeight() const override;
+
+  // The frame being shown (null before the first one).
+  const QImage& CurrentFrame() const { return m_frame; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void TakeFrame(QImage frame);
+  QImage m_frame;
+};
+
+}  // namespace ui

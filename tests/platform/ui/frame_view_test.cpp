@@ -1,0 +1,60 @@
+// The window host: a frame presented by the gfx device shows in the widget.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QTest>
+
+#include "platform/gfx/device.h"
+#include "platform/gfx/surface.h"
+#include "platform/gfx/swap_chain.h"
+#include "platform/ui/frame_view.h"
+#include "tests/support/image_compare.h"
+
+namespace {
+
+TEST(FrameView, presenting_a_cleared_colour_shows_it_in_the_widget) {
+  ui::FrameView view;
+  view.resize(80, 48);
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+  // A device chain of size 0 x 0 takes the window's client size.
+  gfx::PresentParameters p;
+  p.enableAutoDepthStencil = true;
+  gfx::Ref<gfx::Device> device;
+  ASSERT_EQ(gfx::CreateDevice(p, &view, device.Out()), gfx::Result::Ok);
+  gfx::Ref<gfx::Surface> back;
+  device->GetBackBuffer(0, 0, back.Out());
+  EXPECT_EQ(back->Width(), 80u);
+  EXPECT_EQ(back->Height(), 48u);
+
+  device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF2080C0, 1.0f, 0);
+  gfx::Rect corner{0, 0, 10, 10};
+  device->Clear(1, &corner, gfx::clear::kTarget, 0xFFFFFF00, 1.0f, 0);
+  ASSERT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), gfx::Result::Ok);
+
+  const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shot.width(), 80);
+  ASSERT_EQ(shot.height(), 48);
+  EXPECT_EQ(shot.pixel(40, 30) & 0xFFFFFF, 0x2080C0u);
+  EXPECT_EQ(shot.pixel(2, 2) & 0xFFFFFF, 0xFFFF00u);  // top-left stays top-left
+  EXPECT_EQ(shot.pixel(2, 40) & 0xFFFFFF, 0x2080C0u);
+
+  // A window given as override receives the frame instead of the device window.
+  ui::FrameView other;
+  other.resize(80, 48);
+  device->Present(nullptr, nullptr, &other, nullptr);
+  EXPECT_FALSE(other.CurrentFrame().isNull());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Test discovery runs the program without CTest's environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -56,15 +56,6 @@ HRESULT LoadCharacterSlotsTable() {
   return S_OK;
 }
 
-HRESULT SaveCharacterSlotsTable() {
-  auto image = std::make_unique<uint8_t[]>(kCharacterSlotsBytes);
-  for (int s = 0; s < kCharacterSlotCount; ++s) {
-    std::memcpy(image.get() + static_cast<size_t>(s) * chr::kRecordBytes, GetCharacterSlot(s)->Data(),
-                chr::kRecordBytes);
-  }
-  return WriteEngineDataFile(kCharacterSlotsFile, image.get(), kCharacterSlotsBytes);
-}
-
 }  // namespace
 
 void SetCharacterDataHooks(const CharacterDataHooks& hooks) { g_hooks = hooks; }
@@ -134,13 +125,42 @@ HRESULT LoadEngineDataTables() {
   return result;
 }
 
-HRESULT SaveDataTable(int table) {
+std::vector<uint8_t> DataTableFileImage(int table) {
+  std::vector<uint8_t> image;
   switch (table) {
-    case 0: return WriteEngineDataFile(pdb::kRootFile, PartsDatabaseRootEntry().Data(), pdb::kRootEntryBytes);
-    case 1: return SavePartsDatabaseBlocks();
-    case 2: return SaveCharacterSlotsTable();
-    default: return E_FAIL;
+    case 0: {
+      const uint8_t* p = PartsDatabaseRootEntry().Data();
+      image.assign(p, p + pdb::kRootEntryBytes);
+      break;
+    }
+    case 1:
+      image.assign(GetBoneMorphBlock(), GetBoneMorphBlock() + pdb::kBoneMorphBytes);
+      image.insert(image.end(), GetMotionNameBlock(), GetMotionNameBlock() + pdb::kMotionNameBytes);
+      break;
+    case 2:
+      for (int s = 0; s < kCharacterSlotCount; ++s) {
+        const uint8_t* p = GetCharacterSlot(s)->Data();
+        image.insert(image.end(), p, p + chr::kRecordBytes);
+      }
+      break;
+    default: break;
   }
+  return image;
+}
+
+std::string DataTableFilePath(int table) {
+  switch (table) {
+    case 0: return pdb::kRootFile;
+    case 1: return std::string(GetPartsDatabaseRoot()) + pdb::kPdbsFile;
+    case 2: return kCharacterSlotsFile;
+    default: return std::string();
+  }
+}
+
+HRESULT SaveDataTable(int table) {
+  const std::vector<uint8_t> image = DataTableFileImage(table);
+  if (image.empty()) return E_FAIL;
+  return WriteEngineDataFile(DataTableFilePath(table).c_str(), image.data(), image.size());
 }
 
 HRESULT SaveEngineDataTables() {

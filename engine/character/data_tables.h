@@ -5,6 +5,10 @@
 // database, built from the packages; its two blocks in "_TV_PDBS.tvt") and
 // table 2 (the character slots, "data/database/_TV_CHRDB.000"). Tables 3..13
 // belong to other modules, which register how to clear and reset them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
 #include "engine/package/hresult.h"
 
 using DataTableHandler = void (*)();
@@ -36,3 +40,8 @@ HRESULT LoadEngineDataTables();
 HRESULT SaveDataTable(int table);
 // Saves tables 0, 1 and 2; S_OK when all three were written.
 HRESULT SaveEngineDataTables();
+
+// The bytes SaveDataTable writes for table 0, 1 or 2 (empty for others), and
+// the data path it writes them to; the writer the content tools use.
+std::vector<uint8_t> DataTableFileImage(int table);
+std::string DataTableFilePath(int table);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <iterator>
 
-#include "engine/character/data_table_files.h"
 #include "engine/character/part_category.h"
 #include "engine/character/parts_database_state.h"
 #include "engine/limits.h"
@@ -125,12 +124,4 @@ void ClearPartsDatabase() {
   std::memset(g_db.motionNames, 0, sizeof g_db.motionNames);
   ResetUserPartNumbers();
   g_overflow = false;
-}
-
-HRESULT SavePartsDatabaseBlocks() {
-  uint8_t image[pdb::kPdbsFileBytes];
-  std::memcpy(image, g_db.boneMorph, pdb::kBoneMorphBytes);
-  std::memcpy(image + pdb::kBoneMorphBytes, g_db.motionNames, pdb::kMotionNameBytes);
-  const std::string path = std::string(GetPartsDatabaseRoot()) + pdb::kPdbsFile;
-  return WriteEngineDataFile(path.c_str(), image, sizeof image);
 }

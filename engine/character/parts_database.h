@@ -115,6 +115,3 @@ ByteImage<pdb::kRootEntryBytes>& PartsDatabaseRootEntry();
 void ClearPartsDatabase();
 // Builds table 1 from the mounted archives (see parts_database_build.cpp). 0.
 HRESULT BuildPartsDatabase();
-// Writes "_TV_PDBS.tvt" (the two blocks, 38,460 bytes) below the application
-// folder, keeping the old file on failure. S_OK or E_FAIL.
-HRESULT SavePartsDatabaseBlocks();

@@ -10,6 +10,8 @@
 #include <string>
 #include <system_error>
 
+#include "character_content.h"
+
 int main(int argc, char** argv) {
   std::string out;
   unsigned seed = 1;
@@ -34,6 +36,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
     return 1;
   }
-  (void)seed;
+  std::string error;
+  if (!WriteCharacterContent(out, seed, &error)) {
+    std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+    return 1;
+  }
   return 0;
 }

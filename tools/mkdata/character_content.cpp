@@ -1,0 +1,138 @@
+#include "character_content.h"
+
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "engine/character/character_slots.h"
+#include "engine/character/data_tables.h"
+#include "engine/character/part_category.h"
+#include "engine/character/part_files.h"
+#include "engine/character/part_record.h"
+#include "engine/package/package_constants.h"
+#include "engine/package/pac_writer.h"
+#include "platform/os/crt_rand.h"
+#include "platform/os/file_io.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One part header to ship: category, number, display name, whether it is the
+// default of its category (attribute 0 = 1000, for every character).
+struct SamplePart {
+  int category;
+  int number;
+  const char* name;
+  bool isDefault;
+};
+
+constexpr SamplePart kParts[] = {
+    {0, 0, "Body base", true},       {1, 0, "Body slim", true},        {2, 0, "Body broad", true},
+    {3, 0, "Round eyes", true},      {4, 0, "Soft cheeks", true},      {5, 0, "Gentle brows", true},
+    {6, 0, "Smile", true},           {7, 0, "No mole", true},          {8, 0, "Front fringe", true},
+    {9, 0, "Side locks", true},      {10, 0, "Back hair", true},       {11, 0, "Ahoge", true},
+    {29, 0, "Lashes", true},         {30, 0, "Highlights", true},      {31, 0, "Eye shine", true},
+    {32, 0, "Eye shadow", true},     {12, 0, "Plain shirt", true},     {20, 0, "Plain shorts", true},
+    {14, 0, "Light jacket", true},   {21, 0, "Track pants", true},     {22, 0, "Sneakers", true},
+    {13, 1, "Leotard", false},       {15, 1, "Dance suit", false},     {23, 1, "Hair ribbon", false},
+    {24, 1, "Sash", false},          {25, 1, "Wristband", false},      {26, 1, "Leg warmers", false},
+    {27, 1, "Cap", false},           {28, 1, "Glasses", false},
+};
+
+// Character-database records shipped in the package: number, name, listing level, flags.
+struct SampleCharacter {
+  int number;
+  const char* name;
+  int listingLevel;
+  int flagA;
+};
+constexpr SampleCharacter kCharacters[] = {
+    {1, "Sample dancer A", 0, 0},
+    {2, "Sample dancer B", 1, 1},
+    {3, "Hidden dancer", 2, 0},
+};
+
+bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
+  std::error_code ec;
+  fs::create_directories(path.parent_path(), ec);
+  if (!os::WriteFileAtomic(path, bytes.data(), bytes.size())) {
+    *error = "cannot write " + path.string();
+    return false;
+  }
+  return true;
+}
+
+std::vector<uint8_t> PartHeader(const SamplePart& p) {
+  auto r = std::make_unique<PartRecord>();
+  SetPartName(r.get(), p.name);
+  char base[16];
+  std::snprintf(base, sizeof base, "%c_%03d", PartCategoryLetter(p.category), p.number);
+  r->SetTextAt(part::kBaseName, part::kBaseNameBytes, base);
+  SetPartAttribute(r.get(), 0, p.isDefault ? 1000 : 0);
+  SetPartAttribute(r.get(), 6, 0);
+  // Every sample part goes with every other: all compatibility bits set.
+  for (int i = 9; i <= 15; ++i) SetPartAttribute(r.get(), i, -1);
+  for (int i = 17; i <= 22; ++i) SetPartAttribute(r.get(), i, -1);
+  return BuildPartFileImage(*r, nullptr, 0);
+}
+
+std::vector<uint8_t> CharacterDbRecord(const SampleCharacter& c) {
+  auto r = std::make_unique<CharacterRecord>();
+  ResetCharacterRecord(r.get());
+  r->SetInt32At(chr::kDbNumber, c.number);
+  r->SetTextAt(chr::kName, chr::kNameBytes, c.name);
+  r->SetInt32At(chr::kListingLevel, c.listingLevel);
+  r->SetUint32At(chr::kFlags, c.flagA ? 1u : 0u);
+  return std::vector<uint8_t>(r->Data(), r->Data() + chr::kRecordBytes);
+}
+
+bool Pack(const fs::path& source, const fs::path& output, unsigned seed, std::string* error) {
+  os::Srand(seed);  // the packer's filler bytes come from rand()
+  CPacWriter writer;
+  if (writer.Create(output.string(), source.string(), 0, 2, pkgconst::PackageKeyPrefix(52)) != kPacCreateOk) {
+    *error = "cannot create " + output.string();
+    return false;
+  }
+  writer.SetTimeValue(0x20000000u + seed);
+  while (writer.AddNextEntry() >= 0) {
+  }
+  if (writer.Finish() != 0) {
+    *error = "cannot finish " + output.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteCharacterContent(const fs::path& dataFolder, unsigned seed, std::string* error) {
+  // The database tables: an empty root, zero bone-morph and motion-name blocks,
+  // three default characters in the start-up slots.
+  ResetDataTable(0);
+  ClearDataTable(1);
+  ResetDataTable(2);
+  const fs::path app = dataFolder.parent_path();
+  for (int table = 0; table <= 2; ++table) {
+    if (!WriteBytes(app / DataTableFilePath(table), DataTableFileImage(table), error)) return false;
+  }
+
+  const fs::path source = app / "mkdata-work" / "characters";
+  std::error_code ec;
+  fs::remove_all(source, ec);
+  for (const SamplePart& p : kParts) {
+    const std::string folder = std::string(PartCategoryFolder(p.category)).substr(5);  // drop "data/"
+    const fs::path file = source / PartModelFileName(folder.c_str(), p.category, p.number);
+    if (!WriteBytes(file, PartHeader(p), error)) return false;
+  }
+  for (const SampleCharacter& c : kCharacters) {
+    char name[32];
+    std::snprintf(name, sizeof name, "database/_TV_CHRDB.%03d", c.number);
+    if (!WriteBytes(source / name, CharacterDbRecord(c), error)) return false;
+  }
+  const fs::path package = app / "pacdat" / "characters.pac";
+  fs::create_directories(package.parent_path(), ec);
+  const bool ok = Pack(source, package, seed, error);
+  fs::remove_all(app / "mkdata-work", ec);
+  return ok;
+}

@@ -1,0 +1,99 @@
+// CSkinMesh9: construction, the controller, the lock and frame positions.
+#include "engine/model/skin_mesh.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "engine/model/physics_frame_query.h"
+
+CSkinMesh9::CSkinMesh9(int meshSlot) : m_meshSlot(meshSlot) {}
+
+CSkinMesh9::~CSkinMesh9() {
+  d3dx::SafeRelease(m_controller);
+  delete m_callbackHandler;
+  delete m_lock;
+}
+
+void CSkinMesh9::SetAnimationController(d3dx::AnimationController* controller) {
+  if (controller) controller->AddRef();
+  d3dx::SafeRelease(m_controller);
+  m_controller = controller;
+}
+
+d3dx::HRESULT CSkinMesh9::CreateCallbackHandler() {
+  if (!m_callbackHandler) {
+    m_callbackHandler = new (std::nothrow) CBHandler();
+    if (!m_callbackHandler) return d3dx::E_OUTOFMEMORY;
+  }
+  m_callbackHandler->m_flags = 0;
+  return d3dx::S_OK;
+}
+
+void CSkinMesh9::CreateLock() {
+  if (!m_lock) m_lock = new CCritSec("mesh", os::kLockRankMesh);
+}
+
+void CSkinMesh9::SetFolderPath(const char* path) {
+  if (!path) return;
+  std::strncpy(m_folderPath, path, sizeof(m_folderPath) - 1);
+  m_folderPath[sizeof(m_folderPath) - 1] = '\0';
+}
+
+d3dx::Vector3 CSkinMesh9::GetFrameWorldPosition(const char* name) const {
+  const auto* f = static_cast<const SkinFrame*>(d3dx::FrameFind(m_frameRoot, name));
+  if (!f) return {0, 0, 0};
+  const d3dx::Matrix& m = f->CombinedTransformationMatrix;
+  return {m._41, m._42, m._43};
+}
+
+void CSkinMesh9::UpdateFrameMatrices(SkinFrame* frame, const d3dx::Matrix* parent) {
+  struct Item {
+    SkinFrame* frame;
+    const d3dx::Matrix* parent;
+  };
+  std::vector<Item> stack;
+  if (frame) stack.push_back({frame, parent});
+  while (!stack.empty()) {
+    Item item = stack.back();
+    stack.pop_back();
+    SkinFrame* f = item.frame;
+    d3dx::MatrixMultiply(&f->CombinedTransformationMatrix, &f->TransformationMatrix, item.parent);
+    if (f->Sibling()) stack.push_back({f->Sibling(), item.parent});
+    if (f->FirstChild()) stack.push_back({f->FirstChild(), &f->CombinedTransformationMatrix});
+  }
+}
+
+void CSkinMesh9::PoseFrames() {
+  d3dx::Matrix identity;
+  d3dx::MatrixIdentity(&identity);
+  UpdateFrameMatrices(m_frameRoot, &identity);
+}
+
+d3dx::HRESULT CSkinMesh9::RegisterFrameOutput(d3dx::AnimationController* controller,
+                                              SkinFrame* root, const char* name) {
+  if (!controller || !root || !name) return d3dx::D3DERR_INVALIDCALL;
+  d3dx::Frame* frame = d3dx::FrameFind(root, name);
+  if (!frame) return d3dx::D3DERR_NOTFOUND;
+  if (IsPhysicsDrivenFrame(name, m_meshSlot)) return d3dx::S_FALSE;
+  return controller->RegisterAnimationOutput(name, &frame->TransformationMatrix);
+}
+
+std::uint32_t CSkinMesh9::CallbackKeysFor(std::int32_t wanted) const {
+  if (wanted <= 0) return 0;
+  return static_cast<std::uint32_t>(std::min(wanted, m_callbackKeyCount));
+}
+
+d3dx::HRESULT CSkinMesh9::RegisterAnimationOutputs(d3dx::AnimationController* controller,
+                                                   d3dx::KeyframedAnimationSet* set,
+                                                   SkinFrame* root) {
+  if (!controller || !set) return d3dx::D3DERR_INVALIDCALL;
+  d3dx::HRESULT hr = d3dx::S_OK;
+  for (std::uint32_t a = 0; a < set->GetNumAnimations(); ++a) {
+    const char* name = nullptr;
+    if (d3dx::Succeeded(set->GetAnimationNameByIndex(a, &name)))
+      hr = RegisterFrameOutput(controller, root, name);
+  }
+  return hr;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// A CSkinMesh9 with a small frame tree and one animation set, loaded from text
+// X through an allocator of the engine's frame records:
+//   Root > DanceBiped_COG > (Spine, Hand); set "Base" animates COG and Spine
+//   over one second (4800 ticks); Hand is in the tree but not in the set.
+//   The controller has room for one set, as the reader makes it.
+#include <cstring>
+#include <string>
+
+#include "engine/model/skin_mesh.h"
+#include "platform/d3dx/xfile.h"
+
+namespace testanim {
+
+class SkinFrameAllocator : public d3dx::AllocateHierarchy {
+ public:
+  d3dx::HRESULT CreateFrame(const char* name, d3dx::Frame** out) override {
+    auto* f = new SkinFrame();
+    f->Name = new char[std::strlen(name) + 1];
+    std::strcpy(f->Name, name);
+    d3dx::MatrixIdentity(&f->TransformationMatrix);
+    d3dx::MatrixIdentity(&f->CombinedTransformationMatrix);
+    *out = f;
+    return d3dx::S_OK;
+  }
+  d3dx::HRESULT CreateMeshContainer(const char*, const d3dx::MeshData*, const d3dx::Material*,
+                                    const d3dx::EffectInstance*, std::uint32_t, const std::uint32_t*,
+                                    d3dx::SkinInfo*, d3dx::MeshContainer** out) override {
+    *out = nullptr;  // the animation tests need no meshes
+    return d3dx::S_OK;
+  }
+  d3dx::HRESULT DestroyFrame(d3dx::Frame* f) override {
+    delete[] f->Name;
+    delete static_cast<SkinFrame*>(f);
+    return d3dx::S_OK;
+  }
+  d3dx::HRESULT DestroyMeshContainer(d3dx::MeshContainer*) override { return d3dx::S_OK; }
+};
+
+inline const char kMeshX[] =
+    "xof 0303txt 0032\n"
+    "Frame Root {\n"
+    " Frame DanceBiped_COG { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,1,0,1;; }\n"
+    "  Frame Spine { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,0.5,0,1;; } }\n"
+    "  Frame Hand { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,1,0,0,1;; } }\n"
+    " }\n"
+    "}\n"
+    "AnimationSet Base {\n"
+    " Animation { {DanceBiped_COG}\n"
+    "  AnimationKey { 2; 2; 0;3;0,1,0;;, 4800;3;2,1,0;;; }\n"
+    "  AnimationKey { 0; 2; 0;4;1,0,0,0;;, 4800;4;0.8,0.6,0,0;;; }\n"
+    " }\n"
+    " Animation { {Spine}\n"
+    "  AnimationKey { 1; 1; 0;3;1,1,1;;; }\n"
+    "  AnimationKey { 0; 1; 0;4;1,0,0,0;;; }\n"
+    "  AnimationKey { 2; 1; 0;3;0,0.5,0;;; }\n"
+    " }\n"
+    "}\n";
+
+struct TestMesh {
+  SkinFrameAllocator allocator;
+  CSkinMesh9 mesh{7};
+  d3dx::Frame* root = nullptr;
+
+  explicit TestMesh(bool withController = true) {
+    d3dx::AnimationController* c = nullptr;
+    d3dx::LoadMeshHierarchyFromXInMemory(kMeshX, sizeof(kMeshX) - 1, 0, &allocator, nullptr, &root,
+                                         withController ? &c : nullptr);
+    mesh.SetFrameRoot(static_cast<SkinFrame*>(root));
+    mesh.SetAnimationController(c);
+    d3dx::SafeRelease(c);
+    mesh.CreateCallbackHandler();
+    mesh.CreateLock();
+  }
+  ~TestMesh() {
+    mesh.SetAnimationController(nullptr);
+    d3dx::FrameDestroy(root, &allocator);
+  }
+  d3dx::AnimationController* Controller() const { return mesh.GetAnimationController(); }
+  SkinFrame* Frame(const char* name) const {
+    return static_cast<SkinFrame*>(d3dx::FrameFind(root, name));
+  }
+};
+
+}  // namespace testanim

@@ -138,7 +138,6 @@ Status Buffer::Play(bool looping) {
 Status Buffer::Stop() {
   std::lock_guard<std::mutex> lock(m_group->mutex);
   m_playing = false;
-  m_stopMarkSet = false;
   return Status::kOk;
 }
 
@@ -316,9 +315,14 @@ void Buffer::MixLocked(float* acc, size_t frames, const ListenerParams& listener
       m_pos = boundary % end;
       m_playing = false;
       m_stopMarkSet = false;
-    } else if (m_pos >= end && !m_looping) {
-      m_playing = false;
-      m_pos = 0;
+    } else if (m_pos >= end) {
+      // Wrap (or finish) at once, so the cursor never reads as the buffer size.
+      if (m_looping) {
+        m_pos %= end;
+      } else {
+        m_playing = false;
+        m_pos = 0;
+      }
     }
   }
 }

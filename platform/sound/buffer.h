@@ -110,7 +110,8 @@ class Buffer {
   // buffer is played when it is never set.
   Status SetPlayLength(uint32_t bytes);
   // Stops the buffer (cursor left at the mark) when its play cursor next reaches
-  // the given byte offset; cleared by Stop, SetCurrentPosition and ClearStopMark.
+  // the given byte offset; used up when reached, cleared by SetCurrentPosition
+  // and ClearStopMark, kept across Stop and Play.
   Status SetStopMark(uint32_t offset);
   Status ClearStopMark();
 

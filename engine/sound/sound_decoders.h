@@ -1,0 +1,77 @@
+#pragma once
+// The sources from which a sound slot takes its PCM: WAV files or memory images,
+// Ogg Vorbis (libvorbisfile) and MP3 (FFmpeg's decoder behind the same
+// decoded-chunk interface). Every source leaves the slot's wave format (PCM), a
+// data reader standing at the first PCM byte and the from-WAV flag.
+#include <cstdint>
+#include <vector>
+
+#include "engine/sound/sound_result.h"
+#include "platform/sound/wave_format.h"
+
+struct SoundSlot;
+struct OggVorbis_File;
+
+// WAV from a data file (packages first) or from disk; S_OK or E_FAIL.
+HRESULT OpenWaveSource(const char* path, SoundSlot& slot);
+// WAV read in place from the caller's block (not copied, not owned).
+HRESULT OpenWaveMemory(const void* data, uint32_t size, SoundSlot& slot);
+// Reads the RIFF/WAVE header through the slot's reader: PCM format into the
+// slot, reader left at the first data byte. Compressed or inconsistent formats,
+// a missing or truncated chunk: E_FAIL and the reader closed.
+HRESULT ParseWaveSource(SoundSlot& slot);
+// Puts the reader back at the first byte of the "data" chunk.
+HRESULT RewindWaveData(SoundSlot& slot);
+// Closes the reader and frees its memory image; E_FAIL when none is open.
+HRESULT CloseWaveReader(SoundSlot& slot);
+
+// Ogg Vorbis stream opened into the slot's decoder state.
+HRESULT OpenOggSource(const char* path, SoundSlot& slot);
+// Opens a stream from a disk file or from memory (the data then belong to the
+// stream); 1 on success, 0 on failure.
+int OpenOggFile(const char* path, OggVorbis_File* state);
+int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state);
+// Decodes up to n PCM bytes into a new WAV image (46-byte header) and reopens
+// the slot's reader on it; an empty chunk means the stream has ended.
+bool DecodeOggChunk(SoundSlot& slot, uint32_t n);
+// Decodes up to n bytes of 16-bit little-endian PCM into a WAV image.
+bool DecodeOggToWaveImage(OggVorbis_File* state, std::vector<uint8_t>* image, uint32_t n);
+// The decoding library is linked in: binding always succeeds (0) and freeing
+// does nothing.
+int LoadOggDecoder(const char* name);
+void FreeOggDecoder();
+
+// MP3 file opened, ID3 tags skipped, frames counted, PCM format set.
+HRESULT OpenMp3Source(const char* path, SoundSlot& slot);
+// The MPEG layer III format record built from a frame header.
+struct Mpeg3WaveFormat {
+  snd::WaveFormat wfx;
+  uint16_t wID = 0;
+  uint32_t fdwFlags = 0;
+  uint16_t nBlockSize = 0;
+  uint16_t nFramesPerBlock = 0;
+  uint16_t nCodecDelay = 0;
+};
+inline constexpr uint16_t MPEGLAYER3_ID_MPEG = 1;
+inline constexpr uint32_t MPEGLAYER3_FLAG_PADDING_ON = 1;
+inline constexpr uint32_t MPEGLAYER3_FLAG_PADDING_OFF = 2;
+// Frame length in bytes (kept to 16 bits) of a 4-byte MPEG-1/2 layer III
+// header, with the format record; E_FAIL for anything else.
+HRESULT ParseMpegFrameHeader(const uint8_t header[4], Mpeg3WaveFormat* out);
+// Where the MPEG audio of a file lies: behind an ID3v2 tag, before an ID3v1
+// "TAG" trailer. False when the tag claims more than the file holds.
+bool FindMpegAudio(const uint8_t* head, uint32_t headSize, const uint8_t* tail, uint32_t tailSize,
+                   uint32_t fileSize, uint32_t* audioStart, uint32_t* audioLength);
+// Converts frames until n PCM bytes are produced (fewer at the end of the
+// audio) into a new WAV image and reopens the slot's reader on it.
+bool DecodeMp3Frames(SoundSlot& slot, uint32_t n);
+
+// The decoded-source interface the slot code uses for Ogg and MP3 alike.
+bool IsDecodedSource(const SoundSlot& slot);
+bool DecodeSourceChunk(SoundSlot& slot, uint32_t n);
+// Positions the decoder at a time in seconds; E_FAIL when it cannot.
+HRESULT SeekDecodedSource(SoundSlot& slot, double seconds);
+// Length of the stream in samples per channel (negative when unknown).
+int64_t DecodedSourceTotalSamples(SoundSlot& slot);
+// Releases the decoder states of the slot.
+void CloseDecodedSource(SoundSlot& slot);

@@ -1,0 +1,201 @@
+// MP3 sources: the file's frames are found once at open (behind an ID3v2 tag,
+// before an ID3v1 trailer), then decoded on demand, frame by frame, by FFmpeg's
+// decoder into a WAV image the slot reads like an Ogg chunk.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/sound/sound_data_file.h"
+#include "engine/sound/sound_decoder_state.h"
+#include "engine/sound/sound_limits.h"
+#include "engine/sound/sound_slot.h"
+#include "engine/util/trace.h"
+
+namespace {
+
+// Layer III bit rates in kbit/s by index; 0 marks the free-format and the
+// forbidden index.
+constexpr uint16_t kBitRateMpeg1[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+constexpr uint16_t kBitRateMpeg2[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
+constexpr uint32_t kRateMpeg1[3] = {44100, 48000, 32000};
+constexpr uint32_t kRateMpeg2[3] = {22050, 24000, 16000};
+// A frame shorter than this cannot hold its own header and side data; such
+// lengths come from bit-rate index 0 or 15 and are skipped.
+constexpr uint32_t kMinFrameBytes = 4;
+
+// The frame at pos when it is a usable frame like the first one: a header that
+// parses, a length of at least kMinFrameBytes that fits before end.
+bool FrameAt(snd::RiffReader& r, uint32_t pos, uint32_t end, const Mpeg3WaveFormat& first, uint32_t* length) {
+  uint8_t h[4];
+  if (uint64_t(pos) + 4 > end || !r.Seek(pos) || r.Read(h, 4) != 4) return false;
+  Mpeg3WaveFormat f;
+  HRESULT len = ParseMpegFrameHeader(h, &f);
+  if (len < HRESULT(kMinFrameBytes) || uint64_t(pos) + uint32_t(len) > end) return false;
+  if (f.wfx.samplesPerSec != first.wfx.samplesPerSec || f.wfx.channels != first.wfx.channels) return false;
+  *length = uint32_t(len);
+  return true;
+}
+
+}  // namespace
+
+HRESULT ParseMpegFrameHeader(const uint8_t header[4], Mpeg3WaveFormat* out) {
+  if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
+    EngineTrace("MPEGフレームヘッダが不正です");
+    return E_FAIL;
+  }
+  int version = (header[1] >> 3) & 3;
+  if (version != 3 && version != 2) {
+    EngineTrace("MPEGバージョンが不正です");
+    return E_FAIL;
+  }
+  if (((header[1] >> 1) & 3) != 1) {
+    EngineTrace("MP3 フォーマットではありません");
+    return E_FAIL;
+  }
+  bool mpeg1 = version == 3;
+  uint32_t bitRate = (mpeg1 ? kBitRateMpeg1 : kBitRateMpeg2)[header[2] >> 4];
+  int rateIndex = (header[2] >> 2) & 3;
+  // The reserved sampling-rate index would leave nothing to divide by.
+  if (rateIndex == 3) {
+    EngineTrace("MPEGフレームヘッダが不正です");
+    return E_FAIL;
+  }
+  uint32_t rate = (mpeg1 ? kRateMpeg1 : kRateMpeg2)[rateIndex];
+  uint32_t padding = (header[2] >> 1) & 1;
+  uint16_t channels = (header[3] >> 6) == 3 ? 1 : 2;
+  uint32_t samplesPerFrame = mpeg1 ? kMp3SamplesPerFrameMpeg1 : kMp3SamplesPerFrameMpeg2;
+  uint16_t length = uint16_t(padding + (bitRate * 1000 * samplesPerFrame / rate) / 8);
+  if (out) {
+    *out = Mpeg3WaveFormat{};
+    out->wfx.formatTag = snd::kFormatMpegLayer3;
+    out->wfx.channels = channels;
+    out->wfx.samplesPerSec = rate;
+    out->wfx.avgBytesPerSec = bitRate * 1000 / 8;
+    out->wfx.blockAlign = 1;
+    out->wfx.bitsPerSample = 0;
+    out->wfx.extraSize = 12;
+    out->wID = MPEGLAYER3_ID_MPEG;
+    out->fdwFlags = padding ? MPEGLAYER3_FLAG_PADDING_ON : MPEGLAYER3_FLAG_PADDING_OFF;
+    out->nBlockSize = length;
+    out->nFramesPerBlock = 1;
+    out->nCodecDelay = kMp3CodecDelay;
+  }
+  return HRESULT(length);
+}
+
+bool FindMpegAudio(const uint8_t* head, uint32_t headSize, const uint8_t* tail, uint32_t tailSize,
+                   uint32_t fileSize, uint32_t* audioStart, uint32_t* audioLength) {
+  *audioStart = 0;
+  *audioLength = fileSize;
+  if (headSize >= kId3v2HeaderBytes && std::memcmp(head, "ID3", 3) == 0) {
+    uint32_t tag = uint32_t(head[6] & 0x7F) << 21 | uint32_t(head[7] & 0x7F) << 14 | uint32_t(head[8] & 0x7F) << 7 |
+                   uint32_t(head[9] & 0x7F);
+    uint64_t start = uint64_t(kId3v2HeaderBytes) + tag;
+    if (start > fileSize) return false;  // a tag larger than the file
+    *audioStart = uint32_t(start);
+    *audioLength = fileSize - uint32_t(start);
+    return true;
+  }
+  if (tailSize >= kId3v1TrailerBytes && fileSize >= kId3v1TrailerBytes && std::memcmp(tail, "TAG", 3) == 0) {
+    *audioLength = fileSize - kId3v1TrailerBytes;
+  }
+  return true;
+}
+
+HRESULT OpenMp3Source(const char* path, SoundSlot& slot) {
+  slot.mp3.reset();
+  auto m = std::make_unique<Mp3SourceState>();
+  std::vector<uint8_t> bytes;
+  if (LoadSoundDataFile(path, &bytes)) {
+    m->reader.OpenOwned(std::move(bytes));
+  } else if (!path || !m->reader.OpenFile(SoundDiskPath(path))) {
+    return E_FAIL;
+  }
+  if (m->reader.Size() > kSoundMaxFileBytes) return E_FAIL;
+  uint32_t fileSize = uint32_t(m->reader.Size());
+  uint8_t head[kId3v2HeaderBytes] = {};
+  uint8_t tail[kId3v1TrailerBytes] = {};
+  uint32_t headSize = uint32_t(m->reader.Read(head, sizeof head));
+  uint32_t tailSize = 0;
+  if (fileSize >= kId3v1TrailerBytes && m->reader.Seek(fileSize - kId3v1TrailerBytes)) {
+    tailSize = uint32_t(m->reader.Read(tail, sizeof tail));
+  }
+  if (!FindMpegAudio(head, headSize, tail, tailSize, fileSize, &m->audioStart, &m->audioLength)) return E_FAIL;
+  uint32_t end = m->audioStart + m->audioLength;
+  uint8_t first[4];
+  if (!m->reader.Seek(m->audioStart) || m->reader.Read(first, 4) != 4) return E_FAIL;
+  HRESULT frame = ParseMpegFrameHeader(first, &m->sourceFormat);
+  if (frame < HRESULT(kMinFrameBytes)) return E_FAIL;
+  m->currentFrameSize = uint16_t(frame);
+  m->readPosition = m->audioStart;
+  m->frameBuffer.reserve(kMp3FrameBufferCapacity);
+  bool mpeg1 = ((first[1] >> 3) & 3) == 3;
+  m->samplesPerFrame = mpeg1 ? kMp3SamplesPerFrameMpeg1 : kMp3SamplesPerFrameMpeg2;
+  // Every frame once: the count gives the length and the offsets the seek
+  // points. Junk between frames is stepped over a byte at a time, so the walk
+  // ends within the audio's bytes whatever they hold.
+  uint32_t pos = m->audioStart;
+  while (uint64_t(pos) + 4 <= end) {
+    uint32_t len = 0;
+    if (FrameAt(m->reader, pos, end, m->sourceFormat, &len)) {
+      m->frameOffsets.push_back(pos);
+      pos += len;
+    } else {
+      ++pos;
+    }
+  }
+  if (m->frameOffsets.empty()) return E_FAIL;
+  const snd::WaveFormat& src = m->sourceFormat.wfx;
+  m->destinationFormat = snd::MakePcmFormat(src.channels, src.samplesPerSec, 16, 18);
+  const snd::WaveFormat& d = m->destinationFormat;
+  m->pcmBytesPerBlock = d.blockAlign * d.samplesPerSec * m->ratioNumerator / m->ratioDenominator / d.blockAlign *
+                        d.blockAlign;
+  slot.waveFormat = d;
+  slot.fromWav = 0;
+  slot.mp3 = std::move(m);
+  return S_OK;
+}
+
+bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {
+  if (!slot.mp3) return false;
+  Mp3SourceState& m = *slot.mp3;
+  const snd::WaveFormat& d = m.destinationFormat;
+  uint32_t end = m.audioStart + m.audioLength;
+  size_t frameSamples = size_t(m.samplesPerFrame) * d.channels;
+  std::vector<uint8_t> out;
+  out.reserve(n);
+  std::vector<int16_t> pcm;
+  while (out.size() < n) {
+    size_t ready = m.leftover.size() - m.leftoverPos;
+    if (ready) {
+      size_t take = std::min(ready, n - out.size());
+      out.insert(out.end(), m.leftover.begin() + m.leftoverPos, m.leftover.begin() + m.leftoverPos + take);
+      m.leftoverPos += take;
+      continue;
+    }
+    if (m.nextFrame >= m.frameOffsets.size()) break;  // the audio data have ended
+    uint32_t pos = m.frameOffsets[m.nextFrame++];
+    uint32_t len = 0;
+    if (!FrameAt(m.reader, pos, end, m.sourceFormat, &len)) return false;
+    m.currentFrameSize = uint16_t(len);
+    m.frameBuffer.resize(len);
+    if (!m.reader.Seek(pos) || m.reader.Read(m.frameBuffer.data(), len) != len) return false;
+    pcm.clear();
+    int channels = 0, rate = 0;
+    bool ok = m.decoder.DecodeFrame(m.frameBuffer.data(), len, &pcm, &channels, &rate);
+    // Every frame yields exactly its samples, silence when the decoder refuses
+    // it, so the stream keeps the length counted at open.
+    if (!ok || channels != d.channels || uint32_t(rate) != d.samplesPerSec) pcm.clear();
+    pcm.resize(frameSamples, 0);
+    m.leftover.resize(frameSamples * 2);
+    for (size_t i = 0; i < frameSamples; ++i) {
+      m.leftover[2 * i] = uint8_t(pcm[i]);
+      m.leftover[2 * i + 1] = uint8_t(uint16_t(pcm[i]) >> 8);
+    }
+    m.leftoverPos = size_t(std::min<uint64_t>(m.skipBytes, m.leftover.size()));
+    m.skipBytes -= m.leftoverPos;
+    m.convertedTotal += uint32_t(m.leftover.size());
+    m.readPosition = pos + len;
+  }
+  slot.dataReader.OpenOwned(snd::BuildWaveImage(d, out.data(), out.size()));
+  return ParseWaveSource(slot) == S_OK;
+}

@@ -1,0 +1,90 @@
+// WAV sources: a file (through the data-file loader or from disk), the
+// caller's memory block, or a decoded image, read through the slot's reader.
+#include <cstring>
+
+#include "engine/sound/sound_data_file.h"
+#include "engine/sound/sound_decoders.h"
+#include "engine/sound/sound_slot.h"
+#include "engine/util/trace.h"
+
+namespace {
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
+
+// A PCM format the slot code can count bytes in: whole bytes per sample and
+// the derived fields consistent (a hostile header could claim anything).
+bool UsablePcm(const snd::WaveFormat& f) {
+  return f.formatTag == snd::kFormatPcm && f.channels > 0 && f.bitsPerSample > 0 && f.bitsPerSample % 8 == 0 &&
+         f.samplesPerSec > 0 && f.blockAlign == f.channels * f.bitsPerSample / 8 &&
+         uint64_t(f.avgBytesPerSec) == uint64_t(f.samplesPerSec) * f.blockAlign;
+}
+
+HRESULT FailParse(SoundSlot& slot) {
+  CloseWaveReader(slot);
+  return E_FAIL;
+}
+
+}  // namespace
+
+HRESULT ParseWaveSource(SoundSlot& slot) {
+  snd::RiffReader& r = slot.dataReader;
+  if (!r.IsOpen()) return E_FAIL;
+  if (!r.Seek(0) || !r.DescendRiff(snd::FourCC("WAVE"), slot.riffChunk)) return FailParse(slot);
+  snd::RiffChunk fmt;
+  if (!r.FindChunk(snd::FourCC("fmt "), slot.riffChunk, fmt) || fmt.size < 16) return FailParse(slot);
+  uint8_t b[16];
+  if (r.Read(b, 16) != 16) return FailParse(slot);
+  snd::WaveFormat f;
+  f.formatTag = Le16(b);
+  f.channels = Le16(b + 2);
+  f.samplesPerSec = Le32(b + 4);
+  f.avgBytesPerSec = Le32(b + 8);
+  f.blockAlign = Le16(b + 12);
+  f.bitsPerSample = Le16(b + 14);
+  f.extraSize = 0;
+  if (!UsablePcm(f)) return FailParse(slot);  // compressed formats are refused
+  slot.waveFormat = f;
+  if (!r.Ascend(fmt)) return FailParse(slot);
+  if (RewindWaveData(slot) != S_OK) return FailParse(slot);
+  return S_OK;
+}
+
+HRESULT RewindWaveData(SoundSlot& slot) {
+  snd::RiffReader& r = slot.dataReader;
+  // The data chunk is searched from just behind the form type, wherever it lies
+  // (behind "LIST" or "fact" chunks, or an 18-byte fmt chunk).
+  if (!r.Seek(slot.riffChunk.dataOffset + 4)) return E_FAIL;
+  if (!r.FindChunk(snd::FourCC("data"), slot.riffChunk, slot.dataChunk)) return E_FAIL;
+  return S_OK;
+}
+
+HRESULT CloseWaveReader(SoundSlot& slot) {
+  if (!slot.dataReader.IsOpen()) return E_FAIL;
+  slot.dataReader.Close();
+  return S_OK;
+}
+
+HRESULT OpenWaveSource(const char* path, SoundSlot& slot) {
+  if (slot.dataReader.IsOpen()) CloseWaveReader(slot);
+  if (!path) return E_FAIL;
+  std::vector<uint8_t> bytes;
+  if (LoadSoundDataFile(path, &bytes)) {
+    slot.dataReader.OpenOwned(std::move(bytes));
+  } else if (!slot.dataReader.OpenFile(SoundDiskPath(path))) {
+    EngineTrace("wave open failed[%s]\n", path);
+    return E_FAIL;
+  }
+  HRESULT hr = ParseWaveSource(slot);
+  slot.fromWav = 1;
+  return hr;
+}
+
+HRESULT OpenWaveMemory(const void* data, uint32_t size, SoundSlot& slot) {
+  if (slot.dataReader.IsOpen()) CloseWaveReader(slot);
+  if (!data) return E_FAIL;
+  slot.dataReader.OpenBorrowed(static_cast<const uint8_t*>(data), size);
+  HRESULT hr = ParseWaveSource(slot);
+  slot.fromWav = 1;
+  return hr;
+}

@@ -1,0 +1,130 @@
+// Ogg Vorbis sources: the memory reader, decoding into chunks, and playback.
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/sound/ogg_memory_reader.h"
+#include "engine/sound/sound_decoders.h"
+#include "engine/sound/sound_slot.h"
+#include "tests/engine/sound/sound_test_env.h"
+
+namespace sf = soundfixtures;
+
+namespace {
+
+// The whole stream decoded by libvorbisfile itself, for comparison.
+std::vector<int16_t> DecodeAll(const std::vector<uint8_t>& ogg, int* channels) {
+  OggVorbis_File vf;
+  std::vector<int16_t> out;
+  if (OpenOggMemory(ogg, &vf) != 1) return out;
+  *channels = ov_info(&vf, -1)->channels;
+  char buf[4096];
+  int section;
+  long n;
+  while ((n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0) {
+    size_t at = out.size();
+    out.resize(at + size_t(n) / 2);
+    std::memcpy(out.data() + at, buf, size_t(n));
+  }
+  ov_clear(&vf);
+  return out;
+}
+
+TEST(OggMemoryReader, reads_seeks_and_tells_like_stdio) {
+  auto* r = new OggMemoryReader;
+  r->data = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  r->size = 10;
+  uint8_t buf[16] = {};
+  EXPECT_EQ(OggMemoryRead(buf, 3, 2, r), 2u);  // 6 bytes, whole items
+  EXPECT_EQ(buf[5], 5);
+  EXPECT_EQ(OggMemoryRead(buf, 3, 2, r), 1u);  // 4 bytes left: one whole item, all copied
+  EXPECT_EQ(buf[3], 9);
+  EXPECT_EQ(OggMemoryTell(r), 10);
+  EXPECT_EQ(OggMemoryRead(buf, 1, 4, r), 0u);  // at the end
+  EXPECT_EQ(OggMemorySeek(r, -3, SEEK_END), -1);
+  EXPECT_EQ(OggMemoryTell(r), long(0xFFFFFFFFu));  // failed and stays failed
+  EXPECT_EQ(OggMemoryRead(buf, 1, 1, r), 0u);
+  EXPECT_EQ(OggMemorySeek(r, 0, SEEK_END), 0);
+  EXPECT_EQ(OggMemoryTell(r), 10);
+  EXPECT_EQ(OggMemorySeek(r, 4, SEEK_SET), 0);
+  EXPECT_EQ(OggMemorySeek(r, 2, SEEK_CUR), 0);
+  EXPECT_EQ(OggMemoryTell(r), 6);
+  EXPECT_EQ(OggMemorySeek(r, 0, 7), -1);  // unknown origin
+  EXPECT_EQ(OggMemoryRead(buf, 0, 4, r), 0u);
+  EXPECT_EQ(OggMemoryRead(buf, size_t(1) << 62, 8, r), 0u);  // size x count overflows: nothing whole
+  EXPECT_EQ(OggMemoryClose(r), 0);
+  EXPECT_EQ(OggMemoryRead(buf, 1, 1, nullptr), size_t(-1));
+  EXPECT_EQ(OggMemorySeek(nullptr, 0, SEEK_SET), -1);
+  EXPECT_EQ(OggMemoryTell(nullptr), -1);
+  EXPECT_EQ(OggMemoryClose(nullptr), -1);
+  EXPECT_EQ(LoadOggDecoder(nullptr), 0);
+}
+
+class SoundOggTest : public SoundSystemTest {
+ protected:
+  void SetUp() override {
+    SoundSystemTest::SetUp();
+    m_pcm = sf::Tone16(2, 44100, 44100 * 5 / 2);
+    m_ogg = sf::EncodeOgg(m_pcm, 2, 44100);
+    ASSERT_FALSE(m_ogg.empty());
+    m_decoded = DecodeAll(m_ogg, &m_channels);
+    ASSERT_EQ(m_channels, 2);
+  }
+  std::vector<int16_t> m_pcm, m_decoded;
+  std::vector<uint8_t> m_ogg;
+  int m_channels = 0;
+};
+
+TEST_F(SoundOggTest, ogg_loads_with_its_total_length_whatever_the_case_of_its_name) {
+  ASSERT_EQ(LoadSoundSlot(File("TUNE.OGG", m_ogg).c_str(), 0, 0, 1, nullptr, 0), S_OK);
+  SoundSlot& s = SoundSlotAt(0);
+  EXPECT_EQ(s.fromWav, 0);
+  EXPECT_EQ(s.streamed, 1);
+  EXPECT_EQ(s.waveFormat.bitsPerSample, 16);
+  EXPECT_EQ(s.totalBytes, 2u * 2u * uint32_t(DecodedSourceTotalSamples(s)));
+  EXPECT_EQ(s.totalBytes, m_decoded.size() * 2);
+  EXPECT_EQ(GetSoundLength(0), 2500u);
+}
+
+TEST_F(SoundOggTest, decoded_chunk_is_a_wav_image_of_the_requested_size) {
+  SoundSlot slot;
+  ASSERT_EQ(OpenOggSource(File("a.ogg", m_ogg).c_str(), slot), S_OK);
+  ASSERT_TRUE(DecodeOggChunk(slot, 10003));  // not a multiple of the 4096-byte requests nor of a frame
+  const std::vector<uint8_t>& image = slot.dataReader.OwnedBytes();
+  ASSERT_EQ(image.size(), 46u + 10000u);
+  const uint8_t head[] = {'R', 'I', 'F', 'F', 0x36, 0x27, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 18, 0, 0, 0,
+                          1, 0, 2, 0, 0x44, 0xAC, 0, 0, 0x10, 0xB1, 2, 0, 4, 0, 16, 0, 18, 0, 'd', 'a', 't', 'a',
+                          0x10, 0x27, 0, 0};
+  EXPECT_EQ(0, std::memcmp(image.data(), head, sizeof head));
+  EXPECT_EQ(0, std::memcmp(image.data() + 46, m_decoded.data(), 10000));
+  EXPECT_EQ(slot.dataChunk.dataOffset, 46u);
+  // At the end of the stream the chunk is short, then empty.
+  ASSERT_EQ(SeekDecodedSource(slot, 2.4), S_OK);
+  ASSERT_TRUE(DecodeOggChunk(slot, 44100 * 4));
+  EXPECT_LT(slot.dataChunk.size, 44100u * 4);
+  ASSERT_TRUE(DecodeOggChunk(slot, 4096));
+  EXPECT_EQ(slot.dataChunk.size, 0u);
+}
+
+TEST_F(SoundOggTest, streamed_ogg_plays_the_decoded_pcm_and_seeks_by_time) {
+  ASSERT_EQ(LoadSoundSlot(File("a.ogg", m_ogg).c_str(), 1, 0, 1, nullptr, 0), S_OK);
+  PlaySoundSlot(1, 0, 0);
+  std::vector<int16_t> out = PullUntilStopped(1, 5 * 44100);
+  EXPECT_EQ(FirstMismatch(out, 0, m_decoded, 0, m_decoded.size()), -1);
+  EXPECT_FALSE(IsSoundPlaying(1));
+  ASSERT_EQ(SetSoundTime(1, 1000), S_OK);
+  PlaySoundSlot(1, 0, 0);
+  out = PullStreaming(44100);
+  EXPECT_EQ(FirstMismatch(out, 0, m_decoded, 44100 * 2, out.size()), -1);
+}
+
+TEST_F(SoundOggTest, corrupt_or_missing_ogg_is_refused) {
+  std::vector<uint8_t> broken(m_ogg.begin(), m_ogg.begin() + 100);
+  EXPECT_EQ(LoadSoundSlot(File("b.ogg", broken).c_str(), 2, 0, 1, nullptr, 0), E_FAIL);
+  EXPECT_EQ(LoadSoundSlot(File("c.ogg", {1, 2, 3}).c_str(), 2, 0, 1, nullptr, 0), E_FAIL);
+  EXPECT_EQ(LoadSoundSlot((m_dir.Path() / "none.ogg").c_str(), 2, 0, 1, nullptr, 0), E_FAIL);
+  EXPECT_EQ(SoundSlotAt(2).loaded, 0);
+}
+
+}  // namespace

@@ -97,9 +97,12 @@ int CPacArchive::Open(const std::string& path) {
   if (result != kPacOpenOk) return result;
 
   m_open = true;
+  // Genuine: entry 0 is the marker, by its exact name, with data inside the file.
+  const int64_t dataStart = kPacHeaderBytes + int64_t(m_entries.size()) * kPacEntryBytes;
   const bool genuine =
       !m_entries.empty() &&
-      std::memcmp(m_entries[0].name, pkgconst::kPacGenuineMarker, sizeof(pkgconst::kPacGenuineMarker)) == 0;
+      std::memcmp(m_entries[0].name, pkgconst::kPacGenuineMarker, sizeof(pkgconst::kPacGenuineMarker)) == 0 &&
+      EntryFitsFile(m_entries[0], dataStart, m_fileSize);
   DropUnsafeEntries();
   if (!genuine) {
     m_notGenuine = true;
@@ -131,15 +134,12 @@ int CPacArchive::LoadTable(CPacFile& file) {
 }
 
 void CPacArchive::DropUnsafeEntries() {
-  // Entry 0 (the marker) is never read and keeps its place; every other entry
-  // must have a terminated, data-relative name and a stream inside the file.
+  // Every entry, the marker included, must have a terminated, data-relative
+  // name and a stream inside the file; the others are removed from the table,
+  // so nothing can ask for them.
   const int64_t dataStart = kPacHeaderBytes + int64_t(m_entries.size()) * kPacEntryBytes;
-  if (!m_entries.empty()) m_entries[0].name[sizeof(m_entries[0].name) - 1] = '\0';
   auto keep = [&](const PacEntry& e) { return EntryFitsFile(e, dataStart, m_fileSize) && IsSafeDataName(e.name); };
-  if (m_entries.size() > 1) {
-    auto end = std::stable_partition(m_entries.begin() + 1, m_entries.end(), keep);
-    m_entries.erase(end, m_entries.end());
-  }
+  m_entries.erase(std::stable_partition(m_entries.begin(), m_entries.end(), keep), m_entries.end());
 }
 
 int CPacArchive::Close() {

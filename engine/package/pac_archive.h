@@ -44,7 +44,8 @@ class CPacArchive {
 
   // Opens the archive at a file-system path and loads its table; a PacOpenResult.
   // Entries whose name, offset or sizes do not fit the file are dropped; the
-  // marker stays entry 0. With kPacOpenNotGenuine the table stays loaded.
+  // marker (which must fit as well) stays entry 0. With kPacOpenNotGenuine the
+  // table stays loaded.
   int Open(const std::string& path);
   // Frees the table; the archive is closed. Returns 0.
   int Close();

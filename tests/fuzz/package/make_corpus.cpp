@@ -46,15 +46,15 @@ std::string Pack(const fs::path& src, const fs::path& scratch, uint8_t mode, con
   return ReadAll(out);
 }
 
-// Applies an edit to entry 1's descrambled table record.
+// Applies an edit to one entry's descrambled table record (entry 1 unless said).
 template <typename Edit>
-std::string EditEntry(std::string bytes, Edit edit) {
+std::string EditEntry(std::string bytes, Edit edit, int index = 1) {
   const auto mode = uint8_t(bytes[24]);
   const std::string key = pkgconst::PackageKeyPrefix(uint8_t(bytes[25]));
   const int32_t n = pkgbytes::LoadI32(reinterpret_cast<const uint8_t*>(bytes.data()) + 16);
   std::vector<uint8_t> table(bytes.begin() + 32, bytes.begin() + 32 + n * 272);
   PacScrambler(mode, key).Descramble(table.data(), table.size());
-  edit(table.data() + 272, int64_t(bytes.size()));
+  edit(table.data() + index * 272, int64_t(bytes.size()));
   PacScrambler(mode, key).Scramble(table.data(), table.size());
   std::memcpy(bytes.data() + 32, table.data(), table.size());
   return bytes;
@@ -93,6 +93,10 @@ void WriteArchives(const fs::path& out, const fs::path& scratch) {
   WriteAll(out / "name_absolute.bin", EditEntry(base, [](uint8_t* e, int64_t) { std::strcpy(reinterpret_cast<char*>(e), "/etc/passwd"); }));
   WriteAll(out / "name_drive.bin", EditEntry(base, [](uint8_t* e, int64_t) { std::strcpy(reinterpret_cast<char*>(e), "C:\\boot.ini"); }));
   WriteAll(out / "size_mismatch.bin", EditEntry(base, [](uint8_t* e, int64_t) { pkgbytes::StoreI32(e + 264, 2999); }));
+  WriteAll(out / "marker_size_huge.bin",
+           EditEntry(base, [](uint8_t* e, int64_t) { pkgbytes::StoreU32(e + 264, 0x88B8F01Fu); }, 0));
+  WriteAll(out / "marker_offset_beyond_end.bin",
+           EditEntry(base, [](uint8_t* e, int64_t s) { pkgbytes::StoreI32(e + 260, int32_t(s)); }, 0));
   std::string corrupt = base;
   for (size_t i = corrupt.size() - 40; i < corrupt.size(); ++i) corrupt[i] ^= 0x5A;
   WriteAll(out / "stream_corrupt.bin", corrupt);

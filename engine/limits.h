@@ -66,3 +66,18 @@ inline constexpr int kFindEntriesReserve = 2000;       // names FindPackageEntri
 // --- path, file and registry helpers (paths use kMaxPathBytes above)
 inline constexpr std::size_t kMaxWholeFileBytes = 1u << 30;   // largest file read whole into memory
 inline constexpr std::size_t kMaxRegistryRootBytes = 1024;    // a key path's root part beyond this is cut
+
+// --- device, window render slots and the job pile
+inline constexpr int kViewSlotCount = 4;               // window render slots 0..3
+inline constexpr int kScreenTargetCount = 7;           // MAIN_FRAME_MAIN .. MAIN_FRAME_ZMAP
+inline constexpr int kScreenTargetRoom = 8;            // the table keeps one spare entry
+inline constexpr int kMultiSampleTypeCount = 17;       // multisample types 0..16
+inline constexpr int kJobPileCapacity = 1024;          // jobs the pile can hold
+inline constexpr int kMaxWorkerThreads = 32;           // worker threads of the job pile
+inline constexpr int kMeshSlotCount = 256;             // mesh slots 0..255
+inline constexpr int kInstanceSlotCount = 256;         // instance slots 0..255
+inline constexpr int kCharacterBufferCount = 6;        // m_pTexCharactor entries
+inline constexpr int kStarTextureCount = 8;            // m_apTexStar entries
+inline constexpr int kPostTextureCount = 2;            // m_pPostTex entries
+inline constexpr int kCharacterLayerRows = 20;         // rows of the character layer table
+inline constexpr int kFpsMeasureMinMs = 500;           // GetMeasuredFps averages over at least this

@@ -1,0 +1,267 @@
+// The job pile: queue limits, pausing, FIFO order, destroying queued jobs, and the
+// worker pool's size and start/stop.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/graphics/job_pile.h"
+#include "platform/os/threading.h"
+
+namespace {
+
+// A job that records the order in which jobs of one log ran.
+class RecordingJob : public CGameDataWorkPile {
+ public:
+  RecordingJob(int id, std::vector<int>* log, std::mutex* mutex) : m_id(id), m_log(log), m_mutex(mutex) {}
+  ~RecordingJob() override { FinishBeforeDestruction(); }
+  void Run() override {
+    std::lock_guard<std::mutex> lock(*m_mutex);
+    m_log->push_back(m_id);
+  }
+
+ private:
+  int m_id;
+  std::vector<int>* m_log;
+  std::mutex* m_mutex;
+};
+
+class CountingJob : public CGameDataWorkPile {
+ public:
+  ~CountingJob() override { FinishBeforeDestruction(); }
+  void Run() override { ++runs; }
+  std::atomic<int> runs{0};
+};
+
+// Waits on the real clock until done() holds or about five seconds have passed.
+template <typename F>
+bool Eventually(F done) {
+  for (int i = 0; i < 5000; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
+
+// Runs f on its own thread; true when it finished within about five seconds.
+template <typename F>
+bool FinishesInTime(F f) {
+  auto result = std::async(std::launch::async, f);
+  return result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+class JobPileTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    os::SetProcessorCountForTesting(0);
+    m_pile.StopWorkers();
+    m_pile.Resume();
+    while (m_pile.PopAndRun()) {
+    }
+  }
+  CJobPile m_pile;
+};
+
+}  // namespace
+
+TEST_F(JobPileTest, the_1025th_push_leaves_the_pile_unchanged) {
+  std::vector<std::unique_ptr<CountingJob>> jobs;
+  for (int i = 0; i < kJobPileCapacity + 1; ++i) jobs.push_back(std::make_unique<CountingJob>());
+  for (int i = 0; i < kJobPileCapacity; ++i) m_pile.Push(jobs[i].get());
+  ASSERT_EQ(m_pile.Count(), kJobPileCapacity);
+
+  CountingJob& extra = *jobs.back();
+  m_pile.Push(&extra);
+  EXPECT_EQ(m_pile.Count(), kJobPileCapacity);
+  EXPECT_FALSE(extra.IsBusy());
+  EXPECT_EQ(m_pile.JobAt(kJobPileCapacity - 1), jobs[kJobPileCapacity - 1].get());
+
+  while (m_pile.PopAndRun()) {
+  }
+  EXPECT_EQ(extra.runs, 0);
+  EXPECT_EQ(jobs.front()->runs, 1);
+  EXPECT_EQ(jobs[kJobPileCapacity - 1]->runs, 1);
+}
+
+TEST_F(JobPileTest, a_stopped_pile_drops_pushed_jobs) {
+  CountingJob job;
+  m_pile.StopWorkers();
+  m_pile.Push(&job);
+  EXPECT_EQ(m_pile.Count(), 0);
+  EXPECT_FALSE(job.IsBusy());
+  EXPECT_FALSE(job.IsDone());
+}
+
+TEST_F(JobPileTest, a_pushed_job_is_busy_and_not_done_until_it_has_run) {
+  CountingJob job;
+  m_pile.Push(&job);
+  EXPECT_TRUE(job.IsBusy());
+  EXPECT_FALSE(job.IsDone());
+  EXPECT_TRUE(m_pile.PopAndRun());
+  EXPECT_FALSE(job.IsBusy());
+  EXPECT_TRUE(job.IsDone());
+  EXPECT_FALSE(m_pile.PopAndRun()) << "empty pile";
+  EXPECT_EQ(job.runs, 1);
+}
+
+TEST_F(JobPileTest, paused_workers_take_nothing_and_after_resume_run_jobs_in_push_order) {
+  std::vector<int> log;
+  std::mutex mutex;
+  std::vector<std::unique_ptr<RecordingJob>> jobs;
+  for (int i = 0; i < 40; ++i) jobs.push_back(std::make_unique<RecordingJob>(i, &log, &mutex));
+
+  os::SetProcessorCountForTesting(2);  // one worker, so the run order is the take order
+  m_pile.StartWorkers();
+  m_pile.Pause();
+  for (auto& job : jobs) m_pile.Push(job.get());
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(m_pile.Count(), 40);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_FALSE(m_pile.PopAndRun()) << "a paused pile gives nothing to anyone";
+
+  m_pile.Resume();
+  ASSERT_TRUE(Eventually([&] { return !jobs.back()->IsBusy(); }));
+  std::lock_guard<std::mutex> lock(mutex);
+  ASSERT_EQ(log.size(), 40u);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(log[i], i);
+}
+
+TEST_F(JobPileTest, destroying_a_queued_job_while_workers_run_waits_until_it_has_run) {
+  // A job that runs for a while and then records that it ran.
+  struct SlowJob : CGameDataWorkPile {
+    explicit SlowJob(std::atomic<int>* ran) : m_ran(ran) {}
+    ~SlowJob() override { FinishBeforeDestruction(); }
+    void Run() override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      m_ran->fetch_add(1);
+    }
+    std::atomic<int>* m_ran;
+  };
+  os::SetProcessorCountForTesting(2);  // one worker: the second job waits queued behind the first
+  m_pile.StartWorkers();
+  std::atomic<int> firstRan{0}, secondRan{0};
+  SlowJob first(&firstRan);
+  auto second = std::make_unique<SlowJob>(&secondRan);
+  m_pile.Push(&first);
+  m_pile.Push(second.get());
+  EXPECT_TRUE(second->IsBusy());
+  second.reset();
+  EXPECT_EQ(secondRan.load(), 1) << "the destructor returned before a worker ran the job";
+  EXPECT_EQ(firstRan.load(), 1);
+}
+
+TEST_F(JobPileTest, destroying_a_queued_job_that_no_worker_can_take_returns_and_leaves_the_pile) {
+  // Pool stopped after the push (render buffers being rebuilt), never started,
+  // or paused: in each case nothing would ever run the job.
+  enum Case { kStopped, kNeverStarted, kPaused };
+  for (Case c : {kStopped, kNeverStarted, kPaused}) {
+    SCOPED_TRACE(c);
+    CJobPile pile;
+    if (c != kNeverStarted) {
+      os::SetProcessorCountForTesting(3);
+      pile.StartWorkers();
+    }
+    if (c != kStopped) pile.Pause();
+    auto before = std::make_unique<CountingJob>();
+    auto job = std::make_unique<CountingJob>();
+    auto after = std::make_unique<CountingJob>();
+    pile.Push(before.get());
+    pile.Push(job.get());
+    pile.Push(job.get());  // pushed twice: both entries must go
+    pile.Push(after.get());
+    if (c == kStopped) {
+      pile.Pause();
+      pile.StopWorkers();
+      pile.Resume();
+    }
+    ASSERT_TRUE(FinishesInTime([&] { job.reset(); })) << "destroying the job hangs";
+    ASSERT_EQ(pile.Count(), 2);
+    EXPECT_EQ(pile.JobAt(0), before.get());
+    EXPECT_EQ(pile.JobAt(1), after.get());
+    pile.StopWorkers();
+    pile.Resume();
+    while (pile.PopAndRun()) {
+    }
+    EXPECT_EQ(before->runs, 1);
+    EXPECT_EQ(after->runs, 1);
+  }
+}
+
+TEST(JobPileWorkers, pool_size_is_processors_less_one_within_one_to_thirty_two) {
+  struct Row {
+    unsigned processors;
+    int workers;
+  };
+  for (Row row : {Row{1, 1}, Row{2, 1}, Row{8, 7}, Row{33, 32}, Row{64, 32}}) {
+    SCOPED_TRACE(row.processors);
+    EXPECT_EQ(WorkerThreadCountFor(row.processors), row.workers);
+  }
+  for (Row row : {Row{1, 1}, Row{64, 32}}) {
+    os::SetProcessorCountForTesting(row.processors);
+    CJobPile pile;
+    pile.StartWorkers();
+    EXPECT_EQ(pile.WorkerCount(), row.workers);
+    EXPECT_FALSE(pile.IsStopped());
+    pile.StopWorkers();
+    EXPECT_EQ(pile.WorkerCount(), 0);
+  }
+  os::SetProcessorCountForTesting(0);
+}
+
+TEST_F(JobPileTest, stopping_twice_is_harmless_and_starting_replaces_the_old_pool) {
+  os::SetProcessorCountForTesting(3);
+  m_pile.StopWorkers();
+  m_pile.StopWorkers();
+  EXPECT_TRUE(m_pile.IsStopped());
+  m_pile.StartWorkers();
+  m_pile.StartWorkers();
+  EXPECT_EQ(m_pile.WorkerCount(), 2);
+  CountingJob job;
+  m_pile.Push(&job);
+  ASSERT_TRUE(Eventually([&] { return job.IsDone(); }));
+  m_pile.StopWorkers();
+  m_pile.StopWorkers();
+  EXPECT_EQ(m_pile.WorkerCount(), 0);
+  EXPECT_EQ(job.runs, 1);
+}
+
+TEST_F(JobPileTest, jobs_still_queued_when_the_pool_stops_run_once_it_starts_again) {
+  os::SetProcessorCountForTesting(2);
+  m_pile.StartWorkers();
+  m_pile.Pause();
+  CountingJob job;
+  m_pile.Push(&job);
+  m_pile.StopWorkers();
+  m_pile.Resume();
+  EXPECT_TRUE(job.IsBusy());
+  m_pile.StartWorkers();
+  ASSERT_TRUE(Eventually([&] { return job.IsDone(); }));
+  EXPECT_EQ(job.runs, 1);
+}
+
+TEST(EngineJobPile, physics_jobs_for_any_slot_run_without_harm) {
+  for (int instance : {-1, 0, 255, 256}) {
+    std::unique_ptr<CGameDataPysicalSymWorkPile> job(NewPhysicsJob(instance));
+    ASSERT_NE(job, nullptr);
+    EXPECT_EQ(job->Instance(), instance);
+    CJobPile pile;
+    pile.Push(job.get());
+    EXPECT_TRUE(pile.PopAndRun());
+    EXPECT_TRUE(job->IsDone());
+  }
+}
+
+TEST(EngineJobPile, pause_and_resume_toggle_the_engine_pile) {
+  PauseJobPile();
+  EXPECT_TRUE(GetJobPile().IsPaused());
+  ResumeJobPile();
+  EXPECT_FALSE(GetJobPile().IsPaused());
+}

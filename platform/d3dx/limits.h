@@ -34,4 +34,24 @@ inline constexpr std::size_t kMaxXFileBytes = 512u << 20;
 // The controller the X reader makes for a file's animation sets.
 inline constexpr std::uint32_t kXControllerTracks = 2;
 inline constexpr std::uint32_t kXControllerEvents = 30;
+
+// Effect files: the largest file the reader takes, and what one effect may declare.
+inline constexpr std::size_t kMaxEffectFileBytes = 4u << 20;
+inline constexpr std::size_t kMaxEffectParams = 512;
+inline constexpr std::uint32_t kMaxEffectArrayLength = 256;
+inline constexpr std::size_t kMaxEffectTechniques = 256;
+inline constexpr std::size_t kMaxEffectPasses = 64;
+inline constexpr std::size_t kMaxEffectShaders = 512;
+inline constexpr std::size_t kMaxEffectNameLength = 64;
+// Texture parameters map to the device's texture stages 0..15.
+inline constexpr std::size_t kMaxEffectTextures = 16;
+// The parameter block must fit the smallest uniform block every GL 4.5 context offers.
+inline constexpr std::uint32_t kMaxEffectBlockBytes = 16384;
+// The uniform binding point the effects use for their parameter block.
+inline constexpr std::uint32_t kEffectBlockBinding = 0;
+
+// Texture files: the largest file and image side the decoder takes.
+inline constexpr std::size_t kMaxTextureFileBytes = 64u << 20;
+inline constexpr int kMaxTextureSide = 8192;
+
 }  // namespace d3dx

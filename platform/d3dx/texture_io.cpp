@@ -1,0 +1,223 @@
+#include "platform/d3dx/texture_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/d3dx/limits.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/surface.h"
+#include "platform/gfx/texture.h"
+#include "platform/os/file_io.h"
+#include "platform/os/paths.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_BMP
+#define STBI_ONLY_TGA
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#endif
+#include <stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace d3dx {
+namespace {
+
+HRESULT FromGfx(gfx::Result r) {
+  switch (r) {
+    case gfx::Result::Ok: return S_OK;
+    case gfx::Result::InvalidCall: return D3DERR_INVALIDCALL;
+    case gfx::Result::OutOfVideoMemory: return static_cast<HRESULT>(0x8876017Cu);
+    default: return E_FAIL;
+  }
+}
+
+ImageFileFormat SniffFormat(const std::uint8_t* d, std::uint32_t n) {
+  if (n >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G') return IFF_PNG;
+  if (n >= 2 && d[0] == 'B' && d[1] == 'M') return IFF_BMP;
+  if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return IFF_JPG;
+  return IFF_TGA;  // TGA has no signature; stb_image decides
+}
+
+// A decoded picture as 0xAARRGGBB words, top row first.
+struct Picture {
+  std::uint32_t width = 0, height = 0;
+  std::vector<std::uint32_t> argb;
+};
+
+bool Decode(const void* data, std::uint32_t size, Picture* out) {
+  if (size == 0 || size > kMaxTextureFileBytes) return false;
+  const auto* bytes = static_cast<const stbi_uc*>(data);
+  int w = 0, h = 0, comp = 0;
+  // The header is checked before anything is allocated for the pixels.
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp)) return false;
+  if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) return false;
+  stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &comp, 4);
+  if (!rgba) return false;
+  out->width = static_cast<std::uint32_t>(w);
+  out->height = static_cast<std::uint32_t>(h);
+  out->argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (size_t i = 0; i < out->argb.size(); ++i) {
+    const stbi_uc* p = rgba + i * 4;
+    out->argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  }
+  stbi_image_free(rgba);
+  return true;
+}
+
+Picture Rescale(const Picture& src, std::uint32_t w, std::uint32_t h) {
+  Picture out;
+  out.width = w;
+  out.height = h;
+  out.argb.resize(static_cast<size_t>(w) * h);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::uint32_t sx = static_cast<std::uint32_t>((static_cast<std::uint64_t>(x) * src.width) / w);
+      const std::uint32_t sy = static_cast<std::uint32_t>((static_cast<std::uint64_t>(y) * src.height) / h);
+      out.argb[static_cast<size_t>(y) * w + x] = src.argb[static_cast<size_t>(sy) * src.width + sx];
+    }
+  return out;
+}
+
+// The next mip level: each pixel the average of the (up to) 2 x 2 above it.
+Picture HalfSize(const Picture& src) {
+  Picture out;
+  out.width = std::max(1u, src.width / 2);
+  out.height = std::max(1u, src.height / 2);
+  out.argb.resize(static_cast<size_t>(out.width) * out.height);
+  for (std::uint32_t y = 0; y < out.height; ++y)
+    for (std::uint32_t x = 0; x < out.width; ++x) {
+      std::uint32_t sum[4] = {0, 0, 0, 0}, n = 0;
+      for (std::uint32_t dy = 0; dy < 2; ++dy)
+        for (std::uint32_t dx = 0; dx < 2; ++dx) {
+          const std::uint32_t sx = std::min(x * 2 + dx, src.width - 1), sy = std::min(y * 2 + dy, src.height - 1);
+          const std::uint32_t c = src.argb[static_cast<size_t>(sy) * src.width + sx];
+          for (int k = 0; k < 4; ++k) sum[k] += (c >> (k * 8)) & 0xFF;
+          ++n;
+        }
+      std::uint32_t c = 0;
+      for (int k = 0; k < 4; ++k) c |= ((sum[k] + n / 2) / n) << (k * 8);
+      out.argb[static_cast<size_t>(y) * out.width + x] = c;
+    }
+  return out;
+}
+
+bool Fill(gfx::Texture* t, std::uint32_t level, const Picture& p) {
+  gfx::LockedRect lr;
+  if (gfx::Failed(t->LockRect(level, &lr, nullptr, gfx::lock::kDiscard))) return false;
+  for (std::uint32_t y = 0; y < p.height; ++y)
+    std::memcpy(static_cast<std::uint8_t*>(lr.bits) + static_cast<size_t>(y) * lr.pitch,
+                p.argb.data() + static_cast<size_t>(y) * p.width, static_cast<size_t>(p.width) * 4);
+  return gfx::Succeeded(t->UnlockRect(level));
+}
+
+bool IsDefault(std::uint32_t v) { return v == 0 || v == DEFAULT || v == DEFAULT_NONPOW2; }
+
+}  // namespace
+
+HRESULT CreateTextureFromFileInMemoryEx(gfx::Device* device, const void* data, std::uint32_t size,
+                                        std::uint32_t width, std::uint32_t height, std::uint32_t mipLevels,
+                                        std::uint32_t usage, std::uint32_t format, std::uint32_t pool,
+                                        std::uint32_t /*filter*/, std::uint32_t /*mipFilter*/, std::uint32_t colorKey,
+                                        ImageInfo* info, gfx::Texture** texture) {
+  if (!texture) return D3DERR_INVALIDCALL;
+  *texture = nullptr;
+  if (!device || !data) return D3DERR_INVALIDCALL;
+  if (format == 0 || format == DEFAULT) format = gfx::fmt::kA8R8G8B8;
+  if (format != gfx::fmt::kA8R8G8B8 && format != gfx::fmt::kX8R8G8B8) return D3DERR_INVALIDCALL;
+  Picture pic;
+  if (!Decode(data, size, &pic)) return D3DXERR_INVALIDDATA;
+  if (info) {
+    *info = ImageInfo{};
+    info->width = pic.width;
+    info->height = pic.height;
+    info->format = gfx::fmt::kA8R8G8B8;
+    info->fileFormat = SniffFormat(static_cast<const std::uint8_t*>(data), size);
+  }
+  if (colorKey != 0)
+    for (auto& c : pic.argb)
+      if (c == colorKey) c = 0;
+  const std::uint32_t w = IsDefault(width) ? pic.width : std::min<std::uint32_t>(width, kMaxTextureSide);
+  const std::uint32_t h = IsDefault(height) ? pic.height : std::min<std::uint32_t>(height, kMaxTextureSide);
+  if (w != pic.width || h != pic.height) pic = Rescale(pic, w, h);
+  const std::uint32_t levels = mipLevels == DEFAULT ? 0 : mipLevels;
+  gfx::Ref<gfx::Texture> t;
+  const gfx::Result r = device->CreateTexture(w, h, levels, usage, format, pool, t.Out());
+  if (gfx::Failed(r)) return FromGfx(r);
+  for (std::uint32_t level = 0; level < t->GetLevelCount(); ++level) {
+    if (level > 0) pic = HalfSize(pic);
+    if (!Fill(t.Get(), level, pic)) return E_FAIL;
+  }
+  t->AddRef();
+  *texture = t.Get();
+  return S_OK;
+}
+
+HRESULT CreateTextureFromFileEx(gfx::Device* device, const char* path, std::uint32_t width, std::uint32_t height,
+                                std::uint32_t mipLevels, std::uint32_t usage, std::uint32_t format,
+                                std::uint32_t pool, std::uint32_t filter, std::uint32_t mipFilter,
+                                std::uint32_t colorKey, ImageInfo* info, gfx::Texture** texture) {
+  if (texture) *texture = nullptr;
+  if (!path || !*path || !texture) return D3DERR_INVALIDCALL;
+  std::vector<std::uint8_t> bytes;
+  if (!os::ReadWholeFile(os::ToFileSystemPath(path), bytes, kMaxTextureFileBytes)) return D3DERR_NOTFOUND;
+  return CreateTextureFromFileInMemoryEx(device, bytes.data(), static_cast<std::uint32_t>(bytes.size()), width,
+                                         height, mipLevels, usage, format, pool, filter, mipFilter, colorKey, info,
+                                         texture);
+}
+
+HRESULT SaveSurfaceToFile(const char* path, ImageFileFormat format, gfx::Surface* surface, const void* /*palette*/,
+                          const gfx::Rect* rect) {
+  if (!path || !*path || !surface) return D3DERR_INVALIDCALL;
+  if (format != IFF_BMP) return D3DERR_INVALIDCALL;
+  gfx::Device* device = surface->GetDevice();
+  gfx::Image image;
+  if (!device || gfx::Failed(device->ReadSurface(surface, &image)) || image.Empty()) return E_FAIL;
+  gfx::Rect r{0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
+  if (rect) {
+    r = *rect;
+    if (r.left < 0 || r.top < 0 || r.right > static_cast<std::int32_t>(image.width) ||
+        r.bottom > static_cast<std::int32_t>(image.height) || r.left >= r.right || r.top >= r.bottom)
+      return D3DERR_INVALIDCALL;
+  }
+  const std::uint32_t w = static_cast<std::uint32_t>(r.right - r.left), h = static_cast<std::uint32_t>(r.bottom - r.top);
+  const std::uint32_t rowBytes = (w * 3 + 3) & ~3u;
+  const std::uint32_t pixelBytes = rowBytes * h;
+  std::vector<std::uint8_t> file(54 + static_cast<size_t>(pixelBytes), 0);
+  auto put32 = [&](size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) file[at + k] = static_cast<std::uint8_t>(v >> (k * 8));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  file[26] = 1;
+  file[28] = 24;
+  put32(34, pixelBytes);
+  put32(38, 2835);
+  put32(42, 2835);
+  // BMP rows run bottom-up; the read-back is top row first.
+  for (std::uint32_t y = 0; y < h; ++y) {
+    const std::uint8_t* src = image.Row(static_cast<std::uint32_t>(r.top) + y) + static_cast<size_t>(r.left) * 4;
+    std::uint8_t* dst = file.data() + 54 + static_cast<size_t>(h - 1 - y) * rowBytes;
+    for (std::uint32_t x = 0; x < w; ++x) {
+      dst[x * 3 + 0] = src[x * 4 + 0];
+      dst[x * 3 + 1] = src[x * 4 + 1];
+      dst[x * 3 + 2] = src[x * 4 + 2];
+    }
+  }
+  return os::WriteFileAtomic(os::ToFileSystemPath(path), file.data(), file.size()) ? S_OK : E_FAIL;
+}
+
+}  // namespace d3dx

@@ -51,8 +51,8 @@ shader pixel ps_colour
 void main() { gfx_Color = Scaled(Colour); }
 end
 shader pixel ps_texture
-layout(location = VARYING_TEXCOORD0) in vec4 v_tex[8];
-void main() { gfx_Color = texture(Tex, v_tex[0].xy); }
+layout(location = VARYING_TEXCOORD0) in vec4 v_tex0;
+void main() { gfx_Color = texture(Tex, v_tex0.xy); }
 end
 shader pixel ps_pick
 void main() { gfx_Color = vec4(Offsets[Pick], 0.0, 1.0); }

@@ -276,3 +276,20 @@ TEST_F(MountOrderTest, no_valid_archive_fails_the_mount) {
   EXPECT_EQ(mount.Result(), E_FAIL);
   EXPECT_EQ(GetMountedPackageCount(), 0);
 }
+
+TEST_F(MountOrderTest, at_most_5000_archives_are_mounted_the_newest_first) {
+  // Copies of one small archive, each stamped with its own time value.
+  const std::string bytes = ReadFileBytes(Make("one", 1, 2));
+  std::vector<fs::path> paths;
+  for (uint32_t i = 1; i <= 5001; ++i) {
+    std::string copy = bytes;
+    pkgbytes::StoreU32(reinterpret_cast<uint8_t*>(copy.data()) + 20, i);
+    paths.push_back(m_dir.Path() / "many" / ("p" + std::to_string(i) + ".pac"));
+    WriteFileBytes(paths.back(), copy);
+  }
+  ScopedMount mount(paths);
+  ASSERT_EQ(GetMountedPackageCount(), 5000);
+  EXPECT_EQ(GetMountedPackage(0)->TimeValue(), 5001u);
+  EXPECT_EQ(GetMountedPackage(4999)->TimeValue(), 2u);  // the oldest one is left out
+  EXPECT_EQ(GetMountedPackage(5000), nullptr);
+}

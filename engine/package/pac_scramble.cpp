@@ -22,32 +22,22 @@ uint8_t PacScrambler::NextKeyByte() {
   return b;
 }
 
-void PacScrambler::Descramble(uint8_t* bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    switch (m_mode) {
-      case 0: bytes[i] ^= pkgconst::kPacMode0Xor; break;
-      case 1: bytes[i] ^= NextKeyByte(); break;
-      case 2:
-      case 3:
-        bytes[i] = Ror1(static_cast<uint8_t>(bytes[i] ^ m_running));
-        m_running = pkgconst::PacRunningStep(m_running);
-        break;
-      default: return;
-    }
-  }
-}
+void PacScrambler::Descramble(uint8_t* bytes, size_t n) { Apply(bytes, n, false); }
 
-void PacScrambler::Scramble(uint8_t* bytes, size_t n) {
+void PacScrambler::Scramble(uint8_t* bytes, size_t n) { Apply(bytes, n, true); }
+
+void PacScrambler::Apply(uint8_t* bytes, size_t n, bool scramble) {
+  if (m_mode > 3) return;  // modes 4..255 store bytes as they are
   for (size_t i = 0; i < n; ++i) {
-    switch (m_mode) {
-      case 0: bytes[i] ^= pkgconst::kPacMode0Xor; break;
-      case 1: bytes[i] ^= NextKeyByte(); break;
-      case 2:
-      case 3:
-        bytes[i] = static_cast<uint8_t>(Rol1(bytes[i]) ^ m_running);
-        m_running = pkgconst::PacRunningStep(m_running);
-        break;
-      default: return;
+    if (m_mode == 0) {
+      bytes[i] ^= pkgconst::kPacMode0Xor;
+    } else if (m_mode == 1) {
+      bytes[i] ^= NextKeyByte();
+    } else {
+      // Modes 2 and 3: y = ROL1(x) ^ r when scrambling, x = ROR1(y ^ r) back.
+      bytes[i] = scramble ? static_cast<uint8_t>(Rol1(bytes[i]) ^ m_running)
+                          : Ror1(static_cast<uint8_t>(bytes[i] ^ m_running));
+      m_running = pkgconst::PacRunningStep(m_running);
     }
   }
 }

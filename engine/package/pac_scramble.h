@@ -20,6 +20,7 @@ class PacScrambler {
 
  private:
   uint8_t NextKeyByte();
+  void Apply(uint8_t* bytes, size_t n, bool scramble);
 
   uint8_t m_mode;
   std::string m_key;

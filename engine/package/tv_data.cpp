@@ -23,6 +23,20 @@ HRESULT Fail(uint8_t* kind) {
   return E_FAIL;
 }
 
+// Decodes a file image from one of the readers (read = their result) and
+// frees it; a failed read is passed on with kind 255.
+HRESULT DecodeAndFree(HRESULT read, char* file, uint32_t fileSize, char** payload, uint32_t* payloadSize,
+                             void* idData, uint8_t* kind) {
+  if (read != S_OK) {
+    Fail(kind);
+    return read;
+  }
+  const HRESULT result =
+      DecodeTvData(reinterpret_cast<const uint8_t*>(file), fileSize, payload, payloadSize, idData, kind);
+  FreeBuffer(file);
+  return result;
+}
+
 }  // namespace
 
 int ScrambleTvBytes(uint8_t seed, void* buffer, size_t length) {
@@ -95,27 +109,17 @@ HRESULT DecodeTvData(const uint8_t* file, size_t fileSize, char** payload, uint3
 }
 
 HRESULT ReadTvData(char** payload, uint32_t* payloadSize, void* idData, uint8_t* kind, const char* path) {
-  if (kind != nullptr) *kind = kTvKindInvalid;
   char* file = nullptr;
   uint32_t fileSize = 0;
   const HRESULT read = ReadWholeFile(path, &file, &fileSize);
-  if (read != S_OK) return read;
-  const HRESULT result =
-      DecodeTvData(reinterpret_cast<const uint8_t*>(file), fileSize, payload, payloadSize, idData, kind);
-  FreeBuffer(file);
-  return result;
+  return DecodeAndFree(read, file, fileSize, payload, payloadSize, idData, kind);
 }
 
 HRESULT ReadTvDataPacked(char** payload, uint32_t* payloadSize, void* idData, uint8_t* kind, const char* path) {
-  if (kind != nullptr) *kind = kTvKindInvalid;
   char* file = nullptr;
   uint32_t fileSize = 0;
   const HRESULT read = LoadDataFile(path, &file, &fileSize);
-  if (read != S_OK) return read;
-  const HRESULT result =
-      DecodeTvData(reinterpret_cast<const uint8_t*>(file), fileSize, payload, payloadSize, idData, kind);
-  FreeDataFile(&file);
-  return result;
+  return DecodeAndFree(read, file, fileSize, payload, payloadSize, idData, kind);
 }
 
 bool CheckTvDataTag(const char* path) {

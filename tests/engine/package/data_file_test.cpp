@@ -293,3 +293,20 @@ TEST_F(MountOrderTest, at_most_5000_archives_are_mounted_the_newest_first) {
   EXPECT_EQ(GetMountedPackage(4999)->TimeValue(), 2u);  // the oldest one is left out
   EXPECT_EQ(GetMountedPackage(5000), nullptr);
 }
+
+TEST(DataFileNames, cp932_names_reach_utf8_files_and_packed_entries_whose_trail_byte_is_0x5c) {
+  TempDir dir;
+  ScopedAppFolder app(dir.Path() / "app");
+  // "表" is U+8868 on the file system and 0x95 0x5C in CP932.
+  WriteFileBytes(dir.Path() / "app" / "data" / "\xE8\xA1\xA8" / "a.bmp", "loose");
+  WriteFileBytes(dir.Path() / "src" / "ui" / "\xE8\xA1\xA8.bmp", "packed");
+  const fs::path archive = dir.Path() / "jp.pac";
+  ASSERT_TRUE(PackFolder(dir.Path() / "src", archive, 2));
+  ScopedMount mount({archive});
+  EXPECT_EQ(Load("data\\ui\\\x95\x5C.bmp"), "packed");
+  EXPECT_EQ(Load("data/\x95\x5C/a.bmp"), "loose");
+  EXPECT_EQ(Load("data\\\x95\x5C\\A.BMP"), "loose");
+  std::vector<std::string> names;
+  FindPackageEntries("data/ui/*", names);
+  EXPECT_EQ(names, std::vector<std::string>{"data/ui/\x95\x5C.bmp"});
+}

@@ -27,13 +27,17 @@ int AttributeLocation(uint8_t usage, uint8_t index) {
 
 // Direct3D puts pixel centres on integer coordinates, GL half-way between them:
 // shifting every vertex by half a pixel right and down makes the two agree.
+// Direct3D also takes a pixel whose centre lies exactly on a left or top edge;
+// Mesa's rasterizer, with the upper-left origin, takes the bottom one instead. The
+// downward shift is therefore one sub-pixel step (1/256 pixel) short of a half, so
+// that edges through pixel centres fall just above them, as Direct3D decides.
 const char* const kVertexPrelude =
     "#version 450 core\n"
     "uniform vec4 gfx_VC[256];\n"
     "uniform vec4 gfx_Viewport;\n"
     "vec4 gfx_ToWindow(vec4 clip) {\n"
     "  clip.x += clip.w / gfx_Viewport.z;\n"
-    "  clip.y -= clip.w / gfx_Viewport.w;\n"
+    "  clip.y -= clip.w * (1.0 - 2.0 / 256.0) / gfx_Viewport.w;\n"
     "  return clip;\n"
     "}\n";
 

@@ -220,3 +220,40 @@ TEST_F(GfxDraw, depth_test_keeps_the_nearer_surface_with_depth_0_to_1) {
 }
 
 }  // namespace
+
+namespace {
+
+// Direct3D's fill rule: a pixel whose centre lies exactly on an edge belongs to
+// the triangle whose left or top edge it is. Both paths, on an 8 x 8 target.
+TEST(GfxFillRule, edges_through_pixel_centres_take_the_left_and_top_pixels) {
+  testsupport::HeadlessDevice d(8, 8, false);
+  ASSERT_TRUE(d.Ok());
+  d->SetRenderState(gfx::rs::kLighting, 0);
+  d->SetRenderState(gfx::rs::kCullMode, gfx::cull::kNone);
+  d->SetTextureStageState(0, gfx::tss::kColorOp, gfx::top::kSelectArg1);
+  d->SetTextureStageState(0, gfx::tss::kColorArg1, gfx::ta::kDiffuse);
+  for (int path = 0; path < 2; ++path) {
+    d->Clear(0, nullptr, gfx::clear::kTarget, 0xFF000000, 1.0f, 0);
+    if (path == 0) {
+      // Clip space -0.5..0.5: edges at pixel centres 2 and 6.
+      struct V {
+        float x, y, z;
+        uint32_t c;
+      } q[4] = {{-0.5f, 0.5f, 0, 0xFFFFFFFF}, {0.5f, 0.5f, 0, 0xFFFFFFFF}, {-0.5f, -0.5f, 0, 0xFFFFFFFF},
+                {0.5f, -0.5f, 0, 0xFFFFFFFF}};
+      d->SetFVF(gfx::fvf::kXyz | gfx::fvf::kDiffuse);
+      ASSERT_EQ(d->DrawPrimitiveUP(gfx::prim::kTriangleStrip, 2, q, sizeof q[0]), gfx::Result::Ok);
+    } else {
+      // Pre-transformed, edges on the integer coordinates 2 and 6.
+      ASSERT_EQ(DrawScreenQuad(d.Get(), 2.5f, 2.5f, 6.5f, 6.5f, 0xFFFFFFFF), gfx::Result::Ok);
+    }
+    const gfx::Image img = d.ReadTarget();
+    EXPECT_TRUE(RegionIs(img, 2, 2, 6, 6, 0xFFFFFFFF)) << "path " << path;
+    EXPECT_TRUE(RegionIs(img, 0, 0, 8, 2, 0xFF000000)) << "path " << path;
+    EXPECT_TRUE(RegionIs(img, 0, 6, 8, 8, 0xFF000000)) << "path " << path;
+    EXPECT_TRUE(RegionIs(img, 0, 2, 2, 6, 0xFF000000)) << "path " << path;
+    EXPECT_TRUE(RegionIs(img, 6, 2, 8, 6, 0xFF000000)) << "path " << path;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "engine/graphics/engine_message.h"
+
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+
+int ShowEngineMessage(const char* textUtf8, const char* titleUtf8, unsigned flags) {
+  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(titleUtf8), flags);
+}

@@ -1,0 +1,91 @@
+#include "tests/engine/graphics/device/engine_device_fixture.h"
+
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/job_pile.h"
+#include "engine/graphics/mesh_shadow_targets.h"
+#include "engine/util/quit_request.h"
+#include "platform/gfx/device.h"
+#include "platform/os/paths.h"
+
+namespace devicetest {
+
+gfx::Color32 g_slotColour[kViewSlotCount] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
+
+void SinkWindow::ShowFrame(const gfx::Image& frame) {
+  ++frames;
+  last = frame;
+  pileWasPaused = GetJobPile().IsPaused();
+}
+
+std::vector<std::string>& Events() {
+  static std::vector<std::string> events;
+  return events;
+}
+
+namespace {
+
+template <int Slot>
+void RenderSlot() {
+  Events().push_back("render" + std::to_string(Slot));
+  GetD3DDevice()->Clear(0, nullptr, gfx::clear::kTarget, g_slotColour[Slot], 1.0f, 0);
+}
+template <int Slot>
+void LostSlot() {
+  Events().push_back("lost" + std::to_string(Slot));
+}
+template <int Slot>
+void RestoreSlot() {
+  Events().push_back("restore" + std::to_string(Slot));
+}
+
+constexpr ViewCallback kRender[kViewSlotCount] = {RenderSlot<0>, RenderSlot<1>, RenderSlot<2>, RenderSlot<3>};
+constexpr ViewCallback kLost[kViewSlotCount] = {LostSlot<0>, LostSlot<1>, LostSlot<2>, LostSlot<3>};
+constexpr ViewCallback kRestore[kViewSlotCount] = {RestoreSlot<0>, RestoreSlot<1>, RestoreSlot<2>, RestoreSlot<3>};
+
+}  // namespace
+
+void RegisterRecordingSlot(int slot, ViewWindow window) {
+  SetViewCallbacks(slot, window, kRender[slot], kRestore[slot], kLost[slot]);
+}
+
+void EngineDeviceTest::WriteEffectFiles() {
+  testsupport::WriteFileBytes(m_app.Path() / "data/fx/chi2.fx", "technique t {}\n");
+  testsupport::WriteFileBytes(m_app.Path() / "data/fx/chi3.fx", "technique t {}\n");
+}
+
+void EngineDeviceTest::SetUp() {
+  os::SetAppFolderForTesting(m_app.Path());
+  WriteEffectFiles();
+  Events().clear();
+  ClearQuitRequest();
+  SetBackBufferSize(kWidth, kHeight);
+  SetRenderSize(kWidth, kHeight);
+  ResetViewSlots();
+  SetViewSize(1, 32, 24);
+  SetViewSize(2, 32, 24);
+  AntiAliasFactorX = AntiAliasFactorY = 1;
+  ShadowReady = HdrReady = DepthOfFieldReady = 0;
+  ShadowMapWidth = ShadowMapHeight = 32;
+}
+
+bool EngineDeviceTest::Start() {
+  m_started = InitDirect3D(&m_main, nullptr, 0) == 1;
+  EXPECT_TRUE(m_started) << "the engine did not start";
+  return m_started;
+}
+
+void EngineDeviceTest::TearDown() {
+  if (GetD3DDevice()) {
+    GetD3DDevice()->SetCooperativeLevelForTesting(gfx::CooperativeLevel::Ok);
+    GetD3DDevice()->SetVideoMemoryBudgetForTesting(0);
+    GetD3DDevice()->FailAllocationsForTesting(0, 0);
+  }
+  FreeEffectBuffers();
+  for (int slot = 0; slot < kMeshSlotCount; ++slot) SetMeshSlotOccupied(slot, false);
+  ShutdownEngine();
+  ResetViewSlots();
+  SetDeviceCapsForTesting(nullptr);
+  ClearQuitRequest();
+}
+
+}  // namespace devicetest

@@ -1,0 +1,62 @@
+// A started engine on a headless device for the device, tick and loss tests:
+// a sink window for every slot, recording render and callback events, an
+// application folder holding the effect files, and a scripted message box.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/graphics/device.h"
+#include "engine/graphics/view_slots.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/present_target.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace devicetest {
+
+// A window that keeps what was presented to it.
+class SinkWindow : public gfx::PresentTarget {
+ public:
+  SinkWindow(uint32_t w = 40, uint32_t h = 30) : m_w(w), m_h(h) {}
+  void ShowFrame(const gfx::Image& frame) override;
+  uint32_t ClientWidth() const override { return m_w; }
+  uint32_t ClientHeight() const override { return m_h; }
+
+  int frames = 0;
+  gfx::Image last;
+  bool pileWasPaused = false;  // the job pile's state while the last frame was shown
+
+ private:
+  uint32_t m_w, m_h;
+};
+
+// Events of the registered callbacks, e.g. "render1", "lost0", "restore3".
+std::vector<std::string>& Events();
+// Colour each slot's render callback clears its back buffer to.
+extern gfx::Color32 g_slotColour[kViewSlotCount];
+
+// Registers render, restore and lost callbacks for slot with window.
+void RegisterRecordingSlot(int slot, ViewWindow window);
+
+class EngineDeviceTest : public ::testing::Test {
+ protected:
+  static constexpr int kWidth = 64, kHeight = 48;
+
+  void SetUp() override;
+  void TearDown() override;
+  // Writes the effect files below the application folder (SetUp does).
+  void WriteEffectFiles();
+  // Starts the engine; false (with a failure) when it did not start.
+  bool Start();
+
+  testsupport::TempDir m_app;
+  testsupport::MessageBoxScript m_boxes;
+  SinkWindow m_main{40, 30};
+  SinkWindow m_windows[kViewSlotCount];
+  bool m_started = false;
+};
+
+}  // namespace devicetest

@@ -6,10 +6,10 @@
 #include "engine/graphics/device_loss.h"
 #include "engine/graphics/input.h"
 #include "engine/graphics/job_pile.h"
-#include "engine/graphics/view_image_file.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/limits.h"
 #include "engine/util/frame_timer.h"
+#include "platform/d3dx/texture_io.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/swap_chain.h"
@@ -133,7 +133,8 @@ int SaveViewToFile(const char* path, int slot, uint32_t format) {
   if (!back) return 0;
   // A file that could not be written is a failure: callers (face thumbnails,
   // movie frames) would otherwise go on without the image.
-  const bool saved = SaveSurfaceToImageFile(path, format, back);
+  const bool saved = d3dx::Succeeded(
+      d3dx::SaveSurfaceToFile(path, static_cast<d3dx::ImageFileFormat>(format), back, nullptr, nullptr));
   back->Release();
   g_currentBackBuffer = nullptr;
   return saved ? 1 : 0;

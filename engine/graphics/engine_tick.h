@@ -4,12 +4,6 @@
 
 #include <cstdint>
 
-// The image file formats SaveViewToFile writes.
-enum ImageFileFormat : uint32_t {
-  kImageFileBmp = 0,
-  kImageFilePng = 3,
-};
-
 // Waits for the next frame period, polls mouse then keyboard and, when render is
 // nonzero, renders every active slot into its window.
 void RunEngineTick(int render);
@@ -18,7 +12,8 @@ void RenderAllViews();
 // Renders and presents one slot now.
 void RenderView(int slot);
 // Renders the slot once (its active byte is not consulted) without presenting
-// and writes its back buffer to path; 1 when rendered and written, 0 otherwise.
+// and writes its back buffer to path in format (d3dx::ImageFileFormat; BMP is
+// what gets written); 1 when rendered and written, 0 otherwise.
 int SaveViewToFile(const char* path, int slot, uint32_t format);
 
 // Milliseconds since the previous call; with accumulate also adds it to the

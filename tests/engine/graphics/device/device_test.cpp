@@ -9,6 +9,7 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/view_slots.h"
+#include "platform/d3dx/texture_io.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/swap_chain.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
@@ -164,7 +165,7 @@ TEST_F(EngineDeviceTest, save_view_to_file_renders_an_inactive_slot_and_reports_
   SetViewActive(1, 0);
   testsupport::TempDir out;
   const std::string bmp = (out.Path() / "thumb.bmp").string();
-  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 1, kImageFileBmp), 1);
+  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 1, d3dx::IFF_BMP), 1);
   EXPECT_EQ(m_windows[1].frames, 0) << "nothing is presented";
   const std::string bytes = testsupport::ReadFileBytes(bmp);
   ASSERT_EQ(bytes.size(), 54u + 32 * 24 * 3);
@@ -175,13 +176,37 @@ TEST_F(EngineDeviceTest, save_view_to_file_renders_an_inactive_slot_and_reports_
   EXPECT_EQ(static_cast<uint8_t>(bytes[55]), (c >> 8) & 0xFF);
   EXPECT_EQ(static_cast<uint8_t>(bytes[56]), (c >> 16) & 0xFF);
 
-  const std::string png = (out.Path() / "thumb.png").string();
-  EXPECT_EQ(SaveViewToFile(png.c_str(), 1, kImageFilePng), 1);
-  EXPECT_TRUE(std::filesystem::exists(png));
-
   const std::string unwritable = (out.Path() / "missing" / "folder" / "f.bmp").string();
-  EXPECT_EQ(SaveViewToFile(unwritable.c_str(), 1, kImageFileBmp), 0);
-  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 1, 99), 0) << "an unknown format is not written";
-  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 3, kImageFileBmp), 0) << "slot 3 has no render callback";
+  EXPECT_EQ(SaveViewToFile(unwritable.c_str(), 1, d3dx::IFF_BMP), 0);
+  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 1, d3dx::IFF_JPG), 0) << "a format that is not written";
+  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 3, d3dx::IFF_BMP), 0) << "slot 3 has no render callback";
   EXPECT_EQ(GetCurrentViewBackBuffer(), nullptr);
+}
+
+TEST_F(EngineDeviceTest, a_view_chain_that_cannot_be_made_fails_start_up_with_both_messages) {
+  // Slot 3 keeps its 0 x 0 size, which takes the device window's client size: a
+  // zero-sized window gives the chain no size at all.
+  SinkWindow empty(0, 0);
+  EXPECT_EQ(InitDirect3D(&empty, nullptr, 0), 0);
+  const auto boxes = m_boxes.Requests();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].TextUtf8(), "Swap Chainの取得に失敗しました");
+  EXPECT_EQ(boxes[0].TitleUtf8(), "CreateAdditionalSwpChn");
+  EXPECT_EQ(boxes[1].TextUtf8(), "SwapChainの初期化に失敗しました");
+  EXPECT_EQ(boxes[1].TitleUtf8(), "SwapChain");
+  EXPECT_EQ(GetD3DDevice(), nullptr);
+  for (int slot = 0; slot < kViewSlotCount; ++slot) EXPECT_EQ(GetViewSwapChain(slot), nullptr) << slot;
+}
+
+TEST_F(EngineDeviceTest, multisample_support_is_recorded_per_type) {
+  MultiSampleCapsRecord record;
+  EXPECT_EQ(CheckMultiSample(&record), 1);
+  EXPECT_GE(record.caps.pixelShaderVersion, 0x0200u);
+  EXPECT_EQ(IsMultiSampleSupported(0), 1);
+  EXPECT_EQ(IsMultiSampleSupported(-1), 0);
+  EXPECT_EQ(IsMultiSampleSupported(17), 0);
+  for (int type = 2; type <= 16; ++type) {
+    const bool usable = gfx::Succeeded(gfx::CheckMultiSampleType(gfx::fmt::kA8R8G8B8, true, type, nullptr));
+    EXPECT_EQ(IsMultiSampleSupported(type), usable ? 1 : 0) << type;
+  }
 }

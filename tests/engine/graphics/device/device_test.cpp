@@ -123,6 +123,7 @@ TEST_F(EngineDeviceTest, the_tick_draws_only_slots_whose_active_byte_is_exactly_
   EXPECT_EQ(m_windows[3].frames, 0);
   EXPECT_EQ(m_main.frames, 0) << "frames go to the slot's window";
   EXPECT_TRUE(testsupport::RegionIs(m_windows[1].last, 0, 0, 32, 24, g_slotColour[1], 0, true));
+  EXPECT_TRUE(g_renderedIntoCurrentBackBuffer) << "the callback draws into the slot's back buffer";
   EXPECT_TRUE(m_windows[1].pileWasPaused) << "the job pile is paused around Present";
   EXPECT_FALSE(GetJobPile().IsPaused());
   EXPECT_EQ(GetCurrentViewBackBuffer(), nullptr);

@@ -5,10 +5,12 @@
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/util/quit_request.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/surface.h"
 #include "platform/os/paths.h"
 
 namespace devicetest {
 
+bool g_renderedIntoCurrentBackBuffer = false;
 gfx::Color32 g_slotColour[kViewSlotCount] = {0xFF102030, 0xFF405060, 0xFF708090, 0xFFA0B0C0};
 
 void SinkWindow::ShowFrame(const gfx::Image& frame) {
@@ -27,6 +29,9 @@ namespace {
 template <int Slot>
 void RenderSlot() {
   Events().push_back("render" + std::to_string(Slot));
+  gfx::Ref<gfx::Surface> target;
+  GetD3DDevice()->GetRenderTarget(0, target.Out());
+  g_renderedIntoCurrentBackBuffer = target.Get() != nullptr && target.Get() == GetCurrentViewBackBuffer();
   GetD3DDevice()->Clear(0, nullptr, gfx::clear::kTarget, g_slotColour[Slot], 1.0f, 0);
 }
 template <int Slot>

@@ -37,6 +37,8 @@ class SinkWindow : public gfx::PresentTarget {
 std::vector<std::string>& Events();
 // Colour each slot's render callback clears its back buffer to.
 extern gfx::Color32 g_slotColour[kViewSlotCount];
+// Whether the last render callback drew into the current view back buffer.
+extern bool g_renderedIntoCurrentBackBuffer;
 
 // Registers render, restore and lost callbacks for slot with window.
 void RegisterRecordingSlot(int slot, ViewWindow window);

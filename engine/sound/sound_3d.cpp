@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/sound/sound_internal.h"
-#include "engine/sound/sound_limits.h"
+#include "engine/limits.h"
 #include "engine/sound/sound_system.h"
 #include "platform/os/crt_rand.h"
 #include "platform/sound/device.h"

@@ -1,7 +1,7 @@
 #include "engine/sound/sound_data_file.h"
 
 #include "engine/package/data_file.h"
-#include "engine/sound/sound_limits.h"
+#include "engine/limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/paths.h"
 
@@ -9,7 +9,7 @@ bool LoadSoundDataFile(const char* path, std::vector<uint8_t>* out) {
   char* data = nullptr;
   uint32_t size = 0;
   if (LoadDataFile(path, &data, &size) != S_OK || !data) return false;
-  bool ok = size <= kSoundMaxFileBytes;
+  bool ok = size <= kMaxDataFileBytes;
   if (ok) out->assign(reinterpret_cast<uint8_t*>(data), reinterpret_cast<uint8_t*>(data) + size);
   FreeDataFile(&data);
   return ok;

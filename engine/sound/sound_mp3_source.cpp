@@ -6,7 +6,7 @@
 
 #include "engine/sound/sound_data_file.h"
 #include "engine/sound/sound_decoder_state.h"
-#include "engine/sound/sound_limits.h"
+#include "engine/limits.h"
 #include "engine/sound/sound_slot.h"
 #include "engine/util/trace.h"
 
@@ -110,7 +110,7 @@ HRESULT OpenMp3Source(const char* path, SoundSlot& slot) {
   } else if (!path || !m->reader.OpenFile(SoundDiskPath(path))) {
     return E_FAIL;
   }
-  if (m->reader.Size() > kSoundMaxFileBytes) return E_FAIL;
+  if (m->reader.Size() > kMaxDataFileBytes) return E_FAIL;
   uint32_t fileSize = uint32_t(m->reader.Size());
   uint8_t head[kId3v2HeaderBytes] = {};
   uint8_t tail[kId3v1TrailerBytes] = {};

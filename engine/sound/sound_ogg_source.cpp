@@ -7,7 +7,7 @@
 #include "engine/sound/ogg_memory_reader.h"
 #include "engine/sound/sound_data_file.h"
 #include "engine/sound/sound_decoder_state.h"
-#include "engine/sound/sound_limits.h"
+#include "engine/limits.h"
 #include "engine/sound/sound_slot.h"
 #include "engine/util/trace.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_internal.h"
-#include "engine/sound/sound_limits.h"
+#include "engine/limits.h"
 #include "engine/sound/sound_system.h"
 #include "platform/os/crit_sec.h"
 

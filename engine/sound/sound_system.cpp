@@ -12,7 +12,7 @@
 #include "engine/model/time_ctrl.h"
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_internal.h"
-#include "engine/sound/sound_limits.h"
+#include "engine/limits.h"
 #include "engine/sound/sound_decoder_state.h"
 #include "engine/util/trace.h"
 #include "platform/os/clock.h"

@@ -48,20 +48,30 @@ void MixRun(const uint8_t* data, uint32_t playFrames, bool wrapNeighbour, uint64
     }
     return;
   }
-  for (size_t f = 0; f < count; ++f, pos += step) {
+  // Frames whose right-hand neighbour lies inside the range need no wrap test.
+  size_t f = 0;
+  uint64_t safeEnd = playFrames > 1 ? uint64_t(playFrames - 1) << 32 : 0;
+  if (pos < safeEnd) {
+    size_t safe = size_t(std::min<uint64_t>(count, (safeEnd - pos + step - 1) / step));
+    for (; f < safe; ++f, pos += step) {
+      uint32_t i = uint32_t(pos >> 32);
+      float t = float(uint32_t(pos)) * kFracScale;
+      float l, r, l1, r1;
+      ReadFrame<Bits, Channels>(data, i, l, r);
+      ReadFrame<Bits, Channels>(data, i + 1, l1, r1);
+      acc[2 * f] += (l + (l1 - l) * t) * gl;
+      acc[2 * f + 1] += (r + (r1 - r) * t) * gr;
+    }
+  }
+  for (; f < count; ++f, pos += step) {
     uint32_t i = uint32_t(pos >> 32);
     float t = float(uint32_t(pos)) * kFracScale;
-    float l, r;
+    uint32_t j = i + 1 < playFrames ? i + 1 : (wrapNeighbour ? 0 : i);
+    float l, r, l1, r1;
     ReadFrame<Bits, Channels>(data, i, l, r);
-    if (t != 0.0f) {
-      uint32_t j = i + 1 < playFrames ? i + 1 : (wrapNeighbour ? 0 : i);
-      float l1, r1;
-      ReadFrame<Bits, Channels>(data, j, l1, r1);
-      l += (l1 - l) * t;
-      r += (r1 - r) * t;
-    }
-    acc[2 * f] += l * gl;
-    acc[2 * f + 1] += r * gr;
+    ReadFrame<Bits, Channels>(data, j, l1, r1);
+    acc[2 * f] += (l + (l1 - l) * t) * gl;
+    acc[2 * f + 1] += (r + (r1 - r) * t) * gr;
   }
 }
 

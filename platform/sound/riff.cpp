@@ -1,8 +1,9 @@
 #include "platform/sound/riff.h"
 
+#include "platform/os/file_io.h"
+
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace snd {
 namespace {
@@ -172,22 +173,7 @@ std::vector<uint8_t> BuildWaveImage(const WaveFormat& format, const uint8_t* dat
 bool WriteWaveFile(const std::filesystem::path& path, const WaveFormat& format, const uint8_t* data,
                    size_t size) {
   std::vector<uint8_t> image = BuildWaveImage(format, data, size);
-  if (image.empty()) return false;
-  std::filesystem::path temp = path;
-  temp += ".tmp";
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  std::error_code ec;
-  if (ok) std::filesystem::rename(temp, path, ec);
-  if (!ok || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return !image.empty() && os::WriteFileAtomic(path, image.data(), image.size());
 }
 
 }  // namespace snd

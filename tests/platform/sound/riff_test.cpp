@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/os/file_io.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -128,11 +129,12 @@ TEST(RiffReader, written_file_reads_back_and_failed_write_keeps_old_file) {
   EXPECT_EQ(got[1], 0xFF);
   r.Close();
   EXPECT_FALSE(snd::WriteWaveFile(dir.Path() / "missing" / "x.wav", f, pcm, 3));
-  // A temporary file that cannot be made fails the save and keeps the old file.
+  // A write that fails half-way (a full disk) keeps the old file.
   std::string before = testsupport::ReadFileBytes(path);
-  std::filesystem::create_directory(dir.Path() / "tone.wav.tmp");
+  os::SetWriteFailureHookForTesting([](const std::filesystem::path&) { return true; });
   const uint8_t other[1] = {1};
   EXPECT_FALSE(snd::WriteWaveFile(path, f, other, 1));
+  os::SetWriteFailureHookForTesting(nullptr);
   EXPECT_EQ(testsupport::ReadFileBytes(path), before);
 }
 

@@ -1,0 +1,52 @@
+// The module as the programs run it: SDL output (the dummy driver on a machine
+// without sound) and the real streaming thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/sound/sound_slot.h"
+#include "engine/sound/sound_system.h"
+#include "platform/os/crit_sec.h"
+#include "tests/platform/sound/sound_fixtures.h"
+#include "tests/support/temp_home.h"
+
+namespace sf = soundfixtures;
+
+namespace {
+
+uint32_t Cursor(short slot) {
+  uint32_t c = 0;
+  SoundSlotAt(slot).buffers[0]->GetCurrentPosition(&c, nullptr);
+  return c;
+}
+
+TEST(SoundThread, audio_output_keeps_mixing_while_the_sound_lock_is_held_and_streams_to_the_end) {
+  ASSERT_EQ(InitSoundSystem(nullptr), S_OK);
+  testsupport::TempDir dir;
+  auto path = dir.Path() / "t.wav";
+  std::vector<uint8_t> pcm = sf::Bytes(sf::Tone16(2, 44100, 44100 * 3 / 2));
+  std::vector<uint8_t> wav = sf::Wav(snd::MakePcmFormat(2, 44100, 16), pcm);
+  testsupport::WriteFileBytes(path, std::string(wav.begin(), wav.end()));
+  ASSERT_EQ(LoadSoundSlot(path.c_str(), 0, 0, 1, nullptr, 0), S_OK);
+  ASSERT_EQ(PlaySoundSlot(0, 0, 0), S_OK);
+  {
+    // The streaming thread holds this lock for whole passes; the audio
+    // callback must not wait for it.
+    CCritSecLock lock(&SoundLock);
+    uint32_t first = Cursor(0), later = first;
+    for (int i = 0; i < 300 && later == first; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      later = Cursor(0);
+    }
+    EXPECT_NE(later, first);
+  }
+  for (int i = 0; i < 1000 && IsSoundPlaying(0); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(IsSoundPlaying(0));
+  uint32_t ms = 0;
+  EXPECT_EQ(GetSoundPosition(0, &ms), S_OK);
+  EXPECT_EQ(ms, 1500u);
+  ShutdownSoundSystem();
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // The engine's frame record: the hierarchy frame with the matrices that
-// posing keeps beside the local one.
+// posing keeps beside the local one. Records are made with new and their
+// names with new[] (by the allocator and by frame insertion alike).
 #pragma once
 
 #include <cstdint>

@@ -19,6 +19,8 @@
 #include "platform/d3dx/math.h"
 #include "platform/os/crit_sec.h"
 
+struct AnimationKeys;
+
 // One key of each kind as GetKeyRecord and SetKeyRecord pass it.
 struct KeyRecord {
   float rotation[4];     // x, y, z, w
@@ -116,6 +118,14 @@ class CSkinMesh9 {
   // Registers an output for each animation of the set that names a frame of the tree.
   d3dx::HRESULT RegisterAnimationOutputs(d3dx::AnimationController* controller,
                                          d3dx::KeyframedAnimationSet* set, SkinFrame* root);
+  // Inserts a new frame (identity matrices, no children or container) as the
+  // last child (asChild 1) or the last sibling of the named frame; 0.
+  int AddFrame(const char* newName, const char* existingName, int asChild);
+  // Inserts a new frame as the first child of the deepest first child below the
+  // named frame (asChild 1) or as its last sibling, and rebuilds the controller
+  // and set 0 with one more animation for it (one identity key of each kind at
+  // time 0); the last result.
+  d3dx::HRESULT AddAnimatedFrame(const char* newName, const char* existingName, int asChild);
   // Sorts keys[0..last] by time, ascending (equal times in no fixed order).
   static void SortVectorKeys(d3dx::KeyVector3* keys, int last);
   static void SortRotationKeys(d3dx::KeyQuaternion* keys, int last);
@@ -174,6 +184,9 @@ class CSkinMesh9 {
   // by bone physics, gets an output writing its local matrix.
   d3dx::HRESULT RegisterFrameOutput(d3dx::AnimationController* controller, SkinFrame* root,
                                     const char* name);
+  // ExtendAnimationStart's rebuild, optionally with one more animation.
+  int ReplaceController(std::uint32_t n, std::uint32_t startTime, std::uint32_t maxOutputs,
+                        std::uint32_t maxSets, const AnimationKeys* extra);
   // The callback keys sets built here carry: min(wanted, the mesh's count) of the mesh's key.
   std::uint32_t CallbackKeysFor(std::int32_t wanted) const;
   // Poses the tree from the controller at its current state with an identity root.

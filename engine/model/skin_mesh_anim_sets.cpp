@@ -62,6 +62,12 @@ d3dx::HRESULT CSkinMesh9::SetAnimationPlayback(std::uint32_t playback) {
 int CSkinMesh9::ExtendAnimationStart(std::uint32_t n, std::uint32_t startTime,
                                      std::uint32_t maxOutputs, std::uint32_t maxSets) {
   CCritSecLock lock(m_lock);
+  return ReplaceController(n, startTime, maxOutputs, maxSets, nullptr);
+}
+
+int CSkinMesh9::ReplaceController(std::uint32_t n, std::uint32_t startTime,
+                                  std::uint32_t maxOutputs, std::uint32_t maxSets,
+                                  const AnimationKeys* extra) {
   if (!m_controller) return 1;
   d3dx::AnimationController* fresh = nullptr;
   d3dx::HRESULT hr = d3dx::CreateAnimationController(
@@ -81,7 +87,8 @@ int CSkinMesh9::ExtendAnimationStart(std::uint32_t n, std::uint32_t startTime,
   if (!callbacks.empty()) old->GetCallbackKeys(callbacks.data());
   d3dx::KeyframedAnimationSet* set = nullptr;
   hr = d3dx::CreateKeyframedAnimationSet(old->GetName(), old->GetSourceTicksPerSecond(),
-                                         old->GetPlaybackType(), old->GetNumAnimations(),
+                                         old->GetPlaybackType(),
+                                         old->GetNumAnimations() + (extra ? 1 : 0),
                                          static_cast<std::uint32_t>(callbacks.size()),
                                          callbacks.data(), &set);
   if (d3dx::Failed(hr)) {
@@ -111,6 +118,8 @@ int CSkinMesh9::ExtendAnimationStart(std::uint32_t n, std::uint32_t startTime,
     if (d3dx::Failed(hr)) continue;
     RegisterFrameOutput(fresh, m_frameRoot, keys.name.c_str());
   }
+  if (extra && d3dx::Succeeded(extra->RegisterIn(set)))
+    RegisterFrameOutput(fresh, m_frameRoot, extra->name.c_str());
   m_controller->UnregisterAnimationSet(old);
   old->Release();
   fresh->RegisterAnimationSet(set);

@@ -250,3 +250,23 @@ TEST(MeshAnimationSets, instance_registers_sets_named_after_the_path) {
                                                    nullptr, -1, 0, 0),
             d3dx::D3DERR_INVALIDCALL);
 }
+
+TEST(MeshAnimationSets, added_frames_join_the_tree_and_an_animated_one_gets_a_rest_animation) {
+  TestMesh t;
+  EXPECT_EQ(t.mesh.AddFrame("Prop", "DanceBiped_COG", 1), 0);
+  SkinFrame* prop = t.Frame("Prop");
+  ASSERT_NE(prop, nullptr);
+  EXPECT_EQ(t.Frame("Hand")->pFrameSibling, prop);  // last child
+  EXPECT_EQ(prop->TransformationMatrix._11, 1.0f);
+  EXPECT_EQ(t.Frame("Hand")->TransformationMatrix._41, 1.0f);  // the neighbour keeps its pose
+
+  ASSERT_EQ(t.mesh.AddAnimatedFrame("Tip", "DanceBiped_COG", 1), d3dx::S_OK);
+  SkinFrame* tip = t.Frame("Tip");
+  ASSERT_NE(tip, nullptr);
+  EXPECT_EQ(t.Frame("Spine")->pFrameFirstChild, tip);  // below the deepest first child
+  ASSERT_EQ(t.mesh.GetNumAnimations(0), 3u);
+  tip->TransformationMatrix._41 = 5;
+  t.mesh.ChangeAnimation(0);
+  EXPECT_EQ(tip->TransformationMatrix._41, 0.0f);  // driven by its rest key
+  EXPECT_EQ(t.mesh.AddAnimatedFrame("X", "Nowhere", 1), d3dx::D3DERR_NOTFOUND);
+}

@@ -7,46 +7,9 @@
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
 #include "platform/d3dx/xfile.h"
+#include "tests/support/skin_frame_allocator.h"
 
-namespace {
-
-// Plain frames and containers that keep nothing of the meshes.
-class Allocator : public d3dx::AllocateHierarchy {
- public:
-  d3dx::HRESULT CreateFrame(const char* name, d3dx::Frame** out) override {
-    auto* f = new SkinFrame();
-    f->Name = new char[std::strlen(name) + 1];
-    std::strcpy(f->Name, name);
-    d3dx::MatrixIdentity(&f->TransformationMatrix);
-    *out = f;
-    return d3dx::S_OK;
-  }
-  d3dx::HRESULT CreateMeshContainer(const char* name, const d3dx::MeshData* data,
-                                    const d3dx::Material*, const d3dx::EffectInstance*,
-                                    std::uint32_t, const std::uint32_t*, d3dx::SkinInfo* skin,
-                                    d3dx::MeshContainer** out) override {
-    auto* c = new d3dx::MeshContainer();
-    data->pMesh->AddRef();
-    c->MeshData.pMesh = data->pMesh;
-    if (skin) skin->AddRef();
-    c->pSkinInfo = skin;
-    *out = c;
-    return d3dx::S_OK;
-  }
-  d3dx::HRESULT DestroyFrame(d3dx::Frame* f) override {
-    delete[] f->Name;
-    delete static_cast<SkinFrame*>(f);
-    return d3dx::S_OK;
-  }
-  d3dx::HRESULT DestroyMeshContainer(d3dx::MeshContainer* c) override {
-    d3dx::SafeRelease(c->MeshData.pMesh);
-    d3dx::SafeRelease(c->pSkinInfo);
-    delete c;
-    return d3dx::S_OK;
-  }
-};
-
-}  // namespace
+using Allocator = testsupport::SkinFrameAllocator;
 
 int FuzzDxanmImage(const uint8_t* data, size_t size) {
   DxanmMotion motion;

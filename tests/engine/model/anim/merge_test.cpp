@@ -117,6 +117,16 @@ TEST(MergedAnimationSets, hold_index_and_key_windows) {
   EXPECT_EQ(set->GetNumTranslationKeys(0), 3u);
   set->Release();
 
+  // A kind without keys keeps none and does not disturb the held index.
+  const auto noScale = Image({Bone("Spine", 0, 3, 3, 0)});
+  set = t.mesh.BuildMergedAnimationSet(noScale.data(), noScale.size(), nullptr, 0, "hold0", nullptr,
+                                       nullptr, nullptr, nullptr, 2, 0, 0);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->GetNumScaleKeys(0), 0u);
+  set->GetTranslationKey(0, 0, &key);
+  EXPECT_EQ(key.Value.x, 2.0f);
+  set->Release();
+
   set = t.mesh.BuildMergedAnimationSet(main.data(), main.size(), nullptr, 0, "win", nullptr,
                                        nullptr, nullptr, nullptr, -1, 2, 1);
   ASSERT_EQ(set->GetNumScaleKeys(0), 3u);  // one lead copy + keys 2, 3

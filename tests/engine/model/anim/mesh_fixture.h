@@ -4,38 +4,13 @@
 //   Root > DanceBiped_COG > (Spine, Hand); set "Base" animates COG and Spine
 //   over one second (4800 ticks); Hand is in the tree but not in the set.
 //   The controller has room for one set, as the reader makes it.
-#include <cstring>
 #include <string>
 
 #include "engine/model/skin_mesh.h"
+#include "tests/support/skin_frame_allocator.h"
 #include "platform/d3dx/xfile.h"
 
 namespace testanim {
-
-class SkinFrameAllocator : public d3dx::AllocateHierarchy {
- public:
-  d3dx::HRESULT CreateFrame(const char* name, d3dx::Frame** out) override {
-    auto* f = new SkinFrame();
-    f->Name = new char[std::strlen(name) + 1];
-    std::strcpy(f->Name, name);
-    d3dx::MatrixIdentity(&f->TransformationMatrix);
-    d3dx::MatrixIdentity(&f->CombinedTransformationMatrix);
-    *out = f;
-    return d3dx::S_OK;
-  }
-  d3dx::HRESULT CreateMeshContainer(const char*, const d3dx::MeshData*, const d3dx::Material*,
-                                    const d3dx::EffectInstance*, std::uint32_t, const std::uint32_t*,
-                                    d3dx::SkinInfo*, d3dx::MeshContainer** out) override {
-    *out = nullptr;  // the animation tests need no meshes
-    return d3dx::S_OK;
-  }
-  d3dx::HRESULT DestroyFrame(d3dx::Frame* f) override {
-    delete[] f->Name;
-    delete static_cast<SkinFrame*>(f);
-    return d3dx::S_OK;
-  }
-  d3dx::HRESULT DestroyMeshContainer(d3dx::MeshContainer*) override { return d3dx::S_OK; }
-};
 
 inline const char kMeshX[] =
     "xof 0303txt 0032\n"
@@ -58,7 +33,7 @@ inline const char kMeshX[] =
     "}\n";
 
 struct TestMesh {
-  SkinFrameAllocator allocator;
+  testsupport::SkinFrameAllocator allocator;
   CSkinMesh9 mesh{7};
   d3dx::Frame* root = nullptr;
 

@@ -34,7 +34,8 @@ int CSkinMesh9::ChangeAnimation(std::uint32_t setIndex) {
   CCritSecLock lock(m_lock);
   if (!m_controller) return 0;
   HeldSet set(m_controller, setIndex);
-  if (set) m_controller->SetTrackAnimationSet(0, set.get());
+  if (!set) return 0;  // no such set: nothing changes
+  m_controller->SetTrackAnimationSet(0, set.get());
   m_controller->SetTrackSpeed(0, 1.0f);
   m_controller->SetTrackEnable(0, true);
   m_controller->SetTrackWeight(0, 1.0f);

@@ -92,6 +92,8 @@ TEST(MeshAnimationSets, change_animation_set_moves_the_old_set_to_track_1) {
   d3dx::KeyframedAnimationSet* other = EmptySet("other");
   t.Controller()->RegisterAnimationSet(other);
   EXPECT_EQ(t.mesh.ChangeAnimationSet(2), 0);  // == number of sets
+  EXPECT_EQ(t.mesh.ChangeAnimation(2), 0);
+  EXPECT_EQ(t.mesh.CurrentMeshSetIndex, 0);
   t.Controller()->SetTrackPosition(0, 0.25);
   ASSERT_EQ(t.mesh.ChangeAnimationSet(1), 1);
   d3dx::KeyframedAnimationSet *on0 = nullptr, *on1 = nullptr;

@@ -113,8 +113,12 @@ uint32_t SoundHalfBytes(const SoundSlot& slot) {
 // [SECTION] Start-up and shut-down
 HRESULT InitSoundSystem(void* mainWindow) {
   SoundModule& m = Module();
-  m.device.reset();
+  // A module left running from before is taken down first (its thread would
+  // otherwise outlive the slots it refills).
+  m.stop = true;
+  if (m.thread.joinable()) m.thread.join();
   for (SoundSlot& s : m.slots) FreeSlotLocked(s);
+  m.device.reset();
   m.device = snd::Device::Open(m.manualForTesting ? snd::Device::Output::kHeadless
                                                   : snd::Device::Output::kAudioDevice);
   if (!m.device) return E_FAIL;

@@ -46,7 +46,12 @@ TEST(SoundThread, audio_output_keeps_mixing_while_the_sound_lock_is_held_and_str
   uint32_t ms = 0;
   EXPECT_EQ(GetSoundPosition(0, &ms), S_OK);
   EXPECT_EQ(ms, 1500u);
+  // Starting again while running restarts the module with empty slots.
+  ASSERT_EQ(InitSoundSystem(nullptr), S_OK);
+  EXPECT_EQ(SoundSlotAt(0).loaded, 0);
   ShutdownSoundSystem();
+  ShutdownSoundSystem();  // twice is harmless
+  EXPECT_EQ(LoadSoundSlot(path.c_str(), 0, 0, 1, nullptr, 0), E_FAIL);  // no mixer
 }
 
 }  // namespace

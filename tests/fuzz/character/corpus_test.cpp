@@ -1,0 +1,60 @@
+// The stored corpus and generated hostile inputs go through the fuzz target's
+// code under the ordinary build; a crash or sanitizer report fails the test.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/character/character_record.h"
+#include "engine/character/part_record.h"
+#include "tests/fuzz/character/fuzz_entries.h"
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void FeedInput(const std::string& bytes) {
+  FuzzCharacterData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+}
+
+TEST(CharacterFuzzCorpus, stored_inputs_are_read_without_fault) {
+  size_t count = 0;
+  for (const auto& item : fs::directory_iterator(fs::path(CHARACTER_FUZZ_CORPUS))) {
+    SCOPED_TRACE(item.path().filename().string());
+    FeedInput(testsupport::ReadFileBytes(item.path()));
+    ++count;
+  }
+  EXPECT_GE(count, 4u);
+}
+
+TEST(CharacterFuzzCorpus, hostile_records_and_headers_are_read_without_fault) {
+  auto record = std::make_unique<CharacterRecord>();
+  ResetCharacterRecord(record.get());
+  const std::string def(reinterpret_cast<const char*>(record->Data()), chr::kRecordBytes);
+  auto header = std::make_unique<PartRecord>();
+  header->SetTextAt(part::kBaseName, part::kBaseNameBytes, "../../../../etc/passwd");
+  header->SetInt32At(part::kDataSize, 0x7FFFFFFF);
+  SetPartAttribute(header.get(), 1, 0x7FFFFFFF);
+  const std::string hostileHeader(reinterpret_cast<const char*>(header->Data()), part::kRecordBytes);
+  const std::vector<std::string> inputs = {
+      std::string(),
+      std::string(1, '\0'),
+      std::string(chr::kRecordBytes, '\xFF'),
+      std::string(chr::kRecordBytes + 5, '\x80'),
+      def,
+      def.substr(0, 2067),
+      std::string(2068, '\x7F'),
+      hostileHeader,
+      hostileHeader + std::string(100, 'p'),
+  };
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(i);
+    FeedInput(inputs[i]);
+  }
+}
+
+}  // namespace

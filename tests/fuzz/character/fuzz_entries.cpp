@@ -1,0 +1,89 @@
+#include "tests/fuzz/character/fuzz_entries.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
+
+#include "engine/character/body_shape.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/part_entry_names.h"
+#include "engine/character/part_files.h"
+#include "engine/character/part_record.h"
+#include "platform/os/file_io.h"
+#include "platform/os/paths.h"
+
+namespace {
+
+volatile int g_sink;
+
+// A scratch application folder for the part header file, made once and
+// removed at exit.
+struct ScratchAppFolder {
+  ScratchAppFolder() {
+    path = std::filesystem::temp_directory_path() / ("tevora-chara-fuzz-" + std::to_string(::getpid()));
+    std::error_code ec;
+    std::filesystem::create_directories(path / "data" / "cos", ec);
+    os::SetAppFolderForTesting(path);
+  }
+  ~ScratchAppFolder() {
+    os::SetAppFolderForTesting({});
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  std::filesystem::path path;
+};
+
+const std::filesystem::path& ScratchApp() {
+  static ScratchAppFolder folder;
+  return folder.path;
+}
+
+void ReadSlot(int slot) {
+  int sum = static_cast<int>(std::strlen(GetCharacterName(slot)));
+  for (int c = -1; c <= 33; ++c) {
+    for (int i = -1; i <= 20; ++i) sum += GetCharacterPartNumber(slot, c, i, (i & 1) != 0);
+    sum += GetCharacterPartVariation(slot, c);
+    for (int i = -1; i <= 5; ++i) sum += GetCharacterAccessoryPart(slot, c, i) + GetCharacterAccessoryVariation(slot, c, i);
+  }
+  for (int e = 0; e < 48; ++e) sum += static_cast<int>(std::strlen(GetFrameScaleBone(slot, e)));
+  for (int t = 0; t < 12; ++t) {
+    int r = 0, g = 0, b = 0;
+    GetPartColor(slot, t, &r, &g, &b);
+    sum += r + g + b;
+  }
+  sum += GetBoneMorphWeight(slot) + GetCharacterFlagByte(slot);
+  g_sink = sum;
+}
+
+}  // namespace
+
+void FuzzCharacterData(const uint8_t* data, size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const PartEntryName name = ParsePartEntryName(bytes.substr(0, 300));
+  g_sink = name.category + name.number + name.index + static_cast<int>(name.rest.size());
+
+  auto record = std::make_unique<CharacterRecord>();
+  record->CopyIn(0, data, std::min(size, chr::kRecordBytes));
+  CopyCharacterRecordIn(1, record.get());
+  ReadSlot(1);
+
+  const std::filesystem::path& app = ScratchApp();
+  const std::filesystem::path header = app / "data" / "cos" / "M_001.XOJ";
+  os::WriteFileAtomic(header, data, size);
+  auto part = std::make_unique<PartRecord>();
+  if (ReadPartFileHeader("data/cos/", part.get(), 12, 1) == S_OK) {
+    int sum = static_cast<int>(std::strlen(GetPartName(part.get())));
+    for (int i = -1; i <= 40; ++i) sum += GetPartAttribute(part.get(), i);
+    for (int b = -1; b <= 256; ++b) sum += TestPartFlagBit(part.get(), b) ? 1 : 0;
+    // The base name comes from the file: the vertex data path it forms must
+    // stay inside the data tree and a wrong size must be refused.
+    LoadPartVertexFile("data/cos/", part.get());
+    g_sink = sum;
+  }
+}

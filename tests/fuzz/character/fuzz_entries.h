@@ -1,0 +1,10 @@
+#pragma once
+// What the character-data fuzz target does with one input; shared by the
+// libFuzzer program and by the test that runs the corpus under any compiler.
+#include <cstddef>
+#include <cstdint>
+
+// Takes the bytes as a package entry name, as a character record copied into a
+// slot and as a part header file read from the data folder, and reads every
+// field through the engine's getters.
+void FuzzCharacterData(const uint8_t* data, size_t size);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/package/byte_order.h"
+
 template <size_t N>
 class ByteImage {
  public:
@@ -23,18 +25,9 @@ class ByteImage {
     if (off < N) m_bytes[off] = v;
   }
 
-  uint32_t Uint32At(size_t off) const {
-    if (!Fits(off, 4)) return 0;
-    const uint8_t* p = m_bytes + off;
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-  }
+  uint32_t Uint32At(size_t off) const { return Fits(off, 4) ? pkgbytes::LoadU32(m_bytes + off) : 0; }
   void SetUint32At(size_t off, uint32_t v) {
-    if (!Fits(off, 4)) return;
-    uint8_t* p = m_bytes + off;
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
+    if (Fits(off, 4)) pkgbytes::StoreU32(m_bytes + off, v);
   }
 
   int32_t Int32At(size_t off) const { return static_cast<int32_t>(Uint32At(off)); }

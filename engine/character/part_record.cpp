@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/limits.h"
+#include "engine/package/byte_order.h"
 #include "engine/package/data_buffer.h"
 #include "engine/util/trace.h"
 
@@ -27,24 +28,18 @@ bool AnyNonZero(const uint8_t* p, size_t n) {
 PartUserBlock ReadPartUserBlock(const uint8_t* block) {
   PartUserBlock u;
   if (!block) return u;
-  auto i32 = [block](size_t off) {
-    return static_cast<int32_t>(uint32_t{block[off]} | uint32_t{block[off + 1]} << 8 |
-                                uint32_t{block[off + 2]} << 16 | uint32_t{block[off + 3]} << 24);
-  };
-  u.userFlag = i32(0);
-  u.category = i32(4);
-  u.baseNumber = i32(8);
+  u.userFlag = pkgbytes::LoadI32(block);
+  u.category = pkgbytes::LoadI32(block + 4);
+  u.baseNumber = pkgbytes::LoadI32(block + 8);
   std::memcpy(u.userId, block + 12, part::kIdBytes);
   return u;
 }
 
 void WritePartUserBlock(uint8_t* block, const PartUserBlock& u) {
   if (!block) return;
-  const int32_t words[3] = {u.userFlag, u.category, u.baseNumber};
-  for (size_t w = 0; w < 3; ++w) {
-    const uint32_t v = static_cast<uint32_t>(words[w]);
-    for (size_t b = 0; b < 4; ++b) block[w * 4 + b] = static_cast<uint8_t>(v >> (8 * b));
-  }
+  pkgbytes::StoreI32(block, u.userFlag);
+  pkgbytes::StoreI32(block + 4, u.category);
+  pkgbytes::StoreI32(block + 8, u.baseNumber);
   std::memcpy(block + 12, u.userId, part::kIdBytes);
 }
 

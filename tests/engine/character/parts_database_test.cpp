@@ -15,6 +15,7 @@
 #include "engine/character/data_tables.h"
 #include "engine/character/part_category.h"
 #include "engine/character/part_files.h"
+#include "engine/util/hex_id.h"
 #include "part_fixture.h"
 
 namespace {
@@ -202,7 +203,7 @@ TEST_F(PartsDatabaseTest, a_needed_user_part_is_resolved_through_the_part_id) {
   WritePart(m_set.Source("userB") / "body", "I_004.XOJ", *Header("I_004"));
   auto accessory = Header("X_001", {{2, 1}, {3, 8}, {4, 4}});
   uint8_t idB[16];
-  for (int i = 0; i < 16; ++i) idB[i] = static_cast<uint8_t>(std::stoi(kUserB.substr(i * 2, 2), nullptr, 16));
+  HexToBytes(idB, kUserB.c_str());
   SetPartId(accessory.get(), idB);
   WritePart(m_set.Source("userA") / "cos", "X_001.XOJ", *accessory);
   auto shipped = Header("X_002", {{2, 1}, {3, 8}, {4, 4}});
@@ -229,7 +230,7 @@ TEST_F(PartsDatabaseTest, a_user_number_reference_finds_the_part_with_that_base_
   WritePart(m_set.Source("userB") / "body", "I_720.XOJ", *Header("I_720"));
   auto accessory = Header("X_001", {{2, 1}, {3, 8}, {4, 720}});
   uint8_t idB[16];
-  for (int i = 0; i < 16; ++i) idB[i] = static_cast<uint8_t>(std::stoi(kUserB.substr(i * 2, 2), nullptr, 16));
+  HexToBytes(idB, kUserB.c_str());
   SetPartId(accessory.get(), idB);
   WritePart(m_set.Source("base") / "cos", "X_001.XOJ", *accessory);
   ASSERT_TRUE(m_set.Pack("base", 300));

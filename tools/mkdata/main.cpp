@@ -2,8 +2,9 @@
 //
 //   mkdata --out <folder> [--seed <n>]
 //
-// Everything it writes is original and deterministic from the seed. Each content
-// format adds its generator here as the format's writer lands.
+// Everything it writes is original and deterministic from the seed. Each
+// content kind has its generator (gen_*.cpp), listed below in the order they
+// run; the finished tree is then packed into the program's package folder.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,26 @@
 #include <system_error>
 
 #include "character_content.h"
+#include "generators.h"
+
+namespace {
+
+struct Generator {
+  const char* name;
+  mkdata::GeneratorFunction run;
+};
+
+// The generators, in the order they run.
+constexpr Generator kGenerators[] = {
+    {"character tables", WriteCharacterContent},
+    {"dancer models", mkdata::GenerateDancerModels},
+    {"motions", mkdata::GenerateMotions},
+    {"stage", mkdata::GenerateStage},
+    {"weather textures", mkdata::GenerateWeatherTextures},
+    {"music", mkdata::GenerateMusic},
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string out;
@@ -37,8 +58,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (!WriteCharacterContent(out, seed, &error)) {
-    std::fprintf(stderr, "mkdata: %s\n", error.c_str());
+  for (const Generator& g : kGenerators) {
+    if (!g.run(out, seed, &error)) {
+      std::fprintf(stderr, "mkdata: %s: %s\n", g.name, error.c_str());
+      return 1;
+    }
+  }
+  if (!mkdata::PackDataFolder(out, seed, &error)) {
+    std::fprintf(stderr, "mkdata: packing: %s\n", error.c_str());
     return 1;
   }
   return 0;

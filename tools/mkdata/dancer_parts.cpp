@@ -1,0 +1,466 @@
+#include "dancer_parts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "dancer_rig.h"
+
+namespace mkdata {
+
+namespace {
+
+using d3dx::Color;
+using d3dx::Vector3;
+
+// [SECTION] Shape profiles of the body
+//
+// Each profile row is (position along the limb, half-width, half-depth, and a
+// forward shift of the centre); rows are interpolated with Catmull-Rom
+// splines so that the outline has no kinks between rows.
+
+struct ProfileRow {
+  float at, ru, rv, shift;
+};
+
+const std::vector<ProfileRow> kTorso = {
+    {8.05f, 1.05f, 0.80f, 0.00f}, {8.50f, 1.32f, 0.92f, 0.00f}, {9.10f, 1.36f, 0.90f, 0.00f},
+    {9.80f, 1.12f, 0.78f, 0.02f}, {10.50f, 1.04f, 0.76f, 0.04f}, {11.20f, 1.20f, 0.84f, 0.06f},
+    {11.80f, 1.30f, 0.88f, 0.06f}, {12.30f, 1.26f, 0.80f, 0.03f}, {12.70f, 0.95f, 0.66f, 0.00f},
+    {12.95f, 0.45f, 0.42f, 0.00f}, {13.80f, 0.40f, 0.40f, 0.00f},
+};
+const std::vector<ProfileRow> kArm = {
+    {-0.80f, 0.46f, 0.46f, 0}, {0.00f, 0.50f, 0.47f, 0}, {0.70f, 0.45f, 0.43f, 0},
+    {1.50f, 0.40f, 0.38f, 0},  {2.30f, 0.33f, 0.31f, 0}, {2.90f, 0.35f, 0.33f, 0},
+    {3.70f, 0.29f, 0.26f, 0},  {4.30f, 0.23f, 0.19f, 0}, {4.45f, 0.20f, 0.16f, 0},
+};
+// Legs run downwards: `at` is the height.
+const std::vector<ProfileRow> kLeg = {
+    {9.40f, 0.70f, 0.72f, 0.00f}, {8.60f, 0.80f, 0.78f, 0.02f}, {7.60f, 0.74f, 0.72f, 0.04f},
+    {6.30f, 0.60f, 0.60f, 0.04f}, {4.70f, 0.44f, 0.46f, 0.06f}, {4.00f, 0.45f, 0.50f, 0.00f},
+    {3.20f, 0.44f, 0.48f, -0.05f}, {2.20f, 0.35f, 0.36f, -0.02f}, {1.30f, 0.27f, 0.29f, 0.00f},
+    {0.85f, 0.25f, 0.27f, 0.00f},
+};
+// Feet run forwards: `at` is z, `shift` the height of the centre.
+const std::vector<ProfileRow> kFoot = {
+    {-0.35f, 0.24f, 0.30f, 0.45f}, {0.10f, 0.29f, 0.38f, 0.42f}, {0.70f, 0.32f, 0.27f, 0.30f},
+    {1.20f, 0.31f, 0.19f, 0.22f},  {1.55f, 0.26f, 0.14f, 0.18f},
+};
+
+float CatmullRom(float p0, float p1, float p2, float p3, float t) {
+  return 0.5f * (2 * p1 + (p2 - p0) * t + (2 * p0 - 5 * p1 + 4 * p2 - p3) * t * t +
+                 (3 * p1 - p0 - 3 * p2 + p3) * t * t * t);
+}
+
+ProfileRow Sample(const std::vector<ProfileRow>& rows, float at) {
+  const bool down = rows.front().at > rows.back().at;
+  auto before = [&](float a, float b) { return down ? a > b : a < b; };
+  size_t i = 0;
+  while (i + 2 < rows.size() && !before(at, rows[i + 1].at)) ++i;
+  const ProfileRow& a = rows[i == 0 ? 0 : i - 1];
+  const ProfileRow& b = rows[i];
+  const ProfileRow& c = rows[i + 1];
+  const ProfileRow& d = rows[std::min(i + 2, rows.size() - 1)];
+  const float t = std::clamp((at - b.at) / (c.at - b.at), 0.0f, 1.0f);
+  return {at, CatmullRom(a.ru, b.ru, c.ru, d.ru, t), CatmullRom(a.rv, b.rv, c.rv, d.rv, t),
+          CatmullRom(a.shift, b.shift, c.shift, d.shift, t)};
+}
+
+// Evenly spaced samples from `from` to `to` (either direction), about `step` apart.
+std::vector<float> Steps(float from, float to, float step) {
+  const int n = std::max(1, int(std::ceil(std::fabs(to - from) / step)));
+  std::vector<float> out;
+  for (int i = 0; i <= n; ++i) out.push_back(from + (to - from) * float(i) / float(n));
+  return out;
+}
+
+// [SECTION] Body stations with their weights
+
+std::vector<ChainJoint> TorsoChain() {
+  return {{7.0f, RigBone("DanceBiped_Hip")},       {9.7f, RigBone("DanceBiped_Lumbar1")},
+          {10.4f, RigBone("DanceBiped_Lumbar2")},  {11.1f, RigBone("DanceBiped_Lumbar3")},
+          {11.8f, RigBone("DanceBiped_Lumbar4")},  {12.9f, RigBone("DanceBiped_Neck")},
+          {13.5f, RigBone("DanceBiped_Head")}};
+}
+
+std::vector<Station> TorsoStations(float from, float to, float grow) {
+  std::vector<Station> st;
+  const auto chain = TorsoChain();
+  for (float y : Steps(from, to, 0.22f)) {
+    const ProfileRow r = Sample(kTorso, y);
+    st.push_back({{0, y, r.shift}, r.ru + grow, r.rv + grow, ChainWeights(chain, y, 0.35f)});
+  }
+  return st;
+}
+
+std::string Side(float s) { return s > 0 ? "Left" : "Right"; }
+
+Vector3 ArmCentre(float s, float t) {
+  const Vector3 root = DancerRig()[size_t(RigBone("DanceBiped_" + Side(s) + "ArmRoot"))].position;
+  if (t >= 0) return root + ArmDirection(s) * t;
+  return root + Vector3{-s, 0.04f, 0} * (-t);
+}
+
+std::vector<ChainJoint> ArmChain(float s) {
+  const std::string b = "DanceBiped_" + Side(s);
+  return {{-3.0f, RigBone("DanceBiped_Lumbar4")}, {-1.1f, RigBone(b + "Shoulder")}, {0.0f, RigBone(b + "Arm")},
+          {2.3f, RigBone(b + "ForeArm")},           {4.4f, RigBone(b + "Hand")}};
+}
+
+std::vector<Station> ArmStations(float s, float from, float to, float grow) {
+  std::vector<Station> st;
+  const auto chain = ArmChain(s);
+  for (float t : Steps(from, to, 0.25f)) {
+    const ProfileRow r = Sample(kArm, t);
+    st.push_back({ArmCentre(s, t), r.ru + grow, r.rv + grow, ChainWeights(chain, t, 0.4f)});
+  }
+  return st;
+}
+
+std::vector<ChainJoint> LegChain(float s) {
+  const std::string b = "DanceBiped_" + Side(s);
+  const std::string foot = s > 0 ? b + "FootBone" : b + "FootBone1";
+  // Along u = 9.6 - height.
+  return {{0.0f, RigBone("DanceBiped_Hip")}, {1.1f, RigBone(b + "UpLeg")}, {5.0f, RigBone(b + "Leg1")},
+          {8.75f, RigBone(foot)}};
+}
+
+std::vector<Station> LegStations(float s, float from, float to, float grow) {
+  std::vector<Station> st;
+  const auto chain = LegChain(s);
+  for (float y : Steps(from, to, 0.3f)) {
+    const ProfileRow r = Sample(kLeg, y);
+    st.push_back({{s * 0.85f, y, r.shift}, r.ru + grow, r.rv + grow, ChainWeights(chain, 9.6f - y, 0.5f)});
+  }
+  return st;
+}
+
+std::vector<Station> FootStations(float s, float grow, float heelExtra) {
+  const std::string b = "DanceBiped_" + Side(s);
+  const std::string foot = s > 0 ? b + "FootBone" : b + "FootBone1";
+  const std::vector<ChainJoint> chain = {{-1.0f, RigBone(foot)}, {1.2f, RigBone(b + "Toe")}};
+  std::vector<Station> st;
+  for (float z : Steps(-0.35f - heelExtra, 1.55f + grow * 0.6f, 0.2f)) {
+    const ProfileRow r = Sample(kFoot, std::clamp(z, -0.35f, 1.55f));
+    st.push_back({{s * 0.85f, r.shift + grow * 0.2f, z}, r.ru + grow, r.rv + grow, ChainWeights(chain, z, 0.25f)});
+  }
+  return st;
+}
+
+// [SECTION] Head
+
+const Vector3 kHeadCentre{0, 14.45f, 0.05f};
+const Vector3 kHeadRadii{1.12f, 1.28f, 1.15f};
+
+float HeadSurfaceZ(float x, float y) {
+  const float dx = (x - kHeadCentre.x) / kHeadRadii.x, dy = (y - kHeadCentre.y) / kHeadRadii.y;
+  return kHeadCentre.z + kHeadRadii.z * std::sqrt(std::max(0.0f, 1 - dx * dx - dy * dy));
+}
+
+Vector3 Normalized(Vector3 v) {
+  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  return v / l;
+}
+Vector3 Cross(Vector3 a, Vector3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Axes of a feature lying on the head's surface at (x, y): the third axis is
+// the surface normal, the second as close to up as the surface allows.
+std::array<Vector3, 3> SurfaceAxes(float x, float y) {
+  const float z = HeadSurfaceZ(x, y);
+  const Vector3 n = Normalized({(x - kHeadCentre.x) / (kHeadRadii.x * kHeadRadii.x),
+                                (y - kHeadCentre.y) / (kHeadRadii.y * kHeadRadii.y),
+                                (z - kHeadCentre.z) / (kHeadRadii.z * kHeadRadii.z)});
+  const Vector3 up = Normalized(Vector3{0, 1, 0} - n * n.y);
+  return {Cross(up, n), up, n};
+}
+
+Vector3 OnHead(float x, float y, float lift) {
+  const auto ax = SurfaceAxes(x, y);
+  return Vector3{x, y, HeadSurfaceZ(x, y)} + ax[2] * lift;
+}
+
+// [SECTION] Colours
+
+constexpr Color kSkin{1.0f, 0.84f, 0.74f, 1};
+const Color kHair[] = {{0.36f, 0.20f, 0.12f, 1}, {0.13f, 0.13f, 0.22f, 1}};
+const Color kIris[] = {{0.22f, 0.42f, 0.85f, 1}, {0.30f, 0.58f, 0.28f, 1}};
+
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+void Finish(SkinnedMesh& m) { ComputeNormals(m); }
+
+// Removes the triangles whose centre satisfies `drop`, and the vertices
+// nothing uses any more.
+void CutAway(SkinnedMesh& m, const std::function<bool(Vector3)>& drop) {
+  std::vector<std::array<std::uint32_t, 3>> tris;
+  std::vector<std::uint32_t> mats;
+  for (size_t i = 0; i < m.triangles.size(); ++i) {
+    const auto& t = m.triangles[i];
+    const Vector3 c = (m.positions[t[0]] + m.positions[t[1]] + m.positions[t[2]]) / 3.0f;
+    if (drop(c)) continue;
+    tris.push_back(t);
+    mats.push_back(m.faceMaterial[i]);
+  }
+  std::vector<std::int64_t> remap(m.positions.size(), -1);
+  SkinnedMesh out;
+  out.name = m.name;
+  out.materials = m.materials;
+  for (auto& t : tris)
+    for (auto& v : t) {
+      if (remap[v] < 0) {
+        remap[v] = std::int64_t(out.positions.size());
+        out.positions.push_back(m.positions[v]);
+        out.weights.push_back(m.weights[v]);
+      }
+      v = std::uint32_t(remap[v]);
+    }
+  out.triangles = tris;
+  out.faceMaterial = mats;
+  m = std::move(out);
+}
+
+// [SECTION] Part builders
+
+SkinnedMesh BuildBody() {
+  SkinnedMesh m;
+  m.name = "body_000_skin";
+  const std::uint32_t skin = AddMaterial(m, kSkin, 12, 0.08f);
+  AddTube(m, TorsoStations(8.05f, 13.8f, 0), {1, 0, 0}, 24, skin, true, true);
+  const int head = RigBone("DanceBiped_Head");
+  AddEllipsoid(m, kHeadCentre, kHeadRadii, WorldAxes(), 18, 28, skin, Rigid(head));
+  // Nose and ears.
+  AddEllipsoid(m, OnHead(0, 14.0f, -0.03f), {0.09f, 0.12f, 0.09f}, SurfaceAxes(0, 14.0f), 6, 10, skin, Rigid(head));
+  for (float s : {1.0f, -1.0f}) {
+    AddEllipsoid(m, {s * 1.1f, 14.3f, 0.0f}, {0.12f, 0.3f, 0.2f}, WorldAxes(), 6, 10, skin, Rigid(head));
+    AddTube(m, ArmStations(s, -0.8f, 4.45f, 0), {0, 0, 1}, 16, skin, true, true);
+    AddTube(m, LegStations(s, 9.4f, 0.85f, 0), {1, 0, 0}, 20, skin, true, true);
+    AddTube(m, FootStations(s, 0, 0), {1, 0, 0}, 14, skin, true, true);
+    // The hand: palm, the four fingers as one paddle, and the thumb.
+    const std::string b = "DanceBiped_" + Side(s);
+    const Vector3 d = ArmDirection(s);
+    const Vector3 wrist = DancerRig()[size_t(RigBone(b + "Hand"))].position;
+    const Vector3 palmNormal = Normalized(Cross(d, {0, 0, 1}));
+    AddEllipsoid(m, wrist + d * 0.4f, {0.36f, 0.42f, 0.15f}, {Vector3{0, 0, 1}, d, palmNormal}, 8, 14, skin,
+                 Rigid(RigBone(b + "Hand")));
+    const std::vector<ChainJoint> fingers = {{-1, RigBone(b + "Hand")}, {0.75f, RigBone(b + "Middle1")},
+                                             {1.15f, RigBone(b + "Middle2")}};
+    std::vector<Station> paddle;
+    for (float t : Steps(0.55f, 1.55f, 0.12f))
+      paddle.push_back({wrist + d * t, 0.33f - 0.06f * (t - 0.55f), 0.12f, ChainWeights(fingers, t, 0.12f)});
+    AddTube(m, paddle, {0, 0, 1}, 12, skin, true, true);
+    const Vector3 t1 = DancerRig()[size_t(RigBone(b + "Thumb1"))].position;
+    const Vector3 t2 = DancerRig()[size_t(RigBone(b + "Thumb2"))].position;
+    const Vector3 td = Normalized(t2 - t1);
+    const std::vector<ChainJoint> thumb = {{-1, RigBone(b + "Hand")}, {0.0f, RigBone(b + "Thumb1")},
+                                           {0.38f, RigBone(b + "Thumb2")}};
+    std::vector<Station> th;
+    for (float t : Steps(-0.1f, 0.7f, 0.1f)) th.push_back({t1 + td * t, 0.11f, 0.1f, ChainWeights(thumb, t, 0.1f)});
+    AddTube(m, th, palmNormal, 10, skin, true, true);
+  }
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildEyes(int v) {
+  SkinnedMesh m;
+  char name[32];
+  std::snprintf(name, sizeof name, "m_ey%03d_objeye", v);
+  m.name = name;
+  const std::uint32_t white = AddMaterial(m, {0.97f, 0.97f, 0.96f, 1}, 40, 0.3f);
+  const std::uint32_t iris = AddMaterial(m, kIris[v % 2], 60, 0.4f);
+  const std::uint32_t pupil = AddMaterial(m, {0.05f, 0.04f, 0.06f, 1}, 60, 0.5f);
+  const std::uint32_t shine = AddMaterial(m, {1, 1, 1, 1}, 10, 0.0f);
+  m.materials[shine].emissive = {0.8f, 0.8f, 0.8f, 1};
+  const Weights w = Rigid(RigBone("DanceBiped_Head"));
+  const float height = v == 1 ? 0.26f : 0.31f;  // variant 1: calmer, narrower eyes
+  for (float s : {1.0f, -1.0f}) {
+    const float x = s * 0.42f, y = 14.22f;
+    const auto ax = SurfaceAxes(x, y);
+    AddEllipsoid(m, OnHead(x, y, -0.05f), {0.25f, height, 0.1f}, ax, 10, 16, white, w);
+    AddEllipsoid(m, OnHead(x, y - 0.02f, 0.0f), {0.16f, height * 0.7f, 0.06f}, ax, 8, 14, iris, w);
+    AddEllipsoid(m, OnHead(x, y - 0.02f, 0.03f), {0.08f, height * 0.36f, 0.04f}, ax, 6, 10, pupil, w);
+    AddEllipsoid(m, OnHead(x + s * 0.05f, y + height * 0.3f, 0.055f), {0.04f, 0.05f, 0.02f}, ax, 4, 8, shine, w);
+  }
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildBrows(int v) {
+  SkinnedMesh m;
+  m.name = v == 0 ? "DefaultLib3_eyebrow" : "DefaultLib3_eyebrow" + std::to_string(v);
+  const std::uint32_t brow = AddMaterial(m, Darker(kHair[v % 2], 0.8f), 8, 0.05f);
+  const Weights w = Rigid(RigBone("DanceBiped_Head"));
+  for (float s : {1.0f, -1.0f}) {
+    std::vector<Vector3> line;
+    for (int i = 0; i <= 6; ++i) {
+      const float u = float(i) / 6;
+      const float x = s * (0.2f + 0.5f * u), y = 14.6f + 0.07f * std::sin(d3dx::kPi * u) - (v == 1 ? 0.05f * u : 0);
+      line.push_back(OnHead(x, y, 0.02f));
+    }
+    AddStrip(m, line, {0, 0, 1}, 0.09f, 0.03f, brow, w);
+  }
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildMouth(int v) {
+  SkinnedMesh m;
+  char name[32];
+  std::snprintf(name, sizeof name, "m_mo%03d_mouth", v);
+  m.name = name;
+  const std::uint32_t lips = AddMaterial(m, {0.82f, 0.32f, 0.36f, 1}, 30, 0.2f);
+  std::vector<Vector3> line;
+  for (int i = 0; i <= 8; ++i) {
+    const float u = float(i) / 8 * 2 - 1;
+    line.push_back(OnHead(0.26f * u, 13.86f + 0.07f * u * u, 0.015f));
+  }
+  AddStrip(m, line, {0, 0, 1}, 0.065f, 0.025f, lips, Rigid(RigBone("DanceBiped_Head")));
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildHairFront(int v) {
+  SkinnedMesh m;
+  m.name = "hair_I" + std::to_string(100 + v).substr(1);
+  const std::uint32_t hair = AddMaterial(m, kHair[v % 2], 40, 0.35f);
+  AddEllipsoid(m, {0, 14.6f, -0.02f}, {1.22f, 1.34f, 1.24f}, WorldAxes(), 22, 36, hair,
+               Rigid(RigBone("DanceBiped_Head")));
+  // Open the face below the fringe line, and the bottom around the neck.
+  CutAway(m, [v](Vector3 c) {
+    if (c.y < 13.55f) return true;
+    if (c.z < 0.25f) return false;
+    const float fringe = v == 0 ? 14.8f + 0.12f * std::fabs(std::sin(c.x * 6.0f))
+                                : 14.55f + 0.45f * (c.x + 1.2f) / 2.4f;
+    return c.y < fringe;
+  });
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildHairRear(int v) {
+  SkinnedMesh m;
+  m.name = "hair_K" + std::to_string(100 + v).substr(1);
+  const std::uint32_t hair = AddMaterial(m, kHair[v % 2], 40, 0.35f);
+  const std::uint32_t tie = AddMaterial(m, v == 0 ? Color{0.95f, 0.3f, 0.4f, 1} : Color{0.95f, 0.8f, 0.2f, 1}, 30);
+  const float longer = v == 0 ? 1.0f : 1.45f, thicker = v == 0 ? 1.0f : 1.2f;
+  // The tail's path with its radius; the joints of the two hair bones lie on it.
+  const std::vector<Vector3> path = {{0, 15.0f, -1.05f}, {0, 14.9f, -1.38f}, {0, 14.3f, -1.52f},
+                                     {0, 13.6f, -1.60f}, {0, 13.6f - 0.8f * longer, -1.62f},
+                                     {0, 13.6f - 1.6f * longer, -1.55f}, {0, 13.6f - 2.1f * longer, -1.48f}};
+  const std::vector<float> radius = {0.34f, 0.36f, 0.33f, 0.30f, 0.24f, 0.14f, 0.06f};
+  std::vector<float> arc = {0};
+  for (size_t i = 1; i < path.size(); ++i) {
+    const Vector3 d = path[i] - path[i - 1];
+    arc.push_back(arc.back() + std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
+  }
+  const std::vector<ChainJoint> chain = {{-1, RigBone("DanceBiped_Head")}, {arc[1], RigBone("Hair_Back1")},
+                                         {arc[3], RigBone("Hair_Back2")}};
+  std::vector<Station> st;
+  for (size_t i = 0; i + 1 < path.size(); ++i)
+    for (int k = 0; k < 4; ++k) {
+      const float f = float(k) / 4;
+      const float a = arc[i] + (arc[i + 1] - arc[i]) * f;
+      const float r = (radius[i] + (radius[i + 1] - radius[i]) * f) * thicker;
+      st.push_back({path[i] + (path[i + 1] - path[i]) * f, r, r * 0.85f, ChainWeights(chain, a, 0.25f)});
+    }
+  st.push_back({path.back(), radius.back() * thicker, radius.back() * thicker, ChainWeights(chain, arc.back(), 0.25f)});
+  AddTube(m, st, {1, 0, 0}, 14, hair, true, true);
+  const Vector3 along = Normalized(path[2] - path[1]);
+  AddEllipsoid(m, path[1] + along * 0.05f, {0.42f * thicker, 0.12f, 0.42f * thicker},
+               {Normalized(Cross(along, {0, 0, 1})), along, Cross(Normalized(Cross(along, {0, 0, 1})), along)}, 6,
+               14, tie, ChainWeights(chain, arc[1], 0.25f));
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildInnerTop(int v) {
+  SkinnedMesh m;
+  m.name = "cos_M" + std::to_string(100 + v).substr(1);
+  const Color colour = v == 0 ? Color{0.95f, 0.95f, 0.97f, 1} : Color{0.95f, 0.55f, 0.66f, 1};
+  const std::uint32_t cloth = AddMaterial(m, colour, 8, 0.05f);
+  AddTube(m, TorsoStations(8.85f, 12.85f, 0.07f), {1, 0, 0}, 24, cloth, false, false);
+  const float sleeve = v == 0 ? 1.1f : 4.1f;
+  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, sleeve, 0.07f), {0, 0, 1}, 16, cloth, false, false);
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildInnerBottom(int v) {
+  SkinnedMesh m;
+  m.name = "cos_U" + std::to_string(100 + v).substr(1);
+  const Color colour = v == 0 ? Color{0.16f, 0.22f, 0.48f, 1} : Color{0.22f, 0.22f, 0.25f, 1};
+  const std::uint32_t cloth = AddMaterial(m, colour, 8, 0.05f);
+  AddTube(m, TorsoStations(8.0f, 9.75f, 0.08f), {1, 0, 0}, 24, cloth, true, false);
+  const float hem = v == 0 ? 7.0f : 1.2f;
+  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.3f, hem, 0.08f), {1, 0, 0}, 20, cloth, false, false);
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildOuterTop(int v) {
+  SkinnedMesh m;
+  m.name = "cos_O" + std::to_string(100 + v).substr(1);
+  const Color colour = v == 0 ? Color{0.86f, 0.2f, 0.26f, 1} : Color{0.1f, 0.55f, 0.6f, 1};
+  const std::uint32_t cloth = AddMaterial(m, colour, 14, 0.1f);
+  if (v == 0) {
+    AddTube(m, TorsoStations(9.3f, 12.75f, 0.15f), {1, 0, 0}, 24, cloth, false, false);
+  } else {
+    AddTube(m, TorsoStations(8.9f, 12.8f, 0.16f), {1, 0, 0}, 24, cloth, false, false);
+    for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.14f), {0, 0, 1}, 16, cloth, false, false);
+  }
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildShoes(int v) {
+  SkinnedMesh m;
+  m.name = "cos_W" + std::to_string(100 + v).substr(1);
+  const Color colour = v == 0 ? Color{0.92f, 0.26f, 0.2f, 1} : Color{0.42f, 0.26f, 0.15f, 1};
+  const std::uint32_t leather = AddMaterial(m, colour, 30, 0.25f);
+  for (float s : {1.0f, -1.0f}) {
+    AddTube(m, FootStations(s, 0.09f, 0.05f), {1, 0, 0}, 14, leather, true, true);
+    if (v == 1) AddTube(m, LegStations(s, 2.6f, 0.55f, 0.1f), {1, 0, 0}, 20, leather, false, true);
+  }
+  Finish(m);
+  return m;
+}
+
+}  // namespace
+
+std::string DancerPart::FileTitle() const {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%c_%03d", letter, number);
+  return buf;
+}
+
+std::vector<int> HeadFrameBones() {
+  return {RigBone("DanceBiped_HeadEnd"), RigBone("DanceBiped_kao_spot_Root")};
+}
+
+std::vector<DancerPart> BuildDancerParts() {
+  std::vector<DancerPart> parts;
+  parts.push_back({'A', 0, "body", {BuildBody()}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'D', v, "eye", {BuildEyes(v)}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'F', v, "eyebrow", {BuildBrows(v)}});
+  parts.push_back({'G', 0, "mouth", {BuildMouth(0)}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'I', v, "body", {BuildHairFront(v)}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'K', v, "body", {BuildHairRear(v)}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'M', v, "cos", {BuildInnerTop(v)}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'U', v, "cos", {BuildInnerBottom(v)}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'O', v, "cos", {BuildOuterTop(v)}});
+  for (int v = 0; v < 2; ++v) parts.push_back({'W', v, "cos", {BuildShoes(v)}});
+  return parts;
+}
+
+std::vector<SkinnedMesh> DefaultDancerMeshes(const std::vector<DancerPart>& parts) {
+  std::vector<SkinnedMesh> out;
+  for (const DancerPart& p : parts)
+    if (p.number == 0)
+      for (const SkinnedMesh& m : p.meshes) out.push_back(m);
+  return out;
+}
+
+}  // namespace mkdata

@@ -1,0 +1,35 @@
+#pragma once
+// The dancer's parts, each a separate skinned mesh over the one skeleton:
+// body, eyes, eyebrows, mouth, front and rear hair, inner top and bottom,
+// outer top and shoes. Every builder takes a variant number, so a category
+// can ship several parts (shapes and colours differ per variant). Clothes are
+// built from the body's own profiles pushed outwards, with the body's weights
+// at the same place, so they follow every pose the body takes.
+#include <string>
+#include <vector>
+
+#include "skinned_mesh.h"
+
+namespace mkdata {
+
+// One shipped part model: its category letter and number (file name
+// "<letter>_<nnn>"), the folder below data/, and its meshes.
+struct DancerPart {
+  char letter;
+  int number;
+  std::string folder;  // "body", "eye", "eyebrow", "mouth", "cos"
+  std::vector<SkinnedMesh> meshes;
+  std::string FileTitle() const;  // e.g. "M_001"
+};
+
+// Every part the sample content ships, in a fixed order.
+std::vector<DancerPart> BuildDancerParts();
+
+// The parts a complete default dancer wears (number 0 of body, eye, eyebrow,
+// mouth, hair, inner and outer wear and shoes).
+std::vector<SkinnedMesh> DefaultDancerMeshes(const std::vector<DancerPart>& parts);
+
+// The head frames the engine looks up, kept in every part model.
+std::vector<int> HeadFrameBones();
+
+}  // namespace mkdata

@@ -1,0 +1,38 @@
+#pragma once
+// The sample dancer's skeleton: one table of bones with their parents and
+// bind-pose positions, shared by every part model and every motion. The bind
+// pose is an A-pose (arms 40 degrees below the horizontal) facing +Z, with +Y
+// up and the character's left on +X; one unit is 10 cm (the dancer is about
+// 15.6 units tall, in scale with the preview camera's home position).
+// Every bone frame has an identity rotation in the bind pose, so a bone's
+// local bind matrix is a pure translation from its parent.
+#include <string>
+#include <vector>
+
+#include "platform/d3dx/math.h"
+
+namespace mkdata {
+
+struct RigBone {
+  std::string name;
+  int parent;               // index in the table, -1 for the root
+  d3dx::Vector3 position;   // bind-pose position in model space
+};
+
+// The dancer's bones, parents before children.
+const std::vector<RigBone>& DancerRig();
+// Index of a bone by exact name, -1 when absent.
+int RigBoneIndex(const std::string& name);
+// Index of a bone by exact name; aborts on a name the table lacks (a
+// programming error in a generator).
+int RigBone(const std::string& name);
+// Bind position of a bone relative to its parent (the frame's translation).
+d3dx::Vector3 RigLocalOffset(int bone);
+// The name of the bone on the other side ("Left" and "Right" swapped); the
+// name itself for a centre bone.
+std::string MirrorBoneName(const std::string& name);
+
+// Unit direction of the arm of a side (+1 left, -1 right) in the bind pose.
+d3dx::Vector3 ArmDirection(float side);
+
+}  // namespace mkdata

@@ -1,0 +1,35 @@
+// The dancer's models: every part as a text X model in its category's folder
+// ("data/body/A_000.x", "data/eye/D_000.x", ...), and the whole default dancer
+// in one model, the neutral dancer of the tab preview
+// ("data/ui/Thumbnail/step_003.x").
+#include <filesystem>
+#include <string>
+
+#include "content_files.h"
+#include "dancer_parts.h"
+#include "dancer_rig.h"
+#include "generators.h"
+#include "xtext_writer.h"
+
+namespace mkdata {
+
+bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*seed*/, std::string* error) {
+  const std::vector<DancerPart> parts = BuildDancerParts();
+  std::vector<int> allBones;
+  for (size_t i = 0; i < DancerRig().size(); ++i) allBones.push_back(int(i));
+  for (const DancerPart& part : parts) {
+    XModel model;
+    model.meshes = part.meshes;
+    // The body carries the whole skeleton; the other parts the bones they
+    // are weighted to, with their parents.
+    if (part.letter == 'A') model.extraBones = allBones;
+    if (!WriteContentFile(dataFolder, part.folder + "/" + part.FileTitle() + ".x", WriteXText(model), error))
+      return false;
+  }
+  XModel dancer;
+  dancer.meshes = DefaultDancerMeshes(parts);
+  dancer.extraBones = allBones;
+  return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", WriteXText(dancer), error);
+}
+
+}  // namespace mkdata

@@ -1,0 +1,21 @@
+#pragma once
+// The generators of the sample content. Each writes its files below the data
+// folder, deterministically from the seed, and returns false with a message
+// on failure. main.cpp runs them in its list's order and packs the result.
+#include <filesystem>
+#include <string>
+
+namespace mkdata {
+
+using GeneratorFunction = bool (*)(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+
+bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+bool GenerateMotions(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+bool GenerateStage(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+bool GenerateWeatherTextures(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+bool GenerateMusic(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+
+// Packs the whole data folder into "<app>/pacdat/sample_content.pac" beside it.
+bool PackDataFolder(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+
+}  // namespace mkdata

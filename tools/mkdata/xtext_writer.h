@@ -1,0 +1,32 @@
+#pragma once
+// Writes text X models ("xof 0303txt 0032"): a "Scene_Root" frame holding the
+// dancer's bone frames that the meshes need (each bone with its parents) and
+// one frame per mesh with its Mesh, normals, texture coordinates, materials
+// and skin weights. The text is the subset our X reader takes, in the layout
+// the DirectX text format defines; numbers are printed with fixed precision so
+// that the same model always gives the same bytes.
+#include <string>
+#include <vector>
+
+#include "skinned_mesh.h"
+
+namespace mkdata {
+
+// A model: its meshes and any extra bones to keep as frames even when no
+// mesh is weighted to them (for example the head frames the engine looks up).
+struct XModel {
+  std::vector<SkinnedMesh> meshes;
+  std::vector<int> extraBones;
+  // A rigid model (the stage) has no skeleton: its mesh frames sit directly
+  // under "Scene_Root" and no skin weights are written.
+  bool skinned = true;
+};
+
+// The whole file text.
+std::string WriteXText(const XModel& model);
+
+// The bones a model's frames hold: every weighted and extra bone with all its
+// parents, in rig order.
+std::vector<int> ModelBones(const XModel& model);
+
+}  // namespace mkdata

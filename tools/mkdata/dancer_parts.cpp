@@ -78,10 +78,10 @@ std::vector<float> Steps(float from, float to, float step) {
 // [SECTION] Body stations with their weights
 
 std::vector<ChainJoint> TorsoChain() {
-  return {{7.0f, RigBone("DanceBiped_Hip")},       {9.7f, RigBone("DanceBiped_Lumbar1")},
-          {10.4f, RigBone("DanceBiped_Lumbar2")},  {11.1f, RigBone("DanceBiped_Lumbar3")},
-          {11.8f, RigBone("DanceBiped_Lumbar4")},  {12.9f, RigBone("DanceBiped_Neck")},
-          {13.5f, RigBone("DanceBiped_Head")}};
+  return {{7.0f, BoneOf("DanceBiped_Hip")},       {9.7f, BoneOf("DanceBiped_Lumbar1")},
+          {10.4f, BoneOf("DanceBiped_Lumbar2")},  {11.1f, BoneOf("DanceBiped_Lumbar3")},
+          {11.8f, BoneOf("DanceBiped_Lumbar4")},  {12.9f, BoneOf("DanceBiped_Neck")},
+          {13.5f, BoneOf("DanceBiped_Head")}};
 }
 
 std::vector<Station> TorsoStations(float from, float to, float grow) {
@@ -97,15 +97,15 @@ std::vector<Station> TorsoStations(float from, float to, float grow) {
 std::string Side(float s) { return s > 0 ? "Left" : "Right"; }
 
 Vector3 ArmCentre(float s, float t) {
-  const Vector3 root = DancerRig()[size_t(RigBone("DanceBiped_" + Side(s) + "ArmRoot"))].position;
+  const Vector3 root = DancerRig()[size_t(BoneOf("DanceBiped_" + Side(s) + "ArmRoot"))].position;
   if (t >= 0) return root + ArmDirection(s) * t;
   return root + Vector3{-s, 0.04f, 0} * (-t);
 }
 
 std::vector<ChainJoint> ArmChain(float s) {
   const std::string b = "DanceBiped_" + Side(s);
-  return {{-3.0f, RigBone("DanceBiped_Lumbar4")}, {-1.1f, RigBone(b + "Shoulder")}, {0.0f, RigBone(b + "Arm")},
-          {2.3f, RigBone(b + "ForeArm")},           {4.4f, RigBone(b + "Hand")}};
+  return {{-3.0f, BoneOf("DanceBiped_Lumbar4")}, {-1.1f, BoneOf(b + "Shoulder")}, {0.0f, BoneOf(b + "Arm")},
+          {2.3f, BoneOf(b + "ForeArm")},           {4.4f, BoneOf(b + "Hand")}};
 }
 
 std::vector<Station> ArmStations(float s, float from, float to, float grow) {
@@ -113,7 +113,7 @@ std::vector<Station> ArmStations(float s, float from, float to, float grow) {
   const auto chain = ArmChain(s);
   for (float t : Steps(from, to, 0.25f)) {
     const ProfileRow r = Sample(kArm, t);
-    st.push_back({ArmCentre(s, t), r.ru + grow, r.rv + grow, ChainWeights(chain, t, 0.4f)});
+    st.push_back({ArmCentre(s, t), r.ru + grow, r.rv + grow, ChainWeights(chain, t, 0.55f)});
   }
   return st;
 }
@@ -122,8 +122,8 @@ std::vector<ChainJoint> LegChain(float s) {
   const std::string b = "DanceBiped_" + Side(s);
   const std::string foot = s > 0 ? b + "FootBone" : b + "FootBone1";
   // Along u = 9.6 - height.
-  return {{0.0f, RigBone("DanceBiped_Hip")}, {1.1f, RigBone(b + "UpLeg")}, {5.0f, RigBone(b + "Leg1")},
-          {8.75f, RigBone(foot)}};
+  return {{0.0f, BoneOf("DanceBiped_Hip")}, {1.1f, BoneOf(b + "UpLeg")}, {5.0f, BoneOf(b + "Leg1")},
+          {8.75f, BoneOf(foot)}};
 }
 
 std::vector<Station> LegStations(float s, float from, float to, float grow) {
@@ -139,7 +139,7 @@ std::vector<Station> LegStations(float s, float from, float to, float grow) {
 std::vector<Station> FootStations(float s, float grow, float heelExtra) {
   const std::string b = "DanceBiped_" + Side(s);
   const std::string foot = s > 0 ? b + "FootBone" : b + "FootBone1";
-  const std::vector<ChainJoint> chain = {{-1.0f, RigBone(foot)}, {1.2f, RigBone(b + "Toe")}};
+  const std::vector<ChainJoint> chain = {{-1.0f, BoneOf(foot)}, {1.2f, BoneOf(b + "Toe")}};
   std::vector<Station> st;
   for (float z : Steps(-0.35f - heelExtra, 1.55f + grow * 0.6f, 0.2f)) {
     const ProfileRow r = Sample(kFoot, std::clamp(z, -0.35f, 1.55f));
@@ -192,6 +192,13 @@ Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 void Finish(SkinnedMesh& m) { ComputeNormals(m); }
 
+// A container name: the prefix and the variant in three digits ("cos_M001").
+std::string PartName(const char* prefix, int variant) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%s%03d", prefix, variant);
+  return buf;
+}
+
 // Removes the triangles whose centre satisfies `drop`, and the vertices
 // nothing uses any more.
 void CutAway(SkinnedMesh& m, const std::function<bool(Vector3)>& drop) {
@@ -229,7 +236,7 @@ SkinnedMesh BuildBody() {
   m.name = "body_000_skin";
   const std::uint32_t skin = AddMaterial(m, kSkin, 12, 0.08f);
   AddTube(m, TorsoStations(8.05f, 13.8f, 0), {1, 0, 0}, 24, skin, true, true);
-  const int head = RigBone("DanceBiped_Head");
+  const int head = BoneOf("DanceBiped_Head");
   AddEllipsoid(m, kHeadCentre, kHeadRadii, WorldAxes(), 18, 28, skin, Rigid(head));
   // Nose and ears.
   AddEllipsoid(m, OnHead(0, 14.0f, -0.03f), {0.09f, 0.12f, 0.09f}, SurfaceAxes(0, 14.0f), 6, 10, skin, Rigid(head));
@@ -241,21 +248,21 @@ SkinnedMesh BuildBody() {
     // The hand: palm, the four fingers as one paddle, and the thumb.
     const std::string b = "DanceBiped_" + Side(s);
     const Vector3 d = ArmDirection(s);
-    const Vector3 wrist = DancerRig()[size_t(RigBone(b + "Hand"))].position;
+    const Vector3 wrist = DancerRig()[size_t(BoneOf(b + "Hand"))].position;
     const Vector3 palmNormal = Normalized(Cross(d, {0, 0, 1}));
     AddEllipsoid(m, wrist + d * 0.4f, {0.36f, 0.42f, 0.15f}, {Vector3{0, 0, 1}, d, palmNormal}, 8, 14, skin,
-                 Rigid(RigBone(b + "Hand")));
-    const std::vector<ChainJoint> fingers = {{-1, RigBone(b + "Hand")}, {0.75f, RigBone(b + "Middle1")},
-                                             {1.15f, RigBone(b + "Middle2")}};
+                 Rigid(BoneOf(b + "Hand")));
+    const std::vector<ChainJoint> fingers = {{-1, BoneOf(b + "Hand")}, {0.75f, BoneOf(b + "Middle1")},
+                                             {1.15f, BoneOf(b + "Middle2")}};
     std::vector<Station> paddle;
     for (float t : Steps(0.55f, 1.55f, 0.12f))
       paddle.push_back({wrist + d * t, 0.33f - 0.06f * (t - 0.55f), 0.12f, ChainWeights(fingers, t, 0.12f)});
     AddTube(m, paddle, {0, 0, 1}, 12, skin, true, true);
-    const Vector3 t1 = DancerRig()[size_t(RigBone(b + "Thumb1"))].position;
-    const Vector3 t2 = DancerRig()[size_t(RigBone(b + "Thumb2"))].position;
+    const Vector3 t1 = DancerRig()[size_t(BoneOf(b + "Thumb1"))].position;
+    const Vector3 t2 = DancerRig()[size_t(BoneOf(b + "Thumb2"))].position;
     const Vector3 td = Normalized(t2 - t1);
-    const std::vector<ChainJoint> thumb = {{-1, RigBone(b + "Hand")}, {0.0f, RigBone(b + "Thumb1")},
-                                           {0.38f, RigBone(b + "Thumb2")}};
+    const std::vector<ChainJoint> thumb = {{-1, BoneOf(b + "Hand")}, {0.0f, BoneOf(b + "Thumb1")},
+                                           {0.38f, BoneOf(b + "Thumb2")}};
     std::vector<Station> th;
     for (float t : Steps(-0.1f, 0.7f, 0.1f)) th.push_back({t1 + td * t, 0.11f, 0.1f, ChainWeights(thumb, t, 0.1f)});
     AddTube(m, th, palmNormal, 10, skin, true, true);
@@ -274,7 +281,7 @@ SkinnedMesh BuildEyes(int v) {
   const std::uint32_t pupil = AddMaterial(m, {0.05f, 0.04f, 0.06f, 1}, 60, 0.5f);
   const std::uint32_t shine = AddMaterial(m, {1, 1, 1, 1}, 10, 0.0f);
   m.materials[shine].emissive = {0.8f, 0.8f, 0.8f, 1};
-  const Weights w = Rigid(RigBone("DanceBiped_Head"));
+  const Weights w = Rigid(BoneOf("DanceBiped_Head"));
   const float height = v == 1 ? 0.26f : 0.31f;  // variant 1: calmer, narrower eyes
   for (float s : {1.0f, -1.0f}) {
     const float x = s * 0.42f, y = 14.22f;
@@ -292,7 +299,7 @@ SkinnedMesh BuildBrows(int v) {
   SkinnedMesh m;
   m.name = v == 0 ? "DefaultLib3_eyebrow" : "DefaultLib3_eyebrow" + std::to_string(v);
   const std::uint32_t brow = AddMaterial(m, Darker(kHair[v % 2], 0.8f), 8, 0.05f);
-  const Weights w = Rigid(RigBone("DanceBiped_Head"));
+  const Weights w = Rigid(BoneOf("DanceBiped_Head"));
   for (float s : {1.0f, -1.0f}) {
     std::vector<Vector3> line;
     for (int i = 0; i <= 6; ++i) {
@@ -317,17 +324,17 @@ SkinnedMesh BuildMouth(int v) {
     const float u = float(i) / 8 * 2 - 1;
     line.push_back(OnHead(0.26f * u, 13.86f + 0.07f * u * u, 0.015f));
   }
-  AddStrip(m, line, {0, 0, 1}, 0.065f, 0.025f, lips, Rigid(RigBone("DanceBiped_Head")));
+  AddStrip(m, line, {0, 0, 1}, 0.065f, 0.025f, lips, Rigid(BoneOf("DanceBiped_Head")));
   Finish(m);
   return m;
 }
 
 SkinnedMesh BuildHairFront(int v) {
   SkinnedMesh m;
-  m.name = "hair_I" + std::to_string(100 + v).substr(1);
+  m.name = PartName("hair_I", v);
   const std::uint32_t hair = AddMaterial(m, kHair[v % 2], 40, 0.35f);
   AddEllipsoid(m, {0, 14.6f, -0.02f}, {1.22f, 1.34f, 1.24f}, WorldAxes(), 22, 36, hair,
-               Rigid(RigBone("DanceBiped_Head")));
+               Rigid(BoneOf("DanceBiped_Head")));
   // Open the face below the fringe line, and the bottom around the neck.
   CutAway(m, [v](Vector3 c) {
     if (c.y < 13.55f) return true;
@@ -342,7 +349,7 @@ SkinnedMesh BuildHairFront(int v) {
 
 SkinnedMesh BuildHairRear(int v) {
   SkinnedMesh m;
-  m.name = "hair_K" + std::to_string(100 + v).substr(1);
+  m.name = PartName("hair_K", v);
   const std::uint32_t hair = AddMaterial(m, kHair[v % 2], 40, 0.35f);
   const std::uint32_t tie = AddMaterial(m, v == 0 ? Color{0.95f, 0.3f, 0.4f, 1} : Color{0.95f, 0.8f, 0.2f, 1}, 30);
   const float longer = v == 0 ? 1.0f : 1.45f, thicker = v == 0 ? 1.0f : 1.2f;
@@ -356,8 +363,8 @@ SkinnedMesh BuildHairRear(int v) {
     const Vector3 d = path[i] - path[i - 1];
     arc.push_back(arc.back() + std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
   }
-  const std::vector<ChainJoint> chain = {{-1, RigBone("DanceBiped_Head")}, {arc[1], RigBone("Hair_Back1")},
-                                         {arc[3], RigBone("Hair_Back2")}};
+  const std::vector<ChainJoint> chain = {{-1, BoneOf("DanceBiped_Head")}, {arc[1], BoneOf("Hair_Back1")},
+                                         {arc[3], BoneOf("Hair_Back2")}};
   std::vector<Station> st;
   for (size_t i = 0; i + 1 < path.size(); ++i)
     for (int k = 0; k < 4; ++k) {
@@ -378,7 +385,7 @@ SkinnedMesh BuildHairRear(int v) {
 
 SkinnedMesh BuildInnerTop(int v) {
   SkinnedMesh m;
-  m.name = "cos_M" + std::to_string(100 + v).substr(1);
+  m.name = PartName("cos_M", v);
   const Color colour = v == 0 ? Color{0.95f, 0.95f, 0.97f, 1} : Color{0.95f, 0.55f, 0.66f, 1};
   const std::uint32_t cloth = AddMaterial(m, colour, 8, 0.05f);
   AddTube(m, TorsoStations(8.85f, 12.85f, 0.07f), {1, 0, 0}, 24, cloth, false, false);
@@ -390,7 +397,7 @@ SkinnedMesh BuildInnerTop(int v) {
 
 SkinnedMesh BuildInnerBottom(int v) {
   SkinnedMesh m;
-  m.name = "cos_U" + std::to_string(100 + v).substr(1);
+  m.name = PartName("cos_U", v);
   const Color colour = v == 0 ? Color{0.16f, 0.22f, 0.48f, 1} : Color{0.22f, 0.22f, 0.25f, 1};
   const std::uint32_t cloth = AddMaterial(m, colour, 8, 0.05f);
   AddTube(m, TorsoStations(8.0f, 9.75f, 0.08f), {1, 0, 0}, 24, cloth, true, false);
@@ -402,7 +409,7 @@ SkinnedMesh BuildInnerBottom(int v) {
 
 SkinnedMesh BuildOuterTop(int v) {
   SkinnedMesh m;
-  m.name = "cos_O" + std::to_string(100 + v).substr(1);
+  m.name = PartName("cos_O", v);
   const Color colour = v == 0 ? Color{0.86f, 0.2f, 0.26f, 1} : Color{0.1f, 0.55f, 0.6f, 1};
   const std::uint32_t cloth = AddMaterial(m, colour, 14, 0.1f);
   if (v == 0) {
@@ -417,7 +424,7 @@ SkinnedMesh BuildOuterTop(int v) {
 
 SkinnedMesh BuildShoes(int v) {
   SkinnedMesh m;
-  m.name = "cos_W" + std::to_string(100 + v).substr(1);
+  m.name = PartName("cos_W", v);
   const Color colour = v == 0 ? Color{0.92f, 0.26f, 0.2f, 1} : Color{0.42f, 0.26f, 0.15f, 1};
   const std::uint32_t leather = AddMaterial(m, colour, 30, 0.25f);
   for (float s : {1.0f, -1.0f}) {
@@ -437,7 +444,7 @@ std::string DancerPart::FileTitle() const {
 }
 
 std::vector<int> HeadFrameBones() {
-  return {RigBone("DanceBiped_HeadEnd"), RigBone("DanceBiped_kao_spot_Root")};
+  return {BoneOf("DanceBiped_HeadEnd"), BoneOf("DanceBiped_kao_spot_Root")};
 }
 
 std::vector<DancerPart> BuildDancerParts() {

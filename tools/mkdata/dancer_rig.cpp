@@ -103,7 +103,7 @@ int RigBoneIndex(const std::string& name) {
   return -1;
 }
 
-int RigBone(const std::string& name) {
+int BoneOf(const std::string& name) {
   const int i = RigBoneIndex(name);
   if (i < 0) {
     std::fprintf(stderr, "mkdata: the dancer has no bone %s\n", name.c_str());

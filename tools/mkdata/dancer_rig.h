@@ -25,7 +25,7 @@ const std::vector<RigBone>& DancerRig();
 int RigBoneIndex(const std::string& name);
 // Index of a bone by exact name; aborts on a name the table lacks (a
 // programming error in a generator).
-int RigBone(const std::string& name);
+int BoneOf(const std::string& name);
 // Bind position of a bone relative to its parent (the frame's translation).
 d3dx::Vector3 RigLocalOffset(int bone);
 // The name of the bone on the other side ("Left" and "Right" swapped); the

@@ -1,0 +1,215 @@
+// The generated models: they load through our X reader, carry the frames
+// and container names the engine looks up, and are skinned smoothly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <set>
+
+#include "platform/d3dx/mesh.h"
+#include "platform/d3dx/skin_info.h"
+#include "tests/support/sample_data.h"
+#include "tests/tools/mkdata/sample_model.h"
+
+namespace {
+
+using mkdatatest::SampleModel;
+
+std::vector<std::string> ModelFiles() {
+  std::vector<std::string> out;
+  const auto root = testsupport::SampleDataPath();
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.path().extension() == ".x") out.push_back(e.path().lexically_relative(root).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool Has(const std::vector<std::string>& names, const std::string& n) {
+  return std::find(names.begin(), names.end(), n) != names.end();
+}
+
+TEST(SampleModels, every_model_loads_with_a_scene_root_holding_frames_and_meshes) {
+  const auto files = ModelFiles();
+  ASSERT_GE(files.size(), 18u);
+  for (const std::string& f : files) {
+    SCOPED_TRACE(f);
+    SampleModel m;
+    std::string error;
+    ASSERT_TRUE(m.Load(f, &error)) << error;
+    ASSERT_STREQ(m.Root()->Name, "Scene_Root");
+    ASSERT_NE(m.Root()->pFrameFirstChild, nullptr);
+    EXPECT_FALSE(m.Containers().empty());
+  }
+}
+
+TEST(SampleModels, every_skin_names_frames_of_its_own_model_with_weights_summing_to_one) {
+  for (const std::string& f : ModelFiles()) {
+    if (f.rfind("stage/", 0) == 0) continue;
+    SCOPED_TRACE(f);
+    SampleModel m;
+    ASSERT_TRUE(m.Load(f, nullptr));
+    const auto frames = m.FrameNames();
+    for (d3dx::MeshContainer* c : m.Containers()) {
+      d3dx::SkinInfo* skin = c->pSkinInfo;
+      ASSERT_NE(skin, nullptr) << c->Name;
+      const std::uint32_t n = c->MeshData.pMesh->GetNumVertices();
+      std::vector<float> sum(n, 0);
+      std::vector<int> influences(n, 0);
+      for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
+        EXPECT_TRUE(Has(frames, skin->GetBoneName(b))) << skin->GetBoneName(b);
+        const std::uint32_t count = skin->GetNumBoneInfluences(b);
+        std::vector<std::uint32_t> v(count);
+        std::vector<float> w(count);
+        skin->GetBoneInfluence(b, v.data(), w.data());
+        for (std::uint32_t i = 0; i < count; ++i) {
+          sum[v[i]] += w[i];
+          ++influences[v[i]];
+        }
+      }
+      for (std::uint32_t v = 0; v < n; ++v) {
+        ASSERT_NEAR(sum[v], 1.0f, 1e-4f) << c->Name << " vertex " << v;
+        ASSERT_LE(influences[v], 4) << c->Name << " vertex " << v;
+      }
+    }
+  }
+}
+
+TEST(SampleModels, the_body_has_30_to_60_bones_with_every_frame_the_engine_looks_up) {
+  for (const char* file : {"body/A_000.x", "ui/Thumbnail/step_003.x"}) {
+    SCOPED_TRACE(file);
+    SampleModel m;
+    ASSERT_TRUE(m.Load(file, nullptr));
+    const auto frames = m.FrameNames();
+    const auto bones = std::count_if(frames.begin(), frames.end(), [](const std::string& n) {
+      return n.rfind("DanceBiped_", 0) == 0 || n.rfind("Hair_", 0) == 0;
+    });
+    EXPECT_GE(bones, 30);
+    EXPECT_LE(bones, 60);
+    for (const char* name :
+         {"Scene_Root", "DanceBiped_GlobalSRT", "DanceBiped_COG", "DanceBiped_RightToe", "DanceBiped_LeftToe",
+          "DanceBiped_kao_spot_Root", "DanceBiped_HeadEnd", "DanceBiped_HeadEndRoot", "DanceBiped_HeadRoot",
+          "DanceBiped_Neck", "DanceBiped_Head", "DanceBiped_LeftShoulderRoot", "DanceBiped_RightShoulderRoot",
+          "DanceBiped_RightArmRoot", "DanceBiped_RightArm", "DanceBiped_RightForeArm", "DanceBiped_LeftArmRoot",
+          "DanceBiped_LeftArm", "DanceBiped_LeftForeArm", "DanceBiped_RightHandRoot", "DanceBiped_LeftHandRoot",
+          "DanceBiped_SpineRoot", "DanceBiped_Lumbar4", "DanceBiped_LeftHand", "DanceBiped_RightHand",
+          "DanceBiped_Hip", "Hair_Back1", "Hair_Back2"})
+      EXPECT_TRUE(Has(frames, name)) << name;
+  }
+}
+
+TEST(SampleModels, the_whole_dancer_has_the_face_containers_the_previews_colour) {
+  SampleModel m;
+  ASSERT_TRUE(m.Load("ui/Thumbnail/step_003.x", nullptr));
+  std::set<std::string> names;
+  for (d3dx::MeshContainer* c : m.Containers()) names.insert(c->Name);
+  for (const char* n : {"body_000_skin", "m_ey000_objeye", "DefaultLib3_eyebrow", "m_mo000_mouth", "hair_I000",
+                        "hair_K000", "cos_M000", "cos_U000", "cos_O000", "cos_W000"})
+    EXPECT_TRUE(names.count(n)) << n;
+  // Every eye part's containers begin with "m_ey", as the merge expects.
+  for (const char* eye : {"eye/D_000.x", "eye/D_001.x"}) {
+    SampleModel e;
+    ASSERT_TRUE(e.Load(eye, nullptr));
+    for (d3dx::MeshContainer* c : e.Containers()) EXPECT_EQ(std::string(c->Name).rfind("m_ey", 0), 0u) << c->Name;
+  }
+}
+
+TEST(SampleModels, the_rear_hair_hangs_on_the_two_physics_bones) {
+  for (const char* file : {"body/K_000.x", "body/K_001.x"}) {
+    SampleModel m;
+    ASSERT_TRUE(m.Load(file, nullptr));
+    std::set<std::string> bones;
+    for (d3dx::MeshContainer* c : m.Containers())
+      for (std::uint32_t b = 0; b < c->pSkinInfo->GetNumBones(); ++b) bones.insert(c->pSkinInfo->GetBoneName(b));
+    EXPECT_TRUE(bones.count("Hair_Back1")) << file;
+    EXPECT_TRUE(bones.count("Hair_Back2")) << file;
+  }
+}
+
+// Distance from p to the segment a..b.
+float SegmentDistance(d3dx::Vector3 p, d3dx::Vector3 a, d3dx::Vector3 b) {
+  const d3dx::Vector3 ab = b - a, ap = p - a;
+  float t = d3dx::Vec3Dot(&ap, &ab) / d3dx::Vec3Dot(&ab, &ab);
+  t = std::clamp(t, 0.0f, 1.0f);
+  const d3dx::Vector3 d = ap - ab * t;
+  return d3dx::Vec3Length(&d);
+}
+
+d3dx::Vector3 At(const std::map<std::string, d3dx::Matrix>& pose, const std::string& frame) {
+  const d3dx::Matrix& m = pose.at(frame);
+  return {m._41, m._42, m._43};
+}
+
+TEST(SampleModels, bent_knees_and_elbows_keep_their_volume) {
+  // The knee-lift beat of the third dance bends a knee by about 95 degrees and
+  // both elbows by more than 90: skin that is blended smoothly keeps its
+  // distance from the bones instead of collapsing into the joint.
+  SampleModel m;
+  ASSERT_TRUE(m.Load("body/A_000.x", nullptr));
+  const auto image = mkdatatest::ReadSample("mot/dance_003.anm");
+  d3dx::KeyframedAnimationSet* set = mkdatatest::MotionSet(image);
+  ASSERT_NE(set, nullptr);
+  const auto bind = m.Pose(nullptr, 0);
+  const auto bent = m.Pose(set, 1.0);  // beat 2
+  struct Joint {
+    const char *upper, *joint, *lower;
+  };
+  const Joint joints[] = {{"DanceBiped_RightUpLeg", "DanceBiped_RightLeg1", "DanceBiped_RightFootRoot"},
+                          {"DanceBiped_RightArm", "DanceBiped_RightForeArm", "DanceBiped_RightHandRoot"},
+                          {"DanceBiped_LeftArm", "DanceBiped_LeftForeArm", "DanceBiped_LeftHandRoot"}};
+  d3dx::MeshContainer* body = m.Containers().front();
+  d3dx::SkinInfo* skin = body->pSkinInfo;
+  for (const Joint& j : joints) {
+    SCOPED_TRACE(j.joint);
+    // The bend is real.
+    const d3dx::Vector3 u = At(bent, j.upper) - At(bent, j.joint), l = At(bent, j.lower) - At(bent, j.joint);
+    const float cosine = d3dx::Vec3Dot(&u, &l) / (d3dx::Vec3Length(&u) * d3dx::Vec3Length(&l));
+    EXPECT_GT(cosine, -0.2f);  // bent beyond about 100 degrees from straight
+    // Vertices that both limb bones move keep, on average, most of their
+    // distance from the two posed segments (the innermost crease of a joint bent
+    // past 110 degrees may fold to a fifth, but no vertex falls onto the bones).
+    std::map<std::uint32_t, std::map<std::string, float>> weights;
+    for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
+      const std::string name = skin->GetBoneName(b);
+      if (name != j.upper && name != j.joint) continue;
+      const std::uint32_t count = skin->GetNumBoneInfluences(b);
+      std::vector<std::uint32_t> v(count);
+      std::vector<float> w(count);
+      skin->GetBoneInfluence(b, v.data(), w.data());
+      for (std::uint32_t i = 0; i < count; ++i) weights[v[i]][name] = w[i];
+    }
+    int checked = 0;
+    float ratio = 0;
+    for (const auto& [vertex, ws] : weights) {
+      if (ws.size() < 2) continue;
+      const float* p = body->MeshData.pMesh->GetPosition(vertex);
+      const d3dx::Vector3 rest{p[0], p[1], p[2]};
+      d3dx::Vector3 posed{0, 0, 0};
+      for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
+        const std::uint32_t count = skin->GetNumBoneInfluences(b);
+        std::vector<std::uint32_t> v(count);
+        std::vector<float> w(count);
+        skin->GetBoneInfluence(b, v.data(), w.data());
+        const d3dx::Matrix mm = *skin->GetBoneOffsetMatrix(b) * bent.at(skin->GetBoneName(b));
+        for (std::uint32_t i = 0; i < count; ++i)
+          if (v[i] == vertex) {
+            d3dx::Vector3 moved;
+            d3dx::Vec3TransformCoord(&moved, &rest, &mm);
+            posed += moved * w[i];
+          }
+      }
+      const float before = std::min(SegmentDistance(rest, At(bind, j.upper), At(bind, j.joint)),
+                                    SegmentDistance(rest, At(bind, j.joint), At(bind, j.lower)));
+      const float after = std::min(SegmentDistance(posed, At(bent, j.upper), At(bent, j.joint)),
+                                   SegmentDistance(posed, At(bent, j.joint), At(bent, j.lower)));
+      EXPECT_GT(after, 0.2f * before) << "vertex " << vertex;
+      ratio += after / before;
+      ++checked;
+    }
+    ASSERT_GT(checked, 20);
+    EXPECT_GT(ratio / float(checked), 0.8f);
+  }
+  set->Release();
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// The package archive holds the whole tree: every file comes out of it
+// unchanged through the data-file loader, every texture a model names is
+// found there, and the same seed always gives the same bytes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "engine/package/data_file.h"
+#include "platform/d3dx/frame.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
+#include "tests/tools/mkdata/sample_model.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> Archives(const fs::path& app) {
+  std::vector<fs::path> out;
+  for (const auto& e : fs::directory_iterator(app / "pacdat")) out.push_back(e.path());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::vector<std::string> DataFiles(const fs::path& data) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(data))
+    if (e.is_regular_file()) out.push_back(e.path().lexically_relative(data).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+bool LoadFromPackages(const std::string& path, std::vector<std::uint8_t>* out) {
+  char* data = nullptr;
+  std::uint32_t size = 0;
+  if (LoadDataFile(path.c_str(), &data, &size) != S_OK) return false;
+  out->assign(data, data + size);
+  FreeDataFile(&data);
+  return true;
+}
+
+class SamplePackage : public ::testing::Test {
+ protected:
+  // The loose tree is hidden (the application folder is an empty one), so
+  // every read has to come from the archives.
+  testsupport::TempDir m_emptyApp;
+  testsupport::ScopedAppFolder m_app{m_emptyApp.Path()};
+  testsupport::ScopedMount m_mount{Archives(testsupport::SampleDataPath().parent_path())};
+};
+
+TEST_F(SamplePackage, every_generated_file_comes_out_of_the_archive_unchanged) {
+  ASSERT_EQ(m_mount.Result(), S_OK);
+  const auto files = DataFiles(testsupport::SampleDataPath());
+  ASSERT_GT(files.size(), 40u);
+  for (const std::string& f : files) {
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(LoadFromPackages("data/" + f, &bytes)) << f;
+    EXPECT_EQ(bytes, mkdatatest::ReadSample(f)) << f;
+  }
+}
+
+TEST_F(SamplePackage, every_texture_a_model_names_resolves_beside_the_model) {
+  int textures = 0;
+  for (const std::string& f : DataFiles(testsupport::SampleDataPath())) {
+    if (fs::path(f).extension() != ".x") continue;
+    mkdatatest::SampleModel m;
+    ASSERT_TRUE(m.Load(f, nullptr)) << f;
+    const std::string folder = "data/" + fs::path(f).parent_path().generic_string() + "/";
+    for (d3dx::MeshContainer* c : m.Containers())
+      for (std::uint32_t i = 0; i < c->NumMaterials; ++i)
+        if (const char* t = c->pMaterials[i].pTextureFilename) {
+          EXPECT_TRUE(DataFileExists((folder + t).c_str())) << f << " names " << t;
+          ++textures;
+        }
+  }
+  EXPECT_GE(textures, 2);
+}
+
+std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {
+  std::map<std::string, std::vector<std::uint8_t>> out;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) {
+      std::ifstream in(e.path(), std::ios::binary);
+      out[e.path().lexically_relative(root).generic_string()] =
+          std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+  return out;
+}
+
+int RunMkdata(const fs::path& out, unsigned seed) {
+  const std::string command = std::string(MKDATA_PROGRAM) + " --out '" + (out / "data").string() + "' --seed " +
+                              std::to_string(seed) + " > /dev/null";
+  return std::system(command.c_str());
+}
+
+TEST(SampleContent, the_same_seed_gives_byte_identical_content_and_archives) {
+  testsupport::TempDir a, b, c;
+  ASSERT_EQ(RunMkdata(a.Path(), 7), 0);
+  ASSERT_EQ(RunMkdata(b.Path(), 7), 0);
+  ASSERT_EQ(RunMkdata(c.Path(), 8), 0);
+  const auto ta = Tree(a.Path()), tb = Tree(b.Path()), tc = Tree(c.Path());
+  ASSERT_TRUE(ta.count("pacdat/sample_content.pac"));
+  ASSERT_EQ(ta.size(), tb.size());
+  for (const auto& [name, bytes] : ta) EXPECT_TRUE(tb.at(name) == bytes) << name;
+  EXPECT_FALSE(ta.at("pacdat/sample_content.pac") == tc.at("pacdat/sample_content.pac"));
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// Renders the whole sample dancer at three poses on the CPU (skinned by the
+// motion through the same posing rule the controller uses) and writes the
+// pictures as PNG files beside the test, for people to look at; the test
+// checks that the dancer fills the picture and that the poses differ.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/gfx/image.h"
+#include "tests/tools/mkdata/sample_model.h"
+
+namespace {
+
+using d3dx::Vector3;
+
+struct Camera {
+  Vector3 eye, right, up, forward;
+  float focal;
+};
+
+Camera LookAt(Vector3 eye, Vector3 target, float focal) {
+  Camera c{eye, {}, {}, {}, focal};
+  Vector3 f = target - eye, world{0, 1, 0};
+  d3dx::Vec3Normalize(&c.forward, &f);
+  d3dx::Vec3Cross(&c.right, &c.forward, &world);
+  d3dx::Vec3Normalize(&c.right, &c.right);
+  d3dx::Vec3Cross(&c.up, &c.right, &c.forward);
+  return c;
+}
+
+// A z-buffered, flat-shaded rasteriser: enough to judge shapes and colours.
+gfx::Image Render(const std::vector<mkdatatest::PosedTriangle>& tris, const Camera& cam, int w, int h,
+                  int* covered) {
+  gfx::Image image(std::uint32_t(w), std::uint32_t(h), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const float g = 0.75f - 0.35f * float(y) / float(h);
+      image.SetPixel(std::uint32_t(x), std::uint32_t(y),
+                     0xFF000000u | std::uint32_t(g * 200) << 16 | std::uint32_t(g * 210) << 8 | std::uint32_t(g * 235));
+    }
+  std::vector<float> depth(size_t(w) * size_t(h), 1e30f);
+  Vector3 light{-0.4f, 0.7f, 0.6f};
+  d3dx::Vec3Normalize(&light, &light);
+  *covered = 0;
+  for (const auto& t : tris) {
+    Vector3 e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0], n;
+    d3dx::Vec3Cross(&n, &e1, &e2);
+    if (d3dx::Vec3Length(&n) < 1e-12f) continue;
+    d3dx::Vec3Normalize(&n, &n);
+    const Vector3 toEye = cam.eye - t.p[0];
+    if (d3dx::Vec3Dot(&n, &toEye) <= 0) continue;  // back face
+    float sx[3], sy[3], sz[3];
+    for (int k = 0; k < 3; ++k) {
+      const Vector3 d = t.p[k] - cam.eye;
+      sz[k] = d3dx::Vec3Dot(&d, &cam.forward);
+      sx[k] = float(w) / 2 + cam.focal * d3dx::Vec3Dot(&d, &cam.right) / sz[k];
+      sy[k] = float(h) / 2 - cam.focal * d3dx::Vec3Dot(&d, &cam.up) / sz[k];
+    }
+    const float shade = 0.35f + 0.65f * std::max(0.0f, d3dx::Vec3Dot(&n, &light));
+    const auto channel = [&](float c) { return std::uint32_t(std::clamp(c * shade, 0.0f, 1.0f) * 255); };
+    const std::uint32_t colour =
+        0xFF000000u | channel(t.colour.r) << 16 | channel(t.colour.g) << 8 | channel(t.colour.b);
+    const int x0 = std::max(0, int(std::floor(std::min({sx[0], sx[1], sx[2]})))),
+              x1 = std::min(w - 1, int(std::ceil(std::max({sx[0], sx[1], sx[2]})))),
+              y0 = std::max(0, int(std::floor(std::min({sy[0], sy[1], sy[2]})))),
+              y1 = std::min(h - 1, int(std::ceil(std::max({sy[0], sy[1], sy[2]}))));
+    const float area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
+    if (std::fabs(area) < 1e-9f) continue;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const float px = float(x) + 0.5f, py = float(y) + 0.5f;
+        const float a = ((sx[1] - px) * (sy[2] - py) - (sx[2] - px) * (sy[1] - py)) / area;
+        const float b = ((sx[2] - px) * (sy[0] - py) - (sx[0] - px) * (sy[2] - py)) / area;
+        const float c = 1 - a - b;
+        if (a < 0 || b < 0 || c < 0) continue;
+        const float z = a * sz[0] + b * sz[1] + c * sz[2];
+        float& d = depth[size_t(y) * size_t(w) + size_t(x)];
+        if (z >= d) continue;
+        if (d > 1e29f) ++*covered;
+        d = z;
+        image.SetPixel(std::uint32_t(x), std::uint32_t(y), colour);
+      }
+  }
+  return image;
+}
+
+TEST(SampleDancerPreview, three_poses_render_to_pictures_filled_by_the_dancer) {
+  mkdatatest::SampleModel dancer;
+  std::string error;
+  ASSERT_TRUE(dancer.Load("ui/Thumbnail/step_003.x", &error)) << error;
+  struct Shot {
+    const char* name;
+    const char* motion;
+    double seconds;
+    Vector3 eye, target;
+  };
+  // Three poses of the whole figure, and the idle pose's face up close.
+  const Shot shots[] = {{"idle", "mot/taiki_mo.anm", 1.0, {0, 10, 34}, {0, 8.2f, 0}},
+                        {"wave", "mot/dance_002.anm", 2.0, {-14, 11, 30}, {0, 8.2f, 0}},
+                        {"knee_lift", "mot/dance_003.anm", 1.0, {18, 9, 27}, {0, 8.2f, 0}},
+                        {"face", "mot/taiki_mo.anm", 0.0, {2, 14.8f, 9}, {0, 14.3f, 0}}};
+  std::vector<std::vector<std::uint8_t>> pictures;
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.name);
+    d3dx::KeyframedAnimationSet* set = mkdatatest::MotionSet(mkdatatest::ReadSample(s.motion));
+    ASSERT_NE(set, nullptr);
+    const auto tris = mkdatatest::SkinModel(dancer, dancer.Pose(set, s.seconds));
+    set->Release();
+    int covered = 0;
+    const gfx::Image image = Render(tris, LookAt(s.eye, s.target, 560), 320, 480, &covered);
+    EXPECT_GT(covered, 320 * 480 / 20);  // the dancer fills a good part of the frame
+    EXPECT_LT(covered, 320 * 480 / 2);
+    const auto path = std::filesystem::current_path() / (std::string("mkdata_preview_") + s.name + ".png");
+    EXPECT_TRUE(gfx::SaveImagePng(image, path));
+    pictures.push_back(image.bgra);
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[1], pictures[2]);
+}
+
+}  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/engine_tick.h"
 #include "engine/graphics/engine_message.h"
 #include "engine/graphics/input.h"
 #include "engine/graphics/main_effect.h"
@@ -191,6 +192,7 @@ int InitDirect3D(ViewWindow window, void* instance, uint8_t waitForVSync) {
   }
   if (LoadMainEffect() != 0) return FailStartup();
   InitFrameTimer(kStartFrameRate);
+  ResetFrameMeasures();
   InitDirectInput(instance);
   ResetMouseState();
   ResetKeyboardState();

@@ -172,3 +172,5 @@ double GetMeasuredFps(int countFrame) {
   }
   return g_measure.fps;
 }
+
+void ResetFrameMeasures() { g_measure = FrameMeasure{}; }

@@ -22,3 +22,5 @@ uint32_t MeasureFrameInterval(uint8_t accumulate);
 double GetAverageFrameInterval();
 // Frames per second, counted over stretches of at least 500 ms (0 until the first).
 double GetMeasuredFps(int countFrame);
+// Starts both measures afresh (engine start-up does).
+void ResetFrameMeasures();

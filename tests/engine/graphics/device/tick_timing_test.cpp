@@ -19,7 +19,10 @@ class YieldingClock : public os::TestClock {
 
 class TickTimingTest : public ::testing::Test {
  protected:
-  void SetUp() override { os::SetClockForTesting(&m_clock); }
+  void SetUp() override {
+    os::SetClockForTesting(&m_clock);
+    ResetFrameMeasures();
+  }
   void TearDown() override { os::SetClockForTesting(nullptr); }
   YieldingClock m_clock;
 };

@@ -29,9 +29,24 @@ bool SizeOk(uint32_t w, uint32_t h) { return w > 0 && h > 0 && w <= kMaxTextureS
 
 // [SECTION] Creation and lifetime
 
+namespace {
+uint32_t g_failCreations = 0;
+}  // namespace
+
 Result CreateDevice(const PresentParameters& params, PresentTarget* focusWindow, Device** out) {
+  if (g_failCreations > 0) {
+    --g_failCreations;
+    if (out) *out = nullptr;
+    return Result::NotAvailable;
+  }
   return Device::Create(params, focusWindow, out);
 }
+
+Result CreateDevice(const PresentParameters& params, PresentTarget* focusWindow, uint32_t, Device** out) {
+  return CreateDevice(params, focusWindow, out);
+}
+
+void FailDeviceCreationForTesting(uint32_t count) { g_failCreations = count; }
 
 Device::Device() : Resource(nullptr, pool::kDefault, 0), m_state(std::make_unique<DeviceState>()) {}
 
@@ -353,8 +368,7 @@ Result Device::CreateVertexDeclaration(const VertexElement* elements, VertexDecl
 Result Device::CreateVertexShader(const char* glslBody, Shader** out) {
   if (!glslBody || !out) return Result::InvalidCall;
   *out = nullptr;
-  std::string log;
-  GLuint s = ProgramCache::Compile(GL_VERTEX_SHADER, glslBody, &log);
+  GLuint s = ProgramCache::Compile(GL_VERTEX_SHADER, glslBody, &m_shaderLog);
   if (!s) return Result::Fail;
   *out = new Shader(this, true, s);
   return Result::Ok;
@@ -363,8 +377,7 @@ Result Device::CreateVertexShader(const char* glslBody, Shader** out) {
 Result Device::CreatePixelShader(const char* glslBody, Shader** out) {
   if (!glslBody || !out) return Result::InvalidCall;
   *out = nullptr;
-  std::string log;
-  GLuint s = ProgramCache::Compile(GL_FRAGMENT_SHADER, glslBody, &log);
+  GLuint s = ProgramCache::Compile(GL_FRAGMENT_SHADER, glslBody, &m_shaderLog);
   if (!s) return Result::Fail;
   *out = new Shader(this, false, s);
   return Result::Ok;

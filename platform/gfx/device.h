@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_set>
 #include <vector>
 
@@ -96,6 +97,8 @@ class Device : public Resource {
   // Programmable stages in GLSL (see program_interface.h for what they may use).
   Result CreateVertexShader(const char* glslBody, Shader** out);
   Result CreatePixelShader(const char* glslBody, Shader** out);
+  // The compiler's log of the last shader that failed to compile.
+  const std::string& LastShaderLog() const { return m_shaderLog; }
 
   // ---- Targets and copies --------------------------------------------------
   // Binds a colour target (index 0..3; null unbinds 1..3). Index 0 also resets
@@ -225,10 +228,16 @@ class Device : public Resource {
   std::array<GLuint, kMaxSamplers> m_samplers{};
   bool m_framebufferDirty = true;
   bool m_inScene = false;
+  std::string m_shaderLog;
 };
 
 // Makes a device whose implicit chain follows params (0 x 0 takes focusWindow's
 // client size). The reference belongs to the caller.
 Result CreateDevice(const PresentParameters& params, PresentTarget* focusWindow, Device** out);
+// The same with creation behaviour flags (vertex processing, multithreading); GL
+// has no such choices, so they are accepted and ignored.
+Result CreateDevice(const PresentParameters& params, PresentTarget* focusWindow, uint32_t behaviorFlags, Device** out);
+// Test hook: the next count device creations fail with NotAvailable (0 = none).
+void FailDeviceCreationForTesting(uint32_t count);
 
 }  // namespace gfx

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/gfx/resource.h"
+#include "platform/gfx/shader.h"
 
 namespace gfx {
 
@@ -22,23 +22,6 @@ struct FixedStageKey {
 struct FixedPixelKey {
   FixedStageKey stages[2];
   uint32_t alphaFunc = 0;  // 0 = no alpha test
-};
-
-// A programmable stage made by Device::CreateVertexShader/CreatePixelShader.
-class Shader : public Resource {
- public:
-  bool IsVertex() const { return m_vertex; }
-  GLuint GlShader() const { return m_shader; }
-  // The compiler's log when creation failed (kept for the caller's diagnostics).
-  const std::string& Log() const { return m_log; }
-
- private:
-  friend class Device;
-  Shader(Device* device, bool vertex, GLuint shader) : Resource(device, 1, 0), m_vertex(vertex), m_shader(shader) {}
-  ~Shader() override;
-  bool m_vertex;
-  GLuint m_shader;
-  std::string m_log;
 };
 
 // Uniform locations of a linked program.

@@ -167,6 +167,23 @@ TEST_F(GfxDevice, injected_allocation_failures_and_budget_refuse_new_objects) {
   EXPECT_EQ(m_device->VideoBytesInUse(), before - 32 * 32 * 4);
 }
 
+TEST(GfxCreation, injected_creation_failures_refuse_devices_then_stop) {
+  gfx::PresentParameters p;
+  p.backBufferWidth = 16;
+  p.backBufferHeight = 16;
+  gfx::FailDeviceCreationForTesting(2);
+  gfx::Ref<gfx::Device> d;
+  EXPECT_EQ(gfx::CreateDevice(p, nullptr, 0x40, d.Out()), gfx::Result::NotAvailable);
+  EXPECT_EQ(gfx::CreateDevice(p, nullptr, 0x20, d.Out()), gfx::Result::NotAvailable);
+  EXPECT_FALSE(d);
+  EXPECT_EQ(gfx::CreateDevice(p, nullptr, 0x20, d.Out()), gfx::Result::Ok);
+  EXPECT_TRUE(d);
+  // A chain needs a size: none given and no window to take it from.
+  gfx::PresentParameters none;
+  gfx::Ref<gfx::Device> bad;
+  EXPECT_EQ(gfx::CreateDevice(none, nullptr, bad.Out()), gfx::Result::InvalidCall);
+}
+
 TEST(GfxAdapter, video_memory_probe_uses_the_setting_when_the_driver_cannot_tell) {
   // Mesa's software rasterizer reports neither extension.
   gfx::SetVideoMemoryForTesting(std::nullopt);

@@ -121,6 +121,8 @@ TEST_F(GfxPipeline, programmable_stages_draw_with_their_constants_and_pair_with_
             gfx::Result::Ok);
   ASSERT_EQ(m_device->CreatePixelShader("void main() { gfx_Color = gfx_PC[1]; }\n", ps.Out()), gfx::Result::Ok);
   EXPECT_EQ(m_device->CreatePixelShader("void main() { this is not GLSL }\n", broken.Out()), gfx::Result::Fail);
+  EXPECT_FALSE(broken);
+  EXPECT_FALSE(m_device->LastShaderLog().empty());
   EXPECT_EQ(m_device->SetPixelShader(vs.Get()), gfx::Result::InvalidCall);
 
   const float vc[4] = {0.0f, 0.0f, 1.0f, 1.0f};            // blue, read by the fixed pixel stage

@@ -255,11 +255,16 @@ Result Device::CreateRenderTarget(uint32_t width, uint32_t height, uint32_t form
   const FormatInfo* f = FindFormat(format);
   if (!f || f->depth || !SizeOk(width, height) || msType > msaa::kMaxType) return Result::InvalidCall;
   if (msType > 1 && Failed(CheckMultiSampleType(format, true, msType, nullptr))) return Result::InvalidCall;
+  return CreateGpuSurface(width, height, format, usage::kRenderTarget, msType, out);
+}
+
+Result Device::CreateGpuSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t use, uint32_t msType,
+                                Surface** out) {
   const uint64_t bytes = SurfaceBytes(format, width, height, msType);
   if (!ReserveAllocation(bytes)) return Result::OutOfVideoMemory;
   SurfaceDesc d;
   d.format = format;
-  d.usage = usage::kRenderTarget;
+  d.usage = use;
   d.multiSampleType = msType;
   d.width = width;
   d.height = height;
@@ -278,19 +283,9 @@ Result Device::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32
   *out = nullptr;
   if (!IsDepthFormat(format) || !SizeOk(width, height) || msType > msaa::kMaxType) return Result::InvalidCall;
   if (msType > 1 && Failed(CheckMultiSampleType(fmt::kA8R8G8B8, true, msType, nullptr))) return Result::InvalidCall;
-  const uint64_t bytes = SurfaceBytes(format, width, height, msType);
-  if (!ReserveAllocation(bytes)) return Result::OutOfVideoMemory;
-  SurfaceDesc d;
-  d.format = format;
-  d.usage = usage::kDepthStencil;
-  d.multiSampleType = msType;
-  d.width = width;
-  d.height = height;
-  Surface* s = Surface::CreateStandalone(this, d, bytes);
-  if (!s || !s->Valid()) {
-    if (s) s->Release();
-    return Result::OutOfVideoMemory;
-  }
+  Surface* s = nullptr;
+  Result r = CreateGpuSurface(width, height, format, usage::kDepthStencil, msType, &s);
+  if (Failed(r)) return r;
   // A new depth surface holds Z 0 until it is cleared.
   GLuint fbo = 0;
   glCreateFramebuffers(1, &fbo);

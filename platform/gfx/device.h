@@ -205,6 +205,8 @@ class Device : public Resource {
   Result DrawArraysOrElements(uint32_t type, uint32_t primitiveCount, bool indexed, uint32_t firstVertex,
                               int32_t baseVertex, uint32_t startIndex, uint32_t indexSize);
   Result CheckTarget(Surface* s) const;
+  Result CreateGpuSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t use, uint32_t msType,
+                          Surface** out);
   bool VerticesFit(uint64_t lastVertex) const;
   friend class SwapChain;
 

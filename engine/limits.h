@@ -109,3 +109,6 @@ inline constexpr uint32_t kId3v2HeaderBytes = 10;
 inline constexpr uint32_t kId3v1TrailerBytes = 128;
 // Panned export: gains change sixty times per second of stereo data.
 inline constexpr uint32_t kPannedWaveUpdatesPerSecond = 60;
+
+// --- part texture table
+inline constexpr int kPartTextureSlotCount = 1024;

@@ -1,6 +1,11 @@
 #include "engine/graphics/effect_buffers.h"
 
+#include <cmath>
+
 #include "engine/graphics/device.h"
+#include "engine/graphics/render_hooks.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/screen_targets.h"
 #include "engine/graphics/job_pile.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/util/trace.h"
@@ -18,6 +23,10 @@ int32_t MultiSampleQuality = 0;
 int32_t ShadowMapWidth = 512;
 int32_t ShadowMapHeight = 512;
 int32_t CharacterBufferSkip[kCharacterBufferCount] = {1, 1, 1, 1, 1, 1};
+int32_t HdrBaseWidth = 0;
+int32_t HdrBaseHeight = 0;
+uint8_t ShaderModel3FlagA = 0;
+uint8_t ShaderModel3FlagB = 0;
 
 namespace {
 
@@ -149,4 +158,136 @@ void FreeEffectBuffers() {
   b.FadeLayerTexture.Release();
   b.PixelTexture.Release();
   StopWorkers();
+}
+
+// [SECTION] Allocation with ready flags and fallbacks
+
+namespace {
+
+// Video memory kept back before supersampled buffers are sized.
+constexpr int64_t kReservedVideoBytes = 70000000;
+constexpr int64_t kBytesPerSupersampledPixel = 12;
+
+void ClearTarget(gfx::Device* d, gfx::Surface* target, uint32_t flags, uint32_t colour) {
+  if (!target) return;
+  d->SetRenderTarget(0, target);
+  gfx::Ref<gfx::Surface> depth;
+  d->GetDepthStencilSurface(depth.Out());
+  d->Clear(0, nullptr, depth ? flags : (flags & gfx::clear::kTarget), colour, 1.0f, 0);
+}
+
+// The HDR chain, each buffer with its own trace; every one is attempted.
+void AllocHdrChain(gfx::Device* d) {
+  EffectBufferSet& b = GetEffectBuffers();
+  const uint32_t qw = HdrQuarterWidth(), qh = HdrQuarterHeight();
+  HdrReady = 1;
+  auto failed = [](const char* trace) {
+    HdrReady = 0;
+    EngineTrace("%s", trace);
+  };
+  if (!b.m_pSurfScene.Create(qw, qh, gfx::fmt::kA16B16G16R16F)) {
+    HdrReady = 0;
+    EngineTrace("HDRテクスチャ確保に失敗しましたHDRは機能しません[%d,%d]\n", static_cast<int>(qw), static_cast<int>(qh));
+  } else if (!CreateDepth(qw, qh, DepthFormat(), &b.lpRenderZ_Scene)) {
+    failed("HDRテクスチャのZバッファ確保に失敗しましたHDRは機能しません\n");
+  }
+  if (!b.m_pTexSceneScaled.Create(qw, qh, gfx::fmt::kA16B16G16R16F))
+    failed("HDRテクスチャの縮小バッファ確保に失敗しましたHDRは機能しません\n");
+  if (!b.m_pTexBrightPass.Create(qw + 2, qh + 2, gfx::fmt::kA8R8G8B8))
+    failed("HDRテクスチャの輝度テクスチャ確保に失敗しましたHDRは機能しません\n");
+  else
+    d->ColorFill(b.m_pTexBrightPass.surface, nullptr, kTransparentBlack);
+  if (!b.m_pTexStarSource.Create(qw + 2, qh + 2, gfx::fmt::kA8R8G8B8))
+    failed("HDRテクスチャの星テクスチャの確保に失敗しましたHDRは機能しません\n");
+  else if (HdrReady)
+    d->ColorFill(b.m_pTexStarSource.surface, nullptr, kTransparentBlack);
+  for (RenderTexture& star : b.m_apTexStar)
+    if (!star.Create(qw, qh, gfx::fmt::kA16B16G16R16F))
+      failed("HDRテクスチャの光芒テクスチャの確保に失敗しましたHDRは機能しません\n");
+}
+
+}  // namespace
+
+gfx::Texture* GetPixelTexture() { return GetEffectBuffers().PixelTexture.texture; }
+
+int ChooseShadowMapSize(uint64_t freeVideoMemory) {
+  if (freeVideoMemory >= 0x30000000u) return 4096;
+  if (freeVideoMemory >= 0x18000000u) return 2048;
+  if (freeVideoMemory >= 0x12000000u) return 1024;
+  return 512;
+}
+
+int ChooseAntiAliasFactor(uint64_t freeVideoMemory, int renderWidth, int renderHeight, int requestedFactor) {
+  // In 64 bits: an estimate of 2 GiB or more must not turn negative.
+  const int64_t m = static_cast<int64_t>(freeVideoMemory) - kReservedVideoBytes;
+  if (m <= 0) return 1;
+  const int64_t pixels = static_cast<int64_t>(renderWidth) * renderHeight * kBytesPerSupersampledPixel;
+  int f = pixels > 0 ? static_cast<int>(std::sqrt(static_cast<double>(m / pixels))) : 1;
+  if (f < 1) f = 1;
+  if (f == 3) f = 2;
+  if (f > 4) f = 4;
+  if (requestedFactor == 1 || requestedFactor == 2 || requestedFactor == 4) f = requestedFactor;
+  return f;
+}
+
+bool AllocEffectBuffers(int requestedFactor) {
+  gfx::Device* d = GetD3DDevice();
+  ShaderModel3FlagA = ShaderModel3FlagB = static_cast<uint8_t>(GetShaderModel3Flag());
+  StartWorkers();
+  if (!d) return false;
+  if (!CreateFadeLayerTexture() || !CreatePixelTexture()) return false;
+
+  // Choice: the render target bound before is put back afterwards, so that the
+  // caller's next draw goes where it went before.
+  gfx::Ref<gfx::Surface> previous;
+  d->GetRenderTarget(0, previous.Out());
+  ClearTarget(d, GetEffectBuffers().PixelTexture.surface, gfx::clear::kTarget, kWhite);
+  const uint32_t clearColour = HookClearColor();
+  ScreenTargets& st = GetScreenTargets();
+  ClearTarget(d, st.targets[MAIN_FRAME_MAIN].surface, gfx::clear::kTarget | gfx::clear::kZBuffer, clearColour);
+  ClearTarget(d, st.targets[MAIN_FRAME_SUB].surface, gfx::clear::kTarget | gfx::clear::kZBuffer, clearColour);
+  if (previous) d->SetRenderTarget(0, previous.Get());
+
+  HdrBaseWidth = static_cast<int32_t>(RenderW() - RenderW() % 4);
+  HdrBaseHeight = static_cast<int32_t>(RenderH() - RenderH() % 4);
+
+  ShadowReady = 1;
+  if (ShadowMapWidth == 512) {
+    const int side = ChooseShadowMapSize(HookProbeVideoLevel());
+    SetShadowMapWidth(side);
+    SetShadowMapHeight(side);
+  }
+  EngineTrace("シャドウマップサイズ[%d,%d]\n", ShadowMapWidth, ShadowMapHeight);
+  if (!CreateShadowDepth()) {
+    ShadowReady = 0;
+    EngineTrace("シャドーマップ確保に失敗しましたセルフシャドーは機能しません\n");
+  }
+
+  AllocHdrChain(d);
+
+  DepthOfFieldReady = 1;
+  for (RenderTexture& post : GetEffectBuffers().m_pPostTex)
+    if (!post.Create(HdrQuarterWidth(), HdrQuarterHeight(), gfx::fmt::kA8R8G8B8)) {
+      DepthOfFieldReady = 0;
+      EngineTrace("被写界深度の被写界深度マップの確保に失敗しました被写界深度は機能しません\n");
+    }
+
+  return AllocAntiAliasBuffers(requestedFactor);
+}
+
+bool AllocAntiAliasBuffers(int requestedFactor) {
+  if (!GetD3DDevice()) return false;
+  CreateMultiSampleTargets();  // their results are not needed: nothing depends on them
+  AntiAliasReadyA = AntiAliasReadyB = 1;
+  AntiAliasFactorX = AntiAliasFactorY =
+      ChooseAntiAliasFactor(HookProbeVideoLevel(), GetRenderWidth(), GetRenderHeight(), requestedFactor);
+  for (;;) {
+    if (CreateAntiAliasBuffers(true)) return true;
+    if (AntiAliasFactorX <= 1 && AntiAliasFactorY <= 1) {
+      AntiAliasReadyA = AntiAliasReadyB = 0;
+      return false;
+    }
+    if (AntiAliasFactorX > 1) AntiAliasFactorX /= 2;
+    if (AntiAliasFactorY > 1) AntiAliasFactorY /= 2;
+  }
 }

@@ -47,6 +47,32 @@ extern int32_t MultiSampleQuality;
 extern int32_t ShadowMapWidth;
 extern int32_t ShadowMapHeight;
 extern int32_t CharacterBufferSkip[kCharacterBufferCount];
+// The render size rounded down to a multiple of 4 (the HDR and depth-of-field base).
+extern int32_t HdrBaseWidth;
+extern int32_t HdrBaseHeight;
+// The shader-model-3 flag, copied each time the buffers are made.
+extern uint8_t ShaderModel3FlagA;
+extern uint8_t ShaderModel3FlagB;
+
+// [SECTION] Allocation with ready flags and fallbacks
+
+// Makes every buffer for the current render size and settings and starts the
+// worker threads: the fade layer and the white pixel (their failure returns
+// false), the shadow map depth at the size free video memory allows when its
+// width is 512, the HDR chain and the depth-of-field maps (a failure switches
+// that effect's ready flag off), then AllocAntiAliasBuffers.
+bool AllocEffectBuffers(int requestedFactor);
+// Makes the multisampled targets and the supersampled buffers at the largest
+// factor that fits (a requestedFactor of 1, 2 or 4 overrides the memory-based
+// choice), halving on failure. False (ready flags off) when even factor 1 fails.
+bool AllocAntiAliasBuffers(int requestedFactor);
+// The white 1 x 1 texture.
+gfx::Texture* GetPixelTexture();
+// The anti-aliasing factor for free video memory and a render size:
+// 70,000,000 bytes are kept back, twelve bytes per supersampled pixel.
+int ChooseAntiAliasFactor(uint64_t freeVideoMemory, int renderWidth, int renderHeight, int requestedFactor);
+// The shadow map side free video memory allows (512, 1024, 2048 or 4096).
+int ChooseShadowMapSize(uint64_t freeVideoMemory);
 
 // [SECTION] Creation steps (render size from the device, formats as documented)
 

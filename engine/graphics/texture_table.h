@@ -1,6 +1,12 @@
-// The texture table as the device needs it: the table reset and release, the
-// two fixed slots that show screen targets, and the creation helpers every
-// off-screen target of the engine goes through.
+// The texture table: image files loaded into small slot numbers and shared by
+// path with reference counts, textures parked by their owners (caption glyphs),
+// and two fixed slots that show the screen targets MAIN_FRAME_MAIN and
+// MAIN_FRAME_SUB. Also the two creation helpers every off-screen target of the
+// engine goes through. User-interface thread only.
+//
+// General slots are 0..1023; the fixed slots 1024 and 1025 follow them. Name
+// lookups, free-slot searches and GetTexture cover only the general slots; slot
+// numbers outside the table are ignored everywhere.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +20,7 @@ inline constexpr int kTextureSlotCount = 1024;      // general slots 0..1023
 inline constexpr int kFixedTextureSlotMain = 1024;  // shows MAIN_FRAME_MAIN
 inline constexpr int kFixedTextureSlotSub = 1025;   // shows MAIN_FRAME_SUB
 inline constexpr int kFixedTextureSize = 256;       // nominal size of the fixed slots
+inline constexpr int kTextureTableSize = 1026;
 
 struct TextureSlot {
   gfx::Texture* texture = nullptr;
@@ -30,6 +37,27 @@ void ClearTextureTable();
 // Releases every general slot that holds a texture, whatever its count.
 void ReleaseAllTextures();
 
+// First general slot from start (values <= 0 mean 0) with no texture that is not
+// reserved; -1 when there is none.
+int FindFreeTextureSlot(int start);
+// Shares a slot from start on already loaded from path (one more reference), or
+// loads the file into a free slot from start on. *created (when given) is set to 1
+// for a new load. Returns the slot, or -1 (no free slot, empty path, file not an
+// image).
+int LoadTextureFile(const char* path, int start, int* created, uint32_t format, uint32_t filter);
+// Loads a data file (packaged copies first) into the given general slot, releasing
+// what the slot held. The slot ends reserved with one reference and the given size
+// whatever the outcome; the path is stored only on success, so a failed load is
+// never shared by LoadTextureFile. True on success.
+bool LoadTextureToSlot(const char* path, short slot, uint32_t format, short width, short height);
+// Parks a texture someone else owns: the table never releases it.
+void SetBorrowedTexture(gfx::Texture* texture, short slot, short width, short height);
+// The texture of a general slot; null for numbers outside 0..1023.
+gfx::Texture* GetTexture(int slot);
+// Drops one reference; at zero releases the texture (unless borrowed) and empties
+// the slot. Nothing for a slot that is not loaded or outside 0..1025.
+void ReleaseTextureSlot(int slot);
+
 // The record of slot 0..1025; null outside.
 TextureSlot* GetTextureSlotRecord(int slot);
 // Reserves the fixed slots 1024 and 1025 (nominal 256 x 256, reserved) without a texture.
@@ -40,9 +68,10 @@ void SetFixedTextureSlot(int slot, gfx::Texture* texture, gfx::Surface* surface)
 // Forgets what the two fixed slots show.
 void ClearFixedTextureSlots();
 
-// A one-level default-pool texture of width x height and its level-0 surface;
-// both out pointers are left null on failure.
+// A one-level default-pool texture of width x height and its level-0 surface,
+// cleared to 0 once; both out pointers are left null on failure.
 gfx::Result CreateRenderTexture(uint32_t width, uint32_t height, uint32_t format, uint32_t usage,
                                 gfx::Texture** texture, gfx::Surface** surface);
-// A depth-stencil surface of width x height, cleared once to Z 0.
+// A depth-stencil surface of width x height with the device's present
+// multisample type, cleared once to Z 0.
 gfx::Result CreateDepthSurface(uint32_t width, uint32_t height, uint32_t format, gfx::Surface** surface);

@@ -11,7 +11,7 @@ namespace {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
   return s;
 }
 
@@ -72,7 +72,7 @@ class Reader {
       else ok = Fail("unknown statement '" + std::string(w[0]) + "'");
       if (!ok) return false;
     }
-    return ResolvePasses();
+    return ResolvePasses() && ExpandIncludes();
   }
 
  private:
@@ -182,12 +182,14 @@ class Reader {
 
   bool Shader(const std::vector<std::string_view>& w) {
     const bool common = w.size() == 2 && w[1] == "common";
-    const bool stage = w.size() == 3 && (w[1] == "vertex" || w[1] == "pixel") && IsIdentifier(w[2]);
-    if (!common && !stage) return Fail("shader needs 'common', or 'vertex' or 'pixel' and a name");
+    const bool stage =
+        w.size() == 3 && (w[1] == "vertex" || w[1] == "pixel" || w[1] == "library") && IsIdentifier(w[2]);
+    if (!common && !stage) return Fail("shader needs 'common', or 'vertex', 'pixel' or 'library' and a name");
+    const bool library = stage && w[1] == "library";
     if (stage) {
-      for (const auto& s : m_out->shaders)
+      for (const auto& s : library ? m_libraries : m_out->shaders)
         if (s.name == w[2]) return Fail("shader '" + std::string(w[2]) + "' declared twice");
-      if (m_out->shaders.size() >= kMaxEffectShaders) return Fail("too many shaders");
+      if (m_out->shaders.size() + m_libraries.size() >= kMaxEffectShaders) return Fail("too many shaders");
     }
     const size_t startLine = m_lineNo;
     std::string body;
@@ -205,8 +207,40 @@ class Reader {
       return Fail("shader without 'end'");
     }
     if (common) m_out->common += body;
+    else if (library) m_libraries.push_back({std::string(w[2]), false, std::move(body)});
     else m_out->shaders.push_back({std::string(w[2]), w[1] == "vertex", std::move(body)});
     return true;
+  }
+
+  // Replaces each "#include <library>" line of a stage by the library's text
+  // (libraries do not include others).
+  bool ExpandIncludes() {
+    for (auto& shader : m_out->shaders) {
+      std::string out;
+      std::string_view src = shader.source;
+      while (!src.empty()) {
+        const size_t end = src.find('\n');
+        const std::string_view line = src.substr(0, end == std::string_view::npos ? src.size() : end + 1);
+        src.remove_prefix(line.size());
+        const auto w = Words(Trim(line));
+        if (w.size() == 2 && w[0] == "#include") {
+          const EffectShaderDesc* lib = nullptr;
+          for (const auto& l : m_libraries)
+            if (l.name == w[1]) lib = &l;
+          if (!lib) return FailPlain("shader '" + shader.name + "': no library '" + std::string(w[1]) + "'");
+          out += lib->source;
+        } else {
+          out.append(line);
+        }
+      }
+      shader.source = std::move(out);
+    }
+    return true;
+  }
+
+  bool FailPlain(const std::string& message) {
+    if (m_error) *m_error = message;
+    return false;
   }
 
   int FindShader(const std::string& name, bool vertex) const {
@@ -243,6 +277,7 @@ class Reader {
   size_t m_pos = 0;
   size_t m_lineNo = 0;
   std::vector<Pending> m_pending;
+  std::vector<EffectShaderDesc> m_libraries;
 };
 
 }  // namespace

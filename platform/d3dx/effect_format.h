@@ -7,9 +7,14 @@
 //   texture <name> <point|linear> <wrap|clamp|mirror|border>
 //   technique <name>
 //     pass <name> <vertex shader name or -> <pixel shader name or ->
-//   shader common | shader vertex <name> | shader pixel <name>
+//   shader common | shader vertex <name> | shader pixel <name> | shader library <name>
 //     ... GLSL 4.50 lines ...
 //   end
+//
+// Common text goes before every stage; a stage line "#include <library>" is
+// replaced by that library's text. A pass binds the texture parameters that its
+// two stages (with their libraries) and the common text name, so textures used
+// by only some stages belong in libraries.
 //
 // A pass names its stages; "-" leaves that stage to the device's fixed-function
 // one (pre-transformed quads of the post-processing passes use it). Passes set no

@@ -7,6 +7,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/surface.h"
 #include "platform/os/paths.h"
+#include "tests/support/sample_data.h"
 
 namespace devicetest {
 
@@ -54,8 +55,10 @@ void RegisterRecordingSlot(int slot, ViewWindow window) {
 }
 
 void EngineDeviceTest::WriteEffectFiles() {
-  testsupport::WriteFileBytes(m_app.Path() / "data/fx/chi2.fx", "technique t {}\n");
-  testsupport::WriteFileBytes(m_app.Path() / "data/fx/chi3.fx", "technique t {}\n");
+  // The sample tree's effect files: the effect is compiled at start-up.
+  for (const char* name : {"chi2.fx", "chi3.fx"})
+    testsupport::WriteFileBytes(m_app.Path() / "data/fx" / name,
+                                testsupport::ReadFileBytes(testsupport::SampleDataPath() / "fx" / name));
 }
 
 void EngineDeviceTest::SetUp() {

@@ -95,6 +95,22 @@ TEST(EffectFormat, malformed_files_are_refused_with_the_line_of_the_fault) {
   }
 }
 
+TEST(EffectFormat, stages_pull_in_libraries_by_include) {
+  const std::string text =
+      "tevora-effect 1\ntechnique t\n  pass p - ps\n"
+      "shader library colours\nvec4 Red() { return vec4(1, 0, 0, 1); }\nend\n"
+      "shader pixel ps\n#include colours\nvoid main() { gfx_Color = Red(); }\nend\n";
+  EffectDesc d;
+  std::string error;
+  ASSERT_TRUE(Parse(text, &d, &error)) << error;
+  ASSERT_EQ(d.shaders.size(), 1u);
+  EXPECT_NE(d.shaders[0].source.find("vec4 Red()"), std::string::npos);
+  EXPECT_EQ(d.shaders[0].source.find("#include"), std::string::npos);
+  const std::string missing = "tevora-effect 1\nshader pixel ps\n#include nowhere\nend\n";
+  EXPECT_FALSE(Parse(missing, &d, &error));
+  EXPECT_EQ(error, "shader 'ps': no library 'nowhere'");
+}
+
 TEST(EffectFormat, more_than_sixteen_textures_are_refused) {
   std::string text = "tevora-effect 1\n";
   for (int i = 0; i < 17; ++i) text += "texture T" + std::to_string(i) + " point wrap\n";

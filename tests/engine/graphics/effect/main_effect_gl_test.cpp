@@ -1,0 +1,175 @@
+// The sample effect files through the main effect: both load through the
+// data-file loader, every name binds, and the passes draw what they should.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/graphics/device_holder.h"
+#include "engine/graphics/main_effect.h"
+#include "platform/gfx/vertex_declaration.h"
+#include "tests/support/gfx_device.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+
+namespace {
+
+using testsupport::RegionIs;
+
+// Position, three blend weights, four bone indices, normal, texture coordinates.
+struct SkinVertex {
+  float x, y, z;
+  float w[3];
+  uint8_t bones[4];
+  float nx, ny, nz;
+  float u, v;
+};
+
+class SampleEffect : public testsupport::GfxTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    CD3DDeviceHolder::SetDevice(m_device.Get());
+    m_app = std::make_unique<testsupport::ScopedAppFolder>(testsupport::SampleDataPath().parent_path());
+    ASSERT_EQ(LoadMainEffectFile(GetParam()), 0) << "messages: " << m_boxes.Count();
+    m_device->SetRenderState(gfx::rs::kZEnable, 0);
+    m_device->SetRenderState(gfx::rs::kCullMode, gfx::cull::kNone);
+  }
+  void TearDown() override {
+    MainEffect::Release();
+    CD3DDeviceHolder::SetDevice(nullptr);
+  }
+
+  // A quad over the left half of clip space, skinned by bones 0 and 1 with the
+  // given first weight (the second is what is left), facing the viewer.
+  void DrawSkinnedQuad(int pass, float firstWeight) {
+    const gfx::VertexElement elements[] = {
+        {0, 0, gfx::decltype_::kFloat3, 0, gfx::declusage::kPosition, 0},
+        {0, 12, gfx::decltype_::kFloat3, 0, gfx::declusage::kBlendWeight, 0},
+        {0, 24, gfx::decltype_::kUByte4, 0, gfx::declusage::kBlendIndices, 0},
+        {0, 28, gfx::decltype_::kFloat3, 0, gfx::declusage::kNormal, 0},
+        {0, 40, gfx::decltype_::kFloat2, 0, gfx::declusage::kTexCoord, 0},
+        gfx::DeclEnd()};
+    gfx::Ref<gfx::VertexDeclaration> decl;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(elements, decl.Out()), gfx::Result::Ok);
+    auto v = [&](float x, float y) {
+      return SkinVertex{x, y, 0.5f, {firstWeight, 0.9f, 0.9f}, {0, 1, 0, 0}, 0, 0, 1, 0, 0};
+    };
+    const SkinVertex quad[4] = {v(-1, 1), v(0, 1), v(-1, -1), v(0, -1)};
+    m_device->SetVertexDeclaration(decl.Get());
+    MainEffect::SetTechnique(kTechT0);
+    uint32_t passes = 0;
+    ASSERT_EQ(MainEffect::Begin(&passes, d3dx::FX_DONOTSAVESTATE), 0);
+    ASSERT_EQ(MainEffect::BeginPass(static_cast<uint32_t>(pass)), 0);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(gfx::prim::kTriangleStrip, 2, quad, sizeof quad[0]), gfx::Result::Ok);
+    MainEffect::EndPass();
+    MainEffect::End();
+  }
+
+  void SetPalette() {
+    d3dx::Matrix palette[26];
+    for (auto& m : palette) d3dx::MatrixIdentity(&m);
+    d3dx::MatrixTranslation(&palette[1], 1.0f, 0.0f, 0.0f);
+    MainEffect::SetMatrixArray(kFxWorldMatrixArray, palette, 26);
+    MainEffect::SetMatrixArray(kFxWorldMatrixArrayNoView, palette, 26);
+    MainEffect::SetInt(kFxCurNumBones, 1);  // two influences
+  }
+
+  testsupport::MessageBoxScript m_boxes;
+  std::unique_ptr<testsupport::ScopedAppFolder> m_app;
+};
+
+TEST_P(SampleEffect, every_technique_and_parameter_name_binds) {
+  for (int i = 0; i < kTechniqueCount - 1; ++i)
+    EXPECT_NE(MainEffect::Handle(MainEffectTable::Technique, i), nullptr) << kMainEffectTechniqueNames[i];
+  EXPECT_EQ(MainEffect::Handle(MainEffectTable::Technique, kUnboundTechnique), nullptr);
+  const struct {
+    MainEffectTable table;
+    int count;
+  } tables[] = {{MainEffectTable::Int, kMainEffectIntCount},       {MainEffectTable::Highlight, 1},
+                {MainEffectTable::Texture, kMainEffectTextureCount}, {MainEffectTable::Float, kMainEffectFloatCount},
+                {MainEffectTable::Vector, kMainEffectVectorCount}, {MainEffectTable::VectorArray, kMainEffectVectorArrayCount},
+                {MainEffectTable::Matrix, kMainEffectMatrixCount}, {MainEffectTable::MatrixArray, kMainEffectMatrixArrayCount}};
+  for (const auto& t : tables)
+    for (int i = 0; i < t.count; ++i)
+      EXPECT_NE(MainEffect::Handle(t.table, i), nullptr) << "table " << static_cast<int>(t.table) << " entry " << i;
+}
+
+TEST_P(SampleEffect, techniques_have_the_passes_the_renderer_draws) {
+  for (int i = 0; i < kTechniqueCount - 1; ++i) {
+    MainEffect::SetTechnique(i);
+    uint32_t passes = 0;
+    ASSERT_EQ(MainEffect::Begin(&passes, 0), 0) << kMainEffectTechniqueNames[i];
+    const uint32_t expected = i == kTechT0 ? 14u : i == kTechDepthOfField ? 2u : 1u;
+    EXPECT_EQ(passes, expected) << kMainEffectTechniqueNames[i];
+    for (uint32_t p = 0; p < passes; ++p) {
+      EXPECT_EQ(MainEffect::BeginPass(p), 0) << kMainEffectTechniqueNames[i] << " pass " << p;
+      MainEffect::EndPass();
+    }
+    MainEffect::End();
+  }
+}
+
+TEST_P(SampleEffect, skinning_gives_the_last_influence_what_the_others_leave) {
+  SetPalette();
+  const d3dx::Vector4 red{1, 0, 0, 1};
+  MainEffect::SetVector(kFxMaterialDiffuse, &red);
+  // First weight 0: everything follows bone 1, one clip unit to the right.
+  m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF000000, 1, 0);
+  DrawSkinnedQuad(0, 0.0f);
+  EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 34, 2, 62, 62, 0xFFFF0000));
+  EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 0, 0, 30, 64, 0xFF000000));
+  // First weight 1: nothing is left for bone 1.
+  m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF000000, 1, 0);
+  DrawSkinnedQuad(0, 1.0f);
+  EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 2, 2, 30, 62, 0xFFFF0000));
+  EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 34, 0, 64, 64, 0xFF000000));
+}
+
+TEST_P(SampleEffect, toon_shading_keeps_a_shadow_tone_where_plain_lighting_goes_dark) {
+  SetPalette();
+  const d3dx::Vector4 grey{0.5f, 0.5f, 0.5f, 1}, none{0, 0, 0, 0};
+  MainEffect::SetVector(kFxMaterialDiffuse, &grey);
+  MainEffect::SetVector(kFxMaterialAmbient, &none);
+  const d3dx::Vector4 towardViewer[4] = {{0, 0, -1, 0}}, away[4] = {{0, 0, 1, 0}};
+  struct Case {
+    const d3dx::Vector4* light;
+    int pass;
+    uint32_t expected;
+  } cases[] = {{towardViewer, 7, 0xFF808080}, {towardViewer, 8, 0xFF808080}, {away, 7, 0xFF595959}, {away, 8, 0xFF000000}};
+  for (const Case& c : cases) {
+    MainEffect::SetVectorArray(kFxLightDirection, c.light, 4);
+    m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF0000FF, 1, 0);
+    DrawSkinnedQuad(c.pass, 1.0f);
+    EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 2, 2, 30, 62, c.expected, 2)) << "pass " << c.pass;
+  }
+}
+
+TEST_P(SampleEffect, post_processing_passes_read_the_texture_on_stage_zero) {
+  gfx::Image picture(64, 64, 0xFF336699);
+  gfx::Ref<gfx::Texture> source = m_device.MakeTexture(picture);
+  float offsets[32] = {};
+  float weights[64] = {};
+  weights[0] = weights[1] = weights[2] = weights[3] = 1.0f;
+  MainEffect::SetSampleTable(0, offsets, sizeof offsets);
+  MainEffect::SetSampleTable(1, weights, sizeof weights);
+  MainEffect::SetTexture(kFxTexture0, nullptr);
+  m_device->SetTexture(0, source.Get());
+  MainEffect::SetTechnique(kTechGaussBlur5x5);
+  uint32_t passes = 0;
+  MainEffect::Begin(&passes, 0);
+  MainEffect::BeginPass(0);
+  struct V {
+    float x, y, z, rhw, u, v;
+  } quad[4] = {{-0.5f, -0.5f, 0, 1, 0, 0}, {63.5f, -0.5f, 0, 1, 1, 0}, {-0.5f, 63.5f, 0, 1, 0, 1}, {63.5f, 63.5f, 0, 1, 1, 1}};
+  m_device->SetFVF(gfx::fvf::kXyzRhw | gfx::fvf::kTex1);
+  m_device->DrawPrimitiveUP(gfx::prim::kTriangleStrip, 2, quad, sizeof quad[0]);
+  MainEffect::EndPass();
+  MainEffect::End();
+  EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 0, 0, 64, 64, 0xFF336699, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothProfiles, SampleEffect, ::testing::Values("data/fx/chi2.fx", "data/fx/chi3.fx"));
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/graphics/device_holder.h"
+#include "engine/graphics/part_texture_table.h"
+#include "engine/graphics/texture_table.h"
+#include "platform/gfx/image.h"
+#include "tests/support/gfx_device.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+class TextureTable : public testsupport::GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    CD3DDeviceHolder::SetDevice(m_device.Get());
+    ClearTextureTable();
+    m_app = std::make_unique<testsupport::ScopedAppFolder>(m_dir.Path());
+  }
+  void TearDown() override {
+    ReleaseAllTextures();
+    ReleaseAllPartTextures();
+    CD3DDeviceHolder::SetDevice(nullptr);
+  }
+  // Writes a PNG of the given size and colour below the application folder.
+  std::string Png(const std::string& relative, uint32_t w, uint32_t h, gfx::Color32 colour = 0xFF808080) {
+    std::filesystem::create_directories((m_dir.Path() / relative).parent_path());
+    EXPECT_TRUE(gfx::SaveImagePng(gfx::Image(w, h, colour), m_dir.Path() / relative));
+    return relative;
+  }
+  testsupport::TempDir m_dir;
+  std::unique_ptr<testsupport::ScopedAppFolder> m_app;
+};
+
+TEST_F(TextureTable, the_same_path_shares_one_slot_until_the_last_release) {
+  const std::string path = Png("data/a.png", 300, 200);
+  int created = 0;
+  const int slot = LoadTextureFile(path.c_str(), 0, &created, 0, 3);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(created, 1);
+  created = 0;
+  EXPECT_EQ(LoadTextureFile(path.c_str(), 0, &created, 0, 3), slot);
+  EXPECT_EQ(created, 0);
+  const TextureSlot* s = GetTextureSlotRecord(slot);
+  EXPECT_EQ(s->references, 2);
+  EXPECT_EQ(s->width, 300);  // the source size
+  EXPECT_EQ(s->height, 200);
+  ReleaseTextureSlot(slot);
+  EXPECT_NE(GetTexture(slot), nullptr);
+  ReleaseTextureSlot(slot);
+  EXPECT_EQ(GetTexture(slot), nullptr);
+  EXPECT_EQ(s->loaded, 0);
+  EXPECT_TRUE(s->path.empty());
+}
+
+TEST_F(TextureTable, a_later_start_loads_a_second_copy) {
+  const std::string path = Png("data/b.png", 4, 4);
+  ASSERT_EQ(LoadTextureFile(path.c_str(), 5, nullptr, 0, 3), 5);
+  const int second = LoadTextureFile(path.c_str(), 100, nullptr, 0, 3);
+  EXPECT_GE(second, 100);
+  EXPECT_NE(GetTexture(second), GetTexture(5));
+}
+
+TEST_F(TextureTable, free_slot_search_and_range_checks) {
+  EXPECT_EQ(FindFreeTextureSlot(-5), 0);
+  EXPECT_EQ(FindFreeTextureSlot(2000), -1);
+  EXPECT_EQ(GetTexture(-1), nullptr);
+  EXPECT_EQ(GetTexture(1024), nullptr);
+  gfx::Ref<gfx::Surface> level;
+  gfx::Ref<gfx::Texture> target = m_device.MakeRenderTexture(8, 8, &level);
+  SetFixedTextureSlot(kFixedTextureSlotMain, target.Get(), level.Get());
+  EXPECT_EQ(GetTexture(kFixedTextureSlotMain), nullptr);
+  EXPECT_EQ(GetTextureSlotRecord(kFixedTextureSlotMain)->texture, target.Get());
+  // Numbers outside the table are ignored rather than written past its end.
+  ReleaseTextureSlot(-1);
+  ReleaseTextureSlot(1026);
+  ReleaseTextureSlot(40000);
+  EXPECT_FALSE(LoadTextureToSlot("data/none.png", -3, 0, 1, 1));
+  SetBorrowedTexture(target.Get(), 1024, 8, 8);
+  ClearFixedTextureSlots();
+  EXPECT_EQ(GetTextureSlotRecord(kFixedTextureSlotMain)->texture, nullptr);
+  EXPECT_EQ(LoadTextureFile("", 0, nullptr, 0, 3), -1);
+}
+
+TEST_F(TextureTable, a_borrowed_texture_survives_the_release_of_its_slot) {
+  gfx::Ref<gfx::Surface> level;
+  gfx::Ref<gfx::Texture> glyph = m_device.MakeRenderTexture(8, 8, &level);
+  const uint32_t before = glyph->AddRef();
+  glyph->Release();
+  SetBorrowedTexture(glyph.Get(), 7, 8, 8);
+  EXPECT_EQ(GetTexture(7), glyph.Get());
+  ReleaseTextureSlot(7);
+  EXPECT_EQ(GetTexture(7), nullptr);
+  EXPECT_EQ(glyph->AddRef(), before);  // the table released nothing of ours
+  glyph->Release();
+}
+
+TEST_F(TextureTable, a_failed_load_into_a_slot_is_never_shared_by_path) {
+  testsupport::WriteFileBytes(m_dir.Path() / "data/broken.png", "not a picture");
+  EXPECT_FALSE(LoadTextureToSlot("data/broken.png", 3, 0, 16, 16));
+  const TextureSlot* s = GetTextureSlotRecord(3);
+  EXPECT_EQ(s->loaded, 1);  // reserved for its caller
+  EXPECT_EQ(s->texture, nullptr);
+  EXPECT_EQ(FindFreeTextureSlot(3), 4);
+  // The same file by path: no empty slot handed out as if it were loaded.
+  EXPECT_EQ(LoadTextureFile("data/broken.png", 0, nullptr, 0, 3), -1);
+  EXPECT_EQ(s->references, 1);
+  ReleaseTextureSlot(3);
+  EXPECT_EQ(FindFreeTextureSlot(0), 0);
+}
+
+TEST_F(TextureTable, loading_into_a_slot_replaces_what_it_held) {
+  const std::string a = Png("data/c.png", 2, 2, 0xFFFF0000);
+  const std::string b = Png("data/d.png", 2, 2, 0xFF00FF00);
+  ASSERT_TRUE(LoadTextureToSlot(a.c_str(), 9, 0, 2, 2));
+  ASSERT_TRUE(LoadTextureToSlot(b.c_str(), 9, 0, 32, 32));
+  const TextureSlot* s = GetTextureSlotRecord(9);
+  EXPECT_EQ(s->path, b);
+  EXPECT_EQ(s->width, 32);  // the caller's size
+  EXPECT_EQ(s->references, 1);
+}
+
+TEST_F(TextureTable, render_textures_start_cleared_and_depth_surfaces_too) {
+  gfx::Texture* t = nullptr;
+  gfx::Surface* s = nullptr;
+  ASSERT_EQ(CreateRenderTexture(16, 8, gfx::fmt::kA8R8G8B8, gfx::usage::kRenderTarget, &t, &s), gfx::Result::Ok);
+  EXPECT_EQ(m_device.Read(s).Pixel(3, 3), 0u);
+  s->Release();
+  t->Release();
+  gfx::Surface* z = nullptr;
+  EXPECT_EQ(CreateDepthSurface(16, 8, gfx::fmt::kD24X8, &z), gfx::Result::Ok);
+  ASSERT_NE(z, nullptr);
+  z->Release();
+  m_device->FailAllocationsForTesting(0, 1);
+  EXPECT_TRUE(gfx::Failed(CreateRenderTexture(16, 8, gfx::fmt::kA8R8G8B8, gfx::usage::kRenderTarget, &t, &s)));
+  EXPECT_EQ(t, nullptr);
+  EXPECT_EQ(s, nullptr);
+}
+
+TEST_F(TextureTable, part_textures_take_the_variation_file_or_fall_back_and_count_references) {
+  Png("data/cos/x__03.png", 2, 2, 0xFF0000FF);
+  Png("data/cos/x.png", 4, 4, 0xFF00FF00);
+  EXPECT_EQ(PartTextureName("data/cos/x.png", 3), "data/cos/x__03.png");
+  EXPECT_EQ(PartTextureName("data/cos.d/x", 12), "data/cos.d/x__12");
+  gfx::Texture* varied = nullptr;
+  RegisterPartTexture("data/cos/x.png", &varied, 3);
+  ASSERT_NE(varied, nullptr);
+  EXPECT_EQ(varied->Width(), 2u);
+  gfx::Texture* fallback = nullptr;
+  RegisterPartTexture("data/cos/x.png", &fallback, 5);  // no x__05.png
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(fallback->Width(), 4u);
+  EXPECT_EQ(PartTextureReferences("data/cos/x__05.png"), 1);
+  gfx::Texture* again = nullptr;
+  RegisterPartTexture("data/cos/x.png", &again, 3);
+  EXPECT_EQ(again, varied);
+  EXPECT_EQ(PartTextureReferences("data/cos/x__03.png"), 2);
+  ReleasePartTexture(&again);
+  EXPECT_EQ(again, nullptr);
+  EXPECT_EQ(PartTextureReferences("data/cos/x__03.png"), 1);
+  ReleasePartTexture(&varied);
+  EXPECT_EQ(PartTextureReferences("data/cos/x__03.png"), -1);
+  gfx::Texture* missing = nullptr;
+  RegisterPartTexture("data/cos/none.png", &missing, 0);
+  EXPECT_EQ(missing, nullptr);
+  // A texture that is not the table's is left alone.
+  gfx::Ref<gfx::Surface> level;
+  gfx::Ref<gfx::Texture> foreign = m_device.MakeRenderTexture(2, 2, &level);
+  gfx::Texture* p = foreign.Get();
+  ReleasePartTexture(&p);
+  EXPECT_EQ(p, foreign.Get());
+}
+
+}  // namespace

@@ -1,7 +1,8 @@
 // The dancer's models: every part as a text X model in its category's folder
 // ("data/body/A_000.x", "data/eye/D_000.x", ...), and the whole default dancer
 // in one model, the neutral dancer of the tab preview
-// ("data/ui/Thumbnail/step_003.x").
+// ("data/ui/Thumbnail/step_003.x"); models with the ponytail get its bone
+// physics file (".phy") beside them.
 #include <filesystem>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "dancer_parts.h"
 #include "dancer_rig.h"
 #include "generators.h"
+#include "physics_file.h"
 #include "xtext_writer.h"
 
 namespace mkdata {
@@ -23,13 +25,17 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
     // The body carries the whole skeleton; the other parts the bones they
     // are weighted to, with their parents.
     if (part.letter == 'A') model.extraBones = allBones;
-    if (!WriteContentFile(dataFolder, part.folder + "/" + part.FileTitle() + ".x", WriteXText(model), error))
+    const std::string base = part.folder + "/" + part.FileTitle();
+    if (!WriteContentFile(dataFolder, base + ".x", WriteXText(model), error)) return false;
+    // The rear hair swings: its physics file sits beside the model.
+    if (part.letter == 'K' && !WriteContentFile(dataFolder, base + ".phy", MakePhysicsFile(PonytailPhysics()), error))
       return false;
   }
   XModel dancer;
   dancer.meshes = DefaultDancerMeshes(parts);
   dancer.extraBones = allBones;
-  return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", WriteXText(dancer), error);
+  return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", WriteXText(dancer), error) &&
+         WriteContentFile(dataFolder, "ui/Thumbnail/step_003.phy", MakePhysicsFile(PonytailPhysics()), error);
 }
 
 }  // namespace mkdata

@@ -213,3 +213,34 @@ TEST(SampleModels, bent_knees_and_elbows_keep_their_volume) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SampleModels, physics_files_enable_the_hair_bones_with_colliders_the_model_has) {
+  for (const char* model : {"body/K_000.x", "body/K_001.x", "ui/Thumbnail/step_003.x"}) {
+    SCOPED_TRACE(model);
+    std::string phy = model;
+    phy.replace(phy.size() - 2, 2, ".phy");
+    const auto bytes = mkdatatest::ReadSample(phy);
+    ASSERT_EQ(bytes.size() % 1868, 0u);
+    ASSERT_EQ(bytes.size() / 1868, 2u);
+    mkdatatest::SampleModel m;
+    ASSERT_TRUE(m.Load(model, nullptr));
+    const auto frames = m.FrameNames();
+    std::set<std::string> simulated;
+    for (size_t b = 0; b < bytes.size(); b += 1868) {
+      const std::string name(reinterpret_cast<const char*>(bytes.data() + b));
+      simulated.insert(name);
+      EXPECT_TRUE(Has(frames, name)) << name;
+      EXPECT_NE(bytes[b + 144], 0) << name;  // enabled
+      for (int c = 0; c < 10; ++c) {
+        const std::string collider(reinterpret_cast<const char*>(bytes.data() + b + 146 + c * 128));
+        // Colliders are frames of the body the hair is merged onto.
+        if (!collider.empty()) EXPECT_EQ(collider.rfind("DanceBiped_", 0), 0u) << collider;
+      }
+    }
+    EXPECT_EQ(simulated, (std::set<std::string>{"Hair_Back1", "Hair_Back2"}));
+  }
+}
+
+}  // namespace

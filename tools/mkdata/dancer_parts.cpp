@@ -383,11 +383,18 @@ SkinnedMesh BuildHairRear(int v) {
   return m;
 }
 
-SkinnedMesh BuildInnerTop(int v) {
+// A costume mesh with its one material: the colour of its variant (0 or 1).
+SkinnedMesh CostumeMesh(const char* prefix, int v, Color first, Color second, float power, float specular,
+                        std::uint32_t* material) {
   SkinnedMesh m;
-  m.name = PartName("cos_M", v);
-  const Color colour = v == 0 ? Color{0.95f, 0.95f, 0.97f, 1} : Color{0.95f, 0.55f, 0.66f, 1};
-  const std::uint32_t cloth = AddMaterial(m, colour, 8, 0.05f);
+  m.name = PartName(prefix, v);
+  *material = AddMaterial(m, v == 0 ? first : second, power, specular);
+  return m;
+}
+
+SkinnedMesh BuildInnerTop(int v) {
+  std::uint32_t cloth;
+  SkinnedMesh m = CostumeMesh("cos_M", v, Color{0.95f, 0.95f, 0.97f, 1}, Color{0.95f, 0.55f, 0.66f, 1}, 8, 0.05f, &cloth);
   AddTube(m, TorsoStations(8.85f, 12.85f, 0.07f), {1, 0, 0}, 24, cloth, false, false);
   const float sleeve = v == 0 ? 1.1f : 4.1f;
   for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, sleeve, 0.07f), {0, 0, 1}, 16, cloth, false, false);
@@ -396,10 +403,8 @@ SkinnedMesh BuildInnerTop(int v) {
 }
 
 SkinnedMesh BuildInnerBottom(int v) {
-  SkinnedMesh m;
-  m.name = PartName("cos_U", v);
-  const Color colour = v == 0 ? Color{0.16f, 0.22f, 0.48f, 1} : Color{0.22f, 0.22f, 0.25f, 1};
-  const std::uint32_t cloth = AddMaterial(m, colour, 8, 0.05f);
+  std::uint32_t cloth;
+  SkinnedMesh m = CostumeMesh("cos_U", v, Color{0.16f, 0.22f, 0.48f, 1}, Color{0.22f, 0.22f, 0.25f, 1}, 8, 0.05f, &cloth);
   AddTube(m, TorsoStations(8.0f, 9.75f, 0.08f), {1, 0, 0}, 24, cloth, true, false);
   const float hem = v == 0 ? 7.0f : 1.2f;
   for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.3f, hem, 0.08f), {1, 0, 0}, 20, cloth, false, false);
@@ -408,10 +413,8 @@ SkinnedMesh BuildInnerBottom(int v) {
 }
 
 SkinnedMesh BuildOuterTop(int v) {
-  SkinnedMesh m;
-  m.name = PartName("cos_O", v);
-  const Color colour = v == 0 ? Color{0.86f, 0.2f, 0.26f, 1} : Color{0.1f, 0.55f, 0.6f, 1};
-  const std::uint32_t cloth = AddMaterial(m, colour, 14, 0.1f);
+  std::uint32_t cloth;
+  SkinnedMesh m = CostumeMesh("cos_O", v, Color{0.86f, 0.2f, 0.26f, 1}, Color{0.1f, 0.55f, 0.6f, 1}, 14, 0.1f, &cloth);
   if (v == 0) {
     AddTube(m, TorsoStations(9.3f, 12.75f, 0.15f), {1, 0, 0}, 24, cloth, false, false);
   } else {
@@ -423,10 +426,8 @@ SkinnedMesh BuildOuterTop(int v) {
 }
 
 SkinnedMesh BuildShoes(int v) {
-  SkinnedMesh m;
-  m.name = PartName("cos_W", v);
-  const Color colour = v == 0 ? Color{0.92f, 0.26f, 0.2f, 1} : Color{0.42f, 0.26f, 0.15f, 1};
-  const std::uint32_t leather = AddMaterial(m, colour, 30, 0.25f);
+  std::uint32_t leather;
+  SkinnedMesh m = CostumeMesh("cos_W", v, Color{0.92f, 0.26f, 0.2f, 1}, Color{0.42f, 0.26f, 0.15f, 1}, 30, 0.25f, &leather);
   for (float s : {1.0f, -1.0f}) {
     AddTube(m, FootStations(s, 0.09f, 0.05f), {1, 0, 0}, 14, leather, true, true);
     if (v == 1) AddTube(m, LegStations(s, 2.6f, 0.55f, 0.1f), {1, 0, 0}, 20, leather, false, true);

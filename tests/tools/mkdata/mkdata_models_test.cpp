@@ -58,13 +58,10 @@ TEST(SampleModels, every_skin_names_frames_of_its_own_model_with_weights_summing
       std::vector<int> influences(n, 0);
       for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
         EXPECT_TRUE(Has(frames, skin->GetBoneName(b))) << skin->GetBoneName(b);
-        const std::uint32_t count = skin->GetNumBoneInfluences(b);
-        std::vector<std::uint32_t> v(count);
-        std::vector<float> w(count);
-        skin->GetBoneInfluence(b, v.data(), w.data());
-        for (std::uint32_t i = 0; i < count; ++i) {
-          sum[v[i]] += w[i];
-          ++influences[v[i]];
+        const auto in = mkdatatest::InfluencesOf(*skin, b);
+        for (size_t i = 0; i < in.vertices.size(); ++i) {
+          sum[in.vertices[i]] += in.weights[i];
+          ++influences[in.vertices[i]];
         }
       }
       for (std::uint32_t v = 0; v < n; ++v) {
@@ -172,11 +169,8 @@ TEST(SampleModels, bent_knees_and_elbows_keep_their_volume) {
     for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
       const std::string name = skin->GetBoneName(b);
       if (name != j.upper && name != j.joint) continue;
-      const std::uint32_t count = skin->GetNumBoneInfluences(b);
-      std::vector<std::uint32_t> v(count);
-      std::vector<float> w(count);
-      skin->GetBoneInfluence(b, v.data(), w.data());
-      for (std::uint32_t i = 0; i < count; ++i) weights[v[i]][name] = w[i];
+      const auto in = mkdatatest::InfluencesOf(*skin, b);
+      for (size_t i = 0; i < in.vertices.size(); ++i) weights[in.vertices[i]][name] = in.weights[i];
     }
     int checked = 0;
     float ratio = 0;
@@ -186,16 +180,13 @@ TEST(SampleModels, bent_knees_and_elbows_keep_their_volume) {
       const d3dx::Vector3 rest{p[0], p[1], p[2]};
       d3dx::Vector3 posed{0, 0, 0};
       for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
-        const std::uint32_t count = skin->GetNumBoneInfluences(b);
-        std::vector<std::uint32_t> v(count);
-        std::vector<float> w(count);
-        skin->GetBoneInfluence(b, v.data(), w.data());
+        const auto in = mkdatatest::InfluencesOf(*skin, b);
         const d3dx::Matrix mm = *skin->GetBoneOffsetMatrix(b) * bent.at(skin->GetBoneName(b));
-        for (std::uint32_t i = 0; i < count; ++i)
-          if (v[i] == vertex) {
+        for (size_t i = 0; i < in.vertices.size(); ++i)
+          if (in.vertices[i] == vertex) {
             d3dx::Vector3 moved;
             d3dx::Vec3TransformCoord(&moved, &rest, &mm);
-            posed += moved * w[i];
+            posed += moved * in.weights[i];
           }
       }
       const float before = std::min(SegmentDistance(rest, At(bind, j.upper), At(bind, j.joint)),

@@ -87,16 +87,13 @@ std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<st
     d3dx::SkinInfo* skin = c->pSkinInfo;
     if (skin) {
       for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
-        const std::uint32_t count = skin->GetNumBoneInfluences(b);
-        std::vector<std::uint32_t> vertices(count);
-        std::vector<float> weights(count);
-        skin->GetBoneInfluence(b, vertices.data(), weights.data());
+        const BoneInfluences in = InfluencesOf(*skin, b);
         const d3dx::Matrix m = *skin->GetBoneOffsetMatrix(b) * pose.at(skin->GetBoneName(b));
-        for (std::uint32_t i = 0; i < count; ++i) {
-          const float* p = mesh->GetPosition(vertices[i]);
+        for (size_t i = 0; i < in.vertices.size(); ++i) {
+          const float* p = mesh->GetPosition(in.vertices[i]);
           d3dx::Vector3 v{p[0], p[1], p[2]}, moved;
           d3dx::Vec3TransformCoord(&moved, &v, &m);
-          posed[vertices[i]] += moved * weights[i];
+          posed[in.vertices[i]] += moved * in.weights[i];
         }
       }
     } else {
@@ -115,6 +112,15 @@ std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<st
       out.push_back(t);
     }
   }
+  return out;
+}
+
+BoneInfluences InfluencesOf(const d3dx::SkinInfo& skin, std::uint32_t bone) {
+  BoneInfluences out;
+  const std::uint32_t count = skin.GetNumBoneInfluences(bone);
+  out.vertices.resize(count);
+  out.weights.resize(count);
+  skin.GetBoneInfluence(bone, out.vertices.data(), out.weights.data());
   return out;
 }
 

@@ -12,6 +12,7 @@
 #include "engine/model/dxanm_file.h"
 #include "platform/d3dx/anim_set.h"
 #include "platform/d3dx/frame.h"
+#include "platform/d3dx/skin_info.h"
 #include "tests/platform/d3dx/anim/test_allocator.h"
 
 namespace mkdatatest {
@@ -47,6 +48,13 @@ struct PosedTriangle {
   d3dx::Color colour;
 };
 std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<std::string, d3dx::Matrix>& pose);
+
+// The vertices one bone of a skin moves, with their weights.
+struct BoneInfluences {
+  std::vector<std::uint32_t> vertices;
+  std::vector<float> weights;
+};
+BoneInfluences InfluencesOf(const d3dx::SkinInfo& skin, std::uint32_t bone);
 
 // Reads a file of the sample data folder.
 std::vector<std::uint8_t> ReadSample(const std::string& relative);

@@ -55,3 +55,11 @@ inline constexpr std::size_t kMaxTextureFileBytes = 64u << 20;
 inline constexpr int kMaxTextureSide = 8192;
 
 }  // namespace d3dx
+
+namespace d3dx {
+// Bones one vertex of an indexed blended mesh keeps (four index bytes).
+inline constexpr std::uint32_t kMaxBlendInfluences = 4;
+// Palette entries one bone combination of an indexed blended mesh may use
+// (the index bytes address at most 256 entries).
+inline constexpr std::uint32_t kMaxPaletteSize = 256;
+}  // namespace d3dx

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/d3dx/fvf_layout.h"
 #include "platform/d3dx/math.h"
 
 namespace d3dx {
@@ -33,19 +34,20 @@ std::uint32_t TexCoordSize(std::uint32_t fvf, std::uint32_t i) {
   return floats[(fvf >> (16 + 2 * i)) & 3] * 4;
 }
 
-// Offsets of each element a format may have, in stored order (0xFFFFFFFF absent).
-struct Layout {
-  std::uint32_t size = 0;
-  std::uint32_t position = 0, positionSize = 0;
-  std::uint32_t normal = ~0u, psize = ~0u, diffuse = ~0u, specular = ~0u;
-  std::uint32_t tex[8] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
-  std::uint32_t texSize[8] = {};
-};
+}  // namespace
 
-Layout LayoutOf(std::uint32_t fvf) {
-  Layout l;
+FvfLayout FvfLayoutOf(std::uint32_t fvf) {
+  FvfLayout l;
   l.positionSize = PositionSize(fvf);
   if (l.positionSize == 0) return l;
+  const std::uint32_t pos = fvf & FVF_POSITION_MASK;
+  if (pos >= FVF_XYZB1 && pos <= FVF_XYZB5) {
+    l.blendWeights = (l.positionSize - 12) / 4;
+    if (fvf & (FVF_LASTBETA_UBYTE4 | FVF_LASTBETA_D3DCOLOR)) {
+      --l.blendWeights;
+      l.blendIndices = l.positionSize - 4;
+    }
+  }
   std::uint32_t at = l.positionSize;
   if (fvf & FVF_NORMAL) { l.normal = at; at += 12; }
   if (fvf & FVF_PSIZE) { l.psize = at; at += 4; }
@@ -61,11 +63,23 @@ Layout LayoutOf(std::uint32_t fvf) {
   return l;
 }
 
-}  // namespace
+void CopyVertexElements(const FvfLayout& from, const std::uint8_t* src, const FvfLayout& to,
+                        std::uint8_t* dst) {
+  auto copy = [&](std::uint32_t a, std::uint32_t b, std::uint32_t n) {
+    if (a != ~0u && b != ~0u) std::memcpy(dst + b, src + a, n);
+  };
+  std::memcpy(dst, src, 12 + 4 * std::min(from.blendWeights, to.blendWeights));  // x, y, z, weights
+  copy(from.blendIndices, to.blendIndices, 4);
+  copy(from.normal, to.normal, 12);
+  copy(from.psize, to.psize, 4);
+  copy(from.diffuse, to.diffuse, 4);
+  copy(from.specular, to.specular, 4);
+  for (int i = 0; i < 8; ++i) copy(from.tex[i], to.tex[i], std::min(from.texSize[i], to.texSize[i]));
+}
 
-std::uint32_t GetFVFVertexSize(std::uint32_t fvf) { return LayoutOf(fvf).size; }
+std::uint32_t GetFVFVertexSize(std::uint32_t fvf) { return FvfLayoutOf(fvf).size; }
 
-std::uint32_t GetFVFNormalOffset(std::uint32_t fvf) { return LayoutOf(fvf).normal; }
+std::uint32_t GetFVFNormalOffset(std::uint32_t fvf) { return FvfLayoutOf(fvf).normal; }
 
 HRESULT CreateMeshFVF(std::uint32_t numFaces, std::uint32_t numVertices, std::uint32_t options,
                       std::uint32_t fvf, Mesh** out) {
@@ -111,6 +125,29 @@ HRESULT Mesh::LockAttributeBuffer(std::uint32_t, std::uint32_t** data) {
   return S_OK;
 }
 
+HRESULT Mesh::GetAttributeTable(AttributeRange* table, std::uint32_t* count) const {
+  if (!count) return D3DERR_INVALIDCALL;
+  if (table) std::copy(m_attributeTable.begin(), m_attributeTable.end(), table);
+  *count = static_cast<std::uint32_t>(m_attributeTable.size());
+  return S_OK;
+}
+
+HRESULT Mesh::SetAttributeTable(const AttributeRange* table, std::uint32_t count) {
+  if (count && !table) return D3DERR_INVALIDCALL;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const AttributeRange& r = table[i];
+    if (r.FaceStart > m_numFaces || r.FaceCount > m_numFaces - r.FaceStart ||
+        r.VertexStart > m_numVertices || r.VertexCount > m_numVertices - r.VertexStart)
+      return D3DERR_INVALIDCALL;
+  }
+  try {
+    m_attributeTable.assign(table, table + count);
+  } catch (const std::bad_alloc&) {
+    return E_OUTOFMEMORY;
+  }
+  return S_OK;
+}
+
 std::uint32_t Mesh::GetIndex(std::uint32_t face, std::uint32_t corner) const {
   const std::size_t i = std::size_t(face) * 3 + corner;
   if (Uses32BitIndices()) {
@@ -130,22 +167,10 @@ HRESULT Mesh::CloneMeshFVF(std::uint32_t options, std::uint32_t fvf, Mesh** out)
     if (out) *out = nullptr;
     return hr;
   }
-  const Layout from = LayoutOf(m_fvf), to = LayoutOf(fvf);
-  auto copy = [&](std::uint8_t* dst, const std::uint8_t* src, std::uint32_t a, std::uint32_t b,
-                  std::uint32_t n) {
-    if (a != ~0u && b != ~0u) std::memcpy(dst + b, src + a, n);
-  };
-  for (std::uint32_t v = 0; v < m_numVertices; ++v) {
-    const std::uint8_t* src = m_vertices.data() + std::size_t(v) * from.size;
-    std::uint8_t* dst = clone->m_vertices.data() + std::size_t(v) * to.size;
-    std::memcpy(dst, src, 12);  // x, y, z
-    copy(dst, src, from.normal, to.normal, 12);
-    copy(dst, src, from.psize, to.psize, 4);
-    copy(dst, src, from.diffuse, to.diffuse, 4);
-    copy(dst, src, from.specular, to.specular, 4);
-    for (int i = 0; i < 8; ++i)
-      copy(dst, src, from.tex[i], to.tex[i], std::min(from.texSize[i], to.texSize[i]));
-  }
+  const FvfLayout from = FvfLayoutOf(m_fvf), to = FvfLayoutOf(fvf);
+  for (std::uint32_t v = 0; v < m_numVertices; ++v)
+    CopyVertexElements(from, m_vertices.data() + std::size_t(v) * from.size, to,
+                       clone->m_vertices.data() + std::size_t(v) * to.size);
   for (std::uint32_t f = 0; f < m_numFaces; ++f) {
     for (std::uint32_t c = 0; c < 3; ++c) {
       const std::uint32_t index = GetIndex(f, c);
@@ -159,6 +184,7 @@ HRESULT Mesh::CloneMeshFVF(std::uint32_t options, std::uint32_t fvf, Mesh** out)
     }
   }
   clone->m_attributes = m_attributes;
+  clone->m_attributeTable = m_attributeTable;
   *out = clone;
   return S_OK;
 }

@@ -42,6 +42,15 @@ std::uint32_t GetFVFVertexSize(std::uint32_t fvf);
 // Byte offset of the normal inside a vertex of the format (the format must have one).
 std::uint32_t GetFVFNormalOffset(std::uint32_t fvf);
 
+// One subset of a mesh: the faces and vertices that carry attribute AttribId.
+struct AttributeRange {
+  std::uint32_t AttribId = 0;
+  std::uint32_t FaceStart = 0;
+  std::uint32_t FaceCount = 0;
+  std::uint32_t VertexStart = 0;
+  std::uint32_t VertexCount = 0;
+};
+
 class Mesh : public RefCounted {
  public:
   std::uint32_t GetOptions() const { return m_options; }
@@ -59,12 +68,22 @@ class Mesh : public RefCounted {
   HRESULT LockAttributeBuffer(std::uint32_t flags, std::uint32_t** data);
   HRESULT UnlockAttributeBuffer() { return S_OK; }
 
+  // The vertex buffer for reading (GetNumBytesPerVertex bytes per vertex).
+  const std::uint8_t* GetVertexData() const { return m_vertices.data(); }
+  // The face attributes for reading (one per face).
+  const std::uint32_t* GetAttributeData() const { return m_attributes.data(); }
+
   // Vertex index `corner` (0..2) of face `face`, whichever the index size.
   std::uint32_t GetIndex(std::uint32_t face, std::uint32_t corner) const;
   // Position of vertex `v` (the first three floats of every format).
   const float* GetPosition(std::uint32_t v) const {
     return reinterpret_cast<const float*>(m_vertices.data() + std::size_t(v) * m_vertexSize);
   }
+
+  // The subset table (empty until set). With `table` null only the count is given.
+  HRESULT GetAttributeTable(AttributeRange* table, std::uint32_t* count) const;
+  // Replaces the subset table; each range must lie inside the mesh.
+  HRESULT SetAttributeTable(const AttributeRange* table, std::uint32_t count);
 
   // A copy with another vertex format: elements both formats have are copied,
   // new ones are zero. Index size follows the new options.
@@ -82,6 +101,7 @@ class Mesh : public RefCounted {
   std::vector<std::uint8_t> m_vertices;
   std::vector<std::uint8_t> m_indices;
   std::vector<std::uint32_t> m_attributes;
+  std::vector<AttributeRange> m_attributeTable;
 };
 
 // A zero-filled mesh of that size and format. 16-bit indices need at most

@@ -12,6 +12,23 @@
 
 namespace d3dx {
 
+class Mesh;
+
+// A palette entry no bone uses.
+inline constexpr std::uint32_t kUnusedBone = 0xFFFFFFFFu;
+
+// One group of faces drawn with one bone palette: the faces and vertices of
+// the converted mesh it covers, the material they carry (AttribId) and the
+// bone of each palette entry (kUnusedBone when unused).
+struct BoneCombination {
+  std::uint32_t AttribId = 0;
+  std::uint32_t FaceStart = 0;
+  std::uint32_t FaceCount = 0;
+  std::uint32_t VertexStart = 0;
+  std::uint32_t VertexCount = 0;
+  std::vector<std::uint32_t> BoneId;
+};
+
 class SkinInfo : public RefCounted {
  public:
   std::uint32_t GetNumBones() const { return static_cast<std::uint32_t>(m_bones.size()); }
@@ -31,6 +48,20 @@ class SkinInfo : public RefCounted {
                            const float* weights);
   // The largest number of bones that move one vertex.
   HRESULT GetMaxVertexInfluences(std::uint32_t* maxPerVertex) const;
+
+  // Converts `mesh` (the mesh this skin describes) for indexed skinning with a
+  // palette of `paletteSize` bones: faces are grouped by material into bone
+  // combinations each using at most that many bones, vertices shared by two
+  // combinations are duplicated, and every vertex keeps its (at most four)
+  // strongest influences as weights followed by four palette index bytes
+  // (FVF XYZBn | LASTBETA_UBYTE4, the last weight implied). The new mesh's
+  // attribute of each face is its combination's index, with one attribute
+  // range per combination. `vertexRemap` maps each new vertex to its source.
+  // The adjacency is not needed and may be null.
+  HRESULT ConvertToIndexedBlendedMesh(const Mesh* mesh, std::uint32_t options, std::uint32_t paletteSize,
+                                      const std::uint32_t* adjacency, std::uint32_t* maxVertexInfluences,
+                                      std::vector<BoneCombination>* combinations,
+                                      std::vector<std::uint32_t>* vertexRemap, Mesh** out) const;
 
  private:
   friend HRESULT CreateSkinInfoFVF(std::uint32_t, std::uint32_t, std::uint32_t, SkinInfo**);

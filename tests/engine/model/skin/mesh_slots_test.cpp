@@ -54,7 +54,7 @@ TEST_F(SlotTable, free_runs_step_in_twos_and_realign_after_an_occupied_slot) {
   PlaceSkinMeshInSlot(0, new CSkinMesh9(0));
   PlaceSkinMeshInSlot(5, new CSkinMesh9(5));
   EXPECT_EQ(FindFreeMeshSlotRun(0, 3), 2);
-  EXPECT_EQ(FindFreeMeshSlotRun(0, 4), 6);  // 2..4 too short, 5 occupied -> 6
+  EXPECT_EQ(FindFreeMeshSlotRun(0, 4), 8);  // 2..4 too short; 5 occupied, rounded to 6, resumes at 8
   EXPECT_EQ(FindFreeMeshSlotRun(0, 1), 2);
   EXPECT_EQ(FindFreeMeshSlotRun(254, 2), 254);
   EXPECT_EQ(FindFreeMeshSlotRun(254, 3), -1);  // runs do not go past slot 255

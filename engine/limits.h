@@ -41,8 +41,6 @@ inline constexpr int kMaxThumbnailCheck = 99;          // "%02d" thumbnails a he
 inline constexpr int kPartAttributeCount = 40;         // attributes 0..39
 inline constexpr int kEngineDataTableCount = 14;       // engine data tables 0..13
 inline constexpr int kSliderMax = 100;                 // body sliders 0..100
-inline constexpr int kDefaultPartMarker = 1000;        // attribute 0 of a category default
-inline constexpr int kAccessoryListMax = 5;            // accessories per accessory category
 
 // --- packages, the data-file loader and the save container
 inline constexpr int kMaxMountedPackages = 5000;       // package list slots

@@ -14,6 +14,8 @@ namespace {
 
 using chr::CostumePieceIndex;
 
+constexpr int kAccessoryListMax = static_cast<int>(chr::kAccessoryPerList);
+
 constexpr int kInnerTop = 12;
 constexpr int kInnerSet = 13;
 constexpr int kOuterTop = 14;

@@ -6,6 +6,9 @@
 // category without the field) gives 999 or 0 and changes nothing.
 #include <cstdint>
 
+// Attribute 0 of a part that is a category default.
+inline constexpr int32_t kDefaultPartMarker = 1000;
+
 // Adds an accessory of category 23..28. A part that needs a part of another
 // category (attribute 2, ResolvePartReference in category attribute 3) which
 // the slot does not wear is replaced by the first sibling of its family

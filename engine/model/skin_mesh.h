@@ -189,6 +189,9 @@ class CSkinMesh9 {
                         std::uint32_t maxSets, const AnimationKeys* extra);
   // The callback keys sets built here carry: min(wanted, the mesh's count) of the mesh's key.
   std::uint32_t CallbackKeysFor(std::int32_t wanted) const;
+  // The empty set a merged motion is built into: one animation per bone of
+  // `main`, with the mesh's end callback key; null (traced) when it cannot be made.
+  d3dx::KeyframedAnimationSet* CreateMergedSet(const DxanmMotion& main, const char* setName);
   // Poses the tree from the controller at its current state with an identity root.
   void PoseFrames();
   // Builds a set from a parsed motion, keeping the bones `accept` says yes to.

@@ -150,6 +150,19 @@ d3dx::KeyframedAnimationSet* Build(CSkinMesh9& mesh, const DxanmMotion& main,
 
 }  // namespace
 
+d3dx::KeyframedAnimationSet* CSkinMesh9::CreateMergedSet(const DxanmMotion& main,
+                                                         const char* setName) {
+  d3dx::KeyframedAnimationSet* set = nullptr;
+  if (d3dx::Failed(d3dx::CreateKeyframedAnimationSet(
+          setName, main.ticksPerSecond, d3dx::PLAYBACK_ONCE,
+          static_cast<std::uint32_t>(main.bones.size()), CallbackKeysFor(main.callbackKeyCount),
+          &m_endCallbackKey, &set))) {
+    EngineTrace("E_OUTOFMEMORY\n");
+    return nullptr;
+  }
+  return set;
+}
+
 d3dx::KeyframedAnimationSet* CSkinMesh9::BuildVariationAnimationSet(
     const void* mainImage, std::size_t mainSize, const void* variation1, std::size_t size1,
     const void* variation2, std::size_t size2, const char* setName, const char* const* boneList1,
@@ -160,14 +173,8 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::BuildVariationAnimationSet(
   if (!Parse(mainImage, mainSize, main)) return nullptr;
   if (variation1 && !Parse(variation1, size1, v1)) return nullptr;
   if (variation2 && !Parse(variation2, size2, v2)) return nullptr;
-  d3dx::KeyframedAnimationSet* set = nullptr;
-  if (d3dx::Failed(d3dx::CreateKeyframedAnimationSet(
-          setName, main.ticksPerSecond, d3dx::PLAYBACK_ONCE,
-          static_cast<std::uint32_t>(main.bones.size()), CallbackKeysFor(main.callbackKeyCount),
-          &m_endCallbackKey, &set))) {
-    EngineTrace("E_OUTOFMEMORY\n");
-    return nullptr;
-  }
+  d3dx::KeyframedAnimationSet* set = CreateMergedSet(main, setName);
+  if (!set) return nullptr;
   const std::vector<Source> sources{{variation1 ? &v1 : nullptr, boneList1},
                                     {variation2 ? &v2 : nullptr, boneList2}};
   Build(*this, main, sources, setName, rootOffset, holdIndex, shift, leadCount, true,
@@ -188,14 +195,8 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::BuildMergedAnimationSet(
   DxanmMotion main, second;
   if (!Parse(mainImage, mainSize, main)) return nullptr;
   if (secondary && !Parse(secondary, secondarySize, second)) return nullptr;
-  d3dx::KeyframedAnimationSet* set = nullptr;
-  if (d3dx::Failed(d3dx::CreateKeyframedAnimationSet(
-          setName, main.ticksPerSecond, d3dx::PLAYBACK_ONCE,
-          static_cast<std::uint32_t>(main.bones.size()), CallbackKeysFor(main.callbackKeyCount),
-          &m_endCallbackKey, &set))) {
-    EngineTrace("E_OUTOFMEMORY\n");
-    return nullptr;
-  }
+  d3dx::KeyframedAnimationSet* set = CreateMergedSet(main, setName);
+  if (!set) return nullptr;
   const std::vector<Source> sources{{secondary ? &second : nullptr, boneList}};
   Build(*this, main, sources, setName, rootOffset, holdIndex, shift, leadCount, false,
                       set, [](CSkinMesh9& mesh, const char* name) {

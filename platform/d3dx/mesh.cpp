@@ -107,14 +107,16 @@ HRESULT CreateMeshFVF(std::uint32_t numFaces, std::uint32_t numVertices, std::ui
   return S_OK;
 }
 
-HRESULT Mesh::LockVertexBuffer(std::uint32_t, void** data) {
+HRESULT Mesh::LockVertexBuffer(std::uint32_t flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
+  if (!(flags & kLockReadOnly)) m_gpuDirty = true;
   *data = m_vertices.data();
   return S_OK;
 }
 
-HRESULT Mesh::LockIndexBuffer(std::uint32_t, void** data) {
+HRESULT Mesh::LockIndexBuffer(std::uint32_t flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
+  if (!(flags & kLockReadOnly)) m_gpuDirty = true;
   *data = m_indices.data();
   return S_OK;
 }

@@ -5,12 +5,19 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/d3dx/ref_counted.h"
 #include "platform/d3dx/result.h"
 
+namespace gfx {
+class Device;
+}
+
 namespace d3dx {
+
+struct MeshGpuCopy;
 
 // Flexible vertex format bits.
 inline constexpr std::uint32_t FVF_XYZ = 0x002;
@@ -37,6 +44,9 @@ inline constexpr std::uint32_t MESH_32BIT = 0x001;
 inline constexpr std::uint32_t MESH_SYSTEMMEM = 0x110;
 inline constexpr std::uint32_t MESH_MANAGED = 0x220;
 
+// Lock flag: the caller only reads what it locked.
+inline constexpr std::uint32_t kLockReadOnly = 0x10;
+
 // Bytes of one vertex of the format; 0 for a format without position.
 std::uint32_t GetFVFVertexSize(std::uint32_t fvf);
 // Byte offset of the normal inside a vertex of the format (the format must have one).
@@ -60,7 +70,8 @@ class Mesh : public RefCounted {
   std::uint32_t GetNumBytesPerVertex() const { return m_vertexSize; }
   bool Uses32BitIndices() const { return (m_options & MESH_32BIT) != 0; }
 
-  // Direct access to the three buffers; their content stays between locks.
+  // Direct access to the three buffers; their content stays between locks. A
+  // lock without the read-only flag (0x10) marks the GPU copy for upload.
   HRESULT LockVertexBuffer(std::uint32_t flags, void** data);
   HRESULT UnlockVertexBuffer() { return S_OK; }
   HRESULT LockIndexBuffer(std::uint32_t flags, void** data);
@@ -89,9 +100,18 @@ class Mesh : public RefCounted {
   // new ones are zero. Index size follows the new options.
   HRESULT CloneMeshFVF(std::uint32_t options, std::uint32_t fvf, Mesh** out) const;
 
+  // Draws the faces of subset `attribId` as a triangle list with the device's
+  // current states and stages, selecting the mesh's vertex format. The buffers
+  // go to the device on the first draw and again after a lock that may have
+  // written them. S_OK also when no face carries the id.
+  HRESULT DrawSubset(gfx::Device* device, std::uint32_t attribId);
+
  private:
   friend HRESULT CreateMeshFVF(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, Mesh**);
-  Mesh() = default;
+  Mesh();
+  ~Mesh() override;
+  // Puts the buffers on the device (again when a lock may have changed them).
+  bool UploadTo(gfx::Device* device);
 
   std::uint32_t m_options = 0;
   std::uint32_t m_fvf = 0;
@@ -102,6 +122,8 @@ class Mesh : public RefCounted {
   std::vector<std::uint8_t> m_indices;
   std::vector<std::uint32_t> m_attributes;
   std::vector<AttributeRange> m_attributeTable;
+  std::unique_ptr<MeshGpuCopy> m_gpu;
+  bool m_gpuDirty = true;
 };
 
 // A zero-filled mesh of that size and format. 16-bit indices need at most

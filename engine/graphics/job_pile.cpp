@@ -4,7 +4,9 @@
 #include <chrono>
 #include <new>
 
+#include "engine/character/character_slots.h"
 #include "engine/model/bone_physics.h"
+#include "engine/model/instance_slots.h"
 #include "engine/util/physics_time_step.h"
 #include "platform/os/threading.h"
 
@@ -15,7 +17,7 @@ namespace {
 // spun, by threads that only wait.
 void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
-// The physics factor used for an instance whose character cannot be looked up.
+// The physics factor of an instance that belongs to no character.
 constexpr float kDefaultPhysicsFactor = 1.0f;
 
 }  // namespace
@@ -52,11 +54,15 @@ bool CGameDataWorkPile::IsBusy() {
 }
 
 void CGameDataPysicalSymWorkPile::Run() {
-  if (m_instance < 0 || m_instance >= kInstanceSlotCount) return;
-  // The instance table decides whether the slot is simulated at all (an empty
-  // slot is skipped by the step itself); the instance is its own only collider.
+  CSkinMeshInstance* instance = GetMeshInstance(m_instance);
+  if (!instance) return;
+  const CharacterRecord* character = GetCharacterSlot(GetInstanceCharacterIndex(m_instance));
+  const float factor = character ? character->FloatAt(chr::kBoneMorphWeight) : kDefaultPhysicsFactor;
+  // Only a model that carries the body part is simulated.
+  if (instance->PhysicsPaused || !InstanceHasPartType(m_instance, 0)) return;
+  // The instance is its own only collider.
   const int32_t colliders[1] = {m_instance};
-  StepInstancePhysics(m_instance, GetPhysicsTimeStep(), colliders, 1, kDefaultPhysicsFactor);
+  StepInstancePhysics(m_instance, GetPhysicsTimeStep(), colliders, 1, factor);
 }
 
 // [SECTION] The pile

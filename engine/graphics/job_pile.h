@@ -57,8 +57,9 @@ class CGameDataPysicalSymWorkPile : public CGameDataWorkPile {
  public:
   explicit CGameDataPysicalSymWorkPile(int instance) : m_instance(instance) {}
   ~CGameDataPysicalSymWorkPile() override { FinishBeforeDestruction(); }
-  // Steps the instance's bone physics with the engine's physics time step; does
-  // nothing for a slot outside 0..255.
+  // Steps the instance's bone physics with the engine's physics time step and
+  // its character's body-shape value as factor; nothing for an empty slot, a
+  // paused instance or one without the body part (part type 0).
   void Run() override;
   int Instance() const { return m_instance; }
 

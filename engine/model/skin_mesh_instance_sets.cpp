@@ -3,17 +3,7 @@
 #include "engine/model/skin_mesh.h"
 #include "engine/model/skin_mesh_instance.h"
 #include "engine/util/trace.h"
-
-CSkinMeshInstance::CSkinMeshInstance(CSkinMesh9* mesh, d3dx::AnimationController* controller)
-    : Mesh(mesh), Controller(controller) {
-  if (Controller) Controller->AddRef();
-}
-
-CSkinMeshInstance::~CSkinMeshInstance() { d3dx::SafeRelease(Controller); }
-
-void CSkinMeshInstance::WaitForMesh() const {
-  if (Mesh) CCritSecLock wait(Mesh->GetLock());
-}
+#include "platform/os/crit_sec.h"
 
 void CSkinMeshInstance::UnregisterAll() {
   for (std::uint32_t i = Controller->GetMaxNumAnimationSets(); i > 0; --i) {
@@ -34,7 +24,7 @@ d3dx::HRESULT CSkinMeshInstance::RegisterBuilt(d3dx::KeyframedAnimationSet* set,
 
 d3dx::HRESULT CSkinMeshInstance::SetupAnimetionSets(std::uint32_t count,
                                                     d3dx::KeyframedAnimationSet* const* sets) {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;
   UnregisterAll();
   for (std::uint32_t i = 0; i < count && sets; ++i) {
@@ -46,7 +36,7 @@ d3dx::HRESULT CSkinMeshInstance::SetupAnimetionSets(std::uint32_t count,
 }
 
 d3dx::HRESULT CSkinMeshInstance::UnregisterTrackAnimationSet(std::uint32_t track) {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;
   d3dx::KeyframedAnimationSet* set = nullptr;
   if (d3dx::Failed(Controller->GetTrackAnimationSet(track, &set))) return 0;
@@ -56,7 +46,7 @@ d3dx::HRESULT CSkinMeshInstance::UnregisterTrackAnimationSet(std::uint32_t track
 }
 
 int CSkinMeshInstance::UnregisterAnimationSetByName(const char* name) {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;
   d3dx::KeyframedAnimationSet* set = nullptr;
   if (d3dx::Succeeded(Controller->GetAnimationSetByName(name, &set))) {
@@ -67,27 +57,29 @@ int CSkinMeshInstance::UnregisterAnimationSetByName(const char* name) {
 }
 
 int CSkinMeshInstance::UnregisterAnimationSets() {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;
   UnregisterAll();
   return 0;
 }
 
 d3dx::HRESULT CSkinMeshInstance::RegisterAnimationSetByName(const char* path) {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;
-  d3dx::KeyframedAnimationSet* set = Mesh ? Mesh->LoadDxanmFile(path, nullptr, nullptr) : nullptr;
+  CSkinMesh9* mesh = GetMesh();
+  d3dx::KeyframedAnimationSet* set = mesh ? mesh->LoadDxanmFile(path, nullptr, nullptr) : nullptr;
   return RegisterBuilt(set, "D3DERR_INVALIDCALL[RegisterAnimationSetByName::RegisterAnimationSet]\n");
 }
 
 d3dx::HRESULT CSkinMeshInstance::RegisterAnimationSetByNameInMemory(
     const char* path, const void* image, std::size_t size, float* displacement, float* length,
     const float* rootOffset, std::uint32_t playback) {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller || !image) return 1;
   const std::string name = SetNameFromPath(path);
+  CSkinMesh9* mesh = GetMesh();
   d3dx::KeyframedAnimationSet* set =
-      Mesh ? Mesh->LoadAnimetionSetInMemory(image, size, name.c_str(), displacement, length,
+      mesh ? mesh->LoadAnimetionSetInMemory(image, size, name.c_str(), displacement, length,
                                             rootOffset, playback)
            : nullptr;
   return RegisterBuilt(set,
@@ -98,11 +90,12 @@ d3dx::HRESULT CSkinMeshInstance::RegisterMergedAnimationSet(
     const void* mainImage, std::size_t mainSize, const void* secondary, std::size_t secondarySize,
     const char* path, const char* const* boneList, float* displacement, float* length,
     const float* rootOffset, int holdIndex, int shift, std::uint32_t leadCount) {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;
   const std::string name = SetNameFromPath(path);
+  CSkinMesh9* mesh = GetMesh();
   d3dx::KeyframedAnimationSet* set =
-      Mesh ? Mesh->BuildMergedAnimationSet(mainImage, mainSize, secondary, secondarySize,
+      mesh ? mesh->BuildMergedAnimationSet(mainImage, mainSize, secondary, secondarySize,
                                            name.c_str(), boneList, displacement, length, rootOffset,
                                            holdIndex, shift, leadCount)
            : nullptr;
@@ -114,11 +107,12 @@ d3dx::HRESULT CSkinMeshInstance::RegisterVariationAnimationSet(
     const void* variation2, std::size_t size2, const char* path, const char* const* boneList1,
     const char* const* boneList2, float* displacement, float* length, const float* rootOffset,
     int holdIndex, int shift, std::uint32_t leadCount) {
-  WaitForMesh();
+  CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;
   const std::string name = SetNameFromPath(path);
+  CSkinMesh9* mesh = GetMesh();
   d3dx::KeyframedAnimationSet* set =
-      Mesh ? Mesh->BuildVariationAnimationSet(mainImage, mainSize, variation1, size1, variation2,
+      mesh ? mesh->BuildVariationAnimationSet(mainImage, mainSize, variation1, size1, variation2,
                                               size2, name.c_str(), boneList1, boneList2,
                                               displacement, length, rootOffset, holdIndex, shift,
                                               leadCount)

@@ -1,16 +1,13 @@
-// Start-up resets of the scene tables: lights, scene objects, billboards and the
-// camera record.
+// Start-up resets of the scene tables: scene objects and billboards (the
+// lights and the camera have their own headers, included here for the
+// engine's table start-up).
 #pragma once
 
 #include <cstdint>
 
-// All five lights back to their defaults (type 1, everything else zero).
-void ResetLightTable();
-// Light n (0 or 1 only) becomes a white directional light along the normalised
-// (x, y, z); returns 1 when set, 0 for any other n.
-int SetDirectionalLight(uint32_t n, float x, float y, float z);
+#include "engine/scene/camera.h"
+#include "engine/scene/lights.h"
+
 // Clears every scene object / every billboard.
 void ResetSceneObjects();
 void ResetBillboards();
-// Clears the camera record and sets its three trailing fields to 0, 0 and 1.
-void ResetCameraRecord();

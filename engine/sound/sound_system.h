@@ -73,6 +73,8 @@ HRESULT SetSound3DPosition(short slot, const d3dx::Vector3* position, const d3dx
 // and look-at point are what SetSoundListener passes).
 void SetSoundListenerFromView(const d3dx::Vector3& eye, const d3dx::Vector3& target, float distanceFactor,
                               float dopplerFactor, float rolloffFactor);
+// Places the listener from the camera: at its look-at point, facing its eye.
+void SetSoundListener(float distanceFactor, float dopplerFactor, float rolloffFactor);
 
 // Sample value at the play cursor, -1..1; 0 when not playing or for an invalid slot.
 float GetSoundLevel(short slot);

@@ -1,8 +1,10 @@
 // The level at the cursor, WAV export, panned export and 3D play.
 #include <cmath>
 
+#include "engine/scene/camera.h"
 #include "engine/sound/sound_slot.h"
 #include "platform/os/crt_rand.h"
+#include "platform/sound/device.h"
 #include "platform/sound/riff.h"
 #include "tests/engine/sound/sound_test_env.h"
 
@@ -144,3 +146,21 @@ TEST_F(SoundExportTest, three_d_play_takes_an_idle_buffer_and_steals_only_when_a
 }
 
 }  // namespace
+
+TEST_F(SoundExportTest, listener_sits_at_the_camera_look_at_facing_the_eye) {
+  SetCameraF(0, 0, 10, 0, 2, 0, 0, 1, 0, 40);
+  SetSoundListener(2.0f, 0.5f, 3.0f);
+  const snd::ListenerParams p = GetSoundDeviceForTesting()->GetListener();
+  EXPECT_EQ(p.position.y, 2.0f);
+  EXPECT_EQ(p.position.z, 0.0f);
+  // front = normalise(eye - target) = (0, -2, 10) / |..|; top = front turned by
+  // a pitch of -90 degrees.
+  const float n = std::sqrt(104.0f);
+  EXPECT_NEAR(p.front.y, -2 / n, 1e-6);
+  EXPECT_NEAR(p.front.z, 10 / n, 1e-6);
+  EXPECT_NEAR(p.top.y, 10 / n, 1e-6);
+  EXPECT_NEAR(p.top.z, 2 / n, 1e-6);
+  EXPECT_EQ(p.distanceFactor, 2.0f);
+  EXPECT_EQ(p.dopplerFactor, 0.5f);
+  EXPECT_EQ(p.rolloffFactor, 3.0f);
+}

@@ -7,10 +7,14 @@
 #include "engine/model/skin_mesh.h"
 #include "engine/model/skin_mesh_instance.h"
 #include "mesh_fixture.h"
+#include "tests/engine/model/instance/instance_fixture.h"
 
 using testanim::TestMesh;
 
 namespace {
+
+// An instance needs its mesh in a mesh slot.
+constexpr int kInstanceMeshSlot = 30;
 
 int g_callbacks = 0;
 void CountCallback() { ++g_callbacks; }
@@ -187,13 +191,10 @@ TEST(MeshAnimationSets, set_from_key_arrays_registers_outputs_and_plays_once) {
 }
 
 TEST(MeshAnimationSets, setup_sets_registers_the_given_sets_and_puts_the_first_on_track_0) {
-  TestMesh t;
+  testinstance::SlotMesh t{kInstanceMeshSlot};
   d3dx::KeyframedAnimationSet* a = EmptySet("A");
   d3dx::KeyframedAnimationSet* b = EmptySet("B");
-  d3dx::AnimationController* clone = nullptr;
-  t.Controller()->CloneAnimationController(16, 64, 64, 0, &clone);
-  CSkinMeshInstance instance(&t.mesh, clone);
-  clone->Release();
+  CSkinMeshInstance instance(kInstanceMeshSlot, 0);
 
   d3dx::KeyframedAnimationSet* given[3] = {a, nullptr, b};
   EXPECT_EQ(instance.SetupAnimetionSets(3, given), d3dx::S_OK);
@@ -215,11 +216,11 @@ TEST(MeshAnimationSets, setup_sets_registers_the_given_sets_and_puts_the_first_o
   EXPECT_EQ(c->GetNumAnimationSets(), 0u);
 
   // The mesh's own version registers null entries too (and they fail).
-  t.mesh.ExtendAnimationStart(0, 0, 0, 64);
-  EXPECT_EQ(t.mesh.SetupAnimationSets(3, given), d3dx::S_OK);
-  EXPECT_EQ(t.Controller()->GetNumAnimationSets(), 2u);
+  t.Mesh()->ExtendAnimationStart(0, 0, 0, 64);
+  EXPECT_EQ(t.Mesh()->SetupAnimationSets(3, given), d3dx::S_OK);
+  EXPECT_EQ(t.Mesh()->GetAnimationController()->GetNumAnimationSets(), 2u);
 
-  CSkinMeshInstance empty(nullptr, nullptr);
+  CSkinMeshInstance empty(kInstanceMeshSlot + 1, 0);
   EXPECT_EQ(empty.SetupAnimetionSets(3, given), 1);
   EXPECT_EQ(empty.UnregisterAnimationSets(), 1);
   a->Release();
@@ -227,11 +228,8 @@ TEST(MeshAnimationSets, setup_sets_registers_the_given_sets_and_puts_the_first_o
 }
 
 TEST(MeshAnimationSets, instance_registers_sets_named_after_the_path) {
-  TestMesh t;
-  d3dx::AnimationController* clone = nullptr;
-  t.Controller()->CloneAnimationController(16, 64, 64, 0, &clone);
-  CSkinMeshInstance instance(&t.mesh, clone);
-  clone->Release();
+  testinstance::SlotMesh t{kInstanceMeshSlot};
+  CSkinMeshInstance instance(kInstanceMeshSlot, 0);
   DxanmMotion m;
   m.bones = {DxanmBone{"Hand", {}, {}, {{0, {1, 2, 3}}}}};
   const std::vector<std::uint8_t> image = WriteDxanmImage(m);

@@ -33,6 +33,15 @@ class ByteImage {
   int32_t Int32At(size_t off) const { return static_cast<int32_t>(Uint32At(off)); }
   void SetInt32At(size_t off, int32_t v) { SetUint32At(off, static_cast<uint32_t>(v)); }
 
+  int16_t Int16At(size_t off) const {
+    return Fits(off, 2) ? static_cast<int16_t>(m_bytes[off] | m_bytes[off + 1] << 8) : 0;
+  }
+  void SetInt16At(size_t off, int16_t v) {
+    if (!Fits(off, 2)) return;
+    m_bytes[off] = static_cast<uint8_t>(v);
+    m_bytes[off + 1] = static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8);
+  }
+
   float FloatAt(size_t off) const {
     const uint32_t bits = Uint32At(off);
     float v;
@@ -43,6 +52,20 @@ class ByteImage {
     uint32_t bits;
     std::memcpy(&bits, &v, sizeof bits);
     SetUint32At(off, bits);
+  }
+
+  double DoubleAt(size_t off) const {
+    const uint64_t bits = uint64_t{Uint32At(off)} | uint64_t{Uint32At(off + 4)} << 32;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return Fits(off, 8) ? v : 0.0;
+  }
+  void SetDoubleAt(size_t off, double v) {
+    if (!Fits(off, 8)) return;
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    SetUint32At(off, static_cast<uint32_t>(bits));
+    SetUint32At(off + 4, static_cast<uint32_t>(bits >> 32));
   }
 
   // Pointer to n bytes at off, or null when they do not lie inside the image.

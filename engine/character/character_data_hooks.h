@@ -15,6 +15,11 @@ struct CharacterDataHooks {
   void (*emptyPartTextureTable)() = nullptr;
 };
 
+// The hooks the engine runs with: the character-database list and the part
+// texture table (whose textures are released when it is emptied). The start
+// value of the hooks.
+CharacterDataHooks DefaultCharacterDataHooks();
+
 // Replaces the hooks.
 void SetCharacterDataHooks(const CharacterDataHooks& hooks);
 const CharacterDataHooks& GetCharacterDataHooks();

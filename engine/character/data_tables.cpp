@@ -16,7 +16,7 @@ constexpr char kCharacterSlotsFile[] = "data/database/_TV_CHRDB.000";
 constexpr size_t kCharacterSlotsBytes = kCharacterSlotCount * chr::kRecordBytes;
 static_assert(kCharacterSlotsBytes == 268287);
 
-CharacterDataHooks g_hooks;
+CharacterDataHooks g_hooks = DefaultCharacterDataHooks();
 
 struct ForeignTable {
   DataTableHandler clear = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/graphics/engine_message.h"
 #include "engine/graphics/input.h"
 #include "engine/graphics/main_effect.h"
+#include "engine/graphics/part_texture_table.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"
@@ -230,6 +231,7 @@ void ShutdownEngine() {
   ReleaseInputDevices();
   DeleteAllTextFonts();
   ReleaseAllTextures();
+  ReleaseAllPartTextures();
   ReleaseScreenTargetSet();
   for (RenderTexture& t : GetEffectBuffers().m_pTexCharactor) t.Release();
   // No instance can carry a texture override yet (instance slot 142 shows the

@@ -61,6 +61,8 @@ size_t ExtensionDot(const std::string& path, size_t from) {
 
 std::string GetFileNameFromPath(const std::string& path) { return path.substr(FolderPartLength(path)); }
 
+std::string GetPathFolder(const std::string& path) { return path.substr(0, FolderPartLength(path)); }
+
 std::string GetFileNameFromPathStd(const std::string& path) { return GetFileNameFromPath(path); }
 
 std::string GetExtension(const std::string& path) {

@@ -9,6 +9,10 @@
 std::string GetFileNameFromPath(const std::string& path);
 std::string GetFileNameFromPathStd(const std::string& path);
 
+// The drive and folder of the path, up to and including its last separator
+// (double-byte aware); empty when the path has no separator.
+std::string GetPathFolder(const std::string& path);
+
 // The text after the last '.' anywhere in the path (even past a separator); empty without a '.'.
 std::string GetExtension(const std::string& path);
 

@@ -38,7 +38,7 @@ class PartsDatabaseTest : public ::testing::Test {
  protected:
   void TearDown() override {
     ClearDataTable(1);
-    SetCharacterDataHooks({});
+    SetCharacterDataHooks(DefaultCharacterDataHooks());
   }
   // Packs the named sources in order (each newer than the last, so earlier
   // ones mount later), mounts them and builds the database.

@@ -39,7 +39,7 @@ TEST(SampleContent, tables_load_and_every_default_category_has_a_default_part) {
   EXPECT_EQ(g_listed, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(GetCharacterSlot(0)->Int32At(1), 89429);
 
-  SetCharacterDataHooks({});
+  SetCharacterDataHooks(DefaultCharacterDataHooks());
   ClearAllDataTables();
 }
 

@@ -50,6 +50,9 @@ TEST(CharacterFuzzCorpus, hostile_records_and_headers_are_read_without_fault) {
       std::string(2068, '\x7F'),
       hostileHeader,
       hostileHeader + std::string(100, 'p'),
+      std::string("\xFF\xFF\xFF\x7F") + std::string(706, 'n'),
+      std::string("\x00\x01\x00\x00") + std::string(180736, '\xEE'),
+      std::string("\x05\x00\x00\x00") + std::string(705, 'n'),
   };
   for (size_t i = 0; i < inputs.size(); ++i) {
     SCOPED_TRACE(i);

@@ -12,6 +12,7 @@
 
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
+#include "engine/character/mesh_materials.h"
 #include "engine/character/part_entry_names.h"
 #include "engine/character/part_files.h"
 #include "engine/character/part_record.h"
@@ -29,6 +30,7 @@ struct ScratchAppFolder {
     path = std::filesystem::temp_directory_path() / ("tevora-chara-fuzz-" + std::to_string(::getpid()));
     std::error_code ec;
     std::filesystem::create_directories(path / "data" / "cos", ec);
+    std::filesystem::create_directories(path / "data" / "mesh", ec);
     os::SetAppFolderForTesting(path);
   }
   ~ScratchAppFolder() {
@@ -61,6 +63,23 @@ void ReadSlot(int slot) {
   g_sink = sum;
 }
 
+// The bytes as a mesh's material list and texture animation table: the
+// loader must keep the count inside the entries the file holds.
+void ReadMeshMaterials(const uint8_t* data, size_t size) {
+  const std::filesystem::path& app = ScratchApp();
+  os::WriteFileAtomic(app / "data" / "mesh" / "m.mat", data, size);
+  os::WriteFileAtomic(app / "data" / "mesh" / "m.TXA", data, size);
+  if (LoadMeshMaterials("data/mesh/m.XB", 7, 1) != S_OK) return;
+  const MeshMaterialBlock& b = *GetMeshMaterialBlock(7);
+  int sum = 0;
+  for (int i = 0; i < b.EntryCount(); ++i) {
+    sum += static_cast<int>(std::strlen(b.entries[i].MeshName()));
+    for (int t = 0; t < mtl::kTextureCount; ++t) sum += static_cast<int>(std::strlen(b.entries[i].TextureName(t)));
+    sum += static_cast<int>(b.txa[i].FrameCount() + b.txa[i].Columns());
+  }
+  g_sink = sum;
+}
+
 }  // namespace
 
 void FuzzCharacterData(const uint8_t* data, size_t size) {
@@ -86,4 +105,5 @@ void FuzzCharacterData(const uint8_t* data, size_t size) {
     LoadPartVertexFile("data/cos/", part.get());
     g_sink = sum;
   }
+  ReadMeshMaterials(data, size);
 }

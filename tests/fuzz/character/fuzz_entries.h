@@ -5,6 +5,6 @@
 #include <cstdint>
 
 // Takes the bytes as a package entry name, as a character record copied into a
-// slot and as a part header file read from the data folder, and reads every
-// field through the engine's getters.
+// slot, as a part header file and as a mesh's material list read from the data
+// folder, and reads every field through the engine's getters.
 void FuzzCharacterData(const uint8_t* data, size_t size);

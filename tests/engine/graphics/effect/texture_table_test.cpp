@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/character/data_tables.h"
+#include "engine/character/mesh_materials.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/part_texture_table.h"
 #include "engine/graphics/texture_table.h"
+#include "engine/limits.h"
 #include "platform/gfx/image.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/package_fixture.h"
@@ -143,8 +146,9 @@ TEST_F(TextureTable, render_textures_start_cleared_and_depth_surfaces_too) {
 TEST_F(TextureTable, part_textures_take_the_variation_file_or_fall_back_and_count_references) {
   Png("data/cos/x__03.png", 2, 2, 0xFF0000FF);
   Png("data/cos/x.png", 4, 4, 0xFF00FF00);
-  EXPECT_EQ(PartTextureName("data/cos/x.png", 3), "data/cos/x__03.png");
-  EXPECT_EQ(PartTextureName("data/cos.d/x", 12), "data/cos.d/x__12");
+  EXPECT_EQ(MakeVariationTextureName("data/cos/x.png", 3), "data/cos/x__03.png");
+  EXPECT_EQ(MakeVariationTextureName("data/cos.d/x", 12), "data/cos.d/x__12");
+  EXPECT_EQ(MakeVariationTextureName("data/cos/x.png", 0), "data/cos/x.png");
   gfx::Texture* varied = nullptr;
   RegisterPartTexture("data/cos/x.png", &varied, 3);
   ASSERT_NE(varied, nullptr);
@@ -153,16 +157,19 @@ TEST_F(TextureTable, part_textures_take_the_variation_file_or_fall_back_and_coun
   RegisterPartTexture("data/cos/x.png", &fallback, 5);  // no x__05.png
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(fallback->Width(), 4u);
-  EXPECT_EQ(PartTextureReferences("data/cos/x__05.png"), 1);
+  // Entries are named by file name alone, without regard to case.
+  EXPECT_EQ(PartTextureReferences("x__05.png"), 1);
+  EXPECT_EQ(PartTextureReferences("X__05.PNG"), 1);
   gfx::Texture* again = nullptr;
-  RegisterPartTexture("data/cos/x.png", &again, 3);
+  RegisterPartTexture("data/cos/X.PNG", &again, 3);
   EXPECT_EQ(again, varied);
-  EXPECT_EQ(PartTextureReferences("data/cos/x__03.png"), 2);
+  EXPECT_EQ(PartTextureReferences("x__03.png"), 2);
   ReleasePartTexture(&again);
   EXPECT_EQ(again, nullptr);
-  EXPECT_EQ(PartTextureReferences("data/cos/x__03.png"), 1);
+  EXPECT_EQ(PartTextureReferences("x__03.png"), 1);
   ReleasePartTexture(&varied);
-  EXPECT_EQ(PartTextureReferences("data/cos/x__03.png"), -1);
+  EXPECT_EQ(varied, nullptr);
+  EXPECT_EQ(PartTextureReferences("x__03.png"), -1);
   gfx::Texture* missing = nullptr;
   RegisterPartTexture("data/cos/none.png", &missing, 0);
   EXPECT_EQ(missing, nullptr);
@@ -172,6 +179,78 @@ TEST_F(TextureTable, part_textures_take_the_variation_file_or_fall_back_and_coun
   gfx::Texture* p = foreign.Get();
   ReleasePartTexture(&p);
   EXPECT_EQ(p, foreign.Get());
+}
+
+TEST_F(TextureTable, a_preloaded_part_texture_is_shared_and_freed_by_the_last_release_of_a_user) {
+  Png("data/cos/y.png", 2, 2);
+  const int slot = LoadPartTexture("data/cos/", "y.png", 0);
+  ASSERT_GE(slot, 0);
+  EXPECT_EQ(LoadPartTexture("data/cos/", "Y.png", 0), slot);
+  EXPECT_EQ(PartTextureReferences("y.png"), 0);
+  EXPECT_EQ(LoadPartTexture("data/cos/", "none.png", 0), -1);
+
+  gfx::Texture* held = nullptr;
+  RegisterPartTexture("data/cos/y.png", &held, 0);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(PartTextureReferences("y.png"), 1);
+  held->AddRef();  // watch the texture past the table
+  gfx::Texture* watched = held;
+  ReleasePartTexture(&held);
+  EXPECT_EQ(held, nullptr);
+  EXPECT_EQ(PartTextureReferences("y.png"), -1);
+  EXPECT_EQ(watched->Release(), 0u);  // the table let go of its own reference
+}
+
+TEST_F(TextureTable, emptying_the_engine_tables_releases_every_part_texture) {
+  Png("data/cos/z.png", 2, 2);
+  gfx::Texture* held = nullptr;
+  RegisterPartTexture("data/cos/z.png", &held, 0);
+  ASSERT_NE(held, nullptr);
+  held->AddRef();
+  ResetAllDataTables();
+  EXPECT_EQ(PartTextureReferences("z.png"), -1);
+  EXPECT_EQ(held->Release(), 0u);
+}
+
+TEST_F(TextureTable, a_full_part_texture_table_refuses_the_next_texture_and_keeps_the_rest) {
+  // One small image under 1,025 names: the table keys on the name, not the bytes.
+  const std::string png = Png("data/many/t.png", 1, 1);
+  const std::string bytes = testsupport::ReadFileBytes(m_dir.Path() / png);
+  for (int i = 0; i <= kPartTextureSlotCount; ++i)
+    testsupport::WriteFileBytes(m_dir.Path() / ("data/many/t" + std::to_string(i) + ".png"), bytes);
+  for (int i = 0; i < kPartTextureSlotCount; ++i)
+    ASSERT_EQ(LoadPartTexture("data/many/", ("t" + std::to_string(i) + ".png").c_str(), 0), i);
+  const std::string last = "data/many/t" + std::to_string(kPartTextureSlotCount) + ".png";
+  gfx::Texture* refused = nullptr;
+  RegisterPartTexture(last.c_str(), &refused, 0);
+  EXPECT_EQ(refused, nullptr);
+  gfx::Texture* present = nullptr;
+  RegisterPartTexture("data/many/t7.png", &present, 0);
+  EXPECT_NE(present, nullptr);
+  ReleasePartTexture(&present);
+}
+
+TEST_F(TextureTable, a_mesh_material_list_preloads_its_textures_in_the_mesh_variation) {
+  Png("data/cos/skin__01.png", 2, 2);
+  Png("data/cos/skin.png", 4, 4);
+  Png("data/cos/sub/hair.png", 4, 4);
+  MaterialEntry entries[2];
+  entries[0].SetTextureName(0, "skin.png");
+  entries[0].SetTextureName(2, "sub/hair.png");
+  entries[1].SetTextureName(1, "none.png");
+  const std::vector<uint8_t> list = MaterialListFileImage(entries, 2);
+  testsupport::WriteFileBytes(m_dir.Path() / "data/cos/M_001.mat", std::string(list.begin(), list.end()));
+
+  ASSERT_EQ(LoadMeshMaterials("data/cos/M_001.XB", 3, 1), S_OK);
+  EXPECT_EQ(PartTextureReferences("skin__01.png"), 0);
+  EXPECT_EQ(PartTextureReferences("hair__01.png"), 0);  // the plain file under the variation name
+  EXPECT_EQ(PartTextureReferences("skin.png"), -1);
+  gfx::Texture* skin = nullptr;
+  RegisterPartTexture("data/cos/skin.png", &skin, 1);
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->Width(), 2u);
+  EXPECT_EQ(PartTextureReferences("skin__01.png"), 1);
+  ReleasePartTexture(&skin);
 }
 
 }  // namespace

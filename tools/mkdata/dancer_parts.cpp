@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 
+#include "dancer_face.h"
+#include "dancer_hair.h"
 #include "dancer_rig.h"
 
 namespace mkdata {
@@ -25,7 +26,7 @@ struct ProfileRow {
 };
 
 const std::vector<ProfileRow> kTorso = {
-    {8.05f, 1.05f, 0.80f, 0.00f}, {8.50f, 1.32f, 0.92f, 0.00f}, {9.10f, 1.36f, 0.90f, 0.00f},
+    {8.05f, 1.05f, 0.80f, 0.00f}, {8.50f, 1.38f, 0.92f, 0.00f}, {9.10f, 1.40f, 0.90f, 0.00f},
     {9.80f, 1.12f, 0.78f, 0.02f}, {10.50f, 1.04f, 0.76f, 0.04f}, {11.20f, 1.20f, 0.84f, 0.06f},
     {11.80f, 1.30f, 0.88f, 0.06f}, {12.30f, 1.26f, 0.80f, 0.03f}, {12.70f, 0.95f, 0.66f, 0.00f},
     {12.95f, 0.45f, 0.42f, 0.00f}, {13.80f, 0.40f, 0.40f, 0.00f},
@@ -35,9 +36,10 @@ const std::vector<ProfileRow> kArm = {
     {1.50f, 0.40f, 0.38f, 0},  {2.30f, 0.33f, 0.31f, 0}, {2.90f, 0.35f, 0.33f, 0},
     {3.70f, 0.29f, 0.26f, 0},  {4.30f, 0.23f, 0.19f, 0}, {4.45f, 0.20f, 0.16f, 0},
 };
-// Legs run downwards: `at` is the height.
+// Legs run downwards: `at` is the height. The top of the thigh starts inside
+// the hips, so its rounded end never shows through the waist.
 const std::vector<ProfileRow> kLeg = {
-    {9.40f, 0.70f, 0.72f, 0.00f}, {8.60f, 0.80f, 0.78f, 0.02f}, {7.60f, 0.74f, 0.72f, 0.04f},
+    {9.10f, 0.52f, 0.60f, 0.00f}, {8.60f, 0.74f, 0.76f, 0.02f}, {7.60f, 0.72f, 0.71f, 0.04f},
     {6.30f, 0.60f, 0.60f, 0.04f}, {4.70f, 0.44f, 0.46f, 0.06f}, {4.00f, 0.45f, 0.50f, 0.00f},
     {3.20f, 0.44f, 0.48f, -0.05f}, {2.20f, 0.35f, 0.36f, -0.02f}, {1.30f, 0.27f, 0.29f, 0.00f},
     {0.85f, 0.25f, 0.27f, 0.00f},
@@ -148,16 +150,6 @@ std::vector<Station> FootStations(float s, float grow, float heelExtra) {
   return st;
 }
 
-// [SECTION] Head
-
-const Vector3 kHeadCentre{0, 14.45f, 0.05f};
-const Vector3 kHeadRadii{1.12f, 1.28f, 1.15f};
-
-float HeadSurfaceZ(float x, float y) {
-  const float dx = (x - kHeadCentre.x) / kHeadRadii.x, dy = (y - kHeadCentre.y) / kHeadRadii.y;
-  return kHeadCentre.z + kHeadRadii.z * std::sqrt(std::max(0.0f, 1 - dx * dx - dy * dy));
-}
-
 Vector3 Normalized(Vector3 v) {
   const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   return v / l;
@@ -166,29 +158,9 @@ Vector3 Cross(Vector3 a, Vector3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-// Axes of a feature lying on the head's surface at (x, y): the third axis is
-// the surface normal, the second as close to up as the surface allows.
-std::array<Vector3, 3> SurfaceAxes(float x, float y) {
-  const float z = HeadSurfaceZ(x, y);
-  const Vector3 n = Normalized({(x - kHeadCentre.x) / (kHeadRadii.x * kHeadRadii.x),
-                                (y - kHeadCentre.y) / (kHeadRadii.y * kHeadRadii.y),
-                                (z - kHeadCentre.z) / (kHeadRadii.z * kHeadRadii.z)});
-  const Vector3 up = Normalized(Vector3{0, 1, 0} - n * n.y);
-  return {Cross(up, n), up, n};
-}
-
-Vector3 OnHead(float x, float y, float lift) {
-  const auto ax = SurfaceAxes(x, y);
-  return Vector3{x, y, HeadSurfaceZ(x, y)} + ax[2] * lift;
-}
-
 // [SECTION] Colours
 
 constexpr Color kSkin{1.0f, 0.84f, 0.74f, 1};
-const Color kHair[] = {{0.36f, 0.20f, 0.12f, 1}, {0.13f, 0.13f, 0.22f, 1}};
-const Color kIris[] = {{0.22f, 0.42f, 0.85f, 1}, {0.30f, 0.58f, 0.28f, 1}};
-
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 void Finish(SkinnedMesh& m) { ComputeNormals(m); }
 
@@ -199,36 +171,6 @@ std::string PartName(const char* prefix, int variant) {
   return buf;
 }
 
-// Removes the triangles whose centre satisfies `drop`, and the vertices
-// nothing uses any more.
-void CutAway(SkinnedMesh& m, const std::function<bool(Vector3)>& drop) {
-  std::vector<std::array<std::uint32_t, 3>> tris;
-  std::vector<std::uint32_t> mats;
-  for (size_t i = 0; i < m.triangles.size(); ++i) {
-    const auto& t = m.triangles[i];
-    const Vector3 c = (m.positions[t[0]] + m.positions[t[1]] + m.positions[t[2]]) / 3.0f;
-    if (drop(c)) continue;
-    tris.push_back(t);
-    mats.push_back(m.faceMaterial[i]);
-  }
-  std::vector<std::int64_t> remap(m.positions.size(), -1);
-  SkinnedMesh out;
-  out.name = m.name;
-  out.materials = m.materials;
-  for (auto& t : tris)
-    for (auto& v : t) {
-      if (remap[v] < 0) {
-        remap[v] = std::int64_t(out.positions.size());
-        out.positions.push_back(m.positions[v]);
-        out.weights.push_back(m.weights[v]);
-      }
-      v = std::uint32_t(remap[v]);
-    }
-  out.triangles = tris;
-  out.faceMaterial = mats;
-  m = std::move(out);
-}
-
 // [SECTION] Part builders
 
 SkinnedMesh BuildBody() {
@@ -236,14 +178,10 @@ SkinnedMesh BuildBody() {
   m.name = "body_000_skin";
   const std::uint32_t skin = AddMaterial(m, kSkin, 12, 0.08f);
   AddTube(m, TorsoStations(8.05f, 13.8f, 0), {1, 0, 0}, 24, skin, true, true);
-  const int head = BoneOf("DanceBiped_Head");
-  AddEllipsoid(m, kHeadCentre, kHeadRadii, WorldAxes(), 18, 28, skin, Rigid(head));
-  // Nose and ears.
-  AddEllipsoid(m, OnHead(0, 14.0f, -0.03f), {0.09f, 0.12f, 0.09f}, SurfaceAxes(0, 14.0f), 6, 10, skin, Rigid(head));
+  AddHead(m, skin);
   for (float s : {1.0f, -1.0f}) {
-    AddEllipsoid(m, {s * 1.1f, 14.3f, 0.0f}, {0.12f, 0.3f, 0.2f}, WorldAxes(), 6, 10, skin, Rigid(head));
     AddTube(m, ArmStations(s, -0.8f, 4.45f, 0), {0, 0, 1}, 16, skin, true, true);
-    AddTube(m, LegStations(s, 9.4f, 0.85f, 0), {1, 0, 0}, 20, skin, true, true);
+    AddTube(m, LegStations(s, 9.1f, 0.85f, 0), {1, 0, 0}, 20, skin, true, true);
     AddTube(m, FootStations(s, 0, 0), {1, 0, 0}, 14, skin, true, true);
     // The hand: palm, the four fingers as one paddle, and the thumb.
     const std::string b = "DanceBiped_" + Side(s);
@@ -267,118 +205,6 @@ SkinnedMesh BuildBody() {
     for (float t : Steps(-0.1f, 0.7f, 0.1f)) th.push_back({t1 + td * t, 0.11f, 0.1f, ChainWeights(thumb, t, 0.1f)});
     AddTube(m, th, palmNormal, 10, skin, true, true);
   }
-  Finish(m);
-  return m;
-}
-
-SkinnedMesh BuildEyes(int v) {
-  SkinnedMesh m;
-  char name[32];
-  std::snprintf(name, sizeof name, "m_ey%03d_objeye", v);
-  m.name = name;
-  const std::uint32_t white = AddMaterial(m, {0.97f, 0.97f, 0.96f, 1}, 40, 0.3f);
-  const std::uint32_t iris = AddMaterial(m, kIris[v % 2], 60, 0.4f);
-  const std::uint32_t pupil = AddMaterial(m, {0.05f, 0.04f, 0.06f, 1}, 60, 0.5f);
-  const std::uint32_t shine = AddMaterial(m, {1, 1, 1, 1}, 10, 0.0f);
-  m.materials[shine].emissive = {0.8f, 0.8f, 0.8f, 1};
-  const Weights w = Rigid(BoneOf("DanceBiped_Head"));
-  const float height = v == 1 ? 0.26f : 0.31f;  // variant 1: calmer, narrower eyes
-  for (float s : {1.0f, -1.0f}) {
-    const float x = s * 0.42f, y = 14.22f;
-    const auto ax = SurfaceAxes(x, y);
-    AddEllipsoid(m, OnHead(x, y, -0.05f), {0.25f, height, 0.1f}, ax, 10, 16, white, w);
-    AddEllipsoid(m, OnHead(x, y - 0.02f, 0.0f), {0.16f, height * 0.7f, 0.06f}, ax, 8, 14, iris, w);
-    AddEllipsoid(m, OnHead(x, y - 0.02f, 0.03f), {0.08f, height * 0.36f, 0.04f}, ax, 6, 10, pupil, w);
-    AddEllipsoid(m, OnHead(x + s * 0.05f, y + height * 0.3f, 0.055f), {0.04f, 0.05f, 0.02f}, ax, 4, 8, shine, w);
-  }
-  Finish(m);
-  return m;
-}
-
-SkinnedMesh BuildBrows(int v) {
-  SkinnedMesh m;
-  m.name = v == 0 ? "DefaultLib3_eyebrow" : "DefaultLib3_eyebrow" + std::to_string(v);
-  const std::uint32_t brow = AddMaterial(m, Darker(kHair[v % 2], 0.8f), 8, 0.05f);
-  const Weights w = Rigid(BoneOf("DanceBiped_Head"));
-  for (float s : {1.0f, -1.0f}) {
-    std::vector<Vector3> line;
-    for (int i = 0; i <= 6; ++i) {
-      const float u = float(i) / 6;
-      const float x = s * (0.2f + 0.5f * u), y = 14.6f + 0.07f * std::sin(d3dx::kPi * u) - (v == 1 ? 0.05f * u : 0);
-      line.push_back(OnHead(x, y, 0.02f));
-    }
-    AddStrip(m, line, {0, 0, 1}, 0.09f, 0.03f, brow, w);
-  }
-  Finish(m);
-  return m;
-}
-
-SkinnedMesh BuildMouth(int v) {
-  SkinnedMesh m;
-  char name[32];
-  std::snprintf(name, sizeof name, "m_mo%03d_mouth", v);
-  m.name = name;
-  const std::uint32_t lips = AddMaterial(m, {0.82f, 0.32f, 0.36f, 1}, 30, 0.2f);
-  std::vector<Vector3> line;
-  for (int i = 0; i <= 8; ++i) {
-    const float u = float(i) / 8 * 2 - 1;
-    line.push_back(OnHead(0.26f * u, 13.86f + 0.07f * u * u, 0.015f));
-  }
-  AddStrip(m, line, {0, 0, 1}, 0.065f, 0.025f, lips, Rigid(BoneOf("DanceBiped_Head")));
-  Finish(m);
-  return m;
-}
-
-SkinnedMesh BuildHairFront(int v) {
-  SkinnedMesh m;
-  m.name = PartName("hair_I", v);
-  const std::uint32_t hair = AddMaterial(m, kHair[v % 2], 40, 0.35f);
-  AddEllipsoid(m, {0, 14.6f, -0.02f}, {1.22f, 1.34f, 1.24f}, WorldAxes(), 22, 36, hair,
-               Rigid(BoneOf("DanceBiped_Head")));
-  // Open the face below the fringe line, and the bottom around the neck.
-  CutAway(m, [v](Vector3 c) {
-    if (c.y < 13.55f) return true;
-    if (c.z < 0.25f) return false;
-    const float fringe = v == 0 ? 14.8f + 0.12f * std::fabs(std::sin(c.x * 6.0f))
-                                : 14.55f + 0.45f * (c.x + 1.2f) / 2.4f;
-    return c.y < fringe;
-  });
-  Finish(m);
-  return m;
-}
-
-SkinnedMesh BuildHairRear(int v) {
-  SkinnedMesh m;
-  m.name = PartName("hair_K", v);
-  const std::uint32_t hair = AddMaterial(m, kHair[v % 2], 40, 0.35f);
-  const std::uint32_t tie = AddMaterial(m, v == 0 ? Color{0.95f, 0.3f, 0.4f, 1} : Color{0.95f, 0.8f, 0.2f, 1}, 30);
-  const float longer = v == 0 ? 1.0f : 1.45f, thicker = v == 0 ? 1.0f : 1.2f;
-  // The tail's path with its radius; the joints of the two hair bones lie on it.
-  const std::vector<Vector3> path = {{0, 15.0f, -1.05f}, {0, 14.9f, -1.38f}, {0, 14.3f, -1.52f},
-                                     {0, 13.6f, -1.60f}, {0, 13.6f - 0.8f * longer, -1.62f},
-                                     {0, 13.6f - 1.6f * longer, -1.55f}, {0, 13.6f - 2.1f * longer, -1.48f}};
-  const std::vector<float> radius = {0.34f, 0.36f, 0.33f, 0.30f, 0.24f, 0.14f, 0.06f};
-  std::vector<float> arc = {0};
-  for (size_t i = 1; i < path.size(); ++i) {
-    const Vector3 d = path[i] - path[i - 1];
-    arc.push_back(arc.back() + std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z));
-  }
-  const std::vector<ChainJoint> chain = {{-1, BoneOf("DanceBiped_Head")}, {arc[1], BoneOf("Hair_Back1")},
-                                         {arc[3], BoneOf("Hair_Back2")}};
-  std::vector<Station> st;
-  for (size_t i = 0; i + 1 < path.size(); ++i)
-    for (int k = 0; k < 4; ++k) {
-      const float f = float(k) / 4;
-      const float a = arc[i] + (arc[i + 1] - arc[i]) * f;
-      const float r = (radius[i] + (radius[i + 1] - radius[i]) * f) * thicker;
-      st.push_back({path[i] + (path[i + 1] - path[i]) * f, r, r * 0.85f, ChainWeights(chain, a, 0.25f)});
-    }
-  st.push_back({path.back(), radius.back() * thicker, radius.back() * thicker, ChainWeights(chain, arc.back(), 0.25f)});
-  AddTube(m, st, {1, 0, 0}, 14, hair, true, true);
-  const Vector3 along = Normalized(path[2] - path[1]);
-  AddEllipsoid(m, path[1] + along * 0.05f, {0.42f * thicker, 0.12f, 0.42f * thicker},
-               {Normalized(Cross(along, {0, 0, 1})), along, Cross(Normalized(Cross(along, {0, 0, 1})), along)}, 6,
-               14, tie, ChainWeights(chain, arc[1], 0.25f));
   Finish(m);
   return m;
 }
@@ -407,7 +233,7 @@ SkinnedMesh BuildInnerBottom(int v) {
   SkinnedMesh m = CostumeMesh("cos_U", v, Color{0.16f, 0.22f, 0.48f, 1}, Color{0.22f, 0.22f, 0.25f, 1}, 8, 0.05f, &cloth);
   AddTube(m, TorsoStations(8.0f, 9.75f, 0.08f), {1, 0, 0}, 24, cloth, true, false);
   const float hem = v == 0 ? 7.0f : 1.2f;
-  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.3f, hem, 0.08f), {1, 0, 0}, 20, cloth, false, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, hem, 0.08f), {1, 0, 0}, 20, cloth, false, false);
   Finish(m);
   return m;
 }
@@ -441,25 +267,63 @@ SkinnedMesh BuildShoes(int v) {
 std::string DancerPart::FileTitle() const {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%c_%03d", letter, number);
-  return buf;
+  return buf + suffix;
 }
 
 std::vector<int> HeadFrameBones() {
   return {BoneOf("DanceBiped_HeadEnd"), BoneOf("DanceBiped_kao_spot_Root")};
 }
 
+namespace {
+
+DancerPart Part(char letter, int number, const char* folder, SkinnedMesh mesh) {
+  DancerPart p;
+  p.letter = letter;
+  p.number = number;
+  p.folder = folder;
+  p.meshes.push_back(std::move(mesh));
+  return p;
+}
+
+// A face part with a morph target per expression.
+DancerPart FacePart(char letter, int number, const char* folder, int expressions,
+                    SkinnedMesh (*build)(int variant, int expression)) {
+  DancerPart p = Part(letter, number, folder, build(number, 0));
+  for (int e = 0; e < expressions; ++e) p.morphs.push_back({build(number, e)});
+  return p;
+}
+
+DancerPart EyeLookPart(int number) {
+  DancerPart p = Part('D', number, "eye", BuildEyeLook(number, 0, 0));
+  p.suffix = "_V";
+  for (int e = 0; e < kEyeExpressions; ++e) {
+    std::vector<std::vector<SkinnedMesh>> gazes;
+    for (int g = 0; g < kGazeShapes; ++g) gazes.push_back({BuildEyeLook(number, e, g)});
+    p.gazeMorphs.push_back(std::move(gazes));
+  }
+  return p;
+}
+
+}  // namespace
+
 std::vector<DancerPart> BuildDancerParts() {
   std::vector<DancerPart> parts;
-  parts.push_back({'A', 0, "body", {BuildBody()}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'D', v, "eye", {BuildEyes(v)}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'F', v, "eyebrow", {BuildBrows(v)}});
-  parts.push_back({'G', 0, "mouth", {BuildMouth(0)}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'I', v, "body", {BuildHairFront(v)}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'K', v, "body", {BuildHairRear(v)}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'M', v, "cos", {BuildInnerTop(v)}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'U', v, "cos", {BuildInnerBottom(v)}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'O', v, "cos", {BuildOuterTop(v)}});
-  for (int v = 0; v < 2; ++v) parts.push_back({'W', v, "cos", {BuildShoes(v)}});
+  parts.push_back(Part('A', 0, "body", BuildBody()));
+  for (int v = 0; v < 2; ++v) {
+    parts.push_back(FacePart('D', v, "eye", kEyeExpressions, BuildEyes));
+    parts.push_back(EyeLookPart(v));
+  }
+  for (int v = 0; v < 2; ++v) parts.push_back(FacePart('F', v, "eyebrow", kBrowExpressions, BuildBrows));
+  parts.push_back(FacePart('G', 0, "mouth", kMouthExpressions, BuildMouth));
+  parts.push_back(Part('H', 0, "mouth", BuildMole(0)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('I', v, "body", BuildHairFront(v)));
+  parts.push_back(Part('J', 0, "body", BuildHairSide(0)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('K', v, "body", BuildHairRear(v)));
+  parts.push_back(Part('L', 0, "body", BuildHairStrand(0)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('M', v, "cos", BuildInnerTop(v)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('U', v, "cos", BuildInnerBottom(v)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('O', v, "cos", BuildOuterTop(v)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('W', v, "cos", BuildShoes(v)));
   return parts;
 }
 
@@ -467,7 +331,11 @@ std::vector<SkinnedMesh> DefaultDancerMeshes(const std::vector<DancerPart>& part
   std::vector<SkinnedMesh> out;
   for (const DancerPart& p : parts)
     if (p.number == 0)
-      for (const SkinnedMesh& m : p.meshes) out.push_back(m);
+      for (SkinnedMesh m : p.meshes) {
+        // The dancer in one model is what merging the parts gives.
+        if (p.suffix == "_V") m.name = kEyeLookContainer;
+        out.push_back(std::move(m));
+      }
   return out;
 }
 

@@ -13,14 +13,25 @@
 namespace mkdata {
 
 // One shipped part model: its category letter and number (file name
-// "<letter>_<nnn>"), the folder below data/, and its meshes.
+// "<letter>_<nnn>", with a suffix for an eye's look companion), the folder
+// below data/, its meshes and, for face parts, its morph targets.
 struct DancerPart {
-  char letter;
-  int number;
+  char letter = 0;
+  int number = 0;
   std::string folder;  // "body", "eye", "eyebrow", "mouth", "cos"
   std::vector<SkinnedMesh> meshes;
-  std::string FileTitle() const;  // e.g. "M_001"
+  std::string suffix;  // "_V" for the look companion of an eye part
+  // Morph target i: the part's meshes in expression i (the same vertices as
+  // `meshes`, moved); target 0 is the shape of `meshes` itself.
+  std::vector<std::vector<SkinnedMesh>> morphs;
+  // The look companion's gaze shapes: [morph target][own, +Y, -Y, +X, -X].
+  std::vector<std::vector<std::vector<SkinnedMesh>>> gazeMorphs;
+  std::string FileTitle() const;  // e.g. "M_001", "D_000_V"
 };
+
+// The container name an eye look part's mesh takes once merged onto a body
+// that has the eye part's container of the same name.
+inline constexpr const char* kEyeLookContainer = "m_ey_kuro";
 
 // Every part the sample content ships, in a fixed order.
 std::vector<DancerPart> BuildDancerParts();

@@ -2,16 +2,24 @@
 // The sample dancer's skeleton: one table of bones with their parents and
 // bind-pose positions, shared by every part model and every motion. The bind
 // pose is an A-pose (arms 40 degrees below the horizontal) facing +Z, with +Y
-// up and the character's left on +X; one unit is 10 cm (the dancer is about
-// 15.6 units tall, in scale with the preview camera's home position).
-// Every bone frame has an identity rotation in the bind pose, so a bone's
-// local bind matrix is a pure translation from its parent.
+// up and the character's left on +X. Every bone frame has an identity
+// rotation in the bind pose, so a bone's local bind matrix is a pure
+// translation from its parent.
+//
+// Shapes and bones are laid out in design units (the dancer is 15.6 of them
+// tall); files store scene units, kSceneScale times larger, so that the
+// finished dancer is about 18.4 units tall with the eyes near 16.8: the whole
+// figure fits the character editor's camera (centred at height 7.5, 30 away)
+// and the face fills the face preview's camera (at height 17.5, 5.5 away).
 #include <string>
 #include <vector>
 
 #include "platform/d3dx/math.h"
 
 namespace mkdata {
+
+inline constexpr float kSceneScale = 1.18f;
+inline d3dx::Vector3 ToScene(d3dx::Vector3 design) { return design * kSceneScale; }
 
 struct RigBone {
   std::string name;

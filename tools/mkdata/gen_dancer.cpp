@@ -22,6 +22,7 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
   for (const DancerPart& part : parts) {
     XModel model;
     model.meshes = part.meshes;
+    model.scale = kSceneScale;
     // The body carries the whole skeleton; the other parts the bones they
     // are weighted to, with their parents.
     if (part.letter == 'A') model.extraBones = allBones;
@@ -34,6 +35,7 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
   XModel dancer;
   dancer.meshes = DefaultDancerMeshes(parts);
   dancer.extraBones = allBones;
+  dancer.scale = kSceneScale;
   return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", WriteXText(dancer), error) &&
          WriteContentFile(dataFolder, "ui/Thumbnail/step_003.phy", MakePhysicsFile(PonytailPhysics()), error);
 }

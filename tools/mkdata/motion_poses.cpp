@@ -179,7 +179,7 @@ std::vector<Vector3> PoseBonePositions(const Pose& p) {
     Matrix local;
     d3dx::MatrixFromSRT(&local, &one, &p.rotation[i], &t);
     world[i] = rig[i].parent < 0 ? local : local * world[size_t(rig[i].parent)];
-    out[i] = {world[i]._41, world[i]._42, world[i]._43};
+    out[i] = ToScene({world[i]._41, world[i]._42, world[i]._43});
   }
   return out;
 }
@@ -216,7 +216,7 @@ DxanmMotion SampleMotion(const std::vector<KeyPose>& keys, const std::vector<std
     for (int k = 0; k <= (moves ? samples : 0); ++k) bone.rotation.push_back({tick(k), poses[size_t(k)].rotation[size_t(b)]});
     const bool isCog = bone.name == "DanceBiped_COG";
     for (int k = 0; k <= (isCog ? samples : 0); ++k)
-      bone.translation.push_back({tick(k), LocalTranslation(poses[size_t(k)], b)});
+      bone.translation.push_back({tick(k), ToScene(LocalTranslation(poses[size_t(k)], b))});
     // Every bone ends on the motion's last tick, so the set's period is the motion's length.
     if (!moves) bone.rotation.push_back({tick(samples), poses.back().rotation[size_t(b)]});
     m.bones.push_back(std::move(bone));

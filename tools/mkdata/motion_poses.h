@@ -14,7 +14,7 @@ namespace mkdata {
 
 struct Pose {
   std::vector<d3dx::Quaternion> rotation;  // one per rig bone
-  d3dx::Vector3 cogOffset;
+  d3dx::Vector3 cogOffset;  // design units, like the rig
 };
 
 // Directions in the dancer's frame.
@@ -56,8 +56,8 @@ struct KeyPose {
 // eight sample records spread over the motion.
 DxanmMotion SampleMotion(const std::vector<KeyPose>& keys, const std::vector<std::string>& bones = {});
 
-// World positions of the bones at a pose (forward kinematics over the rig
-// with the local matrices a keyframed set builds).
+// World positions of the bones at a pose in scene units (forward kinematics
+// over the rig with the local matrices a keyframed set builds).
 std::vector<d3dx::Vector3> PoseBonePositions(const Pose& p);
 
 }  // namespace mkdata

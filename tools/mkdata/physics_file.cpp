@@ -41,17 +41,18 @@ std::vector<std::uint8_t> MakePhysicsFile(const std::vector<PhysicsBone>& bones)
     b[145] = 0;  // the character factor is not used
     for (size_t c = 0; c < bone.colliders.size() && c < kColliders; ++c) {
       PutName(b + 146 + c * kNameBytes, bone.colliders[c].frame);
-      PutFloat(b + 1428 + c * 4, bone.colliders[c].radius);
+      PutFloat(b + 1428 + c * 4, bone.colliders[c].radius * kSceneScale);
       PutFloat(b + 1468 + c * 4, bone.colliders[c].push);
     }
     const int index = BoneOf(bone.frame);
     const int parent = rig[size_t(index)].parent;
-    const d3dx::Vector3 parentAt = parent < 0 ? d3dx::Vector3{} : rig[size_t(parent)].position;
-    PutTranslation(b + 1548, RigLocalOffset(index));     // rest local
-    PutTranslation(b + 1612, parentAt);                  // parent world, step before last
-    PutTranslation(b + 1676, rig[size_t(index)].position);  // world, step before last
-    PutTranslation(b + 1740, parentAt);                  // parent world, last step
-    PutTranslation(b + 1804, rig[size_t(index)].position);  // world, last step
+    const d3dx::Vector3 parentAt = parent < 0 ? d3dx::Vector3{} : ToScene(rig[size_t(parent)].position);
+    const d3dx::Vector3 at = ToScene(rig[size_t(index)].position);
+    PutTranslation(b + 1548, ToScene(RigLocalOffset(index)));  // rest local
+    PutTranslation(b + 1612, parentAt);                        // parent world, step before last
+    PutTranslation(b + 1676, at);                              // world, step before last
+    PutTranslation(b + 1740, parentAt);                        // parent world, last step
+    PutTranslation(b + 1804, at);                              // world, last step
   }
   return out;
 }

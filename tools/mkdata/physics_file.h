@@ -12,7 +12,7 @@ namespace mkdata {
 
 struct PhysicsCollider {
   std::string frame;
-  float radius;
+  float radius;  // design units (the file holds scene units)
   float push;
 };
 

@@ -37,13 +37,13 @@ void WriteTranslationFrameMatrix(std::string& out, d3dx::Vector3 t, int depth) {
   out += "}\n";
 }
 
-void WriteBoneFrames(std::string& out, int bone, const std::set<int>& keep, int depth) {
+void WriteBoneFrames(std::string& out, int bone, const std::set<int>& keep, float scale, int depth) {
   const auto& rig = DancerRig();
   Indent(out, depth);
   out += "Frame " + rig[size_t(bone)].name + " {\n";
-  WriteTranslationFrameMatrix(out, RigLocalOffset(bone), depth + 1);
+  WriteTranslationFrameMatrix(out, RigLocalOffset(bone) * scale, depth + 1);
   for (size_t c = 0; c < rig.size(); ++c)
-    if (rig[c].parent == bone && keep.count(int(c))) WriteBoneFrames(out, int(c), keep, depth + 1);
+    if (rig[c].parent == bone && keep.count(int(c))) WriteBoneFrames(out, int(c), keep, scale, depth + 1);
   Indent(out, depth);
   out += "}\n";
 }
@@ -92,7 +92,7 @@ void WriteMaterial(std::string& out, const MeshMaterial& mat, size_t index, int 
   out += "}\n";
 }
 
-void WriteSkin(std::string& out, const SkinnedMesh& m, int depth) {
+void WriteSkin(std::string& out, const SkinnedMesh& m, float scale, int depth) {
   const auto& rig = DancerRig();
   std::vector<int> bones;
   size_t perVertex = 0;
@@ -144,7 +144,7 @@ void WriteSkin(std::string& out, const SkinnedMesh& m, int depth) {
     }
     // The offset matrix takes model space to the bone's space in the bind
     // pose: the inverse of the bone's bind matrix, a pure translation here.
-    const d3dx::Vector3 p = rig[size_t(b)].position;
+    const d3dx::Vector3 p = rig[size_t(b)].position * scale;
     const float offset[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -p.x, -p.y, -p.z, 1};
     WriteMatrixBody(out, offset, depth + 1);
     Indent(out, depth);
@@ -152,13 +152,15 @@ void WriteSkin(std::string& out, const SkinnedMesh& m, int depth) {
   }
 }
 
-void WriteMesh(std::string& out, const SkinnedMesh& m, bool skinned, int depth) {
+void WriteMesh(std::string& out, const SkinnedMesh& m, bool skinned, float scale, int depth) {
   Indent(out, depth);
   out += "Frame " + m.name + " {\n";
   WriteTranslationFrameMatrix(out, {0, 0, 0}, depth + 1);
   Indent(out, depth + 1);
   out += "Mesh " + m.name + " {\n";
-  WriteVectorList(out, m.positions, depth + 2);
+  std::vector<d3dx::Vector3> positions = m.positions;
+  for (d3dx::Vector3& p : positions) p = p * scale;
+  WriteVectorList(out, positions, depth + 2);
   WriteFaceList(out, m, depth + 2);
   Indent(out, depth + 2);
   out += "MeshNormals {\n";
@@ -191,7 +193,7 @@ void WriteMesh(std::string& out, const SkinnedMesh& m, bool skinned, int depth) 
   for (size_t i = 0; i < m.materials.size(); ++i) WriteMaterial(out, m.materials[i], i, depth + 3);
   Indent(out, depth + 2);
   out += "}\n";
-  if (skinned) WriteSkin(out, m, depth + 2);
+  if (skinned) WriteSkin(out, m, scale, depth + 2);
   Indent(out, depth + 1);
   out += "}\n";
   Indent(out, depth);
@@ -220,9 +222,9 @@ std::string WriteXText(const XModel& model) {
   if (model.skinned) {
     const std::vector<int> bones = ModelBones(model);
     const std::set<int> keep(bones.begin(), bones.end());
-    if (!bones.empty()) WriteBoneFrames(out, 0, keep, 1);
+    if (!bones.empty()) WriteBoneFrames(out, 0, keep, model.scale, 1);
   }
-  for (const SkinnedMesh& m : model.meshes) WriteMesh(out, m, model.skinned, 1);
+  for (const SkinnedMesh& m : model.meshes) WriteMesh(out, m, model.skinned, model.scale, 1);
   out += "}\n";
   return out;
 }

@@ -20,6 +20,9 @@ struct XModel {
   // A rigid model (the stage) has no skeleton: its mesh frames sit directly
   // under "Scene_Root" and no skin weights are written.
   bool skinned = true;
+  // Positions and frame translations are written multiplied by this (the
+  // dancer's design units to scene units).
+  float scale = 1;
 };
 
 // The whole file text.

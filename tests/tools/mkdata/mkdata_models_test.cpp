@@ -100,14 +100,20 @@ TEST(SampleModels, the_whole_dancer_has_the_face_containers_the_previews_colour)
   ASSERT_TRUE(m.Load("ui/Thumbnail/step_003.x", nullptr));
   std::set<std::string> names;
   for (d3dx::MeshContainer* c : m.Containers()) names.insert(c->Name);
-  for (const char* n : {"body_000_skin", "m_ey000_objeye", "DefaultLib3_eyebrow", "m_mo000_mouth", "hair_I000",
-                        "hair_K000", "cos_M000", "cos_U000", "cos_O000", "cos_W000"})
+  for (const char* n : {"body_000_skin", "m_ey000_objeye", "m_ey_kuro", "DefaultLib3_eyebrow", "m_mo000_mouth",
+                        "hair_I000", "hair_J000", "hair_K000", "hair_L000", "cos_M000", "cos_U000", "cos_O000",
+                        "cos_W000"})
     EXPECT_TRUE(names.count(n)) << n;
-  // Every eye part's containers begin with "m_ey", as the merge expects.
-  for (const char* eye : {"eye/D_000.x", "eye/D_001.x"}) {
-    SampleModel e;
-    ASSERT_TRUE(e.Load(eye, nullptr));
+  // Every eye part's containers begin with "m_ey", as the merge expects; each
+  // look companion repeats its eye's container name, so that merging it onto
+  // a body that carries the eye renames it "m_ey_kuro".
+  for (const char* eye : {"eye/D_000", "eye/D_001"}) {
+    SampleModel e, look;
+    ASSERT_TRUE(e.Load(std::string(eye) + ".x", nullptr));
+    ASSERT_TRUE(look.Load(std::string(eye) + "_V.x", nullptr));
     for (d3dx::MeshContainer* c : e.Containers()) EXPECT_EQ(std::string(c->Name).rfind("m_ey", 0), 0u) << c->Name;
+    ASSERT_EQ(look.Containers().size(), 1u);
+    EXPECT_STREQ(look.Containers()[0]->Name, e.Containers()[0]->Name) << eye;
   }
 }
 

@@ -30,20 +30,24 @@ Camera LookAt(Vector3 eye, Vector3 target, float focal) {
   return c;
 }
 
-// A z-buffered, flat-shaded rasteriser: enough to judge shapes and colours.
+// A z-buffered rasteriser with smooth (per-pixel interpolated) normals, a key
+// and a fill light, drawn at twice the size and averaged down: enough to
+// judge shapes, skin weights and colours.
 gfx::Image Render(const std::vector<mkdatatest::PosedTriangle>& tris, const Camera& cam, int w, int h,
                   int* covered) {
-  gfx::Image image(std::uint32_t(w), std::uint32_t(h), 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const float g = 0.75f - 0.35f * float(y) / float(h);
-      image.SetPixel(std::uint32_t(x), std::uint32_t(y),
-                     0xFF000000u | std::uint32_t(g * 200) << 16 | std::uint32_t(g * 210) << 8 | std::uint32_t(g * 235));
-    }
-  std::vector<float> depth(size_t(w) * size_t(h), 1e30f);
-  Vector3 light{-0.4f, 0.7f, 0.6f};
-  d3dx::Vec3Normalize(&light, &light);
-  *covered = 0;
+  constexpr int kSuper = 2;
+  const int W = w * kSuper, H = h * kSuper;
+  std::vector<d3dx::Vector3> colour(size_t(W) * size_t(H));
+  for (int y = 0; y < H; ++y) {
+    const float g = 0.75f - 0.35f * float(y) / float(H);
+    for (int x = 0; x < W; ++x) colour[size_t(y) * size_t(W) + size_t(x)] = {g * 0.78f, g * 0.82f, g * 0.92f};
+  }
+  std::vector<float> depth(size_t(W) * size_t(H), 1e30f);
+  Vector3 key{-0.4f, 0.7f, 0.6f}, fill{0.8f, 0.2f, 0.3f};
+  d3dx::Vec3Normalize(&key, &key);
+  d3dx::Vec3Normalize(&fill, &fill);
+  const float focal = cam.focal * float(kSuper);
+  int hits = 0;
   for (const auto& t : tris) {
     Vector3 e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0], n;
     d3dx::Vec3Cross(&n, &e1, &e2);
@@ -55,19 +59,17 @@ gfx::Image Render(const std::vector<mkdatatest::PosedTriangle>& tris, const Came
     for (int k = 0; k < 3; ++k) {
       const Vector3 d = t.p[k] - cam.eye;
       sz[k] = d3dx::Vec3Dot(&d, &cam.forward);
-      sx[k] = float(w) / 2 + cam.focal * d3dx::Vec3Dot(&d, &cam.right) / sz[k];
-      sy[k] = float(h) / 2 - cam.focal * d3dx::Vec3Dot(&d, &cam.up) / sz[k];
+      sx[k] = float(W) / 2 + focal * d3dx::Vec3Dot(&d, &cam.right) / sz[k];
+      sy[k] = float(H) / 2 - focal * d3dx::Vec3Dot(&d, &cam.up) / sz[k];
     }
-    const float shade = 0.35f + 0.65f * std::max(0.0f, d3dx::Vec3Dot(&n, &light));
-    const auto channel = [&](float c) { return std::uint32_t(std::clamp(c * shade, 0.0f, 1.0f) * 255); };
-    const std::uint32_t colour =
-        0xFF000000u | channel(t.colour.r) << 16 | channel(t.colour.g) << 8 | channel(t.colour.b);
+    if (std::min({sz[0], sz[1], sz[2]}) < 0.1f) continue;  // behind or at the eye
     const int x0 = std::max(0, int(std::floor(std::min({sx[0], sx[1], sx[2]})))),
-              x1 = std::min(w - 1, int(std::ceil(std::max({sx[0], sx[1], sx[2]})))),
+              x1 = std::min(W - 1, int(std::ceil(std::max({sx[0], sx[1], sx[2]})))),
               y0 = std::max(0, int(std::floor(std::min({sy[0], sy[1], sy[2]})))),
-              y1 = std::min(h - 1, int(std::ceil(std::max({sy[0], sy[1], sy[2]}))));
+              y1 = std::min(H - 1, int(std::ceil(std::max({sy[0], sy[1], sy[2]}))));
     const float area = (sx[1] - sx[0]) * (sy[2] - sy[0]) - (sx[2] - sx[0]) * (sy[1] - sy[0]);
     if (std::fabs(area) < 1e-9f) continue;
+    const bool smooth = d3dx::Vec3Length(&t.n[0]) > 0.5f;
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         const float px = float(x) + 0.5f, py = float(y) + 0.5f;
@@ -76,13 +78,32 @@ gfx::Image Render(const std::vector<mkdatatest::PosedTriangle>& tris, const Came
         const float c = 1 - a - b;
         if (a < 0 || b < 0 || c < 0) continue;
         const float z = a * sz[0] + b * sz[1] + c * sz[2];
-        float& d = depth[size_t(y) * size_t(w) + size_t(x)];
+        float& d = depth[size_t(y) * size_t(W) + size_t(x)];
         if (z >= d) continue;
-        if (d > 1e29f) ++*covered;
+        if (d > 1e29f) ++hits;
         d = z;
-        image.SetPixel(std::uint32_t(x), std::uint32_t(y), colour);
+        Vector3 nn = smooth ? t.n[0] * a + t.n[1] * b + t.n[2] * c : n;
+        d3dx::Vec3Normalize(&nn, &nn);
+        const float shade = 0.32f + 0.6f * std::max(0.0f, d3dx::Vec3Dot(&nn, &key)) +
+                            0.2f * std::max(0.0f, d3dx::Vec3Dot(&nn, &fill));
+        colour[size_t(y) * size_t(W) + size_t(x)] = {t.colour.r * shade + t.emissive.r * 0.3f,
+                                                     t.colour.g * shade + t.emissive.g * 0.3f,
+                                                     t.colour.b * shade + t.emissive.b * 0.3f};
       }
   }
+  *covered = hits / (kSuper * kSuper);
+  gfx::Image image(std::uint32_t(w), std::uint32_t(h), 0);
+  const auto channel = [](float v) { return std::uint32_t(std::clamp(v, 0.0f, 1.0f) * 255 + 0.5f); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      Vector3 sum{0, 0, 0};
+      for (int j = 0; j < kSuper; ++j)
+        for (int i = 0; i < kSuper; ++i)
+          sum += colour[size_t(y * kSuper + j) * size_t(W) + size_t(x * kSuper + i)];
+      sum = sum / float(kSuper * kSuper);
+      image.SetPixel(std::uint32_t(x), std::uint32_t(y),
+                     0xFF000000u | channel(sum.x) << 16 | channel(sum.y) << 8 | channel(sum.z));
+    }
   return image;
 }
 
@@ -95,23 +116,31 @@ TEST(SampleDancerPreview, three_poses_render_to_pictures_filled_by_the_dancer) {
     const char* motion;
     double seconds;
     Vector3 eye, target;
+    float focal;
+    bool closeUp;
   };
-  // Three poses of the whole figure, and the idle pose's face up close.
-  const Shot shots[] = {{"idle", "mot/taiki_mo.anm", 1.0, {0, 10, 34}, {0, 8.2f, 0}},
-                        {"wave", "mot/dance_002.anm", 2.0, {-14, 11, 30}, {0, 8.2f, 0}},
-                        {"knee_lift", "mot/dance_003.anm", 1.0, {18, 9, 27}, {0, 8.2f, 0}},
-                        {"face", "mot/taiki_mo.anm", 0.0, {2, 14.8f, 9}, {0, 14.3f, 0}}};
+  // Three poses of the whole figure, the idle pose's face up close, and the
+  // face through the face preview's own camera (40 degrees over 480 rows).
+  const float faceTab = 240 / std::tan(d3dx::ToRadian(20));
+  const Shot shots[] = {{"idle", "mot/taiki_mo.anm", 1.0, {0, 11.8f, 40}, {0, 9.7f, 0}, 560, false},
+                        {"wave", "mot/dance_002.anm", 2.0, {-16.5f, 13, 35.4f}, {0, 9.7f, 0}, 560, false},
+                        {"knee_lift", "mot/dance_003.anm", 1.0, {21, 10.6f, 32}, {0, 9.7f, 0}, 560, false},
+                        {"face", "mot/taiki_mo.anm", 0.0, {2.4f, 17.5f, 10.6f}, {0, 16.9f, 0}, 560, true},
+                        {"face_tab", nullptr, 0.0, {0, 17.5f, 5.5f}, {0, 17.5f, 0}, faceTab, true}};
   std::vector<std::vector<std::uint8_t>> pictures;
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.name);
-    d3dx::KeyframedAnimationSet* set = mkdatatest::MotionSet(mkdatatest::ReadSample(s.motion));
-    ASSERT_NE(set, nullptr);
+    d3dx::KeyframedAnimationSet* set = nullptr;
+    if (s.motion) {
+      set = mkdatatest::MotionSet(mkdatatest::ReadSample(s.motion));
+      ASSERT_NE(set, nullptr);
+    }
     const auto tris = mkdatatest::SkinModel(dancer, dancer.Pose(set, s.seconds));
-    set->Release();
+    if (set) set->Release();
     int covered = 0;
-    const gfx::Image image = Render(tris, LookAt(s.eye, s.target, 560), 320, 480, &covered);
-    EXPECT_GT(covered, 320 * 480 / 20);  // the dancer fills a good part of the frame
-    EXPECT_LT(covered, 320 * 480 / 2);
+    const gfx::Image image = Render(tris, LookAt(s.eye, s.target, s.focal), 320, 480, &covered);
+    EXPECT_GT(covered, 320 * 480 / (s.closeUp ? 3 : 20));  // the dancer fills a good part of the frame
+    if (!s.closeUp) EXPECT_LT(covered, 320 * 480 / 2);
     const auto path = std::filesystem::current_path() / (std::string("mkdata_preview_") + s.name + ".png");
     EXPECT_TRUE(gfx::SaveImagePng(image, path));
     pictures.push_back(image.bgra);

@@ -83,7 +83,15 @@ std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<st
   for (d3dx::MeshContainer* c : model.Containers()) {
     d3dx::Mesh* mesh = c->MeshData.pMesh;
     const std::uint32_t n = mesh->GetNumVertices();
-    std::vector<d3dx::Vector3> posed(n);
+    std::vector<d3dx::Vector3> posed(n), normals(n);
+    const bool hasNormals = (mesh->GetFVF() & d3dx::FVF_NORMAL) != 0;
+    const std::uint32_t normalOffset = hasNormals ? d3dx::GetFVFNormalOffset(mesh->GetFVF()) : 0;
+    const auto normalOf = [&](std::uint32_t v) {
+      if (!hasNormals) return d3dx::Vector3{0, 0, 0};
+      const float* q = reinterpret_cast<const float*>(mesh->GetVertexData() +
+                                                      std::size_t(v) * mesh->GetNumBytesPerVertex() + normalOffset);
+      return d3dx::Vector3{q[0], q[1], q[2]};
+    };
     d3dx::SkinInfo* skin = c->pSkinInfo;
     if (skin) {
       for (std::uint32_t b = 0; b < skin->GetNumBones(); ++b) {
@@ -91,24 +99,31 @@ std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<st
         const d3dx::Matrix m = *skin->GetBoneOffsetMatrix(b) * pose.at(skin->GetBoneName(b));
         for (size_t i = 0; i < in.vertices.size(); ++i) {
           const float* p = mesh->GetPosition(in.vertices[i]);
-          d3dx::Vector3 v{p[0], p[1], p[2]}, moved;
+          d3dx::Vector3 v{p[0], p[1], p[2]}, moved, nv = normalOf(in.vertices[i]), turned;
           d3dx::Vec3TransformCoord(&moved, &v, &m);
+          d3dx::Vec3TransformNormal(&turned, &nv, &m);
           posed[in.vertices[i]] += moved * in.weights[i];
+          normals[in.vertices[i]] += turned * in.weights[i];
         }
       }
     } else {
       for (std::uint32_t v = 0; v < n; ++v) {
         const float* p = mesh->GetPosition(v);
         posed[v] = {p[0], p[1], p[2]};
+        normals[v] = normalOf(v);
       }
     }
     std::uint32_t* attributes = nullptr;
     mesh->LockAttributeBuffer(0, &attributes);
     for (std::uint32_t f = 0; f < mesh->GetNumFaces(); ++f) {
       PosedTriangle t;
-      for (int k = 0; k < 3; ++k) t.p[k] = posed[mesh->GetIndex(f, std::uint32_t(k))];
+      for (int k = 0; k < 3; ++k) {
+        t.p[k] = posed[mesh->GetIndex(f, std::uint32_t(k))];
+        t.n[k] = normals[mesh->GetIndex(f, std::uint32_t(k))];
+      }
       const std::uint32_t a = attributes[f] < c->NumMaterials ? attributes[f] : 0;
       t.colour = c->pMaterials[a].MatD3D.Diffuse;
+      t.emissive = c->pMaterials[a].MatD3D.Emissive;
       out.push_back(t);
     }
   }

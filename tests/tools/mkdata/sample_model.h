@@ -42,10 +42,13 @@ class SampleModel {
 // A keyframed set holding every bone record of a DXANM image (null on a bad image).
 d3dx::KeyframedAnimationSet* MotionSet(const std::vector<std::uint8_t>& image, DxanmMotion* motion = nullptr);
 
-// One coloured, skinned triangle soup of a model at a pose.
+// One coloured, skinned triangle soup of a model at a pose, with the skinned
+// vertex normals (zero when the mesh has none).
 struct PosedTriangle {
   d3dx::Vector3 p[3];
+  d3dx::Vector3 n[3];
   d3dx::Color colour;
+  d3dx::Color emissive;
 };
 std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<std::string, d3dx::Matrix>& pose);
 

@@ -28,7 +28,7 @@ TEST(CharacterFuzzCorpus, stored_inputs_are_read_without_fault) {
     FeedInput(testsupport::ReadFileBytes(item.path()));
     ++count;
   }
-  EXPECT_GE(count, 4u);
+  EXPECT_GE(count, 6u);
 }
 
 TEST(CharacterFuzzCorpus, hostile_records_and_headers_are_read_without_fault) {
@@ -53,6 +53,8 @@ TEST(CharacterFuzzCorpus, hostile_records_and_headers_are_read_without_fault) {
       std::string("\xFF\xFF\xFF\x7F") + std::string(706, 'n'),
       std::string("\x00\x01\x00\x00") + std::string(180736, '\xEE'),
       std::string("\x05\x00\x00\x00") + std::string(705, 'n'),
+      std::string(3173, '\xFF'),
+      std::string(3173, '\x03'),
   };
   for (size_t i = 0; i < inputs.size(); ++i) {
     SCOPED_TRACE(i);

@@ -7,15 +7,20 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
 #include "engine/character/body_shape.h"
+#include "engine/character/character_database.h"
+#include "engine/character/character_file_layout.h"
+#include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/mesh_materials.h"
 #include "engine/character/part_entry_names.h"
 #include "engine/character/part_files.h"
 #include "engine/character/part_record.h"
+#include "engine/package/tv_data.h"
 #include "platform/os/file_io.h"
 #include "platform/os/paths.h"
 
@@ -31,6 +36,7 @@ struct ScratchAppFolder {
     std::error_code ec;
     std::filesystem::create_directories(path / "data" / "cos", ec);
     std::filesystem::create_directories(path / "data" / "mesh", ec);
+    std::filesystem::create_directories(path / "data" / "database", ec);
     os::SetAppFolderForTesting(path);
   }
   ~ScratchAppFolder() {
@@ -80,6 +86,37 @@ void ReadMeshMaterials(const uint8_t* data, size_t size) {
   g_sink = sum;
 }
 
+// The bytes as a character and a costume file: raw (the older forms), and as
+// the payload of both container kinds, and as a character-database record.
+void ReadCharacterFiles(const uint8_t* data, size_t size) {
+  const std::filesystem::path& app = ScratchApp();
+  const std::string raw = (app / "raw.chf").string();
+  os::WriteFileAtomic(raw, data, size);
+  LoadCharacterFile(2, nullptr, raw.c_str(), false);
+  ReadDressFile(2, nullptr, raw.c_str(), false);
+
+  std::vector<uint8_t> payload(chf::kPayloadBytes, 0);
+  std::memcpy(payload.data(), data, std::min(size, payload.size()));
+  // Spread a short input over the lists, where the loaders read counts.
+  if (size < chf::kPartNames) std::memcpy(payload.data() + chf::kPartIds, data, std::min(size, chf::kPartIdListBytes));
+  const int32_t payloadSize = static_cast<int32_t>(chf::kPayloadBytes);
+  std::memcpy(payload.data(), &payloadSize, sizeof payloadSize);
+  for (uint8_t kind : {kTvKindCharacter, kTvKindCostume}) {
+    const std::string path = (app / "file.tvd").string();
+    if (WriteTvData(payload.data(), payloadSize, nullptr, kind, path.c_str()) != S_OK) continue;
+    LoadCharacterFile(2, nullptr, path.c_str(), false);
+    ReadDressFile(2, nullptr, path.c_str(), false);
+  }
+  ReadSlot(2);
+
+  os::WriteFileAtomic(app / "data" / "database" / "_TV_CHRDB.001", data, size);
+  RegisterCharacterDbEntry(1);
+  char name[kCharacterDbNameBytes];
+  if (GetCharacterDbName(1, name) == S_OK) g_sink = static_cast<int>(std::strlen(name));
+  LoadCharacterDatabase(2, 1);
+  ReadSlot(2);
+}
+
 }  // namespace
 
 void FuzzCharacterData(const uint8_t* data, size_t size) {
@@ -106,4 +143,5 @@ void FuzzCharacterData(const uint8_t* data, size_t size) {
     g_sink = sum;
   }
   ReadMeshMaterials(data, size);
+  ReadCharacterFiles(data, size);
 }

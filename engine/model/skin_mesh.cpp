@@ -1,4 +1,4 @@
-// CSkinMesh9: construction, the controller, the lock and frame positions.
+// CSkinMesh9: construction, release, the controller, the lock and frame positions.
 #include "engine/model/skin_mesh.h"
 
 #include <algorithm>
@@ -6,14 +6,40 @@
 #include <new>
 #include <vector>
 
+#include "engine/model/allocate_hierarchy.h"
 #include "engine/model/physics_frame_query.h"
 
-CSkinMesh9::CSkinMesh9(int meshSlot) : m_meshSlot(meshSlot) {}
+CSkinMesh9::CSkinMesh9(gfx::Device* device, int meshSlot) : m_device(device), m_meshSlot(meshSlot) {}
 
-CSkinMesh9::~CSkinMesh9() {
-  d3dx::SafeRelease(m_controller);
+CSkinMesh9::~CSkinMesh9() { Release(); }
+
+void CSkinMesh9::Release() {
+  if (m_frameRoot) {
+    CAllocateHierarchy allocator(this);
+    d3dx::FrameDestroy(m_frameRoot, &allocator);
+    m_frameRoot = nullptr;
+  }
+  m_containerCount = 0;
+  m_containersCollected = 0;
+  std::fill(std::begin(m_containers), std::end(m_containers), nullptr);
+  std::fill(std::begin(m_containerFrames), std::end(m_containerFrames), nullptr);
+  std::vector<d3dx::AttributeRange>().swap(m_attributeRanges);
+  FreePalettes();
   delete m_callbackHandler;
+  m_callbackHandler = nullptr;
+  d3dx::SafeRelease(m_controller);
   delete m_lock;
+  m_lock = nullptr;
+  ReleaseRenderTargets();
+  m_overrideTexture = nullptr;
+  m_overrideFrameName = nullptr;
+}
+
+void CSkinMesh9::FreePalettes() {
+  std::vector<MatrixA16>().swap(m_paletteWorldView);
+  std::vector<MatrixA16>().swap(m_paletteThird);
+  std::vector<MatrixA16>().swap(m_paletteWorld);
+  m_paletteSize = 0;
 }
 
 void CSkinMesh9::SetAnimationController(d3dx::AnimationController* controller) {

@@ -1,8 +1,11 @@
-// CSkinMesh9, one loaded model: its frame tree, the source animation
-// controller that came with it, the callback handler with the one end-of-motion
-// callback key, and the mesh lock. This header holds the animation side of the
-// mesh: building and rebuilding keyframed sets, the DXANM motion file, key
-// access, track set-up on the mesh's own controller and merged sets.
+// CSkinMesh9, one loaded model: its frame tree with skinned mesh containers,
+// the source animation controller that came with it, the textures of its
+// materials, two off-screen render targets, the draw tables built after a
+// load, attach points, a frame pin, the callback handler with the one
+// end-of-motion callback key, and the mesh lock. Sections: construction and
+// loading, the frame hierarchy services, the animation side (keyframed sets,
+// the DXANM motion file, key access, track set-up, merged sets), posing and
+// drawing.
 //
 // Every operation that touches the controller holds the mesh lock (when the
 // mesh has one) for its whole run; the lock is the innermost of the engine.
@@ -11,13 +14,26 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+#include <vector>
+
+#include "engine/graphics/mesh_shadow_targets.h"
+#include "engine/limits.h"
 #include "engine/model/cb_handler.h"
 #include "engine/model/dxanm_file.h"
 #include "engine/model/skin_frame.h"
+#include "engine/model/skin_mesh_container.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/anim_set.h"
 #include "platform/d3dx/math.h"
+#include "platform/d3dx/mesh.h"
+#include "platform/gfx/types.h"
 #include "platform/os/crit_sec.h"
+
+namespace gfx {
+class Device;
+class Texture;
+}  // namespace gfx
 
 struct AnimationKeys;
 
@@ -42,16 +58,82 @@ struct AnimationKeyArrays {
 // The bone whose translation keys a root offset moves.
 inline constexpr char kRootBoneName[] = "DanceBiped_COG";
 
+// A matrix kept on a 16-byte boundary (palette arrays and skinning temporaries).
+struct alignas(16) MatrixA16 : d3dx::Matrix {
+  using d3dx::Matrix::Matrix;
+  MatrixA16() = default;
+  MatrixA16(const d3dx::Matrix& m) : d3dx::Matrix(m) {}  // NOLINT: plain conversion
+};
+static_assert(sizeof(MatrixA16) == sizeof(d3dx::Matrix));
+
+// One attach point: the frame name it was registered with and the offset that
+// scales the frame's local scale per axis.
+struct AttachName {
+  d3dx::Vector3 offset;
+  char frameName[kFrameBlockNameBytes] = {};
+};
+// The frame found for an attach point (null when absent) and the parent
+// rotation the frame update stored for it.
+struct AttachFrame {
+  d3dx::Matrix parentRotation;
+  SkinFrame* frame = nullptr;
+};
+
 class CSkinMesh9 {
  public:
-  explicit CSkinMesh9(int meshSlot = 0);
+  // A mesh on the device (null: the engine device is taken at load) for the
+  // mesh slot whose material list it uses.
+  CSkinMesh9(gfx::Device* device, int meshSlot);
+  explicit CSkinMesh9(int meshSlot = 0) : CSkinMesh9(nullptr, meshSlot) {}
+  // Release, then nothing else is held.
   ~CSkinMesh9();
   CSkinMesh9(const CSkinMesh9&) = delete;
   CSkinMesh9& operator=(const CSkinMesh9&) = delete;
 
+  // ------------------------------------------------------------ loading
+  // Loads a text X model (binary 0) or a binary frame/mesh model (binary 1);
+  // dropShadow asks for the two render targets. S_OK or the failing result
+  // (after a message box for E_OUTOFMEMORY and D3DERR_INVALIDCALL).
+  d3dx::HRESULT Load(const char* path, std::uint8_t dropShadow, std::uint8_t binary,
+                     std::int32_t variation = 0);
+  // Loads only the animation controller of a text X file on disk; the frame
+  // tree is destroyed again afterwards.
+  d3dx::HRESULT LoadAnimationSource(const char* path);
+  // Empties the mesh for reuse or destruction: frames, draw tables, palettes,
+  // callback handler, controller, lock, render targets, texture override.
+  void Release();
+  // Points every skinned container's bone matrix pointers at the combined
+  // matrices of the frames named by its bones (depth-first from `frame`).
+  // E_FAIL for a bone without a frame, E_OUTOFMEMORY when memory runs out.
+  d3dx::HRESULT SetupBoneMatrixPointers(SkinFrame* frame);
+  // Rebuilds the draw tables: the collected containers with their frames,
+  // frame matrices and material list starts, the attribute range buffer and
+  // the palette arrays.
+  d3dx::HRESULT FinishLoad();
+  // Registers the textures of every container again from the material list
+  // (binary models, whose files name no textures).
+  void ReloadTextures();
+  // Converts one skinned container to indexed skinning with a palette of
+  // min(26, bones) entries; S_OK for a rigid container.
+  d3dx::HRESULT GenerateSkinnedMesh(SkinMeshContainer* container);
+  // A new controller with the source's maxima holding the source's sets in
+  // order, their animations bound to the frames of `root` (excluding the
+  // given names, frames driven by bone physics and names without a frame);
+  // the source is released when a new one was made. Null for a null source
+  // or when no controller can be made.
+  d3dx::AnimationController* RebuildAnimationController(SkinFrame* root,
+                                                        d3dx::AnimationController* source,
+                                                        const char* const* excludedNames,
+                                                        std::uint32_t nameCount);
+  // Makes an empty controller with these maxima the mesh's controller.
+  d3dx::HRESULT CreateAnimationController(std::uint32_t maxOutputs, std::uint32_t maxSets,
+                                          std::uint32_t maxTracks, std::uint32_t maxEvents);
+
   // ------------------------------------------------------------ state
   SkinFrame* GetFrameRoot() const { return m_frameRoot; }
-  // The loaders set the tree; the mesh does not free it here.
+  // Replaces the tree pointer without freeing the old tree. The mesh frees the
+  // tree it holds on Release through its own allocator, so a tree built by
+  // another allocator must be taken back (set to null) before that.
   void SetFrameRoot(SkinFrame* root) { m_frameRoot = root; }
   d3dx::AnimationController* GetAnimationController() const { return m_controller; }
   // Takes a reference to the controller (null clears) and drops the old one.
@@ -64,10 +146,98 @@ class CSkinMesh9 {
   void CreateLock();
   int GetMeshSlot() const { return m_meshSlot; }
   bool IsMeshRunning() const { return MeshRunning; }
+  gfx::Device* GetDevice() const { return m_device; }
+  const gfx::Caps& GetDeviceCaps() const { return m_deviceCaps; }
+  // The path the mesh was loaded from (a copy).
+  const char* GetSourcePath() const { return m_sourcePath.c_str(); }
+  void SetSourcePath(const char* path) { m_sourcePath = path ? path : ""; }
+  std::int32_t GetLoadOption() const { return m_loadOption; }
+  bool IsLoadedFromBinary() const { return m_loadedFromBinary != 0; }
+  bool IsAllSkinned() const { return m_allSkinned != 0; }
+  d3dx::Vector3 GetBoundingCenter() const { return m_boundingCenter; }
+  float GetBoundingRadius() const { return m_boundingRadius; }
 
+  // ------------------------------------------------------------ draw tables
+  int GetContainerCount() const { return m_containerCount; }
+  bool AreContainersCollected() const { return m_containersCollected != 0; }
+  // Collected container i (0..count-1) with its frame, the frame's combined
+  // matrix at collection and its first material list entry; null/0 outside.
+  SkinMeshContainer* GetContainer(int i) const;
+  SkinFrame* GetContainerFrame(int i) const;
+  const d3dx::Matrix* GetContainerFrameMatrix(int i) const;
+  std::int32_t GetContainerMaterialStart(int i) const;
+  // Room for the largest attribute table among the collected containers.
+  d3dx::AttributeRange* GetAttributeRangeBuffer() { return m_attributeRanges.data(); }
+  std::size_t GetAttributeRangeCapacity() const { return m_attributeRanges.size(); }
+  std::int32_t GetPaletteSize() const { return m_paletteSize; }
+  // Grows the three palette arrays to at least n entries; false when memory runs out.
+  bool EnsurePaletteSize(std::int32_t n);
+  MatrixA16* GetWorldViewPalette() { return m_paletteWorldView.data(); }
+  MatrixA16* GetWorldPalette() { return m_paletteWorld.data(); }
+
+  // ------------------------------------------------------------ frames, attach points, pin
   // Translation row of the combined matrix of the first frame of that name;
   // (0, 0, 0) when there is none.
   d3dx::Vector3 GetFrameWorldPosition(const char* name) const;
+  // Unlinks the first frame of exactly that name (depth-first) and destroys it
+  // with its children; drops the controller, whose outputs pointed into the
+  // tree. 1 when a frame was removed, else 0.
+  int RemoveFrame(const char* name);
+  // Point i (0..47) takes the name (at most 127 characters), the offset and
+  // the frame of that name (null when absent); 0 and nothing changed otherwise.
+  int RegisterAttachPoint(int i, const char* name, float x, float y, float z);
+  // Scans the points in order, stopping at the first without a frame.
+  bool IsAttachFrame(const SkinFrame* frame) const;
+  // The frame's point (scanning all 48): stores its parent rotation; the
+  // offset or the stored rotation, or null when the frame is no attach point.
+  void StoreAttachRotation(const SkinFrame* frame, const d3dx::Matrix& rotation);
+  const d3dx::Vector3* FindAttachOffset(const SkinFrame* frame) const;
+  const d3dx::Matrix* FindAttachRotation(const SkinFrame* frame) const;
+  // Holds the named frame at (x, y, z); a null name does nothing.
+  void PinFrame(float x, float y, float z, const char* name);
+  // Clears the pin; the name and target stay for the next pin.
+  void UnpinFrame() { m_pinned = 0; }
+  bool IsPinned() const { return m_pinned != 0; }
+  const char* GetPinnedFrameName() const { return m_pinnedFrameName; }
+  d3dx::Vector3 GetPinTarget() const { return m_pinTarget; }
+  // The world translation of the model after the pin and toe corrections of
+  // the last update.
+  d3dx::Vector3 GetPinOutput() const { return m_pinOutput; }
+
+  // ------------------------------------------------------------ plain settings
+  void SetPoseOnly(std::int32_t flag) { m_poseOnly = flag; }
+  std::int32_t IsPoseOnly() const { return m_poseOnly; }
+  std::int32_t GetKeepToesAboveGround() const { return m_keepToesAboveGround; }
+  std::uint32_t GetVisibleGroupMask() const { return m_visibleGroupMask; }
+  void SetVisibleGroupMask(std::uint32_t mask) { m_visibleGroupMask = mask; }
+  std::uint32_t GetHiddenGroupMask() const { return m_hiddenGroupMask; }
+  void SetHiddenGroupMask(std::uint32_t mask) { m_hiddenGroupMask = mask; }
+  bool GetAlternativePassFlag() const { return m_alternativePass != 0; }
+  void SetAlternativePassFlag(bool on) { m_alternativePass = on ? 1 : 0; }
+  // The depth-sorted draw skips the container of that name while the flag is
+  // set (the name is not copied).
+  void SetSkippedContainer(std::uint8_t flag, const char* name) {
+    m_skipContainer = flag;
+    m_skippedContainerName = name;
+  }
+  // The texture drawn instead of the materials' own under the named frame (no
+  // reference is taken; a null texture switches the override off).
+  void SetTextureOverride(gfx::Texture* texture, const char* frameName) {
+    m_overrideTexture = texture;
+    m_overrideFrameName = frameName;
+  }
+  gfx::Texture* GetOverrideTexture() const { return m_overrideTexture; }
+  const char* GetOverrideFrameName() const { return m_overrideFrameName; }
+  void SetShadowProjection(const d3dx::Matrix& m) { m_shadowProjection = m; }
+
+  // ------------------------------------------------------------ render targets
+  // The second (character map) and drop-shadow targets with presence flags.
+  MeshShadowTargets& GetRenderTargets() { return m_targets; }
+  // Releases both targets and clears both presence flags (device lost).
+  void ReleaseRenderTargets();
+  // Re-creates the drop-shadow target, then the second one; 1 when both were
+  // made, 0 at the first failure (the failed one left null).
+  int CreateRenderTargets();
   // Combined = local x parent for the frame, its children and its later siblings.
   void UpdateFrameMatrices(SkinFrame* frame, const d3dx::Matrix* parent);
 
@@ -174,12 +344,28 @@ class CSkinMesh9 {
       const char* setName, const char* const* boneList, float* displacement, float* length,
       const float* rootOffset, int holdIndex, int shift, std::uint32_t leadCount);
 
-  // Fields the Parts name (read by the slot functions and the instances).
+  // ------------------------------------------------------------ posing and drawing
+  // (declared and defined with the posing and container drawing code)
+
+  // Fields read by the slot functions and the instances.
   std::int32_t CurrentMeshSetIndex = 0;
   bool MeshRunning = false;
   std::int32_t SkinningMode = 4;
 
  private:
+  friend class CAllocateHierarchy;
+
+  // The containers of the tree, depth-first (a frame's list, its siblings,
+  // then its children), at most kMaxMeshContainers.
+  void CollectMeshContainers(SkinFrame* frame);
+  // Releases the palette arrays.
+  void FreePalettes();
+  // Model folder = drive and folder of the full path, trailing separator kept.
+  void SetModelFolderFromPath(const char* path);
+  // Creates one shadow-map-sized target, setting its presence flag first and
+  // clearing it again on failure.
+  bool CreateTarget(RenderTexture& target, std::uint8_t& present);
+
   // The output registration rule: a frame of that name in `root`, not driven
   // by bone physics, gets an output writing its local matrix.
   d3dx::HRESULT RegisterFrameOutput(d3dx::AnimationController* controller, SkinFrame* root,
@@ -202,13 +388,68 @@ class CSkinMesh9 {
                                                d3dx::AnimationController* outputs, SkinFrame* root,
                                                Accept accept, bool logFailures);
 
-  int m_meshSlot;
+  gfx::Device* m_device = nullptr;
   SkinFrame* m_frameRoot = nullptr;
   d3dx::AnimationController* m_controller = nullptr;
   CCritSec* m_lock = nullptr;
+
+  // Draw tables, rebuilt by FinishLoad.
+  std::vector<d3dx::AttributeRange> m_attributeRanges;
+  SkinMeshContainer* m_containers[kMaxMeshContainers] = {};
+  d3dx::Matrix m_containerFrameMatrices[kMaxMeshContainers];
+  SkinFrame* m_containerFrames[kMaxMeshContainers] = {};
+  std::int32_t m_containerMaterialStarts[kMaxMeshContainers] = {};
+  std::int32_t m_containerCount = 0;
+  std::int32_t m_containersCollected = 0;
+
+  gfx::Caps m_deviceCaps;
+  // Palette: bone offset x bone combined x view; a third array kept at the
+  // same size; bone offset x bone combined.
+  std::vector<MatrixA16> m_paletteWorldView;
+  std::vector<MatrixA16> m_paletteThird;
+  std::vector<MatrixA16> m_paletteWorld;
+  std::int32_t m_paletteSize = 0;
+
+  d3dx::Matrix m_viewMatrix;
+  d3dx::Matrix m_lightViewMatrix;
+  d3dx::Vector3 m_boundingCenter;
+  float m_boundingRadius = 0;
+  // Drive and folder of the model file with trailing separator; base of every
+  // texture path.
+  char m_folderPath[kMaxPathBytes] = {};
+
+  std::uint8_t m_skipContainer = 0;
+  const char* m_skippedContainerName = nullptr;
   CBHandler* m_callbackHandler = nullptr;
   d3dx::KeyCallback m_endCallbackKey;
   std::int32_t m_callbackValue = 0;
   std::int32_t m_callbackKeyCount = 0;
-  char m_folderPath[260] = {};
+  std::int32_t m_loadOption = 0;
+
+  AttachName m_attachNames[kAttachPointCount];
+  AttachFrame m_attachFrames[kAttachPointCount];
+
+  gfx::Texture* m_overrideTexture = nullptr;
+  const char* m_overrideFrameName = nullptr;
+  d3dx::Matrix m_shadowProjection;
+  std::string m_sourcePath;
+  std::uint8_t m_loadedFromBinary = 0;
+  std::int32_t m_keepToesAboveGround = 1;
+  std::uint32_t m_hiddenGroupMask = 0;
+  std::int32_t m_poseOnly = 0;
+  int m_meshSlot;
+  // hasShadowTex / m_pShadowTex: the second target; hasShadowTexSub /
+  // m_pShadowTexSub: the drop-shadow target.
+  MeshShadowTargets m_targets;
+  std::uint8_t m_allSkinned = 0;
+
+  std::uint8_t m_pinned = 0;
+  d3dx::Vector3 m_pinTarget;
+  // Final world translation of the model after pin and toe corrections.
+  d3dx::Vector3 m_pinOutput;
+  // The pinned frame's distance from the pin target before the correction.
+  d3dx::Vector3 m_pinDisplacement;
+  char m_pinnedFrameName[kMaxPathBytes] = {};
+  std::uint8_t m_alternativePass = 0;
+  std::uint32_t m_visibleGroupMask = 1;
 };

@@ -49,6 +49,7 @@ struct TestMesh {
   }
   ~TestMesh() {
     mesh.SetAnimationController(nullptr);
+    mesh.SetFrameRoot(nullptr);  // the tree is the test allocator's to free
     d3dx::FrameDestroy(root, &allocator);
   }
   d3dx::AnimationController* Controller() const { return mesh.GetAnimationController(); }

@@ -1,0 +1,58 @@
+// The engine's mesh container record: the hierarchy's container with the
+// textures of its materials, the mesh as loaded, and what the conversion to
+// indexed skinning produced (bone combinations, bone matrices, the palette
+// size and the vertex remap). Containers are made and destroyed by the
+// skinned mesh's allocator; the base record's Name, pMaterials and pAdjacency
+// are new[] arrays it owns, the mesh, source mesh and skin information one
+// reference each, and every texture one part texture table reference.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/d3dx/frame.h"
+#include "platform/d3dx/mesh.h"
+#include "platform/d3dx/skin_info.h"
+
+namespace gfx {
+class Texture;
+}
+
+struct SkinMeshContainer : d3dx::MeshContainer {
+  // Per material (NumMaterials entries each): main, second and third texture
+  // (null where there is none) and the texture file name the model gave
+  // (empty where it gave none).
+  std::vector<gfx::Texture*> Textures;
+  std::vector<gfx::Texture*> SecondTextures;
+  std::vector<gfx::Texture*> ThirdTextures;
+  std::vector<std::string> TextureNames;
+
+  // The mesh as loaded (skinned containers only), kept for re-conversion.
+  d3dx::Mesh* SourceMesh = nullptr;
+  // Empty in the skinning mode the engine runs.
+  std::vector<d3dx::AttributeRange> AttributeTable;
+
+  // After the conversion: number of bone combinations (attribute groups), the
+  // largest number of bones moving one vertex, and the combinations.
+  std::uint32_t AttributeGroupCount = 0;
+  std::uint32_t InfluenceCount = 0;
+  std::vector<d3dx::BoneCombination> BoneCombinations;
+  // Per bone of the skin: the combined matrix of the frame of the bone's name,
+  // and the skin's bone offset matrix.
+  std::vector<d3dx::Matrix*> BoneMatrixPointers;
+  std::vector<d3dx::Matrix> BoneOffsetMatrices;
+  // Palette entries the conversion used: min(26, bones).
+  std::uint32_t PaletteEntryCount = 0;
+  // 1 when the device cannot run vertex shaders of version 1.1.
+  std::uint8_t SoftwareVertexProcessing = 0;
+  // New vertex -> source vertex, from the conversion.
+  std::vector<std::uint32_t> VertexRemap;
+  // 1 for containers read from the binary model format, whose combinations'
+  // bone id arrays the container owns (ours always own them; the flag is kept
+  // for the readers that set it).
+  std::uint8_t OwnsBoneIdArrays = 0;
+
+  SkinMeshContainer* Next() const { return static_cast<SkinMeshContainer*>(pNextMeshContainer); }
+  d3dx::Mesh* GetMesh() const { return MeshData.pMesh; }
+};

@@ -6,12 +6,7 @@
 
 namespace {
 
-struct MeshSlotTargets {
-  bool occupied = false;
-  MeshShadowTargets targets;
-};
-
-MeshSlotTargets g_meshTargets[kMeshSlotCount];
+MeshShadowTargets* g_meshTargets[kMeshSlotCount] = {};
 
 bool CreateShadowTarget(RenderTexture& target) {
   return target.Create(static_cast<uint32_t>(ShadowMapWidth), static_cast<uint32_t>(ShadowMapHeight),
@@ -21,19 +16,13 @@ bool CreateShadowTarget(RenderTexture& target) {
 }  // namespace
 
 MeshShadowTargets* GetMeshShadowTargets(int meshSlot) {
-  if (meshSlot < 0 || meshSlot >= kMeshSlotCount || !g_meshTargets[meshSlot].occupied) return nullptr;
-  return &g_meshTargets[meshSlot].targets;
+  if (meshSlot < 0 || meshSlot >= kMeshSlotCount) return nullptr;
+  return g_meshTargets[meshSlot];
 }
 
-void SetMeshSlotOccupied(int meshSlot, bool occupied) {
+void SetMeshSlotTargets(int meshSlot, MeshShadowTargets* targets) {
   if (meshSlot < 0 || meshSlot >= kMeshSlotCount) return;
-  MeshSlotTargets& slot = g_meshTargets[meshSlot];
-  if (!occupied) {
-    slot.targets.m_pShadowTex.Release();
-    slot.targets.m_pShadowTexSub.Release();
-    slot.targets = MeshShadowTargets{};
-  }
-  slot.occupied = occupied;
+  g_meshTargets[meshSlot] = targets;
 }
 
 void FreeAllDropShadowMaps() {

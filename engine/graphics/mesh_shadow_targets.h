@@ -1,6 +1,8 @@
-// The two shadow-map-sized targets every skinned mesh slot may have: its
-// character map (m_pShadowTex) and its drop-shadow target (m_pShadowTexSub), each
-// with a presence flag that says the mesh wants it.
+// The two shadow-map-sized targets every skinned mesh may have: its character
+// map (m_pShadowTex) and its drop-shadow target (m_pShadowTexSub), each with a
+// presence flag that says the mesh wants it. The mesh owns them; the mesh slot
+// table registers each slot's mesh's targets here so that the device-loss
+// handling can reach them without knowing about meshes.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +18,8 @@ struct MeshShadowTargets {
 
 // The targets of the mesh in slot 0..255; null when the slot holds no mesh.
 MeshShadowTargets* GetMeshShadowTargets(int meshSlot);
-// Marks a mesh slot as holding a mesh or not (the mesh slot table does this as
-// it loads and frees models).
-void SetMeshSlotOccupied(int meshSlot, bool occupied);
+// Registers the targets of the mesh a slot now holds (null when it holds none).
+void SetMeshSlotTargets(int meshSlot, MeshShadowTargets* targets);
 
 // For every occupied mesh slot: release both targets and clear their flags.
 void FreeAllDropShadowMaps();

@@ -14,6 +14,7 @@
 #include "engine/model/skin_mesh.h"
 #include "engine/model/skin_mesh_container.h"
 #include "engine/package/data_file.h"
+#include "engine/util/path_names.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
 
@@ -33,14 +34,6 @@ std::string FolderPath(const char* folder, const char* file) {
   std::string path = std::string(folder ? folder : "") + (file ? file : "");
   if (path.size() > static_cast<std::size_t>(kMaxPathBytes - 1)) path.resize(kMaxPathBytes - 1);
   return path;
-}
-
-// The file name and extension alone.
-const char* FileNameOnly(const char* path) {
-  const char* name = path;
-  for (const char* p = path; *p; ++p)
-    if (*p == '/' || *p == '\\') name = p + 1;
-  return name;
 }
 
 void ReleaseTextures(std::vector<gfx::Texture*>& textures) {
@@ -147,8 +140,10 @@ d3dx::HRESULT CAllocateHierarchy::CreateMeshContainer(
   if (skinInfo) {
     skinInfo->AddRef();
     container->pSkinInfo = skinInfo;
-    mesh->AddRef();
-    container->SourceMesh = mesh;
+    // The source kept for conversion is the container's mesh, with the
+    // normals added above when the file had none.
+    container->SourceMesh = container->MeshData.pMesh;
+    container->SourceMesh->AddRef();
     const std::uint32_t bones = skinInfo->GetNumBones();
     try {
       container->BoneOffsetMatrices.resize(bones);
@@ -190,7 +185,7 @@ void CAllocateHierarchy::RegisterTextures(SkinMeshContainer* container,
       variation = MeshMaterialEntryVariation(m_meshSlot, e);
     } else {
       paths[0] = FolderPath(folder, fileName);
-      if (!DataFileExists(paths[0].c_str())) paths[0] = FolderPath(folder, FileNameOnly(fileName));
+      if (!DataFileExists(paths[0].c_str())) paths[0] = FolderPath(folder, GetFileNameFromPath(fileName).c_str());
     }
     if (!paths[0].empty()) RegisterPartTexture(paths[0].c_str(), &container->Textures[j], variation);
     if (!paths[1].empty()) RegisterPartTexture(paths[1].c_str(), &container->SecondTextures[j], variation);

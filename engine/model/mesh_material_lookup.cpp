@@ -1,11 +1,37 @@
 #include "engine/model/mesh_material_lookup.h"
 
-// The slot material tables are not in the engine yet: every slot's list is
-// empty until they are.
-int MeshMaterialEntryCount(int) { return 0; }
-const char* MeshMaterialEntryName(int, int) { return ""; }
-const char* MeshMaterialEntryTexture(int, int, int) { return ""; }
-int MeshMaterialEntryVariation(int, int) { return 0; }
+#include "engine/character/mesh_materials.h"
+
+namespace {
+
+// Entry e of the slot's list while it lies below the list's count, else null.
+const MaterialEntry* EntryInList(int meshSlot, int entry) {
+  const MeshMaterialBlock* block = GetMeshMaterialBlock(meshSlot);
+  if (!block || entry < 0 || entry >= block->EntryCount()) return nullptr;
+  return &block->entries[entry];
+}
+
+}  // namespace
+
+int MeshMaterialEntryCount(int meshSlot) {
+  const MeshMaterialBlock* block = GetMeshMaterialBlock(meshSlot);
+  return block ? block->EntryCount() : 0;
+}
+
+const char* MeshMaterialEntryName(int meshSlot, int entry) {
+  const MaterialEntry* e = EntryInList(meshSlot, entry);
+  return e ? e->MeshName() : "";
+}
+
+const char* MeshMaterialEntryTexture(int meshSlot, int entry, int t) {
+  const MaterialEntry* e = EntryInList(meshSlot, entry);
+  return e ? e->TextureName(t) : "";
+}
+
+int MeshMaterialEntryVariation(int meshSlot, int entry) {
+  const MeshMaterialBlock* block = GetMeshMaterialBlock(meshSlot);
+  return EntryInList(meshSlot, entry) ? block->variations[entry] : 0;
+}
 
 int FindLoaderMaterialEntryStart(int meshSlot, const char* containerName) {
   return FindLastNamedRunStart(

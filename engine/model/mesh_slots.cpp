@@ -1,6 +1,7 @@
 // The mesh slot table and its forwarding entry points.
 #include "engine/model/mesh_slots.h"
 
+#include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/limits.h"
 #include "engine/model/skin_mesh.h"
 
@@ -19,13 +20,16 @@ void PlaceSkinMeshInSlot(int slot, CSkinMesh9* mesh) {
     delete mesh;
     return;
   }
+  SetMeshSlotTargets(slot, nullptr);
   if (g_meshSlots[slot] != mesh) delete g_meshSlots[slot];
   g_meshSlots[slot] = mesh;
+  if (mesh) SetMeshSlotTargets(slot, &mesh->GetRenderTargets());
 }
 
 int FreeSkinMeshSlot(int slot) {
   CSkinMesh9* mesh = GetSkinMeshSlot(slot);
   if (!mesh) return slot;
+  SetMeshSlotTargets(slot, nullptr);
   g_meshSlots[slot] = nullptr;
   delete mesh;
   return 1;

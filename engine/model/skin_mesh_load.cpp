@@ -14,6 +14,7 @@
 #include "engine/model/mesh_material_lookup.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/package/data_file.h"
+#include "engine/util/path_names.h"
 #include "engine/util/trace.h"
 #include "platform/d3dx/xfile.h"
 #include "platform/os/message_box.h"
@@ -64,10 +65,7 @@ void ForEachFrame(SkinFrame* root, Visit visit) {
 void CSkinMesh9::SetModelFolderFromPath(const char* path) {
   // Model paths are data paths relative to the application folder (the
   // data-file loader refuses anything else), so the folder is kept relative.
-  std::string folder = path ? path : "";
-  const std::size_t cut = folder.find_last_of("/\\");
-  folder.resize(cut == std::string::npos ? 0 : cut + 1);
-  SetFolderPath(folder.c_str());
+  SetFolderPath(GetPathFolder(path ? path : "").c_str());
 }
 
 d3dx::HRESULT CSkinMesh9::Load(const char* path, std::uint8_t dropShadow, std::uint8_t binary,

@@ -10,6 +10,8 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/view_slots.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/skin_mesh.h"
 #include "engine/util/quit_request.h"
 #include "platform/gfx/device.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
@@ -145,7 +147,7 @@ TEST_F(DeviceLossTest, an_optional_buffer_that_cannot_be_remade_switches_its_eff
 
 TEST_F(DeviceLossTest, a_mesh_whose_drop_shadow_target_fails_is_remade_by_alloc_all_drop_shadow_maps) {
   MakeEffectBuffers();
-  SetMeshSlotOccupied(5, true);
+  PlaceSkinMeshInSlot(5, new CSkinMesh9(5));
   AllocAllDropShadowMaps();
   MeshShadowTargets* t = GetMeshShadowTargets(5);
   ASSERT_NE(t, nullptr);

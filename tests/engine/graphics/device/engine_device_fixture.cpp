@@ -2,7 +2,7 @@
 
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/job_pile.h"
-#include "engine/graphics/mesh_shadow_targets.h"
+#include "engine/model/mesh_slots.h"
 #include "engine/util/quit_request.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/surface.h"
@@ -89,7 +89,7 @@ void EngineDeviceTest::TearDown() {
     GetD3DDevice()->FailAllocationsForTesting(0, 0);
   }
   FreeEffectBuffers();
-  for (int slot = 0; slot < kMeshSlotCount; ++slot) SetMeshSlotOccupied(slot, false);
+  for (int slot = 0; slot < kMeshSlotCount; ++slot) FreeSkinMeshSlot(slot);
   ShutdownEngine();
   ResetViewSlots();
   SetDeviceCapsForTesting(nullptr);

@@ -27,6 +27,11 @@ std::string GetFileTitle(const std::string& path, bool keepExtension = false);
 // into out; returns the length written, or -1 (out emptied) when it does not fit.
 int ReplaceExtension(const char* path, char* out, size_t outSize, const char* newExtension);
 
+// ReplaceExtension with the output first, as the mesh code calls it.
+inline int ReplaceFileExtension(char* out, size_t outSize, const char* path, const char* newExtension) {
+  return ReplaceExtension(path, out, outSize, newExtension);
+}
+
 // 1 for a CP932 lead byte (0x81-0x9F, 0xE0-0xFC), else 0.
 int IsSjisLeadByte(unsigned char byte);
 

@@ -26,7 +26,10 @@
 
 namespace {
 
-volatile int g_sink;
+volatile uint32_t g_sink;
+
+// Values read from hostile data are summed without overflow.
+uint32_t U(int64_t v) { return static_cast<uint32_t>(v); }
 
 // A scratch application folder for the part header file, made once and
 // removed at exit.
@@ -53,19 +56,19 @@ const std::filesystem::path& ScratchApp() {
 }
 
 void ReadSlot(int slot) {
-  int sum = static_cast<int>(std::strlen(GetCharacterName(slot)));
+  uint32_t sum = U(std::strlen(GetCharacterName(slot)));
   for (int c = -1; c <= 33; ++c) {
-    for (int i = -1; i <= 20; ++i) sum += GetCharacterPartNumber(slot, c, i, (i & 1) != 0);
-    sum += GetCharacterPartVariation(slot, c);
-    for (int i = -1; i <= 5; ++i) sum += GetCharacterAccessoryPart(slot, c, i) + GetCharacterAccessoryVariation(slot, c, i);
+    for (int i = -1; i <= 20; ++i) sum += U(GetCharacterPartNumber(slot, c, i, (i & 1) != 0));
+    sum += U(GetCharacterPartVariation(slot, c));
+    for (int i = -1; i <= 5; ++i) sum += U(GetCharacterAccessoryPart(slot, c, i)) + U(GetCharacterAccessoryVariation(slot, c, i));
   }
-  for (int e = 0; e < 48; ++e) sum += static_cast<int>(std::strlen(GetFrameScaleBone(slot, e)));
+  for (int e = 0; e < 48; ++e) sum += U(std::strlen(GetFrameScaleBone(slot, e)));
   for (int t = 0; t < 12; ++t) {
     int r = 0, g = 0, b = 0;
     GetPartColor(slot, t, &r, &g, &b);
-    sum += r + g + b;
+    sum += U(r) + U(g) + U(b);
   }
-  sum += GetBoneMorphWeight(slot) + GetCharacterFlagByte(slot);
+  sum += U(GetBoneMorphWeight(slot)) + U(GetCharacterFlagByte(slot));
   g_sink = sum;
 }
 
@@ -77,11 +80,11 @@ void ReadMeshMaterials(const uint8_t* data, size_t size) {
   os::WriteFileAtomic(app / "data" / "mesh" / "m.TXA", data, size);
   if (LoadMeshMaterials("data/mesh/m.XB", 7, 1) != S_OK) return;
   const MeshMaterialBlock& b = *GetMeshMaterialBlock(7);
-  int sum = 0;
+  uint32_t sum = 0;
   for (int i = 0; i < b.EntryCount(); ++i) {
-    sum += static_cast<int>(std::strlen(b.entries[i].MeshName()));
-    for (int t = 0; t < mtl::kTextureCount; ++t) sum += static_cast<int>(std::strlen(b.entries[i].TextureName(t)));
-    sum += static_cast<int>(b.txa[i].FrameCount() + b.txa[i].Columns());
+    sum += U(std::strlen(b.entries[i].MeshName()));
+    for (int t = 0; t < mtl::kTextureCount; ++t) sum += U(std::strlen(b.entries[i].TextureName(t)));
+    sum += b.txa[i].FrameCount() + b.txa[i].Columns();
   }
   g_sink = sum;
 }
@@ -112,7 +115,7 @@ void ReadCharacterFiles(const uint8_t* data, size_t size) {
   os::WriteFileAtomic(app / "data" / "database" / "_TV_CHRDB.001", data, size);
   RegisterCharacterDbEntry(1);
   char name[kCharacterDbNameBytes];
-  if (GetCharacterDbName(1, name) == S_OK) g_sink = static_cast<int>(std::strlen(name));
+  if (GetCharacterDbName(1, name) == S_OK) g_sink = U(std::strlen(name));
   LoadCharacterDatabase(2, 1);
   ReadSlot(2);
 }
@@ -122,7 +125,7 @@ void ReadCharacterFiles(const uint8_t* data, size_t size) {
 void FuzzCharacterData(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const PartEntryName name = ParsePartEntryName(bytes.substr(0, 300));
-  g_sink = name.category + name.number + name.index + static_cast<int>(name.rest.size());
+  g_sink = U(name.category) + U(name.number) + U(name.index) + U(name.rest.size());
 
   auto record = std::make_unique<CharacterRecord>();
   record->CopyIn(0, data, std::min(size, chr::kRecordBytes));
@@ -134,8 +137,8 @@ void FuzzCharacterData(const uint8_t* data, size_t size) {
   os::WriteFileAtomic(header, data, size);
   auto part = std::make_unique<PartRecord>();
   if (ReadPartFileHeader("data/cos/", part.get(), 12, 1) == S_OK) {
-    int sum = static_cast<int>(std::strlen(GetPartName(part.get())));
-    for (int i = -1; i <= 40; ++i) sum += GetPartAttribute(part.get(), i);
+    uint32_t sum = U(std::strlen(GetPartName(part.get())));
+    for (int i = -1; i <= 40; ++i) sum += U(GetPartAttribute(part.get(), i));
     for (int b = -1; b <= 256; ++b) sum += TestPartFlagBit(part.get(), b) ? 1 : 0;
     // The base name comes from the file: the vertex data path it forms must
     // stay inside the data tree and a wrong size must be refused.

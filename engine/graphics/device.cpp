@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "engine/graphics/device_holder.h"
-#include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_tick.h"
 #include "engine/graphics/engine_message.h"
 #include "engine/graphics/input.h"
@@ -218,9 +217,7 @@ int InitEngineTables() {
   ResetBillboards();
   ResetCameraRecord();
   PrepareFixedTextureSlots();
-  if (CreateScreenTargetSet() != 0) return 0;
-  InstallScreenTargets();
-  return 1;
+  return RecreateScreenTargets() == 0 ? 1 : 0;
 }
 
 // [SECTION] Shutdown
@@ -232,8 +229,7 @@ void ShutdownEngine() {
   DeleteAllTextFonts();
   ReleaseAllTextures();
   ReleaseAllPartTextures();
-  ReleaseScreenTargetSet();
-  for (RenderTexture& t : GetEffectBuffers().m_pTexCharactor) t.Release();
+  ReleaseScreenTargets();
   // No instance can carry a texture override yet (instance slot 142 shows the
   // stage screen through one); the stage-screen texture itself goes here.
   GetStageScreenTexture().Release();

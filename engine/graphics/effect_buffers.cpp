@@ -5,6 +5,7 @@
 #include "engine/graphics/device.h"
 #include "engine/graphics/render_hooks.h"
 #include "engine/graphics/render_settings.h"
+#include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/job_pile.h"
 #include "engine/graphics/texture_table.h"
@@ -242,7 +243,7 @@ bool AllocEffectBuffers(int requestedFactor) {
   gfx::Ref<gfx::Surface> previous;
   d->GetRenderTarget(0, previous.Out());
   ClearTarget(d, GetEffectBuffers().PixelTexture.surface, gfx::clear::kTarget, kWhite);
-  const uint32_t clearColour = HookClearColor();
+  const uint32_t clearColour = GetClearColor();
   ScreenTargets& st = GetScreenTargets();
   ClearTarget(d, st.targets[MAIN_FRAME_MAIN].surface, gfx::clear::kTarget | gfx::clear::kZBuffer, clearColour);
   ClearTarget(d, st.targets[MAIN_FRAME_SUB].surface, gfx::clear::kTarget | gfx::clear::kZBuffer, clearColour);

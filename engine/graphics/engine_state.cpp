@@ -8,6 +8,7 @@ constexpr float kDefaultDepthOfFieldBase = 2.5f;
 CharacterLayerTable g_layers{};
 uint8_t g_renderMode = 0;
 float g_depthOfFieldBase = kDefaultDepthOfFieldBase;
+uint8_t g_physicsFlag = 1;
 
 }  // namespace
 
@@ -42,8 +43,12 @@ float GetRenderFloatParam() { return kMotionBlurOpacity; }
 void SetDepthOfFieldBase(double value) { g_depthOfFieldBase = static_cast<float>(value); }
 float GetDepthOfFieldBase() { return g_depthOfFieldBase; }
 
+void SetEnginePhysicsFlag(uint8_t flag) { g_physicsFlag = flag; }
+uint8_t GetEnginePhysicsFlag() { return g_physicsFlag; }
+
 void ResetEngineStateTables() {
   g_layers = CharacterLayerTable{};
   g_renderMode = 0;
   g_depthOfFieldBase = kDefaultDepthOfFieldBase;
+  g_physicsFlag = 1;
 }

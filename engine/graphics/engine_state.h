@@ -48,5 +48,11 @@ float GetRenderFloatParam();
 void SetDepthOfFieldBase(double value);
 float GetDepthOfFieldBase();
 
+// The engine's physics flag (1 at start): the frame renderer waits for and
+// queues the bone-physics jobs only while it is set. The editors switch it
+// with their physics setting.
+void SetEnginePhysicsFlag(uint8_t flag);
+uint8_t GetEnginePhysicsFlag();
+
 // Puts every table back to its start values (used at engine start-up and by tests).
 void ResetEngineStateTables();

@@ -14,8 +14,6 @@ int HookIsMultiSampleSupported(int type) {
   return g_hooks.isMultiSampleSupported ? g_hooks.isMultiSampleSupported(type) : IsMultiSampleSupported(type);
 }
 
-uint32_t HookClearColor() { return g_hooks.clearColor ? g_hooks.clearColor() : 0xFF000000u; }
-
 void HookSetShadowMapScale(float scale) {
   if (g_hooks.setShadowMapScale) g_hooks.setShadowMapScale(scale);
 }

@@ -1,6 +1,7 @@
 #include "engine/graphics/screen_targets.h"
 
 #include "engine/graphics/device.h"
+#include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/util/trace.h"
 #include "platform/gfx/device.h"
@@ -69,5 +70,19 @@ void ReleaseScreenTargetSet() {
   ScreenTargets& st = GetScreenTargets();
   ClearFixedTextureSlots();
   for (int i = kScreenTargetRoom - 1; i >= 0; --i) st.targets[i].Release();
+  ReleaseAndClear(st.lpRenderZ);
+}
+
+int RecreateScreenTargets() {
+  const int result = CreateScreenTargetSet();
+  if (result == 0) InstallScreenTargets();
+  return result;
+}
+
+void ReleaseScreenTargets() {
+  ScreenTargets& st = GetScreenTargets();
+  ClearFixedTextureSlots();
+  for (int i = kScreenTargetRoom - 1; i >= 0; --i) st.targets[i].Release();
+  for (RenderTexture& t : GetEffectBuffers().m_pTexCharactor) t.Release();
   ReleaseAndClear(st.lpRenderZ);
 }

@@ -34,6 +34,15 @@ void InstallScreenTargets();
 // Releases the spare entry and the seven targets from last to first, then lpRenderZ.
 void ReleaseScreenTargetSet();
 
+// The pair the render-settings dialog and start-up use when the render size or
+// the settings change. RecreateScreenTargets makes the set (CreateScreenTargetSet,
+// same codes) and on success installs it (InstallScreenTargets); 0 on success.
+int RecreateScreenTargets();
+// Clears the two fixed texture slots, releases the spare entry and the seven
+// targets from last to first, the six character entries of the effect buffers,
+// then lpRenderZ.
+void ReleaseScreenTargets();
+
 // The stage-screen texture made by the dance editor's scene operations (the
 // engine releases it at shutdown and across a device reset).
 RenderTexture& GetStageScreenTexture();

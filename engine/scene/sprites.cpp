@@ -21,3 +21,10 @@ void ReleaseSpriteLayer() {}
 void SpriteOnLostDevice() {}
 void SpriteOnResetDevice() {}
 int RecreateSpriteLayer() { return 1; }
+
+// No sprite is ever in use, so the passes have nothing to list or draw.
+int ListVisibleSprites() { return 0; }
+int DrawSpriteBatch() { return 0; }
+void DrawSpritesDirect() {}
+gfx::Texture* GetSpriteLayerTexture() { return nullptr; }
+gfx::Surface* GetSpriteLayerSurface() { return nullptr; }

@@ -1,6 +1,10 @@
-// The sprite system as the device start-up, shutdown and loss protocol see it:
-// table resets, the sprite object with its layer, and their loss hooks.
+// The sprite system as the device start-up, shutdown and loss protocol and the
+// frame renderer see it: table resets, the sprite object with its layer, their
+// loss hooks, and the frame renderer's two sprite passes.
 #pragma once
+
+#include "platform/gfx/surface.h"
+#include "platform/gfx/texture.h"
 
 // Clears all 2048 sprite images / all 2048 sprites.
 void ResetSpriteImages();
@@ -19,3 +23,14 @@ void SpriteOnLostDevice();
 // size; 1 on success, 0 when the layer cannot be made.
 void SpriteOnResetDevice();
 int RecreateSpriteLayer();
+
+// Lists every shown, in-use, layered sprite; the count (0 while there are none).
+int ListVisibleSprites();
+// Draws the listed sprites onto the sprite layer (the current target); the count.
+int DrawSpriteBatch();
+// The quad pass during the 3D frame: layered sprites as quads, the others
+// collected for after the frame.
+void DrawSpritesDirect();
+// The sprite layer's texture and its level-0 surface (null while there is none).
+gfx::Texture* GetSpriteLayerTexture();
+gfx::Surface* GetSpriteLayerSurface();

@@ -4,11 +4,11 @@
 // all of it through FrameScene, so that it can be driven by a scripted scene in
 // tests and so that the tables it reads stay in their own modules.
 //
-// Each entry of FrameSceneHooks left null answers as an empty scene would: no
-// instance exists (every query returns its empty-slot value), the camera sits
-// at the origin looking down +z with a zero field of view, the lights are two
-// records kept here, ApplyLight0 only switches fixed-function lighting off, and
-// the view shift is the identity.
+// Each entry of FrameSceneHooks left null asks the engine's own table: the
+// instance slots, the camera record and the light table. Where that table does
+// not offer the service yet (instance drawing, the stage's alternative pass,
+// the view shift), a null entry answers as an empty scene would: nothing is
+// drawn and the view shift is the identity.
 #pragma once
 
 #include <cstdint>

@@ -144,16 +144,23 @@ TEST_F(PhysicsFrameTest, each_simulated_job_is_queued_once_per_frame_and_waited_
   m_scene.Add(2, 0, 0).job = &a;
   m_scene.Add(6, 0, 1).job = &b;
   m_scene.Add(7, 0, 2);  // no physics
-  Frame();
-  EXPECT_EQ(m_scene.events, (std::vector<std::string>{"rest2", "rest6"}));
-  EXPECT_TRUE(a.IsBusy() || a.IsDone());
-  for (int frame = 2; frame <= 4; ++frame) {
-    Frame();
-    // The frame waited for last frame's jobs before queuing them again.
-    EXPECT_EQ(a.runs.load(), frame - 1);
-    EXPECT_EQ(b.runs.load(), frame - 1);
-  }
-  EXPECT_EQ(m_scene.events.size(), 8u);
+  // When a job is about to be queued, last frame's run of it is complete.
+  static int queued[2];
+  static SlowJob* jobs[2];
+  queued[0] = queued[1] = 0;
+  jobs[0] = &a;
+  jobs[1] = &b;
+  m_scene.onRestPose = [](int slot) {
+    const int i = slot == 2 ? 0 : 1;
+    EXPECT_FALSE(jobs[i]->IsBusy()) << slot;
+    EXPECT_EQ(jobs[i]->runs.load(), queued[i]) << slot;
+    ++queued[i];
+  };
+  for (int frame = 1; frame <= 4; ++frame) Frame();
+  EXPECT_EQ(m_scene.events, (std::vector<std::string>{"rest2", "rest6", "rest2", "rest6", "rest2", "rest6", "rest2",
+                                                      "rest6"}));
+  EXPECT_EQ(queued[0], 4);
+  EXPECT_EQ(queued[1], 4);
 }
 
 TEST_F(PhysicsFrameTest, physics_off_neither_waits_nor_queues) {

@@ -67,7 +67,10 @@ FrameSceneHooks MakeHooks() {
     if (At(s) && At(s)->pinned) At(s)->pin = v;
   };
   h.simulatedPhysicsJob = [](int s) { return At(s) ? At(s)->job : nullptr; };
-  h.restorePhysicsRestPose = [](int s) { g_scene->events.push_back("rest" + std::to_string(s)); };
+  h.restorePhysicsRestPose = [](int s) {
+    g_scene->events.push_back("rest" + std::to_string(s));
+    if (g_scene->onRestPose) g_scene->onRestPose(s);
+  };
   h.eyePosition = [] { return g_scene->eye; };
   h.lookAt = [] { return g_scene->lookAt; };
   h.fieldOfView = [] { return g_scene->fov; };

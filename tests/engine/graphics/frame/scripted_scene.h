@@ -52,6 +52,8 @@ class ScriptedScene {
   std::vector<std::string> events;  // "rest<slot>" when a physics rest pose is restored
   // Called for every draw after it is logged (not for pose-only draws).
   std::function<void(const DrawCall&)> onDraw;
+  // Called when a slot's physics rest pose is restored, right before its job is queued.
+  std::function<void(int)> onRestPose;
 
   d3dx::Vector3 eye{0, 0, 0}, lookAt{0, 0, 1};
   float fov = 40.0f;

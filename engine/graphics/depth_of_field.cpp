@@ -10,6 +10,7 @@
 #include "engine/graphics/post_tables.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/render_states.h"
+#include "engine/graphics/target_quads.h"
 #include "platform/gfx/device.h"
 
 namespace {
@@ -124,16 +125,7 @@ bool RenderDepthOfFieldPass(int slot, gfx::Surface* target, gfx::Texture* pictur
                                   {r, 0},
                                   {r * std::cos(kTwoThirdsPi), r * std::sin(kTwoThirdsPi)},
                                   {r * std::cos(-kTwoThirdsPi), r * std::sin(-kTwoThirdsPi)}};
-  EnableAlphaBlend(1);
-  SetTextureModulate(1);
-  H::SetRenderState(gfx::rs::kAlphaBlendEnable, 1);
-  H::SetRenderState(gfx::rs::kBlendOp, gfx::blendop::kAdd);
-  H::SetRenderState(gfx::rs::kSrcBlend, gfx::blend::kOne);
-  H::SetRenderState(gfx::rs::kDestBlend, gfx::blend::kZero);
-  H::SetRenderState(gfx::rs::kSeparateAlphaBlendEnable, 1);
-  H::SetRenderState(gfx::rs::kBlendOpAlpha, gfx::blendop::kAdd);
-  H::SetRenderState(gfx::rs::kSrcBlendAlpha, gfx::blend::kZero);
-  H::SetRenderState(gfx::rs::kDestBlendAlpha, gfx::blend::kOne);
+  BlendColourKeepingAlpha(gfx::blend::kOne, gfx::blend::kZero);
   MainEffect::SetTexture(kFxSrcTex2, picture);
   MainEffect::SetTexture(kFxBlurTex, b.m_pPostTex[1].texture);
   InPass(1, [&] {

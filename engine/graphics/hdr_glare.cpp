@@ -205,14 +205,7 @@ namespace {
 
 // Adds the glare texture to the colour of the current target and keeps its alpha.
 void AddGlare(gfx::Device* device) {
-  EnableAlphaBlend(1);
-  SetTextureModulate(1);
-  H::SetRenderState(gfx::rs::kSrcBlend, gfx::blend::kOne);
-  H::SetRenderState(gfx::rs::kDestBlend, gfx::blend::kOne);
-  H::SetRenderState(gfx::rs::kSeparateAlphaBlendEnable, 1);
-  H::SetRenderState(gfx::rs::kBlendOpAlpha, gfx::blendop::kAdd);
-  H::SetRenderState(gfx::rs::kSrcBlendAlpha, gfx::blend::kZero);
-  H::SetRenderState(gfx::rs::kDestBlendAlpha, gfx::blend::kOne);
+  BlendColourKeepingAlpha(gfx::blend::kOne, gfx::blend::kOne);
   H::SetTexture(0, GetEffectBuffers().m_apTexStar[0].texture);
   DrawViewportQuad(device);
   H::SetRenderState(gfx::rs::kAlphaBlendEnable, 0);

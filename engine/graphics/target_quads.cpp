@@ -58,6 +58,17 @@ void CurrentTargetSize(uint32_t* width, uint32_t* height) {
   *height = target->Desc().height;
 }
 
+void BlendColourKeepingAlpha(uint32_t srcBlend, uint32_t destBlend) {
+  EnableAlphaBlend(1);
+  SetTextureModulate(1);
+  H::SetRenderState(gfx::rs::kSrcBlend, srcBlend);
+  H::SetRenderState(gfx::rs::kDestBlend, destBlend);
+  H::SetRenderState(gfx::rs::kSeparateAlphaBlendEnable, 1);
+  H::SetRenderState(gfx::rs::kBlendOpAlpha, gfx::blendop::kAdd);
+  H::SetRenderState(gfx::rs::kSrcBlendAlpha, gfx::blend::kZero);
+  H::SetRenderState(gfx::rs::kDestBlendAlpha, gfx::blend::kOne);
+}
+
 void DrawFullScreenQuad(float left, float top, float right, float bottom) {
   gfx::Device* device = H::GetDevice();
   uint32_t tw = 0, th = 0;

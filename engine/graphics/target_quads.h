@@ -36,5 +36,10 @@ QuadCoords GetTextureCoords(gfx::Texture* source, const gfx::Rect* sourceRect, g
 void DrawTextureToTarget(gfx::Surface* target, gfx::Texture* texture, uint32_t colour, uint8_t secondCoords,
                          uint8_t withEffect);
 
+// Blending for a quad whose colour goes onto the target as source x srcBlend +
+// target x destBlend while the target keeps its alpha (texture colour
+// modulated by the vertex colour).
+void BlendColourKeepingAlpha(uint32_t srcBlend, uint32_t destBlend);
+
 // The size of the current render target 0 (0 x 0 when there is none).
 void CurrentTargetSize(uint32_t* width, uint32_t* height);

@@ -51,7 +51,7 @@ bool ElementsFromFvf(uint32_t fvf, std::vector<VertexElement>& out, uint32_t* st
     case fvf::kXyzW: add(decltype_::kFloat4, declusage::kPosition, 0); break;
     case fvf::kXyzB1: case fvf::kXyzB2: case fvf::kXyzB3: case fvf::kXyzB4: case fvf::kXyzB5: {
       add(decltype_::kFloat3, declusage::kPosition, 0);
-      uint32_t betas = (position - fvf::kXyz) / 2;  // 1..5
+      uint32_t betas = (position - fvf::kXyzRhw) / 2;  // XYZB1 (0x6) .. XYZB5 (0xE): 1..5
       bool lastIsIndices = (fvf & (fvf::kLastBetaUByte4 | fvf::kLastBetaColor)) != 0;
       uint32_t weights = lastIsIndices ? betas - 1 : betas;
       static const uint8_t kWeightTypes[] = {decltype_::kFloat1, decltype_::kFloat1, decltype_::kFloat2,

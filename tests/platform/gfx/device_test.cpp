@@ -269,7 +269,11 @@ TEST(GfxFvf, layouts_of_the_formats_the_engine_draws) {
       {0x404, 48, 5},  // XYZRHW | TEX4
       {0x142, 24, 3},  // XYZ | DIFFUSE | TEX1
       {0x1D2, 40, 5},  // XYZ | NORMAL | DIFFUSE | SPECULAR | TEX1
-      {gfx::fvf::kXyzB2 | gfx::fvf::kLastBetaUByte4 | gfx::fvf::kNormal | gfx::fvf::kTex1, 44, 5},
+      // Blended: n betas after x, y, z, the last one the four index bytes.
+      {gfx::fvf::kXyzB1 | gfx::fvf::kLastBetaUByte4 | gfx::fvf::kNormal | gfx::fvf::kTex1, 36, 4},
+      {gfx::fvf::kXyzB2 | gfx::fvf::kLastBetaUByte4 | gfx::fvf::kNormal | gfx::fvf::kTex1, 40, 5},
+      {gfx::fvf::kXyzB4 | gfx::fvf::kLastBetaUByte4 | gfx::fvf::kNormal | gfx::fvf::kTex1, 48, 5},
+      {gfx::fvf::kXyzB3, 24, 2},
       {gfx::fvf::kXyz | gfx::fvf::kTex1 | gfx::fvf::TexCoordSize3(0), 24, 2},
   };
   for (const Row& r : rows) {

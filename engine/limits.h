@@ -76,6 +76,7 @@ inline constexpr int kJobPileCapacity = 1024;          // jobs the pile can hold
 inline constexpr int kMaxWorkerThreads = 32;           // worker threads of the job pile
 inline constexpr int kMeshSlotCount = 256;             // mesh slots 0..255
 inline constexpr int kMaxMeshContainers = 512;         // containers one skinned mesh collects
+inline constexpr int kMaxOrderedGroups = 512;          // attribute groups of a container a sorted draw orders
 inline constexpr int kAttachPointCount = 48;           // attach points 0..47 of a skinned mesh
 inline constexpr std::uint32_t kSkinPaletteEntries = 26;  // bones one skinning palette holds
 inline constexpr int kInstanceSlotCount = 256;         // instance slots 0..255

@@ -143,3 +143,47 @@ d3dx::KeyframedAnimationSet* LoadMeshDxanmFile(int slot, const char* path, float
   CSkinMesh9* m = GetSkinMeshSlot(slot);
   return m ? m->LoadDxanmFile(path, displacement, length) : nullptr;
 }
+
+void GetMeshKeyValues(int slot, std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key, float* scale,
+                      float* rotation, float* translation) {
+  if (CSkinMesh9* m = GetSkinMeshSlot(slot)) m->GetKeyValues(setIndex, animation, key, scale, rotation, translation);
+}
+
+void GetMeshKeyRecord(int slot, std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key, KeyRecord* out) {
+  if (CSkinMesh9* m = GetSkinMeshSlot(slot)) m->GetKeyRecord(setIndex, animation, key, out);
+}
+
+void SetMeshKeyRecord(int slot, std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key,
+                      const KeyRecord* record) {
+  if (CSkinMesh9* m = GetSkinMeshSlot(slot)) m->SetKeyRecord(setIndex, animation, key, record);
+}
+
+void SaveMeshDxanmFile(int slot, const char* path, const char* const* frameNames, double displacementTime,
+                       double tickUnit, const char* const* boneList, const std::int32_t* samples) {
+  if (CSkinMesh9* m = GetSkinMeshSlot(slot))
+    m->SaveDxanmFile(path, frameNames, displacementTime, tickUnit, boneList, samples);
+}
+
+d3dx::KeyframedAnimationSet* MeshLoadAnimetionSetInMemory(int slot, const void* image, std::size_t size,
+                                                          const char* setName, float* displacement, float* length) {
+  CSkinMesh9* m = GetSkinMeshSlot(slot);
+  return m ? m->LoadAnimetionSetInMemory(image, size, setName, displacement, length, nullptr, 1) : nullptr;
+}
+
+d3dx::KeyframedAnimationSet* MeshCreateSetFromKeyArrays(int slot, const char* setName, double ticksPerSecond,
+                                                        std::uint32_t count, std::uint32_t callbackKeyCount,
+                                                        const AnimationKeyArrays* arrays) {
+  CSkinMesh9* m = GetSkinMeshSlot(slot);
+  return m ? m->CreateSetFromKeyArrays(setName, ticksPerSecond, count, callbackKeyCount, arrays) : nullptr;
+}
+
+d3dx::KeyframedAnimationSet* MeshBuildMergedAnimationSet(int slot, const void* mainImage, std::size_t mainSize,
+                                                         const void* secondary, std::size_t secondarySize,
+                                                         const char* setName, const char* const* boneList,
+                                                         float* displacement, float* length, const float* rootOffset,
+                                                         int holdIndex, int shift, std::uint32_t leadCount) {
+  CSkinMesh9* m = GetSkinMeshSlot(slot);
+  return m ? m->BuildMergedAnimationSet(mainImage, mainSize, secondary, secondarySize, setName, boneList,
+                                        displacement, length, rootOffset, holdIndex, shift, leadCount)
+           : nullptr;
+}

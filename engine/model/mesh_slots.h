@@ -3,6 +3,7 @@
 // outside 0..255) makes each entry point return its stated empty result.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/model/cb_handler.h"
@@ -10,6 +11,8 @@
 #include "platform/d3dx/result.h"
 
 class CSkinMesh9;
+struct KeyRecord;
+struct AnimationKeyArrays;
 
 // The mesh in the slot, or null.
 CSkinMesh9* GetSkinMeshSlot(int slot);
@@ -49,3 +52,22 @@ void SetMeshEndCallbackKey(int slot, std::int32_t value);
 void SetMeshCallbackFunction(int slot, CBHandler::Function function);
 d3dx::KeyframedAnimationSet* LoadMeshDxanmFile(int slot, const char* path, float* displacement,
                                                float* length);               // null
+void GetMeshKeyValues(int slot, std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key,
+                      float* scale, float* rotation, float* translation);
+void GetMeshKeyRecord(int slot, std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key,
+                      KeyRecord* out);
+void SetMeshKeyRecord(int slot, std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key,
+                      const KeyRecord* record);
+void SaveMeshDxanmFile(int slot, const char* path, const char* const* frameNames, double displacementTime,
+                       double tickUnit, const char* const* boneList, const std::int32_t* samples);
+// The set built from a DXANM image with no root offset, played once; null.
+d3dx::KeyframedAnimationSet* MeshLoadAnimetionSetInMemory(int slot, const void* image, std::size_t size,
+                                                          const char* setName, float* displacement,
+                                                          float* length);
+d3dx::KeyframedAnimationSet* MeshCreateSetFromKeyArrays(int slot, const char* setName, double ticksPerSecond,
+                                                        std::uint32_t count, std::uint32_t callbackKeyCount,
+                                                        const AnimationKeyArrays* arrays);  // null
+d3dx::KeyframedAnimationSet* MeshBuildMergedAnimationSet(
+    int slot, const void* mainImage, std::size_t mainSize, const void* secondary, std::size_t secondarySize,
+    const char* setName, const char* const* boneList, float* displacement, float* length,
+    const float* rootOffset, int holdIndex, int shift, std::uint32_t leadCount);  // null

@@ -74,29 +74,6 @@ d3dx::Vector3 CSkinMesh9::GetFrameWorldPosition(const char* name) const {
   return {m._41, m._42, m._43};
 }
 
-void CSkinMesh9::UpdateFrameMatrices(SkinFrame* frame, const d3dx::Matrix* parent) {
-  struct Item {
-    SkinFrame* frame;
-    const d3dx::Matrix* parent;
-  };
-  std::vector<Item> stack;
-  if (frame) stack.push_back({frame, parent});
-  while (!stack.empty()) {
-    Item item = stack.back();
-    stack.pop_back();
-    SkinFrame* f = item.frame;
-    d3dx::MatrixMultiply(&f->CombinedTransformationMatrix, &f->TransformationMatrix, item.parent);
-    if (f->Sibling()) stack.push_back({f->Sibling(), item.parent});
-    if (f->FirstChild()) stack.push_back({f->FirstChild(), &f->CombinedTransformationMatrix});
-  }
-}
-
-void CSkinMesh9::PoseFrames() {
-  d3dx::Matrix identity;
-  d3dx::MatrixIdentity(&identity);
-  UpdateFrameMatrices(m_frameRoot, &identity);
-}
-
 d3dx::HRESULT CSkinMesh9::RegisterFrameOutput(d3dx::AnimationController* controller,
                                               SkinFrame* root, const char* name) {
   if (!controller || !root || !name) return d3dx::D3DERR_INVALIDCALL;

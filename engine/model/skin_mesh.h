@@ -20,6 +20,7 @@
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/limits.h"
 #include "engine/model/cb_handler.h"
+#include "engine/model/distance_sort.h"
 #include "engine/model/dxanm_file.h"
 #include "engine/model/skin_frame.h"
 #include "engine/model/skin_mesh_container.h"
@@ -238,8 +239,6 @@ class CSkinMesh9 {
   // Re-creates the drop-shadow target, then the second one; 1 when both were
   // made, 0 at the first failure (the failed one left null).
   int CreateRenderTargets();
-  // Combined = local x parent for the frame, its children and its later siblings.
-  void UpdateFrameMatrices(SkinFrame* frame, const d3dx::Matrix* parent);
 
   // ------------------------------------------------------------ sets and DXANM files
   void SetCallbackFunction(CBHandler::Function function);
@@ -345,7 +344,51 @@ class CSkinMesh9 {
       const float* rootOffset, int holdIndex, int shift, std::uint32_t leadCount);
 
   // ------------------------------------------------------------ posing and drawing
-  // (declared and defined with the posing and container drawing code)
+  // Posing pass 1, for the frame, its children and its later siblings:
+  // combined = local x parent (local alone for a null parent); an attach frame
+  // also stores the rotation of its parent.
+  void UpdateFrameMatrices(SkinFrame* frame, const d3dx::Matrix* parent);
+  // Posing pass 2: as pass 1, except that an attach frame's own scale is
+  // multiplied per axis by the point's offset and the frame takes the stored
+  // parent rotation and the parent's position, but not the parent's scale.
+  void UpdateAttachFrames(SkinFrame* frame, const d3dx::Matrix* parent);
+  // The per-frame update: advances the controller (by elapsedSeconds with the
+  // callback handler when `advance`, else by 0), poses the tree at `world`
+  // (identity when null) with the pin and toe corrections, and unless the mesh
+  // is pose-only sends the per-model effect constants and draws every
+  // container (back to front when `sorted`, else in table order). Runs under
+  // the mesh lock; S_OK. lightDirections and lightColours hold two entries
+  // each (null: a white light along +z). The device and the last two values
+  // are not used.
+  d3dx::HRESULT UpdateAndDraw(gfx::Device* device, double elapsedSeconds, const d3dx::Matrix* world,
+                              const d3dx::Matrix* view, const d3dx::Matrix* projection,
+                              const d3dx::Vector4* lightDirections, const d3dx::Color* lightColours,
+                              d3dx::AnimationController* controller, int advance,
+                              const d3dx::Matrix* lightView, int silhouette, int glow, int sorted,
+                              int unused1 = 0, int unused2 = 0);
+  // Under the mesh lock: advances the mesh's own controller by `seconds` and
+  // poses the tree at `world` (identity when null) with the corrections; draws nothing.
+  void AdvanceAndPose(double seconds, const d3dx::Matrix* world);
+  // How far the pinned frame stood from the pin target before the last
+  // update moved the model; (0, 0, 0) when nothing is pinned.
+  d3dx::Vector3 GetPinDisplacement() const { return m_pinDisplacement; }
+
+  // Draws one container of the posed model with the main effect in the
+  // technique the frame renderer chose: per material (rigid) or per attribute
+  // group (skinned) it decides whether the current pass draws it, sends the
+  // material's settings from the slot's material list (entries from
+  // materialStart; the start is looked up again for a rigid container) and
+  // picks the effect pass. lightSpace places the extra lights (the view
+  // matrix); groupOrder, when given, orders the first 512 groups.
+  void DrawMeshContainer(SkinMeshContainer* container, SkinFrame* frame, int materialStart,
+                         const d3dx::Matrix* lightSpace, int silhouette, int glow,
+                         const DistanceIndexPair* groupOrder);
+  // Every collected container, farthest from the eye first, each skinned one
+  // with its groups ordered the same way; the skipped container is left out.
+  // A full container table draws by frame tree instead.
+  void DrawContainersSorted(SkinFrame* root, const d3dx::Matrix* lightSpace, int silhouette, int glow);
+  // Every container of the tree, depth-first, with its list start looked up by name.
+  void DrawFrameTree(SkinFrame* frame, const d3dx::Matrix* lightSpace, int silhouette, int glow);
 
   // Fields read by the slot functions and the instances.
   std::int32_t CurrentMeshSetIndex = 0;
@@ -380,6 +423,22 @@ class CSkinMesh9 {
   d3dx::KeyframedAnimationSet* CreateMergedSet(const DxanmMotion& main, const char* setName);
   // Poses the tree from the controller at its current state with an identity root.
   void PoseFrames();
+  // Both posing passes from the root at `world`.
+  void PoseTree(const d3dx::Matrix* world);
+  // Poses at `world` (identity when null), then moves the model so that the
+  // pinned frame meets its target and the toes stay above the floor, posing
+  // again after each move; writes the pin output and the pin displacement and
+  // gives the corrected world matrix.
+  void PoseWithCorrections(const d3dx::Matrix* world, d3dx::Matrix* corrected);
+  // The per-model effect constants of an update (eye, main lights, soft-shadow
+  // samples, matrices, default material values); nothing without the effect.
+  void SetModelConstants(const d3dx::Matrix& world, const d3dx::Matrix& projection,
+                         const d3dx::Vector4* lightDirections, const d3dx::Color* lightColours);
+  void DrawSkinnedContainer(gfx::Device* device, SkinMeshContainer* container, SkinFrame* frame, int start,
+                            const d3dx::Matrix* lightSpace, int silhouette, int glow,
+                            const DistanceIndexPair* groupOrder);
+  void DrawRigidContainer(gfx::Device* device, SkinMeshContainer* container, SkinFrame* frame,
+                          const d3dx::Matrix* lightSpace, int silhouette, int glow);
   // Builds a set from a parsed motion, keeping the bones `accept` says yes to.
   template <class Accept>
   d3dx::KeyframedAnimationSet* BuildFromMotion(const DxanmMotion& motion, const char* name,
@@ -450,6 +509,9 @@ class CSkinMesh9 {
   // The pinned frame's distance from the pin target before the correction.
   d3dx::Vector3 m_pinDisplacement;
   char m_pinnedFrameName[kMaxPathBytes] = {};
+  // Scratch orders of the sorted draw (filled per update, never allocated).
+  DistanceIndexPair m_containerOrder[kMaxMeshContainers];
+  DistanceIndexPair m_groupOrder[kMaxOrderedGroups];
   std::uint8_t m_alternativePass = 0;
   std::uint32_t m_visibleGroupMask = 1;
 };

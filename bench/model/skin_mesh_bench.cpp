@@ -1,0 +1,180 @@
+// Figures for the skinned mesh: microseconds to pose a 60-bone, 20,000-vertex
+// character once (controller advance, both posing passes, toe clamp) and to
+// draw it once through the main effect on the headless device.
+//
+// Usage: bench_skin_mesh [data folder]   (default: $TEVORA_SAMPLE_DATA, else
+// the bin/data folder beside the bench folder).
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/graphics/device_holder.h"
+#include "engine/graphics/main_effect.h"
+#include "engine/model/allocate_hierarchy.h"
+#include "engine/model/skin_mesh.h"
+#include "platform/d3dx/xfile.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/egl_context.h"
+#include "platform/os/paths.h"
+
+namespace {
+
+constexpr int kChains = 3, kBonesPerChain = 20;  // 60 bones
+constexpr int kColumns = 100, kRows = 200;       // 20,000 vertices
+constexpr int kPoseRuns = 2000, kDrawRuns = 50;
+
+std::string BoneName(int chain, int i) { return "Bone" + std::to_string(chain) + "_" + std::to_string(i); }
+
+// A grid of kColumns x kRows vertices standing in the x/y plane; each third of
+// the columns follows one chain, each vertex weighted between the two bones
+// nearest its row. The bones form three nested chains under the root, and set
+// "Sway" turns every bone a little over one second.
+std::string CharacterX() {
+  std::string x = "xof 0303txt 0032\nFrame Root {\n";
+  auto chain = [&](int c) {
+    std::string s;
+    for (int i = 0; i < kBonesPerChain; ++i)
+      s += "Frame " + BoneName(c, i) + " { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0," +
+           (i == 0 ? std::to_string(c - 1) : "0") + "," + (i == 0 ? "1" : "0.1") + ",0,1;; }\n";
+    for (int i = 0; i < kBonesPerChain; ++i) s += "}\n";
+    return s;
+  };
+  for (int c = 0; c < kChains; ++c) x += chain(c);
+  x += "Frame Body {\nMesh Skin {\n" + std::to_string(kColumns * kRows) + ";\n";
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kColumns; ++c)
+      x += std::to_string(c * 0.03 - 1.5) + ";" + std::to_string(1 + r * 0.01) + ";0;" +
+           (r == kRows - 1 && c == kColumns - 1 ? ";\n" : ",\n");
+  const int faces = (kRows - 1) * (kColumns - 1) * 2;
+  x += std::to_string(faces) + ";\n";
+  int written = 0;
+  for (int r = 0; r + 1 < kRows; ++r)
+    for (int c = 0; c + 1 < kColumns; ++c) {
+      const int a = r * kColumns + c, b = a + 1, d = a + kColumns, e = d + 1;
+      x += "3;" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(b) + ";,\n";
+      x += "3;" + std::to_string(b) + "," + std::to_string(d) + "," + std::to_string(e) + ";" +
+           (written + 2 == faces ? ";\n" : ",\n");
+      written += 2;
+    }
+  x += "MeshMaterialList { 1; " + std::to_string(faces) + ";";
+  for (int f = 0; f < faces; ++f) x += f + 1 == faces ? "0;;" : "0,";
+  x += " Material { 0.8;0.6;0.5;1.0;; 10.0; 0.1;0.1;0.1;; 0;0;0;; } }\n";
+  x += "XSkinMeshHeader { 2; 4; " + std::to_string(kChains * kBonesPerChain) + "; }\n";
+  for (int chainIndex = 0; chainIndex < kChains; ++chainIndex) {
+    const int c0 = chainIndex * kColumns / kChains, c1 = (chainIndex + 1) * kColumns / kChains;
+    for (int i = 0; i < kBonesPerChain; ++i) {
+      std::string indices, weights;
+      int n = 0;
+      for (int r = 0; r < kRows; ++r) {
+        const float at = r * float(kBonesPerChain - 1) / (kRows - 1);
+        const int low = static_cast<int>(at);
+        float w = 0;
+        if (low == i) w = 1 - (at - low);
+        else if (low + 1 == i) w = at - low;
+        if (w <= 0) continue;
+        for (int c = c0; c < c1; ++c) {
+          indices += (n ? "," : "") + std::to_string(r * kColumns + c);
+          weights += (n ? "," : "") + std::to_string(w);
+          ++n;
+        }
+      }
+      x += "SkinWeights { \"" + BoneName(chainIndex, i) + "\"; " + std::to_string(n) + "; " + indices + "; " +
+           weights + "; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }\n";
+    }
+  }
+  x += "}\n}\n}\nAnimationSet Sway {\n";
+  for (int c = 0; c < kChains; ++c)
+    for (int i = 0; i < kBonesPerChain; ++i)
+      x += "Animation { {" + BoneName(c, i) + "} AnimationKey { 0; 2; 0;4;1,0,0,0;;, 4800;4;0.995,0,0,0.0998;;; } }\n";
+  return x + "}\n";
+}
+
+double Microseconds(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+  return std::chrono::duration<double, std::micro>(b - a).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path data;
+  if (argc > 1) data = argv[1];
+  else if (const char* env = std::getenv("TEVORA_SAMPLE_DATA")) data = env;
+  else data = std::filesystem::path(argv[0]).parent_path().parent_path() / "bin" / "data";
+  os::SetAppFolderForTesting(data.parent_path());
+
+  gfx::PresentParameters p;
+  p.backBufferWidth = 720;
+  p.backBufferHeight = 406;
+  p.enableAutoDepthStencil = true;
+  gfx::Ref<gfx::Device> device;
+  if (gfx::Failed(gfx::CreateDevice(p, nullptr, device.Out()))) {
+    std::printf("no device: %s\n", gfx::LastContextError().c_str());
+    return 1;
+  }
+  CD3DDeviceHolder::SetDevice(device.Get());
+  if (LoadMainEffectFile(kEffectFileShaderModel2) != 0) {
+    std::printf("no effect under %s\n", data.string().c_str());
+    return 1;
+  }
+
+  const std::string x = CharacterX();
+  CSkinMesh9 mesh(device.Get(), 0);
+  d3dx::Frame* root = nullptr;
+  d3dx::AnimationController* controller = nullptr;
+  {
+    CAllocateHierarchy allocator(&mesh);
+    std::string error;
+    if (d3dx::Failed(d3dx::LoadMeshHierarchyFromXInMemory(x.data(), x.size(), d3dx::MESH_MANAGED, &allocator,
+                                                          nullptr, &root, &controller, &error))) {
+      std::printf("model does not load: %s\n", error.c_str());
+      return 1;
+    }
+  }
+  mesh.SetFrameRoot(static_cast<SkinFrame*>(root));
+  mesh.SetAnimationController(controller);
+  if (d3dx::Failed(mesh.SetupBoneMatrixPointers(mesh.GetFrameRoot())) || d3dx::Failed(mesh.FinishLoad())) {
+    std::printf("bones do not bind\n");
+    return 1;
+  }
+  mesh.CreateLock();
+
+  d3dx::Matrix world, view, projection;
+  d3dx::MatrixIdentity(&world);
+  const d3dx::Vector3 eye{0, 2, 5}, at{0, 2, 0}, up{0, 1, 0};
+  d3dx::MatrixLookAtRH(&view, &eye, &at, &up);
+  d3dx::MatrixPerspectiveFovRH(&projection, 0.8f, 720.0f / 406.0f, 0.1f, 100.0f);
+  const d3dx::Vector4 directions[2] = {{0, -1, -1, 0}, {1, 0, 0, 0}};
+  const d3dx::Color colours[2] = {{0.8f, 0.8f, 0.8f, 1}, {0.2f, 0.2f, 0.2f, 1}};
+  auto update = [&](bool draw) {
+    mesh.SetPoseOnly(draw ? 0 : 1);
+    mesh.UpdateAndDraw(device.Get(), 1.0 / 60, &world, &view, &projection, directions, colours, controller, 1,
+                       &view, 0, 0, 0, 0, 0);
+  };
+
+  MainEffect::SetTechnique(kTechT0);
+  update(true);  // warm-up: uploads the mesh and builds the programs
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kPoseRuns; ++i) update(false);
+  auto t1 = std::chrono::steady_clock::now();
+  std::printf("pose 60 bones, 20000 vertices: %.2f us\n", Microseconds(t0, t1) / kPoseRuns);
+
+  gfx::Ref<gfx::Surface> back;
+  device->GetBackBuffer(0, 0, back.Out());
+  t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < kDrawRuns; ++i) {
+    device->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, 0xFF000000, 1, 0);
+    update(true);
+  }
+  gfx::Image image;
+  device->ReadSurface(back.Get(), &image);  // waits for the GPU to finish
+  t1 = std::chrono::steady_clock::now();
+  std::printf("pose and draw once through the effect: %.0f us (%s)\n", Microseconds(t0, t1) / kDrawRuns,
+              gfx::ContextDescription().c_str());
+
+  d3dx::SafeRelease(controller);
+  MainEffect::Release();
+  CD3DDeviceHolder::SetDevice(nullptr);
+  return 0;
+}

@@ -1,0 +1,27 @@
+// The texture flip-book of a material: a texture animation record turns a
+// clock time into the texture offset of the current frame, read column by
+// column, row by row.
+#pragma once
+
+#include "engine/character/mesh_material_layout.h"
+
+// The clock a mesh slot's flip-books run on: the time of the instance in the
+// instance slot of the same number, whether it wraps, and its speed factor.
+struct TextureAnimationClock {
+  double time = 0.0;
+  bool looping = false;
+  double timeScale = 1.0;
+};
+
+// The offsets ("TexUoff", "TexVoff") of record r at the clock: 0 before the
+// start and for a disabled record; past the end the last frame holds; a
+// looping clock wraps into (0, end]. A record without frames or columns counts
+// as disabled (it would divide by zero), and a looping record whose end is not
+// positive does not wrap.
+void ComputeTextureAnimationOffsets(const TxaRecord& r, const TextureAnimationClock& clock, float* u,
+                                    float* v);
+
+// The offsets for list entry `entry` of the mesh slot, on the clock of the
+// instance of the same slot number; 0 for a negative entry, an entry past the
+// table or an empty instance slot.
+void TextureAnimationOffsets(int meshSlot, int entry, float* u, float* v);

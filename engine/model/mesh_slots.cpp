@@ -55,6 +55,12 @@ void CreateMeshLock(int slot) {
   if (CSkinMesh9* m = GetSkinMeshSlot(slot)) m->CreateLock();
 }
 
+d3dx::HRESULT CreateMeshAnimationController(int slot, std::uint32_t maxOutputs, std::uint32_t maxSets,
+                                            std::uint32_t maxTracks, std::uint32_t maxEvents) {
+  CSkinMesh9* m = GetSkinMeshSlot(slot);
+  return m ? m->CreateAnimationController(maxOutputs, maxSets, maxTracks, maxEvents) : 1;
+}
+
 void ChangeMeshAnimation(int slot, std::uint32_t setIndex) {
   if (CSkinMesh9* m = GetSkinMeshSlot(slot)) m->ChangeAnimation(setIndex);
 }
@@ -186,4 +192,21 @@ d3dx::KeyframedAnimationSet* MeshBuildMergedAnimationSet(int slot, const void* m
   return m ? m->BuildMergedAnimationSet(mainImage, mainSize, secondary, secondarySize, setName, boneList,
                                         displacement, length, rootOffset, holdIndex, shift, leadCount)
            : nullptr;
+}
+
+int RegisterMeshAttachPoint(int slot, int point, const char* frameName, float x, float y, float z) {
+  CSkinMesh9* m = GetSkinMeshSlot(slot);
+  return m ? m->RegisterAttachPoint(point, frameName, x, y, z) : 0;
+}
+
+int SetMeshSkippedContainer(int slot, std::uint8_t flag, const char* containerName) {
+  CSkinMesh9* m = GetSkinMeshSlot(slot);
+  if (!m) return slot;
+  m->SetSkippedContainer(flag, containerName);
+  return 0;
+}
+
+int RemoveMeshFrame(int slot, const char* frameName) {
+  CSkinMesh9* m = GetSkinMeshSlot(slot);
+  return m ? m->RemoveFrame(frameName) : 0;
 }

@@ -27,6 +27,10 @@ int FreeSkinMeshSlot(int slot);
 int FindFreeMeshSlotRun(int first, int count);
 // Gives the slot's mesh its lock.
 void CreateMeshLock(int slot);
+// Makes an empty controller with these maxima the slot's mesh's controller:
+// the result of that, 1 for an empty slot.
+d3dx::HRESULT CreateMeshAnimationController(int slot, std::uint32_t maxOutputs, std::uint32_t maxSets,
+                                            std::uint32_t maxTracks, std::uint32_t maxEvents);
 
 // Forwarders to the slot's mesh; results for an empty slot as noted.
 void ChangeMeshAnimation(int slot, std::uint32_t setIndex);
@@ -71,3 +75,8 @@ d3dx::KeyframedAnimationSet* MeshBuildMergedAnimationSet(
     int slot, const void* mainImage, std::size_t mainSize, const void* secondary, std::size_t secondarySize,
     const char* setName, const char* const* boneList, float* displacement, float* length,
     const float* rootOffset, int holdIndex, int shift, std::uint32_t leadCount);  // null
+int RegisterMeshAttachPoint(int slot, int point, const char* frameName, float x, float y,
+                            float z);  // 0
+// The slot number for an empty slot, else 0.
+int SetMeshSkippedContainer(int slot, std::uint8_t flag, const char* containerName);
+int RemoveMeshFrame(int slot, const char* frameName);  // 0

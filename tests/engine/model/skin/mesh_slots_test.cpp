@@ -78,6 +78,19 @@ TEST_F(SlotTable, forwarders_on_an_empty_slot_return_the_empty_results) {
     MeshPauseAnimation(slot);
     SetMeshEndCallbackKey(slot, 3);
     CreateMeshLock(slot);
+    EXPECT_EQ(CreateMeshAnimationController(slot, 4, 1, 2, 0), 1);
+    EXPECT_EQ(RegisterMeshAttachPoint(slot, 0, "Hand", 1, 1, 1), 0);
+    EXPECT_EQ(SetMeshSkippedContainer(slot, 1, "Face"), slot);
+    EXPECT_EQ(RemoveMeshFrame(slot, "Hand"), 0);
+    EXPECT_EQ(MeshLoadAnimetionSetInMemory(slot, "x", 1, "set", nullptr, nullptr), nullptr);
+    EXPECT_EQ(MeshCreateSetFromKeyArrays(slot, "set", 4800, 0, 0, nullptr), nullptr);
+    EXPECT_EQ(MeshBuildMergedAnimationSet(slot, "x", 1, "y", 1, "set", nullptr, nullptr, nullptr, nullptr, 0, 0, 0),
+              nullptr);
+    KeyRecord record{};
+    GetMeshKeyRecord(slot, 0, 0, 0, &record);
+    SetMeshKeyRecord(slot, 0, 0, 0, &record);
+    GetMeshKeyValues(slot, 0, 0, 0, nullptr, nullptr, nullptr);
+    SaveMeshDxanmFile(slot, "never.anm", nullptr, 0, 1, nullptr, nullptr);
     EXPECT_EQ(GetSkinMeshSlot(slot), nullptr);
   }
 }

@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/character/mesh_materials.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/main_effect.h"
+#include "engine/graphics/renderer_state.h"
 #include "engine/model/allocate_hierarchy.h"
 #include "engine/model/skin_mesh.h"
+#include "engine/scene/camera.h"
 #include "platform/d3dx/xfile.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/egl_context.h"
@@ -53,8 +56,9 @@ std::string CharacterX() {
   for (int r = 0; r + 1 < kRows; ++r)
     for (int c = 0; c + 1 < kColumns; ++c) {
       const int a = r * kColumns + c, b = a + 1, d = a + kColumns, e = d + 1;
-      x += "3;" + std::to_string(a) + "," + std::to_string(d) + "," + std::to_string(b) + ";,\n";
-      x += "3;" + std::to_string(b) + "," + std::to_string(d) + "," + std::to_string(e) + ";" +
+      // Counter-clockwise seen from +z: the front faces of the engine's right-handed world.
+      x += "3;" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(d) + ";,\n";
+      x += "3;" + std::to_string(b) + "," + std::to_string(e) + "," + std::to_string(d) + ";" +
            (written + 2 == faces ? ";\n" : ",\n");
       written += 2;
     }
@@ -119,6 +123,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  ResetMeshMaterials(0);  // as a model without a material list gets it
+  SetCameraF(0, 2, 5, 0, 2, 0, 0, 1, 0, 45);
   const std::string x = CharacterX();
   CSkinMesh9 mesh(device.Get(), 0);
   d3dx::Frame* root = nullptr;
@@ -154,11 +160,13 @@ int main(int argc, char** argv) {
   };
 
   MainEffect::SetTechnique(kTechT0);
+  SetDepthMake(true);  // the opaque pass
   update(true);  // warm-up: uploads the mesh and builds the programs
   auto t0 = std::chrono::steady_clock::now();
   for (int i = 0; i < kPoseRuns; ++i) update(false);
   auto t1 = std::chrono::steady_clock::now();
-  std::printf("pose 60 bones, 20000 vertices: %.2f us\n", Microseconds(t0, t1) / kPoseRuns);
+  const double pose = Microseconds(t0, t1) / kPoseRuns;
+  std::printf("pose 60 bones, 20000 vertices: %.2f us\n", pose);
 
   gfx::Ref<gfx::Surface> back;
   device->GetBackBuffer(0, 0, back.Out());
@@ -170,8 +178,12 @@ int main(int argc, char** argv) {
   gfx::Image image;
   device->ReadSurface(back.Get(), &image);  // waits for the GPU to finish
   t1 = std::chrono::steady_clock::now();
-  std::printf("pose and draw once through the effect: %.0f us (%s)\n", Microseconds(t0, t1) / kDrawRuns,
-              gfx::ContextDescription().c_str());
+  std::uint32_t covered = 0;
+  for (std::uint32_t y = 0; y < image.height; ++y)
+    for (std::uint32_t x = 0; x < image.width; ++x) covered += (image.Pixel(x, y) & 0xFFFFFF) != 0;
+  const double both = Microseconds(t0, t1) / kDrawRuns;
+  std::printf("pose and draw once through the effect: %.0f us, so the draw alone about %.0f us (%u pixels covered; %s)\n",
+              both, both - pose, covered, gfx::ContextDescription().c_str());
 
   d3dx::SafeRelease(controller);
   MainEffect::Release();

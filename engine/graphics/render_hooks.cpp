@@ -1,6 +1,7 @@
 #include "engine/graphics/render_hooks.h"
 
 #include "engine/graphics/device.h"
+#include "engine/model/skin_engine_values.h"
 
 namespace {
 RenderHooks g_hooks;
@@ -16,4 +17,5 @@ int HookIsMultiSampleSupported(int type) {
 
 void HookSetShadowMapScale(float scale) {
   if (g_hooks.setShadowMapScale) g_hooks.setShadowMapScale(scale);
+  else SetShadowMapScale(scale);
 }

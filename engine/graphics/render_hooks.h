@@ -8,7 +8,7 @@
 struct RenderHooks {
   uint64_t (*probeVideoLevel)() = nullptr;            // null: ProbeVideoLevel
   int (*isMultiSampleSupported)(int type) = nullptr;  // null: IsMultiSampleSupported
-  void (*setShadowMapScale)(float scale) = nullptr;   // null: not passed on
+  void (*setShadowMapScale)(float scale) = nullptr;   // null: SetShadowMapScale
 };
 
 // Installs the hooks (a copy is kept); RenderHooks{} puts every fallback back.

@@ -193,6 +193,16 @@ int SetMaterialBlock(const States& s, const MaterialSettings& m, const d3dx::Mat
   return count;
 }
 
+// Blending off and no textures: the silhouette and depth-of-field passes.
+void SetUntextured(const States& s) {
+  s.Render(gfx::rs::kAlphaBlendEnable, 0);
+  MainEffect::SetTexture(kFxTexture0, nullptr);
+  MainEffect::SetTexture(kFxTexture1, nullptr);
+  MainEffect::SetInt(kFxTexture0FLG, 0);
+  MainEffect::SetInt(kFxTexture1FLG, 0);
+  s.Stage(1, gfx::tss::kColorOp, gfx::top::kDisable);
+}
+
 std::uint32_t MainCull(const MaterialSettings& m) { return m.twoSided ? gfx::cull::kNone : gfx::cull::kCw; }
 
 // Alpha blending of a lit pass: blended in the translucent phase, off in the opaque one.
@@ -367,12 +377,7 @@ void CSkinMesh9::DrawSkinnedContainer(gfx::Device* device, SkinMeshContainer* c,
     s.Render(gfx::rs::kCullMode, MainCull(m));
     std::uint32_t chosen;
     if (silhouette) {
-      s.Render(gfx::rs::kAlphaBlendEnable, 0);
-      MainEffect::SetTexture(kFxTexture0, nullptr);
-      MainEffect::SetTexture(kFxTexture1, nullptr);
-      MainEffect::SetInt(kFxTexture0FLG, 0);
-      MainEffect::SetInt(kFxTexture1FLG, 0);
-      s.Stage(1, gfx::tss::kColorOp, gfx::top::kDisable);
+      SetUntextured(s);
       chosen = kPassSilhouette;
     } else {
       gfx::Texture* main = overridden ? m_overrideTexture : TextureOf(c->Textures, a);
@@ -402,12 +407,7 @@ void CSkinMesh9::DrawSkinnedContainer(gfx::Device* device, SkinMeshContainer* c,
 
     MainEffect::SetInt(kFxCurNumBones, curNumBones);
     if (pass.depthOfField) {
-      s.Render(gfx::rs::kAlphaBlendEnable, 0);
-      MainEffect::SetTexture(kFxTexture0, nullptr);
-      MainEffect::SetTexture(kFxTexture1, nullptr);
-      MainEffect::SetInt(kFxTexture0FLG, 0);
-      MainEffect::SetInt(kFxTexture1FLG, 0);
-      s.Stage(1, gfx::tss::kColorOp, gfx::top::kDisable);
+      SetUntextured(s);
       chosen = kPassDepthOfField;
     }
     MainEffect::SetInt(kFxiMosaicEnable, 0);

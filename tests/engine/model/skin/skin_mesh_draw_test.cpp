@@ -31,31 +31,29 @@ constexpr int kSlot = 30;
 
 // A unit quad in the x/y plane skinned to "Bone", its lower-left triangle red
 // (material 0), its upper-right one green (material 1), both facing +z; and a
-// rigid quad "Plate" of the same two materials under frame "Stand".
+// rigid quad "Plate" of the same two materials under frame "Stand", 5 units
+// behind it.
+#define TWO_COLOUR_QUAD                                                   \
+  "   4; -0.5;-0.5;0;, 0.5;-0.5;0;, -0.5;0.5;0;, 0.5;0.5;0;;\n"            \
+  "   2; 3;0,1,2;, 3;1,3,2;;\n"                                            \
+  "   MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, 3;0,0,0;; }\n"                 \
+  "   MeshMaterialList { 2; 2; 0,1;;\n"                                    \
+  "    Material { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; }\n"                        \
+  "    Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } }\n"
 const char kModelX[] =
     "xof 0303txt 0032\n"
     "Frame Root {\n"
     " Frame Bone { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } }\n"
     " Frame Body {\n"
     "  Mesh Quad {\n"
-    "   4; -0.5;-0.5;0;, 0.5;-0.5;0;, -0.5;0.5;0;, 0.5;0.5;0;;\n"
-    "   2; 3;0,1,2;, 3;1,3,2;;\n"
-    "   MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, 3;0,0,0;; }\n"
-    "   MeshMaterialList { 2; 2; 0,1;;\n"
-    "    Material { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; }\n"
-    "    Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } }\n"
+    TWO_COLOUR_QUAD
     "   XSkinMeshHeader { 1; 1; 1; }\n"
     "   SkinWeights { \"Bone\"; 4; 0,1,2,3; 1,1,1,1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; }\n"
     "  }\n"
     " }\n"
-    " Frame Stand {\n"
+    " Frame Stand { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,-5,1;; }\n"
     "  Mesh Plate {\n"
-    "   4; -0.5;-0.5;0;, 0.5;-0.5;0;, -0.5;0.5;0;, 0.5;0.5;0;;\n"
-    "   2; 3;0,1,2;, 3;1,3,2;;\n"
-    "   MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, 3;0,0,0;; }\n"
-    "   MeshMaterialList { 2; 2; 0,1;;\n"
-    "    Material { 1;0;0;1;; 5; 0;0;0;; 0;0;0;; }\n"
-    "    Material { 0;1;0;1;; 5; 0;0;0;; 0;0;0;; } }\n"
+    TWO_COLOUR_QUAD
     "  }\n"
     " }\n"
     "}\n";
@@ -82,10 +80,12 @@ class ContainerDraw : public testsupport::GfxTest {
               d3dx::S_OK);
     mesh->SetFrameRoot(static_cast<SkinFrame*>(root));
     ASSERT_EQ(mesh->SetupBoneMatrixPointers(mesh->GetFrameRoot()), d3dx::S_OK);
-    ASSERT_EQ(mesh->FinishLoad(), d3dx::S_OK);
-    ASSERT_EQ(mesh->GetContainerCount(), 2);
+    // Posed before the draw tables are built: the sorted draw places
+    // containers by their frames as they stood then.
     d3dx::Matrix identity;
     mesh->UpdateFrameMatrices(mesh->GetFrameRoot(), d3dx::MatrixIdentity(&identity));
+    ASSERT_EQ(mesh->FinishLoad(), d3dx::S_OK);
+    ASSERT_EQ(mesh->GetContainerCount(), 2);
   }
   void TearDown() override {
     for (int i = 0; mesh && i < mesh->GetContainerCount(); ++i)
@@ -275,6 +275,24 @@ TEST_F(ContainerDraw, a_rigid_container_draws_each_visible_material_with_the_rig
   passes = Draw(1);
   ASSERT_EQ(passes.size(), 1u);
   EXPECT_EQ(passes[0].Value("MaterialDiffuse", 1), 0.5f);
+}
+
+TEST_F(ContainerDraw, the_sorted_draw_goes_farthest_first_and_leaves_out_the_skipped_container) {
+  Record();
+  auto* effect = static_cast<testskin::RecordingEffect*>(MainEffect::GetEffect());
+  d3dx::Matrix identity;
+  d3dx::MatrixIdentity(&identity);
+  for (float eyeZ : {2.0f, -9.0f}) {
+    SetCameraF(0, 0, eyeZ, 0, 0, -2, 0, 1, 0, 60);
+    effect->passes.clear();
+    mesh->DrawContainersSorted(mesh->GetFrameRoot(), &identity, 0, 0);
+    const Passes expected = eyeZ > 0 ? Passes{kRigid, kRigid, kNoToon, kNoToon} : Passes{kNoToon, kNoToon, kRigid, kRigid};
+    EXPECT_EQ(effect->PassNumbers(), expected) << "eye at z " << eyeZ;
+  }
+  mesh->SetSkippedContainer(1, "Plate");
+  effect->passes.clear();
+  mesh->DrawContainersSorted(mesh->GetFrameRoot(), &identity, 0, 0);
+  EXPECT_EQ(effect->PassNumbers(), (Passes{kNoToon, kNoToon}));
 }
 
 // ------------------------------------------------------------------ through the sample effect

@@ -4,9 +4,13 @@
 
 #include <cmath>
 
+#include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/main_effect.h"
+#include "engine/graphics/render_settings.h"
 #include "engine/model/allocate_hierarchy.h"
+#include "engine/model/skin_engine_values.h"
 #include "engine/model/skin_mesh.h"
+#include "engine/scene/camera.h"
 #include "platform/d3dx/xfile.h"
 #include "tests/engine/model/skin/recording_effect.h"
 
@@ -161,4 +165,48 @@ TEST_F(PosedMesh, pose_only_poses_and_writes_the_pin_output_without_touching_the
   EXPECT_EQ(effect->Last("SpecMapMAG"), std::vector<float>{0.07f});
   EXPECT_EQ(effect->Last("Lines"), std::vector<float>{3.0f});
   EXPECT_EQ(effect->Last("ShadowAddFlag"), std::vector<float>{0.0f});
+}
+
+TEST_F(PosedMesh, a_drawing_update_sends_the_models_lights_shadow_samples_and_matrices) {
+  auto* effect = new testskin::RecordingEffect();
+  BindEffectHandles(effect);
+  GetRenderSettings().SoftShadowSetting = 1;
+  ShaderModel3FlagA = 1;
+  SetShadowMapWidth(512);  // the sample radius becomes 512 / 20
+  SetShadowMapHeight(256);
+  SetCameraF(1, 2, 3, 0, 0, 0, 0, 1, 0, 90);
+  d3dx::Matrix world, view, projection;
+  d3dx::MatrixIdentity(&world);
+  d3dx::MatrixRotationY(&view, d3dx::kPi / 2);  // turns +z into +x
+  d3dx::MatrixIdentity(&projection);
+  const d3dx::Vector4 directions[2] = {{0, 0, 1, 0}, {1, 0, 0, 0}};
+  const d3dx::Color colours[2] = {{0.5f, 0.5f, 0.5f, 1}, {0.25f, 0, 0, 1}};
+  mesh.SetPoseOnly(0);
+  mesh.UpdateAndDraw(nullptr, 0.0, &world, &view, &projection, directions, colours, nullptr, 0, &view, 0, 0, 0);
+
+  EXPECT_EQ(effect->Last("EyePos"), (std::vector<float>{1, 2, 3, 1}));
+  const std::vector<float>& light = effect->Last("LightDirection");
+  ASSERT_EQ(light.size(), 8u);
+  EXPECT_NEAR(light[0], 1.0f, 1e-6f);  // the first light turned into view space
+  EXPECT_NEAR(light[2], 0.0f, 1e-6f);
+  EXPECT_NEAR(light[6], -1.0f, 1e-6f) << "the second: +x becomes -z";
+  EXPECT_EQ(effect->Last("LightDiffuse")[4], 0.25f);
+  EXPECT_EQ(effect->Last("ShadowAddFlag"), std::vector<float>{12});
+  const std::vector<float>& samples = effect->Last("ShadowAdd");
+  ASSERT_EQ(samples.size(), 48u);
+  EXPECT_FLOAT_EQ(samples[0], -0.326212f * 25.6f / 512);
+  EXPECT_FLOAT_EQ(samples[1], -0.40581f * 25.6f / 256);
+  EXPECT_FLOAT_EQ(samples[44], -0.79155f * 25.6f / 512);
+  EXPECT_EQ(effect->Last("ShadowRoundFlag"), std::vector<float>{0});
+  const std::vector<float>& bias = effect->Last("mSB");
+  EXPECT_FLOAT_EQ(bias[12], 0.5f + 0.5f / 512);
+  EXPECT_FLOAT_EQ(bias[13], 0.5f + 0.5f / 256);
+  EXPECT_EQ(bias[5], -0.5f);
+  EXPECT_NEAR(effect->Last("Parse")[0], 1.5707963f, 1e-6f);
+  EXPECT_EQ(effect->Last("mSP6").size(), 16u);
+
+  GetRenderSettings().SoftShadowSetting = 0;
+  ShaderModel3FlagA = 0;
+  ResetRenderSettings();
+  SetShadowMapScale(120.0f);
 }

@@ -27,12 +27,6 @@ constexpr float kSpecMapAdd = 0.15f;
 constexpr float kDefaultLines = 3.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
-// (x, y, z) x the upper 3 x 3 of m (row vector), w kept.
-d3dx::Vector4 TurnByUpper3x3(const d3dx::Vector4& v, const d3dx::Matrix& m) {
-  return {v.x * m._11 + v.y * m._21 + v.z * m._31, v.x * m._12 + v.y * m._22 + v.z * m._32,
-          v.x * m._13 + v.y * m._23 + v.z * m._33, v.w};
-}
-
 d3dx::Vector4 ColourVector(const d3dx::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
 // A map side as a divisor (a size that was never set counts as one texel).
@@ -56,7 +50,7 @@ void CSkinMesh9::SetModelConstants(const d3dx::Matrix& world, const d3dx::Matrix
   for (int i = 0; i < 2; ++i) {
     g_lights.diffuse[i] = lightColours ? ColourVector(lightColours[i]) : d3dx::Vector4{1, 1, 1, 1};
     g_lights.direction[i] =
-        TurnByUpper3x3(lightDirections ? lightDirections[i] : d3dx::Vector4{0, 0, 1, 0}, m_viewMatrix);
+        TurnLightDirection(lightDirections ? lightDirections[i] : d3dx::Vector4{0, 0, 1, 0}, m_viewMatrix);
   }
   MainEffect::SetVectorArray(kFxLightDiffuse, g_lights.diffuse, 2);
 

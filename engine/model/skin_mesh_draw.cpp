@@ -143,12 +143,6 @@ d3dx::Vector4 operator*(const d3dx::Vector4& a, const d3dx::Vector4& b) {
 
 d3dx::Vector4 ColourOf(const d3dx::Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-// (x, y, z) x the upper 3 x 3 of m, w dropped.
-d3dx::Vector4 TurnByUpper3x3(const d3dx::Vector4& v, const d3dx::Matrix& m) {
-  return {v.x * m._11 + v.y * m._21 + v.z * m._31, v.x * m._12 + v.y * m._22 + v.z * m._32,
-          v.x * m._13 + v.y * m._23 + v.z * m._33, 0.0f};
-}
-
 // States go to the device the mesh draws on.
 struct States {
   gfx::Device* device;
@@ -175,7 +169,7 @@ int SetMaterialBlock(const States& s, const MaterialSettings& m, const d3dx::Mat
   for (int k = 0; k < mtl::kExtraLightCount; ++k) {
     if (!m.extraOn[k]) continue;
     lights.diffuse[2 + count] = m.extraColour[k];
-    lights.direction[2 + count] = TurnByUpper3x3(TurnByUpper3x3(m.extraDirection[k], lightFrame), lightSpace);
+    lights.direction[2 + count] = TurnLightDirection(TurnLightDirection(m.extraDirection[k], lightFrame), lightSpace);
     ++count;
   }
   if (count > 0) {

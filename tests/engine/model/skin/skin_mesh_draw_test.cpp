@@ -13,6 +13,7 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/model/allocate_hierarchy.h"
+#include "engine/model/skin_light_arrays.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/scene/camera.h"
 #include "platform/d3dx/xfile.h"
@@ -249,6 +250,24 @@ TEST_F(ContainerDraw, a_glow_draw_gives_glow_materials_their_power_and_the_other
   Entry(1).SetInt16At(mtl::kGlowOnly, 1);
   EXPECT_EQ(Draw(0).size(), 1u);
   EXPECT_EQ(Draw(0, 0, 1).size(), 2u);
+}
+
+TEST_F(ContainerDraw, an_extra_light_counts_unless_it_shines_from_the_other_side_than_the_main_light) {
+  Record();
+  GetSkinLightArrays().direction[0] = {0, 0, 1, 0};
+  Entry(0).SetByteAt(mtl::kExtraLightEnabled, 1);
+  Entry(0).SetColourAt(mtl::kExtraLightColours, 0.25f, 0.5f, 0.75f, 1);
+  for (float z : {1.0f, -1.0f}) {
+    Entry(0).SetColourAt(mtl::kExtraLightDirections, 0, 0, z, 0);
+    const std::vector<Pass> passes = Draw(0);
+    ASSERT_EQ(passes.size(), 2u);
+    const float lights = z > 0 ? 3.0f : 2.0f;
+    EXPECT_EQ(passes[0].Value("DirLightMAX"), lights) << "extra light z " << z;
+    if (z > 0) {
+      EXPECT_EQ(passes[0].Value("LightDiffuse", 8 + 2), 0.75f) << "entry 2 is the extra light";
+    }
+    EXPECT_EQ(passes[1].Value("DirLightMAX"), 2.0f) << "the other material has none";
+  }
 }
 
 TEST_F(ContainerDraw, a_material_past_the_containers_list_entries_draws_with_entry_zeros_settings) {

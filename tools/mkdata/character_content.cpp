@@ -6,9 +6,6 @@
 
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
-#include "engine/character/part_category.h"
-#include "engine/character/part_files.h"
-#include "engine/character/part_record.h"
 #include "engine/package/package_constants.h"
 #include "engine/package/pac_writer.h"
 #include "platform/os/crt_rand.h"
@@ -17,28 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// One part header to ship: category, number, display name, whether it is the
-// default of its category (attribute 0 = 1000, for every character).
-struct SamplePart {
-  int category;
-  int number;
-  const char* name;
-  bool isDefault;
-};
-
-constexpr SamplePart kParts[] = {
-    {0, 0, "Body base", true},       {1, 0, "Body slim", true},        {2, 0, "Body broad", true},
-    {3, 0, "Round eyes", true},      {4, 0, "Soft cheeks", true},      {5, 0, "Gentle brows", true},
-    {6, 0, "Smile", true},           {7, 0, "No mole", true},          {8, 0, "Front fringe", true},
-    {9, 0, "Side locks", true},      {10, 0, "Back hair", true},       {11, 0, "Ahoge", true},
-    {29, 0, "Lashes", true},         {30, 0, "Highlights", true},      {31, 0, "Eye shine", true},
-    {32, 0, "Eye shadow", true},     {12, 0, "Plain shirt", true},     {20, 0, "Plain shorts", true},
-    {14, 0, "Light jacket", true},   {21, 0, "Track pants", true},     {22, 0, "Sneakers", true},
-    {13, 1, "Leotard", false},       {15, 1, "Dance suit", false},     {23, 1, "Hair ribbon", false},
-    {24, 1, "Sash", false},          {25, 1, "Wristband", false},      {26, 1, "Leg warmers", false},
-    {27, 1, "Cap", false},           {28, 1, "Glasses", false},
-};
 
 // Character-database records shipped in the package: number, name, listing level, flags.
 struct SampleCharacter {
@@ -61,20 +36,6 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::st
     return false;
   }
   return true;
-}
-
-std::vector<uint8_t> PartHeader(const SamplePart& p) {
-  auto r = std::make_unique<PartRecord>();
-  SetPartName(r.get(), p.name);
-  char base[16];
-  std::snprintf(base, sizeof base, "%c_%03d", PartCategoryLetter(p.category), p.number);
-  r->SetTextAt(part::kBaseName, part::kBaseNameBytes, base);
-  SetPartAttribute(r.get(), 0, p.isDefault ? 1000 : 0);
-  SetPartAttribute(r.get(), 6, 0);
-  // Every sample part goes with every other: all compatibility bits set.
-  for (int i = 9; i <= 15; ++i) SetPartAttribute(r.get(), i, -1);
-  for (int i = 17; i <= 22; ++i) SetPartAttribute(r.get(), i, -1);
-  return BuildPartFileImage(*r, nullptr, 0);
 }
 
 std::vector<uint8_t> CharacterDbRecord(const SampleCharacter& c) {
@@ -120,11 +81,6 @@ bool WriteCharacterContent(const fs::path& dataFolder, unsigned seed, std::strin
   const fs::path source = app / "mkdata-work" / "characters";
   std::error_code ec;
   fs::remove_all(source, ec);
-  for (const SamplePart& p : kParts) {
-    const std::string folder = std::string(PartCategoryFolder(p.category)).substr(5);  // drop "data/"
-    const fs::path file = source / PartModelFileName(folder.c_str(), p.category, p.number);
-    if (!WriteBytes(file, PartHeader(p), error)) return false;
-  }
   for (const SampleCharacter& c : kCharacters) {
     char name[32];
     std::snprintf(name, sizeof name, "database/_TV_CHRDB.%03d", c.number);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "dancer_rig.h"
+#include "shape_math.h"
 
 namespace mkdata {
 
@@ -20,11 +21,6 @@ using d3dx::Vector3;
 const Vector3 kHeadCentre{0, 14.45f, 0.05f};
 const Vector3 kHeadRadii{1.12f, 1.28f, 1.15f};
 
-float SmoothStep(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3 - 2 * x);
-}
-
 // How much narrower (x) and flatter (z) the head is at height fraction uy
 // (-1 at the chin, +1 at the crown): the lower half tapers into the chin.
 float WidthTaper(float uy) { return 1 - 0.26f * SmoothStep((0.15f - uy) / 1.15f); }
@@ -37,15 +33,6 @@ float HeadField(Vector3 p) {
   const float uz = (p.z - kHeadCentre.z) / (kHeadRadii.z * DepthTaper(uy));
   return ux * ux + uy * uy + uz * uz - 1;
 }
-
-Vector3 Normalized(Vector3 v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  return l > 1e-12f ? v / l : Vector3{0, 0, 1};
-}
-Vector3 Cross(Vector3 a, Vector3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 float HeadSurfaceZ(float x, float y) {
   const float uy = (y - kHeadCentre.y) / kHeadRadii.y;
@@ -187,9 +174,9 @@ Opening EyeOpening(int variant, int expression) {
               [=](float x) { return line(x) - 0.006f * Arch(x, a); }};
     }
     case 3:  // wide open
-      a *= 1.08f;
-      up *= 1.18f;
-      down *= 1.12f;
+      a *= 1.1f;
+      up *= 1.3f;
+      down *= 1.15f;
       break;
     default:
       break;
@@ -267,6 +254,7 @@ SkinnedMesh BuildEyeLook(int variant, int expression, int gaze) {
   m.name = EyeContainerName(variant);
   const Color iris = kIris[variant % 2];
   const std::uint32_t irisMain = AddMaterial(m, iris, 60, 0.4f);
+  m.materials[irisMain].colourLink = true;  // the character's eye colour
   const std::uint32_t irisRim = AddMaterial(m, Scaled(iris, 0.5f), 60, 0.4f);
   const std::uint32_t pupil = AddMaterial(m, {0.06f, 0.05f, 0.1f, 1}, 60, 0.5f);
   const std::uint32_t shine = AddMaterial(m, {1, 1, 1, 1}, 10, 0.0f);
@@ -299,6 +287,7 @@ SkinnedMesh BuildBrows(int variant, int expression) {
   SkinnedMesh m;
   m.name = variant == 0 ? "DefaultLib3_eyebrow" : "DefaultLib3_eyebrow" + std::to_string(variant);
   const std::uint32_t brow = AddMaterial(m, kBrow[variant % 2], 8, 0.05f);
+  m.materials[brow].colourLink = true;
   const bool straight = variant % 2 == 1;
   float arch = straight ? 0.04f : 0.07f, raise = 0, inner = 0, outer = 0;
   switch (expression) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dancer_rig.h"
+#include "shape_math.h"
 
 namespace mkdata {
 
@@ -15,26 +16,15 @@ using d3dx::Vector3;
 
 const Color kHair[] = {{0.36f, 0.2f, 0.12f, 1}, {0.13f, 0.13f, 0.22f, 1}};
 
-float SmoothStep(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3 - 2 * x);
-}
-
-Vector3 Normalized(Vector3 v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  return v / l;
-}
-Vector3 Cross(Vector3 a, Vector3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-std::string PartName(const char* prefix, int variant) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%03d", prefix, variant);
-  return buf;
-}
-
 int HeadBone() { return BoneOf("DanceBiped_Head"); }
+
+// The hair's material: it takes the character's hair colour, with an outline.
+std::uint32_t HairMaterial(SkinnedMesh& m, int variant) {
+  const std::uint32_t hair = AddMaterial(m, kHair[variant % 2], 40, 0.35f);
+  m.materials[hair].colourLink = true;
+  m.materials[hair].outline = true;
+  return hair;
+}
 
 // [SECTION] The cap of the front hair
 
@@ -178,8 +168,8 @@ d3dx::Color HairColour(int variant) { return kHair[variant % 2]; }
 
 SkinnedMesh BuildHairFront(int v) {
   SkinnedMesh m;
-  m.name = PartName("hair_I", v);
-  const std::uint32_t hair = AddMaterial(m, HairColour(v), 40, 0.35f);
+  m.name = ContainerName("hair_I", v);
+  const std::uint32_t hair = HairMaterial(m, v);
   AddHairCap(m, v, hair);
   ComputeNormals(m);
   return m;
@@ -187,8 +177,8 @@ SkinnedMesh BuildHairFront(int v) {
 
 SkinnedMesh BuildHairSide(int v) {
   SkinnedMesh m;
-  m.name = PartName("hair_J", v);
-  const std::uint32_t hair = AddMaterial(m, HairColour(v), 40, 0.35f);
+  m.name = ContainerName("hair_J", v);
+  const std::uint32_t hair = HairMaterial(m, v);
   // Two locks along the front edges of the bob, curling in under the chin line.
   for (float s : {1.0f, -1.0f}) {
     const auto at = [s](float degrees, float y, float r) {
@@ -205,8 +195,8 @@ SkinnedMesh BuildHairSide(int v) {
 
 SkinnedMesh BuildHairStrand(int v) {
   SkinnedMesh m;
-  m.name = PartName("hair_L", v);
-  const std::uint32_t hair = AddMaterial(m, HairColour(v), 40, 0.35f);
+  m.name = ContainerName("hair_L", v);
+  const std::uint32_t hair = HairMaterial(m, v);
   const std::vector<Vector3> path = {{0, 15.85f, 0.15f}, {0.04f, 16.3f, 0.28f}, {0.1f, 16.55f, 0.55f},
                                      {0.16f, 16.5f, 0.82f}};
   AddStrand(m, path, 0.1f, 0.04f, {1, 0, 0}, hair);
@@ -216,9 +206,10 @@ SkinnedMesh BuildHairStrand(int v) {
 
 SkinnedMesh BuildHairRear(int v) {
   SkinnedMesh m;
-  m.name = PartName("hair_K", v);
-  const std::uint32_t hair = AddMaterial(m, HairColour(v), 40, 0.35f);
+  m.name = ContainerName("hair_K", v);
+  const std::uint32_t hair = HairMaterial(m, v);
   const std::uint32_t tie = AddMaterial(m, v == 0 ? Color{0.95f, 0.3f, 0.4f, 1} : Color{0.95f, 0.8f, 0.2f, 1}, 30);
+  m.materials[tie].outline = true;
   const float longer = v == 0 ? 1.0f : 1.45f, thicker = v == 0 ? 1.0f : 1.2f;
   // The tail's path with its radius; the joints of the two hair bones lie on it.
   const std::vector<Vector3> path = {{0, 15.0f, -1.05f}, {0, 14.9f, -1.42f}, {0, 14.3f, -1.56f},

@@ -7,6 +7,7 @@
 #include "dancer_face.h"
 #include "dancer_hair.h"
 #include "dancer_rig.h"
+#include "shape_math.h"
 
 namespace mkdata {
 
@@ -150,26 +151,11 @@ std::vector<Station> FootStations(float s, float grow, float heelExtra) {
   return st;
 }
 
-Vector3 Normalized(Vector3 v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  return v / l;
-}
-Vector3 Cross(Vector3 a, Vector3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
 // [SECTION] Colours
 
 constexpr Color kSkin{1.0f, 0.84f, 0.74f, 1};
 
 void Finish(SkinnedMesh& m) { ComputeNormals(m); }
-
-// A container name: the prefix and the variant in three digits ("cos_M001").
-std::string PartName(const char* prefix, int variant) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%s%03d", prefix, variant);
-  return buf;
-}
 
 // [SECTION] Part builders
 
@@ -177,6 +163,7 @@ SkinnedMesh BuildBody() {
   SkinnedMesh m;
   m.name = "body_000_skin";
   const std::uint32_t skin = AddMaterial(m, kSkin, 12, 0.08f);
+  m.materials[skin].colourLink = m.materials[skin].skin = m.materials[skin].outline = true;
   AddTube(m, TorsoStations(8.05f, 13.8f, 0), {1, 0, 0}, 24, skin, true, true);
   AddHead(m, skin);
   for (float s : {1.0f, -1.0f}) {
@@ -213,8 +200,9 @@ SkinnedMesh BuildBody() {
 SkinnedMesh CostumeMesh(const char* prefix, int v, Color first, Color second, float power, float specular,
                         std::uint32_t* material) {
   SkinnedMesh m;
-  m.name = PartName(prefix, v);
+  m.name = ContainerName(prefix, v);
   *material = AddMaterial(m, v == 0 ? first : second, power, specular);
+  m.materials[*material].colourLink = m.materials[*material].outline = true;
   return m;
 }
 
@@ -262,12 +250,122 @@ SkinnedMesh BuildShoes(int v) {
   return m;
 }
 
+SkinnedMesh BuildInnerSet(int v) {
+  // A leotard: the whole torso, cut high over the thighs.
+  std::uint32_t cloth;
+  SkinnedMesh m = CostumeMesh("cos_N", v, Color{0.55f, 0.25f, 0.7f, 1}, Color{0.55f, 0.25f, 0.7f, 1}, 16, 0.15f, &cloth);
+  AddTube(m, TorsoStations(8.0f, 12.85f, 0.06f), {1, 0, 0}, 24, cloth, true, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 8.3f, 0.06f), {1, 0, 0}, 20, cloth, false, false);
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildOuterSet(int v) {
+  // A dance suit: a long-sleeved top and long trousers in one part.
+  std::uint32_t top;
+  SkinnedMesh m = CostumeMesh("cos_P", v, Color{0.95f, 0.62f, 0.15f, 1}, Color{0.95f, 0.62f, 0.15f, 1}, 14, 0.1f, &top);
+  const std::uint32_t trousers = AddMaterial(m, {0.14f, 0.14f, 0.2f, 1}, 10, 0.08f);
+  m.materials[trousers].colourLink = m.materials[trousers].outline = true;
+  AddTube(m, TorsoStations(9.2f, 12.82f, 0.18f), {1, 0, 0}, 24, top, false, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.16f), {0, 0, 1}, 16, top, false, false);
+  AddTube(m, TorsoStations(8.0f, 9.9f, 0.14f), {1, 0, 0}, 24, trousers, true, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 1.2f, 0.14f), {1, 0, 0}, 20, trousers, false, false);
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildOuterBottom(int v) {
+  // A pleated skirt flaring from the waist. Its hem follows the thighs a
+  // little, so that a lifted knee lifts the skirt in front of it.
+  std::uint32_t cloth;
+  SkinnedMesh m = CostumeMesh("cos_V", v, Color{0.2f, 0.26f, 0.58f, 1}, Color{0.2f, 0.26f, 0.58f, 1}, 10, 0.08f, &cloth);
+  constexpr int kSegments = 48, kPleats = 16;
+  const int left = BoneOf("DanceBiped_LeftUpLeg"), right = BoneOf("DanceBiped_RightUpLeg");
+  const auto chain = TorsoChain();
+  const std::vector<float> heights = Steps(10.0f, 7.0f, 0.25f);
+  for (int shell = 0; shell < 2; ++shell) {
+    const float inset = shell == 0 ? 0.0f : -0.04f;
+    const std::uint32_t first = std::uint32_t(m.positions.size());
+    for (float y : heights) {
+      const float h = (10.0f - y) / 3.0f;  // 0 at the waist, 1 at the hem
+      const ProfileRow r = Sample(kTorso, std::max(y, 9.1f));
+      for (int k = 0; k < kSegments; ++k) {
+        const float a = 2 * d3dx::kPi * float(k) / float(kSegments);
+        const float pleat = 0.06f * h * ((k % (kSegments / kPleats)) < kSegments / kPleats / 2 ? 1.0f : -0.3f);
+        const float rx = r.ru + 0.12f + 0.26f * (10.0f - y) + pleat + inset;
+        const float rz = r.rv + 0.12f + 0.26f * (10.0f - y) + pleat + inset;
+        const Vector3 p{rx * std::cos(a), y, r.shift + rz * std::sin(a)};
+        Weights w = ChainWeights(chain, y, 0.35f);
+        if (h > 0) {
+          const float thigh = 0.45f * std::pow(h, 1.5f);
+          const float share = std::clamp((p.x + 0.4f) / 0.8f, 0.0f, 1.0f);
+          for (auto& e : w) e.second *= 1 - thigh;
+          w.push_back({left, thigh * share});
+          w.push_back({right, thigh * (1 - share)});
+          w.erase(std::remove_if(w.begin(), w.end(), [](const auto& e) { return e.second < 1e-4f; }), w.end());
+        }
+        m.positions.push_back(p);
+        m.weights.push_back(w);
+      }
+    }
+    for (size_t i = 0; i + 1 < heights.size(); ++i)
+      for (int k = 0; k < kSegments; ++k) {
+        const std::uint32_t a = first + std::uint32_t(i * kSegments + k);
+        const std::uint32_t b = first + std::uint32_t(i * kSegments + (k + 1) % kSegments);
+        const std::uint32_t c = a + kSegments, d = b + kSegments;
+        // Rings run counter-clockwise seen from above: the outer shell faces
+        // outwards with (a, b, d), the inner one inwards.
+        if (shell == 0) {
+          m.triangles.push_back({a, b, d});
+          m.triangles.push_back({a, d, c});
+        } else {
+          m.triangles.push_back({a, d, b});
+          m.triangles.push_back({a, c, d});
+        }
+        m.faceMaterial.push_back(cloth);
+        m.faceMaterial.push_back(cloth);
+      }
+  }
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildWristbands(int v) {
+  std::uint32_t band;
+  SkinnedMesh m = CostumeMesh("cos_Z", v, Color{0.98f, 0.8f, 0.2f, 1}, Color{0.98f, 0.8f, 0.2f, 1}, 20, 0.2f, &band);
+  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, 3.55f, 4.05f, 0.09f), {0, 0, 1}, 16, band, true, true);
+  Finish(m);
+  return m;
+}
+
 }  // namespace
 
 std::string DancerPart::FileTitle() const {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%c_%03d", letter, number);
   return buf + suffix;
+}
+
+SkinnedMesh FullerFigure(const SkinnedMesh& mesh) {
+  // How far (design units) each bone's skin moves out at the full morph.
+  const struct {
+    const char* bone;
+    float amount;
+  } kFuller[] = {{"DanceBiped_Lumbar1", 0.04f},      {"DanceBiped_Lumbar2", 0.1f},
+                 {"DanceBiped_Lumbar3", 0.13f},      {"DanceBiped_Lumbar4", 0.13f},
+                 {"DanceBiped_Neck", 0.02f},         {"DanceBiped_LeftShoulder", 0.09f},
+                 {"DanceBiped_RightShoulder", 0.09f}, {"DanceBiped_LeftArm", 0.07f},
+                 {"DanceBiped_RightArm", 0.07f},     {"DanceBiped_LeftForeArm", 0.035f},
+                 {"DanceBiped_RightForeArm", 0.035f}};
+  std::vector<float> amount(DancerRig().size(), 0);
+  for (const auto& f : kFuller) amount[size_t(BoneOf(f.bone))] = f.amount;
+  SkinnedMesh out = mesh;
+  for (size_t i = 0; i < out.positions.size(); ++i) {
+    float push = 0;
+    for (const auto& [bone, weight] : out.weights[i]) push += amount[size_t(bone)] * weight;
+    out.positions[i] += mesh.normals[i] * push;
+  }
+  return out;
 }
 
 std::vector<int> HeadFrameBones() {
@@ -321,9 +419,13 @@ std::vector<DancerPart> BuildDancerParts() {
   for (int v = 0; v < 2; ++v) parts.push_back(Part('K', v, "body", BuildHairRear(v)));
   parts.push_back(Part('L', 0, "body", BuildHairStrand(0)));
   for (int v = 0; v < 2; ++v) parts.push_back(Part('M', v, "cos", BuildInnerTop(v)));
-  for (int v = 0; v < 2; ++v) parts.push_back(Part('U', v, "cos", BuildInnerBottom(v)));
+  parts.push_back(Part('N', 1, "cos", BuildInnerSet(1)));
   for (int v = 0; v < 2; ++v) parts.push_back(Part('O', v, "cos", BuildOuterTop(v)));
+  parts.push_back(Part('P', 1, "cos", BuildOuterSet(1)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('U', v, "cos", BuildInnerBottom(v)));
+  parts.push_back(Part('V', 0, "cos", BuildOuterBottom(0)));
   for (int v = 0; v < 2; ++v) parts.push_back(Part('W', v, "cos", BuildShoes(v)));
+  parts.push_back(Part('Z', 1, "cos", BuildWristbands(1)));
   return parts;
 }
 

@@ -40,6 +40,12 @@ std::vector<DancerPart> BuildDancerParts();
 // mouth, hair, inner and outer wear and shoes).
 std::vector<SkinnedMesh> DefaultDancerMeshes(const std::vector<DancerPart>& parts);
 
+// The end shape of the body-shape morph for a body or costume mesh: the
+// chest, back, shoulders and arms fuller, pushed along the vertex normals by
+// an amount that follows the bone weights (nothing below the waist, where
+// bottoms and shoes, which have no morph of their own, are worn).
+SkinnedMesh FullerFigure(const SkinnedMesh& mesh);
+
 // The head frames the engine looks up, kept in every part model.
 std::vector<int> HeadFrameBones();
 

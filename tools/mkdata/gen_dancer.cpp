@@ -1,8 +1,9 @@
 // The dancer's models: every part as a text X model in its category's folder
-// ("data/body/A_000.x", "data/eye/D_000.x", ...), and the whole default dancer
-// in one model, the neutral dancer of the tab preview
-// ("data/ui/Thumbnail/step_003.x"); models with the ponytail get its bone
-// physics file (".phy") beside them.
+// ("data/body/A_000.x", "data/eye/D_000.x", ...) with its material list and
+// texture animation table, and the whole default dancer in one model, the
+// neutral dancer of the tab preview ("data/ui/Thumbnail/step_003.x"); models
+// with the ponytail get its bone physics file (".phy") beside them. Then the
+// part records that list the parts (part_records.h).
 #include <filesystem>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "dancer_parts.h"
 #include "dancer_rig.h"
 #include "generators.h"
+#include "material_files.h"
+#include "part_records.h"
 #include "physics_file.h"
 #include "xtext_writer.h"
 
@@ -27,7 +30,14 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
     // are weighted to, with their parents.
     if (part.letter == 'A') model.extraBones = allBones;
     const std::string base = part.folder + "/" + part.FileTitle();
-    if (!WriteContentFile(dataFolder, base + ".x", WriteXText(model), error)) return false;
+    // An eye's look companion is drawn by the name it takes once merged, so
+    // its material entries carry that name.
+    std::vector<SkinnedMesh> listed = part.meshes;
+    if (part.suffix == "_V")
+      for (SkinnedMesh& m : listed) m.name = kEyeLookContainer;
+    if (!WriteContentFile(dataFolder, base + ".x", WriteXText(model), error) ||
+        !WriteMaterialFiles(dataFolder, base, listed, error))
+      return false;
     // The rear hair swings: its physics file sits beside the model.
     if (part.letter == 'K' && !WriteContentFile(dataFolder, base + ".phy", MakePhysicsFile(PonytailPhysics()), error))
       return false;
@@ -37,7 +47,9 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
   dancer.extraBones = allBones;
   dancer.scale = kSceneScale;
   return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", WriteXText(dancer), error) &&
-         WriteContentFile(dataFolder, "ui/Thumbnail/step_003.phy", MakePhysicsFile(PonytailPhysics()), error);
+         WriteMaterialFiles(dataFolder, "ui/Thumbnail/step_003", dancer.meshes, error) &&
+         WriteContentFile(dataFolder, "ui/Thumbnail/step_003.phy", MakePhysicsFile(PonytailPhysics()), error) &&
+         WritePartRecords(dataFolder, parts, error);
 }
 
 }  // namespace mkdata

@@ -1,13 +1,15 @@
 // The sample stage, "data/stage/stage_000.x": a round floor with a raised
 // rim and a checkered wooden texture, and behind it a screen panel whose
 // mesh container is named "Screen" (the stage screen's texture replaces its
-// texture in the dance editor). The stage is a rigid model (instance kind 2).
+// texture in the dance editor). The stage is a rigid model (instance kind 2);
+// its material list keeps the model's texture names.
 #include <cmath>
 #include <filesystem>
 #include <string>
 
 #include "content_files.h"
 #include "generators.h"
+#include "material_files.h"
 #include "skinned_mesh.h"
 #include "tga_writer.h"
 #include "xtext_writer.h"
@@ -109,7 +111,9 @@ bool GenerateStage(const std::filesystem::path& data, unsigned seed, std::string
   XModel stage;
   stage.skinned = false;
   stage.meshes = {Floor(), Screen()};
-  if (!WriteContentFile(data, "stage/stage_000.x", WriteXText(stage), error)) return false;
+  if (!WriteContentFile(data, "stage/stage_000.x", WriteXText(stage), error) ||
+      !WriteMaterialFiles(data, "stage/stage_000", stage.meshes, error))
+    return false;
   SeededRandom random(seed, 0x57A6E);
   std::vector<float> grain(64);
   for (float& g : grain) g = float(random.Range(-0.05, 0.05));

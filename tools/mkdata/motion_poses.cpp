@@ -5,6 +5,7 @@
 
 #include "dancer_rig.h"
 #include "platform/d3dx/anim_set.h"
+#include "shape_math.h"
 
 namespace mkdata {
 
@@ -21,18 +22,7 @@ const char* const kTrailerFrames[3] = {"DanceBiped_COG", "DanceBiped_LeftToe", "
 
 Quaternion Identity() { return {0, 0, 0, 1}; }
 
-Vector3 Normalized(Vector3 v) {
-  Vector3 out;
-  d3dx::Vec3Normalize(&out, &v);
-  return out;
-}
-
 std::string Side(float s) { return s > 0 ? "DanceBiped_Left" : "DanceBiped_Right"; }
-
-float SmoothStep(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3 - 2 * x);
-}
 
 Pose Interpolate(const Pose& a, const Pose& b, float s) {
   Pose out = a;

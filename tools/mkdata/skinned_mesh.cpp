@@ -3,25 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "shape_math.h"
+
 namespace mkdata {
 
 namespace {
 
 using d3dx::Vector3;
-
-Vector3 Normalized(Vector3 v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  return l > 1e-12f ? v / l : Vector3{0, 0, 0};
-}
-float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-Vector3 Cross(Vector3 a, Vector3 b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-float SmoothStep(float x) {
-  x = std::clamp(x, 0.0f, 1.0f);
-  return x * x * (3 - 2 * x);
-}
 
 void AddTriangle(SkinnedMesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t material) {
   m.triangles.push_back({a, b, c});

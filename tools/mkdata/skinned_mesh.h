@@ -22,6 +22,11 @@ struct MeshMaterial {
   d3dx::Color specular{0.2f, 0.2f, 0.2f, 1};
   d3dx::Color emissive{0, 0, 0, 1};
   std::string texture;  // file name relative to the model's folder, or empty
+  // How the material list draws it: takes the character's colour of the
+  // part's colour category (the skin colour for skin), with an outline.
+  bool colourLink = false;
+  bool skin = false;
+  bool outline = false;
 };
 
 struct SkinnedMesh {

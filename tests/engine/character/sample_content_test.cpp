@@ -20,7 +20,8 @@ TEST(SampleContent, tables_load_and_every_default_category_has_a_default_part) {
   const std::filesystem::path app = testsupport::SampleDataPath().parent_path();
   ASSERT_TRUE(std::filesystem::exists(app / "pacdat" / "characters.pac"));
   testsupport::ScopedAppFolder appFolder(app);
-  testsupport::ScopedMount mount({app / "pacdat" / "characters.pac"});
+  // The part files come with the content package, the character records with their own.
+  testsupport::ScopedMount mount({app / "pacdat" / "sample_content.pac", app / "pacdat" / "characters.pac"});
   ASSERT_EQ(mount.Result(), S_OK);
   g_listed.clear();
   CharacterDataHooks hooks;

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 
+#include "platform/d3dx/mesh.h"
 #include "platform/gfx/image.h"
 #include "tests/tools/mkdata/sample_model.h"
 
@@ -147,6 +150,63 @@ TEST(SampleDancerPreview, three_poses_render_to_pictures_filled_by_the_dancer) {
   }
   EXPECT_NE(pictures[0], pictures[1]);
   EXPECT_NE(pictures[1], pictures[2]);
+}
+
+// Writes a morph target's positions and normals into the named container of
+// a loaded model, as a morph at full weight does.
+void ApplyTarget(const mkdatatest::SampleModel& model, const std::string& container, const std::string& file) {
+  const std::vector<std::uint8_t> bytes = mkdatatest::ReadSample(file);
+  ASSERT_GT(bytes.size(), 2068u) << file;
+  for (d3dx::MeshContainer* c : model.Containers()) {
+    if (container != c->Name) continue;
+    d3dx::Mesh* mesh = c->MeshData.pMesh;
+    std::uint8_t* vertices = nullptr;
+    ASSERT_TRUE(d3dx::Succeeded(mesh->LockVertexBuffer(0, reinterpret_cast<void**>(&vertices))));
+    const std::uint32_t stride = mesh->GetNumBytesPerVertex(), normal = d3dx::GetFVFNormalOffset(mesh->GetFVF());
+    for (size_t at = 2068; at + 28 <= bytes.size(); at += 28) {
+      std::int32_t index;
+      std::memcpy(&index, bytes.data() + at + 24, 4);
+      ASSERT_LT(std::uint32_t(index), mesh->GetNumVertices());
+      std::memcpy(vertices + size_t(index) * stride, bytes.data() + at, 12);
+      std::memcpy(vertices + size_t(index) * stride + normal, bytes.data() + at + 12, 12);
+    }
+    mesh->UnlockVertexBuffer();
+    return;
+  }
+  FAIL() << "no container " << container;
+}
+
+TEST(SampleDancerPreview, face_expressions_render_to_pictures) {
+  // The default face through the face preview's camera in each expression of
+  // its eyes, eyebrows and mouth, and the open eyes looking towards +X.
+  const float focal = 240 / std::tan(d3dx::ToRadian(20));
+  struct Face {
+    const char* name;
+    int expression, gaze;
+  };
+  const Face faces[] = {{"neutral", 0, 0}, {"closed", 1, 0}, {"smile", 2, 0}, {"wide", 3, 0}, {"look_x", 0, 3}};
+  std::vector<std::vector<std::uint8_t>> pictures;
+  for (const Face& f : faces) {
+    SCOPED_TRACE(f.name);
+    mkdatatest::SampleModel dancer;
+    ASSERT_TRUE(dancer.Load("ui/Thumbnail/step_003.x", nullptr));
+    char n[64];
+    std::snprintf(n, sizeof n, "eye/D_000_%03d.vtx", f.expression);
+    ApplyTarget(dancer, "m_ey000_objeye", n);
+    std::snprintf(n, sizeof n, "eye/D_000_%03d_%d.vtx", f.expression, f.gaze);
+    ApplyTarget(dancer, "m_ey_kuro", n);
+    std::snprintf(n, sizeof n, "eyebrow/F_000_%03d.vtx", f.expression);
+    ApplyTarget(dancer, "DefaultLib3_eyebrow", n);
+    std::snprintf(n, sizeof n, "mouth/G_000_%03d.vtx", f.expression);
+    ApplyTarget(dancer, "m_mo000_mouth", n);
+    int covered = 0;
+    const gfx::Image image = Render(mkdatatest::SkinModel(dancer, dancer.Pose(nullptr, 0)),
+                                    LookAt({0, 16.95f, 5.0f}, {0, 16.95f, 0}, focal), 320, 320, &covered);
+    EXPECT_GT(covered, 320 * 320 / 2);
+    EXPECT_TRUE(gfx::SaveImagePng(image, std::filesystem::current_path() / (std::string("mkdata_face_") + f.name + ".png")));
+    for (const auto& earlier : pictures) EXPECT_NE(image.bgra, earlier);
+    pictures.push_back(image.bgra);
+  }
 }
 
 }  // namespace

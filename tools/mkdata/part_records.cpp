@@ -1,0 +1,215 @@
+#include "part_records.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "content_files.h"
+#include "dancer_rig.h"
+#include "engine/character/part_category.h"
+#include "engine/character/part_files.h"
+#include "engine/character/part_record.h"
+
+namespace mkdata {
+
+namespace {
+
+// The layout fields of a record that the vertex morphs read: up to ten mesh
+// container names and eleven element starts.
+constexpr int kLayoutNames = 10;
+constexpr size_t kLayoutNameBytes = 128;
+constexpr size_t kMorphElementBytes = 28;
+
+// Letter of a costume top or set's body-shape partner (12..15 -> 16..19).
+char PartnerLetter(int category) { return PartCategoryLetter(category + 4); }
+bool HasShapePartner(int category) { return category >= 12 && category <= 15; }
+// Categories whose records carry their own vertex file, which the parts
+// database preloads: the body bases and 12..19.
+bool HasOwnVertices(int category) { return category <= 2 || (category >= 12 && category <= 19); }
+
+std::string Folder(int category) { return std::string(PartCategoryFolder(category)).substr(5); }  // below data/
+
+const DancerPart* FindPart(const std::vector<DancerPart>& parts, char letter, int number, const char* suffix) {
+  for (const DancerPart& p : parts)
+    if (p.letter == letter && p.number == number && p.suffix == suffix) return &p;
+  return nullptr;
+}
+
+// The payload of a vertex file: for every vertex of every mesh, in order,
+// its position (scene units), its normal and its index in its mesh.
+std::vector<std::uint8_t> VertexPayload(const std::vector<SkinnedMesh>& shapes) {
+  std::vector<std::uint8_t> out;
+  for (const SkinnedMesh& m : shapes)
+    for (size_t i = 0; i < m.positions.size(); ++i) {
+      const d3dx::Vector3 p = ToScene(m.positions[i]), n = m.normals[i];
+      const float values[6] = {p.x, p.y, p.z, n.x, n.y, n.z};
+      const std::int32_t index = std::int32_t(i);
+      std::uint8_t element[kMorphElementBytes];
+      std::memcpy(element, values, sizeof values);
+      std::memcpy(element + sizeof values, &index, sizeof index);
+      out.insert(out.end(), element, element + sizeof element);
+    }
+  return out;
+}
+
+// A record for a listed part: names, attributes, colour category, and the
+// layout of the meshes its morphs cover (containerNames overrides the meshes'
+// own names where given).
+std::unique_ptr<PartRecord> MakeRecord(int category, const std::string& base, const char* name, bool isDefault,
+                                       const std::vector<SkinnedMesh>& meshes,
+                                       const std::vector<std::string>& containerNames = {}) {
+  auto r = std::make_unique<PartRecord>();
+  SetPartName(r.get(), name);
+  r->SetTextAt(part::kBaseName, part::kBaseNameBytes, base.c_str());
+  SetPartAttribute(r.get(), 0, isDefault ? 1000 : 0);
+  SetPartAttribute(r.get(), 6, 0);
+  // Every sample part goes with every other: all compatibility bits set.
+  for (int i = 9; i <= 15; ++i) SetPartAttribute(r.get(), i, -1);
+  for (int i = 17; i <= 22; ++i) SetPartAttribute(r.get(), i, -1);
+  r->SetInt32At(part::kColourCategory, category);
+  std::int32_t start = 0;
+  for (size_t k = 0; k < meshes.size() && k < size_t(kLayoutNames); ++k) {
+    const std::string& container = k < containerNames.size() ? containerNames[k] : meshes[k].name;
+    r->SetTextAt(part::kMaterialName + k * kLayoutNameBytes, kLayoutNameBytes, container.c_str());
+    r->SetInt32At(part::kElementStarts + 4 * k, start);
+    start += std::int32_t(meshes[k].positions.size());
+    r->SetInt32At(part::kElementStarts + 4 * (k + 1), start);
+  }
+  return r;
+}
+
+// A part file: the record image with its data size set, then the payload.
+std::vector<std::uint8_t> FileImage(PartRecord& r, const std::vector<std::uint8_t>& payload, bool appendPayload) {
+  r.SetInt32At(part::kDataSize, std::int32_t(payload.size()));
+  return BuildPartFileImage(r, appendPayload ? payload.data() : nullptr, appendPayload ? payload.size() : 0);
+}
+
+std::string Title(char letter, int number) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%c_%03d", letter, number);
+  return buf;
+}
+
+// "<folder><L>_<nnn>_<iii>_<j>.vtx": gaze target j of morph target i of an eye.
+std::string GazeFileName(const std::string& folder, int number, int morph, int gaze) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s%c_%03d_%03d_%d.vtx", folder.c_str(), PartCategoryLetter(3), number, morph, gaze);
+  return buf;
+}
+
+class RecordWriter {
+ public:
+  RecordWriter(const std::filesystem::path& data, const std::vector<DancerPart>& parts, std::string* error)
+      : m_data(data), m_parts(parts), m_error(error) {}
+
+  bool Listed(const PartListing& l) {
+    const int category = PartCategoryFromLetter(l.letter);
+    const std::string folder = Folder(category) , base = Title(l.letter, l.number);
+    const DancerPart* part = FindPart(m_parts, l.letter, l.number, "");
+    if (part && part->folder + "/" != folder) {
+      *m_error = "part " + base + " is modelled outside its category's folder";
+      return false;
+    }
+    // Body bases 1 and 2 are the body's shape morph; a costume partner is
+    // the fuller shape of the costume of the same number four categories below.
+    const DancerPart* shapeOf = part;
+    bool fuller = false;
+    if (category == 1 || category == 2) {
+      shapeOf = FindPart(m_parts, PartCategoryLetter(0), 0, "");
+      fuller = category == 2;
+    } else if (category >= 16 && category <= 19) {
+      shapeOf = FindPart(m_parts, PartCategoryLetter(category - 4), l.number, "");
+      fuller = true;
+    }
+    const std::vector<SkinnedMesh> none;
+    const std::vector<SkinnedMesh>& meshes = shapeOf ? shapeOf->meshes : none;
+    auto record = MakeRecord(category, base, l.name, l.isDefault, meshes);
+    for (size_t i = 0; part && i < part->morphs.size(); ++i) SetPartFlagBit(record.get(), int(i));
+
+    std::vector<std::uint8_t> own;
+    if (HasOwnVertices(category) && shapeOf) {
+      std::vector<SkinnedMesh> shapes;
+      for (const SkinnedMesh& m : meshes) shapes.push_back(fuller ? FullerFigure(m) : m);
+      own = VertexPayload(shapes);
+      if (!Write(folder + base + ".vtx", FileImage(*record, own, true))) return false;
+    }
+    if (!Write(PartModelFileName(folder.c_str(), category, l.number), FileImage(*record, own, false))) return false;
+    if (!part) return true;
+    for (size_t i = 0; i < part->morphs.size(); ++i)
+      if (!Write(PartVertexFileName(folder.c_str(), category, l.number, int(i)),
+                 FileImage(*record, VertexPayload(part->morphs[i]), true)))
+        return false;
+    if (category == 3) return EyeLook(folder, l.number);
+    return true;
+  }
+
+ private:
+  // The eye's look companion "D_<nnn>_V.XOJ" and its gaze targets. Its layout
+  // names the container by the name it takes once merged, "m_ey_kuro".
+  bool EyeLook(const std::string& folder, int number) {
+    const DancerPart* look = FindPart(m_parts, PartCategoryLetter(3), number, "_V");
+    if (!look) {
+      *m_error = "eye " + Title(PartCategoryLetter(3), number) + " has no look companion";
+      return false;
+    }
+    auto record = MakeRecord(3, look->FileTitle(), "", false, look->meshes, {kEyeLookContainer});
+    if (!Write(folder + look->FileTitle() + ".XOJ", FileImage(*record, {}, false))) return false;
+    for (size_t i = 0; i < look->gazeMorphs.size(); ++i)
+      for (size_t j = 0; j < look->gazeMorphs[i].size(); ++j)
+        if (!Write(GazeFileName(folder, number, int(i), int(j)), FileImage(*record, VertexPayload(look->gazeMorphs[i][j]), true)))
+          return false;
+    return true;
+  }
+
+  bool Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) {
+    return WriteContentFile(m_data, relative, bytes, m_error);
+  }
+
+  const std::filesystem::path& m_data;
+  const std::vector<DancerPart>& m_parts;
+  std::string* m_error;
+};
+
+}  // namespace
+
+const std::vector<PartListing>& SamplePartListing() {
+  static const std::vector<PartListing> listing = {
+      {'A', 0, "Body base", true},        {'B', 0, "Body as modelled", true}, {'C', 0, "Body fuller", true},
+      {'D', 0, "Round eyes", true},       {'D', 1, "Calm eyes", false},       {'E', 0, "Soft cheeks", true},
+      {'F', 0, "Gentle brows", true},     {'F', 1, "Straight brows", false},  {'G', 0, "Smile", true},
+      {'H', 0, "Beauty mark", true},      {'I', 0, "Fringed bob", true},      {'I', 1, "Swept bob", false},
+      {'J', 0, "Side locks", true},       {'K', 0, "Ponytail", true},         {'K', 1, "Long ponytail", false},
+      {'L', 0, "Crown strand", true},     {'2', 0, "Lashes", true},           {'3', 0, "Highlights", true},
+      {'4', 0, "Eye shine", true},        {'5', 0, "Eye shadow", true},       {'M', 0, "Plain shirt", true},
+      {'M', 1, "Long-sleeved shirt", false}, {'N', 1, "Leotard", false},     {'O', 0, "Tank top", true},
+      {'O', 1, "Light jacket", false},    {'P', 1, "Dance suit", false},      {'Q', 0, "Plain shirt, fuller", false},
+      {'Q', 1, "Long-sleeved shirt, fuller", false}, {'R', 1, "Leotard, fuller", false},
+      {'S', 0, "Tank top, fuller", false}, {'S', 1, "Light jacket, fuller", false},
+      {'T', 1, "Dance suit, fuller", false}, {'U', 0, "Shorts", true},       {'U', 1, "Long trousers", false},
+      {'V', 0, "Pleated skirt", true},    {'W', 0, "Sneakers", true},         {'W', 1, "Boots", false},
+      {'Z', 1, "Wristbands", false},
+  };
+  return listing;
+}
+
+bool WritePartRecords(const std::filesystem::path& dataFolder, const std::vector<DancerPart>& parts,
+                      std::string* error) {
+  RecordWriter writer(dataFolder, parts, error);
+  for (const PartListing& l : SamplePartListing()) {
+    if (!writer.Listed(l)) return false;
+    // Every costume top and set has its fuller partner listed as well.
+    const int category = PartCategoryFromLetter(l.letter);
+    if (HasShapePartner(category)) {
+      bool listed = false;
+      for (const PartListing& p : SamplePartListing())
+        listed = listed || (p.letter == PartnerLetter(category) && p.number == l.number);
+      if (!listed) {
+        *error = "costume " + Title(l.letter, l.number) + " has no body-shape partner";
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace mkdata

@@ -1,0 +1,37 @@
+#pragma once
+// The part files that let the character editors list the sample parts and
+// the engine assemble characters from them, all written with the engine's
+// own part record code:
+// - one header ("<L>_<nnn>.XOJ") per listed part, in its category's folder;
+//   the parts database registers it from the package. Parts with meshes name
+//   their model and carry the layout of their mesh containers (names and
+//   element starts), which the morphs of that part walk;
+// - face morph targets "<L>_<nnn>_<iii>.vtx" (eye, eyebrow, mouth), and for
+//   each eye the look companion "D_<nnn>_V.XOJ" with its gaze targets
+//   "D_<nnn>_<iii>_<j>.vtx";
+// - own vertex files "<L>_<nnn>.vtx" of the body bases and the costume tops
+//   and sets: the body-shape morph runs from the start record (body base 1,
+//   a costume of 12..15) to the end record (body base 2, the costume's
+//   partner of 16..19), as modelled to a fuller figure.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dancer_parts.h"
+
+namespace mkdata {
+
+bool WritePartRecords(const std::filesystem::path& dataFolder, const std::vector<DancerPart>& parts,
+                      std::string* error);
+
+// A listed part: category letter and number, its display name, and whether
+// it is its category's default for every character.
+struct PartListing {
+  char letter;
+  int number;
+  const char* name;
+  bool isDefault;
+};
+const std::vector<PartListing>& SamplePartListing();
+
+}  // namespace mkdata

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 
+#include "engine/character/mesh_materials.h"
 #include "engine/package/data_file.h"
 #include "platform/d3dx/frame.h"
 #include "tests/support/package_fixture.h"
@@ -63,21 +65,41 @@ TEST_F(SamplePackage, every_generated_file_comes_out_of_the_archive_unchanged) {
   }
 }
 
-TEST_F(SamplePackage, every_texture_a_model_names_resolves_beside_the_model) {
-  int textures = 0;
+TEST_F(SamplePackage, every_texture_a_model_or_its_material_list_names_resolves_beside_the_model) {
+  int textures = 0, lists = 0;
   for (const std::string& f : DataFiles(testsupport::SampleDataPath())) {
-    if (fs::path(f).extension() != ".x") continue;
-    mkdatatest::SampleModel m;
-    ASSERT_TRUE(m.Load(f, nullptr)) << f;
-    const std::string folder = "data/" + fs::path(f).parent_path().generic_string() + "/";
-    for (d3dx::MeshContainer* c : m.Containers())
-      for (std::uint32_t i = 0; i < c->NumMaterials; ++i)
-        if (const char* t = c->pMaterials[i].pTextureFilename) {
-          EXPECT_TRUE(DataFileExists((folder + t).c_str())) << f << " names " << t;
-          ++textures;
-        }
+    const fs::path file(f);
+    const std::string folder = "data/" + file.parent_path().generic_string() + "/";
+    if (file.extension() == ".x") {
+      mkdatatest::SampleModel m;
+      ASSERT_TRUE(m.Load(f, nullptr)) << f;
+      for (d3dx::MeshContainer* c : m.Containers())
+        for (std::uint32_t i = 0; i < c->NumMaterials; ++i)
+          if (const char* t = c->pMaterials[i].pTextureFilename) {
+            EXPECT_TRUE(DataFileExists((folder + t).c_str())) << f << " names " << t;
+            ++textures;
+          }
+      // Every model has its material list and texture animation table.
+      const std::string base = "data/" + (file.parent_path() / file.stem()).generic_string();
+      EXPECT_TRUE(DataFileExists((base + ".mat").c_str())) << f;
+      EXPECT_TRUE(DataFileExists((base + ".TXA").c_str())) << f;
+    } else if (file.extension() == ".mat") {
+      std::vector<std::uint8_t> bytes;
+      ASSERT_TRUE(LoadFromPackages("data/" + f, &bytes));
+      auto block = std::make_unique<MeshMaterialBlock>();
+      ASSERT_TRUE(ReadMaterialListImage(bytes.data(), bytes.size(), block.get())) << f;
+      for (int e = 0; e < block->EntryCount(); ++e)
+        for (int t = 0; t < mtl::kTextureCount; ++t)
+          if (*block->entries[e].TextureName(t)) {
+            EXPECT_TRUE(DataFileExists((folder + block->entries[e].TextureName(t)).c_str()))
+                << f << " names " << block->entries[e].TextureName(t);
+            ++textures;
+          }
+      ++lists;
+    }
   }
-  EXPECT_GE(textures, 2);
+  EXPECT_GE(textures, 4);
+  EXPECT_GE(lists, 20);
 }
 
 std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {

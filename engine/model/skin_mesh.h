@@ -126,6 +126,9 @@ class CSkinMesh9 {
                                                         d3dx::AnimationController* source,
                                                         const char* const* excludedNames,
                                                         std::uint32_t nameCount);
+  // Sorts the faces of every container's mesh by attribute and rebuilds its
+  // subset table (adjacency generated for the purpose).
+  void OptimizeMeshes();
   // Makes an empty controller with these maxima the mesh's controller.
   d3dx::HRESULT CreateAnimationController(std::uint32_t maxOutputs, std::uint32_t maxSets,
                                           std::uint32_t maxTracks, std::uint32_t maxEvents);

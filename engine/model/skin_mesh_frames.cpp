@@ -5,9 +5,11 @@
 // attached to would throw away that frame's own pose, so neither is done.)
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "engine/model/anim_set_keys.h"
 #include "engine/model/skin_mesh.h"
+#include "engine/model/skin_mesh_container.h"
 
 namespace {
 
@@ -26,9 +28,47 @@ SkinFrame* NewFrame(const char* name) {
   return f;
 }
 
-void AppendSibling(d3dx::Frame* frame, d3dx::Frame* added) {
+// Links `added` after the last sibling of `frame`; that last sibling.
+d3dx::Frame* AppendSibling(d3dx::Frame* frame, d3dx::Frame* added) {
   while (frame->pFrameSibling) frame = frame->pFrameSibling;
   frame->pFrameSibling = added;
+  return frame;
+}
+
+// A container named `name` over the mesh and skin information of `source`
+// (one reference each), with a copy of its adjacency and of its first
+// material without texture; null when memory runs out.
+SkinMeshContainer* NewSharedContainer(const char* name, const SkinMeshContainer& source) {
+  auto* c = new (std::nothrow) SkinMeshContainer();
+  if (!c) return nullptr;
+  const std::uint32_t faces = source.GetMesh() ? source.GetMesh()->GetNumFaces() : 0;
+  c->Name = new (std::nothrow) char[std::strlen(name) + 1];
+  c->pMaterials = new (std::nothrow) d3dx::Material[1];
+  c->pAdjacency = new (std::nothrow) std::uint32_t[std::size_t(faces) * 3 + 1];
+  try {
+    c->Textures.assign(1, nullptr);
+    c->SecondTextures.assign(1, nullptr);
+    c->ThirdTextures.assign(1, nullptr);
+    c->TextureNames.assign(1, std::string());
+  } catch (const std::bad_alloc&) {
+    c->Name = nullptr;
+  }
+  if (!c->Name || !c->pMaterials || !c->pAdjacency) {
+    delete[] c->Name;
+    delete[] c->pMaterials;
+    delete[] c->pAdjacency;
+    delete c;
+    return nullptr;
+  }
+  std::strcpy(c->Name, name);
+  c->NumMaterials = 1;
+  if (source.pMaterials && source.NumMaterials > 0) c->pMaterials[0].MatD3D = source.pMaterials[0].MatD3D;
+  if (source.pAdjacency) std::memcpy(c->pAdjacency, source.pAdjacency, std::size_t(faces) * 3 * sizeof(std::uint32_t));
+  c->MeshData = source.MeshData;
+  if (c->MeshData.pMesh) c->MeshData.pMesh->AddRef();
+  c->pSkinInfo = source.pSkinInfo;
+  if (c->pSkinInfo) c->pSkinInfo->AddRef();
+  return c;
 }
 
 }  // namespace
@@ -54,11 +94,18 @@ d3dx::HRESULT CSkinMesh9::AddAnimatedFrame(const char* newName, const char* exis
   if (!at || !newName) return d3dx::D3DERR_NOTFOUND;
   SkinFrame* added = NewFrame(newName);
   if (!added) return d3dx::E_OUTOFMEMORY;
+  d3dx::Frame* attachedTo = at;
   if (asChild == 1) {
-    while (at->pFrameFirstChild) at = at->pFrameFirstChild;
-    at->pFrameFirstChild = added;
+    while (attachedTo->pFrameFirstChild) attachedTo = attachedTo->pFrameFirstChild;
+    attachedTo->pFrameFirstChild = added;
   } else {
-    AppendSibling(at, added);
+    attachedTo = AppendSibling(at, added);
+  }
+  // A frame added beside a mesh carries that mesh too. Each container owns its
+  // adjacency, so the new one gets a copy rather than the same array.
+  if (auto* source = static_cast<SkinMeshContainer*>(attachedTo->pMeshContainer)) {
+    added->pMeshContainer = NewSharedContainer(newName, *source);
+    if (!added->pMeshContainer) return d3dx::E_OUTOFMEMORY;
   }
   AnimationKeys keys;
   keys.name = newName;

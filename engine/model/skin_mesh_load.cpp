@@ -2,7 +2,9 @@
 // only the animation of a model, and the draw tables built after a load.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "engine/graphics/device.h"
@@ -14,6 +16,7 @@
 #include "engine/model/mesh_material_lookup.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/package/data_file.h"
+#include "engine/package/loose_file.h"
 #include "engine/util/path_names.h"
 #include "engine/util/trace.h"
 #include "platform/d3dx/xfile.h"
@@ -145,9 +148,10 @@ d3dx::HRESULT CSkinMesh9::LoadAnimationSource(const char* path) {
   d3dx::Frame* root = nullptr;
   d3dx::AnimationController* controller = nullptr;
   d3dx::HRESULT hr = d3dx::D3DERR_INVALIDCALL;
-  if (path) {
+  // Read as a loose file below the application folder, never from a package.
+  if (const std::optional<std::filesystem::path> file = ResolveLooseDataPath(path)) {
     std::string error;
-    hr = d3dx::LoadMeshHierarchyFromX(path, d3dx::MESH_MANAGED, &allocator, nullptr, &root, &controller,
+    hr = d3dx::LoadMeshHierarchyFromX(*file, d3dx::MESH_MANAGED, &allocator, nullptr, &root, &controller,
                                       &error);
     if (d3dx::Failed(hr)) EngineTrace("X load failed [%s] %s\n", path, error.c_str());
   }

@@ -12,6 +12,20 @@
 
 // ---------------------------------------------------------------- frames
 
+namespace {
+
+// The matrix a bone whose frame was removed is held at.
+d3dx::Matrix& IdentityBone() {
+  static d3dx::Matrix identity = [] {
+    d3dx::Matrix m;
+    d3dx::MatrixIdentity(&m);
+    return m;
+  }();
+  return identity;
+}
+
+}  // namespace
+
 int CSkinMesh9::RemoveFrame(const char* name) {
   if (!name || !m_frameRoot) return 0;
   // Find the frame together with the link that points at it (depth-first,
@@ -33,8 +47,25 @@ int CSkinMesh9::RemoveFrame(const char* name) {
   d3dx::Frame* removed = *link;
   *link = removed->pFrameSibling;
   removed->pFrameSibling = nullptr;
-  CAllocateHierarchy allocator(this);
-  d3dx::FrameDestroy(removed, &allocator);
+
+  // Nothing left in the tree may point into the removed frames: attach points
+  // lose their frame, and skins elsewhere whose bones were removed hold those
+  // bones at the identity.
+  std::vector<const d3dx::Frame*> gone;
+  for (std::vector<d3dx::Frame*> walk{removed}; !walk.empty();) {
+    d3dx::Frame* f = walk.back();
+    walk.pop_back();
+    gone.push_back(f);
+    if (f->pFrameSibling) walk.push_back(f->pFrameSibling);
+    if (f->pFrameFirstChild) walk.push_back(f->pFrameFirstChild);
+  }
+  auto isGone = [&](const void* p) {
+    for (const d3dx::Frame* f : gone)
+      if (p == f || p == &static_cast<const SkinFrame*>(f)->CombinedTransformationMatrix) return true;
+    return false;
+  };
+  for (AttachFrame& point : m_attachFrames)
+    if (point.frame && isGone(point.frame)) point.frame = nullptr;
 
   m_allSkinned = 1;
   std::vector<d3dx::Frame*> frames;
@@ -42,14 +73,18 @@ int CSkinMesh9::RemoveFrame(const char* name) {
   while (!frames.empty()) {
     d3dx::Frame* f = frames.back();
     frames.pop_back();
-    for (d3dx::MeshContainer* c = f->pMeshContainer; c; c = c->pNextMeshContainer)
+    for (auto* c = static_cast<SkinMeshContainer*>(f->pMeshContainer); c; c = c->Next()) {
       if (!c->pSkinInfo) m_allSkinned = 0;
+      for (d3dx::Matrix*& bone : c->BoneMatrixPointers)
+        if (isGone(bone)) bone = &IdentityBone();
+    }
     if (f->pFrameSibling) frames.push_back(f->pFrameSibling);
     if (f->pFrameFirstChild) frames.push_back(f->pFrameFirstChild);
   }
-  // The containers collected before may have been destroyed with the frame.
-  m_containerCount = 0;
-  m_containersCollected = 0;
+  CAllocateHierarchy allocator(this);
+  d3dx::FrameDestroy(removed, &allocator);
+  // The draw tables held the removed containers: collect again.
+  FinishLoad();
   d3dx::SafeRelease(m_controller);
   return 1;
 }

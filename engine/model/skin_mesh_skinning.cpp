@@ -6,6 +6,7 @@
 #include "engine/limits.h"
 #include "engine/model/skin_mesh.h"
 #include "platform/d3dx/mesh.h"
+#include "platform/d3dx/mesh_optimize.h"
 #include "platform/d3dx/skin_info.h"
 
 namespace {
@@ -107,4 +108,24 @@ d3dx::HRESULT CSkinMesh9::SetupBoneMatrixPointers(SkinFrame* frame) {
     if (f->Sibling()) pending.push_back(f->Sibling());
   }
   return d3dx::S_OK;
+}
+
+void CSkinMesh9::OptimizeMeshes() {
+  std::vector<SkinFrame*> pending;
+  if (m_frameRoot) pending.push_back(m_frameRoot);
+  std::vector<std::uint32_t> adjacency;
+  while (!pending.empty()) {
+    SkinFrame* f = pending.back();
+    pending.pop_back();
+    for (auto* c = static_cast<SkinMeshContainer*>(f->pMeshContainer); c; c = c->Next()) {
+      d3dx::Mesh* mesh = c->GetMesh();
+      if (!mesh) continue;
+      adjacency.assign(std::size_t(mesh->GetNumFaces()) * 3, 0);
+      if (d3dx::Failed(d3dx::GenerateAdjacency(mesh, d3dx::kAdjacencyEpsilon, adjacency.data()))) continue;
+      d3dx::OptimizeInplace(mesh, d3dx::MESHOPT_COMPACT | d3dx::MESHOPT_ATTRSORT | d3dx::MESHOPT_VERTEXCACHE,
+                            adjacency.data(), nullptr, nullptr);
+    }
+    if (f->FirstChild()) pending.push_back(f->FirstChild());
+    if (f->Sibling()) pending.push_back(f->Sibling());
+  }
 }

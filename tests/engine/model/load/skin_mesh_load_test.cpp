@@ -146,9 +146,8 @@ TEST_F(LoadTest, skinned_models_get_palettes_of_at_most_26_bones_and_skin_like_t
 TEST_F(LoadTest, a_loaded_model_has_its_draw_tables_callback_handler_and_a_disabled_first_track) {
   StripModel model;
   model.rigidProp = true;
-  std::string text = StripModelText(model);
-  text += "AnimationSet Idle { Animation { {B0} AnimationKey { 2; 2; 0;3;0,0,0;;, 4800;3;1,0,0;;; } } }\n";
-  Write("data/model/anim.x", text);
+  model.animation = true;
+  Write("data/model/anim.x", StripModelText(model));
   m_mesh = std::make_unique<CSkinMesh9>(m_device.Get(), kSlot);
   ASSERT_EQ(m_mesh->Load("data/model/anim.x", 0, 0, 3), d3dx::S_OK);
 

@@ -2,10 +2,13 @@
 // the frame pin, frame positions and release.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/model/mesh_slot_loading.h"
 #include "engine/model/mesh_slots.h"
+#include "engine/model/skin_mesh_container.h"
+#include "tests/support/message_box_script.h"
 #include "tests/engine/model/load/load_fixture.h"
 
 namespace testload {
@@ -22,6 +25,7 @@ class Services : public LoadTest {
     StripModel model;
     model.bones = 4;
     model.rigidProp = true;
+    model.animation = true;
     ASSERT_EQ(Load(model), d3dx::S_OK);
   }
 };
@@ -56,8 +60,11 @@ TEST_F(Services, attach_points_refuse_bad_numbers_and_long_names_and_a_missing_f
 }
 
 TEST_F(Services, removing_a_frame_removes_its_subtree_only_and_drops_the_controller) {
-  ASSERT_EQ(m_mesh->CreateAnimationController(4, 1, 1, 1), d3dx::S_OK);
+  ASSERT_NE(m_mesh->GetAnimationController(), nullptr);
+  ASSERT_EQ(m_mesh->RegisterAttachPoint(0, "PropTip", 1, 1, 1), 1);
+  ASSERT_EQ(m_mesh->RegisterAttachPoint(1, "B2", 1, 1, 1), 1);
   EXPECT_FALSE(m_mesh->IsAllSkinned());
+  ASSERT_EQ(m_mesh->GetContainerCount(), 2);
   EXPECT_EQ(m_mesh->RemoveFrame("prop"), 0) << "a container name is no frame";
   EXPECT_EQ(m_mesh->RemoveFrame("b1"), 0) << "names compare exactly";
   ASSERT_EQ(m_mesh->RemoveFrame("B1"), 1);
@@ -68,10 +75,40 @@ TEST_F(Services, removing_a_frame_removes_its_subtree_only_and_drops_the_control
   EXPECT_EQ(Find(*m_mesh, "B0")->Sibling(), Find(*m_mesh, "B2")) << "the next sibling takes the removed frame's place";
   EXPECT_TRUE(m_mesh->IsAllSkinned()) << "only skinned containers are left";
   EXPECT_EQ(m_mesh->GetAnimationController(), nullptr);
+  // Nothing keeps pointing into the removed frames.
+  ASSERT_EQ(m_mesh->GetContainerCount(), 1);
+  EXPECT_STREQ(m_mesh->GetContainer(0)->Name, "body");
+  EXPECT_FALSE(m_mesh->IsAttachFrame(Find(*m_mesh, "B2"))) << "point 0 lost its frame and ends the scan";
+  EXPECT_NE(m_mesh->FindAttachOffset(Find(*m_mesh, "B2")), nullptr);
+  const SkinMeshContainer* body = m_mesh->GetContainer(0);
+  EXPECT_TRUE(d3dx::MatrixIsIdentity(body->BoneMatrixPointers[1])) << "bone B1 is gone";
+  EXPECT_EQ(body->BoneMatrixPointers[2], &Find(*m_mesh, "B2")->CombinedTransformationMatrix);
 
   ASSERT_EQ(m_mesh->RemoveFrame("Root"), 1);
   EXPECT_EQ(m_mesh->GetFrameRoot(), nullptr);
   EXPECT_EQ(m_mesh->RemoveFrame("Root"), 0);
+}
+
+TEST_F(Services, an_animated_frame_added_beside_a_mesh_gets_a_container_sharing_that_mesh) {
+  ASSERT_EQ(m_mesh->AddAnimatedFrame("Extra", "Prop", 0), d3dx::S_OK);
+  SkinFrame* prop = Find(*m_mesh, "Prop");
+  SkinFrame* extra = Find(*m_mesh, "Extra");
+  ASSERT_NE(extra, nullptr);
+  EXPECT_EQ(prop->Sibling(), extra);
+  auto* source = static_cast<SkinMeshContainer*>(prop->pMeshContainer);
+  auto* shared = static_cast<SkinMeshContainer*>(extra->pMeshContainer);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_STREQ(shared->Name, "Extra");
+  EXPECT_EQ(shared->GetMesh(), source->GetMesh());
+  EXPECT_NE(shared->pAdjacency, source->pAdjacency) << "each container frees its own adjacency";
+  EXPECT_EQ(shared->pAdjacency[0], source->pAdjacency[0]);
+  ASSERT_EQ(shared->NumMaterials, 1u);
+  EXPECT_FLOAT_EQ(shared->pMaterials[0].MatD3D.Diffuse.r, source->pMaterials[0].MatD3D.Diffuse.r);
+  EXPECT_EQ(shared->Textures[0], nullptr);
+  // A frame added below a frame without a mesh gets none.
+  ASSERT_EQ(m_mesh->AddAnimatedFrame("Leaf", "B3", 1), d3dx::S_OK);
+  EXPECT_EQ(Find(*m_mesh, "Leaf")->pMeshContainer, nullptr);
+  m_mesh.reset();  // both containers are destroyed without freeing the mesh twice
 }
 
 TEST_F(Services, a_pin_needs_a_name_and_unpinning_keeps_name_and_target) {
@@ -120,6 +157,81 @@ TEST_F(Services, the_slot_loader_keeps_its_own_copy_of_the_path) {
   EXPECT_EQ(GetMeshShadowTargets(kSlot)->hasShadowTex, 1);
   FreeSkinMeshSlot(kSlot);
   EXPECT_EQ(GetMeshShadowTargets(kSlot), nullptr);
+}
+
+}  // namespace
+}  // namespace testload
+
+namespace testload {
+namespace {
+
+TEST_F(Services, a_rebuilt_controller_keeps_the_sets_in_order_and_binds_only_frames_of_the_tree) {
+  d3dx::AnimationController* source = nullptr;
+  ASSERT_EQ(d3dx::CreateAnimationController(8, 4, 2, 4, &source), d3dx::S_OK);
+  // "First" names B1; "Second" names B0, B2 and a frame the tree does not have.
+  const d3dx::KeyVector3 key{0, {0, 0, 0}};
+  const std::vector<std::vector<const char*>> sets = {{"B1"}, {"B0", "B2", "Ghost"}};
+  const char* setNames[] = {"First", "Second"};
+  for (int k = 0; k < 2; ++k) {
+    d3dx::KeyframedAnimationSet* set = nullptr;
+    ASSERT_EQ(d3dx::CreateKeyframedAnimationSet(setNames[k], 4800, d3dx::PLAYBACK_LOOP,
+                                                std::uint32_t(sets[k].size()), 0, nullptr, &set),
+              d3dx::S_OK);
+    for (const char* name : sets[k]) set->RegisterAnimationSRTKeys(name, 1, 0, 1, &key, nullptr, &key);
+    ASSERT_EQ(source->RegisterAnimationSet(set), d3dx::S_OK);
+    set->Release();
+  }
+  source->AddRef();  // one reference for the test to look at afterwards
+
+  const char* excluded[] = {"B2"};
+  d3dx::AnimationController* rebuilt = m_mesh->RebuildAnimationController(m_mesh->GetFrameRoot(), source, excluded, 1);
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(source->GetNumAnimationSets(), 0u) << "every set moved over";
+  ASSERT_EQ(rebuilt->GetNumAnimationSets(), 2u);
+  d3dx::KeyframedAnimationSet* first = nullptr;
+  rebuilt->GetAnimationSet(0, &first);
+  EXPECT_STREQ(first->GetName(), "First");
+  first->Release();
+  EXPECT_EQ(rebuilt->GetNumAnimationOutputs(), 2u) << "B1 and B0: B2 is excluded and Ghost has no frame";
+  EXPECT_EQ(rebuilt->GetMaxNumAnimationSets(), 4u);
+  EXPECT_EQ(rebuilt->GetMaxNumAnimationOutputs(), 8u);
+  rebuilt->Release();
+  source->Release();
+  EXPECT_EQ(m_mesh->RebuildAnimationController(m_mesh->GetFrameRoot(), nullptr, nullptr, 0), nullptr);
+}
+
+TEST_F(LoadTest, an_animation_source_keeps_only_the_controller_with_its_sets) {
+  StripModel model;
+  model.animation = true;
+  Write("data/model/anim.x", StripModelText(model));
+  m_mesh = std::make_unique<CSkinMesh9>(m_device.Get(), kSlot);
+  ASSERT_EQ(m_mesh->LoadAnimationSource("data/model/anim.x"), d3dx::S_OK);
+  EXPECT_EQ(m_mesh->GetFrameRoot(), nullptr);
+  EXPECT_EQ(m_mesh->GetPaletteSize(), 0);
+  d3dx::AnimationController* controller = m_mesh->GetAnimationController();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(controller->GetNumAnimationSets(), 1u);
+  EXPECT_EQ(controller->GetNumAnimationOutputs(), 0u) << "no output points into the destroyed frames";
+  controller->AdvanceTime(0.5, nullptr);  // safe to run
+
+  testsupport::MessageBoxScript boxes;
+  EXPECT_TRUE(d3dx::Failed(m_mesh->LoadAnimationSource("../outside.x")));
+}
+
+TEST_F(LoadTest, optimising_sorts_the_faces_of_each_mesh_by_material) {
+  StripModel model;
+  model.bones = 0;
+  model.textures = {"", "", ""};
+  ASSERT_EQ(Load(model), d3dx::S_OK);
+  auto* body = static_cast<SkinMeshContainer*>(
+      static_cast<SkinFrame*>(d3dx::FrameFind(m_mesh->GetFrameRoot(), "Body"))->pMeshContainer);
+  const d3dx::Mesh* mesh = body->GetMesh();
+  m_mesh->OptimizeMeshes();
+  const std::uint32_t* a = mesh->GetAttributeData();
+  EXPECT_TRUE(std::is_sorted(a, a + mesh->GetNumFaces()));
+  std::uint32_t ranges = 0;
+  mesh->GetAttributeTable(nullptr, &ranges);
+  EXPECT_EQ(ranges, 3u);
 }
 
 }  // namespace

@@ -10,13 +10,15 @@
 namespace testload {
 
 struct StripModel {
-  int bones = 20;                    // 0: a rigid mesh (no skin weights)
+  int bones = 20;                    // 0: a rigid strip of 6 pairs (no skin weights)
   std::string meshName = "body";
   bool normals = true;
   // Material i's texture file name ("" none); no entries: no material list.
   std::vector<std::string> textures = {""};
   // A second, rigid mesh "prop" in a frame "Prop" below B1 (with a child frame "PropTip").
   bool rigidProp = false;
+  // An animation set "Idle" moving B0.
+  bool animation = false;
 };
 
 inline std::string Num(float v) {
@@ -99,8 +101,10 @@ inline std::string StripModelText(const StripModel& m) {
     }
     s += "}\n";
   }
-  s += "Frame Body {\n" + Translation(0, 0, 0) + StripMesh(m, m.meshName, bones, m.bones > 0) + "}\n";
+  s += "Frame Body {\n" + Translation(0, 0, 0) + StripMesh(m, m.meshName, m.bones > 0 ? m.bones : 6, m.bones > 0) + "}\n";
   s += "}\n";
+  if (m.animation)
+    s += "AnimationSet Idle { Animation { {B0} AnimationKey { 2; 2; 0;3;0,0,0;;, 4800;3;1,0,0;;; } } }\n";
   return s;
 }
 

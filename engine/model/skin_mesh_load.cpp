@@ -12,6 +12,7 @@
 #include "engine/graphics/part_texture_table.h"
 #include "engine/model/allocate_hierarchy.h"
 #include "engine/model/bone_physics.h"
+#include "engine/model/frame_walk.h"
 #include "engine/model/mesh_bin_file.h"
 #include "engine/model/mesh_material_lookup.h"
 #include "engine/model/skin_mesh.h"
@@ -35,30 +36,11 @@ void ReportLoadFailure(d3dx::HRESULT hr, const char* path, const char* outOfMemo
 
 // Copies every frame's local matrix into its loaded copies and clears its state.
 void KeepLoadedMatrices(SkinFrame* root) {
-  std::vector<SkinFrame*> pending;
-  if (root) pending.push_back(root);
-  while (!pending.empty()) {
-    SkinFrame* f = pending.back();
-    pending.pop_back();
+  WalkFramesChildrenFirst(root, [](SkinFrame* f) {
     f->AlternativeCombinedMatrix = f->LoadedLocalMatrix = f->LoadedLocalMatrix3 = f->TransformationMatrix;
     f->FrameState = 0;
-    if (f->Sibling()) pending.push_back(f->Sibling());
-    if (f->FirstChild()) pending.push_back(f->FirstChild());
-  }
-}
-
-// Calls visit(frame) depth-first: a frame, then its children, then its siblings.
-template <class Visit>
-void ForEachFrame(SkinFrame* root, Visit visit) {
-  std::vector<SkinFrame*> pending;
-  if (root) pending.push_back(root);
-  while (!pending.empty()) {
-    SkinFrame* f = pending.back();
-    pending.pop_back();
-    visit(f);
-    if (f->Sibling()) pending.push_back(f->Sibling());
-    if (f->FirstChild()) pending.push_back(f->FirstChild());
-  }
+    return true;
+  });
 }
 
 }  // namespace
@@ -192,22 +174,17 @@ d3dx::HRESULT CSkinMesh9::LoadAnimationSource(const char* path) {
 
 void CSkinMesh9::CollectMeshContainers(SkinFrame* frame) {
   // A frame's container list in order, then its siblings, then its children.
-  std::vector<SkinFrame*> pending;
-  if (frame) pending.push_back(frame);
-  while (!pending.empty()) {
-    SkinFrame* f = pending.back();
-    pending.pop_back();
-    for (auto* c = static_cast<SkinMeshContainer*>(f->pMeshContainer); c; c = c->Next()) {
-      if (m_containerCount >= kMaxMeshContainers) return;
+  WalkFramesSiblingsFirst(frame, [&](SkinFrame* f) {
+    return WalkContainers(f, [&](SkinMeshContainer* c) {
+      if (m_containerCount >= kMaxMeshContainers) return false;
       const int i = m_containerCount++;
       m_containers[i] = c;
       m_containerFrameMatrices[i] = f->CombinedTransformationMatrix;
       m_containerFrames[i] = f;
       m_containerMaterialStarts[i] = FindMaterialEntryStart(m_meshSlot, c->Name ? c->Name : "");
-    }
-    if (f->FirstChild()) pending.push_back(f->FirstChild());
-    if (f->Sibling()) pending.push_back(f->Sibling());
-  }
+      return true;
+    });
+  });
 }
 
 d3dx::HRESULT CSkinMesh9::FinishLoad() {
@@ -251,10 +228,10 @@ std::int32_t CSkinMesh9::GetContainerMaterialStart(int i) const {
 
 void CSkinMesh9::ReloadTextures() {
   const char* folder = GetFolderPath();
-  ForEachFrame(m_frameRoot, [&](SkinFrame* f) {
-    for (auto* c = static_cast<SkinMeshContainer*>(f->pMeshContainer); c; c = c->Next()) {
+  WalkFramesChildrenFirst(m_frameRoot, [&](SkinFrame* f) {
+    return WalkContainers(f, [&](SkinMeshContainer* c) {
       const int start = FindLoaderMaterialEntryStart(m_meshSlot, c->Name ? c->Name : "");
-      if (start < 0) continue;
+      if (start < 0) return true;
       const std::uint32_t n = std::min<std::size_t>(c->NumMaterials, c->Textures.size());
       std::vector<gfx::Texture*>* arrays[3] = {&c->Textures, &c->SecondTextures, &c->ThirdTextures};
       for (std::uint32_t i = 0; i < n; ++i) {
@@ -268,6 +245,7 @@ void CSkinMesh9::ReloadTextures() {
           RegisterPartTexture(texturePath.c_str(), &(*arrays[t])[i], variation);
         }
       }
-    }
+      return true;
+    });
   });
 }

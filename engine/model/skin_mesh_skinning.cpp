@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/limits.h"
+#include "engine/model/frame_walk.h"
 #include "engine/model/skin_mesh.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/mesh_optimize.h"
@@ -84,48 +85,42 @@ bool CSkinMesh9::EnsurePaletteSize(std::int32_t n) {
 }
 
 d3dx::HRESULT CSkinMesh9::SetupBoneMatrixPointers(SkinFrame* frame) {
-  // Depth-first without recursion: a frame's containers, its siblings, then its children.
-  std::vector<SkinFrame*> pending;
-  if (frame) pending.push_back(frame);
-  while (!pending.empty()) {
-    SkinFrame* f = pending.back();
-    pending.pop_back();
-    for (auto* c = static_cast<SkinMeshContainer*>(f->pMeshContainer); c; c = c->Next()) {
-      if (!c->pSkinInfo) continue;
+  d3dx::HRESULT hr = d3dx::S_OK;
+  WalkFramesSiblingsFirst(frame, [&](SkinFrame* f) {
+    return WalkContainers(f, [&](SkinMeshContainer* c) {
+      if (!c->pSkinInfo) return true;
       const std::uint32_t bones = c->pSkinInfo->GetNumBones();
       try {
         c->BoneMatrixPointers.assign(bones, nullptr);
       } catch (const std::bad_alloc&) {
-        return d3dx::E_OUTOFMEMORY;
+        hr = d3dx::E_OUTOFMEMORY;
+        return false;
       }
       for (std::uint32_t b = 0; b < bones; ++b) {
         auto* bone = static_cast<SkinFrame*>(d3dx::FrameFind(m_frameRoot, c->pSkinInfo->GetBoneName(b)));
-        if (!bone) return d3dx::E_FAIL;
+        if (!bone) {
+          hr = d3dx::E_FAIL;
+          return false;
+        }
         c->BoneMatrixPointers[b] = &bone->CombinedTransformationMatrix;
       }
-    }
-    if (f->FirstChild()) pending.push_back(f->FirstChild());
-    if (f->Sibling()) pending.push_back(f->Sibling());
-  }
-  return d3dx::S_OK;
+      return true;
+    });
+  });
+  return hr;
 }
 
 void CSkinMesh9::OptimizeMeshes() {
-  std::vector<SkinFrame*> pending;
-  if (m_frameRoot) pending.push_back(m_frameRoot);
   std::vector<std::uint32_t> adjacency;
-  while (!pending.empty()) {
-    SkinFrame* f = pending.back();
-    pending.pop_back();
-    for (auto* c = static_cast<SkinMeshContainer*>(f->pMeshContainer); c; c = c->Next()) {
+  WalkFramesChildrenFirst(m_frameRoot, [&](SkinFrame* f) {
+    return WalkContainers(f, [&](SkinMeshContainer* c) {
       d3dx::Mesh* mesh = c->GetMesh();
-      if (!mesh) continue;
+      if (!mesh) return true;
       adjacency.assign(std::size_t(mesh->GetNumFaces()) * 3, 0);
-      if (d3dx::Failed(d3dx::GenerateAdjacency(mesh, d3dx::kAdjacencyEpsilon, adjacency.data()))) continue;
-      d3dx::OptimizeInplace(mesh, d3dx::MESHOPT_COMPACT | d3dx::MESHOPT_ATTRSORT | d3dx::MESHOPT_VERTEXCACHE,
-                            adjacency.data(), nullptr, nullptr);
-    }
-    if (f->FirstChild()) pending.push_back(f->FirstChild());
-    if (f->Sibling()) pending.push_back(f->Sibling());
-  }
+      if (d3dx::Succeeded(d3dx::GenerateAdjacency(mesh, d3dx::kAdjacencyEpsilon, adjacency.data())))
+        d3dx::OptimizeInplace(mesh, d3dx::MESHOPT_COMPACT | d3dx::MESHOPT_ATTRSORT | d3dx::MESHOPT_VERTEXCACHE,
+                              adjacency.data(), nullptr, nullptr);
+      return true;
+    });
+  });
 }

@@ -249,9 +249,11 @@ void RenderStageDropShadow(gfx::Device* device, int view, int first, int end, co
 void RunFrameOpening(int view, int first, int end, int character, const int32_t gaze[3], int32_t* table,
                      bool direct) {
   MeasureFrameInterval(0);
+  MarkFrameStep("pose");
   BuildDrawTable(table, first, end);
   RunPosePass(view, first, end);
   if (FrameHook hook = GetFrameHook()) hook();
+  MarkFrameStep("character data and physics");
   UpdateCharacterFrameData(first, end, character, gaze);
   if (GetEnginePhysicsFlag()) RunPhysicsStep(first, end);
   ApplyCharacterColourLinks(first, end, character);
@@ -260,6 +262,7 @@ void RunFrameOpening(int view, int first, int end, int character, const int32_t 
 
   gfx::Device* device = H::GetDevice();
   if (!device || !CurrentFrameSettings().shadow) return;
+  MarkFrameStep("shadow maps");
   RenderCharacterMaps(device, view, first, end, table);
   RenderStageDropShadow(device, view, first, end, table);
 }

@@ -51,6 +51,7 @@ void SetSelfShadow0(bool on) { MainEffect::SetInt(kFxSelfShadowFLG0, on ? 1 : 0)
 // with the passes' HDR flag (A) on. Ends after the translucent pass.
 void DrawHdrScene(gfx::Device* device, int view, int first, int end, const int32_t* table, const FrameSettings& f) {
   EffectBufferSet& b = GetEffectBuffers();
+  MarkFrameStep("hdr scene");
   UpdateCharacterFadeFlag(table);
   device->SetRenderTarget(0, b.m_pSurfScene.surface);
   device->SetDepthStencilSurface(b.lpRenderZ_Scene);
@@ -112,6 +113,7 @@ bool BeginSceneTarget(gfx::Device* device, gfx::Surface* target, gfx::Surface* d
 // Opaque pass, sprites and scene objects, translucent pass, billboards and the
 // fade layers, into the bound scene target.
 void DrawScenePasses(int view, int first, int end, const int32_t* table, const FrameSettings& f) {
+  MarkFrameStep("scene");
   SetSelfShadow0(f.shadow);
   SetDepthMake(true);
   RenderDrawTablePass(view, first, end, 0, 0, 0, table);
@@ -143,6 +145,7 @@ void DrawScenePasses(int view, int first, int end, const int32_t* table, const F
 
 // The HDR objects drawn again over the picture (only materials marked for HDR).
 void DrawHdrObjects(int view, int first, int end, const int32_t* table, const FrameSettings& f) {
+  MarkFrameStep("hdr objects");
   UpdateCharacterFadeFlag(table);
   SetHdrObjectPassFlag(true);
   MainEffect::SetTechnique(kTechT0);
@@ -250,6 +253,7 @@ uint32_t RenderFrameDirect(const FrameOutput& output, int view, int first, int e
     SetPointFilter();
     DrawCharacterFadeLayer(table);
     SetLinearFilter();
+    MarkFrameStep("hdr glare");
     RunHdrChain();
     DisableDepth();
     SetDefaultRaster();
@@ -274,6 +278,7 @@ uint32_t RenderFrameDirect(const FrameOutput& output, int view, int first, int e
     }
     H::SetRenderState(gfx::rs::kMultisampleAntialias, 0);
 
+    MarkFrameStep("post-processing");
     if (f.softFilter || f.depth || f.blur) {
       PicturePair pair{{st.targets[MAIN_FRAME_DRAW0], st.targets[MAIN_FRAME_DRAW1]}, st.lpRenderZ, 1};
       H::StretchRect(scene, nullptr, pair.Current().surface, nullptr, gfx::filter::kPoint);
@@ -304,6 +309,7 @@ uint32_t RenderFrameDirect(const FrameOutput& output, int view, int first, int e
   ClearShaders();
   SetPointFilter();
   device->SetDepthStencilSurface(b.lpRenderZ_Native);
+  MarkFrameStep("end");
   return MeasureFrameInterval(1);
 }
 
@@ -343,6 +349,7 @@ uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first,
     EngineTrace("レンダリングバッファクリア失敗\n");
   DrawScenePasses(view, first, end, table, f);
 
+  MarkFrameStep("post-processing");
   PicturePair pair{{b.m_pTexSceneNative, b.m_pTexSceneNative2}, b.lpRenderZ_Native, 0};
   const int multiSampleMode = GetMultiSampleFlag();
   if (multiSampleMode && f.antiAlias) {
@@ -366,6 +373,7 @@ uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first,
 
   if (f.hdr) {
     SetLinearFilter();
+    MarkFrameStep("hdr glare");
     RunHdrChain();
     H::SetRenderState(gfx::rs::kZEnable, 0);
     SetDefaultRaster();
@@ -381,6 +389,7 @@ uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first,
     SetTextureOnly();
   }
 
+  MarkFrameStep("post-processing");
   RunDepthOfFieldStep(view, first, end, table, pair);
   if (f.softFilter) SoftFilter(pair, SupersampledSoftFilterRadius(multiSampleMode, AntiAliasFactorX));
 
@@ -425,6 +434,7 @@ uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first,
   }
   ClearShaders();
   SetPointFilter();
+  MarkFrameStep("end");
   return MeasureFrameInterval(1);
 }
 

@@ -64,8 +64,9 @@ SampleTable BuildDownsampleTable(int targetWidth, int targetHeight, int nativeWi
   int n = 0;
   for (int i = 0; i < ny; ++i) {
     for (int j = 0; j < nx; ++j) {
-      t.offsets[n] = {(static_cast<float>(j) + 0.5f - static_cast<float>(nx) / 2.0f) / static_cast<float>(nativeWidth),
-                      (static_cast<float>(i) + 0.5f - static_cast<float>(ny) / 2.0f) / static_cast<float>(nativeHeight)};
+      const float u = static_cast<float>(j) + 0.5f - static_cast<float>(nx) / 2.0f;
+      const float v = static_cast<float>(i) + 0.5f - static_cast<float>(ny) / 2.0f;
+      t.offsets[n] = {u / static_cast<float>(nativeWidth), v / static_cast<float>(nativeHeight)};
       t.weights[n] = Splat(weight);
       ++n;
     }

@@ -13,6 +13,7 @@ struct RendererState {
   bool depthMake = false;
   bool hdrObjectPass = false;
   bool depthOfFieldPass = false;
+  FrameStepObserver observer = nullptr;
 };
 
 RendererState g_state;
@@ -53,5 +54,11 @@ void SetHdrObjectPassFlag(bool on) { g_state.hdrObjectPass = on; }
 bool GetHdrObjectPassFlag() { return g_state.hdrObjectPass; }
 void SetDepthOfFieldPassFlag(bool on) { g_state.depthOfFieldPass = on; }
 bool GetDepthOfFieldPassFlag() { return g_state.depthOfFieldPass; }
+
+void SetFrameStepObserver(FrameStepObserver observer) { g_state.observer = observer; }
+
+void MarkFrameStep(const char* step) {
+  if (g_state.observer) g_state.observer(step);
+}
 
 void ResetRendererState() { g_state = RendererState{}; }

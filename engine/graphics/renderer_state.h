@@ -38,5 +38,13 @@ bool GetHdrObjectPassFlag();
 void SetDepthOfFieldPassFlag(bool on);
 bool GetDepthOfFieldPassFlag();
 
+// Called with a step's name as each step of a frame begins, and with "end"
+// when the frame is done (null switches it off); what a benchmark times the
+// passes by.
+using FrameStepObserver = void (*)(const char* step);
+void SetFrameStepObserver(FrameStepObserver observer);
+// Tells the observer, when there is one, that step begins.
+void MarkFrameStep(const char* step);
+
 // Everything back to its start values (engine start-up and tests).
 void ResetRendererState();

@@ -114,6 +114,16 @@ TEST_F(FrameOpeningTest, the_frame_hook_runs_after_the_pose_pass) {
   EXPECT_EQ(drawsAtHook, 1u);
 }
 
+TEST_F(FrameOpeningTest, an_observer_sees_the_steps_of_the_frame_in_order) {
+  static std::vector<std::string> steps;
+  steps.clear();
+  SetFrameStepObserver([](const char* step) { steps.push_back(step); });
+  Frame();
+  SetFrameStepObserver(nullptr);
+  // Without a device the frame ends after its opening.
+  EXPECT_EQ(steps, (std::vector<std::string>{"pose", "character data and physics"}));
+}
+
 // A physics step that takes a while, counting its runs.
 class SlowJob : public CGameDataWorkPile {
  public:

@@ -11,6 +11,7 @@
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_state.h"
 #include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/main_effect.h"
 #include "engine/graphics/render_hooks.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
@@ -86,6 +87,12 @@ void PaintCheckerboard() {
       const gfx::Rect r{x, y, x + 1, y + 1};
       D()->ColorFill(t, &r, 0xFFFFFFFF);
     }
+}
+
+int EffectInt(int index) {
+  int v = -1;
+  MainEffect::GetEffect()->GetInt(MainEffect::Handle(MainEffectTable::Int, index), &v);
+  return v;
 }
 
 bool IsOpaqueSceneDraw(const DrawCall& d) {
@@ -357,6 +364,19 @@ TEST_F(FrameRenderTest, every_setting_on_renders_a_complete_frame_on_both_paths)
     };
     // The motion blur needs a few frames to settle on a still picture.
     for (int frame = 0; frame < 6; ++frame) Render();
+    static std::vector<std::string> steps;
+    steps.clear();
+    SetFrameStepObserver([](const char* step) {
+      if (steps.empty() || steps.back() != step) steps.push_back(step);
+    });
+    Render();
+    SetFrameStepObserver(nullptr);
+    const std::vector<std::string> direct = {"pose",  "character data and physics", "shadow maps", "hdr scene",
+                                             "hdr glare", "scene", "hdr objects", "post-processing", "end"};
+    const std::vector<std::string> supersampled = {
+        "pose", "character data and physics", "shadow maps", "hdr scene", "scene", "post-processing",
+        "hdr glare", "hdr objects", "post-processing", "end"};
+    EXPECT_EQ(steps, factor == 1 ? direct : supersampled);
     const gfx::Image out = Read(Output().surface);
     EXPECT_TRUE(Near(out.Pixel(32, 24), kRed, 12)) << factor;
     EXPECT_TRUE(Near(out.Pixel(2, 2), kClear, 12)) << factor;
@@ -368,6 +388,71 @@ TEST_F(FrameRenderTest, every_setting_on_renders_a_complete_frame_on_both_paths)
     ShutdownEngine();
     m_scene.draws.clear();
   }
+}
+
+TEST_F(FrameRenderTest, self_shadow_maps_follow_the_setting_and_the_camera_model_goes_without) {
+  ASSERT_TRUE(StartWith(1));
+  RenderTexture bodyMap, cameraMap, stageMap;
+  ASSERT_TRUE(bodyMap.Create(32, 32, gfx::fmt::kA8R8G8B8) && cameraMap.Create(32, 32, gfx::fmt::kA8R8G8B8) &&
+              stageMap.Create(32, 32, gfx::fmt::kA8R8G8B8));
+  m_scene.Add(1, 0, 0).charMap = bodyMap;
+  m_scene.Add(2, 4, 0).charMap = cameraMap;
+  m_scene.Add(3, 2, 0).charMap = stageMap;
+  // Self-shadow flag 1 (own map) and 4 (the stage's map) as each opaque draw saw them.
+  static std::vector<std::pair<int, int>> seen[4];
+  for (auto& v : seen) v.clear();
+  m_scene.onDraw = [](const DrawCall& d) {
+    if (IsOpaqueSceneDraw(d) && d.first < 4)
+      seen[d.first].push_back({EffectInt(kFxSelfShadowFLG1), EffectInt(kFxSelfShadowFLG4)});
+  };
+  const struct {
+    bool shadow;
+    int bodyOwn, bodyStage, camera;
+  } cases[] = {{true, 1, 1, 0}, {false, 0, 0, 0}};
+  for (const auto& c : cases) {
+    GetRenderSettings().ShadowSetting = c.shadow ? 1 : 0;
+    for (auto& v : seen) v.clear();
+    m_scene.draws.clear();
+    Render();
+    ASSERT_EQ(seen[1].size(), 1u);
+    EXPECT_EQ(seen[1][0].first, c.bodyOwn) << c.shadow;
+    // Without shadows the stage's map holds no picture and is not sampled.
+    EXPECT_EQ(seen[1][0].second, c.bodyStage) << c.shadow;
+    ASSERT_EQ(seen[2].size(), 1u);
+    EXPECT_EQ(seen[2][0].first, c.camera) << "the camera-motion model has no self-shadow";
+    int shadowMaps = 0;
+    for (const DrawCall& d : m_scene.draws) shadowMaps += d.flags.shadowView && !d.flags.kind2Light;
+    EXPECT_EQ(shadowMaps, c.shadow ? 3 : 0);
+  }
+  // With the stage char-map switch off the stage gets no map of its own.
+  GetRenderSettings().ShadowSetting = 1;
+  SetStageCharMap(false);
+  for (auto& v : seen) v.clear();
+  m_scene.draws.clear();
+  Render();
+  EXPECT_EQ(seen[1][0].second, 0);
+  int shadowMaps = 0;
+  for (const DrawCall& d : m_scene.draws) shadowMaps += d.flags.shadowView && !d.flags.kind2Light;
+  EXPECT_EQ(shadowMaps, 2);
+  bodyMap.Release();
+  cameraMap.Release();
+  stageMap.Release();
+}
+
+TEST_F(FrameRenderTest, the_depth_of_field_composite_refuses_without_its_setting_or_a_loaded_focus) {
+  ASSERT_TRUE(StartWith(1));
+  ScreenTargets& st = GetScreenTargets();
+  gfx::Surface* target = st.targets[MAIN_FRAME_DRAW0].surface;
+  gfx::Texture* picture = st.targets[MAIN_FRAME_DRAW1].texture;
+  m_scene.Add(1, 0, 0);
+  EXPECT_FALSE(RenderDepthOfFieldPass(1, target, picture)) << "setting off";
+  GetRenderSettings().DepthSetting = 1;
+  EXPECT_TRUE(RenderDepthOfFieldPass(1, target, picture));
+  m_scene.slots[1].meshLoaded = false;
+  EXPECT_FALSE(RenderDepthOfFieldPass(1, target, picture)) << "no mesh";
+  m_scene.slots[1].meshLoaded = true;
+  DepthOfFieldReady = 0;
+  EXPECT_FALSE(RenderDepthOfFieldPass(1, target, picture)) << "buffers missing";
 }
 
 }  // namespace

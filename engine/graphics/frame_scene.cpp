@@ -3,6 +3,7 @@
 #include "engine/graphics/job_pile.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/skin_mesh.h"
+#include "engine/model/view_shift.h"
 #include "engine/scene/camera.h"
 #include "engine/scene/lights.h"
 
@@ -207,6 +208,6 @@ void FrameScene::ApplyLight0() {
 d3dx::Matrix FrameScene::ViewShiftMatrix() {
   if (g_hooks.viewShiftMatrix) return g_hooks.viewShiftMatrix();
   d3dx::Matrix m;
-  d3dx::MatrixIdentity(&m);
+  BuildViewShiftMatrix(&m);
   return m;
 }

@@ -5,10 +5,9 @@
 // tests and so that the tables it reads stay in their own modules.
 //
 // Each entry of FrameSceneHooks left null asks the engine's own table: the
-// instance slots, the camera record and the light table. Where that table does
-// not offer the service yet (instance drawing, the stage's alternative pass,
-// the view shift), a null entry answers as an empty scene would: nothing is
-// drawn and the view shift is the identity.
+// instance slots, the camera record, the light table and the view shift. Where
+// the engine does not offer the service yet (instance drawing and lighting,
+// the physics rest pose), a null entry does nothing.
 #pragma once
 
 #include <cstdint>

@@ -111,23 +111,23 @@ void AddHairCap(SkinnedMesh& m, int variant, std::uint32_t material) {
   const auto at = [&](int shell, int r, int k) {
     return rows[shell] + std::uint32_t((r - 1) * kColumns + (k % kColumns));
   };
-  // Columns run from +Z towards +X: seen from outside, going down a column
-  // and then to the next column turns clockwise, so the outer faces take
-  // (upper k, lower k + 1, lower k) to face outwards.
+  // Columns run from +Z towards +X and rows downwards: seen from outside,
+  // (upper k, lower k, lower k + 1) turns counter-clockwise, the front of a
+  // face; the inner shell takes the opposite order.
   for (int shell = 0; shell < 2; ++shell)
     for (int k = 0; k < kColumns; ++k) {
       const bool out = shell == 0;
       const std::uint32_t a = at(shell, 1, k), b = at(shell, 1, k + 1);
-      if (out) tri(poles[shell], b, a); else tri(poles[shell], a, b);
+      if (out) tri(poles[shell], a, b); else tri(poles[shell], b, a);
       for (int r = 1; r < kRows; ++r) {
         const std::uint32_t u0 = at(shell, r, k), u1 = at(shell, r, k + 1), l0 = at(shell, r + 1, k),
                             l1 = at(shell, r + 1, k + 1);
         if (out) {
-          tri(u0, u1, l1);
-          tri(u0, l1, l0);
-        } else {
-          tri(u0, l1, u1);
           tri(u0, l0, l1);
+          tri(u0, l1, u1);
+        } else {
+          tri(u0, l1, l0);
+          tri(u0, u1, l1);
         }
       }
     }
@@ -140,8 +140,8 @@ void AddHairCap(SkinnedMesh& m, int variant, std::uint32_t material) {
   for (int k = 0; k < kColumns; ++k) {
     const std::uint32_t o0 = rim + 2 * std::uint32_t(k), i0 = o0 + 1;
     const std::uint32_t o1 = rim + 2 * std::uint32_t((k + 1) % kColumns), i1 = o1 + 1;
-    tri(o0, o1, i1);
-    tri(o0, i1, i0);
+    tri(o0, i1, o1);
+    tri(o0, i0, i1);
   }
 }
 

@@ -2,9 +2,11 @@
 // ("data/body/A_000.x", "data/eye/D_000.x", ...) with its material list and
 // texture animation table, and the whole default dancer in one model, the
 // neutral dancer of the tab preview ("data/ui/Thumbnail/step_003.x"); models
-// with the ponytail get its bone physics file (".phy") beside them. Then the
-// part records that list the parts (part_records.h).
+// with the ponytail get its bone physics file (".phy") beside them, and each
+// folder the tone textures its models' materials name (tone_textures.h).
+// Then the part records that list the parts (part_records.h).
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "content_files.h"
@@ -14,6 +16,7 @@
 #include "material_files.h"
 #include "part_records.h"
 #include "physics_file.h"
+#include "tone_textures.h"
 #include "xtext_writer.h"
 
 namespace mkdata {
@@ -22,9 +25,11 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
   const std::vector<DancerPart> parts = BuildDancerParts();
   std::vector<int> allBones;
   for (size_t i = 0; i < DancerRig().size(); ++i) allBones.push_back(int(i));
+  // Tone textures by folder below data/.
+  std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> textures;
   for (const DancerPart& part : parts) {
     XModel model;
-    model.meshes = part.meshes;
+    model.meshes = ToneMeshes(part.meshes, &textures[part.folder]);
     model.scale = kSceneScale;
     // The body carries the whole skeleton; the other parts the bones they
     // are weighted to, with their parents.
@@ -32,7 +37,7 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
     const std::string base = part.folder + "/" + part.FileTitle();
     // An eye's look companion is drawn by the name it takes once merged, so
     // its material entries carry that name.
-    std::vector<SkinnedMesh> listed = part.meshes;
+    std::vector<SkinnedMesh> listed = model.meshes;
     if (part.suffix == "_V")
       for (SkinnedMesh& m : listed) m.name = kEyeLookContainer;
     if (!WriteContentFile(dataFolder, base + ".x", WriteXText(model), error) ||
@@ -43,9 +48,12 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
       return false;
   }
   XModel dancer;
-  dancer.meshes = DefaultDancerMeshes(parts);
+  dancer.meshes = ToneMeshes(DefaultDancerMeshes(parts), &textures["ui/Thumbnail"]);
   dancer.extraBones = allBones;
   dancer.scale = kSceneScale;
+  for (const auto& [folder, files] : textures)
+    for (const auto& [name, bytes] : files)
+      if (!WriteContentFile(dataFolder, folder + "/" + name, bytes, error)) return false;
   return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", WriteXText(dancer), error) &&
          WriteMaterialFiles(dataFolder, "ui/Thumbnail/step_003", dancer.meshes, error) &&
          WriteContentFile(dataFolder, "ui/Thumbnail/step_003.phy", MakePhysicsFile(PonytailPhysics()), error) &&

@@ -9,9 +9,8 @@ namespace mkdata {
 
 namespace {
 
-// The outline's width ("Lines") and how much darker than the material it is.
+// The outline's width ("Lines").
 constexpr float kOutlineWidth = 0.6f;
-constexpr float kOutlineShade = 0.35f;
 
 MaterialEntry EntryFor(const SkinnedMesh& mesh, const MeshMaterial& m) {
   MaterialEntry e;
@@ -20,11 +19,12 @@ MaterialEntry EntryFor(const SkinnedMesh& mesh, const MeshMaterial& m) {
   e.SetTextureName(0, m.texture.c_str());
   e.SetInt32At(mtl::kOutline, m.outline ? 1 : 0);
   e.SetFloatAt(mtl::kOutlineWidth, m.outline ? kOutlineWidth : 0);
-  e.SetColourAt(mtl::kOutlineColour, m.diffuse.r * kOutlineShade, m.diffuse.g * kOutlineShade,
-                m.diffuse.b * kOutlineShade, 1);
+  e.SetColourAt(mtl::kOutlineColour, m.outlineColour.r, m.outlineColour.g, m.outlineColour.b, 1);
   e.SetColourAt(mtl::kSpecularColour, m.specular.r, m.specular.g, m.specular.b, 1);
   e.SetByteAt(mtl::kColourLink, m.colourLink ? 1 : 0);
   e.SetByteAt(mtl::kSkinFlags, m.skin ? 1 : 0);
+  // Full toon colour adjustment: the toon passes with the colours unchanged.
+  for (size_t i = 0; i < mtl::kToonAdjustBytes; ++i) e.SetByteAt(mtl::kToonAdjust + i, m.toon ? 255 : 0);
   return e;
 }
 

@@ -27,6 +27,9 @@ struct MeshMaterial {
   bool colourLink = false;
   bool skin = false;
   bool outline = false;
+  // Drawn with the two-tone (toon) shading.
+  bool toon = false;
+  d3dx::Color outlineColour{0, 0, 0, 1};
 };
 
 struct SkinnedMesh {

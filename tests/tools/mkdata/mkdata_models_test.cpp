@@ -72,6 +72,37 @@ TEST(SampleModels, every_skin_names_frames_of_its_own_model_with_weights_summing
   }
 }
 
+TEST(SampleModels, every_mesh_winds_its_faces_outwards) {
+  // Counter-clockwise seen from outside is the front of a face: the signed
+  // volume the faces enclose about the mesh's centre is then positive (a
+  // shell with an inner lining still encloses more than its lining).
+  for (const std::string& f : ModelFiles()) {
+    if (f.rfind("stage/", 0) == 0) continue;
+    SampleModel m;
+    ASSERT_TRUE(m.Load(f, nullptr));
+    for (d3dx::MeshContainer* c : m.Containers()) {
+      const d3dx::Mesh* mesh = c->MeshData.pMesh;
+      d3dx::Vector3 centre{0, 0, 0};
+      for (std::uint32_t v = 0; v < mesh->GetNumVertices(); ++v) {
+        const float* p = mesh->GetPosition(v);
+        centre += d3dx::Vector3{p[0], p[1], p[2]} / float(mesh->GetNumVertices());
+      }
+      double volume = 0;
+      for (std::uint32_t t = 0; t < mesh->GetNumFaces(); ++t) {
+        d3dx::Vector3 q[3];
+        for (std::uint32_t k = 0; k < 3; ++k) {
+          const float* p = mesh->GetPosition(mesh->GetIndex(t, k));
+          q[k] = d3dx::Vector3{p[0], p[1], p[2]} - centre;
+        }
+        d3dx::Vector3 cross;
+        d3dx::Vec3Cross(&cross, &q[1], &q[2]);
+        volume += d3dx::Vec3Dot(&q[0], &cross);
+      }
+      EXPECT_GT(volume, 0) << f << " " << c->Name;
+    }
+  }
+}
+
 TEST(SampleModels, the_body_has_30_to_60_bones_with_every_frame_the_engine_looks_up) {
   for (const char* file : {"body/A_000.x", "ui/Thumbnail/step_003.x"}) {
     SCOPED_TRACE(file);

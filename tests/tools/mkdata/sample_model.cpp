@@ -13,6 +13,7 @@ SampleModel::~SampleModel() { d3dx::FrameDestroy(m_root, &m_allocator); }
 
 bool SampleModel::Load(const std::string& relative, std::string* error) {
   const auto path = testsupport::SampleDataPath() / relative;
+  m_folder = std::filesystem::path(relative).parent_path().generic_string();
   return d3dx::Succeeded(d3dx::LoadMeshHierarchyFromX(path, d3dx::MESH_32BIT, &m_allocator, nullptr, &m_root,
                                                       nullptr, error));
 }
@@ -78,8 +79,21 @@ d3dx::KeyframedAnimationSet* MotionSet(const std::vector<std::uint8_t>& image, D
   return set;
 }
 
+namespace {
+
+// The first texel of an uncompressed 32-bit TGA, or the fallback.
+d3dx::Color FirstTexel(const std::string& relative, d3dx::Color fallback) {
+  const std::vector<std::uint8_t> tga = ReadSample(relative);
+  if (tga.size() < 22 || tga[2] != 2 || tga[16] != 32) return fallback;
+  const std::uint8_t* p = tga.data() + 18 + tga[0];
+  return {p[2] / 255.0f, p[1] / 255.0f, p[0] / 255.0f, 1};
+}
+
+}  // namespace
+
 std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<std::string, d3dx::Matrix>& pose) {
   std::vector<PosedTriangle> out;
+  std::map<std::string, d3dx::Color> texels;
   for (d3dx::MeshContainer* c : model.Containers()) {
     d3dx::Mesh* mesh = c->MeshData.pMesh;
     const std::uint32_t n = mesh->GetNumVertices();
@@ -123,6 +137,11 @@ std::vector<PosedTriangle> SkinModel(const SampleModel& model, const std::map<st
       }
       const std::uint32_t a = attributes[f] < c->NumMaterials ? attributes[f] : 0;
       t.colour = c->pMaterials[a].MatD3D.Diffuse;
+      if (const char* texture = c->pMaterials[a].pTextureFilename) {
+        const std::string file = model.Folder() + "/" + texture;
+        if (!texels.count(file)) texels[file] = FirstTexel(file, t.colour);
+        t.colour = texels[file];
+      }
       t.emissive = c->pMaterials[a].MatD3D.Emissive;
       out.push_back(t);
     }

@@ -27,6 +27,8 @@ class SampleModel {
   // Loads a text X model below the sample data folder ("body/A_000.x").
   bool Load(const std::string& relative, std::string* error);
   d3dx::Frame* Root() const { return m_root; }
+  // The model's folder below the sample data folder ("body").
+  const std::string& Folder() const { return m_folder; }
   std::vector<std::string> FrameNames() const;
   std::vector<d3dx::MeshContainer*> Containers() const;
 
@@ -37,13 +39,16 @@ class SampleModel {
  private:
   testanim::TestAllocator m_allocator;
   d3dx::Frame* m_root = nullptr;
+  std::string m_folder;
 };
 
 // A keyframed set holding every bone record of a DXANM image (null on a bad image).
 d3dx::KeyframedAnimationSet* MotionSet(const std::vector<std::uint8_t>& image, DxanmMotion* motion = nullptr);
 
 // One coloured, skinned triangle soup of a model at a pose, with the skinned
-// vertex normals (zero when the mesh has none).
+// vertex normals (zero when the mesh has none). A textured material takes the
+// colour of its texture's first texel (the sample models' textures on
+// characters are solid colours), others their diffuse colour.
 struct PosedTriangle {
   d3dx::Vector3 p[3];
   d3dx::Vector3 n[3];

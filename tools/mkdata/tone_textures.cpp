@@ -1,0 +1,42 @@
+#include "tone_textures.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "tga_writer.h"
+
+namespace mkdata {
+
+namespace {
+
+// The diffuse grey: with the ambient lift the lit side comes out at about the
+// texture's colour, the shaded side darker.
+constexpr float kToneDiffuse = 0.45f;
+constexpr float kOutlineShade = 0.35f;
+constexpr int kToneSize = 4;
+
+int Byte(float v) { return int(std::lround(std::fmin(std::fmax(v, 0.0f), 1.0f) * 255)); }
+
+}  // namespace
+
+std::vector<SkinnedMesh> ToneMeshes(std::vector<SkinnedMesh> meshes,
+                                    std::map<std::string, std::vector<std::uint8_t>>* textures) {
+  for (SkinnedMesh& m : meshes) {
+    m.uvs.assign(m.positions.size(), d3dx::Vector2{0.5f, 0.5f});
+    for (MeshMaterial& mat : m.materials) {
+      if (!mat.texture.empty()) continue;
+      const d3dx::Color c = mat.diffuse;
+      char name[32];
+      std::snprintf(name, sizeof name, "tone_%02x%02x%02x.tga", Byte(c.r), Byte(c.g), Byte(c.b));
+      if (!textures->count(name))
+        (*textures)[name] = MakeTga(kToneSize, kToneSize, [c](int, int) { return Rgba{c.r, c.g, c.b, 1}; });
+      mat.texture = name;
+      mat.outlineColour = {c.r * kOutlineShade, c.g * kOutlineShade, c.b * kOutlineShade, 1};
+      mat.diffuse = {kToneDiffuse, kToneDiffuse, kToneDiffuse, c.a};
+      mat.toon = true;
+    }
+  }
+  return meshes;
+}
+
+}  // namespace mkdata

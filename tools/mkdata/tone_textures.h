@@ -1,0 +1,23 @@
+#pragma once
+// Colours of the character materials as textures. The engine lights a
+// material as texture x (ambient lift + diffuse x light), where the ambient
+// lift is never below about half: an untextured colour would wash out to a
+// pastel. So each character material takes a small texture of its own colour
+// ("tone_rrggbb.tga" beside the model), a grey diffuse that sets how far the
+// light shades it, and the toon shading; its outline is a dark shade of the
+// colour. Every vertex samples the texture's middle.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "skinned_mesh.h"
+
+namespace mkdata {
+
+// The meshes with their untextured materials toned; the texture files they
+// now name are added to `textures` (file name -> bytes).
+std::vector<SkinnedMesh> ToneMeshes(std::vector<SkinnedMesh> meshes,
+                                    std::map<std::string, std::vector<std::uint8_t>>* textures);
+
+}  // namespace mkdata

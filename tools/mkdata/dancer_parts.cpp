@@ -164,6 +164,10 @@ SkinnedMesh BuildBody() {
   m.name = "body_000_skin";
   const std::uint32_t skin = AddMaterial(m, kSkin, 12, 0.08f);
   m.materials[skin].colourLink = m.materials[skin].skin = m.materials[skin].outline = true;
+  // The hands without outline: in the creases between palm, fingers and
+  // thumb the outline shell would show through.
+  const std::uint32_t hands = AddMaterial(m, kSkin, 12, 0.08f);
+  m.materials[hands].colourLink = m.materials[hands].skin = true;
   AddTube(m, TorsoStations(8.05f, 13.8f, 0), {1, 0, 0}, 24, skin, true, true);
   AddHead(m, skin);
   for (float s : {1.0f, -1.0f}) {
@@ -175,14 +179,14 @@ SkinnedMesh BuildBody() {
     const Vector3 d = ArmDirection(s);
     const Vector3 wrist = DancerRig()[size_t(BoneOf(b + "Hand"))].position;
     const Vector3 palmNormal = Normalized(Cross(d, {0, 0, 1}));
-    AddEllipsoid(m, wrist + d * 0.4f, {0.36f, 0.42f, 0.15f}, {Vector3{0, 0, 1}, d, palmNormal}, 8, 14, skin,
+    AddEllipsoid(m, wrist + d * 0.4f, {0.36f, 0.42f, 0.15f}, {Vector3{0, 0, 1}, d, palmNormal}, 8, 14, hands,
                  Rigid(BoneOf(b + "Hand")));
     const std::vector<ChainJoint> fingers = {{-1, BoneOf(b + "Hand")}, {0.75f, BoneOf(b + "Middle1")},
                                              {1.15f, BoneOf(b + "Middle2")}};
     std::vector<Station> paddle;
     for (float t : Steps(0.55f, 1.55f, 0.12f))
       paddle.push_back({wrist + d * t, 0.33f - 0.06f * (t - 0.55f), 0.12f, ChainWeights(fingers, t, 0.12f)});
-    AddTube(m, paddle, {0, 0, 1}, 12, skin, true, true);
+    AddTube(m, paddle, {0, 0, 1}, 12, hands, true, true);
     const Vector3 t1 = DancerRig()[size_t(BoneOf(b + "Thumb1"))].position;
     const Vector3 t2 = DancerRig()[size_t(BoneOf(b + "Thumb2"))].position;
     const Vector3 td = Normalized(t2 - t1);
@@ -190,7 +194,7 @@ SkinnedMesh BuildBody() {
                                            {0.38f, BoneOf(b + "Thumb2")}};
     std::vector<Station> th;
     for (float t : Steps(-0.1f, 0.7f, 0.1f)) th.push_back({t1 + td * t, 0.11f, 0.1f, ChainWeights(thumb, t, 0.1f)});
-    AddTube(m, th, palmNormal, 10, skin, true, true);
+    AddTube(m, th, palmNormal, 10, hands, true, true);
   }
   Finish(m);
   return m;

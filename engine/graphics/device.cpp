@@ -131,14 +131,14 @@ int FailStartup() {
 gfx::Result CreateTheDevice() {
   // The three attempts keep their flags and traces; gfx has one device kind, so a
   // later attempt can only succeed where the first met a passing failure.
-  gfx::Result r = gfx::CreateDevice(g.params, g.mainWindow, &g.device);
+  gfx::Result r = gfx::CreateDevice(g.params, g.mainWindow, g.behaviourFlags, &g.device);
   if (gfx::Succeeded(r)) return r;
   DebugLog("HAL失敗\n");
   g.behaviourFlags = create::kSoftwareVertexProcessing | create::kMultithreaded;
-  r = gfx::CreateDevice(g.params, g.mainWindow, &g.device);
+  r = gfx::CreateDevice(g.params, g.mainWindow, g.behaviourFlags, &g.device);
   if (gfx::Succeeded(r)) return r;
   DebugLog("HAL&softVS失敗\n");
-  r = gfx::CreateDevice(g.params, g.mainWindow, &g.device);
+  r = gfx::CreateDevice(g.params, g.mainWindow, g.behaviourFlags, &g.device);
   if (gfx::Succeeded(r)) return r;
   DebugLog("HEL失敗\n");
   return r;

@@ -54,7 +54,7 @@ struct InstanceDrawInputs {
   const d3dx::Matrix* view = nullptr;
   const d3dx::Matrix* projection = nullptr;
   const d3dx::Vector4* lightDirections = nullptr;  // two: lights 0 and 1, w = 0
-  const d3dx::Vector4* lightColours = nullptr;     // two: diffuse r, g, b, a
+  const d3dx::Color* lightColours = nullptr;       // two: diffuse r, g, b, a
   const d3dx::Matrix* lightView = nullptr;
   bool silhouette = false;
   bool glow = false;

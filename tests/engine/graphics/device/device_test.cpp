@@ -96,6 +96,32 @@ TEST_F(EngineDeviceTest, shader_versions_choose_vertex_processing_and_effect_fil
   }
 }
 
+TEST_F(EngineDeviceTest, device_creation_falls_back_to_software_processing_then_gives_up_after_three_tries) {
+  struct Row {
+    uint32_t failures;
+    int started;
+  };
+  for (const Row row : {Row{1, 1}, Row{2, 1}, Row{3, 0}}) {
+    SCOPED_TRACE(row.failures);
+    const size_t boxesBefore = m_boxes.Count();
+    gfx::FailDeviceCreationForTesting(row.failures);
+    EXPECT_EQ(InitDirect3D(&m_main, nullptr, 0), row.started);
+    gfx::FailDeviceCreationForTesting(0);
+    if (row.started) {
+      EXPECT_NE(GetD3DDevice(), nullptr);
+      EXPECT_EQ(GetBehaviourFlags(), create::kSoftwareVertexProcessing | create::kMultithreaded);
+      EXPECT_EQ(m_boxes.Count(), boxesBefore);
+    } else {
+      EXPECT_EQ(GetD3DDevice(), nullptr);
+      ASSERT_EQ(m_boxes.Count(), boxesBefore + 1);
+      EXPECT_EQ(m_boxes.Last().TextUtf8(), "Direct3Dの初期化に失敗しました");
+      EXPECT_EQ(m_boxes.Last().TitleUtf8(), "CreateDevice");
+    }
+    ShutdownEngine();
+  }
+  EXPECT_TRUE(Start()) << "a later start-up works from a clean state";
+}
+
 TEST_F(EngineDeviceTest, a_missing_effect_file_fails_start_up_and_leaves_no_device_behind) {
   std::filesystem::remove_all(m_app.Path() / "data");
   EXPECT_EQ(InitDirect3D(&m_main, nullptr, 0), 0);

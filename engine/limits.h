@@ -80,6 +80,7 @@ inline constexpr int kMaxOrderedGroups = 512;          // attribute groups of a 
 inline constexpr int kAttachPointCount = 48;           // attach points 0..47 of a skinned mesh
 inline constexpr std::uint32_t kSkinPaletteEntries = 26;  // bones one skinning palette holds
 inline constexpr int kInstanceSlotCount = 256;         // instance slots 0..255
+inline constexpr int kStageScreenInstanceSlot = 142;   // shows the stage screen (a texture override)
 inline constexpr int kCharacterBufferCount = 6;        // m_pTexCharactor entries
 inline constexpr int kStarTextureCount = 8;            // m_apTexStar entries
 inline constexpr int kPostTextureCount = 2;            // m_pPostTex entries

@@ -15,6 +15,7 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/view_slots.h"
+#include "engine/model/instance_slots.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/scene_tables.h"
@@ -230,8 +231,9 @@ void ShutdownEngine() {
   ReleaseAllTextures();
   ReleaseAllPartTextures();
   ReleaseScreenTargets();
-  // No instance can carry a texture override yet (instance slot 142 shows the
-  // stage screen through one); the stage-screen texture itself goes here.
+  // The stage screen's instance shows the stage-screen texture through a
+  // texture override; the override goes before the texture.
+  SetInstanceTextureOverride(kStageScreenInstanceSlot, nullptr, nullptr);
   GetStageScreenTexture().Release();
   ReleaseMainEffect();
   for (int slot = 0; slot < kViewSlotCount; ++slot) ReleaseView(slot);

@@ -14,6 +14,7 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/limits.h"
+#include "engine/model/instance_slots.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/sprites.h"
 #include "engine/util/quit_request.h"
@@ -58,8 +59,9 @@ void ReleaseDeviceObjects(Mode mode) {
   ReleaseAndClear(b.m_pTexSceneNative2.surface);
   if (mode == Mode::Loss) {
     ReleaseCharacterBuffers();
-    // No instance can carry the stage screen's texture override yet; the
-    // stage-screen texture itself is released here.
+    // The stage screen's instance shows the stage-screen texture through a
+    // texture override; the override goes before the texture.
+    SetInstanceTextureOverride(kStageScreenInstanceSlot, nullptr, nullptr);
     GetStageScreenTexture().Release();
   }
   ReleaseAndClear(b.lpRenderZ_Native);

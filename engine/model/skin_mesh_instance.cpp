@@ -132,8 +132,36 @@ void CSkinMeshInstance::ResetController(std::uint32_t maxOutputs, std::uint32_t 
           maxTracks ? maxTracks : source->GetMaxNumTracks(),
           maxEvents ? maxEvents : source->GetMaxNumEvents(), &clone)))
     return;
+  ReplaceController(clone);
+}
+
+bool CSkinMeshInstance::RebuildController() {
+  CCritSecLock lock(GetMeshLock());
+  CSkinMesh9* mesh = GetMesh();
+  if (!Controller || !mesh) return true;
+  // On success the rebuild has released the old controller (it took its
+  // sets); on failure the old one stays.
+  if (d3dx::AnimationController* rebuilt =
+          mesh->RebuildAnimationController(mesh->GetFrameRoot(), Controller, nullptr, 0)) {
+    Controller = nullptr;
+    ReplaceController(rebuilt);
+  }
+  return true;
+}
+
+void CSkinMeshInstance::ReplaceController(d3dx::AnimationController* controller) {
   d3dx::SafeRelease(Controller);
-  Controller = clone;
+  Controller = controller;
+  // The clock follows the new controller: one left on the old controller would
+  // read a time that no longer moves, and the texture animations on it would
+  // stand still.
+  if (Clock) {
+    auto* clock = new CAnimationCtrlTimeCtrl(Controller, Clock->IsAbsolute());
+    clock->SetSpeed(Clock->GetSpeed());
+    clock->SetSubtractOffset(Clock->GetSubtractOffset());
+    delete Clock;
+    Clock = clock;
+  }
 }
 
 // ---------------------------------------------------------------- placement

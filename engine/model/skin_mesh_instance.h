@@ -87,12 +87,13 @@ class CSkinMeshInstance {
   CSkinMeshInstance* InitController();
   // Unregisters every set, then replaces the controller by a fresh clone of
   // the mesh's source controller with these maxima (0 = the source's value).
-  // Without a source controller the old controller stays. The clock keeps the
-  // controller it was built over.
+  // Without a source controller the old controller stays. The clock moves to
+  // the new controller, keeping its speed and offset.
   void ResetController(std::uint32_t maxOutputs, std::uint32_t maxSets, std::uint32_t maxTracks,
                        std::uint32_t maxEvents);
   // Replaces the controller by one with the same sets whose outputs drive the
-  // frames of the model (the mesh's controller rebuild); true.
+  // frames of the model (the mesh's controller rebuild), the clock moving with
+  // it; true.
   bool RebuildController();
 
   // ------------------------------------------------------------ sets and tracks
@@ -338,6 +339,9 @@ class CSkinMeshInstance {
   // Registers a built set (null fails with D3DERR_INVALIDCALL) and drops the builder's reference.
   d3dx::HRESULT RegisterBuilt(d3dx::KeyframedAnimationSet* set, const char* trace);
   void UnregisterAll();
+  // Drops the controller for this one (a reference the caller hands over) and
+  // puts the clock on it.
+  void ReplaceController(d3dx::AnimationController* controller);
   // The set on a track with its description at BaseSpeed, enabled, position 0.
   void PlaceOnTrack(std::uint32_t track, d3dx::KeyframedAnimationSet* set);
   // Re-evaluates the pose without advancing; the result.

@@ -122,3 +122,27 @@ TEST(InstanceSlots, part_ids_kind_and_owner) {
   EXPECT_EQ(GetInstanceKind(1), 0);
   EXPECT_EQ(GetInstanceCharacterIndex(1), 2);
 }
+
+TEST(InstanceSlots, mesh_side_settings_reach_the_instance_mesh) {
+  InstanceSlotsCleanup cleanup;
+  EXPECT_EQ(IsInstancePoseOnly(9), 1) << "an empty slot counts as pose only";
+  EXPECT_EQ(GetInstanceCharMapTexture(9), nullptr);
+  SlotMesh a{10}, b{11}, c{12}, d{13};
+  SetMeshSlotsPoseOnly(10, 12, 1);
+  EXPECT_EQ(a.Mesh()->IsPoseOnly(), 1);
+  EXPECT_EQ(c.Mesh()->IsPoseOnly(), 1);
+  EXPECT_EQ(d.Mesh()->IsPoseOnly(), 0);
+  SetMeshSlotsPoseOnly(-5, 1000, 0);  // ranges beyond the table are cut to it
+  EXPECT_EQ(b.Mesh()->IsPoseOnly(), 0);
+  CreateMeshInstance(9, 13);
+  EXPECT_EQ(IsInstancePoseOnly(9), 0);
+  SetInstancePoseOnly(9, 1);
+  EXPECT_EQ(d.Mesh()->IsPoseOnly(), 1);
+  EXPECT_EQ(GetInstanceDropShadowSurface(9), nullptr) << "loaded without drop-shadow targets";
+  auto* fake = reinterpret_cast<gfx::Texture*>(0x10);
+  SetInstanceTextureOverride(9, fake, "Screen");
+  EXPECT_EQ(d.Mesh()->GetOverrideTexture(), fake);
+  EXPECT_STREQ(d.Mesh()->GetOverrideFrameName(), "Screen");
+  SetInstanceTextureOverride(9, nullptr, nullptr);
+  EXPECT_EQ(d.Mesh()->GetOverrideTexture(), nullptr);
+}

@@ -188,6 +188,21 @@ TEST_F(InstanceTest, reset_controller_drops_every_set_and_clones_the_source_agai
   EXPECT_EQ(C()->GetMaxNumTracks(), 2u);  // the source's
   EXPECT_EQ(C()->GetNumAnimationSets(), 2u);  // the source's sets, cloned again
   EXPECT_EQ(Desc(0).Speed, 1.0f);
+  // The clock reads the new controller: a clock left on the old one would stand still.
+  C()->AdvanceTime(0.25, nullptr);
+  EXPECT_DOUBLE_EQ(instance.GetClock()->GetTime(), 0.25);
+}
+
+TEST_F(InstanceTest, rebuilt_controller_keeps_the_sets_drives_the_frames_and_carries_the_clock) {
+  d3dx::AnimationController* before = C();
+  EXPECT_TRUE(instance.RebuildController());
+  ASSERT_NE(C(), nullptr);
+  EXPECT_NE(C(), before);
+  EXPECT_EQ(C()->GetNumAnimationSets(), 2u);
+  EXPECT_EQ(instance.SetAnimationSet(1), 0);
+  EXPECT_EQ(CogY(), 5.0f);
+  C()->AdvanceTime(0.5, nullptr);
+  EXPECT_DOUBLE_EQ(instance.GetClock()->GetTime(), 0.5);
 }
 
 TEST_F(InstanceTest, an_instance_operation_holds_the_mesh_lock_while_another_thread_has_it) {

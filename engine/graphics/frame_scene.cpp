@@ -1,6 +1,7 @@
 #include "engine/graphics/frame_scene.h"
 
 #include "engine/graphics/job_pile.h"
+#include "engine/model/instance_draw.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/model/view_shift.h"
@@ -97,10 +98,14 @@ void FrameScene::SetPoseOnly(int slot, uint8_t flag) {
 
 void FrameScene::Draw(int view, int first, int end, const MeshDrawFlags& flags) {
   if (g_hooks.drawMeshInstances) g_hooks.drawMeshInstances(view, first, end, flags);
+  else
+    DrawMeshInstances(view, first, end, flags.shadowView, flags.advance, flags.passA, flags.passB,
+                      flags.kind2Light, flags.passC, flags.weight);
 }
 
 void FrameScene::ApplyInstanceLighting(int slot) {
   if (g_hooks.applyInstanceLighting) g_hooks.applyInstanceLighting(slot);
+  else ::ApplyInstanceLighting(GetMeshInstance(slot));
 }
 
 void FrameScene::SetAlternativePassFlag(int slot, bool on) {

@@ -5,9 +5,9 @@
 // tests and so that the tables it reads stay in their own modules.
 //
 // Each entry of FrameSceneHooks left null asks the engine's own table: the
-// instance slots, the camera record, the light table and the view shift. Where
-// the engine does not offer the service yet (instance drawing and lighting,
-// the physics rest pose), a null entry does nothing.
+// instance slots (and their drawing and lighting), the camera record, the
+// light table and the view shift. Where the engine does not offer the service
+// yet (the physics rest pose), a null entry does nothing.
 #pragma once
 
 #include <cstdint>

@@ -207,6 +207,8 @@ class CSkinMesh9 {
   // The world translation of the model after the pin and toe corrections of
   // the last update.
   d3dx::Vector3 GetPinOutput() const { return m_pinOutput; }
+  // Set by posing done outside the update (the instance's pose fix).
+  void SetPinOutput(const d3dx::Vector3& output) { m_pinOutput = output; }
 
   // ------------------------------------------------------------ plain settings
   void SetPoseOnly(std::int32_t flag) { m_poseOnly = flag; }

@@ -1,7 +1,8 @@
 #pragma once
 // A mesh in a mesh slot for the instance tests, loaded from text X through the
 // engine's frame records:
-//   Root > DanceBiped_COG > (Spine, Hand), Root > Base (sibling of COG)
+//   Root > DanceBiped_COG > (Spine, Hand, the two toes), Root > Base
+// (the toes stand 0.02 and 0.05 below the floor while COG is at y 1)
 // with two sets: "Walk" moves COG from y 1 to y 3 over one second, "Jump"
 // holds COG at y 5. The source controller has two tracks, like the X reader
 // makes it; instances clone it larger.
@@ -21,6 +22,8 @@ inline const char kInstanceMeshX[] =
     " Frame DanceBiped_COG { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,1,0,1;; }\n"
     "  Frame Spine { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,0.5,0,1;; } }\n"
     "  Frame Hand { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,1,0,0,1;; } }\n"
+    "  Frame DanceBiped_RightToe { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0.1,-1.02,0,1;; } }\n"
+    "  Frame DanceBiped_LeftToe { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,-0.1,-1.05,0,1;; } }\n"
     " }\n"
     " Frame Base { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; } }\n"
     "}\n"

@@ -1,0 +1,83 @@
+// Instance groups: the pose copy from the leader, the group pose fix, and an
+// instance's own lighting.
+#include "engine/model/instance_draw.h"
+#include "engine/model/instance_slots.h"
+#include "engine/model/skin_frame.h"
+#include "engine/model/skin_mesh.h"
+#include "engine/model/view_frame_timer.h"
+#include "engine/scene/lights.h"
+#include "platform/os/crit_sec.h"
+
+#include <vector>
+
+namespace {
+
+// True when the instance belongs to the group `leader` leads.
+bool SameGroup(const CSkinMeshInstance& i, const CSkinMeshInstance& leader) {
+  return i.Kind == leader.Kind && i.OwnerIndex == leader.OwnerIndex;
+}
+
+}  // namespace
+
+void CopyInstancePose(int from, int to) {
+  CSkinMeshInstance* source = GetMeshInstance(from);
+  CSkinMeshInstance* target = GetMeshInstance(to);
+  if (!source || !target) return;
+  {
+    // Both trees are read and written whole; posers of either mesh wait.
+    CCritSecLock sourceLock(source->GetMeshLock());
+    CCritSecLock targetLock(target->GetMeshLock());
+    SkinFrame* targetRoot = target->GetFrameRoot();
+    std::vector<const d3dx::Frame*> stack;
+    if (SkinFrame* root = source->GetFrameRoot()) stack.push_back(root);
+    while (targetRoot && !stack.empty()) {
+      const d3dx::Frame* f = stack.back();
+      stack.pop_back();
+      if (f->Name) {
+        if (d3dx::Frame* t = d3dx::FrameFind(targetRoot, f->Name)) t->TransformationMatrix = f->TransformationMatrix;
+      }
+      if (f->pFrameSibling) stack.push_back(f->pFrameSibling);
+      if (f->pFrameFirstChild) stack.push_back(f->pFrameFirstChild);
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
+    target->Position[k] = source->Position[k];
+    target->PlacedPosition[k] = source->PlacedPosition[k];
+    target->Scale[k] = source->Scale[k];
+    target->Rotation[k] = source->Rotation[k];
+  }
+}
+
+void FixInstanceGroupFrames(int view, int first, int end) {
+  const CSkinMeshInstance* leader = GetMeshInstance(first);
+  if (!leader) return;
+  for (int slot = first; slot < end && slot < kInstanceSlotCount; ++slot) {
+    CSkinMeshInstance* i = GetMeshInstance(slot);
+    if (!i || i->ViewId != leader->ViewId || !SameGroup(*i, *leader)) continue;
+    if (slot > first) CopyInstancePose(first, slot);
+    double dt = 0;
+    CBHandler* handler = nullptr;
+    if (i->IsRunning()) {
+      dt = GetFixedTimeStep() != 0 ? GetFixedTimeStep() : GetViewFrameTime(view);
+      if (CSkinMesh9* mesh = i->GetMesh()) handler = mesh->GetCallbackHandler();
+    }
+    i->FrameFixed(dt, handler);
+  }
+}
+
+void InstanceFrameFixed(int slot, double dt) {
+  if (CSkinMeshInstance* i = GetMeshInstance(slot)) i->FrameFixed(dt, nullptr);
+}
+
+void ApplyInstanceLighting(const CSkinMeshInstance* instance) {
+  if (!instance || !instance->ShadingOverride) return;
+  const float* p = instance->ShadingParams;
+  SetDirectionalLight(0, p[3], p[4], p[5]);
+  SetDirectionalLight(1, p[6], p[7], p[8]);
+  gfx::Light l;
+  GetLightRecord(0, &l);
+  l.diffuse.r = p[9], l.diffuse.g = p[10], l.diffuse.b = p[11];
+  l.specular.r = p[12], l.specular.g = p[13], l.specular.b = p[14];
+  l.ambient.r = p[15], l.ambient.g = p[16], l.ambient.b = p[17];
+  SetLightRecord(0, &l);
+}

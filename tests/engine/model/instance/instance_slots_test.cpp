@@ -1,6 +1,10 @@
 // The instance slot table: ownership, empty slots and the small attributes.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "engine/graphics/job_pile.h"
+#include "engine/model/physics_frame_query.h"
 #include "instance_fixture.h"
 
 using testinstance::InstanceSlotsCleanup;
@@ -145,4 +149,38 @@ TEST(InstanceSlots, mesh_side_settings_reach_the_instance_mesh) {
   EXPECT_STREQ(d.Mesh()->GetOverrideFrameName(), "Screen");
   SetInstanceTextureOverride(9, nullptr, nullptr);
   EXPECT_EQ(d.Mesh()->GetOverrideTexture(), nullptr);
+}
+
+TEST(InstanceSlots, a_model_with_physics_bones_gets_a_job_that_deleting_never_waits_on_for_ever) {
+  InstanceSlotsCleanup cleanup;
+  SlotMesh mesh{kMeshSlot};
+  SetPhysicsFrameQuery([](const char* frame, int) { return std::strcmp(frame, "Spine") == 0; });
+  CreateMeshInstance(3, kMeshSlot);
+  CreateMeshInstance(4, kMeshSlot + 1);  // empty mesh slot: no instance
+  SetPhysicsFrameQuery(nullptr);
+  CSkinMeshInstance* i = GetMeshInstance(3);
+  ASSERT_NE(i, nullptr);
+  EXPECT_TRUE(i->HasPhysics);
+  ASSERT_NE(i->GetPhysicsJob(), nullptr);
+  EXPECT_EQ(i->GetPhysicsJob()->Instance(), 3);
+
+  // Queued on a pile that no worker drains: deletion takes it out, no wait.
+  ASSERT_EQ(GetJobPile().WorkerCount(), 0);
+  const int queued = GetJobPile().Count();
+  PushJob(i->GetPhysicsJob());
+  EXPECT_EQ(GetJobPile().Count(), queued + 1);
+  DeleteMeshInstance(3);
+  EXPECT_EQ(GetMeshInstance(3), nullptr);
+  EXPECT_EQ(GetJobPile().Count(), queued);
+
+  // A second instance without physics takes a job of its own from one that has it.
+  SetPhysicsFrameQuery([](const char* frame, int) { return std::strcmp(frame, "Spine") == 0; });
+  CreateMeshInstance(3, kMeshSlot);
+  SetPhysicsFrameQuery(nullptr);
+  CreateMeshInstance(5, kMeshSlot);
+  EXPECT_FALSE(GetMeshInstance(5)->HasPhysics);
+  EXPECT_EQ(ShareInstancePhysics(5, 3), 0);
+  EXPECT_TRUE(GetMeshInstance(5)->HasPhysics);
+  ASSERT_NE(GetMeshInstance(5)->GetPhysicsJob(), nullptr);
+  EXPECT_EQ(GetMeshInstance(5)->GetPhysicsJob()->Instance(), 5);
 }

@@ -12,10 +12,12 @@
 #include "engine/graphics/engine_state.h"
 #include "engine/graphics/frame_renderer.h"
 #include "engine/graphics/main_effect.h"
+#include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/graphics/render_hooks.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
+#include "engine/graphics/texture_table.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/shader.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
@@ -453,6 +455,30 @@ TEST_F(FrameRenderTest, the_depth_of_field_composite_refuses_without_its_setting
   m_scene.slots[1].meshLoaded = true;
   DepthOfFieldReady = 0;
   EXPECT_FALSE(RenderDepthOfFieldPass(1, target, picture)) << "buffers missing";
+}
+
+TEST_F(FrameRenderTest, the_settings_dialog_rebuild_releases_and_remakes_the_screen_targets_between_frames) {
+  ASSERT_TRUE(StartWith(1));
+  AddPaintedCharacter();
+  Render();
+  // The order the render-settings dialog uses when the user confirms.
+  GetRenderSettings().SoftFilterSetting = 1;
+  FreeAllDropShadowMaps();
+  FreeEffectBuffers();
+  ReleaseScreenTargets();
+  ScreenTargets& st = GetScreenTargets();
+  for (const RenderTexture& t : st.targets) EXPECT_FALSE(t.Exists());
+  for (const RenderTexture& t : GetEffectBuffers().m_pTexCharactor) EXPECT_FALSE(t.Exists());
+  EXPECT_EQ(st.lpRenderZ, nullptr);
+  EXPECT_EQ(GetTextureSlotRecord(kFixedTextureSlotMain)->texture, nullptr);
+
+  ASSERT_EQ(RecreateScreenTargets(), 0);
+  EXPECT_EQ(GetTextureSlotRecord(kFixedTextureSlotMain)->texture, st.targets[MAIN_FRAME_MAIN].texture);
+  EXPECT_EQ(GetTextureSlotRecord(kFixedTextureSlotSub)->texture, st.targets[MAIN_FRAME_SUB].texture);
+  ASSERT_TRUE(AllocEffectBuffers(AntiAliasFactorX));
+  AllocAllDropShadowMaps();
+  Render();
+  EXPECT_TRUE(Near(Read(Output().surface).Pixel(32, 24), kRed, 1));
 }
 
 }  // namespace

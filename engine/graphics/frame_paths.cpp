@@ -114,6 +114,10 @@ bool BeginSceneTarget(gfx::Device* device, gfx::Surface* target, gfx::Surface* d
 // fade layers, into the bound scene target.
 void DrawScenePasses(int view, int first, int end, const int32_t* table, const FrameSettings& f) {
   MarkFrameStep("scene");
+  // The HDR scene's passes end without a technique, and the supersampled path
+  // selects none before its scene: without "t0" here its opaque pass would
+  // draw nothing at all.
+  MainEffect::SetTechnique(kTechT0);
   SetSelfShadow0(f.shadow);
   SetDepthMake(true);
   RenderDrawTablePass(view, first, end, 0, 0, 0, table);

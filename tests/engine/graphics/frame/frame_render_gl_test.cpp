@@ -481,4 +481,24 @@ TEST_F(FrameRenderTest, the_settings_dialog_rebuild_releases_and_remakes_the_scr
   EXPECT_TRUE(Near(Read(Output().surface).Pixel(32, 24), kRed, 1));
 }
 
+TEST_F(FrameRenderTest, the_scene_passes_draw_inside_the_character_technique_on_both_paths_with_hdr) {
+  for (int factor : {1, 2}) {
+    ASSERT_TRUE(StartWith(factor));
+    GetRenderSettings().HdrSetting = 1;
+    GetRenderSettings().AntiAliasSetting = factor > 1 ? 1 : 0;
+    m_scene.Add(1, 0, 0);
+    static std::vector<int> techniques;
+    techniques.clear();
+    m_scene.onDraw = [](const DrawCall& d) {
+      if (!d.flags.passA && !d.flags.shadowView) techniques.push_back(MainEffect::GetTechnique());
+    };
+    Render();
+    // Opaque, translucent and HDR object passes.
+    EXPECT_EQ(techniques, (std::vector<int>{kTechT0, kTechT0, kTechT0})) << factor;
+    FreeEffectBuffers();
+    ShutdownEngine();
+    m_scene.draws.clear();
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/engine/graphics/frame/sample_dancers.h"
 
 #include "engine/model/instance_slots.h"
+#include "engine/package/data_file.h"
 #include "engine/model/mesh_slot_loading.h"
 #include "engine/model/mesh_slots.h"
 #include "engine/scene/camera.h"
@@ -15,6 +16,30 @@ constexpr const char* kDancerParts[] = {
     "data/body/L_000.x",    "data/cos/M_000.x",  "data/cos/O_000.x",     "data/cos/U_000.x",
     "data/cos/V_000.x",     "data/cos/W_000.x",
 };
+
+constexpr std::uint32_t kControllerOutputs = 256, kControllerSets = 4, kControllerTracks = 2;
+
+// The dance as the body mesh's one set: the builder names the animated frames
+// as outputs of the mesh's controller, which the instance then clones.
+bool RegisterMotion(int slot, const char* motion, std::string* error) {
+  char* image = nullptr;
+  std::uint32_t size = 0;
+  if (LoadDataFile(motion, &image, &size) != 0) {
+    *error = std::string("cannot read ") + motion;
+    return false;
+  }
+  float displacement[9] = {}, length = 0;  // the file's displacement block is nine floats
+  d3dx::KeyframedAnimationSet* set =
+      MeshLoadAnimetionSetInMemory(slot, image, size, "dance", displacement, &length);
+  FreeDataFile(&image);
+  if (!set) {
+    *error = std::string("cannot build a set from ") + motion;
+    return false;
+  }
+  MeshSetupAnimationSets(slot, 1, &set);
+  set->Release();
+  return true;
+}
 
 bool PlaceInstance(int slot, int kind, int owner, std::string* error) {
   CreateMeshInstance(slot, slot);
@@ -42,15 +67,11 @@ bool LoadSampleDancer(int firstSlot, int character, float x, const char* motion,
       *error = std::string("cannot load ") + part;
       return false;
     }
-    if (body && motion) {
-      float displacement = 0, length = 0;
-      d3dx::KeyframedAnimationSet* set = LoadMeshDxanmFile(slot, motion, &displacement, &length);
-      if (!set) {
-        *error = std::string("cannot load ") + motion;
-        return false;
-      }
-      MeshSetupAnimationSets(slot, 1, &set);
-      set->Release();
+    // The models carry no motion of their own: the body gets a controller
+    // for the dance, which its instance clones.
+    if (body) {
+      CreateMeshAnimationController(slot, kControllerOutputs, kControllerSets, kControllerTracks, 0);
+      if (motion && !RegisterMotion(slot, motion, error)) return false;
     }
     if (!PlaceInstance(slot, 0, character, error)) return false;
     SetInstancePosition(slot, x, 0, 0);

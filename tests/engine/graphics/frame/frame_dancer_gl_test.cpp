@@ -1,0 +1,200 @@
+// The sample dancer mid-dance on the sample stage through the whole frame
+// renderer, under the default settings and with every setting on. The golden
+// picture of the default settings comes from a reference path: the posed
+// instances drawn straight into a render-size target with the same effect and
+// the same opaque and translucent passes, without the frame renderer around
+// them. With every setting on the picture is held against that golden one.
+// Both pictures are written beside the test binary for a look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/graphics/device_holder.h"
+#include "engine/graphics/draw_table.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/engine_state.h"
+#include "engine/graphics/frame_renderer.h"
+#include "engine/graphics/frame_scene.h"
+#include "engine/graphics/main_effect.h"
+#include "engine/graphics/mesh_shadow_targets.h"
+#include "engine/graphics/render_hooks.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/render_states.h"
+#include "engine/graphics/renderer_state.h"
+#include "engine/graphics/screen_targets.h"
+#include "engine/model/instance_slots.h"
+#include "platform/gfx/device.h"
+#include "platform/os/paths.h"
+#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/engine/graphics/frame/sample_dancers.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/sample_data.h"
+
+namespace {
+
+constexpr int32_t kNoGaze[3] = {0, 0, 0};
+constexpr int kW = 360, kH = 203;
+constexpr int kStageSlot = 40;
+constexpr double kMidDance = 2.25;  // seconds into the dance
+constexpr gfx::Color32 kBackground = 0xFF303848;
+
+gfx::Device* D() { return GetD3DDevice(); }
+
+struct Stats {
+  uint32_t covered = 0;   // pixels that differ from the background
+  double luminance = 0;   // mean over the picture, 0..255
+  double edges = 0;       // mean absolute horizontal step
+};
+
+int Channel(gfx::Color32 c, int shift) { return static_cast<int>((c >> shift) & 0xFF); }
+double Luma(gfx::Color32 c) { return 0.299 * Channel(c, 16) + 0.587 * Channel(c, 8) + 0.114 * Channel(c, 0); }
+
+Stats Measure(const gfx::Image& image) {
+  Stats s;
+  for (uint32_t y = 0; y < image.height; ++y)
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const gfx::Color32 c = image.Pixel(x, y);
+      s.covered += (c & 0xFFFFFF) != (kBackground & 0xFFFFFF);
+      s.luminance += Luma(c);
+      if (x > 0) s.edges += std::abs(Luma(c) - Luma(image.Pixel(x - 1, y)));
+    }
+  s.luminance /= image.width * image.height;
+  s.edges /= image.width * image.height;
+  return s;
+}
+
+class DancerFrameTest : public devicetest::EngineDeviceTest {
+ protected:
+  void SetUp() override {
+    EngineDeviceTest::SetUp();
+    // The sample content tree is the application folder: models, motions, effect.
+    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
+    ResetRenderSettings();
+    ResetRendererState();
+    ResetEngineStateTables();
+    for (auto& skip : CharacterBufferSkip) skip = 0;
+    RenderHooks hooks;
+    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
+    SetRenderHooks(hooks);
+    SetClearColor(0xFF, 0x30, 0x38, 0x48);
+    SetRenderSize(kW, kH);
+    SetBackBufferSize(kW, kH);
+    SetShadowMapWidth(512);
+    SetShadowMapHeight(512);
+    // The bone physics runs beside the drawing; a still picture needs it off.
+    SetEnginePhysicsFlag(0);
+    ASSERT_TRUE(Start());
+  }
+  void TearDown() override {
+    FreeSampleDancer(m_dancer);
+    DeleteMeshInstance(kStageSlot);
+    SetRenderHooks({});
+    ResetRenderSettings();
+    ResetRendererState();
+    EngineDeviceTest::TearDown();
+  }
+  // The dancer at mid-dance on the stage, with buffers at factor.
+  void Scene(int factor) {
+    ASSERT_TRUE(AllocEffectBuffers(factor));
+    std::string error;
+    ASSERT_TRUE(LoadSampleDancer(0, 0, 0.0f, "data/mot/dance_001.anm", &m_dancer, &error)) << error;
+    ASSERT_TRUE(LoadSampleStage(kStageSlot, &error)) << error;
+    AllocAllDropShadowMaps();
+    PlaceSampleCamera();
+    PoseSampleDancer(m_dancer, kMidDance);
+  }
+  static FrameOutput Output() {
+    RenderTexture& t = GetScreenTargets().targets[MAIN_FRAME_MAIN];
+    return {t.texture, t.surface};
+  }
+  static gfx::Image Read(gfx::Surface* s) {
+    gfx::Image image;
+    EXPECT_EQ(D()->ReadSurface(s, &image), gfx::Result::Ok);
+    return image;
+  }
+  static gfx::Image Frame() {
+    D()->BeginScene();
+    RenderFrame(Output(), 0, 0, 255, -1, kNoGaze);
+    D()->EndScene();
+    return Read(Output().surface);
+  }
+  // The reference path: the instances as the frame posed them, drawn by the
+  // opaque and translucent passes straight into a plain target.
+  static gfx::Image Reference() {
+    const RenderSettings settings = GetRenderSettings();
+    GetRenderSettings() = RenderSettings{};
+    RenderTexture target;
+    gfx::Ref<gfx::Surface> depth;
+    EXPECT_TRUE(target.Create(kW, kH, gfx::fmt::kA8R8G8B8));
+    D()->CreateDepthStencilSurface(kW, kH, gfx::fmt::kD24X8, 0, 0, false, depth.Out());
+    D()->BeginScene();
+    DrawTable table;
+    BuildDrawTable(table, 0, 255);
+    D()->SetRenderTarget(0, target.surface);
+    D()->SetDepthStencilSurface(depth.Get());
+    D()->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, GetClearColor(), 1.0f, 0);
+    MainEffect::SetTechnique(kTechT0);
+    SetPointFilter();
+    SetTextureClamp();
+    SetDefaultRaster();
+    EnableDepth();
+    DisableAlphaBlend();
+    SetTextureOnly();
+    FrameScene::ApplyLight0();
+    SetDepthMake(true);
+    RenderDrawTablePass(0, 0, 255, 0, 0, 0, table);
+    SetDepthMake(false);
+    D()->SetRenderState(gfx::rs::kAlphaFunc, gfx::cmp::kGreater);
+    D()->SetRenderState(gfx::rs::kAlphaRef, 0);
+    D()->SetRenderState(gfx::rs::kAlphaTestEnable, 1);
+    RenderDrawTablePass(0, 0, 255, 0, 0, 1, table);
+    D()->SetRenderState(gfx::rs::kAlphaTestEnable, 0);
+    SetDepthMake(true);
+    D()->EndScene();
+    gfx::Image image = Read(target.surface);
+    target.Release();
+    GetRenderSettings() = settings;
+    return image;
+  }
+  static void Save(const gfx::Image& image, const char* name) {
+    gfx::SaveImagePng(image, std::filesystem::current_path() / name);
+  }
+
+  SampleDancer m_dancer;
+};
+
+TEST_F(DancerFrameTest, under_the_default_settings_the_frame_is_the_posed_scene_as_drawn) {
+  Scene(1);
+  const gfx::Image frame = Frame();
+  Save(frame, "dancer_default.png");
+  const gfx::Image golden = Reference();
+  Save(golden, "dancer_default_golden.png");
+  EXPECT_TRUE(testsupport::ImagesMatch(golden, frame, 1));
+  const Stats s = Measure(frame);
+  // The dancer and the stage fill a good part of the picture.
+  EXPECT_GT(s.covered, kW * kH / 6u);
+}
+
+TEST_F(DancerFrameTest, with_every_setting_on_the_frame_keeps_the_scene_and_adds_shadow_glow_and_softness) {
+  RenderSettings& r = GetRenderSettings();
+  r.ShadowSetting = r.HdrSetting = r.DepthSetting = r.SoftFilterSetting = r.AntiAliasSetting = r.BlurSetting = 1;
+  Scene(2);
+  gfx::Image frame;
+  for (int i = 0; i < 6; ++i) frame = Frame();  // the motion blur settles on the still pose
+  Save(frame, "dancer_all_on.png");
+  // The golden picture of the same pose under the default settings.
+  const gfx::Image golden = Reference();
+  Save(golden, "dancer_all_on_golden.png");
+  const Stats on = Measure(frame), off = Measure(golden);
+  // The same scene stands where it stood.
+  EXPECT_NEAR(static_cast<double>(on.covered), static_cast<double>(off.covered), 0.15 * off.covered);
+  // Shadows darken, glow brightens: the mean stays close.
+  EXPECT_NEAR(on.luminance, off.luminance, 25.0);
+  // Supersampling, the soft filter and the depth of field smooth every edge.
+  EXPECT_LT(on.edges, off.edges);
+  const testsupport::ImageDiff d = testsupport::CompareImages(golden, frame, 48, true);
+  EXPECT_LT(d.differingPixels, kW * kH / 4u) << "most of the picture stays close to the plain one";
+}
+
+}  // namespace

@@ -126,8 +126,9 @@ class CSkinMesh9 {
                                                         d3dx::AnimationController* source,
                                                         const char* const* excludedNames,
                                                         std::uint32_t nameCount);
-  // Sorts the faces of every container's mesh by attribute and rebuilds its
-  // subset table (adjacency generated for the purpose).
+  // Optimises the mesh of every container of the tree in place for drawing
+  // (attribute sort, vertex-cache order, compaction), each mesh once; the
+  // containers' adjacency and conversion tables follow the new order.
   void OptimizeMeshes();
   // Makes an empty controller with these maxima the mesh's controller.
   d3dx::HRESULT CreateAnimationController(std::uint32_t maxOutputs, std::uint32_t maxSets,

@@ -7,7 +7,6 @@
 #include "engine/model/frame_walk.h"
 #include "engine/model/skin_mesh.h"
 #include "platform/d3dx/mesh.h"
-#include "platform/d3dx/mesh_optimize.h"
 #include "platform/d3dx/skin_info.h"
 
 namespace {
@@ -108,19 +107,4 @@ d3dx::HRESULT CSkinMesh9::SetupBoneMatrixPointers(SkinFrame* frame) {
     });
   });
   return hr;
-}
-
-void CSkinMesh9::OptimizeMeshes() {
-  std::vector<std::uint32_t> adjacency;
-  WalkFramesChildrenFirst(m_frameRoot, [&](SkinFrame* f) {
-    return WalkContainers(f, [&](SkinMeshContainer* c) {
-      d3dx::Mesh* mesh = c->GetMesh();
-      if (!mesh) return true;
-      adjacency.assign(std::size_t(mesh->GetNumFaces()) * 3, 0);
-      if (d3dx::Succeeded(d3dx::GenerateAdjacency(mesh, d3dx::kAdjacencyEpsilon, adjacency.data())))
-        d3dx::OptimizeInplace(mesh, d3dx::MESHOPT_COMPACT | d3dx::MESHOPT_ATTRSORT | d3dx::MESHOPT_VERTEXCACHE,
-                              adjacency.data(), nullptr, nullptr);
-      return true;
-    });
-  });
 }

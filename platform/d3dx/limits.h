@@ -63,3 +63,12 @@ inline constexpr std::uint32_t kMaxBlendInfluences = 4;
 // (the index bytes address at most 256 entries).
 inline constexpr std::uint32_t kMaxPaletteSize = 256;
 }  // namespace d3dx
+
+namespace d3dx {
+// Entries of the post-transform vertex cache that mesh optimisation orders faces for.
+inline constexpr int kVertexCacheSize = 32;
+// Faces left on one vertex above which that ordering neither rescores the
+// vertex's faces nor searches them for the next face, which keeps it linear
+// on fans and on meshes built to defeat it.
+inline constexpr std::uint32_t kMaxCacheOrderValence = 32;
+}  // namespace d3dx

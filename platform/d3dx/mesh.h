@@ -108,10 +108,15 @@ class Mesh : public RefCounted {
 
  private:
   friend HRESULT CreateMeshFVF(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, Mesh**);
+  // The optimiser replaces the buffers (compaction changes the vertex count).
+  friend HRESULT OptimizeInplace(Mesh*, std::uint32_t, const std::uint32_t*, std::uint32_t*, std::uint32_t*,
+                                 std::vector<std::uint32_t>*);
   Mesh();
   ~Mesh() override;
   // Puts the buffers on the device (again when a lock may have changed them).
   bool UploadTo(gfx::Device* device);
+  // Forgets the device copy (the buffers changed size).
+  void DropGpuCopy();
 
   std::uint32_t m_options = 0;
   std::uint32_t m_fvf = 0;

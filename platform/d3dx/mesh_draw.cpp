@@ -54,6 +54,11 @@ bool Mesh::UploadTo(gfx::Device* device) {
   return true;
 }
 
+void Mesh::DropGpuCopy() {
+  m_gpu.reset();
+  m_gpuDirty = true;
+}
+
 HRESULT Mesh::DrawSubset(gfx::Device* device, std::uint32_t attribId) {
   if (!device) return D3DERR_INVALIDCALL;
   if (!UploadTo(device)) return E_OUTOFMEMORY;

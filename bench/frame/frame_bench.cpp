@@ -140,7 +140,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < frames; ++i) RenderOne();
     glFinish();
     const double ms = Ms(t0, Clock::now()) / frames;
-    std::printf("%s: %.1f fps (%.1f ms a frame)\n", s.name, 1000.0 / ms, ms);
+    std::printf("%s: %.1f fps (%.1f ms a frame; factor %d, shadow maps %d x %d)\n", s.name, 1000.0 / ms, ms,
+                AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight());
 
     g_stepMs.clear();
     SetFrameStepObserver(MarkStep);

@@ -26,20 +26,17 @@
 #include "engine/model/instance_slots.h"
 #include "platform/gfx/device.h"
 #include "platform/os/paths.h"
-#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/engine/graphics/frame/frame_fixture.h"
 #include "tests/engine/graphics/frame/sample_dancers.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/sample_data.h"
 
 namespace {
 
-constexpr int32_t kNoGaze[3] = {0, 0, 0};
 constexpr int kW = 360, kH = 203;
 constexpr int kStageSlot = 40;
 constexpr double kMidDance = 2.25;  // seconds into the dance
 constexpr gfx::Color32 kBackground = 0xFF303848;
-
-gfx::Device* D() { return GetD3DDevice(); }
 
 struct Stats {
   uint32_t covered = 0;   // pixels that differ from the background
@@ -64,19 +61,12 @@ Stats Measure(const gfx::Image& image) {
   return s;
 }
 
-class DancerFrameTest : public devicetest::EngineDeviceTest {
+class DancerFrameTest : public frametest::FrameEngineTest {
  protected:
   void SetUp() override {
-    EngineDeviceTest::SetUp();
+    FrameEngineTest::SetUp();
     // The sample content tree is the application folder: models, motions, effect.
     os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    for (auto& skip : CharacterBufferSkip) skip = 0;
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
     SetClearColor(0xFF, 0x30, 0x38, 0x48);
     SetRenderSize(kW, kH);
     SetBackBufferSize(kW, kH);
@@ -89,10 +79,7 @@ class DancerFrameTest : public devicetest::EngineDeviceTest {
   void TearDown() override {
     FreeSampleDancer(m_dancer);
     DeleteMeshInstance(kStageSlot);
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    EngineDeviceTest::TearDown();
+    FrameEngineTest::TearDown();
   }
   // The dancer at mid-dance on the stage, with buffers at factor.
   void Scene(int factor) {
@@ -104,19 +91,8 @@ class DancerFrameTest : public devicetest::EngineDeviceTest {
     PlaceSampleCamera();
     PoseSampleDancer(m_dancer, kMidDance);
   }
-  static FrameOutput Output() {
-    RenderTexture& t = GetScreenTargets().targets[MAIN_FRAME_MAIN];
-    return {t.texture, t.surface};
-  }
-  static gfx::Image Read(gfx::Surface* s) {
-    gfx::Image image;
-    EXPECT_EQ(D()->ReadSurface(s, &image), gfx::Result::Ok);
-    return image;
-  }
   static gfx::Image Frame() {
-    D()->BeginScene();
-    RenderFrame(Output(), 0, 0, 255, -1, kNoGaze);
-    D()->EndScene();
+    Render();
     return Read(Output().surface);
   }
   // The reference path: the instances as the frame posed them, drawn by the

@@ -20,7 +20,7 @@
 #include "engine/graphics/texture_table.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/shader.h"
-#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/engine/graphics/frame/frame_fixture.h"
 #include "tests/engine/graphics/frame/scripted_scene.h"
 #include "tests/support/image_compare.h"
 
@@ -30,9 +30,9 @@ using frametest::DrawCall;
 using frametest::ScriptedScene;
 using testsupport::RegionIs;
 
-constexpr int32_t kNoGaze[3] = {0, 0, 0};
 constexpr gfx::Color32 kClear = 0xFF0A141E;
 constexpr gfx::Color32 kRed = 0xFFE02010;
+
 
 gfx::Device* D() { return GetD3DDevice(); }
 
@@ -113,25 +113,11 @@ int Channel(gfx::Color32 c, int shift) { return static_cast<int>((c >> shift) & 
   return ::testing::AssertionSuccess();
 }
 
-class FrameRenderTest : public devicetest::EngineDeviceTest {
+class FrameRenderTest : public frametest::FrameEngineTest {
  protected:
   void SetUp() override {
-    EngineDeviceTest::SetUp();
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    for (auto& skip : CharacterBufferSkip) skip = 0;
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
+    FrameEngineTest::SetUp();
     SetClearColor(0xFF, 0x0A, 0x14, 0x1E);
-  }
-  void TearDown() override {
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
   }
   // Starts the engine at the render size and makes the buffers at factor.
   bool StartWith(int factor, int w = kWidth, int h = kHeight) {
@@ -142,20 +128,6 @@ class FrameRenderTest : public devicetest::EngineDeviceTest {
     EXPECT_TRUE(ok);
     EXPECT_EQ(AntiAliasFactorX, factor);
     return ok;
-  }
-  static FrameOutput Output() {
-    RenderTexture& t = GetScreenTargets().targets[MAIN_FRAME_MAIN];
-    return {t.texture, t.surface};
-  }
-  static gfx::Image Read(gfx::Surface* s) {
-    gfx::Image image;
-    EXPECT_EQ(D()->ReadSurface(s, &image), gfx::Result::Ok);
-    return image;
-  }
-  static void Render() {
-    D()->BeginScene();
-    RenderFrame(Output(), 0, 0, 255, -1, kNoGaze);
-    D()->EndScene();
   }
   // Character 0 in slot 1, painting the middle of whatever it is drawn into red.
   void AddPaintedCharacter() {

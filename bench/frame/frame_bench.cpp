@@ -3,8 +3,9 @@
 // (b) shadows and anti-aliasing x2, (c) every setting on, and the share of
 // each step of the frame.
 //
-// Usage: bench_frame [data folder] [frames]   (default: $TEVORA_SAMPLE_DATA,
-// else the bin/data folder beside the bench folder; 60 frames).
+// Usage: bench_frame [data folder] [frames] [setups]   (default: $TEVORA_SAMPLE_DATA,
+// else the bin/data folder beside the bench folder; 60 frames; setups "abc",
+// any of the letters, so that a profiler can watch one setup alone).
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   else if (const char* env = std::getenv("TEVORA_SAMPLE_DATA")) data = env;
   else data = std::filesystem::path(argv[0]).parent_path().parent_path() / "bin" / "data";
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+  const std::string chosen = argc > 3 ? argv[3] : "abc";
   os::SetAppFolderForTesting(data.parent_path());
 
   NoWindow window;
@@ -133,6 +135,7 @@ int main(int argc, char** argv) {
       {"(c) every setting on, anti-aliasing x2", 2, true, true, true, true, true, true},
   };
   for (const Setup& s : setups) {
+    if (chosen.find(s.name[1]) == std::string::npos) continue;
     Apply(s);
     for (int i = 0; i < 5; ++i) RenderOne();  // programs built, buffers touched
     glFinish();

@@ -20,6 +20,7 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/render_states.h"
 #include "engine/graphics/renderer_state.h"
+#include "engine/limits.h"
 #include "platform/gfx/device.h"
 
 namespace {
@@ -181,11 +182,53 @@ bool SkipForShadowMaps(int slot, const int32_t* table) {
   return FrameScene::CharMap(slot).surface == nullptr;
 }
 
+// True when an earlier slot of the range has the same kind and owner. The
+// passes read only the maps of draw-table entries, and an entry is the lowest
+// slot of its kind and owner, so such a slot's own map is never read: a
+// character spread over part slots would otherwise draw itself once more into
+// a map of its own for every part it wears.
+bool FollowsEarlierSlot(int slot, int first) {
+  const int kind = FrameScene::Kind(slot), owner = FrameScene::Owner(slot);
+  for (int t = first; t < slot; ++t)
+    if (FrameScene::Exists(t) && FrameScene::Kind(t) == kind && FrameScene::Owner(t) == owner) return true;
+  return false;
+}
+
+// The drop-shadow casters drawn so far this frame: a caster's draw covers
+// every later slot of its character group that shows the same view, kind and
+// owner, posed as the caster, so a second draw from such a slot would put the
+// same depth into the map again.
+class DrawnCasters {
+ public:
+  bool Covers(int slot) const {
+    for (int i = 0; i < m_count; ++i) {
+      const Caster& c = m_casters[i];
+      if (slot > c.slot && slot < c.end && FrameScene::View(slot) == c.view && FrameScene::Kind(slot) == c.kind &&
+          FrameScene::Owner(slot) == c.owner && FrameScene::Character(slot) == c.character)
+        return true;
+    }
+    return false;
+  }
+  void Add(int slot, int end) {
+    if (m_count == kMaxCasters) return;  // only a later duplicate draw is lost
+    m_casters[m_count++] = {slot, end, FrameScene::View(slot), FrameScene::Kind(slot), FrameScene::Owner(slot),
+                            FrameScene::Character(slot)};
+  }
+
+ private:
+  struct Caster {
+    int slot, end, view, kind, owner, character;
+  };
+  static constexpr int kMaxCasters = kInstanceSlotCount;
+  Caster m_casters[kMaxCasters] = {};
+  int m_count = 0;
+};
+
 void RenderCharacterMaps(gfx::Device* device, int view, int first, int end, const int32_t* table) {
   MeshDrawFlags flags;
   flags.shadowView = 1;
   for (int s = first; s < end; ++s) {
-    if (!FrameScene::Exists(s) || SkipForShadowMaps(s, table)) continue;
+    if (!FrameScene::Exists(s) || SkipForShadowMaps(s, table) || FollowsEarlierSlot(s, first)) continue;
     const int e = FindCharacterGroupEnd(s, end);
     BeginShadowTarget(device, FrameScene::CharMap(s).surface);
     FrameScene::ApplyLight0();
@@ -233,11 +276,16 @@ void RenderStageDropShadow(gfx::Device* device, int view, int first, int end, co
   BeginShadowTarget(device, target);
   const SavedLights saved = SteepenStageLights();
   FrameScene::ApplyLight0();
+  // ClearShaders left no technique selected, and the casters draw inside the
+  // character technique like every other draw of a model.
+  MainEffect::SetTechnique(kTechT0);
+  DrawnCasters drawn;
   for (int s = first; s < end; ++s) {
     if (!FrameScene::Exists(s) || SkipForShadowMaps(s, table)) continue;
     const int c = FrameScene::Character(s);
-    if (c < 0 || c >= kCharacterLayerRows) continue;
+    if (c < 0 || c >= kCharacterLayerRows || drawn.Covers(s)) continue;
     DrawDropShadowCaster(view, s, end);
+    drawn.Add(s, FindCharacterGroupEnd(s, end));
   }
   RestoreLights(saved);
 }

@@ -40,6 +40,12 @@ int FrameScene::Character(int slot) {
   return g_hooks.instanceCharacter ? g_hooks.instanceCharacter(slot) : GetInstanceCharacterIndex(slot);
 }
 
+int FrameScene::View(int slot) {
+  if (g_hooks.instanceView) return g_hooks.instanceView(slot);
+  const CSkinMeshInstance* instance = GetMeshInstance(slot);
+  return instance ? instance->GetViewId() : -1;
+}
+
 bool FrameScene::MeshLoaded(int slot) {
   if (g_hooks.instanceMeshLoaded) return g_hooks.instanceMeshLoaded(slot);
   return MeshOf(slot) != nullptr;

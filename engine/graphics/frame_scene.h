@@ -35,6 +35,7 @@ struct FrameSceneHooks {
   int (*instanceKind)(int slot) = nullptr;          // -1 when empty
   int (*instanceOwner)(int slot) = nullptr;         // -1 when empty
   int (*instanceCharacter)(int slot) = nullptr;     // -1 when empty or not a character
+  int (*instanceView)(int slot) = nullptr;          // -1 when empty
   bool (*instanceMeshLoaded)(int slot) = nullptr;
   bool (*instanceVisible)(int slot) = nullptr;
   float (*instanceZScale)(int slot) = nullptr;      // 1 when empty
@@ -84,6 +85,7 @@ class FrameScene {
   static int Kind(int slot);
   static int Owner(int slot);
   static int Character(int slot);
+  static int View(int slot);
   static bool MeshLoaded(int slot);
   static bool Visible(int slot);
   static float ZScale(int slot);

@@ -132,7 +132,8 @@ TEST_P(SampleEffect, toon_shading_keeps_a_shadow_tone_where_plain_lighting_goes_
   const d3dx::Vector4 grey{0.5f, 0.5f, 0.5f, 1}, none{0, 0, 0, 0};
   MainEffect::SetVector(kFxMaterialDiffuse, &grey);
   MainEffect::SetVector(kFxMaterialAmbient, &none);
-  const d3dx::Vector4 towardViewer[4] = {{0, 0, -1, 0}}, away[4] = {{0, 0, 1, 0}};
+  // Light directions point from the surface towards the light (view space).
+  const d3dx::Vector4 towardViewer[4] = {{0, 0, 1, 0}}, away[4] = {{0, 0, -1, 0}};
   struct Case {
     const d3dx::Vector4* light;
     int pass;
@@ -168,6 +169,72 @@ TEST_P(SampleEffect, post_processing_passes_read_the_texture_on_stage_zero) {
   MainEffect::EndPass();
   MainEffect::End();
   EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 0, 0, 64, 64, 0xFF336699, 1));
+}
+
+// Shadow maps: the silhouette pass keeps a caster's distance from the light in
+// the colour bits, and the self-shadowed pass darkens what lies behind it.
+TEST_P(SampleEffect, a_silhouette_keeps_its_light_distance_and_shades_what_lies_behind_it) {
+  // Light view = camera view; a projection that keeps x and y and puts every
+  // point at depth 0.5, so that only the stored distance tells near from far.
+  const d3dx::Matrix flat(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0.5f, 1);
+  const d3dx::Matrix toMap(0.5f, 0, 0, 0, 0, -0.5f, 0, 0, 0, 0, 0, 0, 0.5f + 0.5f / 64, 0.5f + 0.5f / 64, 0, 1);
+  d3dx::Matrix identity;
+  d3dx::MatrixIdentity(&identity);
+  MainEffect::SetMatrix(kFxmP, &flat);
+  MainEffect::SetMatrix(kFxmSP, &flat);
+  MainEffect::SetMatrix(kFxmSB, &toMap);
+  MainEffect::SetMatrix(kFxmV, &identity);
+  MainEffect::SetMatrix(kFxmVL, &identity);
+  MainEffect::SetInt(kFxCurNumBones, 1);
+  const auto place = [](float scaleY, float shiftY, float z) {
+    d3dx::Matrix palette[26], shift;
+    for (auto& m : palette) d3dx::MatrixIdentity(&m);
+    d3dx::MatrixScaling(&palette[0], 1, scaleY, 1);
+    d3dx::MatrixTranslation(&shift, 0, shiftY, z);
+    d3dx::MatrixMultiply(&palette[0], &palette[0], &shift);
+    MainEffect::SetMatrixArray(kFxWorldMatrixArray, palette, 26);
+    MainEffect::SetMatrixArray(kFxWorldMatrixArrayNoView, palette, 26);
+  };
+
+  // The caster: the upper left quarter, 9.5 units from the light.
+  m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFFFFFFFF, 1, 0);
+  place(0.5f, 0.5f, -10.0f);
+  DrawSkinnedQuad(3, 1.0f);
+  const gfx::Image map = m_device.ReadTarget();
+  const gfx::Color32 stored = map.Pixel(16, 16);
+  const double distance = static_cast<double>(stored & 0xFFFFFF) / 16777215.0 * 512.0;
+  EXPECT_NEAR(distance, 9.5, 0.01);
+  EXPECT_EQ(map.Pixel(16, 48), 0xFFFFFFFFu) << "the rest of the map keeps the clear colour";
+  gfx::Ref<gfx::Texture> mapTexture = m_device.MakeTexture(map);
+
+  // Receivers over the whole left half, lit head-on, grey.
+  const d3dx::Vector4 grey{0.5f, 0.5f, 0.5f, 1}, none{0, 0, 0, 0}, towardViewer[4] = {{0, 0, 1, 0}};
+  MainEffect::SetVector(kFxMaterialDiffuse, &grey);
+  MainEffect::SetVector(kFxMaterialAmbient, &none);
+  MainEffect::SetVectorArray(kFxLightDirection, towardViewer, 4);
+  MainEffect::SetTexture(kFxShadowMap1, mapTexture.Get());
+  MainEffect::SetInt(kFxSelfShadowFLG0, 1);
+  MainEffect::SetInt(kFxSelfShadowFLG1, 1);
+  const struct {
+    float z;
+    gfx::Color32 upper, lower;
+  } cases[] = {
+      {-12.0f, 0xFF595959, 0xFF808080},  // behind the caster: the upper quarter lies in its shadow
+      {-8.0f, 0xFF808080, 0xFF808080},   // in front of it: all lit
+  };
+  for (const auto& c : cases) {
+    m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF0000FF, 1, 0);
+    place(1.0f, 0.0f, c.z);
+    DrawSkinnedQuad(1, 1.0f);
+    const gfx::Image picture = m_device.ReadTarget();
+    EXPECT_TRUE(RegionIs(picture, 4, 4, 28, 28, c.upper, 2)) << "receiver at " << c.z;
+    EXPECT_TRUE(RegionIs(picture, 4, 36, 28, 60, c.lower, 2)) << "receiver at " << c.z;
+  }
+  // A material that does not self-shadow ignores the map.
+  MainEffect::SetInt(kFxSelfShadowFLG0, 0);
+  place(1.0f, 0.0f, -12.0f);
+  DrawSkinnedQuad(1, 1.0f);
+  EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 4, 4, 28, 28, 0xFF808080, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothProfiles, SampleEffect, ::testing::Values("data/fx/chi2.fx", "data/fx/chi3.fx"));

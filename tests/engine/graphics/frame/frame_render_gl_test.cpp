@@ -413,6 +413,43 @@ TEST_F(FrameRenderTest, self_shadow_maps_follow_the_setting_and_the_camera_model
   stageMap.Release();
 }
 
+// A character whose parts stand in slots after its body: one map of its own
+// (the passes read only the body's), one drop-shadow draw that takes the parts
+// along, and every shadow draw inside the character technique. A part shown
+// in another view is not covered by the body's draw and casts on its own.
+TEST_F(FrameRenderTest, a_character_spread_over_part_slots_is_drawn_once_into_each_shadow_map) {
+  ASSERT_TRUE(StartWith(1));
+  GetRenderSettings().ShadowSetting = 1;
+  RenderTexture maps[5];
+  for (RenderTexture& m : maps) ASSERT_TRUE(m.Create(32, 32, gfx::fmt::kA8R8G8B8));
+  for (int s = 0; s < 3; ++s) m_scene.Add(1 + s, 0, 0).charMap = maps[s];  // body and two parts
+  m_scene.Add(4, 0, 1).charMap = maps[3];                                  // a second character
+  m_scene.Add(9, 2, 0).dropShadow = maps[4];                            // the stage
+  static std::vector<int> techniques;
+  techniques.clear();
+  m_scene.onDraw = [](const DrawCall& d) {
+    if (d.flags.shadowView) techniques.push_back(MainEffect::GetTechnique());
+  };
+  const auto shadowDraws = [&](bool dropShadow) {
+    std::vector<int> firsts;
+    for (const DrawCall& d : m_scene.draws)
+      if (d.flags.shadowView && d.flags.kind2Light == dropShadow) firsts.push_back(d.first);
+    return firsts;
+  };
+  SetStageCharMap(false);
+  Render();
+  EXPECT_EQ(shadowDraws(false), (std::vector<int>{1, 4}));
+  EXPECT_EQ(shadowDraws(true), (std::vector<int>{1, 4}));
+  for (int t : techniques) EXPECT_EQ(t, kTechT0);
+  EXPECT_EQ(techniques.size(), 4u);
+
+  m_scene.slots[3].view = 1;
+  m_scene.draws.clear();
+  Render();
+  EXPECT_EQ(shadowDraws(true), (std::vector<int>{1, 3, 4}));
+  for (RenderTexture& m : maps) m.Release();
+}
+
 TEST_F(FrameRenderTest, the_depth_of_field_composite_refuses_without_its_setting_or_a_loaded_focus) {
   ASSERT_TRUE(StartWith(1));
   ScreenTargets& st = GetScreenTargets();

@@ -101,6 +101,8 @@ bool LoadSampleStage(int slot, std::string* error) {
 
 void PlaceSampleCamera() {
   SetCameraF(0, 11, 42, 0, 9, 0, 0, 1, 0, 40);
-  SetDirectionalLight(0, -1, -1, -2);
-  SetDirectionalLight(1, 1, -0.5f, -1);
+  // Directions point towards the lights: the key light high on the right in
+  // front of the dancers, a fill light low on the left.
+  SetDirectionalLight(0, 1.2f, 0.6f, 1.0f);
+  SetDirectionalLight(1, -1, 0.5f, 1);
 }

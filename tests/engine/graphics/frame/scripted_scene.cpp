@@ -20,6 +20,7 @@ FrameSceneHooks MakeHooks() {
   h.instanceKind = [](int s) { return At(s) ? At(s)->kind : -1; };
   h.instanceOwner = [](int s) { return At(s) ? At(s)->owner : -1; };
   h.instanceCharacter = [](int s) { return At(s) ? At(s)->character : -1; };
+  h.instanceView = [](int s) { return At(s) ? At(s)->view : -1; };
   h.instanceMeshLoaded = [](int s) { return At(s) && At(s)->meshLoaded; };
   h.instanceVisible = [](int s) { return At(s) && At(s)->visible; };
   h.instanceZScale = [](int s) { return At(s) ? At(s)->zScale : 1.0f; };

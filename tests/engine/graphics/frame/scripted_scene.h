@@ -14,7 +14,7 @@ namespace frametest {
 
 struct ScriptedInstance {
   bool exists = false;
-  int kind = -1, owner = -1, character = -1;
+  int kind = -1, owner = -1, character = -1, view = 0;
   bool meshLoaded = true, visible = true;
   float zScale = 1.0f;
   d3dx::Vector3 offset, rotation, pin, cog, focus;

@@ -3,7 +3,7 @@
 // whose lower half narrows into a chin; eyes, eyebrows, mouth and mole are
 // thin patches that follow the head's surface a hair's breadth above it,
 // with the surface's own normals, so they read as drawn-on features rather
-// than blobs.
+// than blobs. Being decals they take no self-shadow (MeshMaterial::selfShadow).
 //
 // Every face part can be built in each of its expressions with the same
 // vertices in the same order (only positions move), so that the expressions

@@ -18,11 +18,13 @@ const Color kHair[] = {{0.36f, 0.2f, 0.12f, 1}, {0.13f, 0.13f, 0.22f, 1}};
 
 int HeadBone() { return BoneOf("DanceBiped_Head"); }
 
-// The hair's material: it takes the character's hair colour, with an outline.
+// The hair's material: it takes the character's hair colour, with an outline,
+// and shades itself.
 std::uint32_t HairMaterial(SkinnedMesh& m, int variant) {
   const std::uint32_t hair = AddMaterial(m, kHair[variant % 2], 40, 0.35f);
   m.materials[hair].colourLink = true;
   m.materials[hair].outline = true;
+  m.materials[hair].selfShadow = true;
   return hair;
 }
 
@@ -33,6 +35,38 @@ std::uint32_t HairMaterial(SkinnedMesh& m, int variant) {
 const Vector3 kCapCentre{0, 14.62f, 0.0f};
 const Vector3 kCapRadii{1.28f, 1.38f, 1.32f};
 
+// The fringe ends in pointed strands, this many around the head (those over
+// the forehead show).
+constexpr int kFringeStrands = 28;
+static_assert(kFringeStrands % 4 == 0, "a quarter of the way round ends on a strand's tip");
+constexpr int kStrandsPerQuarter = kFringeStrands / 4;
+// The cap's columns per strand, so that the lower edge runs through every tip
+// and every notch exactly. The front half, which the face previews see up
+// close, takes one on each flank as well: the strands keep their curved
+// flanks there, and the facets stay fine enough that the outline shell does
+// not show through the cap near its silhouette. The back half, seen only
+// from afar, takes the tips and notches alone.
+constexpr int kFrontColumnsPerStrand = 4, kBackColumnsPerStrand = 2;
+constexpr int kCapColumns = 2 * kStrandsPerQuarter * (kFrontColumnsPerStrand + kBackColumnsPerStrand);
+// Rows from the crown to the lower edge. The inner shell shows only as a thin
+// band under the edge (the head fills the rest), so it takes fewer; both end
+// on the edge itself, where the rim joins them column for column.
+constexpr int kCapOuterRows = 18, kCapInnerRows = 4;
+
+// Longitude of cap column k (0 at the front, the first quarter towards +X).
+float CapColumnAngle(int k) {
+  constexpr int front = kStrandsPerQuarter * kFrontColumnsPerStrand;  // front to side
+  constexpr int back = 2 * kStrandsPerQuarter * kBackColumnsPerStrand;  // across the back
+  float strands;
+  if (k <= front)
+    strands = float(k) / kFrontColumnsPerStrand;
+  else if (k <= front + back)
+    strands = kStrandsPerQuarter + float(k - front) / kBackColumnsPerStrand;
+  else
+    strands = 3 * kStrandsPerQuarter + float(k - front - back) / kFrontColumnsPerStrand;
+  return 2 * d3dx::kPi * strands / kFringeStrands;
+}
+
 // Height of the hair's lower edge at longitude phi (0 at the front, positive
 // towards +X): the fringe over the forehead, the bob at the sides, lower at
 // the back.
@@ -40,8 +74,9 @@ float HairEdge(int variant, float phi) {
   phi = std::remainder(phi, 2 * d3dx::kPi);  // -pi..pi
   const float a = std::fabs(phi);
   const float front = SmoothStep((1.05f - a) / 0.4f);
-  // Pointed strands: t runs 0..1 across each strand, the tip at 0.5.
-  const float t = phi / (2 * d3dx::kPi) * 28 + 0.5f;
+  // Pointed strands: t runs 0..1 across each strand, the tip at 0.5 (the
+  // front, phi = 0, is a tip).
+  const float t = phi / (2 * d3dx::kPi) * kFringeStrands + 0.5f;
   const float tooth = std::pow(1 - std::fabs(2 * (t - std::floor(t)) - 1), 1.5f);
   float fringe, side, back;
   if (variant % 2 == 0) {
@@ -82,7 +117,8 @@ Vector3 CapPoint(int variant, float phi, float f) {
 // The cap as a shell with thickness: outer surface, inner surface facing in,
 // and the rim joining their lower edges.
 void AddHairCap(SkinnedMesh& m, int variant, std::uint32_t material) {
-  constexpr int kColumns = 120, kRows = 30;
+  constexpr int kColumns = kCapColumns;
+  constexpr int kRows[2] = {kCapOuterRows, kCapInnerRows};
   const Weights w = Rigid(HeadBone());
   const auto add = [&](Vector3 p) {
     m.positions.push_back(p);
@@ -96,15 +132,14 @@ void AddHairCap(SkinnedMesh& m, int variant, std::uint32_t material) {
   const auto inner = [](Vector3 p) {
     return Vector3{kCapCentre.x + (p.x - kCapCentre.x) * 0.93f, p.y, kCapCentre.z + (p.z - kCapCentre.z) * 0.93f};
   };
-  const auto phiOf = [](int k) { return 2 * d3dx::kPi * float(k) / float(kColumns); };
   std::uint32_t rows[2];
   std::uint32_t poles[2];
   for (int shell = 0; shell < 2; ++shell) {
     poles[shell] = add(kCapCentre + Vector3{0, kCapRadii.y, 0});
     rows[shell] = std::uint32_t(m.positions.size());
-    for (int r = 1; r <= kRows; ++r)
+    for (int r = 1; r <= kRows[shell]; ++r)
       for (int k = 0; k < kColumns; ++k) {
-        const Vector3 p = CapPoint(variant, phiOf(k), float(r) / float(kRows));
+        const Vector3 p = CapPoint(variant, CapColumnAngle(k), float(r) / float(kRows[shell]));
         add(shell == 0 ? p : inner(p));
       }
   }
@@ -119,7 +154,7 @@ void AddHairCap(SkinnedMesh& m, int variant, std::uint32_t material) {
       const bool out = shell == 0;
       const std::uint32_t a = at(shell, 1, k), b = at(shell, 1, k + 1);
       if (out) tri(poles[shell], a, b); else tri(poles[shell], b, a);
-      for (int r = 1; r < kRows; ++r) {
+      for (int r = 1; r < kRows[shell]; ++r) {
         const std::uint32_t u0 = at(shell, r, k), u1 = at(shell, r, k + 1), l0 = at(shell, r + 1, k),
                             l1 = at(shell, r + 1, k + 1);
         if (out) {
@@ -134,8 +169,8 @@ void AddHairCap(SkinnedMesh& m, int variant, std::uint32_t material) {
   // The rim, with vertices of its own so the shells keep their smooth normals.
   const std::uint32_t rim = std::uint32_t(m.positions.size());
   for (int k = 0; k < kColumns; ++k) {
-    add(m.positions[at(0, kRows, k)]);
-    add(m.positions[at(1, kRows, k)]);
+    add(m.positions[at(0, kRows[0], k)]);
+    add(m.positions[at(1, kRows[1], k)]);
   }
   for (int k = 0; k < kColumns; ++k) {
     const std::uint32_t o0 = rim + 2 * std::uint32_t(k), i0 = o0 + 1;
@@ -209,7 +244,7 @@ SkinnedMesh BuildHairRear(int v) {
   m.name = ContainerName("hair_K", v);
   const std::uint32_t hair = HairMaterial(m, v);
   const std::uint32_t tie = AddMaterial(m, v == 0 ? Color{0.95f, 0.3f, 0.4f, 1} : Color{0.95f, 0.8f, 0.2f, 1}, 30);
-  m.materials[tie].outline = true;
+  m.materials[tie].outline = m.materials[tie].selfShadow = true;
   const float longer = v == 0 ? 1.0f : 1.45f, thicker = v == 0 ? 1.0f : 1.2f;
   // The tail's path with its radius; the joints of the two hair bones lie on it.
   const std::vector<Vector3> path = {{0, 15.0f, -1.05f}, {0, 14.9f, -1.42f}, {0, 14.3f, -1.56f},

@@ -78,6 +78,18 @@ std::vector<float> Steps(float from, float to, float step) {
   return out;
 }
 
+// [SECTION] Tessellation
+//
+// Station spacing along the tubes (design units) and vertices per ring. In the
+// previews the dancer stands some 130 to 260 pixels tall, 8 to 16 pixels a
+// unit: a station every third of a unit or so and rings of 12 to 20 vertices
+// keep outlines and shading smooth there, where finer cuts only cost
+// triangles. A costume's tube takes the ring size of the body part it covers,
+// so that it keeps its distance from the skin all round.
+
+constexpr float kTorsoStep = 0.3f, kArmStep = 0.35f, kLegStep = 0.4f, kFootStep = 0.25f;
+constexpr int kTorsoRing = 20, kArmRing = 12, kLegRing = 16, kFootRing = 12;
+
 // [SECTION] Body stations with their weights
 
 std::vector<ChainJoint> TorsoChain() {
@@ -90,7 +102,7 @@ std::vector<ChainJoint> TorsoChain() {
 std::vector<Station> TorsoStations(float from, float to, float grow) {
   std::vector<Station> st;
   const auto chain = TorsoChain();
-  for (float y : Steps(from, to, 0.22f)) {
+  for (float y : Steps(from, to, kTorsoStep)) {
     const ProfileRow r = Sample(kTorso, y);
     st.push_back({{0, y, r.shift}, r.ru + grow, r.rv + grow, ChainWeights(chain, y, 0.35f)});
   }
@@ -114,7 +126,7 @@ std::vector<ChainJoint> ArmChain(float s) {
 std::vector<Station> ArmStations(float s, float from, float to, float grow) {
   std::vector<Station> st;
   const auto chain = ArmChain(s);
-  for (float t : Steps(from, to, 0.25f)) {
+  for (float t : Steps(from, to, kArmStep)) {
     const ProfileRow r = Sample(kArm, t);
     st.push_back({ArmCentre(s, t), r.ru + grow, r.rv + grow, ChainWeights(chain, t, 0.55f)});
   }
@@ -132,7 +144,7 @@ std::vector<ChainJoint> LegChain(float s) {
 std::vector<Station> LegStations(float s, float from, float to, float grow) {
   std::vector<Station> st;
   const auto chain = LegChain(s);
-  for (float y : Steps(from, to, 0.3f)) {
+  for (float y : Steps(from, to, kLegStep)) {
     const ProfileRow r = Sample(kLeg, y);
     st.push_back({{s * 0.85f, y, r.shift}, r.ru + grow, r.rv + grow, ChainWeights(chain, 9.6f - y, 0.5f)});
   }
@@ -144,7 +156,7 @@ std::vector<Station> FootStations(float s, float grow, float heelExtra) {
   const std::string foot = s > 0 ? b + "FootBone" : b + "FootBone1";
   const std::vector<ChainJoint> chain = {{-1.0f, BoneOf(foot)}, {1.2f, BoneOf(b + "Toe")}};
   std::vector<Station> st;
-  for (float z : Steps(-0.35f - heelExtra, 1.55f + grow * 0.6f, 0.2f)) {
+  for (float z : Steps(-0.35f - heelExtra, 1.55f + grow * 0.6f, kFootStep)) {
     const ProfileRow r = Sample(kFoot, std::clamp(z, -0.35f, 1.55f));
     st.push_back({{s * 0.85f, r.shift + grow * 0.2f, z}, r.ru + grow, r.rv + grow, ChainWeights(chain, z, 0.25f)});
   }
@@ -164,40 +176,50 @@ SkinnedMesh BuildBody() {
   m.name = "body_000_skin";
   const std::uint32_t skin = AddMaterial(m, kSkin, 12, 0.08f);
   m.materials[skin].colourLink = m.materials[skin].skin = m.materials[skin].outline = true;
+  m.materials[skin].selfShadow = true;
   // The hands without outline: in the creases between palm, fingers and
   // thumb the outline shell would show through.
   const std::uint32_t hands = AddMaterial(m, kSkin, 12, 0.08f);
-  m.materials[hands].colourLink = m.materials[hands].skin = true;
-  AddTube(m, TorsoStations(8.05f, 13.8f, 0), {1, 0, 0}, 24, skin, true, true);
+  m.materials[hands].colourLink = m.materials[hands].skin = m.materials[hands].selfShadow = true;
+  AddTube(m, TorsoStations(8.05f, 13.8f, 0), {1, 0, 0}, kTorsoRing, skin, true, true);
   AddHead(m, skin);
   for (float s : {1.0f, -1.0f}) {
-    AddTube(m, ArmStations(s, -0.8f, 4.45f, 0), {0, 0, 1}, 16, skin, true, true);
-    AddTube(m, LegStations(s, 9.1f, 0.85f, 0), {1, 0, 0}, 20, skin, true, true);
-    AddTube(m, FootStations(s, 0, 0), {1, 0, 0}, 14, skin, true, true);
-    // The hand: palm, the four fingers as one paddle, and the thumb.
+    AddTube(m, ArmStations(s, -0.8f, 4.45f, 0), {0, 0, 1}, kArmRing, skin, true, true);
+    AddTube(m, LegStations(s, 9.1f, 0.85f, 0), {1, 0, 0}, kLegRing, skin, true, true);
+    AddTube(m, FootStations(s, 0, 0), {1, 0, 0}, kFootRing, skin, true, true);
+    // The hand: palm, the four fingers as one paddle, and the thumb (some 10
+    // by 25 pixels in the previews, cut to match).
     const std::string b = "DanceBiped_" + Side(s);
     const Vector3 d = ArmDirection(s);
     const Vector3 wrist = DancerRig()[size_t(BoneOf(b + "Hand"))].position;
     const Vector3 palmNormal = Normalized(Cross(d, {0, 0, 1}));
-    AddEllipsoid(m, wrist + d * 0.4f, {0.36f, 0.42f, 0.15f}, {Vector3{0, 0, 1}, d, palmNormal}, 8, 14, hands,
+    AddEllipsoid(m, wrist + d * 0.4f, {0.36f, 0.42f, 0.15f}, {Vector3{0, 0, 1}, d, palmNormal}, 6, 10, hands,
                  Rigid(BoneOf(b + "Hand")));
     const std::vector<ChainJoint> fingers = {{-1, BoneOf(b + "Hand")}, {0.75f, BoneOf(b + "Middle1")},
                                              {1.15f, BoneOf(b + "Middle2")}};
     std::vector<Station> paddle;
-    for (float t : Steps(0.55f, 1.55f, 0.12f))
+    for (float t : Steps(0.55f, 1.55f, 0.2f))
       paddle.push_back({wrist + d * t, 0.33f - 0.06f * (t - 0.55f), 0.12f, ChainWeights(fingers, t, 0.12f)});
-    AddTube(m, paddle, {0, 0, 1}, 12, hands, true, true);
+    AddTube(m, paddle, {0, 0, 1}, 8, hands, true, true);
     const Vector3 t1 = DancerRig()[size_t(BoneOf(b + "Thumb1"))].position;
     const Vector3 t2 = DancerRig()[size_t(BoneOf(b + "Thumb2"))].position;
     const Vector3 td = Normalized(t2 - t1);
     const std::vector<ChainJoint> thumb = {{-1, BoneOf(b + "Hand")}, {0.0f, BoneOf(b + "Thumb1")},
                                            {0.38f, BoneOf(b + "Thumb2")}};
     std::vector<Station> th;
-    for (float t : Steps(-0.1f, 0.7f, 0.1f)) th.push_back({t1 + td * t, 0.11f, 0.1f, ChainWeights(thumb, t, 0.1f)});
-    AddTube(m, th, palmNormal, 10, hands, true, true);
+    for (float t : Steps(-0.1f, 0.7f, 0.16f)) th.push_back({t1 + td * t, 0.11f, 0.1f, ChainWeights(thumb, t, 0.1f)});
+    AddTube(m, th, palmNormal, 6, hands, true, true);
   }
   Finish(m);
   return m;
+}
+
+// A costume material: it takes the character's colour of its category, with
+// an outline, and shades itself.
+std::uint32_t CostumeMaterial(SkinnedMesh& m, Color colour, float power, float specular) {
+  const std::uint32_t material = AddMaterial(m, colour, power, specular);
+  m.materials[material].colourLink = m.materials[material].outline = m.materials[material].selfShadow = true;
+  return material;
 }
 
 // A costume mesh with its one material: the colour of its variant (0 or 1).
@@ -205,17 +227,16 @@ SkinnedMesh CostumeMesh(const char* prefix, int v, Color first, Color second, fl
                         std::uint32_t* material) {
   SkinnedMesh m;
   m.name = ContainerName(prefix, v);
-  *material = AddMaterial(m, v == 0 ? first : second, power, specular);
-  m.materials[*material].colourLink = m.materials[*material].outline = true;
+  *material = CostumeMaterial(m, v == 0 ? first : second, power, specular);
   return m;
 }
 
 SkinnedMesh BuildInnerTop(int v) {
   std::uint32_t cloth;
   SkinnedMesh m = CostumeMesh("cos_M", v, Color{0.95f, 0.95f, 0.97f, 1}, Color{0.95f, 0.55f, 0.66f, 1}, 8, 0.05f, &cloth);
-  AddTube(m, TorsoStations(8.85f, 12.85f, 0.07f), {1, 0, 0}, 24, cloth, false, false);
+  AddTube(m, TorsoStations(8.85f, 12.85f, 0.07f), {1, 0, 0}, kTorsoRing, cloth, false, false);
   const float sleeve = v == 0 ? 1.1f : 4.1f;
-  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, sleeve, 0.07f), {0, 0, 1}, 16, cloth, false, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, sleeve, 0.07f), {0, 0, 1}, kArmRing, cloth, false, false);
   Finish(m);
   return m;
 }
@@ -223,9 +244,9 @@ SkinnedMesh BuildInnerTop(int v) {
 SkinnedMesh BuildInnerBottom(int v) {
   std::uint32_t cloth;
   SkinnedMesh m = CostumeMesh("cos_U", v, Color{0.16f, 0.22f, 0.48f, 1}, Color{0.22f, 0.22f, 0.25f, 1}, 8, 0.05f, &cloth);
-  AddTube(m, TorsoStations(8.0f, 9.75f, 0.08f), {1, 0, 0}, 24, cloth, true, false);
+  AddTube(m, TorsoStations(8.0f, 9.75f, 0.08f), {1, 0, 0}, kTorsoRing, cloth, true, false);
   const float hem = v == 0 ? 7.0f : 1.2f;
-  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, hem, 0.08f), {1, 0, 0}, 20, cloth, false, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, hem, 0.08f), {1, 0, 0}, kLegRing, cloth, false, false);
   Finish(m);
   return m;
 }
@@ -234,10 +255,10 @@ SkinnedMesh BuildOuterTop(int v) {
   std::uint32_t cloth;
   SkinnedMesh m = CostumeMesh("cos_O", v, Color{0.86f, 0.2f, 0.26f, 1}, Color{0.1f, 0.55f, 0.6f, 1}, 14, 0.1f, &cloth);
   if (v == 0) {
-    AddTube(m, TorsoStations(9.3f, 12.75f, 0.15f), {1, 0, 0}, 24, cloth, false, false);
+    AddTube(m, TorsoStations(9.3f, 12.75f, 0.15f), {1, 0, 0}, kTorsoRing, cloth, false, false);
   } else {
-    AddTube(m, TorsoStations(8.9f, 12.8f, 0.16f), {1, 0, 0}, 24, cloth, false, false);
-    for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.14f), {0, 0, 1}, 16, cloth, false, false);
+    AddTube(m, TorsoStations(8.9f, 12.8f, 0.16f), {1, 0, 0}, kTorsoRing, cloth, false, false);
+    for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.14f), {0, 0, 1}, kArmRing, cloth, false, false);
   }
   Finish(m);
   return m;
@@ -247,8 +268,8 @@ SkinnedMesh BuildShoes(int v) {
   std::uint32_t leather;
   SkinnedMesh m = CostumeMesh("cos_W", v, Color{0.92f, 0.26f, 0.2f, 1}, Color{0.42f, 0.26f, 0.15f, 1}, 30, 0.25f, &leather);
   for (float s : {1.0f, -1.0f}) {
-    AddTube(m, FootStations(s, 0.09f, 0.05f), {1, 0, 0}, 14, leather, true, true);
-    if (v == 1) AddTube(m, LegStations(s, 2.6f, 0.55f, 0.1f), {1, 0, 0}, 20, leather, false, true);
+    AddTube(m, FootStations(s, 0.09f, 0.05f), {1, 0, 0}, kFootRing, leather, true, true);
+    if (v == 1) AddTube(m, LegStations(s, 2.6f, 0.55f, 0.1f), {1, 0, 0}, kLegRing, leather, false, true);
   }
   Finish(m);
   return m;
@@ -258,8 +279,8 @@ SkinnedMesh BuildInnerSet(int v) {
   // A leotard: the whole torso, cut high over the thighs.
   std::uint32_t cloth;
   SkinnedMesh m = CostumeMesh("cos_N", v, Color{0.55f, 0.25f, 0.7f, 1}, Color{0.55f, 0.25f, 0.7f, 1}, 16, 0.15f, &cloth);
-  AddTube(m, TorsoStations(8.0f, 12.85f, 0.06f), {1, 0, 0}, 24, cloth, true, false);
-  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 8.3f, 0.06f), {1, 0, 0}, 20, cloth, false, false);
+  AddTube(m, TorsoStations(8.0f, 12.85f, 0.06f), {1, 0, 0}, kTorsoRing, cloth, true, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 8.3f, 0.06f), {1, 0, 0}, kLegRing, cloth, false, false);
   Finish(m);
   return m;
 }
@@ -268,12 +289,11 @@ SkinnedMesh BuildOuterSet(int v) {
   // A dance suit: a long-sleeved top and long trousers in one part.
   std::uint32_t top;
   SkinnedMesh m = CostumeMesh("cos_P", v, Color{0.95f, 0.62f, 0.15f, 1}, Color{0.95f, 0.62f, 0.15f, 1}, 14, 0.1f, &top);
-  const std::uint32_t trousers = AddMaterial(m, {0.14f, 0.14f, 0.2f, 1}, 10, 0.08f);
-  m.materials[trousers].colourLink = m.materials[trousers].outline = true;
-  AddTube(m, TorsoStations(9.2f, 12.82f, 0.18f), {1, 0, 0}, 24, top, false, false);
-  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.16f), {0, 0, 1}, 16, top, false, false);
-  AddTube(m, TorsoStations(8.0f, 9.9f, 0.14f), {1, 0, 0}, 24, trousers, true, false);
-  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 1.2f, 0.14f), {1, 0, 0}, 20, trousers, false, false);
+  const std::uint32_t trousers = CostumeMaterial(m, {0.14f, 0.14f, 0.2f, 1}, 10, 0.08f);
+  AddTube(m, TorsoStations(9.2f, 12.82f, 0.18f), {1, 0, 0}, kTorsoRing, top, false, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.16f), {0, 0, 1}, kArmRing, top, false, false);
+  AddTube(m, TorsoStations(8.0f, 9.9f, 0.14f), {1, 0, 0}, kTorsoRing, trousers, true, false);
+  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 1.2f, 0.14f), {1, 0, 0}, kLegRing, trousers, false, false);
   Finish(m);
   return m;
 }
@@ -286,7 +306,7 @@ SkinnedMesh BuildOuterBottom(int v) {
   constexpr int kSegments = 48, kPleats = 16;
   const int left = BoneOf("DanceBiped_LeftUpLeg"), right = BoneOf("DanceBiped_RightUpLeg");
   const auto chain = TorsoChain();
-  const std::vector<float> heights = Steps(10.0f, 7.0f, 0.25f);
+  const std::vector<float> heights = Steps(10.0f, 7.0f, 0.375f);
   for (int shell = 0; shell < 2; ++shell) {
     const float inset = shell == 0 ? 0.0f : -0.04f;
     const std::uint32_t first = std::uint32_t(m.positions.size());
@@ -337,7 +357,7 @@ SkinnedMesh BuildOuterBottom(int v) {
 SkinnedMesh BuildWristbands(int v) {
   std::uint32_t band;
   SkinnedMesh m = CostumeMesh("cos_Z", v, Color{0.98f, 0.8f, 0.2f, 1}, Color{0.98f, 0.8f, 0.2f, 1}, 20, 0.2f, &band);
-  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, 3.55f, 4.05f, 0.09f), {0, 0, 1}, 16, band, true, true);
+  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, 3.55f, 4.05f, 0.09f), {0, 0, 1}, kArmRing, band, true, true);
   Finish(m);
   return m;
 }

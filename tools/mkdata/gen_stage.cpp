@@ -1,8 +1,9 @@
 // The sample stage, "data/stage/stage_000.x": a round floor with a raised
 // rim and a checkered wooden texture, and behind it a screen panel whose
 // mesh container is named "Screen" (the stage screen's texture replaces its
-// texture in the dance editor). The stage is a rigid model (instance kind 2);
-// its material list keeps the model's texture names.
+// texture in the dance editor), framed by a glowing light strip, the one
+// material of the stage that the glare picks up. The stage is a rigid model
+// (instance kind 2); its material list keeps the model's texture names.
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -23,11 +24,21 @@ using d3dx::Vector3;
 constexpr float kFloorRadius = 40.0f;
 constexpr float kRimHeight = 0.6f;
 
+// The screen panel: half-width, lower and upper edge, and its plane.
+constexpr float kScreenHalfWidth = 20, kScreenBottom = 5, kScreenTop = 27.5f, kScreenZ = -30;
+// The light strip around it: its width, and how far it stands in front of
+// the panel's plane.
+constexpr float kStripWidth = 0.8f, kStripLift = 0.05f;
+// The strip's glow power in the glow draw: its colour times this is well past
+// the bright-pass threshold, so that it throws a glare.
+constexpr float kStripGlowPower = 2.5f;
+
 SkinnedMesh Floor() {
   SkinnedMesh m;
   m.name = "stage_000_floor";
   const std::uint32_t wood = AddMaterial(m, {1, 1, 1, 1}, 30, 0.25f);
   m.materials[wood].texture = "stage_000_floor.tga";
+  m.materials[wood].selfShadow = true;
   const std::uint32_t rim = AddMaterial(m, {0.25f, 0.22f, 0.3f, 1}, 20, 0.2f);
   const int rings = 8, segments = 48;
   auto vertex = [&](Vector3 p, float u, float v) {
@@ -91,7 +102,7 @@ SkinnedMesh Screen() {
   const std::uint32_t mat = AddMaterial(m, {1, 1, 1, 1}, 10, 0.0f);
   m.materials[mat].texture = "stage_000_screen.tga";
   m.materials[mat].emissive = {0.6f, 0.6f, 0.6f, 1};
-  const float w = 20, bottom = 5, top = 27.5f, z = -30;
+  const float w = kScreenHalfWidth, bottom = kScreenBottom, top = kScreenTop, z = kScreenZ;
   const Vector3 corners[4] = {{-w, bottom, z}, {w, bottom, z}, {w, top, z}, {-w, top, z}};
   const d3dx::Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
   for (int i = 0; i < 4; ++i) {
@@ -105,12 +116,48 @@ SkinnedMesh Screen() {
   return m;
 }
 
+// A flat frame just outside the screen panel's edges, facing the audience,
+// lit from within: cyan, so that its glare reads against the screen's blues
+// and the warm floor.
+SkinnedMesh LightStrip() {
+  SkinnedMesh m;
+  m.name = "stage_000_light";
+  const std::uint32_t light = AddMaterial(m, {0.2f, 0.2f, 0.2f, 1}, 10, 0.0f);
+  m.materials[light].emissive = {0.35f, 0.95f, 1.0f, 1};
+  m.materials[light].glowPower = kStripGlowPower;
+  const float z = kScreenZ + kStripLift;
+  const float inner[4] = {-kScreenHalfWidth, kScreenBottom, kScreenHalfWidth, kScreenTop};  // left, bottom, right, top
+  const float outer[4] = {inner[0] - kStripWidth, inner[1] - kStripWidth, inner[2] + kStripWidth,
+                          inner[3] + kStripWidth};
+  // The inner and outer corners, counter-clockwise from the lower left, and
+  // one quad per side between them (counter-clockwise seen from the front).
+  const Vector3 in[4] = {{inner[0], inner[1], z}, {inner[2], inner[1], z}, {inner[2], inner[3], z},
+                         {inner[0], inner[3], z}};
+  const Vector3 out[4] = {{outer[0], outer[1], z}, {outer[2], outer[1], z}, {outer[2], outer[3], z},
+                          {outer[0], outer[3], z}};
+  for (int i = 0; i < 4; ++i) {
+    m.positions.push_back(in[i]);
+    m.positions.push_back(out[i]);
+  }
+  m.weights.assign(m.positions.size(), Weights{});
+  for (std::uint32_t i = 0; i < 4; ++i) {
+    const std::uint32_t j = (i + 1) % 4;
+    const std::uint32_t i0 = 2 * i, o0 = 2 * i + 1, i1 = 2 * j, o1 = 2 * j + 1;
+    m.triangles.push_back({o0, o1, i1});
+    m.triangles.push_back({o0, i1, i0});
+    m.faceMaterial.push_back(light);
+    m.faceMaterial.push_back(light);
+  }
+  ComputeNormals(m);
+  return m;
+}
+
 }  // namespace
 
 bool GenerateStage(const std::filesystem::path& data, unsigned seed, std::string* error) {
   XModel stage;
   stage.skinned = false;
-  stage.meshes = {Floor(), Screen()};
+  stage.meshes = {Floor(), Screen(), LightStrip()};
   if (!WriteContentFile(data, "stage/stage_000.x", WriteXText(stage), error) ||
       !WriteMaterialFiles(data, "stage/stage_000", stage.meshes, error))
     return false;

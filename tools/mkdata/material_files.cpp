@@ -23,6 +23,11 @@ MaterialEntry EntryFor(const SkinnedMesh& mesh, const MeshMaterial& m) {
   e.SetColourAt(mtl::kSpecularColour, m.specular.r, m.specular.g, m.specular.b, 1);
   e.SetByteAt(mtl::kColourLink, m.colourLink ? 1 : 0);
   e.SetByteAt(mtl::kSkinFlags, m.skin ? 1 : 0);
+  e.SetInt16At(mtl::kSelfShadow, m.selfShadow ? 1 : 0);
+  if (m.glowPower > 0) {
+    e.SetInt32At(mtl::kGlow, 1);
+    e.SetFloatAt(mtl::kGlowPower, m.glowPower);
+  }
   // Full toon colour adjustment: the toon passes with the colours unchanged.
   for (size_t i = 0; i < mtl::kToonAdjustBytes; ++i) e.SetByteAt(mtl::kToonAdjust + i, m.toon ? 255 : 0);
   return e;

@@ -30,6 +30,13 @@ struct MeshMaterial {
   // Drawn with the two-tone (toon) shading.
   bool toon = false;
   d3dx::Color outlineColour{0, 0, 0, 1};
+  // Darkened where the model shades itself. Lit surfaces self-shadow; a decal
+  // lying a hair above another surface does not, or it would catch that
+  // surface's shadow as speckles.
+  bool selfShadow = false;
+  // Above 0: the material glows, with this power in the glare's glow draw
+  // (it is drawn in the ordinary passes as well).
+  float glowPower = 0;
 };
 
 struct SkinnedMesh {

@@ -1,10 +1,12 @@
-// The sample dancer through the engine's own path on the GPU: loaded into a
-// mesh slot with its material list, a dance and the idle motion registered on
-// it from their DXANM files, posed by the controller and drawn through the
-// main effect at three moments of the dance, and idling through the face
-// preview's camera. The pictures are written beside the test for people to
-// look at; the test checks that the dancer fills the frame in its colours
-// and that the poses differ.
+// The sample models through the engine's own path on the GPU, each loaded into
+// a mesh slot with its material list and drawn through the main effect. The
+// dancer, with a dance and the idle motion registered on it from their DXANM
+// files and posed by the controller, at three moments of the dance and idling
+// through the face preview's camera: it fills the frame in its colours and the
+// poses differ. The stage through the frame tests' camera, drawn as usual and
+// as the glare's glow draw sees it: its light strip frames the screen in both,
+// and nothing else glows. The pictures are written beside the test for people
+// to look at.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,11 +34,19 @@
 namespace {
 
 constexpr int kSlot = 12;
-constexpr std::uint32_t kWidth = 320, kHeight = 480;
 constexpr std::uint32_t kBackground = 0xFF303848;
 
-class SampleDancerOnGpu : public ::testing::Test {
+int Red(std::uint32_t p) { return int(p >> 16 & 0xFF); }
+int Green(std::uint32_t p) { return int(p >> 8 & 0xFF); }
+int Blue(std::uint32_t p) { return int(p & 0xFF); }
+
+// A headless device of kWidth x kHeight with the sample effect's character
+// technique, drawing the opaque pass.
+template <std::uint32_t W, std::uint32_t H>
+class ModelOnGpu : public ::testing::Test {
  protected:
+  static constexpr std::uint32_t kWidth = W, kHeight = H;
+
   void SetUp() override {
     ASSERT_TRUE(m_device.Ok()) << "no headless gfx device (EGL surfaceless / GL 4.5)";
     CD3DDeviceHolder::SetDevice(m_device.Get());
@@ -55,8 +65,9 @@ class SampleDancerOnGpu : public ::testing::Test {
     CD3DDeviceHolder::SetDevice(nullptr);
   }
 
-  // The dance posed `seconds` after its start, seen from `eye`.
-  gfx::Image Picture(CSkinMesh9& mesh, double seconds, d3dx::Vector3 eye, d3dx::Vector3 target) {
+  // The model posed `seconds` after the start of its motion, seen from `eye`;
+  // a glow draw when `glow` is set.
+  gfx::Image Picture(CSkinMesh9& mesh, double seconds, d3dx::Vector3 eye, d3dx::Vector3 target, int glow = 0) {
     SetCameraF(eye.x, eye.y, eye.z, target.x, target.y, target.z, 0, 1, 0, 40);
     CameraState camera{};
     GetCameraState(&camera);
@@ -69,13 +80,17 @@ class SampleDancerOnGpu : public ::testing::Test {
     m_device->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, kBackground, 1, 0);
     m_device->SetRenderState(gfx::rs::kZEnable, 1);
     mesh.UpdateAndDraw(m_device.Get(), seconds, &world, &camera.view, &projection, directions, colours,
-                       mesh.GetAnimationController(), 1, &camera.view, 0, 0, 0);
+                       mesh.GetAnimationController(), 1, &camera.view, 0, glow, 0);
     return m_device.ReadTarget();
   }
 
   testsupport::HeadlessDevice m_device{kWidth, kHeight};
   testsupport::ScopedAppFolder m_app{testsupport::SampleDataPath().parent_path()};
 };
+
+class SampleDancerOnGpu : public ModelOnGpu<320, 480> {};
+// At the frame tests' picture size.
+class SampleStageOnGpu : public ModelOnGpu<360, 203> {};
 
 TEST_F(SampleDancerOnGpu, three_moments_of_a_dance_draw_the_whole_dancer_in_its_colours) {
   ASSERT_EQ(LoadSkinMeshSlot("data/ui/Thumbnail/step_003.x", kSlot, 0, 0, 0), d3dx::S_OK);
@@ -122,7 +137,7 @@ TEST_F(SampleDancerOnGpu, three_moments_of_a_dance_draw_the_whole_dancer_in_its_
         const std::uint32_t p = picture.Pixel(x, y);
         if (p == kBackground) continue;
         ++covered;
-        const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+        const int r = Red(p), g = Green(p), b = Blue(p);
         if (r > 150 && g > 100 && b > 80 && r > g && g > b && r - b < 110) ++skin;
         if (r > 120 && g < 80 && b < 90) ++red;
       }
@@ -141,6 +156,74 @@ TEST_F(SampleDancerOnGpu, three_moments_of_a_dance_draw_the_whole_dancer_in_its_
   }
   EXPECT_NE(pictures[0].bgra, pictures[1].bgra);
   EXPECT_NE(pictures[1].bgra, pictures[2].bgra);
+}
+
+TEST_F(SampleStageOnGpu, the_light_strip_frames_the_screen_in_the_frame_camera_and_alone_glows) {
+  ASSERT_EQ(LoadSkinMeshSlot("data/stage/stage_000.x", kSlot, 0, 0, 0), d3dx::S_OK);
+  CSkinMesh9* stage = GetSkinMeshSlot(kSlot);
+  ASSERT_NE(stage, nullptr);
+  // A rigid model draws with the cull mode it finds; in a frame the
+  // characters' main passes leave it culling back faces.
+  m_device->SetRenderState(gfx::rs::kCullMode, gfx::cull::kCw);
+  // The frame tests' camera.
+  const d3dx::Vector3 eye{0, 11, 42}, target{0, 9, 0};
+  const gfx::Image plain = Picture(*stage, 0, eye, target);
+  const gfx::Image glow = Picture(*stage, 0, eye, target, 1);
+  EXPECT_TRUE(gfx::SaveImagePng(plain, std::filesystem::current_path() / "mkdata_gpu_stage.png"));
+  EXPECT_TRUE(gfx::SaveImagePng(glow, std::filesystem::current_path() / "mkdata_gpu_stage_glow.png"));
+
+  // In the glow draw every material but the glowing one is black; the strip
+  // comes out at full brightness.
+  std::uint32_t left = kWidth, right = 0, top = kHeight, bottom = 0, bright = 0, black = 0, other = 0;
+  for (std::uint32_t y = 0; y < kHeight; ++y)
+    for (std::uint32_t x = 0; x < kWidth; ++x) {
+      const std::uint32_t p = glow.Pixel(x, y);
+      if (p == kBackground) continue;
+      if ((p & 0xFFFFFF) == 0) {
+        ++black;
+      } else if (Green(p) > 230 && Blue(p) > 230) {
+        ++bright;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      } else {
+        ++other;
+      }
+    }
+  ASSERT_GT(bright, 400u);
+  EXPECT_GT(black, kWidth * kHeight / 3) << "the floor and the screen are drawn black";
+  EXPECT_EQ(other, 0u) << "nothing but the strip glows";
+  // The strip stands whole in the picture, wide across the back of the stage.
+  EXPECT_GT(left, 0u);
+  EXPECT_LT(right, kWidth - 1);
+  EXPECT_GT(top, 0u);
+  EXPECT_GT(right - left, kWidth / 3);
+  EXPECT_GT(bottom - top, kHeight / 4);
+  // A frame: the screen inside it is black, and each of its four sides shows.
+  const std::uint32_t cx = (left + right) / 2, cy = (top + bottom) / 2;
+  EXPECT_EQ(glow.Pixel(cx, cy) & 0xFFFFFF, 0u);
+  const auto lit = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+    for (std::uint32_t y = y0; y <= y1; ++y)
+      for (std::uint32_t x = x0; x <= x1; ++x)
+        if (Green(glow.Pixel(x, y)) > 230) return true;
+    return false;
+  };
+  EXPECT_TRUE(lit(cx - 4, top, cx + 4, top + 3)) << "top";
+  EXPECT_TRUE(lit(cx - 4, bottom - 3, cx + 4, bottom)) << "bottom";
+  EXPECT_TRUE(lit(left, cy - 4, left + 3, cy + 4)) << "left";
+  EXPECT_TRUE(lit(right - 3, cy - 4, right, cy + 4)) << "right";
+  EXPECT_FALSE(lit(left + 6, top + 6, right - 6, bottom - 6)) << "inside the frame";
+  // In the ordinary draw the strip shows in its own colour, a light cyan.
+  std::uint32_t cyan = 0, strip = 0;
+  for (std::uint32_t y = top; y <= bottom; ++y)
+    for (std::uint32_t x = left; x <= right; ++x) {
+      if (Green(glow.Pixel(x, y)) <= 230) continue;
+      ++strip;
+      const std::uint32_t p = plain.Pixel(x, y);
+      if (Blue(p) > 200 && Green(p) > 200 && Red(p) < Blue(p) - 60) ++cyan;
+    }
+  EXPECT_GT(cyan, strip * 9 / 10);
 }
 
 }  // namespace

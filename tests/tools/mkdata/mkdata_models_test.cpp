@@ -148,6 +148,17 @@ TEST(SampleModels, the_whole_dancer_has_the_face_containers_the_previews_colour)
   }
 }
 
+TEST(SampleModels, the_whole_dancer_stays_within_its_triangle_budget) {
+  // The frame renderer draws on a software rasteriser, where a character's
+  // cost grows with its triangles: the default dancer (every part it wears)
+  // keeps to 17,000.
+  SampleModel m;
+  ASSERT_TRUE(m.Load("ui/Thumbnail/step_003.x", nullptr));
+  std::uint32_t triangles = 0;
+  for (d3dx::MeshContainer* c : m.Containers()) triangles += c->MeshData.pMesh->GetNumFaces();
+  EXPECT_LE(triangles, 17000u);
+}
+
 TEST(SampleModels, the_rear_hair_hangs_on_the_two_physics_bones) {
   for (const char* file : {"body/K_000.x", "body/K_001.x"}) {
     SampleModel m;

@@ -1,0 +1,97 @@
+// The generated material lists, read back through the engine's own reader:
+// which materials shade themselves and which one glows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/character/mesh_materials.h"
+#include "tests/support/sample_data.h"
+#include "tests/tools/mkdata/sample_model.h"
+
+namespace {
+
+// Every material list below the sample data folder, by its path there.
+std::vector<std::string> MaterialLists() {
+  std::vector<std::string> out;
+  const auto root = testsupport::SampleDataPath();
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+    if (e.path().extension() == ".mat") out.push_back(e.path().lexically_relative(root).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+std::unique_ptr<MeshMaterialBlock> ReadList(const std::string& relative) {
+  const std::vector<std::uint8_t> image = mkdatatest::ReadSample(relative);
+  auto block = std::make_unique<MeshMaterialBlock>();
+  if (!ReadMaterialListImage(image.data(), image.size(), block.get())) return nullptr;
+  return block;
+}
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// The face's decals (eyes, irises, eyebrows, mouth and mole) by their
+// container names, which the whole dancer keeps.
+bool IsFaceDecal(const std::string& container) {
+  return StartsWith(container, "m_ey") || StartsWith(container, "m_mo") ||
+         StartsWith(container, "DefaultLib3_eyebrow");
+}
+
+TEST(SampleMaterialLists, every_lit_dancer_material_self_shadows_and_no_face_decal_does) {
+  // By folder, and in the whole dancer by container.
+  const struct {
+    const char* folder;
+    bool decals;
+  } kFolders[] = {{"body/", false}, {"cos/", false}, {"eye/", true}, {"eyebrow/", true}, {"mouth/", true},
+                  {"ui/Thumbnail/", false}};
+  int lit = 0, decals = 0;
+  for (const std::string& list : MaterialLists()) {
+    const auto folder = std::find_if(std::begin(kFolders), std::end(kFolders),
+                                     [&](const auto& f) { return StartsWith(list, f.folder); });
+    if (folder == std::end(kFolders)) continue;
+    SCOPED_TRACE(list);
+    const auto block = ReadList(list);
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < block->EntryCount(); ++i) {
+      const MaterialEntry& e = block->entries[i];
+      const bool decal = IsFaceDecal(e.MeshName());
+      if (folder->decals) EXPECT_TRUE(decal) << e.MeshName();
+      EXPECT_EQ(e.Int16At(mtl::kSelfShadow), decal ? 0 : 1) << e.MeshName() << " material " << i;
+      ++(decal ? decals : lit);
+    }
+  }
+  EXPECT_GT(lit, 20);
+  EXPECT_GT(decals, 10);
+}
+
+TEST(SampleMaterialLists, the_stage_floor_self_shadows_and_its_light_strip_is_the_one_glowing_material) {
+  int glowing = 0;
+  for (const std::string& list : MaterialLists()) {
+    SCOPED_TRACE(list);
+    const auto block = ReadList(list);
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < block->EntryCount(); ++i) {
+      const MaterialEntry& e = block->entries[i];
+      if (e.Int32At(mtl::kGlow) == 0) continue;
+      ++glowing;
+      EXPECT_EQ(list, "stage/stage_000.mat");
+      EXPECT_STREQ(e.MeshName(), "stage_000_light");
+      // Bright enough in the glow draw to pass the glare's threshold, and
+      // drawn in the ordinary passes as well.
+      EXPECT_GT(e.FloatAt(mtl::kGlowPower), 1.5f);
+      EXPECT_EQ(e.Int16At(mtl::kGlowOnly), 0);
+      EXPECT_EQ(e.Int16At(mtl::kHidden), 0);
+    }
+  }
+  EXPECT_EQ(glowing, 1);
+  const auto stage = ReadList("stage/stage_000.mat");
+  ASSERT_NE(stage, nullptr);
+  ASSERT_GT(stage->EntryCount(), 0);
+  ASSERT_STREQ(stage->entries[0].MeshName(), "stage_000_floor");  // the boards
+  EXPECT_EQ(stage->entries[0].Int16At(mtl::kSelfShadow), 1);
+}
+
+}  // namespace

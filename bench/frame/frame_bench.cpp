@@ -1,5 +1,6 @@
 // Figures for the frame renderer: frames per second of RenderFrame with three
-// sample dancers on the sample stage at 720 x 406, under (a) every setting off,
+// sample dancers on the sample stage at 720 x 406, with the stage switches the
+// dance editor's preview sets, under (a) every setting off,
 // (b) shadows and anti-aliasing x2, (c) every setting on, and the share of
 // each step of the frame.
 //
@@ -23,6 +24,7 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
+#include "engine/graphics/view_slots.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/egl_context.h"
 #include "platform/gfx/present_target.h"
@@ -69,6 +71,9 @@ void MarkStep(const char* step) {
 void RenderOne() {
   gfx::Device* device = GetD3DDevice();
   RenderTexture& out = GetScreenTargets().targets[MAIN_FRAME_MAIN];
+  // As the dance editor's preview sets them before each frame.
+  SetStageCharMap(false);
+  SetStageFirst(true);
   device->BeginScene();
   RenderFrame({out.texture, out.surface}, 0, 0, 255, -1, kNoGaze);
   device->EndScene();
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   PlaceSampleCamera();
+  SetViewRenderCallback(0, &window, nullptr);  // the preview's window: the projection's aspect
   std::printf("RenderFrame, three sample dancers on the sample stage, %d x %d, %d frames (%s)\n", kWidth, kHeight,
               frames, gfx::ContextDescription().c_str());
 

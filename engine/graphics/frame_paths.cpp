@@ -61,10 +61,15 @@ void DrawHdrScene(gfx::Device* device, int view, int first, int end, const int32
   EnableDepth();
   FrameScene::ApplyLight0();
   SetSelfShadow0(f.shadow);
+  // Each draw-table pass ends by clearing the shaders, and so does the
+  // drop-shadow map before this step: both passes of the glow scene select
+  // the character technique again, or they would draw nothing at all.
+  MainEffect::SetTechnique(kTechT0);
   SetDepthMake(true);
   RenderDrawTablePass(view, first, end, 0, 1, 0, table);
   SetDepthMake(false);
   AlphaTest(true);
+  MainEffect::SetTechnique(kTechT0);
   RenderDrawTablePass(view, first, end, 0, 1, 1, table);
 }
 

@@ -450,6 +450,9 @@ void CSkinMesh9::DrawRigidContainer(gfx::Device* device, SkinMeshContainer* c, S
     if (!visible) continue;
 
     SetMaterialBlock(s, m, world, *lightSpace, glow != 0, true);
+    // The cull mode of the common block, as a skinned group's main pass takes
+    // it: without it a rigid model drew with whatever the previous draw left.
+    s.Render(gfx::rs::kCullMode, MainCull(m));
     // The enabled extra lights tint the material.
     d3dx::Vector4 tint{1, 1, 1, 1};
     for (int k = 0; k < mtl::kExtraLightCount; ++k)

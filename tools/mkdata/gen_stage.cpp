@@ -28,10 +28,10 @@ constexpr float kRimHeight = 0.6f;
 constexpr float kScreenHalfWidth = 20, kScreenBottom = 5, kScreenTop = 27.5f, kScreenZ = -30;
 // The light strip around it: its width, and how far it stands in front of
 // the panel's plane.
-constexpr float kStripWidth = 0.8f, kStripLift = 0.05f;
+constexpr float kStripWidth = 1.2f, kStripLift = 0.05f;
 // The strip's glow power in the glow draw: its colour times this is well past
 // the bright-pass threshold, so that it throws a glare.
-constexpr float kStripGlowPower = 2.5f;
+constexpr float kStripGlowPower = 4.0f;
 
 SkinnedMesh Floor() {
   SkinnedMesh m;

@@ -24,6 +24,11 @@ class SinkWindow : public gfx::PresentTarget {
   void ShowFrame(const gfx::Image& frame) override;
   uint32_t ClientWidth() const override { return m_w; }
   uint32_t ClientHeight() const override { return m_h; }
+  // The client size the next frames are made for (the projection's aspect).
+  void Resize(uint32_t w, uint32_t h) {
+    m_w = w;
+    m_h = h;
+  }
 
   int frames = 0;
   gfx::Image last;

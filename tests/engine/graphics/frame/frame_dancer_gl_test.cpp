@@ -23,6 +23,7 @@
 #include "engine/graphics/render_states.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
+#include "engine/graphics/view_slots.h"
 #include "engine/model/instance_slots.h"
 #include "platform/gfx/device.h"
 #include "platform/os/paths.h"
@@ -39,7 +40,7 @@ constexpr double kMidDance = 2.25;  // seconds into the dance
 constexpr gfx::Color32 kBackground = 0xFF303848;
 
 struct Stats {
-  uint32_t covered = 0;   // pixels that differ from the background
+  uint32_t covered = 0;   // pixels clearly off the background (a faint glare halo is not)
   double luminance = 0;   // mean over the picture, 0..255
   double edges = 0;       // mean absolute horizontal step
 };
@@ -52,13 +53,36 @@ Stats Measure(const gfx::Image& image) {
   for (uint32_t y = 0; y < image.height; ++y)
     for (uint32_t x = 0; x < image.width; ++x) {
       const gfx::Color32 c = image.Pixel(x, y);
-      s.covered += (c & 0xFFFFFF) != (kBackground & 0xFFFFFF);
+      bool covered = false;
+      for (int shift : {0, 8, 16}) covered = covered || std::abs(Channel(c, shift) - Channel(kBackground, shift)) > 24;
+      s.covered += covered;
       s.luminance += Luma(c);
       if (x > 0) s.edges += std::abs(Luma(c) - Luma(image.Pixel(x - 1, y)));
     }
   s.luminance /= image.width * image.height;
   s.edges /= image.width * image.height;
   return s;
+}
+
+// How a picture changed against another: pixels clearly darker or brighter
+// (luma by more than 12 levels), and the total gain of the brighter ones.
+struct Change {
+  uint32_t darker = 0, brighter = 0;
+  double gain = 0;
+};
+
+Change Compare(const gfx::Image& before, const gfx::Image& after) {
+  Change c;
+  for (uint32_t y = 0; y < before.height; ++y)
+    for (uint32_t x = 0; x < before.width; ++x) {
+      const double d = Luma(after.Pixel(x, y)) - Luma(before.Pixel(x, y));
+      if (d < -12) ++c.darker;
+      if (d > 12) {
+        ++c.brighter;
+        c.gain += d;
+      }
+    }
+  return c;
 }
 
 class DancerFrameTest : public frametest::FrameEngineTest {
@@ -70,11 +94,17 @@ class DancerFrameTest : public frametest::FrameEngineTest {
     SetClearColor(0xFF, 0x30, 0x38, 0x48);
     SetRenderSize(kW, kH);
     SetBackBufferSize(kW, kH);
-    SetShadowMapWidth(512);
-    SetShadowMapHeight(512);
+    // A fixed map size (the free-memory choice would give the largest maps):
+    // what the pictures need, at a fraction of the fill.
+    SetShadowMapWidth(1024);
+    SetShadowMapHeight(1024);
     // The bone physics runs beside the drawing; a still picture needs it off.
     SetEnginePhysicsFlag(0);
     ASSERT_TRUE(Start());
+    // The preview window of view 0, at the picture's size: the projection
+    // takes its aspect from the view's window.
+    m_main.Resize(kW, kH);
+    SetViewRenderCallback(0, &m_main, nullptr);
   }
   void TearDown() override {
     FreeSampleDancer(m_dancer);
@@ -171,6 +201,37 @@ TEST_F(DancerFrameTest, with_every_setting_on_the_frame_keeps_the_scene_and_adds
   EXPECT_LT(on.edges, off.edges);
   const testsupport::ImageDiff d = testsupport::CompareImages(golden, frame, 48, true);
   EXPECT_LT(d.differingPixels, kW * kH / 4u) << "most of the picture stays close to the plain one";
+}
+
+// One setting at a time against the default picture of the same pose: the
+// shadows only darken (the dancer's drop shadow on the floor and the screen,
+// her own shadow on herself), the glare only brightens, around what glows.
+TEST_F(DancerFrameTest, shadows_darken_the_stage_and_the_dancer_and_the_glare_brightens_what_glows) {
+  Scene(1);
+  const gfx::Image plain = Frame();
+  RenderSettings& r = GetRenderSettings();
+  r.ShadowSetting = 1;
+  FreeAllDropShadowMaps();
+  FreeEffectBuffers();
+  ASSERT_TRUE(AllocEffectBuffers(1));
+  AllocAllDropShadowMaps();
+  const gfx::Image shadowed = Frame();
+  Save(shadowed, "dancer_shadows.png");
+  const Change shadow = Compare(plain, shadowed);
+  EXPECT_GT(shadow.darker, kW * kH / 100u) << "a visible shadow";
+  EXPECT_LT(shadow.brighter, kW * kH / 1000u) << "shadows add no light";
+
+  r.ShadowSetting = 0;
+  r.HdrSetting = 1;
+  FreeAllDropShadowMaps();
+  FreeEffectBuffers();
+  ASSERT_TRUE(AllocEffectBuffers(1));
+  AllocAllDropShadowMaps();
+  const gfx::Image glowing = Frame();
+  Save(glowing, "dancer_glare.png");
+  const Change glare = Compare(plain, glowing);
+  EXPECT_GT(glare.brighter, kW * kH / 200u) << "a visible glare";
+  EXPECT_LT(glare.darker, kW * kH / 1000u) << "the glare takes no light away";
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 
 namespace {
 
-// The parts a default dancer wears, body first.
+// The parts a default dancer wears, body first (the eye look part carries the irises).
 constexpr const char* kDancerParts[] = {
-    "data/body/A_000.x",    "data/eye/D_000.x",  "data/eyebrow/F_000.x", "data/mouth/G_000.x",
+    "data/body/A_000.x",    "data/eye/D_000.x",  "data/eye/D_000_V.x",   "data/eyebrow/F_000.x", "data/mouth/G_000.x",
     "data/mouth/H_000.x",   "data/body/I_000.x", "data/body/J_000.x",    "data/body/K_000.x",
     "data/body/L_000.x",    "data/cos/M_000.x",  "data/cos/O_000.x",     "data/cos/U_000.x",
     "data/cos/V_000.x",     "data/cos/W_000.x",

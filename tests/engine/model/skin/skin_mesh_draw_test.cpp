@@ -296,6 +296,17 @@ TEST_F(ContainerDraw, a_rigid_container_draws_each_visible_material_with_the_rig
   EXPECT_EQ(passes[0].Value("MaterialDiffuse", 1), 0.5f);
 }
 
+TEST_F(ContainerDraw, a_rigid_material_culls_as_its_two_sided_setting_says_whatever_was_set_before) {
+  Record();
+  for (const bool twoSided : {false, true}) {
+    Entry(3).SetInt32At(mtl::kTwoSided, twoSided ? 1 : 0);
+    m_device->SetRenderState(gfx::rs::kCullMode, gfx::cull::kCcw);
+    const std::vector<Pass> passes = Draw(1);
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(passes[1].states.at("cull"), twoSided ? gfx::cull::kNone : gfx::cull::kCw) << twoSided;
+  }
+}
+
 TEST_F(ContainerDraw, the_sorted_draw_goes_farthest_first_and_leaves_out_the_skipped_container) {
   Record();
   auto* effect = static_cast<testskin::RecordingEffect*>(MainEffect::GetEffect());

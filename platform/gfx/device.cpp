@@ -374,7 +374,7 @@ Result Device::CreatePixelShader(const char* glslBody, Shader** out) {
   *out = nullptr;
   GLuint s = ProgramCache::Compile(GL_FRAGMENT_SHADER, glslBody, &m_shaderLog);
   if (!s) return Result::Fail;
-  *out = new Shader(this, false, s);
+  *out = new Shader(this, false, s, glslBody);
   return Result::Ok;
 }
 

@@ -257,7 +257,10 @@ bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer) {
   GLuint ps = 0;
   uint32_t texSets = 8;  // a programmable pixel stage may read any set
   if (m_state->pixelShader) {
-    ps = m_state->pixelShader->GlShader();
+    // The alpha test follows a programmable pixel stage too.
+    uint32_t alphaFunc = m_state->renderStates[rs::kAlphaTestEnable] ? m_state->renderStates[rs::kAlphaFunc] : 0;
+    if (alphaFunc == cmp::kAlways) alphaFunc = 0;
+    ps = alphaFunc ? m_state->pixelShader->AlphaTestedShader(alphaFunc) : m_state->pixelShader->GlShader();
   } else {
     FixedPixelKey key;
     for (int i = 0; i < 2; ++i) {

@@ -185,6 +185,29 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
 
 Shader::~Shader() {
   if (m_shader) glDeleteShader(m_shader);
+  for (auto& [func, s] : m_alphaTested)
+    if (s) glDeleteShader(s);
+}
+
+GLuint Shader::AlphaTestedShader(uint32_t func) {
+  auto it = m_alphaTested.find(func);
+  if (it != m_alphaTested.end()) return it->second;
+  GLuint s = ProgramCache::Compile(GL_FRAGMENT_SHADER, AlphaTestedPixelSource(m_body, func), nullptr);
+  m_alphaTested.emplace(func, s);
+  return s;
+}
+
+std::string AlphaTestedPixelSource(const std::string& body, uint32_t func) {
+  // The stage's own main runs first under another name; the test then reads
+  // the alpha it wrote, as the alpha test follows the pixel stage.
+  return "#define main gfx_StageMain\n" + body +
+         "\n#undef main\n"
+         "uniform float gfx_AlphaRef;\n"
+         "void main() {\n"
+         "  gfx_StageMain();\n"
+         "  float a = floor(gfx_Color.a * 255.0 + 0.5); float ref = gfx_AlphaRef;\n"
+         "  if (!(" + AlphaTestExpr(func) + ")) discard;\n"
+         "}\n";
 }
 
 ProgramCache::~ProgramCache() {

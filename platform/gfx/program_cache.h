@@ -60,5 +60,7 @@ uint32_t FixedTexCoordSets(const FixedPixelKey& key);
 
 // The generated GLSL body of a fixed-function pixel stage (exposed for tests of the generator).
 std::string FixedPixelSource(const FixedPixelKey& key);
+// A programmable pixel stage's body followed by the alpha test with func.
+std::string AlphaTestedPixelSource(const std::string& body, uint32_t func);
 
 }  // namespace gfx

@@ -150,6 +150,45 @@ TEST_F(GfxPipeline, programmable_stages_draw_with_their_constants_and_pair_with_
   EXPECT_TRUE(RegionIs(img, 32, 0, 64, 64, 0xFF000000));
 }
 
+// The alpha test follows a programmable pixel stage as it follows the fixed one.
+TEST_F(GfxPipeline, the_alpha_test_drops_what_a_programmable_pixel_stage_leaves_below_the_reference) {
+  gfx::Ref<gfx::Shader> ps;
+  // Red of the constant's alpha: left half alpha 0, right half alpha 0.5.
+  ASSERT_EQ(m_device->CreatePixelShader("layout(location = 2) in vec4 v_tex0;\n"
+                                        "void main() { gfx_Color = vec4(1.0, 0.0, 0.0, v_tex0.x < 0.5 ? 0.0 : 0.5); }\n",
+                                        ps.Out()),
+            gfx::Result::Ok);
+  const gfxtest::ScreenVertex q[4] = {{-0.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                      {63.5f, -0.5f, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                                      {-0.5f, 63.5f, 0.5f, 1, 0xFFFFFFFF, 0, 1},
+                                      {63.5f, 63.5f, 0.5f, 1, 0xFFFFFFFF, 1, 1}};
+  m_device->SetFVF(gfxtest::kScreenFvf);
+  m_device->SetPixelShader(ps.Get());
+  constexpr gfx::Color32 kRed = 0xFFFF0000, kBlack = 0xFF000000;
+  const struct {
+    bool test;
+    uint32_t func, ref;
+    gfx::Color32 left, right;
+  } cases[] = {
+      {false, gfx::cmp::kGreater, 0, kRed, kRed},    // no test: both halves drawn
+      {true, gfx::cmp::kGreater, 0, kBlack, kRed},   // alpha 0 dropped
+      {true, gfx::cmp::kGreater, 200, kBlack, kBlack},  // both below the reference
+      {true, gfx::cmp::kAlways, 0, kRed, kRed},
+  };
+  for (const auto& c : cases) {
+    m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF000000, 1.0f, 0);
+    m_device->SetRenderState(gfx::rs::kAlphaTestEnable, c.test ? 1 : 0);
+    m_device->SetRenderState(gfx::rs::kAlphaFunc, c.func);
+    m_device->SetRenderState(gfx::rs::kAlphaRef, c.ref);
+    ASSERT_EQ(m_device->DrawPrimitiveUP(gfx::prim::kTriangleStrip, 2, q, sizeof q[0]), gfx::Result::Ok);
+    const gfx::Image img = m_device.ReadTarget();
+    EXPECT_TRUE(RegionIs(img, 2, 2, 30, 62, c.left, 1, true)) << c.test << " " << c.ref;
+    EXPECT_TRUE(RegionIs(img, 34, 2, 62, 62, c.right, 1, true)) << c.test << " " << c.ref;
+  }
+  m_device->SetRenderState(gfx::rs::kAlphaTestEnable, 0);
+  m_device->SetPixelShader(nullptr);
+}
+
 TEST_F(GfxPipeline, a_read_back_frame_saves_as_png_and_a_failed_save_keeps_the_old_file) {
   testsupport::TempDir dir;
   m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF336699, 1.0f, 0);

@@ -121,6 +121,13 @@ class DancerFrameTest : public frametest::FrameEngineTest {
     PlaceSampleCamera();
     PoseSampleDancer(m_dancer, kMidDance);
   }
+  // The buffers made again for the current settings, as the settings dialog does.
+  static void RebuildBuffers() {
+    FreeAllDropShadowMaps();
+    FreeEffectBuffers();
+    ASSERT_TRUE(AllocEffectBuffers(1));
+    AllocAllDropShadowMaps();
+  }
   static gfx::Image Frame() {
     Render();
     return Read(Output().surface);
@@ -211,10 +218,7 @@ TEST_F(DancerFrameTest, shadows_darken_the_stage_and_the_dancer_and_the_glare_br
   const gfx::Image plain = Frame();
   RenderSettings& r = GetRenderSettings();
   r.ShadowSetting = 1;
-  FreeAllDropShadowMaps();
-  FreeEffectBuffers();
-  ASSERT_TRUE(AllocEffectBuffers(1));
-  AllocAllDropShadowMaps();
+  RebuildBuffers();
   const gfx::Image shadowed = Frame();
   Save(shadowed, "dancer_shadows.png");
   const Change shadow = Compare(plain, shadowed);
@@ -223,10 +227,7 @@ TEST_F(DancerFrameTest, shadows_darken_the_stage_and_the_dancer_and_the_glare_br
 
   r.ShadowSetting = 0;
   r.HdrSetting = 1;
-  FreeAllDropShadowMaps();
-  FreeEffectBuffers();
-  ASSERT_TRUE(AllocEffectBuffers(1));
-  AllocAllDropShadowMaps();
+  RebuildBuffers();
   const gfx::Image glowing = Frame();
   Save(glowing, "dancer_glare.png");
   const Change glare = Compare(plain, glowing);

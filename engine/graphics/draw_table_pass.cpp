@@ -159,6 +159,11 @@ void DrawCharacterLayers(int view, int slot, int end, int c, uint8_t advance, ui
 
 void RenderDrawTablePass(int view, int first, int end, uint8_t advance, uint8_t passA, uint8_t passB,
                          const int32_t* table) {
+  // Every draw of the pass is a model inside the character technique. The
+  // pass ends by clearing the shaders (so does the drop-shadow step), which
+  // leaves no technique selected for whatever draws next: the pass selects
+  // its own, rather than each caller after each pass.
+  MainEffect::SetTechnique(kTechT0);
   const bool shadow = CurrentFrameSettings().shadow;
   gfx::Texture* pixel = GetPixelTexture();
   for (int i : {kFxSelfShadowFLG1, kFxSelfShadowFLG2, kFxSelfShadowFLG3}) MainEffect::SetInt(i, 0);

@@ -61,15 +61,10 @@ void DrawHdrScene(gfx::Device* device, int view, int first, int end, const int32
   EnableDepth();
   FrameScene::ApplyLight0();
   SetSelfShadow0(f.shadow);
-  // Each draw-table pass ends by clearing the shaders, and so does the
-  // drop-shadow map before this step: both passes of the glow scene select
-  // the character technique again, or they would draw nothing at all.
-  MainEffect::SetTechnique(kTechT0);
   SetDepthMake(true);
   RenderDrawTablePass(view, first, end, 0, 1, 0, table);
   SetDepthMake(false);
   AlphaTest(true);
-  MainEffect::SetTechnique(kTechT0);
   RenderDrawTablePass(view, first, end, 0, 1, 1, table);
 }
 
@@ -119,10 +114,6 @@ bool BeginSceneTarget(gfx::Device* device, gfx::Surface* target, gfx::Surface* d
 // fade layers, into the bound scene target.
 void DrawScenePasses(int view, int first, int end, const int32_t* table, const FrameSettings& f) {
   MarkFrameStep("scene");
-  // The HDR scene's passes end without a technique, and the supersampled path
-  // selects none before its scene: without "t0" here its opaque pass would
-  // draw nothing at all.
-  MainEffect::SetTechnique(kTechT0);
   SetSelfShadow0(f.shadow);
   SetDepthMake(true);
   RenderDrawTablePass(view, first, end, 0, 0, 0, table);

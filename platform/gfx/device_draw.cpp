@@ -256,10 +256,11 @@ bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer) {
   // Programs: the caller's stages where set, generated fixed-function ones elsewhere.
   GLuint ps = 0;
   uint32_t texSets = 8;  // a programmable pixel stage may read any set
+  // The alpha test's comparison, 0 when nothing is dropped; it follows a
+  // programmable pixel stage as it follows the generated one.
+  uint32_t alphaFunc = m_state->renderStates[rs::kAlphaTestEnable] ? m_state->renderStates[rs::kAlphaFunc] : 0;
+  if (alphaFunc == cmp::kAlways) alphaFunc = 0;
   if (m_state->pixelShader) {
-    // The alpha test follows a programmable pixel stage too.
-    uint32_t alphaFunc = m_state->renderStates[rs::kAlphaTestEnable] ? m_state->renderStates[rs::kAlphaFunc] : 0;
-    if (alphaFunc == cmp::kAlways) alphaFunc = 0;
     ps = alphaFunc ? m_state->pixelShader->AlphaTestedShader(alphaFunc) : m_state->pixelShader->GlShader();
   } else {
     FixedPixelKey key;
@@ -276,8 +277,7 @@ bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer) {
       k.hasTexture = m_state->textures[i].Get() != nullptr;
     }
     if (key.stages[0].colorOp == top::kDisable) key.stages[1].colorOp = top::kDisable;
-    key.alphaFunc = m_state->renderStates[rs::kAlphaTestEnable] ? m_state->renderStates[rs::kAlphaFunc] : 0;
-    if (key.alphaFunc == cmp::kAlways) key.alphaFunc = 0;
+    key.alphaFunc = alphaFunc;
     ps = m_programs->FixedPixelShader(key);
     texSets = FixedTexCoordSets(key);
   }

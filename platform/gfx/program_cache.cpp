@@ -123,6 +123,13 @@ std::string AlphaTestExpr(uint32_t func) {
   }
 }
 
+// Drops the pixel whose alpha (a colour expression, 0..1) fails the test: the
+// alpha is compared as the byte the target would store, as Direct3D compares it.
+std::string AlphaTestStatement(const std::string& alpha, uint32_t func) {
+  return "  { float a = floor(" + alpha + " * 255.0 + 0.5); float ref = gfx_AlphaRef;\n"
+         "    if (!(" + AlphaTestExpr(func) + ")) discard; }\n";
+}
+
 std::string KeyString(const FixedPixelKey& key) {
   std::string s;
   for (const FixedStageKey& st : key.stages) {
@@ -173,10 +180,7 @@ std::string FixedPixelSource(const FixedPixelKey& key) {
            OpExpr(st.alphaOp, ArgExpr(st.alphaArg1, i, true), ArgExpr(st.alphaArg2, i, true), i, true) + ";\n";
     s += "    cur = vec4(rgb, a);\n  }\n";
   }
-  if (key.alphaFunc != 0) {
-    s += "  { float a = floor(cur.a * 255.0 + 0.5); float ref = gfx_AlphaRef;\n";
-    s += "    if (!(" + AlphaTestExpr(key.alphaFunc) + ")) discard; }\n";
-  }
+  if (key.alphaFunc != 0) s += AlphaTestStatement("cur.a", key.alphaFunc);
   s += "  gfx_Color = cur;\n}\n";
   return decls + s;
 }
@@ -204,10 +208,8 @@ std::string AlphaTestedPixelSource(const std::string& body, uint32_t func) {
          "\n#undef main\n"
          "uniform float gfx_AlphaRef;\n"
          "void main() {\n"
-         "  gfx_StageMain();\n"
-         "  float a = floor(gfx_Color.a * 255.0 + 0.5); float ref = gfx_AlphaRef;\n"
-         "  if (!(" + AlphaTestExpr(func) + ")) discard;\n"
-         "}\n";
+         "  gfx_StageMain();\n" +
+         AlphaTestStatement("gfx_Color.a", func) + "}\n";
 }
 
 ProgramCache::~ProgramCache() {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/sample_data_folder.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/frame_renderer.h"
@@ -100,10 +101,7 @@ void Apply(const Setup& s) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path data;
-  if (argc > 1) data = argv[1];
-  else if (const char* env = std::getenv("TEVORA_SAMPLE_DATA")) data = env;
-  else data = std::filesystem::path(argv[0]).parent_path().parent_path() / "bin" / "data";
+  const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
   const std::string chosen = argc > 3 ? argv[3] : "abc";
   os::SetAppFolderForTesting(data.parent_path());

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/sample_data_folder.h"
 #include "engine/character/mesh_materials.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/main_effect.h"
@@ -102,10 +103,7 @@ double Microseconds(std::chrono::steady_clock::time_point a, std::chrono::steady
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::filesystem::path data;
-  if (argc > 1) data = argv[1];
-  else if (const char* env = std::getenv("TEVORA_SAMPLE_DATA")) data = env;
-  else data = std::filesystem::path(argv[0]).parent_path().parent_path() / "bin" / "data";
+  const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   os::SetAppFolderForTesting(data.parent_path());
 
   gfx::PresentParameters p;

@@ -19,8 +19,9 @@
 
 #include "bench/sample_data_folder.h"
 #include "engine/graphics/device.h"
+#include "engine/runtime/engine_startup.h"
 #include "engine/graphics/effect_buffers.h"
-#include "engine/graphics/frame_renderer.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
@@ -30,7 +31,7 @@
 #include "platform/gfx/egl_context.h"
 #include "platform/gfx/present_target.h"
 #include "platform/os/paths.h"
-#include "tests/engine/graphics/frame/sample_dancers.h"
+#include "tests/engine/render/frame/sample_dancers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/util/math_functions.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/graphics/renderer_state.h"
 #include "engine/model/allocate_hierarchy.h"
 #include "engine/model/skin_mesh.h"
-#include "engine/scene/camera.h"
+#include "engine/view/camera.h"
 #include "platform/d3dx/xfile.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/egl_context.h"

@@ -6,22 +6,8 @@
 #include <optional>
 
 #include "engine/graphics/device_holder.h"
-#include "engine/graphics/engine_tick.h"
 #include "engine/graphics/engine_message.h"
-#include "engine/graphics/input.h"
-#include "engine/graphics/main_effect.h"
-#include "engine/graphics/part_texture_table.h"
 #include "engine/graphics/render_texture.h"
-#include "engine/graphics/screen_targets.h"
-#include "engine/graphics/texture_table.h"
-#include "engine/graphics/view_slots.h"
-#include "engine/model/instance_slots.h"
-#include "engine/model/view_frame_timer.h"
-#include "engine/scene/caption_text.h"
-#include "engine/scene/scene_tables.h"
-#include "engine/scene/sprites.h"
-#include "engine/sound/sound_system.h"
-#include "engine/util/frame_timer.h"
 #include "engine/util/trace.h"
 #include "platform/os/message_box.h"
 
@@ -29,8 +15,6 @@ namespace {
 
 constexpr uint32_t kShaderVersion2 = 0x0200;
 constexpr uint32_t kShaderVersion3 = 0x0300;
-constexpr int32_t kStartFrameRate = 300;
-constexpr float kStartLightDirection[3] = {-1.0f, 1.0f, 2.0f};
 
 struct DeviceGlobals {
   ViewWindow mainWindow = nullptr;
@@ -118,16 +102,9 @@ int IsMultiSampleSupported(int type) {
 
 uint64_t ProbeVideoLevel() { return gfx::ProbeVideoMemory(); }
 
-// [SECTION] Start-up
+// [SECTION] Creating and releasing the device
 
 namespace {
-
-// Releases what InitDirect3D made so far, each object once: a start-up that
-// fails after the device exists leaves no chain, effect or device behind.
-int FailStartup() {
-  ShutdownEngine();
-  return 0;
-}
 
 gfx::Result CreateTheDevice() {
   // The three attempts keep their flags and traces; gfx has one device kind, so a
@@ -147,7 +124,7 @@ gfx::Result CreateTheDevice() {
 
 }  // namespace
 
-int InitDirect3D(ViewWindow window, void* instance, uint8_t waitForVSync) {
+int CreateEngineDevice(ViewWindow window, uint8_t waitForVSync) {
   g.mainWindow = window;
   if (gfx::Failed(ReadCaps(&g.caps))) return 0;
   gfx::DisplayMode mode;
@@ -186,62 +163,14 @@ int InitDirect3D(ViewWindow window, void* instance, uint8_t waitForVSync) {
   // The device's own record of its parameters (sizes the window filled in).
   g.params = g.device->PresentParams();
   CD3DDeviceHolder::SetDevice(g.device);
-
-  if (CreateViewSwapChain(g.device) < 0) {
-    ShowEngineMessage("SwapChainの初期化に失敗しました", "SwapChain", os::MB_ICONERROR);
-    return FailStartup();
-  }
-  if (LoadMainEffect() != 0) return FailStartup();
-  InitFrameTimer(kStartFrameRate);
-  ResetFrameMeasures();
-  InitDirectInput(instance);
-  ResetMouseState();
-  ResetKeyboardState();
-  InitSoundSystem(window);
-  if (!InitEngineTables()) return FailStartup();
-  for (int view = 0; view < kViewSlotCount; ++view) ResetViewFrameTime(view);
-  SetFixedTimeStep(0.0);
-  for (uint32_t light : {0u, 1u})
-    SetDirectionalLight(light, kStartLightDirection[0], kStartLightDirection[1], kStartLightDirection[2]);
-  EngineTrace("空きVRAM[%d]\n", static_cast<int>(std::min<uint64_t>(ProbeVideoLevel(), INT32_MAX)));
   return 1;
 }
 
-int InitEngineTables() {
-  ClearTextureTable();
-  ResetSpriteImages();
-  ResetSprites();
-  CreateSpriteSystem(GetSpriteLayerWidth(), GetSpriteLayerHeight());
-  ResetTextFontSelection();
-  ResetLightTable();
-  ResetSceneObjects();
-  ResetBillboards();
-  ResetCameraRecord();
-  PrepareFixedTextureSlots();
-  return RecreateScreenTargets() == 0 ? 1 : 0;
-}
-
-// [SECTION] Shutdown
-
-void ShutdownEngine() {
-  ReleaseSpriteSystem();
-  ShutdownSoundSystem();
-  ReleaseInputDevices();
-  DeleteAllTextFonts();
-  ReleaseAllTextures();
-  ReleaseAllPartTextures();
-  ReleaseScreenTargets();
-  // The stage screen's instance shows the stage-screen texture through a
-  // texture override; the override goes before the texture.
-  SetInstanceTextureOverride(kStageScreenInstanceSlot, nullptr, nullptr);
-  GetStageScreenTexture().Release();
-  ReleaseMainEffect();
-  for (int slot = 0; slot < kViewSlotCount; ++slot) ReleaseView(slot);
+void ReleaseEngineDevice() {
   if (g.device) {
     // The device's bindings hold references of their own; drop them first.
     g.device->SetDepthStencilSurface(nullptr);
     ReleaseAndClear(g.device);
   }
   CD3DDeviceHolder::SetDevice(nullptr);
-  EndFrameTimer();
 }

@@ -1,4 +1,6 @@
-// The engine's one rendering device and its start-up and shutdown.
+// The engine's one rendering device: its creation and release, sizes and caps.
+// Start-up and shutdown of the whole engine around it are in
+// engine/runtime/engine_startup.h.
 //
 // One set of device globals per process, used from the user-interface thread
 // only: the device, its present parameters, the back-buffer and render sizes, the
@@ -24,10 +26,12 @@ struct MultiSampleCapsRecord {
   gfx::AdapterIdentifier identifier;
 };
 
-// Creates the device, the view chains, the main effect, the frame timer, input,
-// sound and the engine tables, in that order; 1 on success, 0 on failure (what
-// was made is released again and the engine must not be used).
-int InitDirect3D(ViewWindow window, void* instance, uint8_t waitForVSync);
+// Reads the adapter's caps, chooses the effect file and creates the device with
+// the engine's present parameters (engine_startup.h's InitDirect3D calls it
+// first); 1 on success, 0 on failure (after the message box when creation fails).
+int CreateEngineDevice(ViewWindow window, uint8_t waitForVSync);
+// Releases the device and clears the device holder (harmless without a device).
+void ReleaseEngineDevice();
 
 // Sizes taking effect at the next device creation or reset.
 void SetBackBufferSize(int width, int height);
@@ -58,10 +62,6 @@ const char* GetEffectFileName();
 // Estimated free local video memory in bytes (64-bit: nothing here wraps).
 uint64_t ProbeVideoLevel();
 
-// The engine tables and the screen targets; 1 on success, 0 on failure.
-int InitEngineTables();
-// Releases everything InitDirect3D made; the device is gone afterwards.
-void ShutdownEngine();
 
 // The engine's default viewport (0, 0, back-buffer size, Z 0..1); Store sets it
 // from the current back-buffer size.
@@ -76,5 +76,5 @@ inline constexpr uint32_t kMixedVertexProcessing = 0x80;
 inline constexpr uint32_t kMultithreaded = 0x4;
 }  // namespace create
 
-// Test hook: the caps InitDirect3D reads instead of the adapter's (nullptr restores).
+// Test hook: the caps CreateEngineDevice reads instead of the adapter's (nullptr restores).
 void SetDeviceCapsForTesting(const gfx::Caps* caps);

@@ -7,7 +7,7 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
-#include "engine/graphics/job_pile.h"
+#include "engine/util/job_pile.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/util/trace.h"
 #include "platform/gfx/device.h"

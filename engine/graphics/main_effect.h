@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "platform/d3dx/effect.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/d3dx/result.h"
 
 namespace gfx {

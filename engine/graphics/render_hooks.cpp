@@ -1,7 +1,7 @@
 #include "engine/graphics/render_hooks.h"
 
 #include "engine/graphics/device.h"
-#include "engine/model/skin_engine_values.h"
+#include "engine/graphics/skin_engine_values.h"
 
 namespace {
 RenderHooks g_hooks;

@@ -44,8 +44,6 @@ int CreateViewSwapChain(gfx::Device* device);
 void ReleaseViewSwapChains();
 // The chains again after a reset; failures are not reported.
 void RecreateViewSwapChains();
-// The back buffer of the slot whose render callback is running; null otherwise.
-gfx::Surface* GetCurrentViewBackBuffer();
 
 // Every slot back to its start values (windows, callbacks, chains cleared).
 void ResetViewSlots();

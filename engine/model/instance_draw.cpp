@@ -12,8 +12,8 @@
 #include "engine/model/skin_mesh.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/model/view_shift.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/lights.h"
+#include "engine/view/camera.h"
+#include "engine/view/lights.h"
 #include "platform/gfx/device.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/model/skin_frame.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/model/view_frame_timer.h"
-#include "engine/scene/lights.h"
+#include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // The instance slot table: view, visibility, lighting override and the small
 // attributes (part types, flags, part ids, kind and owner) the mesh slot table
 // and character assembly reach.
-#include "engine/graphics/job_pile.h"
+#include "engine/model/physics_job.h"
 #include "engine/model/instance_slots.h"
 
 namespace {

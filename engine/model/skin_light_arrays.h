@@ -4,7 +4,7 @@
 // drawn. One set for the engine (drawing is single-threaded).
 #pragma once
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 struct SkinLightArrays {
   d3dx::Vector4 diffuse[4];

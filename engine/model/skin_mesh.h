@@ -26,7 +26,7 @@
 #include "engine/model/skin_mesh_container.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/anim_set.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/gfx/types.h"
 #include "platform/os/crit_sec.h"

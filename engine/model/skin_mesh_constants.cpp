@@ -4,10 +4,10 @@
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/main_effect.h"
 #include "engine/graphics/render_settings.h"
-#include "engine/model/skin_engine_values.h"
+#include "engine/graphics/skin_engine_values.h"
 #include "engine/model/skin_light_arrays.h"
 #include "engine/model/skin_mesh.h"
-#include "engine/scene/camera.h"
+#include "engine/view/camera.h"
 
 namespace {
 

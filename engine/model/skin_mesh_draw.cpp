@@ -22,11 +22,11 @@
 #include "engine/graphics/renderer_state.h"
 #include "engine/model/distance_sort.h"
 #include "engine/model/mesh_material_lookup.h"
-#include "engine/model/skin_engine_values.h"
+#include "engine/graphics/skin_engine_values.h"
 #include "engine/model/skin_light_arrays.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/model/texture_animation.h"
-#include "engine/scene/camera.h"
+#include "engine/view/camera.h"
 #include "platform/gfx/types.h"
 
 namespace {

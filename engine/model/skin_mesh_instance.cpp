@@ -6,13 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/graphics/job_pile.h"
+#include "engine/model/physics_job.h"
 #include "engine/model/mesh_slots.h"
 #include "engine/model/physics_frame_query.h"
 #include "engine/model/shadow_view_settings.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/model/time_ctrl.h"
-#include "engine/scene/lights.h"
+#include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"
 
 namespace {

@@ -29,7 +29,7 @@
 
 #include "engine/model/cb_handler.h"
 #include "platform/d3dx/anim_controller.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 class CSkinMesh9;
 class CTimeCtrl;

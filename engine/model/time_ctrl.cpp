@@ -2,6 +2,7 @@
 #include "engine/model/time_ctrl.h"
 
 #include "engine/model/system_counter.h"
+#include "engine/sound/sound_system.h"
 #include "platform/d3dx/anim_controller.h"
 
 // ---------------------------------------------------------------- base
@@ -83,12 +84,6 @@ bool CSystemCountTimeCtrl::IsRunning() { return IsSystemCounterRunning(m_counter
 
 // ---------------------------------------------------------------- sound clock
 
-namespace {
-SoundClockQueries g_sound;
-}
-
-void SetSoundClockQueries(const SoundClockQueries& queries) { g_sound = queries; }
-
 CDirectSoundTimeCtrl::CDirectSoundTimeCtrl(int soundSlot, bool absolute) : m_slot(soundSlot) {
   SetAbsolute(absolute);
 }
@@ -99,14 +94,13 @@ CTimeCtrl* CDirectSoundTimeCtrl::Clone() const {
 
 double CDirectSoundTimeCtrl::GetRawTime() {
   std::uint32_t ms = 0;
-  if (g_sound.GetSoundPosition && g_sound.GetSoundPosition(m_slot, &ms)) return ms * 0.001;
-  if (g_sound.GetPlayingFlag && g_sound.GetSoundLength && g_sound.GetPlayingFlag(m_slot))
-    return g_sound.GetSoundLength(m_slot) * 0.001;
+  if (GetSoundPosition(short(m_slot), &ms) == S_OK) return ms * 0.001;
+  if (GetSoundPlayingFlag(m_slot)) return GetSoundLength(short(m_slot)) * 0.001;
   return 0.0;
 }
 
 bool CDirectSoundTimeCtrl::IsRunning() {
-  return g_sound.IsSoundPlaying && g_sound.IsSoundPlaying(m_slot);
+  return IsSoundPlaying(short(m_slot));
 }
 
 // ---------------------------------------------------------------- virtual clock

@@ -105,14 +105,3 @@ class CVirtualTimeCtrl : public CTimeCtrl {
   CTimeCtrl* m_other;
 };
 
-// The sound system's queries that the sound clock reads; the sound system
-// installs them (a slot without them reads 0 and is not running).
-struct SoundClockQueries {
-  // Play position in milliseconds; false when the position cannot be read.
-  bool (*GetSoundPosition)(int slot, std::uint32_t* ms) = nullptr;
-  std::uint32_t (*GetSoundLength)(int slot) = nullptr;
-  // The slot's own playing flag (set by play, cleared by stop).
-  bool (*GetPlayingFlag)(int slot) = nullptr;
-  bool (*IsSoundPlaying)(int slot) = nullptr;
-};
-void SetSoundClockQueries(const SoundClockQueries& queries);

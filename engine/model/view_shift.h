@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 // Stores the flag and the shift vector.
 void SetViewShift(std::int32_t flag, float x, float y, float z);

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "engine/scene/camera.h"
-#include "engine/scene/lights.h"
+#include "engine/view/camera.h"
+#include "engine/view/lights.h"
 
 // Clears every scene object / every billboard.
 void ResetSceneObjects();

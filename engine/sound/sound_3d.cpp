@@ -4,7 +4,6 @@
 
 #include "engine/sound/sound_internal.h"
 #include "engine/limits.h"
-#include "engine/scene/camera.h"
 #include "engine/sound/sound_system.h"
 #include "platform/os/crt_rand.h"
 #include "platform/sound/device.h"
@@ -81,13 +80,4 @@ void SetSoundListenerFromView(const d3dx::Vector3& eye, const d3dx::Vector3& tar
   p.dopplerFactor = dopplerFactor;
   p.rolloffFactor = rolloffFactor;
   if (snd::Device* d = SoundDevice()) d->SetListener(p);
-}
-
-void SetSoundListener(float distanceFactor, float dopplerFactor, float rolloffFactor) {
-  d3dx::Vector3 eye;
-  GetEyePosition(&eye);
-  const CameraState& camera = CameraRecord();
-  const d3dx::Vector3 target{static_cast<float>(camera.lookAt[0]), static_cast<float>(camera.lookAt[1]),
-                             static_cast<float>(camera.lookAt[2])};
-  SetSoundListenerFromView(eye, target, distanceFactor, dopplerFactor, rolloffFactor);
 }

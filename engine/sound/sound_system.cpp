@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "engine/model/time_ctrl.h"
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_internal.h"
 #include "engine/limits.h"
@@ -52,16 +51,6 @@ void SoundStreamThread() {
   }
 }
 
-// The queries the sound-slot clock reads.
-bool ClockPosition(int slot, uint32_t* ms) { return GetSoundPosition(short(slot), ms) == S_OK; }
-uint32_t ClockLength(int slot) { return GetSoundLength(short(slot)); }
-bool ClockPlayingFlag(int slot) {
-  if (!IsValidSoundSlot(slot)) return false;
-  CCritSecLock lock(&SoundLock);
-  return SoundSlotAt(slot).playing == 1;
-}
-bool ClockIsPlaying(int slot) { return IsSoundPlaying(short(slot)); }
-
 // The slot, when the number is valid and the slot holds buffers.
 SoundSlot* SlotWithBuffers(short slot) {
   if (!IsValidSoundSlot(slot)) return nullptr;
@@ -70,6 +59,12 @@ SoundSlot* SlotWithBuffers(short slot) {
 }
 
 }  // namespace
+
+bool GetSoundPlayingFlag(int slot) {
+  if (!IsValidSoundSlot(slot)) return false;
+  CCritSecLock lock(&SoundLock);
+  return SoundSlotAt(slot).playing == 1;
+}
 
 SoundSlot::SoundSlot() = default;
 SoundSlot::~SoundSlot() = default;
@@ -124,12 +119,6 @@ HRESULT InitSoundSystem(void* mainWindow) {
   if (!m.device) return E_FAIL;
   snd::ListenerParams listener;
   m.device->SetListener(listener);
-  SoundClockQueries queries;
-  queries.GetSoundPosition = ClockPosition;
-  queries.GetSoundLength = ClockLength;
-  queries.GetPlayingFlag = ClockPlayingFlag;
-  queries.IsSoundPlaying = ClockIsPlaying;
-  SetSoundClockQueries(queries);
   m.stop = false;
   if (!m.manualForTesting) m.thread = std::thread(SoundStreamThread);
   return S_OK;
@@ -140,7 +129,6 @@ void ShutdownSoundSystem() {
   m.stop = true;
   if (m.thread.joinable()) m.thread.join();
   for (SoundSlot& s : m.slots) FreeSlotLocked(s);
-  SetSoundClockQueries(SoundClockQueries{});
   m.device.reset();
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "engine/sound/sound_result.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 class CCritSec;
 namespace snd {
@@ -60,6 +60,8 @@ uint32_t GetSoundLength(short slot);
 HRESULT GetSoundStatus(short slot, uint32_t* status);
 // True when GetSoundStatus succeeds and reports playing.
 bool IsSoundPlaying(short slot);
+// The slot's own playing flag (set by play, cleared by stop); false for an invalid slot.
+bool GetSoundPlayingFlag(int slot);
 // The play flags given to the last PlaySoundSlot; 0 for an invalid slot.
 uint32_t GetSoundLoopFlag(short slot);
 
@@ -70,11 +72,9 @@ HRESULT PlaySoundSlot3D(short slot, const d3dx::Vector3* position, const d3dx::V
 // Moves every buffer of a 3D slot.
 HRESULT SetSound3DPosition(short slot, const d3dx::Vector3* position, const d3dx::Vector3* velocity);
 // Places the listener at the look-at point, facing the eye (the camera's eye
-// and look-at point are what SetSoundListener passes).
+// and look-at point are what SetSoundListener, engine/view/sound_listener.h, passes).
 void SetSoundListenerFromView(const d3dx::Vector3& eye, const d3dx::Vector3& target, float distanceFactor,
                               float dopplerFactor, float rolloffFactor);
-// Places the listener from the camera: at its look-at point, facing its eye.
-void SetSoundListener(float distanceFactor, float dopplerFactor, float rolloffFactor);
 
 // Sample value at the play cursor, -1..1; 0 when not playing or for an invalid slot.
 float GetSoundLevel(short slot);

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "engine/limits.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 // The natural cubic spline through n + 1 samples at x = 0, 1, .., n: on
 // interval i the value is y[i] + t (b[i] + t (c[i] + t d[i])), t = x - i.

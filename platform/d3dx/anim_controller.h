@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/d3dx/anim_set.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/d3dx/ref_counted.h"
 #include "platform/d3dx/result.h"
 

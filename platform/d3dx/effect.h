@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/d3dx/ref_counted.h"
 #include "platform/d3dx/result.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/d3dx/result.h"
 
 namespace d3dx {

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "platform/d3dx/fvf_layout.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 namespace d3dx {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/d3dx/ref_counted.h"
 #include "platform/d3dx/result.h"
 

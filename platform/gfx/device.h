@@ -23,7 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/limits.h"
 #include "platform/gfx/resource.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 namespace mkdata {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/model/dxanm_file.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 namespace mkdata {
 

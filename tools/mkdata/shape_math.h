@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 namespace mkdata {
 

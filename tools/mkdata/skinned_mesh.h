@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 
 namespace mkdata {
 

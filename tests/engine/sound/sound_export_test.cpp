@@ -1,7 +1,8 @@
 // The level at the cursor, WAV export, panned export and 3D play.
 #include <cmath>
 
-#include "engine/scene/camera.h"
+#include "engine/view/camera.h"
+#include "engine/view/sound_listener.h"
 #include "engine/sound/sound_slot.h"
 #include "platform/os/crt_rand.h"
 #include "platform/sound/device.h"

@@ -2,7 +2,7 @@
 // culling, transforms and render-to-texture orientation.
 #include <gtest/gtest.h>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/texture.h"

@@ -25,7 +25,7 @@
 #include "engine/model/mesh_slots.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/package/data_file.h"
-#include "engine/scene/camera.h"
+#include "engine/view/camera.h"
 #include "platform/gfx/image.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/package_fixture.h"

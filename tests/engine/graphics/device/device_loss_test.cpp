@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/graphics/device.h"
-#include "engine/graphics/device_loss.h"
+#include "engine/runtime/device_loss.h"
 #include "engine/graphics/effect_buffers.h"
-#include "engine/graphics/engine_tick.h"
+#include "engine/runtime/engine_tick.h"
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"

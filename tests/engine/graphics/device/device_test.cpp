@@ -4,8 +4,9 @@
 #include <filesystem>
 
 #include "engine/graphics/device.h"
-#include "engine/graphics/engine_tick.h"
-#include "engine/graphics/job_pile.h"
+#include "engine/runtime/engine_startup.h"
+#include "engine/runtime/engine_tick.h"
+#include "engine/util/job_pile.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/view_slots.h"

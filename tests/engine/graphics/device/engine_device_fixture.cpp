@@ -1,8 +1,9 @@
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 
 #include "engine/graphics/effect_buffers.h"
-#include "engine/graphics/job_pile.h"
+#include "engine/util/job_pile.h"
 #include "engine/model/mesh_slots.h"
+#include "engine/runtime/engine_tick.h"
 #include "engine/util/quit_request.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/surface.h"

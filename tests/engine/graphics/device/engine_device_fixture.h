@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/graphics/device.h"
+#include "engine/runtime/engine_startup.h"
 #include "engine/graphics/view_slots.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/present_target.h"

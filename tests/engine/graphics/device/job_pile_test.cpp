@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/graphics/job_pile.h"
+#include "engine/model/physics_job.h"
 #include "platform/os/threading.h"
 
 namespace {

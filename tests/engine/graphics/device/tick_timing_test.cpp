@@ -2,7 +2,8 @@
 // frame interval and the pacing the tick starts with.
 #include <gtest/gtest.h>
 
-#include "engine/graphics/engine_tick.h"
+#include "engine/runtime/engine_tick.h"
+#include "engine/util/frame_measures.h"
 #include "engine/util/frame_timer.h"
 #include "platform/os/clock.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/model/instance_draw.h"
 #include "engine/model/view_frame_timer.h"
-#include "engine/scene/camera.h"
-#include "engine/scene/lights.h"
+#include "engine/view/camera.h"
+#include "engine/view/lights.h"
 #include "instance_fixture.h"
 
 using testinstance::InstanceSlotsCleanup;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/graphics/job_pile.h"
+#include "engine/model/physics_job.h"
 #include "engine/model/physics_frame_query.h"
 #include "instance_fixture.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/model/shadow_view_settings.h"
-#include "engine/scene/lights.h"
+#include "engine/view/lights.h"
 #include "instance_fixture.h"
 
 using testinstance::InstanceSlotsCleanup;

@@ -1,7 +1,7 @@
 // The skinned-mesh engine values start as the render settings expect.
 #include <gtest/gtest.h>
 
-#include "engine/model/skin_engine_values.h"
+#include "engine/graphics/skin_engine_values.h"
 
 TEST(SkinEngineValues, start_with_scale_120_all_passes_and_instances_drawn) {
   EXPECT_EQ(GetShadowMapScale(), 120.0f);

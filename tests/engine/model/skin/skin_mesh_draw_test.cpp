@@ -15,7 +15,7 @@
 #include "engine/model/allocate_hierarchy.h"
 #include "engine/model/skin_light_arrays.h"
 #include "engine/model/skin_mesh.h"
-#include "engine/scene/camera.h"
+#include "engine/view/camera.h"
 #include "platform/d3dx/xfile.h"
 #include "tests/engine/model/skin/recording_effect.h"
 #include "tests/support/gfx_device.h"

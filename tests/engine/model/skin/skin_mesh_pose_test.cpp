@@ -8,9 +8,9 @@
 #include "engine/graphics/main_effect.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/model/allocate_hierarchy.h"
-#include "engine/model/skin_engine_values.h"
+#include "engine/graphics/skin_engine_values.h"
 #include "engine/model/skin_mesh.h"
-#include "engine/scene/camera.h"
+#include "engine/view/camera.h"
 #include "platform/d3dx/xfile.h"
 #include "tests/engine/model/skin/recording_effect.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/d3dx/effect.h"
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/gfx/program_cache.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/image_compare.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/d3dx/math.h"
+#include "platform/math/math.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
 

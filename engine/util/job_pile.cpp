@@ -1,0 +1,188 @@
+#include "engine/util/job_pile.h"
+
+#include <algorithm>
+#include <chrono>
+#include <new>
+
+#include "platform/os/threading.h"
+
+namespace {
+
+// Idle workers and waiting destructors poll once a millisecond. They sleep on the
+// real clock: a test clock installed for the frame timer must not be advanced, or
+// spun, by threads that only wait.
+void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
+
+}  // namespace
+
+// [SECTION] Jobs
+
+CGameDataWorkPile::CGameDataWorkPile() = default;
+
+CGameDataWorkPile::~CGameDataWorkPile() { FinishBeforeDestruction(); }
+
+void CGameDataWorkPile::FinishBeforeDestruction() {
+  CJobPile* pile = nullptr;
+  {
+    CCritSecLock jobLock(&m_lock);
+    pile = m_queued ? m_pile : nullptr;
+  }
+  if (pile) {
+    // Under the pile's lock nothing can take the job meanwhile: when no worker
+    // will ever take it, take it out here instead of waiting for ever.
+    CCritSecLock pileLock(&pile->m_lock);
+    if (pile->m_stopped || pile->m_paused || pile->m_workerCount == 0) pile->RemoveQueued(this);
+  }
+  while (IsBusy()) SleepOneMs();
+}
+
+bool CGameDataWorkPile::IsDone() {
+  CCritSecLock lock(&m_lock);
+  return m_done != 0;
+}
+
+bool CGameDataWorkPile::IsBusy() {
+  CCritSecLock lock(&m_lock);
+  return m_queued != 0;
+}
+
+// [SECTION] The pile
+
+CJobPile::CJobPile() = default;
+
+CJobPile::~CJobPile() {
+  StopWorkers();
+  while (PopAndRun()) {
+  }
+}
+
+void CJobPile::Push(CGameDataWorkPile* job) {
+  if (!job) return;
+  CCritSecLock lock(&m_lock);
+  if (m_stopped || m_count >= kJobPileCapacity) return;
+  m_jobs[m_count++] = job;
+  CCritSecLock jobLock(&job->m_lock);
+  job->m_done = 0;
+  job->m_queued = 1;
+  job->m_pile = this;
+}
+
+bool CJobPile::PopAndRun() {
+  CGameDataWorkPile* job = nullptr;
+  {
+    CCritSecLock lock(&m_lock);
+    if (!m_paused && m_count > 0) {
+      job = m_jobs[0];
+      std::move(m_jobs.begin() + 1, m_jobs.begin() + m_count, m_jobs.begin());
+      --m_count;
+      m_jobs[m_count] = nullptr;
+    }
+  }
+  if (!job || job->IsDone()) return false;
+  job->Run();
+  CCritSecLock jobLock(&job->m_lock);
+  job->m_done = 1;
+  job->m_queued = 0;
+  return true;
+}
+
+bool CJobPile::RemoveQueued(CGameDataWorkPile* job) {
+  CCritSecLock lock(&m_lock);
+  // A job pushed twice sits in the pile twice: every entry goes.
+  auto end = m_jobs.begin() + m_count;
+  auto kept = std::remove(m_jobs.begin(), end, job);
+  if (kept == end) return false;
+  std::fill(kept, end, nullptr);
+  m_count = static_cast<int32_t>(kept - m_jobs.begin());
+  CCritSecLock jobLock(&job->m_lock);
+  job->m_queued = 0;
+  return true;
+}
+
+void CJobPile::Pause() {
+  CCritSecLock lock(&m_lock);
+  m_paused = 1;
+}
+
+void CJobPile::Resume() {
+  CCritSecLock lock(&m_lock);
+  m_paused = 0;
+}
+
+int CJobPile::Count() {
+  CCritSecLock lock(&m_lock);
+  return m_count;
+}
+
+bool CJobPile::IsPaused() {
+  CCritSecLock lock(&m_lock);
+  return m_paused != 0;
+}
+
+bool CJobPile::IsStopped() {
+  CCritSecLock lock(&m_lock);
+  return m_stopped != 0;
+}
+
+int CJobPile::WorkerCount() {
+  CCritSecLock lock(&m_lock);
+  return m_workerCount;
+}
+
+CGameDataWorkPile* CJobPile::JobAt(int index) {
+  CCritSecLock lock(&m_lock);
+  return index >= 0 && index < m_count ? m_jobs[index] : nullptr;
+}
+
+// [SECTION] Worker threads
+
+int WorkerThreadCountFor(unsigned processors) {
+  const int n = static_cast<int>(std::min<unsigned>(processors, 1000)) - 1;
+  return std::clamp(n, 1, kMaxWorkerThreads);
+}
+
+void CJobPile::WorkerThreadProc(CJobPile* pile) {
+  // The clock already has millisecond resolution; there is no timer period to raise.
+  for (;;) {
+    {
+      CCritSecLock lock(&pile->m_lock);
+      if (pile->m_stopped) break;
+    }
+    if (!pile->PopAndRun()) SleepOneMs();
+  }
+}
+
+void CJobPile::StartWorkers() {
+  StopWorkers();
+  const int n = WorkerThreadCountFor(os::ProcessorCount());
+  CCritSecLock lock(&m_lock);
+  m_stopped = 0;
+  for (int i = 0; i < n; ++i) m_workers[i] = std::thread(&CJobPile::WorkerThreadProc, this);
+  m_workerCount = n;
+}
+
+void CJobPile::StopWorkers() {
+  {
+    CCritSecLock lock(&m_lock);
+    m_stopped = 1;
+  }
+  // Joined without the pile's lock: the workers need it to see the stop.
+  for (std::thread& worker : m_workers) {
+    if (worker.joinable()) worker.join();
+  }
+  CCritSecLock lock(&m_lock);
+  m_workerCount = 0;
+}
+
+// [SECTION] The engine's pile
+
+CJobPile& GetJobPile() {
+  static CJobPile pile;
+  return pile;
+}
+
+void PushJob(CGameDataWorkPile* job) { GetJobPile().Push(job); }
+void PauseJobPile() { GetJobPile().Pause(); }
+void ResumeJobPile() { GetJobPile().Resume(); }
+void StartWorkers() { GetJobPile().StartWorkers(); }
+void StopWorkers() { GetJobPile().StopWorkers(); }

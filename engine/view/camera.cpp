@@ -1,0 +1,133 @@
+// The global camera record and its operations.
+#include "engine/view/camera.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/util/trace.h"
+
+namespace {
+
+CameraState g_camera = {};
+
+// Degrees to radians as the engine writes the factor.
+constexpr float kDegToRad = 0.017453292f;
+constexpr float kPiAsWritten = 3.1415927f;
+
+// Gaze angle bands, degrees.
+constexpr float kGazeOutOfView = 100.0f;
+constexpr float kGazeDeadZone = 20.0f;
+constexpr float kGazeFullHorizontal = 60.0f;
+constexpr float kGazeFullVertical = 40.0f;
+
+void Turn(const d3dx::Matrix& r) {
+  CameraState& c = g_camera;
+  const float dx = static_cast<float>(c.lookAt[0] - c.position[0]);
+  const float dy = static_cast<float>(c.lookAt[1] - c.position[1]);
+  const float dz = static_cast<float>(c.lookAt[2] - c.position[2]);
+  const float tx = dx * r._11 + dy * r._21 + dz * r._31;
+  const float ty = dx * r._12 + dy * r._22 + dz * r._32;
+  const float tz = dx * r._13 + dy * r._23 + dz * r._33;
+  c.lookAt[0] = c.position[0] + tx;
+  c.lookAt[1] = c.position[1] + ty;
+  c.lookAt[2] = c.position[2] + tz;
+  EngineTrace("x[%0.4f] y[%0.4f] z[%0.4f] lx[%0.4f] ly[%0.4f] lz[%0.4f]\n", c.position[0],
+              c.position[1], c.position[2], c.lookAt[0], c.lookAt[1], c.lookAt[2]);
+  RebuildCameraView();
+}
+
+// One weight band: 0 inside the dead zone, ±1 beyond full, else angle / full.
+float GazeWeight(float angle, float full) {
+  if (angle < -full) return -1.0f;
+  if (angle > full) return 1.0f;
+  if (angle > -kGazeDeadZone && angle < kGazeDeadZone) return 0.0f;
+  return angle / full;
+}
+
+}  // namespace
+
+CameraState& CameraRecord() { return g_camera; }
+
+void ResetCameraRecord() {
+  std::memset(&g_camera, 0, sizeof(g_camera));
+  g_camera.lookAt[2] = 1.0;
+}
+
+void RebuildCameraView() {
+  const d3dx::Vector3 eye{static_cast<float>(g_camera.position[0]),
+                          static_cast<float>(g_camera.position[1]),
+                          static_cast<float>(g_camera.position[2])};
+  const d3dx::Vector3 at{static_cast<float>(g_camera.lookAt[0]),
+                         static_cast<float>(g_camera.lookAt[1]),
+                         static_cast<float>(g_camera.lookAt[2])};
+  const d3dx::Vector3 up{g_camera.up[0], g_camera.up[1], g_camera.up[2]};
+  d3dx::MatrixLookAtRH(&g_camera.view, &eye, &at, &up);
+}
+
+void SetCameraF(float px, float py, float pz, float lx, float ly, float lz, float ux, float uy,
+                float uz, float fov) {
+  g_camera.position[0] = px;
+  g_camera.position[1] = py;
+  g_camera.position[2] = pz;
+  g_camera.lookAt[0] = lx;
+  g_camera.lookAt[1] = ly;
+  g_camera.lookAt[2] = lz;
+  g_camera.up[0] = ux;
+  g_camera.up[1] = uy;
+  g_camera.up[2] = uz;
+  RebuildCameraView();
+  g_camera.fov = fov;
+}
+
+void SetCameraD(CameraState state) {
+  for (int i = 0; i < 3; ++i) {
+    g_camera.position[i] = state.position[i];
+    g_camera.lookAt[i] = state.lookAt[i];
+    g_camera.up[i] = state.up[i];
+  }
+  RebuildCameraView();
+  g_camera.fov = state.fov;
+}
+
+void GetCameraState(CameraState* out) {
+  if (out) *out = g_camera;
+}
+
+void GetEyePosition(d3dx::Vector3* out) {
+  if (!out) return;
+  *out = {GetEyePositionX(), GetEyePositionY(), GetEyePositionZ()};
+}
+
+float GetEyePositionX() { return static_cast<float>(g_camera.position[0]); }
+float GetEyePositionY() { return static_cast<float>(g_camera.position[1]); }
+float GetEyePositionZ() { return static_cast<float>(g_camera.position[2]); }
+
+void TurnCameraPitch(float degrees) {
+  d3dx::Matrix r;
+  d3dx::MatrixRotationX(&r, degrees * kDegToRad);
+  Turn(r);
+}
+
+void TurnCameraYaw(float degrees) {
+  d3dx::Matrix r;
+  d3dx::MatrixRotationY(&r, degrees * kDegToRad);
+  Turn(r);
+}
+
+void GetCameraGazeWeights(const d3dx::Vector3* base, const d3dx::Vector3* offset, float* out) {
+  if (!base || !offset || !out) return;
+  const d3dx::Vector3 eye{GetEyePositionX(), GetEyePositionY(), GetEyePositionZ()};
+  d3dx::Vector3 v = eye - (*base + *offset);
+  if (offset->z < 0) {
+    v.x = -v.x;
+    v.z = -v.z;
+  }
+  const float h = std::atan2(v.x, v.z) * 180.0f / kPiAsWritten;
+  const float p = std::atan2(v.y, v.z) * 180.0f / kPiAsWritten;
+  if (h < -kGazeOutOfView || h > kGazeOutOfView || p < -kGazeOutOfView || p > kGazeOutOfView) {
+    out[0] = out[1] = 0.0f;
+    return;
+  }
+  out[0] = GazeWeight(h, kGazeFullHorizontal);
+  out[1] = GazeWeight(p, kGazeFullVertical);
+}

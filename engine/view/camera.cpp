@@ -2,7 +2,6 @@
 #include "engine/view/camera.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "engine/util/trace.h"
 
@@ -49,7 +48,7 @@ float GazeWeight(float angle, float full) {
 CameraState& CameraRecord() { return g_camera; }
 
 void ResetCameraRecord() {
-  std::memset(&g_camera, 0, sizeof(g_camera));
+  g_camera = CameraState{};
   g_camera.lookAt[2] = 1.0;
 }
 

@@ -168,7 +168,7 @@ TEST_F(DataTablesTest, vertex_data_is_refused_unless_the_file_is_header_plus_the
     parttest::WritePart(cos, std::string(c.base) + ".vtx", *h, std::string(c.payload, 'p'));
     EXPECT_EQ(LoadPartVertexFile("data/cos/", h.get()) == S_OK, c.ok) << c.base;
     EXPECT_EQ(h->VertexData() != nullptr, c.ok) << c.base;
-    if (!c.ok) EXPECT_EQ(h->VertexDataSize(), 0) << c.base;
+    if (!c.ok) { EXPECT_EQ(h->VertexDataSize(), 0) << c.base; }
   }
   auto empty = std::make_unique<PartRecord>();
   empty->SetInt32At(part::kDataSize, 8);

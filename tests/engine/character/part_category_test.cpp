@@ -89,7 +89,7 @@ TEST(PartEntryName, names_are_split_and_classified) {
       EXPECT_EQ(e.category, c.category) << c.name;
       EXPECT_EQ(e.index, c.index) << c.name;
     }
-    if (c.kind != PartEntryKind::kNone) EXPECT_EQ(e.number, c.number) << c.name;
+    if (c.kind != PartEntryKind::kNone) { EXPECT_EQ(e.number, c.number) << c.name; }
   }
   const PartEntryName user = ParsePartEntryName("user" + id + "/data/cos/X_001.XOJ");
   EXPECT_EQ(user.rest, "data/cos/X_001.XOJ");

@@ -143,7 +143,7 @@ TEST_F(DataFileTest, exact_reads_succeed_only_when_the_file_holds_n_bytes_and_ze
     SCOPED_TRACE(std::string(c.path) + " exact " + std::to_string(c.n));
     std::vector<char> buffer(c.n, '#');
     ASSERT_EQ(ReadDataFileExact(c.path, buffer.data(), c.n), c.result);
-    if (c.result == E_FAIL) EXPECT_EQ(std::string(buffer.data(), c.n), std::string(c.n, '\0'));
+    if (c.result == E_FAIL) { EXPECT_EQ(std::string(buffer.data(), c.n), std::string(c.n, '\0')); }
   }
 }
 

@@ -151,7 +151,7 @@ TEST_F(PacArchiveTest, stored_stream_differs_from_plain_zlib_only_in_its_first_h
     ASSERT_EQ(raw.size(), plain.size());
     const size_t scrambled = std::min<size_t>(k / 2, raw.size());
     EXPECT_EQ(raw.substr(scrambled), plain.substr(scrambled));
-    if (scrambled > 0) EXPECT_NE(raw.substr(0, scrambled), plain.substr(0, scrambled));
+    if (scrambled > 0) { EXPECT_NE(raw.substr(0, scrambled), plain.substr(0, scrambled)); }
     std::string undone = raw;
     archive.Descramble(reinterpret_cast<uint8_t*>(undone.data()), scrambled);
     EXPECT_EQ(undone, plain);

@@ -94,8 +94,8 @@ TEST_F(PackageMountTest, add_package_flag_user_in_any_case_picks_the_per_user_da
     TempHome home;  // fresh settings for each case; the data folders move with it
     Place("peruser", os::UserDataHome() / "pacdat");
     Place("shared", os::CommonDataFolder() / "pacdat");
-    if (c.user) ASSERT_TRUE(WriteRegString(kUserKey, "AddPackageFlag", c.user));
-    if (c.machine) ASSERT_TRUE(WriteRegString(kMachineKey, "AddPackageFlag", c.machine));
+    if (c.user) { ASSERT_TRUE(WriteRegString(kUserKey, "AddPackageFlag", c.user)); }
+    if (c.machine) { ASSERT_TRUE(WriteRegString(kMachineKey, "AddPackageFlag", c.machine)); }
     EXPECT_EQ(Candidates(), (std::vector<std::string>{"exe", c.expected, "exe"}));
   }
 }

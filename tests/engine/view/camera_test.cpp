@@ -53,7 +53,8 @@ TEST_F(CameraTest, setters_build_the_right_handed_view_and_ignore_a_passed_view_
   // A record with garbage in its view and eye fields: only position, look-at,
   // up and FOV are taken.
   CameraState in = s;
-  std::memset(&in.view, 0x7f, sizeof(in.view));
+  for (auto& row : in.view.m)
+    for (float& v : row) v = 3.0e38f;
   in.eye[0] = 1e9f;
   in.position[0] = -3;
   in.position[2] = 4;

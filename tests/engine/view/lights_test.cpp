@@ -10,7 +10,6 @@ bool SameBytes(const gfx::Light& a, const gfx::Light& b) { return std::memcmp(&a
 
 gfx::Light PointLightDefault() {
   gfx::Light l{};
-  std::memset(&l, 0, sizeof(l));
   l.type = 1;
   return l;
 }

@@ -58,7 +58,7 @@ TEST(SampleMaterialLists, every_lit_dancer_material_self_shadows_and_no_face_dec
     for (int i = 0; i < block->EntryCount(); ++i) {
       const MaterialEntry& e = block->entries[i];
       const bool decal = IsFaceDecal(e.MeshName());
-      if (folder->decals) EXPECT_TRUE(decal) << e.MeshName();
+      if (folder->decals) { EXPECT_TRUE(decal) << e.MeshName(); }
       EXPECT_EQ(e.Int16At(mtl::kSelfShadow), decal ? 0 : 1) << e.MeshName() << " material " << i;
       ++(decal ? decals : lit);
     }

@@ -275,7 +275,7 @@ TEST(SampleModels, physics_files_enable_the_hair_bones_with_colliders_the_model_
       for (int c = 0; c < 10; ++c) {
         const std::string collider(reinterpret_cast<const char*>(bytes.data() + b + 146 + c * 128));
         // Colliders are frames of the body the hair is merged onto.
-        if (!collider.empty()) EXPECT_EQ(collider.rfind("DanceBiped_", 0), 0u) << collider;
+        if (!collider.empty()) { EXPECT_EQ(collider.rfind("DanceBiped_", 0), 0u) << collider; }
       }
     }
     EXPECT_EQ(simulated, (std::set<std::string>{"Hair_Back1", "Hair_Back2"}));

@@ -285,7 +285,7 @@ TEST_F(SampleParts, body_shape_morphs_start_as_modelled_and_grow_only_above_the_
     for (size_t i = 0; i < from.size(); ++i) {
       const d3dx::Vector3 d = to[i].position - from[i].position;
       EXPECT_GE(d3dx::Vec3Dot(&d, &from[i].normal), -1e-4f);  // never inwards
-      if (from[i].position.y < 10.5f) EXPECT_LT(d3dx::Vec3Length(&d), 0.03f) << i;  // waist and below
+      if (from[i].position.y < 10.5f) { EXPECT_LT(d3dx::Vec3Length(&d), 0.03f) << i; }  // waist and below
       most = std::max(most, d3dx::Vec3Length(&d));
     }
     EXPECT_GT(most, 0.08f);

@@ -143,7 +143,7 @@ TEST(SampleDancerPreview, three_poses_render_to_pictures_filled_by_the_dancer) {
     int covered = 0;
     const gfx::Image image = Render(tris, LookAt(s.eye, s.target, s.focal), 320, 480, &covered);
     EXPECT_GT(covered, 320 * 480 / (s.closeUp ? 3 : 20));  // the dancer fills a good part of the frame
-    if (!s.closeUp) EXPECT_LT(covered, 320 * 480 / 2);
+    if (!s.closeUp) { EXPECT_LT(covered, 320 * 480 / 2); }
     const auto path = std::filesystem::current_path() / (std::string("mkdata_preview_") + s.name + ".png");
     EXPECT_TRUE(gfx::SaveImagePng(image, path));
     pictures.push_back(image.bgra);

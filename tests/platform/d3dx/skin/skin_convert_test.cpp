@@ -187,7 +187,7 @@ TEST(IndexedBlendedMesh, converted_vertices_pose_like_their_source_and_palettes_
     std::uint32_t ranges = 0;
     converted->GetAttributeTable(nullptr, &ranges);
     EXPECT_EQ(ranges, table.size());
-    if (c.bones > c.palette) EXPECT_GT(table.size(), c.materials);
+    if (c.bones > c.palette) { EXPECT_GT(table.size(), c.materials); }
 
     // Faces of the converted mesh are the source's triangles, posed alike.
     const std::vector<Matrix> pose = RandomPose(c.bones, 99);

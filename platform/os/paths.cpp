@@ -141,6 +141,12 @@ std::filesystem::path SystemConfigFolder() {
   return configured.empty() ? std::filesystem::path("/etc/tevora") : configured;
 }
 
+std::filesystem::path RuntimeFolder() {
+  if (auto home = TevoraHome(); !home.empty()) return home / "run";
+  std::filesystem::path xdg = EnvPath("XDG_RUNTIME_DIR");
+  return xdg.empty() ? UserConfigFolder() / "run" : xdg / "Tevora";
+}
+
 std::filesystem::path AppDataFolder() {
   if (auto home = TevoraHome(); !home.empty()) return home / "data";
   std::filesystem::path xdg = EnvPath("XDG_DATA_HOME");

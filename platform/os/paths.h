@@ -7,6 +7,7 @@
 //   system cfg   $TEVORA_HOME/system    else $TEVORA_SYSTEM_CONFIG or /etc/tevora
 //   app data     $TEVORA_HOME/data      else $XDG_DATA_HOME (~/.local/share)
 //   common data  $TEVORA_HOME/common    else $TEVORA_COMMON_DATA, else the app data folder
+//   runtime      $TEVORA_HOME/run       else $XDG_RUNTIME_DIR/Tevora, else the user config folder / "run"
 // The user data home and the common data folder are the app data and common data
 // folders followed by "Tevora".
 #include <filesystem>
@@ -27,6 +28,10 @@ std::filesystem::path UserConfigFolder();
 
 // Folder of the per-machine INI registry store (may be read-only).
 std::filesystem::path SystemConfigFolder();
+
+// The per-user folder of things that live only while programs run (the lock
+// files of the named mutexes).
+std::filesystem::path RuntimeFolder();
 
 // The per-user application-data folder (what Windows calls CSIDL_APPDATA).
 std::filesystem::path AppDataFolder();

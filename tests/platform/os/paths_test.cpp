@@ -84,6 +84,7 @@ TEST(Folders, tevora_home_roots_config_and_data) {
   EXPECT_EQ(os::SystemConfigFolder(), home.Path() / "system");
   EXPECT_EQ(os::UserDataHome(), home.Path() / "data" / "Tevora");
   EXPECT_EQ(os::CommonDataFolder(), home.Path() / "common" / "Tevora");
+  EXPECT_EQ(os::RuntimeFolder(), home.Path() / "run");
 }
 
 TEST(Folders, xdg_folders_are_used_without_tevora_home) {
@@ -91,15 +92,21 @@ TEST(Folders, xdg_folders_are_used_without_tevora_home) {
   unsetenv("TEVORA_HOME");
   std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+  std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
   setenv("XDG_CONFIG_HOME", "/x/config", 1);
   setenv("XDG_DATA_HOME", "/x/data", 1);
+  unsetenv("XDG_RUNTIME_DIR");
   EXPECT_EQ(os::UserConfigFolder(), std::filesystem::path("/x/config/Tevora"));
   EXPECT_EQ(os::UserDataHome(), std::filesystem::path("/x/data/Tevora"));
+  EXPECT_EQ(os::RuntimeFolder(), std::filesystem::path("/x/config/Tevora/run"));
+  setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
+  EXPECT_EQ(os::RuntimeFolder(), std::filesystem::path("/run/user/7/Tevora"));
   auto restore = [](const char* name, const std::string& value) {
     if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
   };
   restore("XDG_CONFIG_HOME", oldConfig);
   restore("XDG_DATA_HOME", oldData);
+  restore("XDG_RUNTIME_DIR", oldRuntime);
 }
 
 TEST(Folders, app_folder_is_the_program_folder_unless_overridden) {

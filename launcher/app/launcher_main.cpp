@@ -1,0 +1,39 @@
+#include "launcher/app/launcher_main.h"
+
+#include "launcher/app/launcher_bitmaps.h"
+#include "launcher/menu/menu_layout.h"
+#include "platform/os/named_mutex.h"
+
+namespace launcher {
+
+void RegisterLauncherClass(QApplication& app) {
+  QApplication::setApplicationName(QString::fromUtf8(kLauncherTitle));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kMenuCaption));
+  QApplication::setDesktopFileName(QString::fromUtf8(kLauncherClass));
+  QApplication::setWindowIcon(LauncherIcon());
+  // The launcher ends when its menu is closed, not when the menu is hidden
+  // while an editor runs.
+  app.setQuitOnLastWindowClosed(false);
+}
+
+std::unique_ptr<LauncherDialog> InitLauncherInstance() {
+  auto dialog = std::make_unique<LauncherDialog>();
+  dialog->show();
+  return dialog;
+}
+
+int LauncherMain(int argc, char** argv) {
+  // Taken before anything is shown, and held until the launcher returns.
+  os::NamedMutex instance;
+  if (instance.Acquire(kLauncherMutexName) != os::NamedMutex::Result::kOwned) return 0;
+
+  // QApplication also sets the program's locale from the environment.
+  QApplication app(argc, argv);
+  RegisterLauncherClass(app);
+  std::unique_ptr<LauncherDialog> menu = InitLauncherInstance();
+  if (!menu) return 0;
+  QObject::connect(menu.get(), &LauncherDialog::launcherClosed, &app, [] { QCoreApplication::exit(0); });
+  return app.exec();
+}
+
+}  // namespace launcher

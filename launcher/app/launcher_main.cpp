@@ -7,9 +7,10 @@
 namespace launcher {
 
 void RegisterLauncherClass(QApplication& app) {
-  QApplication::setApplicationName(QString::fromUtf8(kLauncherTitle));
+  // The launcher needs no hidden main window to own its tray icon, so the
+  // names a task bar shows come from the application: "Tevora" throughout.
+  QApplication::setApplicationName(QString::fromUtf8(kMenuCaption));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kMenuCaption));
-  QApplication::setDesktopFileName(QString::fromUtf8(kLauncherClass));
   QApplication::setWindowIcon(LauncherIcon());
   // The launcher ends when its menu is closed, not when the menu is hidden
   // while an editor runs.

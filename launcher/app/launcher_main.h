@@ -12,8 +12,8 @@ namespace launcher {
 // of the event loop after the menu has been closed.
 int LauncherMain(int argc, char** argv);
 
-// Gives the application the launcher's names and icon (the program icon of
-// every window).
+// Gives the application the launcher's name and icon (the program icon of
+// every window), and keeps it running while its menu is hidden.
 void RegisterLauncherClass(QApplication& app);
 
 // Creates the picture menu with its tray icon and shows it; null on failure.

@@ -68,10 +68,9 @@ constexpr HotRect kPictureRect = {0, 20, kPictureWidth, kPictureHeight};
 constexpr HotRect kBarRect = {0, 322, kBarWidth, kBarHeight};
 
 // Names the launcher shows or registers.
-constexpr const char* kMenuCaption = "Tevora";     // the menu window's title
-constexpr const char* kTrayTip = "Tevora";         // the tray icon's tip
-constexpr const char* kLauncherTitle = "launcher"; // the program's title
-constexpr const char* kLauncherClass = "LAUNCHER"; // the program's class name
+// The menu window's title, also the name task bars show for the program.
+constexpr const char* kMenuCaption = "Tevora";
+constexpr const char* kTrayTip = "Tevora";  // the tray icon's tip
 // The single-instance mutex: only one launcher runs at a time.
 constexpr const char* kLauncherMutexName = "TevoraLancher";
 

@@ -9,8 +9,10 @@ packages=(
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libvorbis-dev libsdl2-dev libfreetype-dev libstb-dev zlib1g-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
+  # for looking at the programs under Xvfb: screenshots, scripted input, a window manager with a tray
+  x11-apps imagemagick xdotool jwm
 )
 
 missing=()

@@ -178,8 +178,8 @@ QImage DrawProgramIcon(int size) {
   p.drawRoundedRect(tile, s * 0.22, s * 0.22);
 
   // Small icons get a bolder dancer so that it still reads.
-  const double figure = size <= 24 ? s * 0.34 : s * 0.3;
-  DrawDancer(p, QPointF(s * 0.5, s * 0.58), figure, PoseArmsUp(), kPale);
+  const double figure = size <= 24 ? s * 0.27 : s * 0.24;
+  DrawDancer(p, QPointF(s * 0.5, s * 0.6), figure, PoseArmsUp(), kPale);
   if (size >= 32) DrawSparkle(p, {s * 0.78, s * 0.22}, s * 0.09, kPindleAmber);
   p.end();
   return image;

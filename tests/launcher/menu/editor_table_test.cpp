@@ -32,6 +32,14 @@ TEST(EditorTable, each_menu_button_starts_its_editor_through_the_swapped_start_i
   os::SetAppFolderForTesting({});
 }
 
+TEST(EditorTable, a_long_launcher_folder_is_kept_whole_rather_than_cut_into_another_path) {
+  // Cut to a fixed buffer, such a path would name a different file.
+  const std::string folder = "/opt/" + std::string(300, 'x');
+  os::SetAppFolderForTesting(folder);
+  EXPECT_EQ(launcher::EditorPath(3), std::filesystem::path(folder) / "KorvelOld");
+  os::SetAppFolderForTesting({});
+}
+
 TEST(EditorTable, editors_are_found_by_absolute_path_in_the_folder_of_the_running_program) {
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
   const std::filesystem::path korvel = launcher::EditorPath(1);

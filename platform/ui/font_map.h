@@ -1,0 +1,29 @@
+#pragma once
+// Fonts by the face names the programs ask for. The Japanese faces they name
+// ("ＭＳ Ｐゴシック", "MS UI Gothic", ...) are not on this system; each is mapped,
+// here and nowhere else, to an installed Japanese-capable font (IPA fonts from
+// the distribution, then Noto CJK as a second choice).
+#include <QFont>
+#include <QString>
+#include <string_view>
+
+namespace ui {
+
+// The installed family that stands in for a face name (UTF-8). Unknown names
+// get the proportional gothic.
+QString MapFontFace(std::string_view faceUtf8);
+
+// A font as a font description gives it: a negative height is the character
+// height in pixels, a positive one the cell height (ascent plus descent), 0 the
+// default size; weight 400 is regular, 700 bold.
+QFont MakeFont(std::string_view faceUtf8, int height, int weight = 400);
+
+// The default user-interface font: "MS UI Gothic" with a character height of
+// 12 pixels (9 points at 96 dots per inch), and that height.
+constexpr int kDefaultGuiFontHeight = -12;
+QFont DefaultGuiFont();
+
+// The dialogs' font, "MS UI Gothic" at 9 points.
+QFont DialogFont();
+
+}  // namespace ui

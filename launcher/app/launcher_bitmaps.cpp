@@ -1,6 +1,6 @@
 #include "launcher/app/launcher_bitmaps.h"
 
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/launcher_resources.h"
 
 namespace launcher {
 

@@ -12,7 +12,7 @@
 
 #include "launcher/app/launcher_bitmaps.h"
 #include "launcher/menu/limits.h"
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/launcher_resources.h"
 
 namespace launcher {
 

@@ -1,7 +1,7 @@
 #include "launcher/app/launcher_main.h"
 
 #include "launcher/app/launcher_bitmaps.h"
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/launcher_resources.h"
 #include "platform/os/named_mutex.h"
 
 namespace launcher {

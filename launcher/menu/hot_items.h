@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "launcher/menu/limits.h"
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/launcher_resources.h"
 
 namespace launcher {
 
@@ -21,6 +21,7 @@ struct HotItem {
 };
 
 using HotItems = std::array<HotItem, kButtonCount>;
+static_assert(kMenuButtons.size() == kButtonCount, "one resource entry per picture button");
 
 // Fills one button; it starts with its normal picture.
 void SetHotItem(HotItem& item, const HotRect& rect, int32_t hoverBitmap, int32_t pressedBitmap,

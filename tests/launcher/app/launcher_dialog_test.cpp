@@ -12,7 +12,7 @@
 
 #include "launcher/app/launcher_bitmaps.h"
 #include "launcher/app/launcher_dialog.h"
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/launcher_resources.h"
 #include "platform/os/named_mutex.h"
 #include "platform/os/paths.h"
 #include "tests/support/temp_home.h"

@@ -6,12 +6,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QSaveFile>
+#include <array>
 #include <cstdio>
 #include <vector>
 
-#include "launcher/art/button_art.h"
-#include "launcher/art/menu_picture_art.h"
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/art/button_art.h"
+#include "launcher/resources/art/menu_picture_art.h"
+#include "launcher/resources/launcher_resources.h"
 
 namespace {
 
@@ -42,14 +43,15 @@ int main(int argc, char** argv) {
 
   using launcher::art::ButtonKind;
   using launcher::art::ButtonLook;
-  const ButtonKind kinds[] = {ButtonKind::kKorvel, ButtonKind::kPindle, ButtonKind::kOstra, ButtonKind::kClassic,
-                              ButtonKind::kClose};
+  // The picture of each button of the resource table, top to bottom.
+  const std::array<ButtonKind, launcher::kMenuButtons.size()> kinds = {
+      ButtonKind::kKorvel, ButtonKind::kPindle, ButtonKind::kOstra, ButtonKind::kClassic, ButtonKind::kClose};
   struct Picture {
     int id;
     QImage image;
   };
   std::vector<Picture> pictures;
-  for (int i = 0; i < launcher::kButtonCount; ++i) {
+  for (size_t i = 0; i < launcher::kMenuButtons.size(); ++i) {
     const launcher::MenuButtonDef& def = launcher::kMenuButtons[i];
     pictures.push_back({def.normalBitmap, launcher::art::DrawButton(kinds[i], ButtonLook::kNormal)});
     pictures.push_back({def.hoverBitmap, launcher::art::DrawButton(kinds[i], ButtonLook::kHover)});

@@ -1,6 +1,7 @@
 #pragma once
-// The picture menu's resources and layout: control and bitmap ids, the names
-// the launcher shows, and where each picture sits.
+// The launcher's resource table: the picture menu's control and bitmap ids, the
+// names the launcher shows, and where each picture sits. The pictures
+// themselves are drawn at build time (art/) and embedded as ":/launcher/...".
 //
 // Positions are the menu window's client pixels. The dialog was laid out in
 // dialog units of an 8-point dialog font (1.5 pixels across and 1.625 down per
@@ -8,8 +9,6 @@
 // bitmaps at their own sizes. Buttons, hit tests and drawing all use them.
 #include <array>
 #include <cstdint>
-
-#include "launcher/menu/limits.h"
 
 namespace launcher {
 
@@ -53,7 +52,7 @@ struct MenuButtonDef {
 };
 
 // Buttons 0..4 from top to bottom: Korvel, Pindle, Ostra, KorvelOld, close.
-constexpr std::array<MenuButtonDef, kButtonCount> kMenuButtons = {{
+constexpr std::array<MenuButtonDef, 5> kMenuButtons = {{
     {1011, 154, 153, 152, {416, 20, kButtonBitmapWidth, kButtonBitmapHeight}},
     {1012, 151, 150, 149, {416, 80, kButtonBitmapWidth, kButtonBitmapHeight}},
     {1013, 157, 156, 155, {416, 140, kButtonBitmapWidth, kButtonBitmapHeight}},

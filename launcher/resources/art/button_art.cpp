@@ -1,12 +1,12 @@
-#include "launcher/art/button_art.h"
+#include "launcher/resources/art/button_art.h"
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
-#include "launcher/art/art_style.h"
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/art/art_style.h"
+#include "launcher/resources/launcher_resources.h"
 
 namespace launcher::art {
 namespace {

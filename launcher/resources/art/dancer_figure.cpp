@@ -1,4 +1,4 @@
-#include "launcher/art/dancer_figure.h"
+#include "launcher/resources/art/dancer_figure.h"
 
 #include <QPainterPath>
 #include <QPen>

@@ -1,4 +1,4 @@
-#include "launcher/art/menu_picture_art.h"
+#include "launcher/resources/art/menu_picture_art.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -6,9 +6,9 @@
 #include <QRadialGradient>
 #include <cmath>
 
-#include "launcher/art/art_style.h"
-#include "launcher/art/dancer_figure.h"
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/art/art_style.h"
+#include "launcher/resources/art/dancer_figure.h"
+#include "launcher/resources/launcher_resources.h"
 
 namespace launcher::art {
 namespace {

@@ -1,4 +1,4 @@
-#include "launcher/art/art_style.h"
+#include "launcher/resources/art/art_style.h"
 
 #include <QFontMetrics>
 #include <QPainterPath>

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QString>
 
-#include "launcher/menu/menu_layout.h"
+#include "launcher/resources/launcher_resources.h"
 
 namespace launcher::art {
 

@@ -97,7 +97,8 @@ void CCusCtrlSideScrollThumbail::OnHScroll(int code, int trackPos) {
     const QSignalBlocker quiet(m_scrollBar);
     m_scrollBar->setSliderPosition(*target);
   }
-  m_client->scroll(old - *target, 0);
+  // The cells move with the content, whether or not the strip is on screen.
+  for (CStaticGraph* cell : m_cells) cell->move(cell->x() + old - *target, cell->y());
 }
 
 void CCusCtrlSideScrollThumbail::OnScrollAction(int action) {

@@ -51,7 +51,7 @@ class CCusCtrlSideScrollThumbail : public QWidget {
   void OnScrollAction(int action);
 
   const QPixmap* m_bitmaps = nullptr;
-  QWidget* m_client = nullptr;  // holds the cells; scrolled as a whole
+  QWidget* m_client = nullptr;  // the cells' area above the scroll bar
   QScrollBar* m_scrollBar = nullptr;
   std::vector<CStaticGraph*> m_cells;
   int m_scrollPos = 0;

@@ -102,6 +102,16 @@ TEST_F(ThumbnailStripTest, scrolling_steps_a_third_page_or_a_page_and_moves_the_
   EXPECT_EQ(m_strip->CellCount(), 0);
 }
 
+TEST(ThumbnailStrip, a_strip_not_yet_on_screen_scrolls_its_cells_too) {
+  CCusCtrlSideScrollThumbail strip;
+  const auto bitmaps = Thumbnails(4);
+  strip.SetThumbnails(bitmaps.data(), 4);
+  strip.OnHScroll(ui::sb::kLineRight, 0);
+  EXPECT_EQ(strip.GetCellWindow(0)->geometry().left(), -51);
+  strip.show();
+  EXPECT_EQ(strip.GetCellWindow(1)->geometry().left(), 153 - 51);
+}
+
 TEST_F(ThumbnailStripTest, a_click_picks_the_cell_under_it_and_a_click_in_a_gap_keeps_the_pick) {
   const auto bitmaps = Thumbnails(4);
   m_strip->SetThumbnails(bitmaps.data(), 4);

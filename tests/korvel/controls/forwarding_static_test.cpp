@@ -75,6 +75,24 @@ TEST_F(ForwardingStaticTest, forwarding_is_posted_so_the_parent_hears_of_it_from
   QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
 }
 
+TEST_F(ForwardingStaticTest, a_press_into_an_inactive_window_first_says_which_window_it_activates) {
+  QWidget other;
+  other.resize(50, 50);
+  other.show();
+  other.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_FALSE(m_row.isActiveWindow());
+
+  QTest::mousePress(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+  m_row.Flush();
+  ASSERT_EQ(m_row.messages.size(), 2u);
+  EXPECT_EQ(m_row.messages[0].message, ui::msg::kMouseActivate);
+  EXPECT_EQ(m_row.messages[0].wParam, ui::HandleParam(&m_row));
+  EXPECT_EQ(m_row.messages[0].lParam, ui::MakeLParam(ui::kHitClient, static_cast<int>(ui::msg::kLButtonDown)));
+  EXPECT_EQ(m_row.messages[1].message, ui::msg::kLButtonDown);
+  QTest::mouseRelease(m_view, Qt::LeftButton, Qt::NoModifier, QPoint(10, 7));
+}
+
 TEST_F(ForwardingStaticTest, moves_are_forwarded_and_each_exit_gives_exactly_one_leave) {
   QTest::mouseMove(m_view, QPoint(20, 10));
   QTest::mouseMove(m_view, QPoint(25, 12));

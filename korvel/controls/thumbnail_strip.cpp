@@ -16,7 +16,7 @@ namespace {
 
 constexpr ui::COLORREF kBackgroundColor = 0xC0C0C0;
 constexpr ui::COLORREF kCellColor = 0xFFFFFF;
-constexpr uint32_t kCellStyle = 0x5000000E;  // child, visible, bitmap
+constexpr uint32_t kCellStyle = ui::ws::kChild | ui::ws::kVisible | ui::ws::kStaticBitmap;
 constexpr int kDefaultClientHeight = 121;
 
 }  // namespace

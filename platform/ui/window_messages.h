@@ -47,6 +47,15 @@ constexpr int kRight = 7;
 constexpr int kEndScroll = 8;
 }  // namespace sb
 
+// Window style bits that the controls' creation calls carry.
+namespace ws {
+constexpr uint32_t kChild = 0x40000000;
+constexpr uint32_t kVisible = 0x10000000;
+constexpr uint32_t kTabStop = 0x00010000;
+constexpr uint32_t kStaticNotify = 0x00000100;  // a static that takes the mouse itself
+constexpr uint32_t kStaticBitmap = 0x0000000E;
+}  // namespace ws
+
 // Two 16-bit halves in one parameter, as mouse positions travel: the low half
 // is x, the high half y; each is cut to 16 bits.
 constexpr intptr_t MakeLParam(int low, int high) {
@@ -64,18 +73,5 @@ constexpr int LParamY(intptr_t l) {
 }
 constexpr int LowWord(uintptr_t w) { return static_cast<int>(w & 0xFFFF); }
 constexpr int HighWord(uintptr_t w) { return static_cast<int>((w >> 16) & 0xFFFF); }
-
-}  // namespace ui
-
-namespace ui {
-
-// Window style bits that the controls' creation calls carry.
-namespace ws {
-constexpr uint32_t kChild = 0x40000000;
-constexpr uint32_t kVisible = 0x10000000;
-constexpr uint32_t kTabStop = 0x00010000;
-constexpr uint32_t kStaticNotify = 0x00000100;  // a static that takes the mouse itself
-constexpr uint32_t kStaticBitmap = 0x0000000E;
-}  // namespace ws
 
 }  // namespace ui

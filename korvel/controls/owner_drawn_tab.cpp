@@ -10,7 +10,7 @@
 #include "korvel/controls/timeline_tab_host.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/message_event.h"
-#include "resources/korvel/menus.h"
+#include "korvel/resources/menus.h"
 
 namespace {
 constexpr ui::COLORREF kPictureKey = 0xFFFFFF;

@@ -1,6 +1,6 @@
 #pragma once
 // The programs' bitmap resources, by id. A program registers one maker per id
-// (its pictures are drawn in code, see resources/); controls load them by id
+// (its pictures are drawn in code, in its resources folder); controls load them by id
 // when they paint. A picture drawn with a key colour comes out with that colour
 // transparent; the keyed copy is made once per id and key and then cached.
 // GUI thread only.

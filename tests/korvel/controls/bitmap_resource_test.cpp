@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-#include "resources/korvel/bitmap_ids.h"
+#include "korvel/resources/bitmap_ids.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "platform/ui/bitmap_resource.h"
-#include "resources/korvel/bitmap_ids.h"
+#include "korvel/resources/bitmap_ids.h"
 #include "tests/korvel/controls/message_recorder.h"
 
 using testsupport::MessageRecorder;

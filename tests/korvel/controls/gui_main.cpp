@@ -3,7 +3,7 @@
 
 #include <QApplication>
 
-#include "resources/korvel/korvel_bitmaps.h"
+#include "korvel/resources/korvel_bitmaps.h"
 
 int main(int argc, char** argv) {
   // Test discovery runs the program without CTest's environment.

@@ -1,4 +1,4 @@
-#include "resources/korvel/korvel_bitmaps.h"
+#include "korvel/resources/korvel_bitmaps.h"
 
 #include <QFont>
 #include <QImage>
@@ -8,7 +8,7 @@
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/colorref.h"
 #include "platform/ui/font_map.h"
-#include "resources/korvel/bitmap_ids.h"
+#include "korvel/resources/bitmap_ids.h"
 
 namespace korvel::res {
 

@@ -117,3 +117,14 @@ inline constexpr uint32_t kPannedWaveUpdatesPerSecond = 60;
 
 // --- part texture table
 inline constexpr int kPartTextureSlotCount = 1024;
+
+// --- sprites, billboards, scene objects and the weather particles
+inline constexpr int kSpriteImageCount = 2048;         // sprite images 0..2047
+inline constexpr int kSpriteCount = 2048;              // sprites 0..2047
+inline constexpr int kSpriteLayerWidth = 1024;         // default size of the sprite layer
+inline constexpr int kSpriteLayerHeight = 768;
+// Parents a sprite's position follows before the chain is taken as a cycle.
+inline constexpr int kSpriteParentChainLimit = 2048;
+inline constexpr int kBillboardCount = 1024;           // billboards 0..1023
+inline constexpr int kSceneObjectCount = 256;          // scene objects 0..255
+inline constexpr int kParticleCount = 1024;            // weather particles (one billboard each)

@@ -17,6 +17,7 @@
 #include "engine/model/view_frame_timer.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/scene_tables.h"
+#include "engine/scene/sprite_table.h"
 #include "engine/scene/sprites.h"
 #include "engine/sound/sound_system.h"
 #include "engine/util/frame_measures.h"
@@ -72,7 +73,7 @@ int InitEngineTables() {
   ClearTextureTable();
   ResetSpriteImages();
   ResetSprites();
-  CreateSpriteSystem(GetSpriteLayerWidth(), GetSpriteLayerHeight());
+  CreateSpriteSystem(-1, -1);
   ResetTextFontSelection();
   ResetLightTable();
   ResetSceneObjects();

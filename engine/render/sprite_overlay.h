@@ -1,0 +1,11 @@
+// The non-layered sprites drawn over a finished picture with the engine's 2D
+// state (the editors' window frame draws its screens this way).
+#pragma once
+
+#include "platform/gfx/surface.h"
+
+// Makes surface the render target (viewport from it), sets point filtering,
+// clamping, no blending, texture-only colour, the default raster, no depth and
+// light 0, draws the sprites onto it scaled from the layer size, then switches
+// blending off and texture-only colour on again.
+void DrawSpritesOnto(gfx::Surface* surface);

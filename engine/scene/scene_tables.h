@@ -3,11 +3,7 @@
 // engine's table start-up).
 #pragma once
 
-#include <cstdint>
-
+#include "engine/scene/billboards.h"
+#include "engine/scene/scene_objects.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
-
-// Clears every scene object / every billboard.
-void ResetSceneObjects();
-void ResetBillboards();

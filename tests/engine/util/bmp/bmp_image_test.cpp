@@ -1,0 +1,229 @@
+// CBmpImage: the file images it makes and reads, hostile headers, pixel
+// access, depth conversions, sub-images, resampling and the cell map.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/util/bmp_image.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+uint32_t U32At(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+void Put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// A BMP file of the given depth and size made by the class itself.
+std::vector<uint8_t> FileOf(int width, int height, int bits) {
+  CBmpImage image;
+  EXPECT_EQ(image.Create(width, height, bits), 1);
+  return {image.FileImage(), image.FileImage() + image.FileImageSize()};
+}
+
+TEST(BmpImage, rows_are_padded_to_four_bytes_except_at_32_bits) {
+  struct Case {
+    int width, bits, stride;
+  };
+  for (const Case& c : {Case{3, 24, 12}, Case{4, 24, 12}, Case{5, 24, 16}, Case{5, 8, 8}, Case{4, 8, 4},
+                        Case{3, 32, 12}}) {
+    CBmpImage image;
+    ASSERT_EQ(image.Create(c.width, 2, c.bits), 1);
+    EXPECT_EQ(image.Stride(), c.stride) << c.width << " x " << c.bits;
+    CBmpImage read;
+    ASSERT_EQ(read.LoadFromMemoryCopy(image.FileImage(), image.FileImageSize()), 1);
+    EXPECT_EQ(read.Stride(), c.stride);
+  }
+  CBmpImage image;
+  EXPECT_EQ(image.Create(4, 4, 16), 0);
+  EXPECT_FALSE(image.HasFileImage());
+}
+
+TEST(BmpImage, an_8_bit_image_gets_a_full_zero_palette_written_as_colours_used_zero) {
+  CBmpImage image;
+  ASSERT_EQ(image.Create(5, 3, 8), 1);
+  const uint8_t* f = image.FileImage();
+  EXPECT_EQ(image.PaletteEntries(), 256);
+  EXPECT_EQ(U32At(f + 10), 1078u);
+  EXPECT_EQ(U32At(f + 14 + 32), 0u);
+  EXPECT_EQ(U32At(f + 2), static_cast<uint32_t>(image.FileImageSize()));
+  EXPECT_EQ(image.FileImageSize(), 1078 + 8 * 3);
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(U32At(image.Palette() + 4 * i), 0u);
+  // A small palette is kept at its size.
+  const uint32_t grey[2] = {0x00000000, 0x00FFFFFF};
+  ASSERT_EQ(image.Create(2, 2, 8, grey, 2), 1);
+  EXPECT_EQ(U32At(image.FileImage() + 10), 54u + 8u);
+  EXPECT_EQ(U32At(image.FileImage() + 14 + 32), 2u);
+}
+
+TEST(BmpImage, row_zero_is_the_top_of_the_picture_the_last_stored_row) {
+  // Given pixels are packed bottom-up rows: the first row given is the bottom.
+  const uint8_t rows[2][3] = {{1, 2, 3}, {4, 5, 6}};
+  CBmpImage image;
+  ASSERT_EQ(image.Create(1, 2, 24, nullptr, 0, rows), 1);
+  EXPECT_EQ(image.GetPixel(0, 0), 0x060504u);
+  EXPECT_EQ(image.GetPixel(0, 1), 0x030201u);
+  EXPECT_EQ(image.GetPixel(1, 0), 0u) << "outside";
+  EXPECT_EQ(image.GetPixel(0, -1), 0u);
+  image.SetPixel(0, 0, 0xAABBCCDD);
+  EXPECT_EQ(image.GetPixel(0, 0), 0xBBCCDDu) << "24 bits keep three bytes";
+  EXPECT_EQ(image.Pixels()[image.Stride()], 0xDD) << "in the last stored row";
+  image.SetPixel(5, 5, 1);  // ignored
+}
+
+TEST(BmpImage, transfers_convert_between_depths) {
+  CBmpImage c24, c32, m8, out32, out8, out24;
+  c24.Create(2, 1, 24);
+  c24.SetPixel(0, 0, 0x123456);
+  m8.Create(2, 1, 8);
+  m8.SetPixel(0, 0, 0x80);
+  c32.Create(2, 1, 32);
+  c32.SetPixel(0, 0, 0x40ABCDEF);
+
+  out32.Create(2, 1, 32);
+  out32.SetPixel(0, 0, 0x11223344);
+  ASSERT_EQ(out32.TransferAll(&m8, 0, 0), 1);
+  EXPECT_EQ(out32.GetPixel(0, 0), 0x80223344u) << "a mask replaces only alpha";
+  out32.TransferAll(&c24, 0, 0);
+  EXPECT_EQ(out32.GetPixel(0, 0), 0xFF123456u) << "24 bits become opaque";
+  out8.Create(2, 1, 8);
+  out8.TransferAll(&c32, 0, 0);
+  EXPECT_EQ(out8.GetPixel(0, 0), 0x40u);
+  out24.Create(2, 1, 24);
+  out24.TransferAll(&c32, 0, 0);
+  EXPECT_EQ(out24.GetPixel(0, 0), 0xABCDEFu);
+  out24.SetPixel(0, 0, 7);
+  EXPECT_EQ(out24.TransferAll(&m8, 0, 0), 1);
+  EXPECT_EQ(out24.GetPixel(0, 0), 7u) << "8 with 24 copies nothing";
+  CBmpImage same;
+  same.Create(2, 1, 32);
+  same.SetFlags(1);
+  same.TransferAll(&c32, 1, 0);  // clipped: only one pixel lands
+  EXPECT_EQ(same.GetPixel(1, 0), 0xFFABCDEFu);
+  EXPECT_EQ(same.GetPixel(0, 0), 0u);
+  EXPECT_EQ(same.Transfer(nullptr, 0, 0, 1, 1, 0, 0), 0);
+}
+
+TEST(BmpImage, sub_images_and_area_averaged_scaling) {
+  CBmpImage image;
+  image.Create(2, 2, 32);
+  image.SetPixel(0, 0, 0xFF000000);
+  image.SetPixel(1, 0, 0xFF0000FF);
+  image.SetPixel(0, 1, 0xFF00FF00);
+  image.SetPixel(1, 1, 0x01FF0000);
+  const auto one = image.CreateScaled(1, 1);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one->GetPixel(0, 0), 0xC0404040u);  // (255*3 + 1) / 4 = 191.5 -> 192
+  const auto wide = image.CreateScaled(4, 2);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->GetPixel(3, 0), 0xFF0000FFu);
+  CBmpImage c24;
+  c24.Create(2, 2, 24);
+  EXPECT_FALSE(c24.CreateScaled(1, 1));
+
+  const auto sub = image.CreateSubImage(1, 1, 2, 2);
+  ASSERT_TRUE(sub);
+  EXPECT_EQ(sub->BitsPerPixel(), 32);
+  EXPECT_EQ(sub->GetPixel(0, 0), 0x01FF0000u);
+  EXPECT_EQ(sub->GetPixel(1, 1), 0u) << "outside the source reads 0";
+}
+
+TEST(BmpImage, accepted_image_sizes_and_a_file_round_trip) {
+  for (int extra : {-1, 0, 2}) {
+    std::vector<uint8_t> f = FileOf(3, 2, 24);
+    Put32(f, 14 + 20, extra < 0 ? 0u : static_cast<uint32_t>(12 * 2 + extra));
+    if (extra == 2) f.resize(f.size() + 2);
+    CBmpImage image;
+    EXPECT_EQ(image.LoadFromMemory(f), 1) << extra;
+  }
+  testsupport::TempDir dir;
+  const std::string path = (dir.Path() / "pic.bmp").string();
+  CBmpImage image;
+  image.Create(3, 2, 32);
+  image.SetPixel(2, 1, 0x80FF8040);
+  ASSERT_EQ(image.SaveToFile(path.c_str()), 1);
+  CBmpImage read;
+  ASSERT_EQ(read.LoadFromFile(path.c_str()), 1);
+  EXPECT_EQ(read.GetPixel(2, 1), 0x80FF8040u);
+  EXPECT_EQ(read.LoadFromFile((dir.Path() / "missing.bmp").string().c_str()), 0);
+  CBmpImage empty;
+  EXPECT_EQ(empty.SaveToFile(path.c_str()), 0);
+}
+
+TEST(BmpImage, hostile_headers_are_refused_and_leave_the_image_empty) {
+  struct Case {
+    const char* what;
+    void (*spoil)(std::vector<uint8_t>&);
+  };
+  const Case cases[] = {
+      {"empty block", [](std::vector<uint8_t>& f) { f.clear(); }},
+      {"truncated headers", [](std::vector<uint8_t>& f) { f.resize(30); }},
+      {"not BM", [](std::vector<uint8_t>& f) { f[0] = 'X'; }},
+      {"info header size", [](std::vector<uint8_t>& f) { Put32(f, 14, 108); }},
+      {"compressed", [](std::vector<uint8_t>& f) { Put32(f, 14 + 16, 1); }},
+      {"16 bits", [](std::vector<uint8_t>& f) { f[14 + 14] = 16; }},
+      {"zero width", [](std::vector<uint8_t>& f) { Put32(f, 14 + 4, 0); }},
+      {"negative height", [](std::vector<uint8_t>& f) { Put32(f, 14 + 8, static_cast<uint32_t>(-2)); }},
+      {"pixel offset past the end", [](std::vector<uint8_t>& f) { Put32(f, 10, 5000); }},
+      {"pixel offset inside the headers", [](std::vector<uint8_t>& f) { Put32(f, 10, 20); }},
+      {"rows beyond the block", [](std::vector<uint8_t>& f) { f.resize(f.size() - 1); }},
+      {"height lie", [](std::vector<uint8_t>& f) { Put32(f, 14 + 8, 100000); }},
+      {"width overflowing the stride", [](std::vector<uint8_t>& f) { Put32(f, 14 + 4, 0x7FFFFFFF); }},
+      {"image size lie", [](std::vector<uint8_t>& f) { Put32(f, 14 + 20, 13); }},
+      {"palette past the end", [](std::vector<uint8_t>& f) { Put32(f, 14 + 32, 200); }},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> f = FileOf(3, 2, 24);
+    c.spoil(f);
+    CBmpImage image;
+    image.Create(1, 1, 32);
+    EXPECT_EQ(image.LoadFromMemory(f), 0) << c.what;
+    EXPECT_FALSE(image.HasFileImage()) << c.what;
+    EXPECT_EQ(image.Pixels(), nullptr) << c.what;
+    EXPECT_EQ(image.GetPixel(0, 0), 0u) << c.what;
+  }
+  CBmpImage image;
+  EXPECT_EQ(image.LoadFromMemoryCopy(nullptr, 10), 0);
+}
+
+TEST(BmpImage, stamping_marks_free_areas_and_refuses_occupied_or_outside_ones) {
+  CBmpImage map;
+  map.AllocateCells(8, 4);
+  EXPECT_EQ(map.StampValue(), 1);
+  EXPECT_EQ(map.StampRect({2, 2}, 1, 1), 0);
+  EXPECT_EQ(map.GetCell(2, 2), 1);
+  EXPECT_EQ(map.StampValue(), 2);
+  EXPECT_EQ(map.HitRect({1, 1}, 0, 0), 0);
+  EXPECT_EQ(map.HitRect({2, 2}, 0, 0), 1);
+
+  std::vector<uint8_t> cells;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) cells.push_back(map.GetCell(x, y));
+  EXPECT_EQ(map.StampRect({3, 2}, 6, 0), 1) << "reaches past the edge";
+  EXPECT_EQ(map.StampRect({2, 2}, 2, 2), 1) << "overlaps the first stamp";
+  std::vector<uint8_t> after;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) after.push_back(map.GetCell(x, y));
+  EXPECT_EQ(after, cells);
+  EXPECT_EQ(map.StampValue(), 2);
+  EXPECT_EQ(map.GetCell(8, 0), 0xFF);
+
+  // Only solid pixels of a stamped image are marked.
+  CBmpImage mask;
+  mask.Create(2, 1, 32);
+  mask.SetPixel(0, 0, 0x80000000);
+  mask.SetPixel(1, 0, 0x10000000);
+  EXPECT_EQ(map.StampImage(&mask, 4, 3, 0x40), 0);
+  EXPECT_EQ(map.GetCell(4, 3), 2);
+  EXPECT_EQ(map.GetCell(5, 3), 0);
+  map.FillRect(9, {1, 1}, 7, 3);
+  EXPECT_EQ(map.GetCell(7, 3), 9);
+  map.SetHitTest([](const CBmpImage*, int, int) { return 0; });
+  EXPECT_EQ(map.HitRect({8, 4}, 0, 0), 0);
+  map.SetHitTest(nullptr);
+  EXPECT_EQ(map.HitRect({8, 4}, 0, 0), 1);
+}
+
+}  // namespace

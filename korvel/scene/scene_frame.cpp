@@ -1,0 +1,64 @@
+#include "korvel/scene/scene_frame.h"
+
+#include <cstdio>
+
+#include "engine/model/view_frame_timer.h"
+#include "engine/scene/caption_text.h"
+#include "engine/util/frame_measures.h"
+#include "korvel/scene/engine_scene_calls.h"
+#include "korvel/scene/expression_blend.h"
+#include "korvel/scene/morph_blend.h"
+#include "korvel/scene/scene_host.h"
+#include "korvel/scene/scene_limits.h"
+#include "korvel/scene/scene_state.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kPreviewView = 0;
+constexpr int kFpsX = 50, kFpsY = 10, kFpsWidth = 180, kFpsHeight = 20;
+constexpr uint32_t kFpsColour = 0xFFFFFFFFu;  // -1: opaque white
+
+}  // namespace
+
+void DrawFpsOverlay() {
+  const EngineSceneCalls& engine = GetEngineSceneCalls();
+  char text[32];
+  std::snprintf(text, sizeof text, "FPS %d", static_cast<int>(GetMeasuredFps(1)));
+  if (engine.setDebugTextLine) engine.setDebugTextLine(kFpsDebugLine, kFpsX, kFpsY, kFpsWidth, kFpsHeight, text, kFpsColour);
+}
+
+void UpdateSceneFrame() {
+  double dt = GetFixedTimeStep();
+  if (dt == 0.0) dt = GetViewFrameTime(kPreviewView);
+
+  const EngineSceneCalls& engine = GetEngineSceneCalls();
+  if (IsCatalogInstalled() && GetFpsDisplay()) {
+    DrawFpsOverlay();
+  } else if (engine.hideDebugTextLine) {
+    engine.hideDebugTextLine(kFpsDebugLine);
+  }
+
+  if (GetPlaybackMode()) {
+    SceneHost& host = GetSceneHost();
+    const double lipClock = GetLipClock();
+    for (int c = 0; c < kSceneCharacterCount; ++c) {
+      if (!host.IsCharacterInUse(c)) continue;
+      UpdateExpressionBlend(c, dt);
+      UpdateCharacterMorphBlend(c, lipClock);
+    }
+    SetLipClock(lipClock + dt);
+  }
+
+  if (IsWeatherReady() && IsWeatherEnabled() && engine.updateWeather) engine.updateWeather();
+}
+
+void ReleaseSceneResources() {
+  SceneHost& host = GetSceneHost();
+  host.FreeDanceMotionPaths();
+  ReleaseAllTextEntries();
+  host.FreeVoiceData();
+}
+
+}  // namespace korvel

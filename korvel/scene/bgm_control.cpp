@@ -1,0 +1,78 @@
+#include "korvel/scene/bgm_control.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/engine_message.h"
+#include "korvel/scene/scene_host.h"
+#include "korvel/scene/scene_state.h"
+#include "platform/os/message_box.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr const char* kWaveformFailedText = "波形の取得に失敗しました。";
+constexpr const char* kBgmSelectTitle = "BGM選択";
+constexpr const char* kBgmLoadingCaption = "BGM読み込み中";
+constexpr double kSecondsPerMinute = 60.0;
+
+int32_t WaveformFailed() {
+  ShowEngineMessage(kWaveformFailedText, kBgmSelectTitle, os::MB_OK | os::MB_ICONERROR);
+  return 1;
+}
+
+}  // namespace
+
+int32_t OpenProjectBgm(int32_t skipWaveform) {
+  SceneHost& host = GetSceneHost();
+  if (IsBgmOpen()) {
+    // Clearing the path closes the player; the same path is then opened anew.
+    const std::string path = host.BgmPath();
+    host.ClearBgmPath();
+    host.SetBgmPath(path);
+  }
+  if (host.OpenBgm() != 0) {
+    SetBgmOpen(0);
+    return 0;
+  }
+  if (!skipWaveform) ReadBgmWaveform();
+  SetBgmOpen(1);
+  return 1;
+}
+
+int32_t ReadBgmWaveform() {
+  SceneHost& host = GetSceneHost();
+  host.FreeBgmWaveform();
+  if (host.StartWaveformCapture(0.0, 0.0) != 0) return WaveformFailed();
+  // The music must last at least one beat at the project's tempo.
+  const double beats = host.Tempo() / kSecondsPerMinute * host.MediaDuration();
+  if (!(std::trunc(beats) > 0.0)) return WaveformFailed();
+  std::vector<uint8_t> points;
+  if (!host.RunWaveformCaptureDialog(kBgmLoadingCaption, &points)) return 1;
+  host.SetBgmWaveform(std::move(points));
+  return 0;
+}
+
+void CloseProjectBgm() {
+  if (!IsBgmOpen()) return;
+  GetSceneHost().ClearBgmPath();
+  SetBgmOpen(0);
+}
+
+void PlayBgm() { GetSceneHost().RunMedia(); }
+
+void PauseBgm() { GetSceneHost().PauseMedia(); }
+
+void CueBgmAtStart() {
+  SceneHost& host = GetSceneHost();
+  host.PauseMedia();
+  host.SeekMedia(0.0);
+  host.RunMedia();
+  host.PauseMedia();
+}
+
+void SeekBgm(double seconds) { GetSceneHost().SeekMedia(seconds); }
+
+}  // namespace korvel

@@ -16,6 +16,7 @@
 #include "engine/limits.h"
 #include "engine/model/instance_slots.h"
 #include "engine/scene/caption_text.h"
+#include "engine/scene/debug_text.h"
 #include "engine/scene/sprites.h"
 #include "engine/util/quit_request.h"
 #include "engine/util/trace.h"

@@ -1,0 +1,154 @@
+// The character editor's editing screen: a fixed 1024 x 768 layer of engine
+// sprites over the 3D view of the character. Every button, panel and cell is
+// an element of one table, drawn by the sprite of its id from a rectangle of a
+// sheet bitmap; mouse positions are resolved through 16-bit hit masks whose
+// pixels hold the id under them. A module of plain functions over the one
+// screen state of the process; the window's thread only.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pindle/screen/part_list.h"
+#include "pindle/screen/screen_bitmap.h"
+#include "pindle/screen/screen_element.h"
+#include "pindle/screen/screen_limits.h"
+#include "pindle/screen/ui_hit_mask.h"
+
+class ScreenGraphics;
+
+// Flag bit of EditScreen::LoadUiSheets: start again after a device reset.
+inline constexpr int kLoadUiRestore = 1;
+
+// The rectangle an engine sprite cell currently has (the scroll thumb and the
+// list cells change theirs at run time).
+struct RegisteredCell {
+  int textureSlot = -1;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool inUse = false;
+};
+inline constexpr int kRegisteredCellCount = kColourMarkCellBase + kListCategoryCount * kColourMarksPerCategory;
+
+// The images of one part: its thumbnail and up to ten colour-variation pictures.
+struct PartImages {
+  ScreenBitmap thumbnail;
+  std::array<ScreenBitmap, kMaxColourThumbnails> colours;
+};
+
+struct EditScreenState {
+  ElementTable elements{};
+  ElementTable backup{};  // the initial table, copied back by a restore start-up
+
+  int page = -1;          // -1 start, 0 body, 1 face, 2 hair
+  int bodySubpage = 0;    // 0..5
+  int faceTab = 0;        // 0..3
+  int hairTab = 0;        // 0..4
+  int currentLayer = 0;   // hit layer used by HitTest
+  int currentList = -1;   // category whose list is on screen, -1 none
+  int slot = 0;           // the character slot the screen edits
+  std::array<int, kColourGroupCount> paletteFlags{};
+  // Colour tables: 27 entries (r + 3 c) of blue, green, red, 0; table 0 for
+  // colour groups 0..5, table 1 for groups 6 and 7.
+  std::array<std::array<uint32_t, kSwatchesPerGroup>, 2> colourTables{};
+  int scrollable = 0, canScrollUp = 0, canScrollDown = 0;
+  int presetFirstRow = 0, specialFirstRow = 0;
+
+  ScreenBitmap imageA;  // sheet "data/ui/01a.bmp": cells 0..158, hit shapes, swatch colours
+  ScreenBitmap imageB;  // sheet "data/ui/03a.bmp": cells 159..235, skin swatch colours
+  ScreenBitmap imageC;  // sheet "data/ui/04a.bmp": cells 236..280
+  ScreenBitmap imageW;  // "data/ui/Windmask.bmp": alpha of every thumbnail
+  std::array<std::unique_ptr<ScreenBitmap>, kElementCount> elementMasks;
+
+  std::array<UiHitMask, kHitLayerCount> layers;
+  UiHitMask swatchMask;
+
+  std::array<RegisteredCell, kRegisteredCellCount> cells;
+  // Thumbnail images by category x 1000 + part, made on first use.
+  std::vector<std::unique_ptr<PartImages>> partImages;
+  int thumbnailFileReads = 0;  // data files read for thumbnails (loaded once per run)
+  std::array<PartList, kListCategoryCount> lists;
+
+  ScreenGraphics* graphics = nullptr;
+  void (*showPage)(int page) = nullptr;  // shows a page again after a device reset
+};
+
+namespace EditScreen {
+
+// Creates / destroys the screen state (the program does it once, before and
+// after everything else). Init copies the initial table and keeps its backup.
+void Init();
+void Shutdown();
+// The screen state; Init must have run.
+EditScreenState& State();
+
+// The device side of the screen (textures and sprites); the state does not own it.
+void SetGraphics(ScreenGraphics* graphics);
+// The view's current character slot, taken by the next start-up.
+void SetViewSlot(int slot);
+// The page logic that a restore start-up calls to show the page again.
+void SetPageShower(void (*showPage)(int page));
+
+// Start-up of the screen: sheets, textures, cells, sprites, positions, hit
+// shapes, swatches, hit layers and part lists. With kLoadUiRestore the table is
+// restored first and the current page shown again; otherwise the screen begins
+// on the start screen. False when a sheet is missing or unreadable or the
+// element table is broken; what was set up before stays.
+bool LoadUiSheets(int flags);
+// Allocates the twelve hit layers and the swatch mask and paints the element
+// shapes of every layer.
+void BuildLayout();
+
+// Element id (0..319), swatch (321..1184), 320 for the 3D view or -1 for nothing.
+int HitTest(int x, int y);
+// 512 - absX(element 5) / 2: how far the view moves its 3D picture.
+float GetViewShift();
+
+// [SECTION] Element operations (ids above 319 do nothing)
+
+void SetElementState(int id, int state);
+int GetElementState(int id);
+// Position in the table of an element / cell; -1 when not found.
+int FindElement(int id);
+int FindCell(int number);
+bool ComputeElementPosition(int id);
+void SetElementCells(int id, int c1, int c2, int c3);
+struct ElementRect {
+  int x, y, w, h;
+};
+// absX, absY and the current size of the element's state-1 cell (0, 0 without one).
+ElementRect GetElementRect(int id);
+void PaintElementMask(int layer, int id);
+void PaintElementRect(int layer, int id, int h, int x, int y, int w);
+void SetScrollThumbPosition(int x, int y);
+// The element record (null when not found); for the page and slider logic.
+ScreenElement* Element(int id);
+
+// [SECTION] Engine cells and sprites through the screen's graphics
+
+// Registers engine sprite cell n and remembers its rectangle.
+void RegisterCell(int cell, int textureSlot, int x, int y, int w, int h);
+const RegisteredCell* GetRegisteredCell(int cell);
+ScreenGraphics& Graphics();
+
+// [SECTION] Swatches
+
+void BuildSwatches();
+int SwatchX(int group, int column);
+int SwatchY(int group, int row);
+int SwatchSpriteId(int look, int column, int row, int group);
+
+// [SECTION] Thumbnails
+
+// 0 loaded now, 1 already loaded, 2 neither the file nor the fallback could be read.
+int LoadPartThumbnail(int slot, int category, int part);
+int LoadColorThumbnails(int slot, int category, int part, int count);
+// The images of a part (null for a category or part out of range); made on first use.
+PartImages* GetPartImages(int category, int part);
+
+}  // namespace EditScreen
+
+// True when the path (CP932, relative to the application folder unless
+// absolute) names an existing file that is not a directory.
+bool FileExists(const char* path);

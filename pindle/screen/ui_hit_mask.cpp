@@ -1,0 +1,54 @@
+#include "pindle/screen/ui_hit_mask.h"
+
+#include <algorithm>
+
+#include "pindle/screen/screen_bitmap.h"
+
+void UiHitMask::Allocate(int width, int height) {
+  m_values.clear();
+  m_width = m_height = 0;
+  if (width <= 0 || height <= 0) return;
+  m_width = width;
+  m_height = height;
+  m_values.assign(static_cast<size_t>(width) * height, 0);
+  m_currentId = 1;
+}
+
+void UiHitMask::Clear() { std::fill(m_values.begin(), m_values.end(), uint16_t{0}); }
+
+bool UiHitMask::Test(int x, int y) const {
+  if (!HasMask() || !Inside(x, y)) return true;
+  return ValueAt(x, y) != 0;
+}
+
+uint16_t UiHitMask::ValueAt(int x, int y) const {
+  if (!HasMask() || !Inside(x, y)) return 0;
+  return m_values[static_cast<size_t>(y) * m_width + x];
+}
+
+void UiHitMask::PaintRect(uint16_t value, int x, int y, int w, int h) {
+  m_currentId = value;
+  if (!HasMask() || w <= 0 || h <= 0) return;
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min<long long>(static_cast<long long>(x) + w, m_width);
+  const int y1 = std::min<long long>(static_cast<long long>(y) + h, m_height);
+  for (int j = y0; j < y1; ++j)
+    std::fill_n(m_values.begin() + static_cast<std::ptrdiff_t>(j) * m_width + x0, std::max(0, x1 - x0), value);
+}
+
+void UiHitMask::Paint(uint16_t value, const ScreenBitmap& shape, int x, int y) {
+  m_currentId = value;
+  if (!HasMask() || !shape.HasBitmap()) return;
+  const int bits = shape.BitsPerPixel();
+  for (int j = 0; j < shape.Height(); ++j) {
+    const long long py = static_cast<long long>(y) + j;
+    if (py < 0 || py >= m_height) continue;
+    for (int i = 0; i < shape.Width(); ++i) {
+      const long long px = static_cast<long long>(x) + i;
+      if (px < 0 || px >= m_width) continue;
+      const uint32_t p = shape.GetPixel(i, j);
+      const bool counts = bits == 24 || (bits == 8 && p >= 128) || (bits == 32 && (p >> 24) >= 128);
+      if (counts) m_values[static_cast<size_t>(py) * m_width + static_cast<size_t>(px)] = value;
+    }
+  }
+}

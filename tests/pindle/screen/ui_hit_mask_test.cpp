@@ -1,0 +1,69 @@
+#include "pindle/screen/ui_hit_mask.h"
+
+#include <gtest/gtest.h>
+
+#include "pindle/screen/screen_bitmap.h"
+
+namespace {
+
+// A 3 x 3 shape whose pixels count or not by the depth's rule: the centre
+// column "half" values sit just below and at the threshold.
+ScreenBitmap Shape(int bits) {
+  ScreenBitmap b;
+  b.Create(3, 3, bits);
+  for (int y = 0; y < 3; ++y) {
+    b.SetPixel(0, y, bits == 32 ? 0x7FFFFFFFu : 127);  // below 128 (alpha for 32 bits)
+    b.SetPixel(1, y, bits == 32 ? 0x80000000u : 128);  // exactly 128
+    b.SetPixel(2, y, 0);
+  }
+  return b;
+}
+
+TEST(UiHitMask, PaintCountsPixelsByTheShapeDepth) {
+  struct Case {
+    int bits;
+    bool col0, col1, col2;
+  };
+  for (const Case& c : {Case{8, false, true, false}, Case{24, true, true, true}, Case{32, false, true, false}}) {
+    UiHitMask m;
+    m.Allocate();
+    m.Paint(7, Shape(c.bits), 10, 20);
+    for (int y = 20; y < 23; ++y) {
+      EXPECT_EQ(m.ValueAt(10, y) == 7, c.col0) << c.bits;
+      EXPECT_EQ(m.ValueAt(11, y) == 7, c.col1) << c.bits;
+      EXPECT_EQ(m.ValueAt(12, y) == 7, c.col2) << c.bits;
+    }
+    EXPECT_EQ(m.CurrentId(), 7);
+  }
+}
+
+TEST(UiHitMask, PaintingClipsAtTheScreenEdges) {
+  UiHitMask m;
+  m.Allocate();
+  const ScreenBitmap shape = Shape(24);
+  m.Paint(3, shape, 1022, 766);  // two columns and two rows inside
+  EXPECT_EQ(m.ValueAt(1023, 767), 3);
+  m.Paint(4, shape, -2, -2);
+  EXPECT_EQ(m.ValueAt(0, 0), 4);
+  m.PaintRect(5, 1020, -5, 100, 8);
+  EXPECT_EQ(m.ValueAt(1023, 2), 5);
+  EXPECT_EQ(m.ValueAt(1019, 2), 0);
+  m.PaintRect(6, 2000000000, 2000000000, 2000000000, 2000000000);  // no overflow, nothing inside
+  EXPECT_EQ(m.ValueAt(1023, 767), 3);
+}
+
+TEST(UiHitMask, TestIsFalseOnlyOnAFreePixelInside) {
+  UiHitMask none;
+  EXPECT_TRUE(none.Test(5, 5));  // no mask
+  UiHitMask m;
+  m.Allocate();
+  EXPECT_FALSE(m.Test(5, 5));
+  EXPECT_TRUE(m.Test(-1, 5));
+  EXPECT_TRUE(m.Test(1024, 5));
+  m.PaintRect(kMaskBlocked, 5, 5, 1, 1);
+  EXPECT_TRUE(m.Test(5, 5));
+  m.Allocate(0, 10);
+  EXPECT_FALSE(m.HasMask());
+}
+
+}  // namespace

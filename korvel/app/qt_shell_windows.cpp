@@ -1,0 +1,86 @@
+#include "korvel/app/qt_shell_windows.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QString>
+
+namespace korvel::app {
+namespace {
+
+// Start-up runs before the event loop: let the window system map and paint
+// what was just shown, without taking user input yet.
+void FlushWindowEvents() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+}  // namespace
+
+QtShellWindows::QtShellWindows() = default;
+QtShellWindows::~QtShellWindows() = default;
+
+bool QtShellWindows::CreateSplash() {
+  m_splash = std::make_unique<CSplashDialog>();
+  // Centred on the primary screen, as a dialog without owner appears.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect r = m_splash->frameGeometry();
+    r.moveCenter(screen->availableGeometry().center());
+    m_splash->move(r.topLeft());
+  }
+  return true;
+}
+
+void QtShellWindows::ShowSplash() {
+  if (!m_splash) return;
+  m_splash->show();
+  FlushWindowEvents();
+  m_splash->repaint();
+}
+
+void QtShellWindows::SetSplashProgress(int percent) {
+  if (m_splash) m_splash->SetProgress(percent);
+}
+
+void QtShellWindows::DestroySplash() {
+  if (!m_splash) return;
+  m_splash->hide();
+  m_splash.reset();
+}
+
+bool QtShellWindows::ProcessShellCommand() {
+  m_mainWindow = std::make_unique<KorvelMainWindow>();
+  return true;
+}
+
+void QtShellWindows::SetMainWindowText(std::string_view utf8) {
+  if (m_mainWindow) m_mainWindow->setWindowTitle(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+}
+
+void QtShellWindows::ShowMainWindow(bool maximized) {
+  if (!m_mainWindow) return;
+  if (maximized)
+    m_mainWindow->showMaximized();
+  else
+    m_mainWindow->showNormal();
+  FlushWindowEvents();
+}
+
+korvel::shell::WindowRect QtShellWindows::MainWindowRect() const {
+  return m_mainWindow ? m_mainWindow->FrameRect() : korvel::shell::WindowRect{};
+}
+
+void QtShellWindows::MoveMainWindow(const korvel::shell::WindowRect& rect) {
+  if (m_mainWindow) m_mainWindow->MoveFrameTo(rect);
+}
+
+void QtShellWindows::UpdateMainWindow() {
+  if (!m_mainWindow) return;
+  m_mainWindow->update();
+  FlushWindowEvents();
+}
+
+void QtShellWindows::SetProjectTitle(const char* pathCp932) {
+  if (m_mainWindow) m_mainWindow->SetProjectTitle(pathCp932);
+}
+
+void QtShellWindows::DestroyMainWindow() { m_mainWindow.reset(); }
+
+}  // namespace korvel::app

@@ -234,3 +234,33 @@ TEST_F(StartUp, TheApplicationObjectIsReachableWhileItLives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ApplicationLocks, TakingTheFrameLockWhileHoldingTheSceneLockIsReported) {
+  testsupport::TempHome home;
+  FakeShellWindows windows;
+  ShellServices services;
+  services.mountPackages = [] {};
+  CTevoraKorvelApp app(windows, services);
+  const bool wasOn = os::LockOrderCheckEnabled();
+  os::SetLockOrderCheck(true);
+  std::vector<std::string> reports;
+  os::SetLockOrderViolationHandler([&](const char* held, const char* requested) {
+    reports.push_back(std::string(held) + " < " + requested);
+  });
+  {
+    CCritSecLock frame(&app.GetFrameLock());
+    CCritSecLock scene(&app.GetSceneLock());
+  }
+  EXPECT_TRUE(reports.empty());
+  {
+    CCritSecLock scene(&app.GetSceneLock());
+    CCritSecLock frame(&app.GetFrameLock());
+  }
+  os::SetLockOrderViolationHandler(nullptr);
+  os::SetLockOrderCheck(wasOn);
+  EXPECT_EQ(reports, std::vector<std::string>{"SceneLock < FrameLock"});
+}
+
+}  // namespace

@@ -63,6 +63,13 @@ inline constexpr int kIdRecordBytes = 20;
 inline constexpr int kIdHistoryRecords = 10000;
 inline constexpr int kFindEntriesReserve = 2000;       // names FindPackageEntries reserves
 
+// --- content tables (per content number)
+inline constexpr int kDanceTableEntries = 10000;       // package dance items 0..999, user items up to 9999
+inline constexpr int kFaceTableEntries = 256;          // catalogue faces 0..127, user faces 128..255
+inline constexpr int kLipTableEntries = 10000;
+inline constexpr int kEffectTableEntries = 10000;
+inline constexpr int kCameraTableEntries = 10256;      // catalogue cameras, then custom cameras 10000..10255
+
 // --- path, file and registry helpers (paths use kMaxPathBytes above)
 inline constexpr std::size_t kMaxWholeFileBytes = 1u << 30;   // largest file read whole into memory
 inline constexpr std::size_t kMaxRegistryRootBytes = 1024;    // a key path's root part beyond this is cut

@@ -1,0 +1,28 @@
+// Message boxes of the catalogue (texts written here in UTF-8, shown as the
+// CP932 the message-box layer expects), and the one summary message for
+// damaged catalogue files.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The dance editor's window title, which its message boxes carry.
+inline constexpr char kKorvelTitle[] = "Tevora -コルヴェル-";
+
+// Shows a UTF-8 text in an OK box with the editor's title.
+void ShowCatalogMessage(const std::string& textUtf8);
+
+// Collects the names of files that were skipped because they are damaged
+// (too short for their record or payload, unusable fields), so that one load
+// ends in one message rather than one box per file.
+class DamagedFileList {
+ public:
+  void Add(const std::string& nameCp932) { m_names.push_back(nameCp932); }
+  bool Empty() const { return m_names.empty(); }
+  const std::vector<std::string>& Names() const { return m_names; }
+  // Shows the summary when any file was added, then forgets the list.
+  void ShowAndClear();
+
+ private:
+  std::vector<std::string> m_names;
+};

@@ -1,0 +1,106 @@
+#include "korvel/catalog/custom_cameras.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "engine/package/whole_file.h"
+#include "engine/util/folders.h"
+#include "korvel/catalog/user_files.h"
+
+namespace {
+
+CustomCameraMotionGenerator g_generator = nullptr;
+
+constexpr char kEyeFrame[] = "Cam_Ch_AC_005_null";
+constexpr char kTargetFrame[] = "Cam_Ch_AC_005_null2";
+
+void CopyText(char* field, size_t fieldBytes, const char* text) {
+  std::memset(field, 0, fieldBytes);
+  std::strncpy(field, text, fieldBytes - 1);
+}
+
+void Generate(CustomCamera& camera) {
+  camera.eyeKeys.clear();
+  camera.targetKeys.clear();
+  if (g_generator == nullptr) return;
+  const CustomCameraFile& f = camera.file;
+  const double* points[6] = {f.startEye, f.middleEye, f.endEye, f.startTarget, f.middleTarget, f.endTarget};
+  double coordinates[18];
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int p = 0; p < 6; ++p) coordinates[axis * 6 + p] = points[p][axis];
+  }
+  g_generator(f.pathKind, f.ease1, f.ease2, f.middleTime / kTicksPerCustomCameraStep,
+              f.endTime / kTicksPerCustomCameraStep, coordinates, camera.eyeKeys, camera.targetKeys);
+}
+
+}  // namespace
+
+void SetCustomCameraMotionGenerator(CustomCameraMotionGenerator generator) { g_generator = generator; }
+
+bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile* out) {
+  if (image == nullptr || out == nullptr || size < kCustomCameraFileBytes) return false;
+  // Five int32, then nineteen float64 from byte 20 (the struct aligns them differently).
+  int32_t ints[5];
+  double doubles[19];
+  std::memcpy(ints, image, sizeof ints);
+  std::memcpy(doubles, image + sizeof ints, sizeof doubles);
+  CustomCameraFile f{};
+  f.pathKind = ints[0];
+  f.ease1 = ints[1];
+  f.ease2 = ints[2];
+  f.middleTime = ints[3];
+  f.endTime = ints[4];
+  double* points[6] = {f.startEye, f.middleEye, f.endEye, f.startTarget, f.middleTarget, f.endTarget};
+  for (int p = 0; p < 6; ++p) {
+    for (int axis = 0; axis < 3; ++axis) points[p][axis] = doubles[p * 3 + axis];
+  }
+  f.fieldOfView = doubles[18];
+  if (f.middleTime < 0 || f.endTime < 0 || f.middleTime > kMaxCustomCameraTicks || f.endTime > kMaxCustomCameraTicks)
+    return false;
+  *out = f;
+  return true;
+}
+
+CameraBlock MakeCustomCameraBlock(const CustomCameraFile& file, int index) {
+  CameraBlock b{};
+  b.number = kFirstCustomCameraNumber + index;
+  b.length = file.middleTime + file.endTime;
+  b.eyeMode = kCameraMotionFrame;
+  b.targetMode = kCameraMotionFrame;
+  CopyText(b.eyeFrame, sizeof b.eyeFrame, kEyeFrame);
+  CopyText(b.targetFrame, sizeof b.targetFrame, kTargetFrame);
+  b.customFactor = 1.0f;
+  if (b.length == 0) {
+    // No time to move in: a still camera at the start points.
+    b.eyeMode = kCameraFixed;
+    b.targetMode = kCameraFixed;
+    for (int i = 0; i < 3; ++i) {
+      b.fixedEye[i] = float(file.startEye[i]);
+      b.fixedTarget[i] = float(file.startTarget[i]);
+    }
+  }
+  return b;
+}
+
+void LoadCustomCameras(CustomCameraTable& table, bool copyToEngine) {
+  table.cameras.clear();
+  table.used.fill(0);
+  const std::string folder = GetUserDataFolder() + "/cameradat";
+  // Only files that can be read whole take a number, so that a damaged file
+  // never leaves a camera with stale values behind a used flag.
+  for (const std::string& path : ListUserFiles(folder, ".ccf", SIZE_MAX)) {
+    if (table.cameras.size() >= size_t(kMaxCustomCameras)) break;
+    uint8_t image[kCustomCameraFileBytes];
+    CustomCamera camera;
+    if (ReadFileHead(path.c_str(), image, sizeof image) != S_OK ||
+        !DecodeCustomCameraFile(image, sizeof image, &camera.file))
+      continue;
+    const int index = int(table.cameras.size());
+    camera.path = path;
+    camera.block = MakeCustomCameraBlock(camera.file, index);
+    Generate(camera);
+    table.used[size_t(index)] = 1;
+    if (copyToEngine) SetCameraTableEntry(camera.block.number, camera.block);
+    table.cameras.push_back(std::move(camera));
+  }
+}

@@ -1,0 +1,64 @@
+// Custom cameras: the user's camera moves, one 172-byte file each in the
+// "cameradat" folder of the user data folder (five int32 then nineteen
+// float64, no header). Each readable file becomes camera 10000 + i with a
+// camera block and the eye and target key lists of its generated motion.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/content_tables.h"
+#include "korvel/catalog/catalog_limits.h"
+
+using CameraKey = std::array<float, 3>;
+
+// The fields of a custom-camera file, in file order.
+struct CustomCameraFile {
+  int32_t pathKind;    // 0 straight, 1 curve, other values an arc
+  int32_t ease1;       // easing from start to middle
+  int32_t ease2;       // easing from middle to end
+  int32_t middleTime;  // ticks
+  int32_t endTime;     // ticks
+  double startEye[3], middleEye[3], endEye[3];
+  double startTarget[3], middleTarget[3], endTarget[3];
+  double fieldOfView;
+};
+
+// Decodes a file image; false when it is shorter than 172 bytes or its times
+// are negative or longer than an hour.
+bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile* out);
+
+struct CustomCamera {
+  CameraBlock block{};
+  std::string path;  // file path as found (CP932)
+  CustomCameraFile file{};
+  std::vector<CameraKey> eyeKeys;
+  std::vector<CameraKey> targetKeys;
+};
+
+struct CustomCameraTable {
+  std::vector<CustomCamera> cameras;   // camera i has number 10000 + i
+  std::array<int32_t, kMaxCustomCameras> used{};
+};
+
+// The motion generator of custom cameras: path kind, the two easings, the
+// frame steps of both segments (times / 4), the eighteen coordinates (the x
+// values of start, middle and end eye and of start, middle and end target,
+// then their y values, then their z values) and the two key lists to append
+// to. Registered by the scene code that owns it; without one the key lists
+// stay empty.
+using CustomCameraMotionGenerator = void (*)(int pathKind, int ease1, int ease2, int middleSteps, int endSteps,
+                                             const double coordinates[18], std::vector<CameraKey>& eyeKeys,
+                                             std::vector<CameraKey>& targetKeys);
+void SetCustomCameraMotionGenerator(CustomCameraMotionGenerator generator);
+
+// Fills the camera block of a decoded file for index i.
+CameraBlock MakeCustomCameraBlock(const CustomCameraFile& file, int index);
+
+// Rereads every "*.ccf" file of the camera folder (sorted by name, at most
+// 256) into the table; a file that cannot be read whole is skipped and takes
+// no number. copyToEngine also writes each block into the engine's camera
+// table at 10000 + i (after the catalogue was installed).
+void LoadCustomCameras(CustomCameraTable& table, bool copyToEngine);

@@ -24,13 +24,19 @@ void Generate(CustomCamera& camera) {
   camera.targetKeys.clear();
   if (g_generator == nullptr) return;
   const CustomCameraFile& f = camera.file;
-  const double* points[6] = {f.startEye, f.middleEye, f.endEye, f.startTarget, f.middleTarget, f.endTarget};
-  double coordinates[18];
+  // Per axis: start, middle and end of the eye, and of the target.
+  double eye[3][3], target[3][3];
   for (int axis = 0; axis < 3; ++axis) {
-    for (int p = 0; p < 6; ++p) coordinates[axis * 6 + p] = points[p][axis];
+    eye[axis][0] = f.startEye[axis];
+    eye[axis][1] = f.middleEye[axis];
+    eye[axis][2] = f.endEye[axis];
+    target[axis][0] = f.startTarget[axis];
+    target[axis][1] = f.middleTarget[axis];
+    target[axis][2] = f.endTarget[axis];
   }
   g_generator(f.pathKind, f.ease1, f.ease2, f.middleTime / kTicksPerCustomCameraStep,
-              f.endTime / kTicksPerCustomCameraStep, coordinates, camera.eyeKeys, camera.targetKeys);
+              f.endTime / kTicksPerCustomCameraStep, eye[0], target[0], eye[1], target[1], eye[2], target[2],
+              &camera.eyeKeys, &camera.targetKeys);
 }
 
 }  // namespace
@@ -38,7 +44,7 @@ void Generate(CustomCamera& camera) {
 void SetCustomCameraMotionGenerator(CustomCameraMotionGenerator generator) { g_generator = generator; }
 
 bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile* out) {
-  if (image == nullptr || out == nullptr || size < kCustomCameraFileBytes) return false;
+  if (image == nullptr || out == nullptr || size != kCustomCameraFileBytes) return false;
   // Five int32, then nineteen float64 from byte 20 (the struct aligns them differently).
   int32_t ints[5];
   double doubles[19];
@@ -92,7 +98,7 @@ void LoadCustomCameras(CustomCameraTable& table, bool copyToEngine) {
     if (table.cameras.size() >= size_t(kMaxCustomCameras)) break;
     uint8_t image[kCustomCameraFileBytes];
     CustomCamera camera;
-    if (ReadFileHead(path.c_str(), image, sizeof image) != S_OK ||
+    if (ReadFileExact(path.c_str(), image, sizeof image) != S_OK ||
         !DecodeCustomCameraFile(image, sizeof image, &camera.file))
       continue;
     const int index = int(table.cameras.size());

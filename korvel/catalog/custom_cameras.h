@@ -11,8 +11,9 @@
 
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/catalog_limits.h"
+#include "platform/math/math.h"
 
-using CameraKey = std::array<float, 3>;
+using CameraKey = d3dx::Vector3;
 
 // The fields of a custom-camera file, in file order.
 struct CustomCameraFile {
@@ -26,8 +27,8 @@ struct CustomCameraFile {
   double fieldOfView;
 };
 
-// Decodes a file image; false when it is shorter than 172 bytes or its times
-// are negative or longer than an hour.
+// Decodes a file image; false unless it is exactly 172 bytes with times that
+// are neither negative nor longer than an hour.
 bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile* out);
 
 struct CustomCamera {
@@ -44,21 +45,22 @@ struct CustomCameraTable {
 };
 
 // The motion generator of custom cameras: path kind, the two easings, the
-// frame steps of both segments (times / 4), the eighteen coordinates (the x
-// values of start, middle and end eye and of start, middle and end target,
-// then their y values, then their z values) and the two key lists to append
-// to. Registered by the scene code that owns it; without one the key lists
-// stay empty.
-using CustomCameraMotionGenerator = void (*)(int pathKind, int ease1, int ease2, int middleSteps, int endSteps,
-                                             const double coordinates[18], std::vector<CameraKey>& eyeKeys,
-                                             std::vector<CameraKey>& targetKeys);
+// frame steps of both segments (times / 4), the start, middle and end values
+// of eye x and target x, eye y and target y, eye z and target z, and the two
+// key lists to append to; false when it generated nothing. The scene code
+// that owns the generator registers it; without one the key lists stay empty.
+using CustomCameraMotionGenerator = bool (*)(int32_t pathKind, int32_t ease1, int32_t ease2, int32_t middleSteps,
+                                             int32_t endSteps, const double* eyeX, const double* targetX,
+                                             const double* eyeY, const double* targetY, const double* eyeZ,
+                                             const double* targetZ, std::vector<CameraKey>* eyeKeys,
+                                             std::vector<CameraKey>* targetKeys);
 void SetCustomCameraMotionGenerator(CustomCameraMotionGenerator generator);
 
 // Fills the camera block of a decoded file for index i.
 CameraBlock MakeCustomCameraBlock(const CustomCameraFile& file, int index);
 
 // Rereads every "*.ccf" file of the camera folder (sorted by name, at most
-// 256) into the table; a file that cannot be read whole is skipped and takes
-// no number. copyToEngine also writes each block into the engine's camera
+// 256) into the table; a file that cannot be read or is not exactly 172 bytes
+// is skipped and takes no number. copyToEngine also writes each block into the engine's camera
 // table at 10000 + i (after the catalogue was installed).
 void LoadCustomCameras(CustomCameraTable& table, bool copyToEngine);

@@ -117,11 +117,17 @@ struct GeneratorCall {
 };
 std::vector<GeneratorCall> g_calls;
 
-void RecordingGenerator(int pathKind, int ease1, int ease2, int middleSteps, int endSteps, const double coordinates[18],
-                        std::vector<CameraKey>& eyeKeys, std::vector<CameraKey>& targetKeys) {
-  g_calls.push_back({pathKind, ease1, ease2, middleSteps, endSteps, {coordinates, coordinates + 18}});
-  eyeKeys.push_back({1, 2, 3});
-  targetKeys.push_back({4, 5, 6});
+bool RecordingGenerator(int32_t pathKind, int32_t ease1, int32_t ease2, int32_t middleSteps, int32_t endSteps,
+                        const double* eyeX, const double* targetX, const double* eyeY, const double* targetY,
+                        const double* eyeZ, const double* targetZ, std::vector<CameraKey>* eyeKeys,
+                        std::vector<CameraKey>* targetKeys) {
+  GeneratorCall call{pathKind, ease1, ease2, middleSteps, endSteps, {}};
+  for (const double* values : {eyeX, targetX, eyeY, targetY, eyeZ, targetZ})
+    call.coordinates.insert(call.coordinates.end(), values, values + 3);
+  g_calls.push_back(call);
+  eyeKeys->push_back({1, 2, 3});
+  targetKeys->push_back({4, 5, 6});
+  return true;
 }
 
 TEST(CustomCameras, readable_files_become_cameras_from_10000_with_generated_motion) {
@@ -130,6 +136,7 @@ TEST(CustomCameras, readable_files_become_cameras_from_10000_with_generated_moti
   SetCustomCameraMotionGenerator(RecordingGenerator);
   testsupport::WriteFileBytes(UserFolder("cameradat") / "a.ccf", CameraFile(1, 121, 243, 0));
   testsupport::WriteFileBytes(UserFolder("cameradat") / "b.ccf", CameraFile(0, 60, 0, 1).substr(0, 171));
+  testsupport::WriteFileBytes(UserFolder("cameradat") / "b2.ccf", CameraFile(0, 60, 0, 1) + "x");
   testsupport::WriteFileBytes(UserFolder("cameradat") / "c.ccf", CameraFile(0, 0, 0, 100));
   testsupport::WriteFileBytes(UserFolder("cameradat") / "d.ccf", CameraFile(0, -4, 8, 0));
   fs::create_directories(UserFolder("cameradat") / "e.ccf");
@@ -139,7 +146,7 @@ TEST(CustomCameras, readable_files_become_cameras_from_10000_with_generated_moti
   LoadCustomCameras(table, true);
   SetCustomCameraMotionGenerator(nullptr);
 
-  // The short file, the negative time and the folder take no number.
+  // The short and the long file, the negative time and the folder take no number.
   ASSERT_EQ(table.cameras.size(), 2u);
   EXPECT_EQ(table.used[0], 1);
   EXPECT_EQ(table.used[1], 1);
@@ -160,7 +167,7 @@ TEST(CustomCameras, readable_files_become_cameras_from_10000_with_generated_moti
   EXPECT_EQ(g_calls[0].middleSteps, 30);
   EXPECT_EQ(g_calls[0].endSteps, 60);
   // The file holds start, middle, end eye, then start, middle, end target, each
-  // x y z (values 0..17 here); the generator takes all x values, then y, then z.
+  // x y z (values 0..17 here); the generator takes them axis by axis.
   EXPECT_EQ(g_calls[0].coordinates,
             (std::vector<double>{0, 3, 6, 9, 12, 15, 1, 4, 7, 10, 13, 16, 2, 5, 8, 11, 14, 17}));
 

@@ -14,6 +14,9 @@ bool GenerateMotions(const std::filesystem::path& dataFolder, unsigned seed, std
 bool GenerateStage(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateWeatherTextures(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateMusic(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+bool GenerateEffects(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+// The content catalogue; runs after the content it points at.
+bool GenerateCatalog(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 
 // Packs the whole data folder into "<app>/pacdat/sample_content.pac" beside it.
 bool PackDataFolder(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);

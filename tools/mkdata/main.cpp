@@ -29,6 +29,8 @@ constexpr Generator kGenerators[] = {
     {"stage", mkdata::GenerateStage},
     {"weather textures", mkdata::GenerateWeatherTextures},
     {"music", mkdata::GenerateMusic},
+    {"effects", mkdata::GenerateEffects},
+    {"catalogue", mkdata::GenerateCatalog},
 };
 
 }  // namespace

@@ -1,0 +1,74 @@
+// The catalogue of the generated sample content tree, loaded and installed
+// from its package archives as the dance editor starts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "engine/package/data_file.h"
+#include "engine/package/package_list.h"
+#include "engine/scene/content_tables.h"
+#include "korvel/catalog/catalog_install.h"
+#include "korvel/catalog/content_catalog.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+class SampleCatalog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(MountPackageFiles(FindPackageCandidateFiles()), S_OK);
+    LoadContentCatalog(m_catalog);
+  }
+  void TearDown() override { UnmountPackages(); }
+
+  testsupport::TempHome m_home;
+  testsupport::ScopedAppFolder m_app{testsupport::SampleDataPath().parent_path()};
+  testsupport::MessageBoxScript m_boxes;
+  ContentCatalog m_catalog;
+};
+
+TEST_F(SampleCatalog, every_kind_has_records_that_point_at_sample_files) {
+  for (int kind = 0; kind < kCatalogKindCount; ++kind) {
+    SCOPED_TRACE(kind);
+    EXPECT_GT(GetCatalogRecordCount(m_catalog, kind), 0);
+  }
+  for (const DanceItemRecord& d : m_catalog.danceItems) {
+    EXPECT_TRUE(DataFileExists(d.motionPath)) << d.motionPath;
+    EXPECT_TRUE(DataFileExists(d.thumbnail)) << d.thumbnail;
+  }
+  EXPECT_EQ(m_catalog.faces.size(), 20u) << "the built-in expressions";
+  EXPECT_EQ(m_catalog.lipItems.size(), 6u) << "one lip item per mouth shape";
+  for (const EffectRecord& e : m_catalog.effects) EXPECT_TRUE(DataFileExists(e.meshPath)) << e.meshPath;
+  for (const StageRecord& s : m_catalog.stages) EXPECT_TRUE(DataFileExists(s.meshPath)) << s.meshPath;
+  EXPECT_FALSE(m_catalog.motionOffsets.empty());
+}
+
+TEST_F(SampleCatalog, installation_finds_stage_zero_and_places_the_dancers_at_the_first_preset) {
+  ASSERT_FALSE(m_catalog.initialPositions.empty());
+  static float placed[9];
+  std::memset(placed, 0, sizeof placed);
+  CatalogSceneSteps steps;
+  steps.setInitialPosition = [](int ch, float x, float y, float z) {
+    placed[ch * 3] = x;
+    placed[ch * 3 + 1] = y;
+    placed[ch * 3 + 2] = z;
+  };
+  SetCatalogSceneSteps(steps);
+  ClearContentTables();
+  const CatalogInstallResult result = InstallCatalog(m_catalog);
+  SetCatalogSceneSteps({});
+  EXPECT_TRUE(result.defaultStageFound);
+  EXPECT_EQ(result.skippedRecords, 0);
+  EXPECT_EQ(std::memcmp(placed, m_catalog.initialPositions[0].positions, sizeof placed), 0);
+  EXPECT_EQ(GetDanceTableEntry(0)->length, 480);
+  EXPECT_EQ(GetDanceMotionPath(0), "data/mot/dance_001.anm");
+  EXPECT_EQ(GetCameraTableEntry(1)->targetMode, kCameraCharacterFrame);
+  EXPECT_EQ(GetLipTableEntry(5)->length, 12);
+}
+
+}  // namespace

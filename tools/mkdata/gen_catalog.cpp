@@ -1,0 +1,232 @@
+// The content catalogue of the sample tree: one "DEV_DAT" file of every
+// kind under data/database/, written with the catalogue's own file writer,
+// each pointing at the sample content the other generators make (the dance
+// motions, the stage, the effect ring, the eye, eyebrow and mouth parts),
+// and a small BMP thumbnail per item under data/ui/catalog/.
+//
+//   dtl_0000..0002  the three dances (categories 1, 1, 2), 480 ticks each
+//   ditl_0000, dp_0000, pp_000001.dat   transition tables
+//   fc_0000..0019   the twenty built-in expressions
+//   ltl_0000..0005  the lip items of mouth shapes a, i, u, e, o and closed
+//   etl_0000        the effect ring, for any stage
+//   citl_0000, ctl_0000..0001   a camera item of set 0 with an ordinary and a character camera
+//   cdp_0000        the initial positions of the three dancers
+//   stl_0000        stage 0, the sample stage
+//   fce_, fceb_, fcm_0000..0001 the face editor's eye, eyebrow and mouth parts
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bmp_writer.h"
+#include "content_files.h"
+#include "generators.h"
+#include "korvel/catalog/catalog_file.h"
+#include "korvel/catalog/catalog_kinds.h"
+#include "korvel/catalog/catalog_records.h"
+#include "korvel/catalog/entry_names.h"
+#include "platform/os/cp932.h"
+
+namespace mkdata {
+
+namespace {
+
+constexpr int kDanceTicks = 480;      // eight beats at 120 BPM
+constexpr int kFaceTicks = 120;
+constexpr int kLipTicks = 12;
+constexpr int kEffectTicks = 240;
+constexpr int kCameraTicks = 480;
+constexpr int kThumbWidth = 64, kThumbHeight = 48;
+
+void SetText(char* field, size_t size, const std::string& utf8) {
+  const std::string text = os::Utf8ToCp932(utf8);
+  std::memset(field, 0, size);
+  std::memcpy(field, text.data(), std::min(text.size(), size - 1));
+}
+
+std::string Number(const char* format, int n) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, n);
+  return text;
+}
+
+class CatalogWriter {
+ public:
+  CatalogWriter(const std::filesystem::path& data, std::string* error) : m_data(data), m_error(error) {}
+
+  template <class Record>
+  bool Write(int kind, int number, const Record& record) {
+    const std::string name = FormatCatalogEntryName(kind, number);  // "data/database/..."
+    return WriteContentFile(m_data, name.substr(5), CatalogFileImage(&record, sizeof record), m_error);
+  }
+  bool WritePivot(int endItem, int startItem, int32_t pivotFrame) {
+    char name[64];
+    std::snprintf(name, sizeof name, "database/pp_%03d%03d.dat", endItem, startItem);
+    return WriteContentFile(m_data, name, CatalogFileImage(&pivotFrame, sizeof pivotFrame), m_error);
+  }
+  // A thumbnail in its own hue with a lighter band; returns its data path
+  // (empty after a failed write, which leaves the error set).
+  std::string Thumbnail(const std::string& name, float hue) {
+    const auto image = MakeBmp(kThumbWidth, kThumbHeight, [hue](int x, int y) {
+      const float band = (x + y) % 24 < 8 ? 0.25f : 0.0f;
+      const float h = hue * 6.28318f;
+      return Rgba{0.5f + 0.35f * std::cos(h) + band, 0.5f + 0.35f * std::cos(h - 2.094f) + band,
+                  0.5f + 0.35f * std::cos(h + 2.094f) + band, 1};
+    });
+    const std::string relative = "ui/catalog/" + name + ".bmp";
+    if (!WriteContentFile(m_data, relative, image, m_error)) m_failed = true;
+    return "data/" + relative;
+  }
+  bool Failed() const { return m_failed; }
+
+ private:
+  std::filesystem::path m_data;
+  std::string* m_error;
+  bool m_failed = false;
+};
+
+bool WriteDances(CatalogWriter& w) {
+  const char* names[] = {"ステップ", "ウェーブ", "ターン"};
+  const int categories[] = {1, 1, 2};
+  for (int i = 0; i < 3; ++i) {
+    DanceItemRecord r{};
+    r.head.length = kDanceTicks;
+    r.head.number = i;
+    r.head.movementScale = 1.0f;
+    SetText(r.motionPath, sizeof r.motionPath, Number("data/mot/dance_%03d.anm", i + 1));
+    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("dtl_%04d", i), 0.1f * float(i)));
+    SetText(r.name, sizeof r.name, names[i]);
+    r.category = categories[i];
+    if (!w.Write(kKindDanceItem, i, r)) return false;
+  }
+  return w.Write(kKindDanceTransition, 0, DanceTransitionRecord{}) &&
+         w.Write(kKindDanceTypePivot, 0, DanceTypePivotRecord{}) && w.WritePivot(0, 1, 24);
+}
+
+bool WriteFaces(CatalogWriter& w) {
+  const char* names[] = {"ふつう", "笑顔", "驚き", "怒り", "悲しみ", "目閉じ", "ウインク", "照れ"};
+  for (int i = 0; i < 20; ++i) {
+    FaceRecord r{};
+    r.length = kFaceTicks;
+    r.number = i;
+    // The sample parts have two eyes and two eyebrows.
+    r.expression[kFaceEyePart] = i % 2;
+    r.expression[kFaceEyebrowPart] = (i / 2) % 2;
+    r.expression[kFaceMouthPart] = 0;
+    r.flags = i == 5 ? kFaceInstantSwitch : 0;
+    SetText(r.thumbnailKey, sizeof r.thumbnailKey, Number("fc_%04d", i));
+    SetText(r.name, sizeof r.name, i < 8 ? names[i] : Number("表情 %02d", i + 1));
+    w.Thumbnail(Number("fc_%04d", i), 0.05f * float(i));
+    if (!w.Write(kKindFace, i, r)) return false;
+  }
+  return true;
+}
+
+bool WriteLipItems(CatalogWriter& w) {
+  for (int i = 0; i < 6; ++i) {
+    LipItemRecord r{};
+    r.length = kLipTicks;
+    r.number = i;  // the mouth shape: a, i, u, e, o, closed
+    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("ltl_%04d", i), 0.9f - 0.1f * float(i)));
+    if (!w.Write(kKindLipItem, i, r)) return false;
+  }
+  return true;
+}
+
+bool WriteEffect(CatalogWriter& w) {
+  EffectRecord r{};
+  r.length = kEffectTicks;
+  r.number = 0;
+  r.preloadedMesh = 0;
+  r.stageKind = kAnyStageKind;
+  r.category = 1;
+  SetText(r.meshPath, sizeof r.meshPath, "data/eff/effect_ring_000.x");
+  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("etl_0000", 0.55f));
+  SetText(r.name, sizeof r.name, "光の輪");
+  return w.Write(kKindEffect, 0, r);
+}
+
+bool WriteCameras(CatalogWriter& w) {
+  CameraItemRecord item{};
+  item.key = 0;
+  item.cameraSet = 0;
+  item.animationSetIndex = 0;
+  SetText(item.animationSet, sizeof item.animationSet, "data/camera/Camera_St01_AC_001.anm");
+  if (!w.Write(kKindCameraItem, 0, item)) return false;
+  for (int i = 0; i < 2; ++i) {
+    CameraRecord r{};
+    r.block.length = i == 0 ? kCameraTicks : 0;  // 0: placed items take 60 ticks
+    r.block.number = i;
+    r.block.itemKey = 0;
+    r.block.eyeMode = kCameraMotionFrame;
+    r.block.targetMode = kCameraMotionFrame;
+    SetText(r.block.eyeFrame, sizeof r.block.eyeFrame, Number("Cam_Ch_AC_%03d_null", i + 1));
+    SetText(r.block.targetFrame, sizeof r.block.targetFrame, Number("Cam_Ch_AC_%03d_null2", i + 1));
+    const float eye[3] = {0, 14, -70}, target[3] = {0, 10, 0};
+    std::memcpy(r.block.fixedEye, eye, sizeof eye);
+    std::memcpy(r.block.fixedTarget, target, sizeof target);
+    r.block.scale = 1.0f;
+    r.cameraKind = i == 0 ? kOrdinaryCamera : kCharacterCamera;
+    r.category = 1;
+    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("ctl_%04d", i), 0.7f + 0.1f * float(i)));
+    SetText(r.name, sizeof r.name, i == 0 ? "正面" : "追いかけ");
+    if (!w.Write(kKindCamera, i, r)) return false;
+  }
+  return true;
+}
+
+bool WriteInitialPositions(CatalogWriter& w) {
+  InitialPositionRecord r{};
+  const float positions[9] = {0, 0, 0, -12, 0, -4, 12, 0, -4};
+  std::memcpy(r.positions, positions, sizeof positions);
+  SetText(r.thumbnailA, sizeof r.thumbnailA, w.Thumbnail("cdp_0000_a", 0.3f));
+  SetText(r.thumbnailB, sizeof r.thumbnailB, w.Thumbnail("cdp_0000_b", 0.35f));
+  return w.Write(kKindInitialPosition, 0, r);
+}
+
+bool WriteStage(CatalogWriter& w) {
+  StageRecord r{};
+  r.number = 0;
+  r.cameraSet = 0;
+  const float light0[3] = {-0.4f, -1.0f, 0.6f}, light1[3] = {0.5f, -0.6f, -0.5f};
+  std::memcpy(r.light0, light0, sizeof light0);
+  std::memcpy(r.light1, light1, sizeof light1);
+  r.lightingA0 = r.lightingB0 = 0.5f;
+  r.lightingA1 = r.lightingB1 = 0.5f;
+  r.lightingA2 = r.lightingB2 = 1.0f;
+  r.lightingOffset = 0.0f;
+  SetText(r.meshPath, sizeof r.meshPath, "data/stage/stage_000.x");
+  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("stl_0000", 0.08f));
+  SetText(r.name, sizeof r.name, "木のステージ");
+  return w.Write(kKindStage, 0, r);
+}
+
+bool WriteFaceParts(CatalogWriter& w) {
+  const struct {
+    int kind;
+    const char* prefix;
+  } kinds[] = {{kKindEyePart, "fce"}, {kKindEyebrowPart, "fceb"}, {kKindMouthPart, "fcm"}};
+  for (const auto& k : kinds) {
+    for (int i = 0; i < 2; ++i) {
+      FacePartRecord r{};
+      r.key = i;
+      r.partNumber = i;
+      SetText(r.thumbnail, sizeof r.thumbnail,
+              w.Thumbnail(std::string(k.prefix) + Number("_%04d", i), 0.2f * float(k.kind - 9) + 0.1f * float(i)));
+      if (!w.Write(k.kind, i, r)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GenerateCatalog(const std::filesystem::path& data, unsigned seed, std::string* error) {
+  CatalogWriter w(data, error);
+  return WriteDances(w) && WriteFaces(w) && WriteLipItems(w) && WriteEffect(w) && WriteCameras(w) &&
+         WriteInitialPositions(w) && WriteStage(w) && WriteFaceParts(w) && !w.Failed();
+}
+
+}  // namespace mkdata

@@ -148,8 +148,12 @@ bool ParsePivotName(const std::string& entryName, int* endItem, int* startItem) 
 }  // namespace
 
 void LoadContentCatalog(ContentCatalog& catalog) {
+  // The custom cameras are read before the catalogue (when the application
+  // object is made) and the vertex check runs once per run: both survive.
+  CustomCameraTable customCameras = std::move(catalog.customCameras);
   const bool faceCheckDone = catalog.faceVertexCheckDone;
   catalog = ContentCatalog{};
+  catalog.customCameras = std::move(customCameras);
   catalog.faceVertexCheckDone = faceCheckDone;
   catalog.presence.assign(size_t(kCatalogKindCount) * kCatalogNumberCount, 0);
   DamagedFileList damaged;

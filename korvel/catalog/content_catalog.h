@@ -60,7 +60,8 @@ struct ContentCatalog {
 
 // [SECTION] operations
 
-// Fills every table from the mounted packages (and the user's face folder).
+// Fills every table from the mounted packages (and the user's face folder);
+// the custom cameras, read before, are kept.
 // Each catalogue file that cannot be used is skipped: a wrong header is
 // reported file by file, damaged files together in one message at the end.
 void LoadContentCatalog(ContentCatalog& catalog);

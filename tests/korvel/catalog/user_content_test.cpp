@@ -10,6 +10,7 @@
 #include "engine/util/folders.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/catalog/custom_cameras.h"
+#include "korvel/scene/custom_camera_motion.h"
 #include "platform/os/paths.h"
 #include "tests/korvel/catalog/catalog_fixture.h"
 #include "tests/support/message_box_script.h"
@@ -180,6 +181,27 @@ TEST(CustomCameras, readable_files_become_cameras_from_10000_with_generated_moti
   EXPECT_EQ(still.fixedTarget[0], 109.0f);
   EXPECT_EQ(GetCameraTableEntry(10001)->number, 10001);
   EXPECT_EQ(GetCameraTableEntry(10002)->number, 0);
+
+  // The application reads them before the catalogue, which keeps them.
+  ContentCatalog catalog;
+  LoadCustomCameras(catalog.customCameras, false);
+  testsupport::MessageBoxScript boxes;
+  LoadContentCatalog(catalog);
+  EXPECT_EQ(catalog.customCameras.cameras.size(), 2u);
+}
+
+TEST(CustomCameras, the_scene_generator_gives_one_key_per_frame_step) {
+  testsupport::TempHome home;
+  SetCustomCameraMotionGenerator(static_cast<CustomCameraMotionGenerator>(&korvel::GenerateCustomCameraMotion));
+  testsupport::WriteFileBytes(UserFolder("cameradat") / "a.ccf", CameraFile(0, 120, 240, 0));
+  CustomCameraTable table;
+  LoadCustomCameras(table, false);
+  SetCustomCameraMotionGenerator(nullptr);
+  ASSERT_EQ(table.cameras.size(), 1u);
+  EXPECT_EQ(table.cameras[0].eyeKeys.size(), 30u + 60u + 1u);
+  EXPECT_EQ(table.cameras[0].targetKeys.size(), 91u);
+  EXPECT_FLOAT_EQ(table.cameras[0].eyeKeys.front().x, 0.0f);
+  EXPECT_FLOAT_EQ(table.cameras[0].targetKeys.back().z, 17.0f);
 }
 
 }  // namespace

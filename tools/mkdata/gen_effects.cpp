@@ -1,6 +1,7 @@
 // The sample effect, "data/eff/effect_ring_000.x": a flat ring of light that
-// lies on the floor around the dancers, a rigid model with one glowing
-// material (the catalogue's effect record points at it).
+// lies on the floor around the dancers, a rigid model with one emissive
+// material (the catalogue's effect record points at it). It throws no glare:
+// the stage's light strip stays the one glowing material.
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -22,9 +23,8 @@ constexpr int kSegments = 64;
 SkinnedMesh Ring() {
   SkinnedMesh m;
   m.name = "effect_ring_000";
-  const std::uint32_t glow = AddMaterial(m, {0.9f, 0.8f, 0.3f, 1}, 10, 0.0f);
-  m.materials[glow].emissive = {1.0f, 0.85f, 0.35f, 1};
-  m.materials[glow].glowPower = 3.0f;
+  const std::uint32_t light = AddMaterial(m, {0.9f, 0.8f, 0.3f, 1}, 10, 0.0f);
+  m.materials[light].emissive = {1.0f, 0.85f, 0.35f, 1};
   for (int k = 0; k < kSegments; ++k) {
     const float a = 2 * d3dx::kPi * float(k) / float(kSegments);
     m.positions.push_back({kInnerRadius * std::cos(a), kLift, kInnerRadius * std::sin(a)});
@@ -37,8 +37,8 @@ SkinnedMesh Ring() {
     // Counter-clockwise seen from above, as the stage floor.
     m.triangles.push_back({i0, i1, o1});
     m.triangles.push_back({i0, o1, o0});
-    m.faceMaterial.push_back(glow);
-    m.faceMaterial.push_back(glow);
+    m.faceMaterial.push_back(light);
+    m.faceMaterial.push_back(light);
   }
   ComputeNormals(m);
   for (auto& n : m.normals) n = {0, 1, 0};

@@ -288,6 +288,14 @@ HRESULT PlaySoundSlot(short slot, uint32_t priority, uint32_t flags) {
   if (hr != S_OK) return hr;
   bool busy = (status & (snd::kStatusPlaying | snd::kStatusLooping)) != 0;
   s.playFlags = flags;
+  if (s.totalBytes == 0) {
+    // A sound of no length starts and ends at once: its buffer holds nothing
+    // but silence, which must not read as a second of playing.
+    for (auto& each : s.buffers) each->Stop();
+    s.playing = 0;
+    s.resumePending = 0;
+    return S_OK;
+  }
   if (s.resumePending) {
     SeekSlotLocked(s, s.resumePosition);
   } else if (s.streamed && !busy && s.endMarked) {

@@ -1,5 +1,6 @@
 // WAV sources: a file (through the data-file loader or from disk), the
 // caller's memory block, or a decoded image, read through the slot's reader.
+#include <algorithm>
 #include <cstring>
 
 #include "engine/sound/sound_data_file.h"
@@ -12,12 +13,25 @@ namespace {
 uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 uint32_t Le32(const uint8_t* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
 
-// A PCM format the slot code can count bytes in: whole bytes per sample and
-// the derived fields consistent (a hostile header could claim anything).
-bool UsablePcm(const snd::WaveFormat& f) {
-  return f.formatTag == snd::kFormatPcm && f.channels > 0 && f.bitsPerSample > 0 && f.bitsPerSample % 8 == 0 &&
-         f.samplesPerSec > 0 && f.blockAlign == f.channels * f.bitsPerSample / 8 &&
-         uint64_t(f.avgBytesPerSec) == uint64_t(f.samplesPerSec) * f.blockAlign;
+// A PCM format the slot code can count bytes in: whole bytes per sample. Many
+// writers store a wrong block align or bytes-per-second; both follow from the
+// channels, the bit depth and the rate, so they are computed here (in a wide
+// type: a hostile header could claim anything) and a mismatch only traced.
+bool MakeUsablePcm(snd::WaveFormat& f) {
+  if (f.formatTag != snd::kFormatPcm || f.channels == 0 || f.bitsPerSample == 0 || f.bitsPerSample % 8 != 0 ||
+      f.samplesPerSec == 0) {
+    return false;
+  }
+  uint64_t align = uint64_t(f.channels) * (f.bitsPerSample / 8u);
+  uint64_t perSecond = uint64_t(f.samplesPerSec) * align;
+  if (align > 0xFFFF || perSecond > 0xFFFFFFFFu) return false;
+  if (f.blockAlign != align || f.avgBytesPerSec != perSecond) {
+    EngineTrace("wave format fields corrected[align %u->%u, bytes/s %u->%u]\n", unsigned(f.blockAlign),
+                unsigned(align), unsigned(f.avgBytesPerSec), unsigned(perSecond));
+  }
+  f.blockAlign = uint16_t(align);
+  f.avgBytesPerSec = uint32_t(perSecond);
+  return true;
 }
 
 HRESULT FailParse(SoundSlot& slot) {
@@ -43,7 +57,7 @@ HRESULT ParseWaveSource(SoundSlot& slot) {
   f.blockAlign = Le16(b + 12);
   f.bitsPerSample = Le16(b + 14);
   f.extraSize = 0;
-  if (!UsablePcm(f)) return FailParse(slot);  // compressed formats are refused
+  if (!MakeUsablePcm(f)) return FailParse(slot);  // compressed formats are refused
   slot.waveFormat = f;
   if (!r.Ascend(fmt)) return FailParse(slot);
   if (RewindWaveData(slot) != S_OK) return FailParse(slot);
@@ -55,7 +69,17 @@ HRESULT RewindWaveData(SoundSlot& slot) {
   // The data chunk is searched from just behind the form type, wherever it lies
   // (behind "LIST" or "fact" chunks, or an 18-byte fmt chunk).
   if (!r.Seek(slot.riffChunk.dataOffset + 4)) return E_FAIL;
-  if (!r.FindChunk(snd::FourCC("data"), slot.riffChunk, slot.dataChunk)) return E_FAIL;
+  // A data chunk that runs past the end of the file (an interrupted recording,
+  // or a WAV written to a pipe with sizes of 0xFFFFFFFF) plays the whole frames
+  // that are there; nothing there at all is still a failure.
+  snd::RiffChunk& data = slot.dataChunk;
+  if (!r.FindChunk(snd::FourCC("data"), slot.riffChunk, data, snd::RiffReader::kClipLast)) return E_FAIL;
+  if (data.clipped) {
+    uint32_t align = std::max<uint32_t>(slot.waveFormat.blockAlign, 1);
+    EngineTrace("wave data chunk cut to the file[%u]\n", unsigned(data.size));
+    data.size -= data.size % align;
+    if (data.size == 0) return E_FAIL;
+  }
   return S_OK;
 }
 

@@ -113,10 +113,11 @@ bool RiffReader::DescendRiff(uint32_t formType, RiffChunk& out) {
   uint64_t present = m_size - out.dataOffset;
   out.size = uint32_t(claimed < present ? claimed : present);
   out.formType = formType;
+  out.clipped = claimed > present;
   return true;
 }
 
-bool RiffReader::FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& out) {
+bool RiffReader::FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& out, Overrun overrun) {
   uint64_t parentEnd = parent.dataOffset + parent.size;
   if (parentEnd > m_size) parentEnd = m_size;
   // Each step moves forward by at least the 8-byte chunk header, so the loop is
@@ -127,12 +128,14 @@ bool RiffReader::FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& out)
     if (Read(head, 8) != 8) return false;
     uint32_t size = Le32(head + 4);
     uint64_t dataOffset = at + 8;
-    if (dataOffset + size > parentEnd) return false;
+    bool overruns = dataOffset + size > parentEnd;
+    if (overruns && !(overrun == kClipLast && Le32(head) == id)) return false;
     if (Le32(head) == id) {
       out.id = id;
-      out.size = size;
+      out.size = overruns ? uint32_t(parentEnd - dataOffset) : size;
       out.formType = 0;
       out.dataOffset = dataOffset;
+      out.clipped = overruns;
       return true;
     }
     uint64_t next = dataOffset + size + (size & 1);

@@ -27,6 +27,8 @@ struct RiffChunk {
   uint32_t size = 0;
   uint32_t formType = 0;
   uint64_t dataOffset = 0;
+  // The chunk claimed more bytes than its parent holds and size was cut to them.
+  bool clipped = false;
 };
 
 class RiffReader {
@@ -57,8 +59,10 @@ class RiffReader {
   bool DescendRiff(uint32_t formType, RiffChunk& out);
   // Searches from the cursor, inside parent, for a chunk with the given id and
   // leaves the cursor at its first data byte. A chunk that claims more bytes than
-  // its parent or the file holds ends the search with false.
-  bool FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& out);
+  // its parent or the file holds ends the search with false; with kClipLast the
+  // sought chunk itself is instead cut to the bytes there (out.clipped set).
+  enum Overrun { kRefuse, kClipLast };
+  bool FindChunk(uint32_t id, const RiffChunk& parent, RiffChunk& out, Overrun overrun = kRefuse);
   // Moves the cursor behind a chunk (and its pad byte).
   bool Ascend(const RiffChunk& chunk);
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/os/cp932.h"
+#include "platform/os/paths.h"
 
 namespace {
 
@@ -222,9 +222,11 @@ void ClearSlotFile(int slot, int kind) {
 
 uint64_t GetFileWriteTime(const char* path) {
   if (!path || !*path) return 0;
-  const std::string native = os::Cp932ToUtf8(path);
+  // Resolved as the loaders resolve user paths (application folder, either
+  // separator, names matched without case), so the time is the loaded file's.
+  const std::filesystem::path native = os::ToFileSystemPath(path);
   struct stat st {};
-  if (::stat(native.c_str(), &st) != 0) return 0;
+  if (native.empty() || ::stat(native.c_str(), &st) != 0) return 0;
   const int64_t seconds = static_cast<int64_t>(st.st_mtim.tv_sec);
   const int64_t ticks = seconds * 10000000ll + st.st_mtim.tv_nsec / 100;
   return kFileTimeUnixEpoch + static_cast<uint64_t>(ticks);

@@ -1,21 +1,157 @@
 #include "platform/os/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace os {
 namespace {
 
 std::mutex g_hookMutex;
 std::function<bool(const std::filesystem::path&)> g_failureHook;
-std::atomic<unsigned> g_tempCounter{0};
+std::atomic<uint64_t> g_tempCounter{0};
+
+// A save's temporary sits beside its target as "<stem>.~sv<tag>-<unique>.tmp":
+// the stem is the target's name cut to fit (so that a 255-byte name still has a
+// temporary name that fits), the tag a hash of the whole name (targets whose
+// names share the cut stem keep apart), the unique part random. While a save
+// writes it, it holds an exclusive lock on the temporary; one nobody holds is
+// the debris of a save that was killed, and the next save of the target
+// removes it.
+constexpr size_t kTempStemBytes = 200;
+constexpr int kTempNameAttempts = 16;
+constexpr std::string_view kTempMarker = ".~sv";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempUniqueDigits = 16;
+
+std::string Hex(uint64_t v, int digits) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string s(size_t(digits), '0');
+  for (int i = digits - 1; i >= 0; --i, v >>= 4) s[size_t(i)] = kDigits[v & 15];
+  return s;
+}
+
+// The target's name cut to kTempStemBytes, not inside a UTF-8 sequence.
+std::string TempStem(const std::string& name) {
+  if (name.size() <= kTempStemBytes) return name;
+  size_t cut = kTempStemBytes;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  return name.substr(0, cut);
+}
+
+// "<stem>.~sv<tag>-": what every temporary of the target starts with.
+std::string TempPrefix(const std::string& name) {
+  uint32_t hash = 2166136261u;  // FNV-1a over the whole name
+  for (unsigned char c : name) hash = (hash ^ c) * 16777619u;
+  return TempStem(name) + std::string(kTempMarker) + Hex(hash, 8) + "-";
+}
+
+uint64_t UniqueNumber() {
+  uint64_t v = 0;
+  if (::getrandom(&v, sizeof v, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof v)) {
+    // No entropy yet: the process id, the clock and a counter still differ
+    // from one attempt to the next.
+    v = uint64_t(::getpid()) << 40 ^
+        uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+  }
+  return v ^ (g_tempCounter++ * 0x9E3779B97F4A7C15ull);
+}
+
+bool IsHexDigits(std::string_view s) {
+  for (char c : s) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return !s.empty();
+}
+
+bool IsDigits(std::string_view s) {
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return !s.empty();
+}
+
+// A name as earlier builds made them: "<target name>.tmp<pid>_<n>", with no
+// lock. The current process never makes those, so one with its own process id,
+// or with the id of a process that no longer runs, has no owner.
+bool IsOwnerlessLegacyTemp(std::string_view entry, const std::string& name) {
+  if (entry.size() <= name.size() + 4 || entry.substr(0, name.size()) != name) return false;
+  std::string_view rest = entry.substr(name.size());
+  if (rest.substr(0, 4) != ".tmp") return false;
+  rest.remove_prefix(4);
+  size_t bar = rest.find('_');
+  if (bar == std::string_view::npos || !IsDigits(rest.substr(0, bar)) || !IsDigits(rest.substr(bar + 1))) {
+    return false;
+  }
+  if (bar > 9) return true;  // no process has such an id
+  pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, bar))));
+  return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+}
+
+// Removes the file when no save holds its lock, and it is still the file
+// that was opened (not one made under the same name since).
+void RemoveIfUnlocked(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat opened {}, named {};
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+      ::lstat(file.c_str(), &named) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+    ::unlink(file.c_str());
+  }
+  ::close(fd);
+}
+
+// Clears the temporaries of the target that no running save owns.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+  const std::string name = target.filename().string();
+  const std::string prefix = TempPrefix(name);
+  const size_t tempLength = prefix.size() + kTempUniqueDigits + kTempSuffix.size();
+  std::filesystem::path folder = target.parent_path();
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    bool ours = entry.size() == tempLength && entry.compare(0, prefix.size(), prefix) == 0 &&
+                entry.compare(tempLength - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0 &&
+                IsHexDigits(std::string_view(entry).substr(prefix.size(), kTempUniqueDigits));
+    if (ours || IsOwnerlessLegacyTemp(entry, name)) RemoveIfUnlocked(it->path());
+  }
+}
+
+// Creates and locks a fresh temporary for the target; -1 when none can be made.
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path* temp) {
+  const std::string prefix = TempPrefix(target.filename().string());
+  for (int attempt = 0; attempt < kTempNameAttempts; ++attempt) {
+    std::filesystem::path candidate =
+        target.parent_path() / (prefix + Hex(UniqueNumber(), int(kTempUniqueDigits)) + std::string(kTempSuffix));
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;  // someone's leftover: take another name
+      return -1;
+    }
+    // Another save's clean-up may have taken the file between the open and the
+    // lock; then the name no longer leads to it and a new one is taken.
+    struct stat opened {}, named {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(candidate.c_str(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
+      *temp = std::move(candidate);
+      return fd;
+    }
+    ::close(fd);
+  }
+  return -1;
+}
 
 bool ShouldFail(const std::filesystem::path& target) {
   std::lock_guard<std::mutex> lock(g_hookMutex);
@@ -51,9 +187,9 @@ bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size
   if (target.empty() || target.filename().empty()) return false;
   if (size > 0 && data == nullptr) return false;
   const bool fail = ShouldFail(target);
-  std::filesystem::path temp = target;
-  temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(g_tempCounter++);
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  RemoveStaleTemporaries(target);
+  std::filesystem::path temp;
+  int fd = CreateTemporary(target, &temp);
   if (fd < 0) return false;
   // A replaced file keeps its permissions.
   struct stat old {};
@@ -61,12 +197,11 @@ bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size
   const auto* bytes = static_cast<const uint8_t*>(data);
   bool ok = fail ? (WriteAll(fd, bytes, size / 2), false) : WriteAll(fd, bytes, size);
   ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
+  // The lock is held until the temporary has its final name (or is gone).
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.c_str());
-    return false;
-  }
+  if (!ok) ::unlink(temp.c_str());
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) return false;
   SyncFolder(target.parent_path());
   return true;
 }
@@ -95,6 +230,11 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
   ::close(fd);
   if (!ok) out.clear();
   return ok;
+}
+
+std::filesystem::path TemporaryPathForTesting(const std::filesystem::path& target) {
+  return target.parent_path() /
+         (TempPrefix(target.filename().string()) + Hex(UniqueNumber(), int(kTempUniqueDigits)) + std::string(kTempSuffix));
 }
 
 void SetWriteFailureHookForTesting(std::function<bool(const std::filesystem::path&)> hook) {

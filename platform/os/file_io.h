@@ -10,8 +10,14 @@ namespace os {
 
 // Writes the bytes to a temporary file beside the target, flushes it to disk and
 // renames it over the target, so that the target holds either its old or its new
-// content; false (old file intact, no temporary left) when any step fails.
+// content; false (old file intact, no temporary left) when any step fails. The
+// temporaries of the same target left by saves that were killed are removed
+// first; a leftover never makes the save fail.
 bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size_t size);
+
+// A fresh name of the kind WriteFileAtomic gives its temporaries for the target
+// (tests use it to leave one behind as a killed save would).
+std::filesystem::path TemporaryPathForTesting(const std::filesystem::path& target);
 
 // Reads the whole file into out; false (out emptied) when it cannot be opened or
 // read, is not a regular file, or is larger than maxBytes.

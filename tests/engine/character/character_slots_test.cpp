@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -167,6 +168,20 @@ TEST_F(CharacterSlots, file_write_time_is_a_filetime_and_zero_for_a_missing_file
   EXPECT_GT(t, 132223104000000000ull);
   EXPECT_EQ(GetFileWriteTime((dir.Path() / "missing.chf").string().c_str()), 0u);
   EXPECT_EQ(GetFileWriteTime(nullptr), 0u);
+}
+
+TEST_F(CharacterSlots, file_write_time_resolves_relative_and_backslash_paths_as_the_loaders_do) {
+  testsupport::TempDir dir;
+  testsupport::ScopedAppFolder app(dir.Path());
+  std::filesystem::create_directories(dir.Path() / "User" / "Costume");
+  testsupport::WriteFileBytes(dir.Path() / "User" / "Costume" / "Red.cos", "x");
+  const uint64_t t = GetFileWriteTime((dir.Path() / "User/Costume/Red.cos").string().c_str());
+  ASSERT_GT(t, 0u);
+  for (const char* path : {"User\\Costume\\Red.cos", "user/costume/red.COS", "User/Costume\\Red.cos"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(GetFileWriteTime(path), t);
+  }
+  EXPECT_EQ(GetFileWriteTime("User\\Costume\\Blue.cos"), 0u);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "platform/os/file_io.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +60,63 @@ TEST(AtomicWrite, replaced_file_keeps_its_permissions) {
 TEST(AtomicWrite, missing_folder_is_a_failure) {
   TempDir dir;
   EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / "no/such/file", "a", 1));
+}
+
+TEST(AtomicWrite, the_next_save_clears_what_killed_saves_of_the_target_left) {
+  TempDir dir;
+  auto target = dir.Path() / "dance.tvd";
+  auto other = dir.Path() / "other.tvd";
+  WriteFileBytes(target, "old");
+  // Leftovers as a killed save leaves them: full-size and unlocked; one of an
+  // earlier build's naming with this process's id; one of another target.
+  WriteFileBytes(os::TemporaryPathForTesting(target), std::string(4096, 'x'));
+  WriteFileBytes(os::TemporaryPathForTesting(target), std::string(4096, 'y'));
+  WriteFileBytes(dir.Path() / ("dance.tvd.tmp" + std::to_string(::getpid()) + "_0"), "z");
+  auto othersTemp = os::TemporaryPathForTesting(other);
+  WriteFileBytes(othersTemp, "keep");
+  WriteFileBytes(dir.Path() / "dance.tvd.tmp.notes", "a user's own file");
+  ASSERT_TRUE(os::WriteFileAtomic(target, "new", 3));
+  EXPECT_EQ(ReadFileBytes(target), "new");
+  EXPECT_TRUE(std::filesystem::exists(othersTemp));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "dance.tvd.tmp.notes"));
+  EXPECT_EQ(EntryCount(dir.Path()), 3u);
+}
+
+TEST(AtomicWrite, a_temporary_that_a_running_save_holds_is_left_alone) {
+  TempDir dir;
+  auto target = dir.Path() / "costume.cos";
+  auto live = os::TemporaryPathForTesting(target);
+  WriteFileBytes(live, "being written");
+  int fd = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  EXPECT_TRUE(os::WriteFileAtomic(target, "mine", 4));
+  EXPECT_TRUE(std::filesystem::exists(live));
+  ::close(fd);
+  EXPECT_TRUE(os::WriteFileAtomic(target, "again", 5));
+  EXPECT_FALSE(std::filesystem::exists(live));
+  EXPECT_EQ(ReadFileBytes(target), "again");
+}
+
+TEST(AtomicWrite, names_up_to_the_longest_a_folder_takes_save_and_stay_apart) {
+  TempDir dir;
+  // Two 255-byte names (the most a folder entry takes) that share their first
+  // 250 bytes; and one of multi-byte characters.
+  std::string common(250, 'n');
+  auto a = dir.Path() / (common + "1.dat"), b = dir.Path() / (common + "2.dat");
+  std::string wide;
+  while (wide.size() + 3 <= 251) wide += "\xE3\x81\x82";  // U+3042
+  auto c = dir.Path() / (wide + ".cos");
+  ASSERT_LE(c.filename().string().size(), 255u);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(os::WriteFileAtomic(a, "a", 1));
+    ASSERT_TRUE(os::WriteFileAtomic(b, "b", 1));
+    ASSERT_TRUE(os::WriteFileAtomic(c, "c", 1));
+  }
+  EXPECT_EQ(ReadFileBytes(a), "a");
+  EXPECT_EQ(ReadFileBytes(b), "b");
+  EXPECT_EQ(ReadFileBytes(c), "c");
+  EXPECT_EQ(EntryCount(dir.Path()), 3u);
 }
 
 TEST(WholeFileRead, reads_within_the_limit_and_refuses_beyond_or_folders) {

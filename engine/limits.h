@@ -116,9 +116,16 @@ inline constexpr uint32_t kMp3FrameBufferCapacity = 1441;
 inline constexpr uint32_t kMp3SamplesPerFrameMpeg1 = 1152;
 inline constexpr uint32_t kMp3SamplesPerFrameMpeg2 = 576;
 inline constexpr uint16_t kMp3CodecDelay = 1393;
-// Header of an ID3v2 tag and length of an ID3v1 trailer.
+// Header of an ID3v2 tag (and of its v2.4 footer) and length of an ID3v1 trailer.
 inline constexpr uint32_t kId3v2HeaderBytes = 10;
+inline constexpr uint32_t kId3v2FooterBytes = 10;
 inline constexpr uint32_t kId3v1TrailerBytes = 128;
+// Bytes behind an ID3v2 tag searched for the first frame (padding or junk
+// that writers leave there).
+inline constexpr uint32_t kMp3SyncSearchBytes = 64 * 1024;
+// Samples an MP3 decoder's synthesis puts ahead of the signal, which the
+// encoder delay of a LAME tag does not include.
+inline constexpr uint32_t kMp3DecoderDelaySamples = 529;
 // Panned export: gains change sixty times per second of stereo data.
 inline constexpr uint32_t kPannedWaveUpdatesPerSecond = 60;
 

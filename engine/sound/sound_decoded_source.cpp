@@ -18,7 +18,10 @@ HRESULT SeekDecodedSource(SoundSlot& slot, double seconds) {
   if (slot.mp3) {
     Mp3SourceState& m = *slot.mp3;
     if (seconds < 0 || m.samplesPerFrame == 0) return E_FAIL;
-    uint64_t sample = uint64_t(seconds * m.destinationFormat.samplesPerSec + 0.5);
+    uint64_t wanted = std::min(uint64_t(seconds * m.destinationFormat.samplesPerSec + 0.5), m.totalSamples);
+    m.deliveredBytes = wanted * m.destinationFormat.blockAlign;
+    // The decoded stream runs ahead of the sound by its start padding.
+    uint64_t sample = wanted + m.startPadSamples;
     uint64_t frame = sample / m.samplesPerFrame;
     if (frame > m.frameOffsets.size()) frame = m.frameOffsets.size();
     // Decoding starts one frame early: a frame may use bits of the one before,
@@ -30,17 +33,26 @@ HRESULT SeekDecodedSource(SoundSlot& slot, double seconds) {
     m.readPosition = start < m.frameOffsets.size() ? m.frameOffsets[start] : m.audioStart + m.audioLength;
     m.leftover.clear();
     m.leftoverPos = 0;
+    m.failed = false;
     m.decoder.Reset();
     return S_OK;
   }
   if (!slot.oggState || !slot.oggState->open) return E_FAIL;
-  return ov_time_seek(&slot.oggState->file, seconds) == 0 ? S_OK : E_FAIL;
+  OggDecoderState& ogg = *slot.oggState;
+  if (ov_time_seek(&ogg.file, seconds) != 0) return E_FAIL;
+  ogg.failed = false;
+  ogg.ended = false;
+  return S_OK;
+}
+
+bool DecodedSourceFailed(const SoundSlot& slot) {
+  return (slot.oggState && slot.oggState->failed) || (slot.mp3 && slot.mp3->failed);
 }
 
 int64_t DecodedSourceTotalSamples(SoundSlot& slot) {
-  if (slot.mp3) return int64_t(slot.mp3->frameOffsets.size()) * slot.mp3->samplesPerFrame;
+  if (slot.mp3) return int64_t(slot.mp3->totalSamples);
   if (!slot.oggState || !slot.oggState->open) return -1;
-  return ov_pcm_total(&slot.oggState->file, -1);
+  return slot.oggState->totalSamples;
 }
 
 void CloseDecodedSource(SoundSlot& slot) {

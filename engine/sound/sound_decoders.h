@@ -11,6 +11,7 @@
 
 struct SoundSlot;
 struct OggVorbis_File;
+struct OggDecoderState;
 
 // WAV from a data file (packages first) or from disk; S_OK or E_FAIL.
 HRESULT OpenWaveSource(const char* path, SoundSlot& slot);
@@ -34,8 +35,10 @@ int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state);
 // Decodes up to n PCM bytes into a new WAV image (46-byte header) and reopens
 // the slot's reader on it; an empty chunk means the stream has ended.
 bool DecodeOggChunk(SoundSlot& slot, uint32_t n);
-// Decodes up to n bytes of 16-bit little-endian PCM into a WAV image.
-bool DecodeOggToWaveImage(OggVorbis_File* state, std::vector<uint8_t>* image, uint32_t n);
+// Decodes up to n bytes of 16-bit little-endian PCM in the first link's format
+// into a WAV image. A hole in the stream is stepped over; any other decode
+// error, or a link of another format, ends the data there (marked in state).
+bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, uint32_t n);
 // The decoding library is linked in: binding always succeeds (0) and freeing
 // does nothing.
 int LoadOggDecoder(const char* name);
@@ -58,10 +61,21 @@ inline constexpr uint32_t MPEGLAYER3_FLAG_PADDING_OFF = 2;
 // Frame length in bytes (kept to 16 bits) of a 4-byte MPEG-1/2 layer III
 // header, with the format record; E_FAIL for anything else.
 HRESULT ParseMpegFrameHeader(const uint8_t header[4], Mpeg3WaveFormat* out);
-// Where the MPEG audio of a file lies: behind an ID3v2 tag, before an ID3v1
-// "TAG" trailer. False when the tag claims more than the file holds.
+// Where the MPEG audio of a file lies: behind an ID3v2 tag (and its footer),
+// before an ID3v1 "TAG" trailer. False when the tag claims more than the file
+// holds.
 bool FindMpegAudio(const uint8_t* head, uint32_t headSize, const uint8_t* tail, uint32_t tailSize,
                    uint32_t fileSize, uint32_t* audioStart, uint32_t* audioLength);
+// What a metadata frame ("Xing", "Info" or "VBRI") at the start of the audio
+// says: it holds no sound; a LAME tag behind it gives the encoder delay and the
+// padding at the end, in samples.
+struct Mp3InfoFrame {
+  bool isInfo = false;
+  bool hasGapless = false;
+  uint32_t encoderDelay = 0;
+  uint32_t padding = 0;
+};
+Mp3InfoFrame ParseMp3InfoFrame(const uint8_t* frame, uint32_t size);
 // Converts frames until n PCM bytes are produced (fewer at the end of the
 // audio) into a new WAV image and reopens the slot's reader on it.
 bool DecodeMp3Frames(SoundSlot& slot, uint32_t n);
@@ -69,6 +83,9 @@ bool DecodeMp3Frames(SoundSlot& slot, uint32_t n);
 // The decoded-source interface the slot code uses for Ogg and MP3 alike.
 bool IsDecodedSource(const SoundSlot& slot);
 bool DecodeSourceChunk(SoundSlot& slot, uint32_t n);
+// True when the source met an error it cannot decode past (the sound ends at
+// the last good sample and does not loop).
+bool DecodedSourceFailed(const SoundSlot& slot);
 // Positions the decoder at a time in seconds; E_FAIL when it cannot.
 HRESULT SeekDecodedSource(SoundSlot& slot, double seconds);
 // Length of the stream in samples per channel (negative when unknown).

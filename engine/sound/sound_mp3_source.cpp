@@ -35,7 +35,67 @@ bool FrameAt(snd::RiffReader& r, uint32_t pos, uint32_t end, const Mpeg3WaveForm
   return true;
 }
 
+// The first frame of the audio: the first position within kMp3SyncSearchBytes
+// of its start (writers leave padding or junk behind a tag) holding a frame
+// that another frame like it (or the end of the audio) follows, so that a
+// stray sync word is not taken for one. The search moves a byte at a time and
+// ends within those bytes.
+bool FindFirstFrame(snd::RiffReader& r, uint32_t start, uint32_t end, Mpeg3WaveFormat* format, uint32_t* at) {
+  uint64_t limit = std::min<uint64_t>(end, uint64_t(start) + kMp3SyncSearchBytes);
+  for (uint32_t pos = start; uint64_t(pos) + 4 <= limit; ++pos) {
+    uint8_t h[4];
+    if (!r.Seek(pos) || r.Read(h, 4) != 4) return false;
+    if (h[0] != 0xFF || (h[1] & 0xE0) != 0xE0) continue;
+    Mpeg3WaveFormat f;
+    HRESULT len = ParseMpegFrameHeader(h, &f);
+    if (len < HRESULT(kMinFrameBytes) || uint64_t(pos) + uint32_t(len) > end) continue;
+    uint32_t next = pos + uint32_t(len), ignored = 0;
+    if (next == end || FrameAt(r, next, end, f, &ignored)) {
+      *format = f;
+      *at = pos;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Tag4(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+
+uint32_t Be32(const uint8_t* p) {
+  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
 }  // namespace
+
+Mp3InfoFrame ParseMp3InfoFrame(const uint8_t* frame, uint32_t size) {
+  Mp3InfoFrame info;
+  if (!frame || size < 4) return info;
+  bool mpeg1 = ((frame[1] >> 3) & 3) == 3;
+  bool mono = (frame[3] >> 6) == 3;
+  // The tag stands where the side information of a sound frame would end.
+  uint32_t at = 4 + (mpeg1 ? (mono ? 17 : 32) : (mono ? 9 : 17));
+  if (uint64_t(at) + 8 <= size && (Tag4(frame + at, "Xing") || Tag4(frame + at, "Info"))) {
+    info.isInfo = true;
+    uint32_t flags = Be32(frame + at + 4);
+    uint64_t p = at + 8;
+    if (flags & 1) p += 4;    // frame count
+    if (flags & 2) p += 4;    // byte count
+    if (flags & 4) p += 100;  // seek table
+    if (flags & 8) p += 4;    // quality
+    // The LAME extension: a 9-byte encoder name, then (21 bytes in) the
+    // encoder delay and the padding, 12 bits each. FFmpeg's writers fill in
+    // the same fields under their own names.
+    if (p + 24 <= size && (Tag4(frame + p, "LAME") || Tag4(frame + p, "Lavf") || Tag4(frame + p, "Lavc"))) {
+      uint32_t v = uint32_t(frame[p + 21]) << 16 | uint32_t(frame[p + 22]) << 8 | frame[p + 23];
+      info.hasGapless = true;
+      info.encoderDelay = v >> 12;
+      info.padding = v & 0xFFF;
+    }
+  } else if (4 + 32 + 4 <= size && Tag4(frame + 4 + 32, "VBRI")) {
+    info.isInfo = true;
+  }
+  return info;
+}
 
 HRESULT ParseMpegFrameHeader(const uint8_t header[4], Mpeg3WaveFormat* out) {
   if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0) {
@@ -90,6 +150,8 @@ bool FindMpegAudio(const uint8_t* head, uint32_t headSize, const uint8_t* tail, 
     uint32_t tag = uint32_t(head[6] & 0x7F) << 21 | uint32_t(head[7] & 0x7F) << 14 | uint32_t(head[8] & 0x7F) << 7 |
                    uint32_t(head[9] & 0x7F);
     uint64_t start = uint64_t(kId3v2HeaderBytes) + tag;
+    // Version 4 tags may end in a footer, a copy of the header.
+    if (head[3] == 4 && (head[5] & 0x10)) start += kId3v2FooterBytes;
     if (start > fileSize) return false;  // a tag larger than the file
     *audioStart = uint32_t(start);
     *audioLength = fileSize - uint32_t(start);
@@ -121,11 +183,13 @@ HRESULT OpenMp3Source(const char* path, SoundSlot& slot) {
   }
   if (!FindMpegAudio(head, headSize, tail, tailSize, fileSize, &m->audioStart, &m->audioLength)) return E_FAIL;
   uint32_t end = m->audioStart + m->audioLength;
+  uint32_t firstAt = 0;
+  if (!FindFirstFrame(m->reader, m->audioStart, end, &m->sourceFormat, &firstAt)) return E_FAIL;
+  m->audioLength -= firstAt - m->audioStart;
+  m->audioStart = firstAt;
   uint8_t first[4];
-  if (!m->reader.Seek(m->audioStart) || m->reader.Read(first, 4) != 4) return E_FAIL;
-  HRESULT frame = ParseMpegFrameHeader(first, &m->sourceFormat);
-  if (frame < HRESULT(kMinFrameBytes)) return E_FAIL;
-  m->currentFrameSize = uint16_t(frame);
+  if (!m->reader.Seek(firstAt) || m->reader.Read(first, 4) != 4) return E_FAIL;
+  m->currentFrameSize = m->sourceFormat.nBlockSize;
   m->readPosition = m->audioStart;
   m->frameBuffer.reserve(kMp3FrameBufferCapacity);
   bool mpeg1 = ((first[1] >> 3) & 3) == 3;
@@ -143,12 +207,30 @@ HRESULT OpenMp3Source(const char* path, SoundSlot& slot) {
       ++pos;
     }
   }
+  // A metadata frame at the start is no sound; its LAME tag tells how much of
+  // the decoded sound is encoder and decoder delay and how much padding.
+  Mp3InfoFrame info;
+  if (!m->frameOffsets.empty()) {
+    std::vector<uint8_t> frame(m->sourceFormat.nBlockSize);
+    if (m->reader.Seek(m->frameOffsets[0]) && m->reader.Read(frame.data(), frame.size()) == frame.size()) {
+      info = ParseMp3InfoFrame(frame.data(), uint32_t(frame.size()));
+    }
+    if (info.isInfo) m->frameOffsets.erase(m->frameOffsets.begin());
+  }
   if (m->frameOffsets.empty()) return E_FAIL;
+  uint64_t decoded = uint64_t(m->frameOffsets.size()) * m->samplesPerFrame;
+  m->totalSamples = decoded;
+  if (info.hasGapless) {
+    m->startPadSamples = std::min<uint64_t>(uint64_t(info.encoderDelay) + kMp3DecoderDelaySamples, decoded);
+    uint64_t trimmed = uint64_t(info.encoderDelay) + info.padding;
+    m->totalSamples = std::min(decoded > trimmed ? decoded - trimmed : 0, decoded - m->startPadSamples);
+  }
   const snd::WaveFormat& src = m->sourceFormat.wfx;
   m->destinationFormat = snd::MakePcmFormat(src.channels, src.samplesPerSec, 16, 18);
   const snd::WaveFormat& d = m->destinationFormat;
   m->pcmBytesPerBlock = d.blockAlign * d.samplesPerSec * m->ratioNumerator / m->ratioDenominator / d.blockAlign *
                         d.blockAlign;
+  m->skipBytes = m->startPadSamples * d.blockAlign;
   slot.waveFormat = d;
   slot.fromWav = 0;
   slot.mp3 = std::move(m);
@@ -161,10 +243,13 @@ bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {
   const snd::WaveFormat& d = m.destinationFormat;
   uint32_t end = m.audioStart + m.audioLength;
   size_t frameSamples = size_t(m.samplesPerFrame) * d.channels;
+  // Nothing behind the sound's trimmed end is delivered.
+  uint64_t totalBytes = m.totalSamples * d.blockAlign;
+  n = uint32_t(std::min<uint64_t>(n, totalBytes - std::min(totalBytes, m.deliveredBytes)));
   std::vector<uint8_t> out;
   out.reserve(n);
   std::vector<int16_t> pcm;
-  while (out.size() < n) {
+  while (out.size() < n && !m.failed) {
     size_t ready = m.leftover.size() - m.leftoverPos;
     if (ready) {
       size_t take = std::min(ready, n - out.size());
@@ -173,12 +258,18 @@ bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {
       continue;
     }
     if (m.nextFrame >= m.frameOffsets.size()) break;  // the audio data have ended
-    uint32_t pos = m.frameOffsets[m.nextFrame++];
+    uint32_t pos = m.frameOffsets[m.nextFrame];
     uint32_t len = 0;
-    if (!FrameAt(m.reader, pos, end, m.sourceFormat, &len)) return false;
+    m.frameBuffer.resize(kMp3FrameBufferCapacity);
+    if (!FrameAt(m.reader, pos, end, m.sourceFormat, &len) || len > m.frameBuffer.size() || !m.reader.Seek(pos) ||
+        m.reader.Read(m.frameBuffer.data(), len) != len) {
+      // The frame can no longer be read: the sound ends behind the last good one.
+      EngineTrace("mp3 frame unreadable[%u]\n", unsigned(pos));
+      m.failed = true;
+      break;
+    }
+    ++m.nextFrame;
     m.currentFrameSize = uint16_t(len);
-    m.frameBuffer.resize(len);
-    if (!m.reader.Seek(pos) || m.reader.Read(m.frameBuffer.data(), len) != len) return false;
     pcm.clear();
     int channels = 0, rate = 0;
     bool ok = m.decoder.DecodeFrame(m.frameBuffer.data(), len, &pcm, &channels, &rate);
@@ -196,6 +287,7 @@ bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {
     m.convertedTotal += uint32_t(m.leftover.size());
     m.readPosition = pos + len;
   }
+  m.deliveredBytes += out.size();
   slot.dataReader.OpenOwned(snd::BuildWaveImage(d, out.data(), out.size()));
   return ParseWaveSource(slot) == S_OK;
 }

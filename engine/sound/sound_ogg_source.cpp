@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/sound/ogg_chain_scan.h"
 #include "engine/sound/ogg_memory_reader.h"
 #include "engine/sound/sound_data_file.h"
 #include "engine/sound/sound_decoder_state.h"
 #include "engine/limits.h"
 #include "engine/sound/sound_slot.h"
 #include "engine/util/trace.h"
+#include "platform/os/file_io.h"
 
 namespace {
 
@@ -55,7 +57,19 @@ int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state) {
 
 HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
   std::vector<uint8_t> bytes;
-  bool found = LoadSoundDataFile(path, &bytes);
+  // A file on disk is read whole too (within the data-file limit), so that
+  // the chain can be checked before the library sees it.
+  bool found = LoadSoundDataFile(path, &bytes) ||
+               (path && os::ReadWholeFile(SoundDiskPath(path), bytes, kMaxDataFileBytes));
+  if (found) {
+    size_t end = OggReusedSerialOffset(bytes);
+    if (end < bytes.size()) {
+      // The library would run into the next link as if it went on the first,
+      // with the first link's length: the sound ends where that link begins.
+      EngineTrace("ogg link with a reused serial number ends the sound[%s]\n", path);
+      bytes.resize(end);
+    }
+  }
   slot.oggState.reset();
   auto state = std::make_unique<OggDecoderState>();
   int ok = found ? OpenOggMemory(std::move(bytes), &state->file) : OpenOggFile(path, &state->file);
@@ -64,9 +78,19 @@ HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
     return E_FAIL;
   }
   state->open = true;
-  vorbis_info* info = ov_info(&state->file, -1);
+  vorbis_info* info = ov_info(&state->file, 0);
   if (!info || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0 || info->rate > 0xFFFFFF) {
     return E_FAIL;
+  }
+  state->channels = info->channels;
+  state->rate = info->rate;
+  // The sound is the chain's leading links in the first link's format; it
+  // ends where a link of another format would begin.
+  for (int link = 0; link < ov_streams(&state->file); ++link) {
+    vorbis_info* each = ov_info(&state->file, link);
+    ogg_int64_t samples = ov_pcm_total(&state->file, link);
+    if (!each || each->channels != info->channels || each->rate != info->rate || samples < 0) break;
+    state->totalSamples += samples;
   }
   slot.waveFormat = snd::MakePcmFormat(uint16_t(info->channels), uint32_t(info->rate), 16, 18);
   slot.fromWav = 0;
@@ -74,41 +98,48 @@ HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
   return S_OK;
 }
 
-bool DecodeOggToWaveImage(OggVorbis_File* state, std::vector<uint8_t>* image, uint32_t n) {
-  vorbis_info* info = ov_info(state, -1);
-  if (!info) {
-    ov_clear(state);
-    return false;
-  }
+bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, uint32_t n) {
   // Whole frames only: the library refuses a request smaller than one.
-  uint32_t frame = uint32_t(std::max(info->channels, 1)) * 2;
+  uint32_t frame = uint32_t(state.channels) * 2;
   n -= n % frame;
   std::vector<uint8_t> pcm(n);
   uint32_t done = 0;
-  while (done < n) {
+  while (done < n && !state.failed) {
     int section = 0;
     int ask = int(std::min<uint32_t>(n - done, kOggReadRequestBytes));
-    long got = ov_read(state, reinterpret_cast<char*>(pcm.data() + done), ask, 0, 2, 1, &section);
+    long got = ov_read(&state.file, reinterpret_cast<char*>(pcm.data() + done), ask, 0, 2, 1, &section);
+    if (got == OV_HOLE) {
+      // A missing page: the library has stepped over it and goes on behind.
+      EngineTrace("ogg stream has a hole\n");
+      continue;
+    }
     if (got == 0) break;
     if (got < 0 || got > ask) {
-      ov_clear(state);
-      return false;
+      EngineTrace("ogg decode failed[%ld]\n", got);
+      state.failed = true;
+      break;
+    }
+    vorbis_info* info = ov_info(&state.file, section);
+    if (!info || info->channels != state.channels || info->rate != state.rate) {
+      // A link of another format: the sound ends where it begins (its
+      // samples would play at the wrong speed in the slot's buffers).
+      EngineTrace("ogg link of another format ends the sound\n");
+      state.ended = true;
+      break;
     }
     done += uint32_t(got);
   }
-  snd::WaveFormat f = snd::MakePcmFormat(uint16_t(info->channels), uint32_t(info->rate), 16, 18);
+  snd::WaveFormat f = snd::MakePcmFormat(uint16_t(state.channels), uint32_t(state.rate), 16, 18);
   *image = snd::BuildWaveImage(f, pcm.data(), done);
   return !image->empty();
 }
 
 bool DecodeOggChunk(SoundSlot& slot, uint32_t n) {
   if (!slot.oggState || !slot.oggState->open) return false;
+  OggDecoderState& state = *slot.oggState;
   std::vector<uint8_t> image;
-  if (!DecodeOggToWaveImage(&slot.oggState->file, &image, n)) {
-    // The decoder closed the stream.
-    slot.oggState->open = false;
-    return false;
-  }
+  if (state.ended) n = 0;
+  if (!DecodeOggToWaveImage(state, &image, n)) return false;
   slot.dataReader.OpenOwned(std::move(image));
   return ParseWaveSource(slot) == S_OK;
 }

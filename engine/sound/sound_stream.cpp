@@ -98,29 +98,29 @@ HRESULT FillRegion(SoundSlot& slot, uint32_t offset, uint32_t size) {
   bool decoded = IsDecodedSource(slot);
   SoundRegionMap region{slot.bytesRead, 0, 0, false};
   uint32_t got = 0;
-  auto fail = [&](HRESULT r) {
-    b.Unlock(p1, 0, nullptr, 0);
-    return r;
-  };
+  // A source that fails (a decode error, a read error) ends the sound at the
+  // last good sample, looping or not: the ring never replays what it held.
+  bool failed = false;
   if (!slot.endMarked) {
-    if (decoded && !DecodeSourceChunk(slot, n1)) return fail(E_FAIL);
-    if ((hr = ReadSourceData(slot, dst, n1, &got)) != S_OK) return fail(hr);
+    failed = (decoded && !DecodeSourceChunk(slot, n1)) || ReadSourceData(slot, dst, n1, &got) != S_OK;
+    failed = failed || DecodedSourceFailed(slot);
     region.split = got;
-    if (got < n1 && looping) {
+    if (got < n1 && looping && !failed) {
       // The sound goes on from its start in the same region.
-      if ((hr = RewindSource(slot)) != S_OK) return fail(hr);
-      if (decoded && !DecodeSourceChunk(slot, n1 - got)) return fail(E_FAIL);
       uint32_t more = 0;
-      if ((hr = ReadSourceData(slot, dst + got, n1 - got, &more)) != S_OK) return fail(hr);
-      region.afterValid = true;
-      got += more;
+      failed = RewindSource(slot) != S_OK || (decoded && !DecodeSourceChunk(slot, n1 - got)) ||
+               ReadSourceData(slot, dst + got, n1 - got, &more) != S_OK || DecodedSourceFailed(slot);
+      if (!failed) {
+        region.afterValid = true;
+        got += more;
+      }
     }
   }
   std::memset(dst + got, SilenceOf(slot.waveFormat), n1 - got);
   hr = ToHr(b.Unlock(p1, n1, nullptr, 0));
   if (!slot.endMarked) {
     MapRegion(slot, offset, n1, region);
-    if (!looping && region.split < n1) {
+    if ((!looping || failed) && region.split < n1) {
       // Stop when the cursor reaches the last data byte, not when the next
       // refill finds nothing (the other half may still hold sound).
       b.SetStopMark(offset + region.split);

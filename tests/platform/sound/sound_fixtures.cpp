@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -81,7 +82,7 @@ std::vector<uint8_t> Wav(const snd::WaveFormat& f, const std::vector<uint8_t>& d
   return v;
 }
 
-std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate) {
+std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate, uint32_t serial) {
   std::vector<uint8_t> out;
   vorbis_info vi;
   vorbis_info_init(&vi);
@@ -93,7 +94,7 @@ std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channel
   vorbis_analysis_init(&vd, &vi);
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 12345);  // fixed serial: the same input gives the same file
+  ogg_stream_init(&os, int(serial));  // fixed serial: the same input gives the same file
   ogg_packet h1, h2, h3;
   vorbis_analysis_headerout(&vd, &vc, &h1, &h2, &h3);
   ogg_stream_packetin(&os, &h1);
@@ -139,7 +140,8 @@ std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channel
 
 bool HaveMp3Encoder() { return avcodec_find_encoder_by_name("libmp3lame") != nullptr; }
 
-std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate, int bitRate) {
+std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate, int bitRate,
+                               int* encoderDelay) {
   std::vector<uint8_t> out;
   const AVCodec* codec = avcodec_find_encoder_by_name("libmp3lame");
   if (!codec) return out;
@@ -155,6 +157,8 @@ std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& pcm, uint16_t channel
       return out;
     }
   }
+  // FFmpeg counts the decoder's delay into the padding it reports.
+  if (encoderDelay) *encoderDelay = ctx->initial_padding - 529;
   AVFrame* frame = av_frame_alloc();
   AVPacket* pkt = av_packet_alloc();
   size_t frames = pcm.size() / channels;
@@ -189,6 +193,34 @@ std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& pcm, uint16_t channel
   av_frame_free(&frame);
   avcodec_free_context(&ctx);
   return out;
+}
+
+std::vector<uint8_t> Mp3TagFrame(const uint8_t header[4], uint32_t frames, uint32_t bytes, const char* encoder,
+                                 uint32_t delay, uint32_t padding) {
+  static const uint16_t kKbps[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+  static const uint32_t kRates[4] = {44100, 48000, 32000, 0};
+  uint8_t h[4] = {header[0], header[1], uint8_t(header[2] & ~0x02), header[3]};  // no padding byte
+  uint32_t rate = kRates[(h[2] >> 2) & 3];
+  std::vector<uint8_t> f;
+  if (rate == 0 || ((h[1] >> 3) & 3) != 3) return f;  // MPEG-1 only
+  f.assign(144000u * kKbps[h[2] >> 4] / rate, 0);
+  std::copy(h, h + 4, f.begin());
+  size_t at = 4 + ((h[3] >> 6) == 3 ? 17 : 32);
+  auto put32 = [&](size_t p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) f[p + i] = uint8_t(v >> (24 - 8 * i));
+  };
+  std::memcpy(&f[at], "Info", 4);
+  put32(at + 4, 3);  // frame and byte counts present
+  put32(at + 8, frames);
+  put32(at + 12, bytes);
+  if (encoder) {
+    size_t lame = at + 16;
+    std::memcpy(&f[lame], encoder, std::min<size_t>(std::strlen(encoder), 9));
+    f[lame + 21] = uint8_t(delay >> 4);
+    f[lame + 22] = uint8_t((delay & 15) << 4 | (padding >> 8));
+    f[lame + 23] = uint8_t(padding);
+  }
+  return f;
 }
 
 }  // namespace soundfixtures

@@ -27,11 +27,19 @@ struct WavLayout {
 std::vector<uint8_t> Wav(const snd::WaveFormat& format, const std::vector<uint8_t>& data,
                          const WavLayout& layout = {});
 
-// The PCM as an Ogg Vorbis file (quality 0.6).
-std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate);
+// The PCM as an Ogg Vorbis file (quality 0.6) under the stream serial number.
+std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate,
+                               uint32_t serial = 12345);
 // The PCM as raw MP3 frames at the bit rate; empty when no MP3 encoder is there.
+// encoderDelay receives the samples the encoder put ahead of the PCM.
 std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate,
-                               int bitRate = 128000);
+                               int bitRate = 128000, int* encoderDelay = nullptr);
+// The metadata frame encoders put ahead of MPEG-1 layer III frames: the
+// frames' header (without padding), an "Info" tag with the frame and byte
+// counts and, when encoder names one ("LAME3.100"), the LAME extension with the
+// encoder delay and the padding.
+std::vector<uint8_t> Mp3TagFrame(const uint8_t header[4], uint32_t frames, uint32_t bytes, const char* encoder,
+                                 uint32_t delay, uint32_t padding);
 bool HaveMp3Encoder();
 
 }  // namespace soundfixtures

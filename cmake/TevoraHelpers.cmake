@@ -33,3 +33,21 @@ function(tevora_test name)
     PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# tevora_fuzz_target(<name> SOURCES <files>... [LIBS <targets>...] [SEEDS <folders>...])
+# A libFuzzer program in build/fuzz, built with ASan and UBSan when TEVORA_FUZZ is
+# on under clang (else nothing). The seed folders are listed in
+# build/fuzz/<name>.seeds for scripts/fuzz.sh.
+function(tevora_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
+  if(NOT (TEVORA_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  string(REPLACE ";" "\n" seeds "${ARG_SEEDS}")
+  file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.seeds "${seeds}\n")
+endfunction()

@@ -26,8 +26,10 @@ HRESULT RewindWaveData(SoundSlot& slot);
 // Closes the reader and frees its memory image; E_FAIL when none is open.
 HRESULT CloseWaveReader(SoundSlot& slot);
 
-// Ogg Vorbis stream opened into the slot's decoder state.
+// Ogg Vorbis stream opened into the slot's decoder state: from a file, or from
+// an image in memory (which the stream then owns).
 HRESULT OpenOggSource(const char* path, SoundSlot& slot);
+HRESULT OpenOggMemorySource(std::vector<uint8_t> bytes, SoundSlot& slot);
 // Opens a stream from a disk file or from memory (the data then belong to the
 // stream); 1 on success, 0 on failure.
 int OpenOggFile(const char* path, OggVorbis_File* state);
@@ -44,8 +46,10 @@ bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, u
 int LoadOggDecoder(const char* name);
 void FreeOggDecoder();
 
-// MP3 file opened, ID3 tags skipped, frames counted, PCM format set.
+// MP3 file (or image in memory, then owned by the slot) opened, ID3 tags and a
+// metadata frame skipped, frames counted, PCM format set.
 HRESULT OpenMp3Source(const char* path, SoundSlot& slot);
+HRESULT OpenMp3Memory(std::vector<uint8_t> bytes, SoundSlot& slot);
 // The MPEG layer III format record built from a frame header.
 struct Mpeg3WaveFormat {
   snd::WaveFormat wfx;

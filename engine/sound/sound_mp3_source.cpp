@@ -163,15 +163,11 @@ bool FindMpegAudio(const uint8_t* head, uint32_t headSize, const uint8_t* tail, 
   return true;
 }
 
-HRESULT OpenMp3Source(const char* path, SoundSlot& slot) {
-  slot.mp3.reset();
-  auto m = std::make_unique<Mp3SourceState>();
-  std::vector<uint8_t> bytes;
-  if (LoadSoundDataFile(path, &bytes)) {
-    m->reader.OpenOwned(std::move(bytes));
-  } else if (!path || !m->reader.OpenFile(SoundDiskPath(path))) {
-    return E_FAIL;
-  }
+namespace {
+
+// Finds the frames of the MP3 data the state's reader holds and sets the
+// slot up to decode them.
+HRESULT OpenMp3Reader(std::unique_ptr<Mp3SourceState> m, SoundSlot& slot) {
   if (m->reader.Size() > kMaxDataFileBytes) return E_FAIL;
   uint32_t fileSize = uint32_t(m->reader.Size());
   uint8_t head[kId3v2HeaderBytes] = {};
@@ -235,6 +231,27 @@ HRESULT OpenMp3Source(const char* path, SoundSlot& slot) {
   slot.fromWav = 0;
   slot.mp3 = std::move(m);
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT OpenMp3Source(const char* path, SoundSlot& slot) {
+  slot.mp3.reset();
+  auto m = std::make_unique<Mp3SourceState>();
+  std::vector<uint8_t> bytes;
+  if (LoadSoundDataFile(path, &bytes)) {
+    m->reader.OpenOwned(std::move(bytes));
+  } else if (!path || !m->reader.OpenFile(SoundDiskPath(path))) {
+    return E_FAIL;
+  }
+  return OpenMp3Reader(std::move(m), slot);
+}
+
+HRESULT OpenMp3Memory(std::vector<uint8_t> bytes, SoundSlot& slot) {
+  slot.mp3.reset();
+  auto m = std::make_unique<Mp3SourceState>();
+  m->reader.OpenOwned(std::move(bytes));
+  return OpenMp3Reader(std::move(m), slot);
 }
 
 bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {

@@ -55,28 +55,10 @@ int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state) {
   return 1;
 }
 
-HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
-  std::vector<uint8_t> bytes;
-  // A file on disk is read whole too (within the data-file limit), so that
-  // the chain can be checked before the library sees it.
-  bool found = LoadSoundDataFile(path, &bytes) ||
-               (path && os::ReadWholeFile(SoundDiskPath(path), bytes, kMaxDataFileBytes));
-  if (found) {
-    size_t end = OggReusedSerialOffset(bytes);
-    if (end < bytes.size()) {
-      // The library would run into the next link as if it went on the first,
-      // with the first link's length: the sound ends where that link begins.
-      EngineTrace("ogg link with a reused serial number ends the sound[%s]\n", path);
-      bytes.resize(end);
-    }
-  }
-  slot.oggState.reset();
-  auto state = std::make_unique<OggDecoderState>();
-  int ok = found ? OpenOggMemory(std::move(bytes), &state->file) : OpenOggFile(path, &state->file);
-  if (!ok) {
-    EngineTrace("ogg open failed[%s]\n", path ? path : "");
-    return E_FAIL;
-  }
+namespace {
+
+// Takes over an opened stream: the first link's format becomes the slot's.
+HRESULT AdoptOggStream(std::unique_ptr<OggDecoderState> state, SoundSlot& slot) {
   state->open = true;
   vorbis_info* info = ov_info(&state->file, 0);
   if (!info || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0 || info->rate > 0xFFFFFF) {
@@ -96,6 +78,42 @@ HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
   slot.fromWav = 0;
   slot.oggState = std::move(state);
   return S_OK;
+}
+
+}  // namespace
+
+HRESULT OpenOggMemorySource(std::vector<uint8_t> bytes, SoundSlot& slot) {
+  slot.oggState.reset();
+  size_t end = OggReusedSerialOffset(bytes);
+  if (end < bytes.size()) {
+    // The library would run into the next link as if it went on the first,
+    // with the first link's length: the sound ends where that link begins.
+    EngineTrace("ogg link with a reused serial number ends the sound\n");
+    bytes.resize(end);
+  }
+  auto state = std::make_unique<OggDecoderState>();
+  if (!OpenOggMemory(std::move(bytes), &state->file)) return E_FAIL;
+  return AdoptOggStream(std::move(state), slot);
+}
+
+HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
+  slot.oggState.reset();
+  std::vector<uint8_t> bytes;
+  // A file on disk is read whole too (within the data-file limit), so that
+  // the chain can be checked before the library sees it; a larger one is
+  // decoded from the disk.
+  if (LoadSoundDataFile(path, &bytes) ||
+      (path && os::ReadWholeFile(SoundDiskPath(path), bytes, kMaxDataFileBytes))) {
+    HRESULT hr = OpenOggMemorySource(std::move(bytes), slot);
+    if (hr != S_OK) EngineTrace("ogg open failed[%s]\n", path);
+    return hr;
+  }
+  auto state = std::make_unique<OggDecoderState>();
+  if (!OpenOggFile(path, &state->file)) {
+    EngineTrace("ogg open failed[%s]\n", path ? path : "");
+    return E_FAIL;
+  }
+  return AdoptOggStream(std::move(state), slot);
 }
 
 bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, uint32_t n) {

@@ -21,6 +21,7 @@ namespace {
 std::mutex g_hookMutex;
 std::function<bool(const std::filesystem::path&)> g_failureHook;
 std::atomic<uint64_t> g_tempCounter{0};
+std::atomic<bool> g_sync{true};
 
 // A save's temporary sits beside its target as "<stem>.~sv<tag>-<unique>.tmp":
 // the stem is the target's name cut to fit (so that a 255-byte name still has a
@@ -196,13 +197,13 @@ bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
   const auto* bytes = static_cast<const uint8_t*>(data);
   bool ok = fail ? (WriteAll(fd, bytes, size / 2), false) : WriteAll(fd, bytes, size);
-  ok = ok && ::fsync(fd) == 0;
+  ok = ok && (!g_sync.load() || ::fsync(fd) == 0);
   // The lock is held until the temporary has its final name (or is gone).
   ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
   if (!ok) ::unlink(temp.c_str());
   ok = (::close(fd) == 0) && ok;
   if (!ok) return false;
-  SyncFolder(target.parent_path());
+  if (g_sync.load()) SyncFolder(target.parent_path());
   return true;
 }
 
@@ -236,6 +237,8 @@ std::filesystem::path TemporaryPathForTesting(const std::filesystem::path& targe
   return target.parent_path() /
          (TempPrefix(target.filename().string()) + Hex(UniqueNumber(), int(kTempUniqueDigits)) + std::string(kTempSuffix));
 }
+
+void SetFileSyncForTesting(bool on) { g_sync = on; }
 
 void SetWriteFailureHookForTesting(std::function<bool(const std::filesystem::path&)> hook) {
   std::lock_guard<std::mutex> lock(g_hookMutex);

@@ -23,6 +23,11 @@ std::filesystem::path TemporaryPathForTesting(const std::filesystem::path& targe
 // read, is not a regular file, or is larger than maxBytes.
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t maxBytes);
 
+// Test hook: while off, WriteFileAtomic leaves flushing to the system (the fuzz
+// programs write scratch files for every input, where a flush per file would
+// cost more than the reading they test). On by default.
+void SetFileSyncForTesting(bool on);
+
 // Test hook: while set, WriteFileAtomic asks it before writing each target and,
 // when it returns true, fails half-way through writing the temporary file, as a
 // full disk would. Pass nullptr to remove.

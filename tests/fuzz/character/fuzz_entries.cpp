@@ -41,9 +41,12 @@ struct ScratchAppFolder {
     std::filesystem::create_directories(path / "data" / "mesh", ec);
     std::filesystem::create_directories(path / "data" / "database", ec);
     os::SetAppFolderForTesting(path);
+    // Scratch files need no flush to disk.
+    os::SetFileSyncForTesting(false);
   }
   ~ScratchAppFolder() {
     os::SetAppFolderForTesting({});
+    os::SetFileSyncForTesting(true);
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
   }

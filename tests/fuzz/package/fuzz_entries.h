@@ -9,3 +9,7 @@ void FuzzPacArchive(const uint8_t* data, size_t size);
 
 // Decodes the bytes as a save container with several expected payload sizes.
 void FuzzTvData(const uint8_t* data, size_t size);
+
+// Mounts the bytes as the only package, reads what the data-file loader finds
+// there and builds the parts database from it.
+void FuzzPackageMount(const uint8_t* data, size_t size);

@@ -1,7 +1,7 @@
 // Writes the package fuzz corpus: small valid archives and containers of every
 // mode and kind, and the hostile fixtures (each one damage of a valid file).
 //
-//   package_fuzz_corpus <corpus folder>     (writes <folder>/pac and <folder>/tv)
+//   package_fuzz_corpus <corpus folder>     (writes <folder>/pac, <folder>/tv and <folder>/tv_clear)
 #include <zlib.h>
 
 #include <cstdio>
@@ -148,6 +148,20 @@ void WriteContainers(const fs::path& out, const fs::path& scratch) {
   WriteAll(out / "stream_corrupt.bin", flipped);
 }
 
+// The valid containers again with their sizes and stream in the clear: the
+// seeds of the container target, which scrambles its input as a save does
+// (so that mutations reach the zlib stream rather than only the scrambling).
+void WriteClearContainers(const fs::path& tv, const fs::path& out) {
+  for (const char* name : {"valid_kind1.bin", "valid_kind2.bin", "valid_kind3.bin"}) {
+    std::string b = ReadAll(tv / name);
+    if (b.size() < 20) continue;
+    const uint8_t seed = uint8_t(b[10]);
+    DescrambleTvBytes(seed, b.data() + 12, 8);
+    DescrambleTvBytes(seed, b.data() + 20, b.size() - 20);
+    WriteAll(out / name, b);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +175,7 @@ int main(int argc, char** argv) {
   fs::create_directories(scratch);
   WriteArchives(out / "pac", scratch);
   WriteContainers(out / "tv", scratch);
+  WriteClearContainers(out / "tv", out / "tv_clear");
   fs::remove_all(scratch);
   return 0;
 }

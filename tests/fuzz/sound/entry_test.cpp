@@ -1,6 +1,11 @@
 // The fuzz entry under the ordinary build, on generated inputs (valid files and
-// cut and bent copies), so the fuzz programs' code runs in every test pass.
+// cut and bent copies) and on the stored seed corpus, so the fuzz programs'
+// code runs in every test pass.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "tests/fuzz/sound/sound_fuzz_entry.h"
 #include "tests/platform/sound/sound_fixtures.h"
@@ -23,6 +28,24 @@ TEST(SoundFuzzEntry, generated_inputs_of_every_kind_run_without_fault) {
   Feed(SoundFuzzKind::kOgg, sf::EncodeOgg(tone, 1, 22050));
   if (sf::HaveMp3Encoder()) Feed(SoundFuzzKind::kMp3, sf::EncodeMp3(tone, 1, 22050, 64000));
   FuzzSoundFile(SoundFuzzKind::kMp3, nullptr, 0);
+}
+
+TEST(SoundFuzzEntry, the_stored_seed_corpus_runs_without_fault) {
+  const struct {
+    const char* folder;
+    SoundFuzzKind kind;
+  } kinds[] = {{"wav", SoundFuzzKind::kWav}, {"ogg", SoundFuzzKind::kOgg}, {"mp3", SoundFuzzKind::kMp3}};
+  for (const auto& k : kinds) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(SOUND_FUZZ_CORPUS) / k.folder)) {
+      SCOPED_TRACE(entry.path().string());
+      std::ifstream in(entry.path(), std::ios::binary);
+      std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      Feed(k.kind, bytes);
+      ++files;
+    }
+    EXPECT_GT(files, 0u) << k.folder;
+  }
 }
 
 }  // namespace

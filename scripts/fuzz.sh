@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang, AddressSanitizer and UBSan into
+# build-fuzz/ and runs each for a number of seconds on one core, seeded from
+# its stored corpus (copied to a scratch folder: what the run finds never
+# changes the tree). Prints each target's inputs per second and coverage.
+#   scripts/fuzz.sh [seconds] [target...]   e.g. scripts/fuzz.sh 300 fuzz_sound_mp3
+# Crashes are written to build-fuzz/findings/<target>/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${TEVORA_FUZZ_BUILD_DIR:-$root/build-fuzz}"
+seconds="${1:-60}"
+if ! command -v clang++ >/dev/null; then
+  echo "scripts/fuzz.sh needs clang with libFuzzer (apt-get install clang)" >&2
+  exit 1
+fi
+[ $# -gt 0 ] && shift
+
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DTEVORA_FUZZ=ON -DTEVORA_BUILD_TESTS=ON \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Every target leaves its seed folders in <build>/fuzz/<target>.seeds, one a line.
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[a-z0-9_]*\):.*/\1/p' | sort -u)
+fi
+cmake --build "$build" --parallel "${TEVORA_FUZZ_JOBS:-4}" --target "${targets[@]}"
+
+printf '%-24s %10s %10s %10s %8s\n' target runs exec/s cov features
+status=0
+for t in "${targets[@]}"; do
+  work="$(mktemp -d)"
+  findings="$build/findings/$t"
+  mkdir -p "$findings"
+  if [ -f "$build/fuzz/$t.seeds" ]; then
+    while IFS= read -r seeds; do
+      [ -d "$seeds" ] && find "$seeds" -maxdepth 1 -type f -exec cp {} "$work/" \;
+    done < "$build/fuzz/$t.seeds"
+  fi
+  log="$build/fuzz/$t.log"
+  if ! "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+      -rss_limit_mb=4096 "$work" >"$log" 2>&1; then
+    status=1
+    echo "$t: failed, see $log and $findings" >&2
+  fi
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)"
+  rate="$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)"
+  cov="$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
+  ft="$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)"
+  printf '%-24s %10s %10s %10s %8s\n' "$t" "${runs:-?}" "${rate:-?}" "${cov:-?}" "${ft:-?}"
+  rm -rf "$work"
+done
+exit $status

@@ -1,0 +1,2 @@
+tevora-effect 1
+param float5 x

@@ -1,0 +1,48 @@
+// Every stored fuzz input, every cut of it and a spread of single-byte changes
+// go through the d3dx fuzz targets' code under the ordinary build; a crash or
+// a sanitizer report fails the test.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/fuzz/d3dx/fuzz_entries.h"
+#include "tests/support/temp_home.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> Corpus(const char* kind) {
+  std::vector<std::string> inputs;
+  for (const auto& item : fs::directory_iterator(fs::path(D3DX_FUZZ_CORPUS) / kind))
+    inputs.push_back(testsupport::ReadFileBytes(item.path()));
+  return inputs;
+}
+
+void RunVariants(const std::string& input, void (*target)(const uint8_t*, size_t)) {
+  auto run = [&](const std::string& bytes) { target(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()); };
+  run(input);
+  for (std::size_t n = 0; n < input.size(); ++n) run(input.substr(0, n));
+  const unsigned char values[] = {0x00, 0xFF, 0x7F, 0x80, ' ', '\n', '9', '-'};
+  for (std::size_t at = 0; at < input.size(); at += 3) {
+    std::string changed = input;
+    changed[at] = static_cast<char>(values[at % sizeof(values)]);
+    run(changed);
+  }
+}
+
+TEST(D3dxFuzzCorpus, texture_files_and_their_variants_are_read_without_fault) {
+  const auto inputs = Corpus("texture");
+  EXPECT_GE(inputs.size(), 3u);
+  for (const std::string& input : inputs) RunVariants(input, FuzzTextureFile);
+}
+
+TEST(D3dxFuzzCorpus, effect_texts_and_their_variants_are_read_without_fault) {
+  const auto inputs = Corpus("effect");
+  EXPECT_GE(inputs.size(), 3u);
+  for (const std::string& input : inputs) RunVariants(input, FuzzEffectText);
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "korvel/media/lip_sync_host.h"
 
+#include "korvel/media/media_limits.h"
+#include "korvel/media/waveform_capture.h"
+
 namespace korvel {
 namespace {
 
@@ -18,7 +21,11 @@ class HeadlessLipSyncHost final : public LipSyncHost {
   void ClearVoiceLists() override {}
   void InsertVoiceSegmentsAsLipItems(VoiceSegmentTable*, int) override {}
   void RecordRowsStep(std::string_view, const int*, int) override {}
-  bool RunCaptureProgress(std::string_view) override { return false; }
+  bool RunCaptureProgress(std::string_view, uint8_t** points, int32_t* length) override {
+    WaitForWaveformCapture();
+    int32_t progress = 0;
+    return PollWaveformCapture(points, length, kVoicePointsPerSecond, &progress) == S_OK;
+  }
   void SetMorphBlendGain(double) override {}
   bool IsBgmOpen() const override { return false; }
   void ReopenBgm() override {}

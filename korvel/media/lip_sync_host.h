@@ -4,6 +4,7 @@
 // progress dialog and the scene's mouth gain. The editor installs its host at
 // start-up; until then a headless default answers (30 fps, 4 ticks per frame,
 // tempo 120, no rows) and runs a capture to its end without a dialog.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -40,9 +41,10 @@ class LipSyncHost {
   // (CP932) and refreshes them.
   virtual void RecordRowsStep(std::string_view captionCp932, const int* rowKeys, int keyCount) = 0;
 
-  // Shows the capture progress dialog with the caption (CP932) until the
-  // waveform capture completes or the user cancels; true when it completed.
-  virtual bool RunCaptureProgress(std::string_view captionCp932) = 0;
+  // Shows the capture progress dialog with the caption (CP932), polling the
+  // waveform capture at 100 points per second into *points and *length until
+  // it completes or the user cancels; true when it completed.
+  virtual bool RunCaptureProgress(std::string_view captionCp932, uint8_t** points, int32_t* length) = 0;
   // Sets the gain of the characters' mouth movement.
   virtual void SetMorphBlendGain(double gain) = 0;
   // Whether the project's music is open, and reopening it in the shared player

@@ -16,4 +16,22 @@ inline constexpr int kLipSyncCharacters = 3;
 // Points per second of the voice waveform.
 inline constexpr uint32_t kVoicePointsPerSecond = 100;
 
+// The shared player's ring in the mixer holds this many seconds of the file;
+// the feeder looks at it every kMediaFeedIntervalMs and refills it once at
+// least 1 / kMediaRefillFraction of it has been played.
+inline constexpr uint32_t kMediaRingSeconds = 2;
+inline constexpr int kMediaFeedIntervalMs = 20;
+inline constexpr uint32_t kMediaRefillFraction = 8;
+
+// The waveform capture keeps at most this much decoded sound (about three
+// hours of 44.1 kHz stereo), and makes at most this many points.
+inline constexpr uint64_t kMaxCaptureBytes = 2ull << 30;
+inline constexpr int64_t kMaxWaveformPoints = int64_t(1) << 28;
+// Sound formats the capture converts.
+inline constexpr int kCaptureMaxChannels = 2;
+inline constexpr int kCaptureMinRate = 4000;
+inline constexpr int kCaptureMaxRate = 48000;
+inline constexpr int kCaptureMinBits = 8;
+inline constexpr int kCaptureMaxBits = 16;
+
 }  // namespace korvel

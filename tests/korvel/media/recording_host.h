@@ -41,9 +41,9 @@ class RecordingHost : public korvel::LipSyncHost {
     steps.push_back(os::Cp932ToUtf8(caption));
     stepKeys.assign(keys, keys + count);
   }
-  bool RunCaptureProgress(std::string_view caption) override {
+  bool RunCaptureProgress(std::string_view caption, uint8_t** points, int32_t* length) override {
     progressCaptions.push_back(os::Cp932ToUtf8(caption));
-    return progressResult ? progressResult() : false;
+    return progressResult ? progressResult(points, length) : false;
   }
   void SetMorphBlendGain(double g) override { gain = g; }
   bool IsBgmOpen() const override { return bgmOpen; }
@@ -54,7 +54,7 @@ class RecordingHost : public korvel::LipSyncHost {
   int bgmStartTicks = 0;
   std::string voicePath;
   bool bgmOpen = false;
-  std::function<bool()> progressResult;
+  std::function<bool(uint8_t**, int32_t*)> progressResult;
 
   bool discardDisabled = false;
   int rebuilds = 0;

@@ -1,0 +1,71 @@
+#pragma once
+// Decodes the audio of a media file (WAV, WMA, Ogg Vorbis, MP3 and whatever
+// else FFmpeg reads) to interleaved PCM at the file's own sampling rate, with
+// the file's duration, exact seeking and a probe for a picture stream. Only
+// local files are opened: the name is never taken as a URL or a protocol.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace media {
+
+enum class PcmFormat { kU8, kS16 };
+
+struct AudioFileInfo {
+  // Of the stored audio stream.
+  int channels = 0;
+  int sampleRate = 0;
+  // Sample size of the PCM a decoder hands on: the stored width for PCM
+  // streams (8, 16, 24, 32), 16 for compressed ones.
+  int bitsPerSample = 0;
+  // A moving-picture stream beside the audio (a cover picture does not count).
+  bool hasVideo = false;
+  // Length in seconds; 0 when the file does not tell.
+  double durationSeconds = 0.0;
+};
+
+class AudioFileDecoder {
+ public:
+  // Opens the file's main audio stream; null (error filled when given) when
+  // the file cannot be read or holds no audio that can be decoded.
+  static std::unique_ptr<AudioFileDecoder> Open(const std::filesystem::path& path, std::string* error = nullptr);
+  ~AudioFileDecoder();
+  AudioFileDecoder(const AudioFileDecoder&) = delete;
+  AudioFileDecoder& operator=(const AudioFileDecoder&) = delete;
+
+  const AudioFileInfo& Info() const { return m_info; }
+
+  // The PCM that Read delivers: format and 1 or 2 channels (more are mixed
+  // down, mono is spread). Default: 16-bit, the stream's channels up to 2.
+  bool SetOutput(PcmFormat format, int channels);
+  PcmFormat OutputFormat() const { return m_format; }
+  int OutputChannels() const { return m_channels; }
+  size_t OutputFrameBytes() const;
+
+  // Decodes up to frames sample frames into out; the number delivered, fewer
+  // only at the end of the stream (0 from then on) or after a decoding error.
+  size_t Read(void* out, size_t frames);
+  bool AtEnd() const;
+
+  // Sample frames delivered since the start of the stream (or since the frame
+  // a seek moved to).
+  int64_t Position() const { return m_position; }
+  // Moves to a sample frame: the next Read starts there. False (position
+  // unchanged, reading may go on) when the file cannot be positioned.
+  bool SeekToFrame(int64_t frame);
+
+ private:
+  struct Impl;
+  AudioFileDecoder();
+  bool Refill();
+
+  std::unique_ptr<Impl> m_impl;
+  AudioFileInfo m_info;
+  PcmFormat m_format = PcmFormat::kS16;
+  int m_channels = 0;
+  int64_t m_position = 0;
+};
+
+}  // namespace media

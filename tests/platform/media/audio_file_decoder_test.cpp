@@ -1,0 +1,136 @@
+#include "platform/media/audio_file_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/platform/sound/sound_fixtures.h"
+#include "tests/support/temp_home.h"
+
+namespace sf = soundfixtures;
+
+namespace {
+
+std::vector<int16_t> ReadAll(media::AudioFileDecoder& d) {
+  std::vector<int16_t> out;
+  std::vector<int16_t> chunk(4096 * size_t(d.OutputChannels()));
+  while (size_t got = d.Read(chunk.data(), 4096)) out.insert(out.end(), chunk.begin(), chunk.begin() + long(got) * d.OutputChannels());
+  return out;
+}
+
+class DecoderTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Write(const char* name, const std::vector<uint8_t>& bytes) {
+    const auto path = m_dir.Path() / name;
+    testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+    return path;
+  }
+  testsupport::TempDir m_dir;
+};
+
+// Where the frames after a seek lie in a straight read of the file: the
+// offset from the target (within +-search) at which they match best.
+long BestOffset(const std::vector<int16_t>& all, const std::vector<int16_t>& part, int64_t target, size_t skip,
+                long search) {
+  long best = 0;
+  long bestErr = -1;
+  for (long step = 0; step <= 2 * search; ++step) {
+    long off = step % 2 ? -(step + 1) / 2 : step / 2;  // 0, -1, 1, -2, 2, ...
+    long at = long(target) + off;
+    if (at < 0 || size_t(at) * 2 + part.size() > all.size()) continue;
+    long err = 0;
+    for (size_t i = skip * 2; i < part.size(); ++i) err += std::labs(long(part[i]) - all[size_t(at) * 2 + i]);
+    if (bestErr < 0 || err < bestErr) {
+      bestErr = err;
+      best = off;
+    }
+  }
+  return best;
+}
+
+// A seek lands on the frame asked for: exactly for PCM; for the compressed
+// formats within a codec frame (their pages and frames carry coarse times,
+// and the first frame after a seek may lack what earlier ones held).
+TEST_F(DecoderTest, a_seek_lands_on_the_requested_frame_exactly_for_pcm_and_within_a_frame_when_compressed) {
+  // A rising chirp: no stretch of it repeats, so a match has one place.
+  std::vector<int16_t> tone(size_t(44100) * 4 * 2);
+  for (size_t i = 0; i < tone.size() / 2; ++i) {
+    double t = double(i) / 44100;
+    tone[2 * i] = int16_t(9000 * std::sin(2 * M_PI * (150 + 120 * t) * t));
+    tone[2 * i + 1] = int16_t(7000 * std::sin(2 * M_PI * (300 + 90 * t) * t));
+  }
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    long tolerance;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"t.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone)), 0});
+  cases.push_back({"t.ogg", sf::EncodeOgg(tone, 2, 44100), 1152});
+  if (sf::HaveMp3Encoder()) cases.push_back({"t.mp3", sf::EncodeMp3(tone, 2, 44100), 1152});
+  for (const Case& c : cases) {
+    const auto path = Write(c.name, c.file);
+    auto whole = media::AudioFileDecoder::Open(path);
+    ASSERT_TRUE(whole) << c.name;
+    const std::vector<int16_t> all = ReadAll(*whole);
+    for (int64_t target : {int64_t(100000), int64_t(44100), int64_t(1234)}) {
+      auto d = media::AudioFileDecoder::Open(path);
+      ASSERT_TRUE(d->SeekToFrame(target)) << c.name;
+      EXPECT_EQ(d->Position(), target);
+      std::vector<int16_t> part(4000 * 2);
+      ASSERT_EQ(d->Read(part.data(), 4000), 4000u) << c.name;
+      long offset = BestOffset(all, part, target, c.tolerance ? 1500 : 0, 3000);
+      EXPECT_LE(std::labs(offset), c.tolerance) << c.name << " at " << target;
+      if (c.tolerance == 0) {
+        EXPECT_TRUE(std::equal(part.begin(), part.end(), all.begin() + long(target) * 2));
+      }
+    }
+  }
+}
+
+TEST_F(DecoderTest, reports_the_stored_format_and_mixes_more_channels_down_to_two) {
+  std::vector<uint8_t> six(size_t(6) * 2 * 4410, 0);
+  auto d = media::AudioFileDecoder::Open(Write("six.wav", sf::Wav(snd::MakePcmFormat(6, 44100, 16), six)));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Info().channels, 6);
+  EXPECT_EQ(d->Info().bitsPerSample, 16);
+  EXPECT_EQ(d->OutputChannels(), 2);
+  EXPECT_NEAR(d->Info().durationSeconds, 0.1, 1e-6);
+  EXPECT_EQ(ReadAll(*d).size(), size_t(4410 * 2));
+
+  auto eight = media::AudioFileDecoder::Open(
+      Write("eight.wav", sf::Wav(snd::MakePcmFormat(1, 8000, 8), std::vector<uint8_t>{0, 128, 255, 7})));
+  ASSERT_TRUE(eight);
+  EXPECT_EQ(eight->Info().bitsPerSample, 8);
+  ASSERT_TRUE(eight->SetOutput(media::PcmFormat::kU8, 1));
+  uint8_t u8[8] = {};
+  EXPECT_EQ(eight->Read(u8, 8), 4u);
+  EXPECT_EQ(std::vector<uint8_t>(u8, u8 + 4), (std::vector<uint8_t>{0, 128, 255, 7}));
+  EXPECT_TRUE(eight->AtEnd());
+
+  auto deep = media::AudioFileDecoder::Open(
+      Write("deep.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 24), std::vector<uint8_t>(600, 0))));
+  ASSERT_TRUE(deep);
+  EXPECT_EQ(deep->Info().bitsPerSample, 24);
+  EXPECT_FALSE(deep->Info().hasVideo);
+}
+
+TEST_F(DecoderTest, names_are_only_local_files_and_damaged_files_are_refused) {
+  std::string error;
+  EXPECT_FALSE(media::AudioFileDecoder::Open("http://127.0.0.1:9/a.wav", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(media::AudioFileDecoder::Open(m_dir.Path() / "missing.wav"));
+  EXPECT_FALSE(media::AudioFileDecoder::Open(Write("zeros.wav", std::vector<uint8_t>(4096, 0))));
+  // A WAV cut inside its data still decodes what is there.
+  std::vector<uint8_t> cut = sf::Wav(snd::MakePcmFormat(1, 8000, 16), std::vector<uint8_t>(16000, 1));
+  cut.resize(cut.size() - 7001);
+  auto d = media::AudioFileDecoder::Open(Write("cut.wav", cut));
+  ASSERT_TRUE(d);
+  EXPECT_EQ(ReadAll(*d).size(), size_t(8999 / 2));
+}
+
+}  // namespace

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pindle/screen/part_list.h"
-#include "pindle/screen/screen_bitmap.h"
+#include "engine/util/bmp_image.h"
 #include "pindle/screen/screen_element.h"
 #include "pindle/screen/screen_limits.h"
 #include "pindle/screen/ui_hit_mask.h"
@@ -33,8 +33,8 @@ inline constexpr int kRegisteredCellCount = kColourMarkCellBase + kListCategoryC
 
 // The images of one part: its thumbnail and up to ten colour-variation pictures.
 struct PartImages {
-  ScreenBitmap thumbnail;
-  std::array<ScreenBitmap, kMaxColourThumbnails> colours;
+  CBmpImage thumbnail;
+  std::array<CBmpImage, kMaxColourThumbnails> colours;
 };
 
 struct EditScreenState {
@@ -55,11 +55,11 @@ struct EditScreenState {
   int scrollable = 0, canScrollUp = 0, canScrollDown = 0;
   int presetFirstRow = 0, specialFirstRow = 0;
 
-  ScreenBitmap imageA;  // sheet "data/ui/01a.bmp": cells 0..158, hit shapes, swatch colours
-  ScreenBitmap imageB;  // sheet "data/ui/03a.bmp": cells 159..235, skin swatch colours
-  ScreenBitmap imageC;  // sheet "data/ui/04a.bmp": cells 236..280
-  ScreenBitmap imageW;  // "data/ui/Windmask.bmp": alpha of every thumbnail
-  std::array<std::unique_ptr<ScreenBitmap>, kElementCount> elementMasks;
+  CBmpImage imageA;  // sheet "data/ui/01a.bmp": cells 0..158, hit shapes, swatch colours
+  CBmpImage imageB;  // sheet "data/ui/03a.bmp": cells 159..235, skin swatch colours
+  CBmpImage imageC;  // sheet "data/ui/04a.bmp": cells 236..280
+  CBmpImage imageW;  // "data/ui/Windmask.bmp": alpha of every thumbnail
+  std::array<std::unique_ptr<CBmpImage>, kElementCount> elementMasks;
 
   std::array<UiHitMask, kHitLayerCount> layers;
   UiHitMask swatchMask;
@@ -147,8 +147,9 @@ int LoadColorThumbnails(int slot, int category, int part, int count);
 // The images of a part (null for a category or part out of range); made on first use.
 PartImages* GetPartImages(int category, int part);
 
-}  // namespace EditScreen
-
 // True when the path (CP932, relative to the application folder unless
-// absolute) names an existing file that is not a directory.
+// absolute) names an existing file that is not a directory (the engine's
+// FileExists also counts folders and wildcard matches).
 bool FileExists(const char* path);
+
+}  // namespace EditScreen

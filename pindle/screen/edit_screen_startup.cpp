@@ -27,17 +27,17 @@ bool ReadData(const char* path, std::vector<uint8_t>* out) {
 // Reads one sheet: into a texture slot (when slot >= 0) and into an image
 // (when given). False when the file is missing, is not a bitmap this screen
 // reads, or its texture cannot be made.
-bool LoadSheet(const char* path, int slot, ScreenTextureFormat format, ScreenBitmap* image) {
+bool LoadSheet(const char* path, int slot, ScreenTextureFormat format, CBmpImage* image) {
   std::vector<uint8_t> bytes;
   if (!ReadData(path, &bytes)) return false;
   if (bytes.size() > static_cast<size_t>(kMaxSheetFileBytes)) {
     DebugLog("%s: the file is too large for a sheet\n", path);
     return false;
   }
-  ScreenBitmap parsed;
-  std::string error;
-  if (!parsed.LoadFromMemory(bytes, &error)) {
-    DebugLog("%s: %s\n", path, error.c_str());
+  CBmpImage parsed;
+  CBmpImage& target = image ? *image : parsed;
+  if (!target.LoadFromMemoryCopy(bytes.data(), static_cast<int>(bytes.size()))) {
+    DebugLog("%s: not a bitmap the editing screen reads\n", path);
     return false;
   }
   if (slot >= 0 && !Graphics().CreateTextureFromMemory(slot, bytes.data(), bytes.size(), format, kSheetLogicalSize,
@@ -45,7 +45,6 @@ bool LoadSheet(const char* path, int slot, ScreenTextureFormat format, ScreenBit
     DebugLog("%s: the texture cannot be made\n", path);
     return false;
   }
-  if (image) *image = std::move(parsed);
   return true;
 }
 

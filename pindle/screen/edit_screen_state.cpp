@@ -162,11 +162,11 @@ float GetViewShift() {
   return 512.0f - static_cast<float>(panel ? panel->absX : 0) / 2.0f;
 }
 
-}  // namespace EditScreen
-
 bool FileExists(const char* path) {
   if (!path || !*path) return false;
   std::error_code ec;
   const std::filesystem::path p = os::ToFileSystemPath(path);
   return std::filesystem::exists(p, ec) && !std::filesystem::is_directory(p, ec);
 }
+
+}  // namespace EditScreen

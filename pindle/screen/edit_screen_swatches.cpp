@@ -12,7 +12,7 @@ constexpr int kSwatchSizeCell = 110;
 constexpr int kSwatchFrameCells[3] = {96, 97, 98};  // looks 1..3: frame, hover, pressed
 
 // The colour of a sample: the top-left pixel of its cell as blue, green, red, 0.
-uint32_t SampleColour(const ScreenBitmap& sheet, int cell) {
+uint32_t SampleColour(const CBmpImage& sheet, int cell) {
   const int i = FindCell(cell);
   if (i < 0) return 0;
   const uint32_t p = sheet.GetPixel(kUiCells[i].x, kUiCells[i].y);

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pindle/screen/screen_bitmap.h"
+#include "engine/util/bmp_image.h"
 #include "pindle/screen/screen_limits.h"
 
 // One offered part: fifteen signed 32-bit integers (60 bytes).
@@ -46,7 +46,7 @@ struct RequirementGroup {
 struct PartList {
   std::array<RequirementGroup, kRequirementGroups> groups;
   std::vector<PartListEntry> entries;  // display order
-  ScreenBitmap canvas;                 // 512 x 512 x 32, made at the first scroll
+  CBmpImage canvas;                 // 512 x 512 x 32, made at the first scroll
   int rows = kListRows;                // visible rows
   int firstRow = 0;
   int slot = 0;

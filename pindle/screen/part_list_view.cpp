@@ -48,13 +48,13 @@ void PaintScrollAreas(const ScrollThumbGeometry& g, int thumbY) {
 int ScrollPartList(PartList& list, int row) {
   const int maxRow = std::max(0, GetRowCount(list) - list.rows);
   list.firstRow = std::clamp(row, 0, maxRow);
-  if (!list.canvas.HasBitmap()) list.canvas.Create(kCanvasSize, kCanvasSize, 32);
+  if (!list.canvas.HasFileImage()) list.canvas.Create(kCanvasSize, kCanvasSize, 32);
   for (int k = 0; k < kListVisibleCells; ++k) {
     const PartListEntry e = GetPagePartEntry(list, k);
     if (e.part == kNoListPart) continue;
     const PartImages* images = EditScreen::GetPartImages(list.category, e.part);
-    if (images && images->thumbnail.HasBitmap()) {
-      list.canvas.TransferAll(images->thumbnail, CanvasCellX(k), CanvasCellY(k));
+    if (images && images->thumbnail.HasFileImage()) {
+      list.canvas.TransferAll(&images->thumbnail, CanvasCellX(k), CanvasCellY(k));
     } else {
       // Without a picture the cell is cleared, so that it never shows the
       // thumbnail of the part that was there before the scroll.
@@ -62,9 +62,9 @@ int ScrollPartList(PartList& list, int row) {
         for (int x = 0; x < kThumbnailWidth; ++x) list.canvas.SetPixel(CanvasCellX(k) + x, CanvasCellY(k) + y, 0);
     }
   }
-  const std::vector<uint8_t>& file = list.canvas.FileImage();
-  EditScreen::Graphics().CreateTextureFromMemory(list.texture, file.data(), file.size(), ScreenTextureFormat::kA8R8G8B8,
-                                                 kCanvasSize, kCanvasSize);
+  EditScreen::Graphics().CreateTextureFromMemory(list.texture, list.canvas.FileImage(),
+                                                 static_cast<size_t>(list.canvas.FileImageSize()),
+                                                 ScreenTextureFormat::kA8R8G8B8, kCanvasSize, kCanvasSize);
   for (int k = 0; k < kListVisibleCells; ++k)
     EditScreen::RegisterCell(kListCellBase + kListCellsPerCategory * list.category + k, list.texture, CanvasCellX(k),
                              CanvasCellY(k), kThumbnailWidth, kThumbnailHeight);

@@ -20,12 +20,12 @@ constexpr char kFallbackColourThumbnail[] = "data/ui/__999_00.bmp";
 
 // Reads a picture file into image; false when it is missing or not a bitmap
 // this screen reads (the image is then empty).
-bool ReadPicture(const std::string& path, ScreenBitmap* image) {
+bool ReadPicture(const std::string& path, CBmpImage* image) {
   ++State().thumbnailFileReads;
   char* data = nullptr;
   uint32_t size = 0;
   if (LoadDataFile(path.c_str(), &data, &size) != S_OK || !data) return false;
-  const bool ok = size <= static_cast<uint32_t>(kMaxSheetFileBytes) && image->LoadFromMemory(data, size);
+  const bool ok = size <= static_cast<uint32_t>(kMaxSheetFileBytes) && image->LoadFromMemoryCopy(data, static_cast<int>(size)) != 0;
   FreeDataFile(&data);
   if (!ok) image->Clear();
   return ok;
@@ -71,14 +71,14 @@ PartImages* GetPartImages(int category, int part) {
 int LoadPartThumbnail(int slot, int category, int part) {
   PartImages* images = GetPartImages(category, part);
   if (!images) return 2;
-  if (images->thumbnail.HasBitmap()) return 1;
+  if (images->thumbnail.HasFileImage()) return 1;
   const PictureName name = NameOf(category, part);
   const std::string path = ThumbnailPath(name, category);
-  ScreenBitmap& image = images->thumbnail;
+  CBmpImage& image = images->thumbnail;
   if (!ReadPicture(path, &image) && !ReadPicture(kFallbackThumbnail, &image)) return 2;
   // The thumbnail mask gives every thumbnail its alpha (an 8-bit mask replaces
   // only the alpha channel).
-  image.TransferAll(State().imageW, 0, 0);
+  image.TransferAll(&State().imageW, 0, 0);
   return 0;
 }
 
@@ -88,8 +88,8 @@ int LoadColorThumbnails(int slot, int category, int part, int count) {
   count = std::clamp(count, 1, kMaxColourThumbnails);
   const PictureName name = NameOf(category, part);
   for (int i = 0; i < count; ++i) {
-    ScreenBitmap& image = images->colours[i];
-    if (image.HasBitmap()) continue;
+    CBmpImage& image = images->colours[i];
+    if (image.HasFileImage()) continue;
     const std::string path = ColourThumbnailPath(name, category, i);
     if (!ReadPicture(path, &image) && !ReadPicture(kFallbackColourThumbnail, &image)) return 2;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pindle/screen/screen_bitmap.h"
+#include "engine/util/bmp_image.h"
 
 void UiHitMask::Allocate(int width, int height) {
   m_values.clear();
@@ -36,9 +36,9 @@ void UiHitMask::PaintRect(uint16_t value, int x, int y, int w, int h) {
     std::fill_n(m_values.begin() + static_cast<std::ptrdiff_t>(j) * m_width + x0, std::max(0, x1 - x0), value);
 }
 
-void UiHitMask::Paint(uint16_t value, const ScreenBitmap& shape, int x, int y) {
+void UiHitMask::Paint(uint16_t value, const CBmpImage& shape, int x, int y) {
   m_currentId = value;
-  if (!HasMask() || !shape.HasBitmap()) return;
+  if (!HasMask() || !shape.HasFileImage()) return;
   const int bits = shape.BitsPerPixel();
   for (int j = 0; j < shape.Height(); ++j) {
     const long long py = static_cast<long long>(y) + j;

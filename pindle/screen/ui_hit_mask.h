@@ -9,7 +9,7 @@
 
 #include "pindle/screen/screen_limits.h"
 
-class ScreenBitmap;
+class CBmpImage;
 
 class UiHitMask {
  public:
@@ -34,7 +34,7 @@ class UiHitMask {
   // Every pixel of shape that counts marks the mask at (x + i, y + j) with
   // value: an 8-bit pixel of 128 or more, any 24-bit pixel, a 32-bit pixel
   // whose alpha is 128 or more. Rows are read top to bottom in screen order.
-  void Paint(uint16_t value, const ScreenBitmap& shape, int x, int y);
+  void Paint(uint16_t value, const CBmpImage& shape, int x, int y);
 
  private:
   std::vector<uint16_t> m_values;

@@ -111,11 +111,11 @@ TEST_F(EditScreenStartup, EachLayerReachesItsScreenStateButNotTheCurrentButton) 
 
 TEST_F(EditScreenStartup, HitShapesFollowSheetAAlphaAtTheStateOneCell) {
   // Make the open button's cell transparent on sheet A except one pixel.
-  ScreenBitmap a;
+  CBmpImage a;
   a.Create(1024, 1024, 32);
   const UiCell& open = kUiCells[26];
   a.SetPixel(open.x + 5, open.y + 7, 0x80000000u);
-  screentest::WriteDataFile(App(), "data/ui/01a.bmp", std::string(a.FileImage().begin(), a.FileImage().end()));
+  screentest::WriteDataFile(App(), "data/ui/01a.bmp", std::string(reinterpret_cast<const char*>(a.FileImage()), a.FileImageSize()));
   ASSERT_TRUE(EditScreen::LoadUiSheets(0));
   EXPECT_EQ(HittableIds(0), (std::set<int>{3, 320}));
   EXPECT_EQ(EditScreen::HitTest(452 + 5, 620 + 7), 3);
@@ -250,10 +250,10 @@ TEST_F(EditScreenStartup, SwatchColoursComeFromTheSampleCells) {
 TEST(FileExists, IsTrueForFilesOnly) {
   testsupport::TempDir dir;
   testsupport::WriteFileBytes(dir.Path() / "a.chf", "x");
-  EXPECT_TRUE(FileExists((dir.Path() / "a.chf").string().c_str()));
-  EXPECT_FALSE(FileExists(dir.Path().string().c_str()));
-  EXPECT_FALSE(FileExists((dir.Path() / "b.chf").string().c_str()));
-  EXPECT_FALSE(FileExists(nullptr));
+  EXPECT_TRUE(EditScreen::FileExists((dir.Path() / "a.chf").string().c_str()));
+  EXPECT_FALSE(EditScreen::FileExists(dir.Path().string().c_str()));
+  EXPECT_FALSE(EditScreen::FileExists((dir.Path() / "b.chf").string().c_str()));
+  EXPECT_FALSE(EditScreen::FileExists(nullptr));
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ void AddUserPart(int category, int number, int fileNumber) {
 constexpr char kUserFolder[] = "userabababababababababababababababab/";
 
 uint32_t CanvasPixel(const screentest::RecordingGraphics& g, int slot, int x, int y) {
-  ScreenBitmap canvas;
+  CBmpImage canvas;
   const auto it = g.textures.find(slot);
   if (it == g.textures.end() || !canvas.LoadFromMemory(it->second)) return 0xDEADBEEF;
   return canvas.GetPixel(x, y);
@@ -202,7 +202,7 @@ TEST_F(PartLists, ThumbnailsLoadOnceWithTheMaskAndTheirFallbacks) {
   std::filesystem::remove(App() / "data/ui/__999.bmp");
   AddPart(5, 1);
   EXPECT_EQ(EditScreen::LoadPartThumbnail(0, 5, 1), 2);
-  EXPECT_FALSE(EditScreen::GetPartImages(5, 1)->thumbnail.HasBitmap());
+  EXPECT_FALSE(EditScreen::GetPartImages(5, 1)->thumbnail.HasFileImage());
   EXPECT_EQ(EditScreen::LoadPartThumbnail(0, 33, 1), 2);
   EXPECT_EQ(EditScreen::LoadPartThumbnail(0, 5, 1000), 2);
 }
@@ -223,21 +223,21 @@ TEST_F(PartLists, ColourVariationsStopAtTheFirstFileThatCannotBeRead) {
   const int before = EditScreen::State().thumbnailFileReads;
   EXPECT_EQ(EditScreen::LoadColorThumbnails(0, 12, 3, 4), 2);
   const PartImages* images = EditScreen::GetPartImages(12, 3);
-  EXPECT_TRUE(images->colours[1].HasBitmap());
-  EXPECT_FALSE(images->colours[2].HasBitmap());
+  EXPECT_TRUE(images->colours[1].HasFileImage());
+  EXPECT_FALSE(images->colours[2].HasFileImage());
   EXPECT_EQ(EditScreen::State().thumbnailFileReads - before, 4);  // 00, 01, 02 and its fallback; 03 not tried
 
   screentest::WriteDataFile(App(), "data/ui/__999_00.bmp", Thumbnail(0x777777));
   EXPECT_EQ(EditScreen::LoadColorThumbnails(0, 12, 3, 25), 0);  // at most ten
   EXPECT_EQ(images->colours[3].GetPixel(0, 0), 0xFF777777u);    // no mask on colour pictures
-  EXPECT_TRUE(images->colours[9].HasBitmap());
+  EXPECT_TRUE(images->colours[9].HasFileImage());
   EXPECT_EQ(images->colours[0].GetPixel(0, 0), 0xFF000000u);
 
   AddUserPart(3, 700, 14);
   screentest::WriteDataFile(App(), std::string(kUserFolder) + "data/eye/D_014_00.BMP", Thumbnail(0x445566));
   EXPECT_EQ(EditScreen::LoadColorThumbnails(0, 3, 700, 0), 0);  // a count of 0 loads one
   EXPECT_EQ(EditScreen::GetPartImages(3, 700)->colours[0].GetPixel(0, 0), 0xFF445566u);
-  EXPECT_FALSE(EditScreen::GetPartImages(3, 700)->colours[1].HasBitmap());
+  EXPECT_FALSE(EditScreen::GetPartImages(3, 700)->colours[1].HasFileImage());
 }
 
 TEST_F(PartLists, MarkingSetsWornAndColourFromTheCharacter) {

@@ -8,14 +8,14 @@ namespace screentest {
 
 namespace {
 
-std::string Bytes(const ScreenBitmap& b) { return std::string(b.FileImage().begin(), b.FileImage().end()); }
+std::string Bytes(const CBmpImage& b) { return std::string(reinterpret_cast<const char*>(b.FileImage()), b.FileImageSize()); }
 
-void Fill(ScreenBitmap& b, uint32_t value) {
+void Fill(CBmpImage& b, uint32_t value) {
   for (int y = 0; y < b.Height(); ++y)
     for (int x = 0; x < b.Width(); ++x) b.SetPixel(x, y, value);
 }
 
-void PaintCell(ScreenBitmap& sheet, int cell, uint32_t value) {
+void PaintCell(CBmpImage& sheet, int cell, uint32_t value) {
   const UiCell& c = kUiCells[cell];
   for (int y = 0; y < c.h; ++y)
     for (int x = 0; x < c.w; ++x) sheet.SetPixel(c.x + x, c.y + y, value);
@@ -24,7 +24,7 @@ void PaintCell(ScreenBitmap& sheet, int cell, uint32_t value) {
 }  // namespace
 
 std::string MakeBmp(int w, int h, int bits, uint32_t fill) {
-  ScreenBitmap b;
+  CBmpImage b;
   b.Create(w, h, bits);
   Fill(b, fill);
   return Bytes(b);
@@ -38,13 +38,13 @@ void WriteScreenFiles(const std::filesystem::path& app, const std::set<std::stri
   auto write = [&](const std::string& name, const std::string& bytes) {
     if (!omit.count(name)) WriteDataFile(app, "data/ui/" + name, bytes);
   };
-  ScreenBitmap a;
+  CBmpImage a;
   a.Create(1024, 1024, 32);
   Fill(a, 0xFF404040u);
   for (int i = 0; i < kSwatchesPerGroup; ++i)
     PaintCell(a, kFaceHairSampleCells[i], 0xFF000000u | kFaceHairSwatchColours[i]);
   write("01a.bmp", Bytes(a));
-  ScreenBitmap b;
+  CBmpImage b;
   b.Create(1024, 1024, 32);
   Fill(b, 0xFF808080u);
   for (int i = 0; i < kSwatchesPerGroup; ++i) PaintCell(b, kSkinSampleCellBase + i, 0xFF000000u | kSkinSwatchColours[i]);

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "pindle/screen/edit_screen.h"
-#include "pindle/screen/screen_bitmap.h"
+#include "engine/util/bmp_image.h"
 #include "pindle/screen/screen_graphics.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"

@@ -2,21 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include "pindle/screen/screen_bitmap.h"
+#include <memory>
+
+#include "engine/util/bmp_image.h"
 
 namespace {
 
 // A 3 x 3 shape whose pixels count or not by the depth's rule: the centre
 // column "half" values sit just below and at the threshold.
-ScreenBitmap Shape(int bits) {
-  ScreenBitmap b;
+std::unique_ptr<CBmpImage> Shape(int bits) {
+  auto image = std::make_unique<CBmpImage>();
+  CBmpImage& b = *image;
   b.Create(3, 3, bits);
   for (int y = 0; y < 3; ++y) {
     b.SetPixel(0, y, bits == 32 ? 0x7FFFFFFFu : 127);  // below 128 (alpha for 32 bits)
     b.SetPixel(1, y, bits == 32 ? 0x80000000u : 128);  // exactly 128
     b.SetPixel(2, y, 0);
   }
-  return b;
+  return image;
 }
 
 TEST(UiHitMask, PaintCountsPixelsByTheShapeDepth) {
@@ -27,7 +30,7 @@ TEST(UiHitMask, PaintCountsPixelsByTheShapeDepth) {
   for (const Case& c : {Case{8, false, true, false}, Case{24, true, true, true}, Case{32, false, true, false}}) {
     UiHitMask m;
     m.Allocate();
-    m.Paint(7, Shape(c.bits), 10, 20);
+    m.Paint(7, *Shape(c.bits), 10, 20);
     for (int y = 20; y < 23; ++y) {
       EXPECT_EQ(m.ValueAt(10, y) == 7, c.col0) << c.bits;
       EXPECT_EQ(m.ValueAt(11, y) == 7, c.col1) << c.bits;
@@ -40,10 +43,10 @@ TEST(UiHitMask, PaintCountsPixelsByTheShapeDepth) {
 TEST(UiHitMask, PaintingClipsAtTheScreenEdges) {
   UiHitMask m;
   m.Allocate();
-  const ScreenBitmap shape = Shape(24);
-  m.Paint(3, shape, 1022, 766);  // two columns and two rows inside
+  const auto shape = Shape(24);
+  m.Paint(3, *shape, 1022, 766);  // two columns and two rows inside
   EXPECT_EQ(m.ValueAt(1023, 767), 3);
-  m.Paint(4, shape, -2, -2);
+  m.Paint(4, *shape, -2, -2);
   EXPECT_EQ(m.ValueAt(0, 0), 4);
   m.PaintRect(5, 1020, -5, 100, 8);
   EXPECT_EQ(m.ValueAt(1023, 2), 5);

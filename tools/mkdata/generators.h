@@ -13,6 +13,7 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned seed
 bool GenerateMotions(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateStage(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateWeatherTextures(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+bool GenerateEditScreen(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateMusic(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateEffects(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 // The content catalogue; runs after the content it points at.

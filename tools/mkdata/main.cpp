@@ -31,6 +31,7 @@ constexpr Generator kGenerators[] = {
     {"music", mkdata::GenerateMusic},
     {"effects", mkdata::GenerateEffects},
     {"catalogue", mkdata::GenerateCatalog},
+    {"editing screen", mkdata::GenerateEditScreen},
 };
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The look of the character editor's screen: the suite's night stage in deep
+// indigo, Pindle's amber as the accent, pale text. Shared by every picture of
+// the screen sheets.
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+
+namespace mkdata::screenart {
+
+inline const QColor kInk(0x14, 0x10, 0x26);       // darkest background
+inline const QColor kNight(0x22, 0x19, 0x3D);     // panels
+inline const QColor kDusk(0x34, 0x27, 0x57);      // raised controls
+inline const QColor kHaze(0x4A, 0x3A, 0x78);      // hovered controls
+inline const QColor kLine(0x6E, 0x5E, 0xA6);      // borders
+inline const QColor kPale(0xF4, 0xEF, 0xFF);      // text
+inline const QColor kMist(0xB9, 0xAE, 0xD8);      // quieter text
+inline const QColor kAmber(0xFF, 0xB5, 0x47);     // Pindle's accent: selection, hover
+inline const QColor kAmberDeep(0xC9, 0x7E, 0x1C);
+inline const QColor kMint(0x6B, 0xE3, 0xB0);      // what the character wears
+
+// DejaVu Sans for Latin text with IPA Gothic for Japanese, sized in pixels.
+QFont ScreenFont(int pixelSize, bool bold = false);
+// The largest font up to pixelSize whose text fits the width.
+QFont FittedFont(const QString& text, int pixelSize, bool bold, double width);
+QColor WithAlpha(const QColor& c, int alpha);
+
+// A rounded plate filled with a vertical gradient from top to bottom, with a
+// one-pixel border (none when border is invalid).
+void Plate(QPainter& p, const QRectF& r, double radius, const QColor& top, const QColor& bottom,
+           const QColor& border);
+// Text centred in a rectangle, fitted to its width.
+void CentredText(QPainter& p, const QRectF& r, const QString& text, int pixelSize, bool bold, const QColor& colour);
+// Text at the left of a rectangle, vertically centred.
+void LeftText(QPainter& p, const QRectF& r, const QString& text, int pixelSize, bool bold, const QColor& colour);
+
+}  // namespace mkdata::screenart

@@ -142,3 +142,32 @@ inline constexpr int kSpriteParentChainLimit = 2048;
 inline constexpr int kBillboardCount = 1024;           // billboards 0..1023
 inline constexpr int kSceneObjectCount = 256;          // scene objects 0..255
 inline constexpr int kParticleCount = 1024;            // weather particles (one billboard each)
+
+// --- binary frame and mesh file
+// Longest frame, container, bone, set and animation name the file may hold
+// (a length of kMeshBinNameLimit or more fails the read).
+inline constexpr std::uint32_t kMeshBinNameLimit = 2048;
+// Entries of the vertex declaration as the file stores it.
+inline constexpr int kMeshBinDeclarationEntries = 65;
+// Attribute tables shorter than this use the reader's fixed table.
+inline constexpr std::uint32_t kMeshBinScratchRanges = 256;
+// The influence arrays start at this many entries and grow to a bone's need.
+inline constexpr std::uint32_t kMeshBinScratchInfluences = 0x20000;
+// The writer's buffer grows by the request plus this many bytes.
+inline constexpr std::uint32_t kMeshBinGrowBytes = 32768;
+// Mesh containers one frame record may declare (a count above is corrupt).
+inline constexpr std::uint32_t kMeshBinMaxContainers = 4096;
+// Frames the posing recursion may go down from the root.
+inline constexpr int kMeshBinMaxFrameDepth = 256;
+// Bone ids one bone-combination entry may carry (palette size).
+inline constexpr std::uint32_t kMeshBinMaxPalette = 256;
+
+// --- frame merging and vertex morphs
+// The eye mesh a part brings onto a face that already has one is renamed to this.
+inline constexpr char kEyeLookFrameName[] = "m_ey_kuro";
+// Layout names (mesh containers) one morph target covers.
+inline constexpr int kMorphLayoutNames = 10;
+inline constexpr std::size_t kMorphLayoutNameBytes = 128;
+// Bytes of one morph element: position and normal (float32 triples) and the
+// target vertex index (int32).
+inline constexpr std::size_t kMorphElementBytes = 28;

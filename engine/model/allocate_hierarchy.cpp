@@ -198,6 +198,9 @@ d3dx::HRESULT CAllocateHierarchy::DestroyMeshContainer(d3dx::MeshContainer* base
   auto* container = static_cast<SkinMeshContainer*>(base);
   delete[] container->Name;
   delete[] container->pAdjacency;
+  // Material texture names are the container's own copies (binary models).
+  for (std::uint32_t i = 0; container->pMaterials && i < container->NumMaterials; ++i)
+    delete[] container->pMaterials[i].pTextureFilename;
   delete[] container->pMaterials;
   ReleaseTextures(container->Textures);
   ReleaseTextures(container->SecondTextures);

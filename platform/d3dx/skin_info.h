@@ -48,6 +48,13 @@ class SkinInfo : public RefCounted {
                            const float* weights);
   // The largest number of bones that move one vertex.
   HRESULT GetMaxVertexInfluences(std::uint32_t* maxPerVertex) const;
+  // The weight below which an influence counts for nothing; kept for the
+  // files that store it (the conversion keeps every influence it is given).
+  float GetMinBoneInfluence() const { return m_minBoneInfluence; }
+  HRESULT SetMinBoneInfluence(float weight) {
+    m_minBoneInfluence = weight;
+    return S_OK;
+  }
 
   // Converts `mesh` (the mesh this skin describes) for indexed skinning with a
   // palette of `paletteSize` bones: faces are grouped by material into bone
@@ -75,6 +82,7 @@ class SkinInfo : public RefCounted {
   };
   std::uint32_t m_numVertices = 0;
   std::uint32_t m_fvf = 0;
+  float m_minBoneInfluence = 0;
   std::vector<Bone> m_bones;
 };
 

@@ -216,7 +216,7 @@ TEST_F(LoadTest, failing_loads_report_and_return_the_failure) {
   text.replace(at, 4, "\"Nowhere\"");
   Write("data/model/nobone.x", text);
   EXPECT_EQ(m_mesh->Load("data/model/nobone.x", 0, 0), d3dx::E_FAIL);
-  // The binary model reader is not there: the load fails as an invalid call.
+  // A binary model that is not there fails as an invalid call.
   m_mesh = std::make_unique<CSkinMesh9>(m_device.Get(), kSlot);
   EXPECT_EQ(m_mesh->Load("data/model/m.XB", 0, 1), d3dx::D3DERR_INVALIDCALL);
   ASSERT_EQ(boxes.Count(), 1u) << "only an invalid call or a lack of memory is shown";

@@ -109,9 +109,35 @@ HRESULT CreateMeshFVF(std::uint32_t numFaces, std::uint32_t numVertices, std::ui
 
 HRESULT Mesh::LockVertexBuffer(std::uint32_t flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
-  if (!(flags & kLockReadOnly)) m_gpuDirty = true;
+  if (!(flags & (kLockReadOnly | kLockNoDirtyUpdate))) m_gpuDirty = true;
   *data = m_vertices.data();
   return S_OK;
+}
+
+HRESULT Mesh::AddDirtyVertexRange(std::uint32_t first, std::uint32_t count) {
+  if (first >= m_numVertices || count == 0) return S_OK;
+  const std::uint32_t end = first + std::min(count, m_numVertices - first);
+  if (m_dirtyFirst >= m_dirtyEnd) {
+    m_dirtyFirst = first;
+    m_dirtyEnd = end;
+  } else {
+    m_dirtyFirst = std::min(m_dirtyFirst, first);
+    m_dirtyEnd = std::max(m_dirtyEnd, end);
+  }
+  return S_OK;
+}
+
+bool Mesh::GetPendingVertexUpload(std::uint32_t* first, std::uint32_t* count) const {
+  std::uint32_t f = 0, n = 0;
+  if (m_gpuDirty || !m_gpu) {
+    n = m_numVertices;
+  } else if (m_dirtyFirst < m_dirtyEnd) {
+    f = m_dirtyFirst;
+    n = m_dirtyEnd - m_dirtyFirst;
+  }
+  if (first) *first = f;
+  if (count) *count = n;
+  return n > 0;
 }
 
 HRESULT Mesh::LockIndexBuffer(std::uint32_t flags, void** data) {

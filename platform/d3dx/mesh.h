@@ -46,6 +46,9 @@ inline constexpr std::uint32_t MESH_MANAGED = 0x220;
 
 // Lock flag: the caller only reads what it locked.
 inline constexpr std::uint32_t kLockReadOnly = 0x10;
+// Lock flag: the lock marks nothing for upload; the caller names what it
+// wrote with AddDirtyVertexRange (in-place edits of a few vertices).
+inline constexpr std::uint32_t kLockNoDirtyUpdate = 0x8000;
 
 // Bytes of one vertex of the format; 0 for a format without position.
 std::uint32_t GetFVFVertexSize(std::uint32_t fvf);
@@ -71,13 +74,21 @@ class Mesh : public RefCounted {
   bool Uses32BitIndices() const { return (m_options & MESH_32BIT) != 0; }
 
   // Direct access to the three buffers; their content stays between locks. A
-  // lock without the read-only flag (0x10) marks the GPU copy for upload.
+  // lock without the read-only flag (0x10) or kLockNoDirtyUpdate marks the
+  // whole GPU copy for upload.
   HRESULT LockVertexBuffer(std::uint32_t flags, void** data);
   HRESULT UnlockVertexBuffer() { return S_OK; }
   HRESULT LockIndexBuffer(std::uint32_t flags, void** data);
   HRESULT UnlockIndexBuffer() { return S_OK; }
   HRESULT LockAttributeBuffer(std::uint32_t flags, std::uint32_t** data);
   HRESULT UnlockAttributeBuffer() { return S_OK; }
+  // Marks vertices first .. first + count - 1 for the next upload, which then
+  // sends the span from the lowest to the highest marked vertex only (unless
+  // the whole buffer is marked). Counts past the end are cut there.
+  HRESULT AddDirtyVertexRange(std::uint32_t first, std::uint32_t count);
+  // What the next upload sends of the vertex buffer: false when nothing,
+  // else the first vertex and the count (all vertices when wholly marked).
+  bool GetPendingVertexUpload(std::uint32_t* first, std::uint32_t* count) const;
 
   // The vertex buffer for reading (GetNumBytesPerVertex bytes per vertex).
   const std::uint8_t* GetVertexData() const { return m_vertices.data(); }
@@ -129,6 +140,9 @@ class Mesh : public RefCounted {
   std::vector<AttributeRange> m_attributeTable;
   std::unique_ptr<MeshGpuCopy> m_gpu;
   bool m_gpuDirty = true;
+  // Marked vertices [first, end) below a wholly clean buffer; empty when first >= end.
+  std::uint32_t m_dirtyFirst = 0;
+  std::uint32_t m_dirtyEnd = 0;
 };
 
 // A zero-filled mesh of that size and format. 16-bit indices need at most

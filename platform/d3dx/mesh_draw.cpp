@@ -50,13 +50,23 @@ bool Mesh::UploadTo(gfx::Device* device) {
   if (m_gpuDirty) {
     if (!Fill(g.vertices.Get(), m_vertices) || !Fill(g.indices.Get(), m_indices)) return false;
     m_gpuDirty = false;
+  } else if (m_dirtyFirst < m_dirtyEnd) {
+    // Only the span of vertices edited in place since the last upload.
+    const std::uint32_t offset = m_dirtyFirst * m_vertexSize;
+    const std::uint32_t bytes = (m_dirtyEnd - m_dirtyFirst) * m_vertexSize;
+    void* p = nullptr;
+    if (g.vertices->Lock(offset, bytes, &p, 0) != gfx::Result::Ok || !p) return false;
+    std::memcpy(p, m_vertices.data() + offset, bytes);
+    if (g.vertices->Unlock() != gfx::Result::Ok) return false;
   }
+  m_dirtyFirst = m_dirtyEnd = 0;
   return true;
 }
 
 void Mesh::DropGpuCopy() {
   m_gpu.reset();
   m_gpuDirty = true;
+  m_dirtyFirst = m_dirtyEnd = 0;
 }
 
 HRESULT Mesh::DrawSubset(gfx::Device* device, std::uint32_t attribId) {

@@ -1,0 +1,80 @@
+#include "tests/fuzz/model/fuzz_entries.h"
+
+#include <cstring>
+
+#include "engine/character/part_record.h"
+#include "engine/model/frame_walk.h"
+#include "engine/model/mesh_bin_file.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/skin_mesh.h"
+#include "engine/model/vertex_morph.h"
+#include "engine/package/data_buffer.h"
+#include "tests/support/skin_model_builder.h"
+
+namespace {
+
+constexpr int kFuzzSlot = 77;
+
+// Poses the tree the way a load would see it: combined matrices from the
+// local ones, bone pointers bound where the bones are there.
+void Pose(SkinFrame* root) {
+  CSkinMesh9 mesh(kFuzzSlot);
+  mesh.SetFrameRoot(root);
+  mesh.SetupBoneMatrixPointers(root);
+  d3dx::Matrix identity;
+  d3dx::MatrixIdentity(&identity);
+  mesh.UpdateFrameMatrices(root, &identity);
+  mesh.SetFrameRoot(nullptr);
+}
+
+}  // namespace
+
+int FuzzMeshBinImage(const uint8_t* data, size_t size) {
+  SkinFrame* root = nullptr;
+  d3dx::AnimationController* controller = nullptr;
+  if (MeshBinReadImage(&root, &controller, data, size) == 1) {
+    ByteBuffer again;
+    if (root) MeshBinBuildImage(root, controller, &again);
+    if (controller) controller->AdvanceTime(0.25, nullptr);
+    Pose(root);
+  }
+  testsupport::DestroyTree(root);
+  d3dx::SafeRelease(controller);
+  return 0;
+}
+
+int FuzzVertexFileImage(const uint8_t* data, size_t size) {
+  if (size < part::kRecordBytes) return 0;
+  static bool placed = false;
+  if (!placed) {
+    SkinFrame* root = testsupport::NewFrame("Root");
+    testsupport::StripSpec spec;
+    spec.pairs = 6;
+    spec.bones = {"Root"};
+    testsupport::AddContainer(root, testsupport::NewStripContainer("face", spec));
+    testsupport::AddContainer(root, testsupport::NewStripContainer("m_ey_kuro"));
+    auto* mesh = new CSkinMesh9(kFuzzSlot);
+    mesh->SetFrameRoot(root);
+    PlaceSkinMeshInSlot(kFuzzSlot, mesh);
+    placed = true;
+  }
+  PartRecord record;
+  std::memcpy(record.Data(), data, part::kRecordBytes);
+  const size_t payload = size - part::kRecordBytes;
+  // As the vertex file loader takes it: the whole rest, exactly as declared.
+  if (payload == 0 || record.VertexDataSize() != static_cast<int32_t>(payload)) {
+    record.SetInt32At(part::kDataSize, 0);
+    return 0;
+  }
+  auto* bytes = static_cast<uint8_t*>(AllocZeroedBuffer(payload));
+  std::memcpy(bytes, data + part::kRecordBytes, payload);
+  record.AdoptVertexData(bytes, static_cast<int32_t>(payload));
+  ApplyVertexMorph(&record, &record, &record, 0.5f, kFuzzSlot);
+  ApplyVertexMorph4(&record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
+  ApplyVertexMorph6(&record, &record, &record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
+  ApplyCharacterVertexMorph(&record, &record, kFuzzSlot, 0);
+  BoneMorphEntry entry{};
+  std::memcpy(&entry, data + 348, sizeof entry);
+  ApplyBoneOffsetMorph(entry, kFuzzSlot, 0);
+  return 0;
+}

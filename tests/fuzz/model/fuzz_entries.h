@@ -1,0 +1,12 @@
+#pragma once
+// The bodies of the model fuzz targets, shared by the libFuzzer programs and
+// the corpus test.
+#include <cstddef>
+#include <cstdint>
+
+// A binary model image through the reader; what it builds is written again
+// and posed once.
+int FuzzMeshBinImage(const uint8_t* data, size_t size);
+// A vertex file image (part record and payload) as layout and target of the
+// vertex morphs over a small model in a mesh slot.
+int FuzzVertexFileImage(const uint8_t* data, size_t size);

@@ -1,7 +1,9 @@
-// The dancer's models: every part as a text X model in its category's folder
-// ("data/body/A_000.x", "data/eye/D_000.x", ...) with its material list and
-// texture animation table, and the whole default dancer in one model, the
-// neutral dancer of the tab preview ("data/ui/Thumbnail/step_003.x"); models
+// The dancer's models: every part as a text X model and as a binary model in
+// its category's folder ("data/body/A_000.x" and "A_000.XB", "data/eye/D_000.x",
+// ...; both in the vertex order the engine draws, xb_parts.h) with its
+// material list and texture animation table, and the whole default dancer in
+// one model, the neutral dancer of the tab preview
+// ("data/ui/Thumbnail/step_003.x"); models
 // with the ponytail get its bone physics file (".phy") beside them, and each
 // folder the tone textures its models' materials name (tone_textures.h).
 // Then the part records that list the parts (part_records.h).
@@ -17,30 +19,32 @@
 #include "part_records.h"
 #include "physics_file.h"
 #include "tone_textures.h"
+#include "xb_parts.h"
 #include "xtext_writer.h"
 
 namespace mkdata {
 
 bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*seed*/, std::string* error) {
-  const std::vector<DancerPart> parts = BuildDancerParts();
+  std::vector<DancerPart> parts = BuildDancerParts();
+  if (!OrderPartsForSkinning(parts, error)) return false;
   std::vector<int> allBones;
   for (size_t i = 0; i < DancerRig().size(); ++i) allBones.push_back(int(i));
   // Tone textures by folder below data/.
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> textures;
   for (const DancerPart& part : parts) {
-    XModel model;
-    model.meshes = ToneMeshes(part.meshes, &textures[part.folder]);
-    model.scale = kSceneScale;
-    // The body carries the whole skeleton; the other parts the bones they
-    // are weighted to, with their parents.
-    if (part.letter == 'A') model.extraBones = allBones;
+    const XModel model = PartModel(part, ToneMeshes(part.meshes, &textures[part.folder]));
     const std::string base = part.folder + "/" + part.FileTitle();
     // An eye's look companion is drawn by the name it takes once merged, so
     // its material entries carry that name.
     std::vector<SkinnedMesh> listed = model.meshes;
     if (part.suffix == "_V")
       for (SkinnedMesh& m : listed) m.name = kEyeLookContainer;
-    if (!WriteContentFile(dataFolder, base + ".x", WriteXText(model), error) ||
+    // The same model as text and as the binary model that characters are
+    // assembled from.
+    const std::string text = WriteXText(model);
+    std::vector<std::uint8_t> binary;
+    if (!WriteContentFile(dataFolder, base + ".x", text, error) || !BinaryModelImage(text, &binary, error) ||
+        !WriteContentFile(dataFolder, base + ".XB", binary, error) ||
         !WriteMaterialFiles(dataFolder, base, listed, error))
       return false;
     // The rear hair swings: its physics file sits beside the model.

@@ -1,0 +1,174 @@
+// Characters assembled from the sample parts: one body mesh and one instance
+// in the first slot, every worn part merged into it, the costume rules
+// deciding what is worn.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/character/character_layout.h"
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/data_tables.h"
+#include "engine/graphics/device_holder.h"
+#include "engine/model/character_assembly.h"
+#include "engine/model/frame_walk.h"
+#include "engine/model/instance_slots.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/morph_table.h"
+#include "engine/character/part_record.h"
+#include "engine/model/skin_mesh.h"
+#include "platform/d3dx/skin_info.h"
+#include "tests/support/gfx_device.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+constexpr int kFirst = 60;
+
+class CharacterAssembly : public testsupport::GfxTest {
+ protected:
+  void SetUp() override {
+    GfxTest::SetUp();
+    CD3DDeviceHolder::SetDevice(m_device.Get());
+    ASSERT_EQ(m_mount.Result(), S_OK);
+    ASSERT_EQ(LoadEngineDataTables(), S_OK);
+    CharacterRecord record;
+    ResetCharacterRecord(&record);
+    CopyCharacterRecordIn(0, &record);
+  }
+  void TearDown() override {
+    for (int s = kFirst; s < kFirst + 40; ++s) {
+      DeleteMeshInstance(s);
+      FreeSkinMeshSlot(s);
+    }
+    ClearAllDataTables();
+    CD3DDeviceHolder::SetDevice(nullptr);
+  }
+  // Wears part `number` of costume piece category 12, 20, 13, 14, 21, 15 or 22.
+  static void Wear(int category, int number) {
+    static const int order[] = {12, 20, 13, 14, 21, 15, 22};
+    for (int i = 0; i < 7; ++i)
+      if (order[i] == category) GetCharacterSlot(0)->SetInt32At(chr::kCostume + 8 * std::size_t(i), number);
+  }
+  static std::set<int> PartTypes(int slot) {
+    std::set<int> types;
+    for (int c = 0; c < 32; ++c)
+      if (InstanceHasPartType(slot, c)) types.insert(c);
+    return types;
+  }
+
+  testsupport::TempDir m_emptyApp;
+  testsupport::ScopedAppFolder m_app{m_emptyApp.Path()};
+  testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
+                                    testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
+};
+
+}  // namespace
+
+TEST_F(CharacterAssembly, the_default_character_becomes_one_body_mesh_and_instance_with_every_part_merged) {
+  const int end = LoadCharacterParts(0, kFirst, 0);
+  ASSERT_GT(end, kFirst + 5);
+  CSkinMesh9* body = GetSkinMeshSlot(kFirst);
+  ASSERT_NE(body, nullptr);
+  ASSERT_NE(GetMeshInstance(kFirst), nullptr);
+  for (int s = kFirst + 1; s < end; ++s) {
+    EXPECT_EQ(GetSkinMeshSlot(s), nullptr) << s;
+    EXPECT_EQ(GetMeshInstance(s), nullptr) << s;
+  }
+  EXPECT_EQ(GetInstanceKind(kFirst), 0);
+  EXPECT_EQ(GetInstanceCharacterIndex(kFirst), 0);
+  const std::set<int> types = PartTypes(kFirst);
+  for (int c : {0, 3, 5, 6, 8, 9, 10, 11, 12, 20}) EXPECT_TRUE(types.count(c)) << "part type " << c;
+  EXPECT_TRUE(TestInstanceFlag(kFirst, 0)) << "the body keeps its meshes as loaded";
+
+  // The eye look part joined beside the eye, and every skinned container
+  // points at the body tree's bones.
+  EXPECT_NE(d3dx::FrameFind(body->GetFrameRoot(), "m_ey_kuro"), nullptr);
+  EXPECT_EQ(GetEyeLookSlot(0), end - 1);
+  int containers = 0;
+  WalkFramesChildrenFirst(body->GetFrameRoot(), [&](SkinFrame* f) {
+    return WalkContainers(f, [&](SkinMeshContainer* c) {
+      ++containers;
+      if (!c->pSkinInfo) return true;
+      EXPECT_EQ(c->BoneMatrixPointers.size(), c->pSkinInfo->GetNumBones()) << c->Name;
+      for (std::uint32_t b = 0; b < c->BoneMatrixPointers.size(); ++b) {
+        auto* bone = static_cast<SkinFrame*>(d3dx::FrameFind(body->GetFrameRoot(), c->pSkinInfo->GetBoneName(b)));
+        EXPECT_EQ(c->BoneMatrixPointers[b], bone ? &bone->CombinedTransformationMatrix : nullptr) << c->Name;
+      }
+      return true;
+    });
+  });
+  EXPECT_EQ(body->GetContainerCount(), containers) << "the draw tables hold the merged containers";
+  EXPECT_GT(containers, 8);
+
+  // The face parts' morph targets are in the character's table.
+  MorphTable* morphs = GetCharacterMorphTable(0);
+  for (int slot : {0, 3, kEyeGazeSlotStart, kEyeGazeSlotStart + 5 * 3 + 4, MorphRangeStart(5), MorphRangeStart(6) + 3}) {
+    EXPECT_NE(morphs->Slot(slot)->VertexData(), nullptr) << slot;
+    EXPECT_EQ(morphs->Slot(slot)->Int32At(part::kElementSize), 28) << slot;
+  }
+  EXPECT_EQ(morphs->Slot(4)->VertexData(), nullptr) << "the eye has targets 0..3 only";
+
+  // The merged character poses like one model.
+  body->AdvanceAndPose(0, nullptr);
+  EXPECT_GT(body->GetFrameWorldPosition("DanceBiped_Head").y, 10.0f);
+  auto* look = static_cast<SkinFrame*>(d3dx::FrameFind(body->GetFrameRoot(), "m_ey_kuro"));
+  ASSERT_NE(look, nullptr);
+  ASSERT_NE(look->pMeshContainer, nullptr);
+  EXPECT_STREQ(look->pMeshContainer->Name, "m_ey_kuro");
+}
+
+TEST_F(CharacterAssembly, sets_replace_the_pieces_they_cover) {
+  struct Case {
+    const char* what;
+    int innerSet, outerSet, outerTop;
+    std::set<int> worn, notWorn;
+  };
+  const Case cases[] = {
+      {"an inner set hides the inner top and bottom", 1, 999, 999, {13}, {12, 20}},
+      {"an outer set hides the outer top and bottom", 999, 1, 1, {15, 12}, {14, 21}},
+      {"an outer top alone is worn over the inner top", 999, 999, 1, {14, 12, 20}, {13, 15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CharacterRecord record;
+    ResetCharacterRecord(&record);
+    CopyCharacterRecordIn(0, &record);
+    Wear(13, c.innerSet);
+    Wear(15, c.outerSet);
+    Wear(14, c.outerTop);
+    Wear(21, 0);
+    LoadCharacterParts(0, kFirst, 0);
+    const std::set<int> types = PartTypes(kFirst);
+    for (int k : c.worn) EXPECT_TRUE(types.count(k)) << k;
+    for (int k : c.notWorn) EXPECT_FALSE(types.count(k)) << k;
+  }
+}
+
+TEST_F(CharacterAssembly, a_morph_target_file_is_kept_only_at_its_header_size_plus_the_stated_payload) {
+  PartRecord header;
+  header.SetInt32At(part::kDataSize, 56);
+  const std::string image(reinterpret_cast<const char*>(header.Data()), part::kRecordBytes);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"header and payload", image + std::string(56, '\1'), true},
+      {"the header alone", image, false},
+      {"a byte short", image + std::string(55, '\1'), false},
+      {"a byte over", image + std::string(57, '\1'), false},
+  };
+  PartRecord slot;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::WriteFileBytes(m_emptyApp.Path() / "data/t.vtx", c.bytes);
+    EXPECT_EQ(LoadMorphTargetFile("data/t.vtx", &slot), c.kept ? S_OK : E_FAIL);
+    EXPECT_EQ(slot.VertexData() != nullptr, c.kept);
+    EXPECT_EQ(slot.VertexDataSize(), c.kept ? 56 : 0);
+  }
+}

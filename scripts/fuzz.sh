@@ -25,6 +25,8 @@ else
 fi
 cmake --build "$build" --parallel "${TEVORA_FUZZ_JOBS:-4}" --target "${targets[@]}"
 
+# Leaks of system libraries the programs cannot free are listed, not reported.
+export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 printf '%-24s %10s %10s %10s %8s\n' target runs exec/s cov features
 status=0
 for t in "${targets[@]}"; do

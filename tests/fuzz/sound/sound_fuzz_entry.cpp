@@ -2,6 +2,10 @@
 
 #include <vector>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
 #include "engine/sound/sound_system.h"
@@ -80,6 +84,10 @@ void FuzzDecoded(SoundFuzzKind kind, const uint8_t* data, size_t size) {
 }  // namespace
 
 void FuzzSoundFile(SoundFuzzKind kind, const uint8_t* data, size_t size) {
+  // The decoder's complaints about every broken frame would cost more than
+  // the decoding.
+  static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+  (void)quiet;
   if (kind == SoundFuzzKind::kWav) {
     FuzzWave(data, size);
   } else {

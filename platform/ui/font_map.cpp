@@ -1,6 +1,7 @@
 #include "platform/ui/font_map.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <algorithm>
 #include <QStringList>
 #include <cmath>
@@ -64,5 +65,28 @@ QFont MakeFont(std::string_view faceUtf8, int height, int weight) {
 QFont DefaultGuiFont() { return MakeFont("MS UI Gothic", kDefaultGuiFontHeight); }
 
 QFont DialogFont() { return MakeFont("MS UI Gothic", -12); }
+
+QFont PictureFont(int pixelSize, bool bold) {
+  QFont font;
+  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setStyleStrategy(QFont::PreferAntialias);
+  return font;
+}
+
+QFont FittedPictureFont(const QString& text, int pixelSize, bool bold, double width, int minPixelSize) {
+  QFont font = PictureFont(pixelSize, bold);
+  while (font.pixelSize() > minPixelSize && QFontMetricsF(font).horizontalAdvance(text) > width)
+    font.setPixelSize(font.pixelSize() - 1);
+  return font;
+}
+
+QColor WithAlpha(const QColor& colour, int alpha) {
+  QColor c = colour;
+  c.setAlpha(alpha);
+  return c;
+}
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // ("ＭＳ Ｐゴシック", "MS UI Gothic", ...) are not on this system; each is mapped,
 // here and nowhere else, to an installed Japanese-capable font (IPA fonts from
 // the distribution, then Noto CJK as a second choice).
+#include <QColor>
 #include <QFont>
 #include <QString>
 #include <string_view>
@@ -25,5 +26,16 @@ QFont DefaultGuiFont();
 
 // The dialogs' font, "MS UI Gothic" at 9 points.
 QFont DialogFont();
+
+// The font of the suite's drawn pictures (menus, screen sheets): DejaVu Sans
+// for Latin text with IPA Gothic for Japanese, sized in pixels so that the
+// pictures do not depend on the screen's DPI.
+QFont PictureFont(int pixelSize, bool bold);
+// The picture font made smaller, one pixel at a time down to minPixelSize,
+// until text fits in width.
+QFont FittedPictureFont(const QString& text, int pixelSize, bool bold, double width, int minPixelSize);
+
+// A colour with a different alpha (0..255).
+QColor WithAlpha(const QColor& colour, int alpha);
 
 }  // namespace ui

@@ -1,33 +1,9 @@
 #include "screen_art_style.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
 
 namespace mkdata::screenart {
-
-QFont ScreenFont(int pixelSize, bool bold) {
-  QFont font;
-  font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
-  font.setPixelSize(pixelSize);
-  font.setBold(bold);
-  font.setHintingPreference(QFont::PreferFullHinting);
-  font.setStyleStrategy(QFont::PreferAntialias);
-  return font;
-}
-
-QFont FittedFont(const QString& text, int pixelSize, bool bold, double width) {
-  QFont font = ScreenFont(pixelSize, bold);
-  while (font.pixelSize() > 7 && QFontMetricsF(font).horizontalAdvance(text) > width)
-    font.setPixelSize(font.pixelSize() - 1);
-  return font;
-}
-
-QColor WithAlpha(const QColor& c, int alpha) {
-  QColor out = c;
-  out.setAlpha(alpha);
-  return out;
-}
 
 void Plate(QPainter& p, const QRectF& r, double radius, const QColor& top, const QColor& bottom,
            const QColor& border) {

@@ -8,6 +8,8 @@
 #include <QRectF>
 #include <QString>
 
+#include "platform/ui/font_map.h"
+
 namespace mkdata::screenart {
 
 inline const QColor kInk(0x14, 0x10, 0x26);       // darkest background
@@ -21,11 +23,13 @@ inline const QColor kAmber(0xFF, 0xB5, 0x47);     // Pindle's accent: selection,
 inline const QColor kAmberDeep(0xC9, 0x7E, 0x1C);
 inline const QColor kMint(0x6B, 0xE3, 0xB0);      // what the character wears
 
-// DejaVu Sans for Latin text with IPA Gothic for Japanese, sized in pixels.
-QFont ScreenFont(int pixelSize, bool bold = false);
-// The largest font up to pixelSize whose text fits the width.
-QFont FittedFont(const QString& text, int pixelSize, bool bold, double width);
-QColor WithAlpha(const QColor& c, int alpha);
+// The suite's picture font, sized in pixels.
+inline QFont ScreenFont(int pixelSize, bool bold = false) { return ui::PictureFont(pixelSize, bold); }
+// The largest font up to pixelSize (and not under 7) whose text fits the width.
+inline QFont FittedFont(const QString& text, int pixelSize, bool bold, double width) {
+  return ui::FittedPictureFont(text, pixelSize, bold, width, 7);
+}
+using ui::WithAlpha;
 
 // A rounded plate filled with a vertical gradient from top to bottom, with a
 // one-pixel border (none when border is invalid).

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include "launcher/resources/launcher_resources.h"
+#include "platform/ui/font_map.h"
 
 namespace launcher::art {
 
@@ -25,15 +26,15 @@ inline const QColor kOstraTeal(0x3F, 0xD6, 0xC6);
 inline const QColor kClassicLilac(0xA9, 0x9B, 0xFF);
 inline const QColor kCloseCoral(0xEE, 0x6F, 0x5E);
 
-// A font of the suite: DejaVu Sans for Latin text with IPA Gothic for Japanese,
-// sized in pixels so that the pictures do not depend on the screen's DPI.
-QFont ArtFont(int pixelSize, bool bold);
+// The suite's picture font, sized in pixels.
+inline QFont ArtFont(int pixelSize, bool bold) { return ui::PictureFont(pixelSize, bold); }
 
-// The same font made smaller, one pixel at a time, until text fits in width.
-QFont FittedFont(const QString& text, int pixelSize, bool bold, int width);
+// The same font made smaller, one pixel at a time down to 6, until text fits in width.
+inline QFont FittedFont(const QString& text, int pixelSize, bool bold, int width) {
+  return ui::FittedPictureFont(text, pixelSize, bold, width, 6);
+}
 
-// A colour with a different alpha (0..255).
-QColor WithAlpha(const QColor& colour, int alpha);
+using ui::WithAlpha;
 
 // Draws a four-pointed sparkle of that radius.
 void DrawSparkle(QPainter& painter, QPointF centre, double radius, const QColor& colour);

@@ -99,9 +99,15 @@ int MergeInto(SubtreeIndex& index, SkinFrame* f, SkinFrame* p) {
       }
       if (copy) index.AddCopy(copy, withSibling);
       if (d3dx::Failed(hr)) return 0;
-    } else if (frame->pMeshContainer && !found->pMeshContainer) {
-      found->pMeshContainer = frame->pMeshContainer;
-      frame->pMeshContainer = nullptr;
+    } else {
+      if (frame->pMeshContainer && !found->pMeshContainer) {
+        found->pMeshContainer = frame->pMeshContainer;
+        frame->pMeshContainer = nullptr;
+      }
+      // A part that simulates a bone the body also has (a body rig that
+      // carries the hair bones) brings its physics along: otherwise the body
+      // would be given the part's physics job with nothing left to simulate.
+      if (frame->Physics.enabled && !found->Physics.enabled) found->Physics = frame->Physics;
     }
     pending.emplace_back(frame->Sibling(), parent);
     pending.emplace_back(frame->FirstChild(), frame);

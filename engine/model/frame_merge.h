@@ -23,6 +23,8 @@ inline constexpr char kSceneRootFrameName[] = "Scene_Root";
 // first container too) and joins as a frame of its own beside the body's; when
 // the body already has "m_ey_kuro", the source frame's containers stay out
 // like those of any frame whose body frame has containers (traced).
+// A source frame whose physics block is enabled gives it to a body frame of
+// the same name whose block is not.
 // Material entries beyond the 256 a slot's list holds are left out (traced);
 // the frames merge all the same.
 int MergeSceneRoot(SkinFrame* dstRoot, SkinFrame* srcRoot, int dstSlot, int srcSlot);

@@ -1,5 +1,7 @@
 #include "engine/model/physics_frame_query.h"
 
+#include "engine/model/bone_physics.h"
+
 namespace {
 PhysicsFrameQuery g_query = nullptr;
 }
@@ -7,5 +9,6 @@ PhysicsFrameQuery g_query = nullptr;
 void SetPhysicsFrameQuery(PhysicsFrameQuery query) { g_query = query; }
 
 bool IsPhysicsDrivenFrame(const char* frameName, int meshSlot) {
-  return g_query && frameName && g_query(frameName, meshSlot);
+  if (!frameName) return false;
+  return g_query ? g_query(frameName, meshSlot) : IsMeshSlotPhysicsFrame(frameName, meshSlot);
 }

@@ -1,5 +1,6 @@
-// Whether a frame of a mesh slot is driven by bone physics. The bone physics
-// installs the query; until it does, no frame is.
+// Whether a frame of a mesh slot is driven by bone physics: the frame exists
+// in the slot's tree and its physics block is enabled. Tests may install a
+// query of their own; a null query puts the bone physics' answer back.
 #pragma once
 
 using PhysicsFrameQuery = bool (*)(const char* frameName, int meshSlot);

@@ -68,6 +68,11 @@ struct SkinFrame : d3dx::Frame {
   d3dx::Matrix LoadedLocalMatrix3;
   std::uint8_t FrameState = 0;
 
+  // The physics local matrix: the frame's local matrix as the bone physics
+  // sees and simulates it.
+  d3dx::Matrix& PhysicsLocal() { return AlternativeCombinedMatrix; }
+  const d3dx::Matrix& PhysicsLocal() const { return AlternativeCombinedMatrix; }
+
   SkinFrame* Sibling() const { return static_cast<SkinFrame*>(pFrameSibling); }
   SkinFrame* FirstChild() const { return static_cast<SkinFrame*>(pFrameFirstChild); }
 };

@@ -1,5 +1,6 @@
 #include "engine/render/frame_scene.h"
 
+#include "engine/model/bone_physics.h"
 #include "engine/model/physics_job.h"
 #include "engine/model/instance_draw.h"
 #include "engine/model/instance_slots.h"
@@ -178,7 +179,14 @@ CGameDataWorkPile* FrameScene::SimulatedPhysicsJob(int slot) {
 }
 
 void FrameScene::RestorePhysicsRestPose(int slot) {
-  if (g_hooks.restorePhysicsRestPose) g_hooks.restorePhysicsRestPose(slot);
+  if (g_hooks.restorePhysicsRestPose) {
+    g_hooks.restorePhysicsRestPose(slot);
+    return;
+  }
+  CSkinMesh9* mesh = MeshOf(slot);
+  if (!mesh) return;
+  CCritSecLock lock(mesh->GetLock());
+  ApplyPhysicsRestPose(mesh->GetFrameRoot());
 }
 
 // [SECTION] Camera, lights and view shift

@@ -6,8 +6,7 @@
 //
 // Each entry of FrameSceneHooks left null asks the engine's own table: the
 // instance slots (and their drawing and lighting), the camera record, the
-// light table and the view shift. Where the engine does not offer the service
-// yet (the physics rest pose), a null entry does nothing.
+// light table and the view shift.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,9 @@
 // deciding what is worn.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
+#include <thread>
 #include <string>
 
 #include "engine/character/character_layout.h"
@@ -11,11 +13,14 @@
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
 #include "engine/graphics/device_holder.h"
+#include "engine/model/bone_physics.h"
 #include "engine/model/character_assembly.h"
 #include "engine/model/frame_walk.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/mesh_slots.h"
 #include "engine/model/morph_table.h"
+#include "engine/model/physics_job.h"
+#include "engine/util/job_pile.h"
 #include "engine/character/part_record.h"
 #include "engine/model/skin_mesh.h"
 #include "platform/d3dx/skin_info.h"
@@ -171,4 +176,36 @@ TEST_F(CharacterAssembly, a_morph_target_file_is_kept_only_at_its_header_size_pl
     EXPECT_EQ(slot.VertexData() != nullptr, c.kept);
     EXPECT_EQ(slot.VertexDataSize(), c.kept ? 56 : 0);
   }
+}
+
+TEST_F(CharacterAssembly, the_assembled_ponytail_swings_after_the_head_on_the_worker_threads) {
+  LoadCharacterParts(0, kFirst, 0);
+  CSkinMeshInstance* instance = GetMeshInstance(kFirst);
+  ASSERT_NE(instance, nullptr);
+  ASSERT_TRUE(instance->HasPhysics) << "the rear hair's physics file came with the merge";
+  CGameDataWorkPile* job = instance->GetPhysicsJob();
+  ASSERT_NE(job, nullptr);
+  SkinFrame* root = GetSkinMeshSlot(kFirst)->GetFrameRoot();
+  EXPECT_TRUE(IsMeshSlotPhysicsFrame("Hair_Back1", kFirst));
+  EXPECT_FALSE(IsMeshSlotPhysicsFrame("DanceBiped_Head", kFirst));
+  auto* hair = static_cast<SkinFrame*>(d3dx::FrameFind(root, "Hair_Back1"));
+  auto* head = static_cast<SkinFrame*>(d3dx::FrameFind(root, "DanceBiped_Head"));
+  ASSERT_TRUE(hair && head);
+  EXPECT_TRUE(hair->Physics.restLocal == hair->PhysicsLocal()) << "assembly took the rest pose";
+
+  // The head turns; each frame hands the pose over and the job steps it.
+  d3dx::Matrix turn;
+  d3dx::MatrixRotationY(&turn, 0.6f);
+  head->TransformationMatrix = turn * head->TransformationMatrix;
+  StartWorkers();
+  for (int frame = 0; frame < 5; ++frame) {
+    ApplyPhysicsRestPose(root);
+    PushJob(job);
+    for (int wait = 0; wait < 5000 && !job->IsDone(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(job->IsDone());
+  }
+  StopWorkers();
+  EXPECT_FALSE(hair->PhysicsLocal() == hair->Physics.restLocal) << "the hair lags behind the turned head";
+  ApplyPhysicsRestPose(root);
+  EXPECT_TRUE(hair->TransformationMatrix == hair->PhysicsLocal()) << "and is drawn as simulated";
 }

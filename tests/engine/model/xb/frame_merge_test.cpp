@@ -107,6 +107,23 @@ TEST_F(FrameMerge, containers_move_onto_frames_without_any_and_new_frames_join_u
   EXPECT_FLOAT_EQ(tip->TransformationMatrix._42, 0.3f) << "the copy keeps the local matrix";
 }
 
+TEST_F(FrameMerge, a_part_brings_the_physics_of_its_bones_also_onto_bones_the_body_already_has) {
+  Body body;
+  Part part;
+  SkinFrame* hair = AddChild(part.head, NewFrame("HairRoot"));   // the body has this bone
+  SkinFrame* tip = AddChild(hair, NewFrame("HairTip", 0, 0.3f, 0));  // and not this one
+  hair->Physics.enabled = tip->Physics.enabled = 1;
+  hair->Physics.gravity = 0.5f;
+  part.head->Physics.enabled = 0;
+  body.head->Physics.enabled = 1;  // a body bone simulated already keeps its own block
+  body.head->Physics.gravity = 0.25f;
+  ASSERT_EQ(MergeSceneRoot(body.root, part.root, kBodySlot, kPartSlot), 1);
+  EXPECT_EQ(body.hair->Physics.enabled, 1);
+  EXPECT_FLOAT_EQ(body.hair->Physics.gravity, 0.5f);
+  EXPECT_EQ(Find(body.root, "HairTip")->Physics.enabled, 1);
+  EXPECT_FLOAT_EQ(body.head->Physics.gravity, 0.25f);
+}
+
 TEST_F(FrameMerge, an_eye_mesh_joins_beside_the_body_eye_as_m_ey_kuro_and_a_second_one_stays_out) {
   Body body;
   {

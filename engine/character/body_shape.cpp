@@ -132,6 +132,7 @@ int ChannelToByte(float c) {
 
 BodyShapeFactors GetBodyShapeFactors() { return g_factors; }
 void ResetBodyShapeFactors() { g_factors = BodyShapeFactors{}; }
+void SetBodyShapeFactors(const BodyShapeFactors& factors) { g_factors = factors; }
 
 void SetBodyShape00(int slot, int value) { ApplySlider(slot, 0, value); }
 void SetBodyShape01(int slot, int value) { ApplySlider(slot, 1, value); }

@@ -19,6 +19,8 @@ struct BodyShapeFactors {
 BodyShapeFactors GetBodyShapeFactors();
 // Puts the factors back to their start values (for a fresh editing session and tests).
 void ResetBodyShapeFactors();
+// Sets the four factors at once (the editor's resets give them exact values).
+void SetBodyShapeFactors(const BodyShapeFactors& factors);
 
 // [SECTION] Sliders
 // Each setter clamps the value to 0..100, applies its formula and stores the

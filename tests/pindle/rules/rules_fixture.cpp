@@ -4,6 +4,9 @@
 
 #include "engine/character/character_slots.h"
 #include "engine/character/parts_database.h"
+#include "engine/character/body_shape.h"
+#include "pindle/rules/screen_pages.h"
+#include "pindle/rules/slider_table.h"
 #include "pindle/screen/edit_screen.h"
 
 namespace rulestest {
@@ -40,6 +43,27 @@ int RulesTest::CellOf(int part) {
   for (int k = 0; k < kListVisibleCells; ++k)
     if (GetPagePartEntry(list, k).part == part) return k;
   return -1;
+}
+
+std::map<int, int>& LoadedScreenTest::FrameScaleCalls() {
+  static std::map<int, int> calls;
+  return calls;
+}
+
+LoadedScreenTest::LoadedScreenTest() {
+  screentest::WriteScreenFiles(App());
+  EditScreen::ResetSliderTable();
+  ResetBodyShapeFactors();
+  EditScreen::InstallPageRules();
+  FrameScaleCalls().clear();
+  SetMeshAttachPointHandler([](int mesh, int, const char*, float, float, float) { ++FrameScaleCalls()[mesh]; });
+  EXPECT_TRUE(EditScreen::LoadUiSheets(0));
+}
+
+LoadedScreenTest::~LoadedScreenTest() {
+  SetMeshAttachPointHandler(nullptr);
+  EditScreen::ResetSliderTable();
+  ResetBodyShapeFactors();
 }
 
 }  // namespace rulestest

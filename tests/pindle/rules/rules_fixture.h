@@ -47,4 +47,15 @@ class RulesTest : public screentest::ScreenTest {
   testsupport::MessageBoxScript boxes;
 };
 
+// A screen started from its files, with the page rules installed, a fresh
+// slider table and body factors, and a recorder of the frame scales handed to
+// the models.
+class LoadedScreenTest : public RulesTest {
+ protected:
+  LoadedScreenTest();
+  ~LoadedScreenTest() override;
+  // How many times entries were handed to a mesh slot (17 per application).
+  static std::map<int, int>& FrameScaleCalls();
+};
+
 }  // namespace rulestest

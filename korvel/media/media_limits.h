@@ -34,4 +34,7 @@ inline constexpr int kCaptureMaxRate = 48000;
 inline constexpr int kCaptureMinBits = 8;
 inline constexpr int kCaptureMaxBits = 16;
 
+// How long a movie player's event poll waits for an event.
+inline constexpr int kMoviePollWaitMs = 1000;
+
 }  // namespace korvel

@@ -213,7 +213,8 @@ void Device::ApplyPipelineStates() {
     m_state->samplersDirty = false;
   }
   for (uint32_t i = 0; i < kMaxSamplers; ++i) {
-    const Texture* t = m_state->textures[i].Get();
+    Texture* t = m_state->textures[i].Get();
+    if (t) t->ApplyStagedPixels();
     glBindTextureUnit(i, t ? t->GlTexture() : 0);
   }
 }

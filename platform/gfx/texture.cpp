@@ -1,8 +1,10 @@
 #include "platform/gfx/texture.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gfx/format.h"
+#include "platform/gfx/surface_io.h"
 
 namespace gfx {
 
@@ -68,6 +70,27 @@ Result Texture::LockRect(uint32_t level, LockedRect* out, const Rect* rect, uint
 Result Texture::UnlockRect(uint32_t level) {
   if (level >= m_levels.size()) return Result::InvalidCall;
   return m_levels[level]->UnlockRect();
+}
+
+bool Texture::StageLevel0(const void* pixels, uint32_t pitch) {
+  const FormatInfo* f = FindFormat(Desc().format);
+  if (!f || !pixels) return false;
+  const size_t row = static_cast<size_t>(Width()) * f->bytesPerPixel;
+  if (pitch < row) return false;
+  std::lock_guard<std::mutex> hold(m_stagedLock);
+  m_staged.resize(row * Height());
+  const auto* from = static_cast<const uint8_t*>(pixels);
+  for (uint32_t y = 0; y < Height(); ++y) std::memcpy(m_staged.data() + y * row, from + y * pitch, row);
+  m_hasStaged.store(true, std::memory_order_release);
+  return true;
+}
+
+void Texture::ApplyStagedPixels() {
+  if (!m_hasStaged.load(std::memory_order_acquire)) return;
+  std::lock_guard<std::mutex> hold(m_stagedLock);
+  m_hasStaged.store(false, std::memory_order_relaxed);
+  const Rect whole{0, 0, static_cast<int32_t>(Width()), static_cast<int32_t>(Height())};
+  WriteSurfacePixels(*m_levels[0], whole, m_staged.data(), Width());
 }
 
 }  // namespace gfx

@@ -2,7 +2,9 @@
 // A sampled image with one or more levels, each reachable as a Surface.
 #include <epoxy/gl.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "platform/gfx/resource.h"
@@ -23,6 +25,14 @@ class Texture : public Resource {
   Result LockRect(uint32_t level, LockedRect* out, const Rect* rect, uint32_t flags);
   Result UnlockRect(uint32_t level);
 
+  // Hands in a whole new level 0 from any thread: rows of pitch bytes in the
+  // level's format, top row first. The device uploads the newest pixels handed
+  // in the next time it binds the texture for a draw, on its own thread (GL
+  // calls belong to that thread). False when pitch is too small.
+  bool StageLevel0(const void* pixels, uint32_t pitch);
+  // Uploads pixels handed in since the last upload; the device's thread only.
+  void ApplyStagedPixels();
+
   GLuint GlTexture() const { return m_texture; }
   const SurfaceDesc& Desc() const { return m_levels[0]->Desc(); }
   uint32_t Width() const { return Desc().width; }
@@ -38,6 +48,10 @@ class Texture : public Resource {
 
   GLuint m_texture = 0;
   std::vector<Surface*> m_levels;
+  // Level 0 handed in by StageLevel0, packed rows.
+  std::mutex m_stagedLock;
+  std::vector<uint8_t> m_staged;
+  std::atomic<bool> m_hasStaged{false};
 };
 
 }  // namespace gfx

@@ -12,6 +12,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/media/local_media_file.h"
+
 namespace media {
 namespace {
 
@@ -72,19 +74,8 @@ AudioFileDecoder::~AudioFileDecoder() = default;
 std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::filesystem::path& path, std::string* error) {
   std::unique_ptr<AudioFileDecoder> d(new AudioFileDecoder());
   Impl& m = *d->m_impl;
-  // "file:" and the protocol list keep a name like "http://..." or "pipe:"
-  // from being anything but a local file.
-  const std::string url = "file:" + path.string();
-  AVDictionary* options = nullptr;
-  av_dict_set(&options, "protocol_whitelist", "file", 0);
-  int r = avformat_open_input(&m.format, url.c_str(), nullptr, &options);
-  av_dict_free(&options);
-  if (r < 0) {
+  if (!OpenLocalMediaFile(path, &m.format)) {
     SetError(error, "the file cannot be opened as media");
-    return nullptr;
-  }
-  if (avformat_find_stream_info(m.format, nullptr) < 0) {
-    SetError(error, "the file's streams cannot be read");
     return nullptr;
   }
   const AVCodec* codec = nullptr;

@@ -139,4 +139,52 @@ bool WriteMuxedFile(const std::filesystem::path& path, const char* container, co
   return av_write_trailer(out.format) == 0;
 }
 
+uint32_t VideoTopColour(int frame) { return uint32_t((frame * 23) & 0xFF) << 16 | 0x4000 | 0x10; }
+uint32_t VideoBottomColour(int frame) { return 0x200000 | uint32_t((255 - frame * 17) & 0xFF) << 8 | 0xC0; }
+
+bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int width, int height) {
+  Output out;
+  const std::string name = path.string();
+  if (avformat_alloc_output_context2(&out.format, nullptr, "avi", name.c_str()) < 0) return false;
+  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_FFV1);
+  if (!codec) return false;
+  out.video = OpenEncoder(codec, out.format, [&](AVCodecContext* c) {
+    c->width = width;
+    c->height = height;
+    c->pix_fmt = AV_PIX_FMT_BGR0;
+    c->time_base = AVRational{1, fps};
+    c->framerate = AVRational{fps, 1};
+  });
+  if (!out.video) return false;
+  out.videoStream = avformat_new_stream(out.format, nullptr);
+  avcodec_parameters_from_context(out.videoStream->codecpar, out.video);
+  out.videoStream->time_base = out.video->time_base;
+  if (avio_open(&out.format->pb, name.c_str(), AVIO_FLAG_WRITE) < 0) return false;
+  if (avformat_write_header(out.format, nullptr) < 0) return false;
+  for (int i = 0; i < frames; ++i) {
+    AVFrame* f = out.frame;
+    f->format = AV_PIX_FMT_BGR0;
+    f->width = width;
+    f->height = height;
+    if (av_frame_get_buffer(f, 0) < 0) return false;
+    for (int y = 0; y < height; ++y) {
+      const uint32_t c = y < height / 2 ? VideoTopColour(i) : VideoBottomColour(i);
+      uint8_t* row = f->data[0] + y * f->linesize[0];
+      for (int x = 0; x < width; ++x) {
+        row[x * 4] = uint8_t(c);
+        row[x * 4 + 1] = uint8_t(c >> 8);
+        row[x * 4 + 2] = uint8_t(c >> 16);
+        row[x * 4 + 3] = 0;
+      }
+    }
+    f->pts = i;
+    avcodec_send_frame(out.video, f);
+    av_frame_unref(f);
+    if (!out.Drain(out.video, out.videoStream)) return false;
+  }
+  avcodec_send_frame(out.video, nullptr);
+  if (!out.Drain(out.video, out.videoStream)) return false;
+  return av_write_trailer(out.format) == 0;
+}
+
 }  // namespace mediatest

@@ -14,4 +14,13 @@ namespace mediatest {
 bool WriteMuxedFile(const std::filesystem::path& path, const char* container, const char* audioEncoder,
                     const std::vector<int16_t>& pcm, int channels, int rate, bool withPictures);
 
+// Writes an AVI of frames pictures at fps, width x height, losslessly
+// (FFV1), so that a decoded frame tells which one it is: frame i's top half
+// is VideoTopColour(i), its bottom half VideoBottomColour(i). False when the
+// encoder or the muxer is missing.
+bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int width, int height);
+// 0xRRGGBB colours of a frame's halves.
+uint32_t VideoTopColour(int frame);
+uint32_t VideoBottomColour(int frame);
+
 }  // namespace mediatest

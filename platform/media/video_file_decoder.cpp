@@ -32,6 +32,9 @@ struct VideoFileDecoder::Impl {
   SwsContext* sws = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
+  // After a seek: the last frame passed over, shown when the stream ends
+  // before the asked time (a seek past the last frame shows the last one).
+  AVFrame* passed = nullptr;
   int stream = -1;
   AVRational timeBase{1, 1};
   int64_t startPts = 0;
@@ -44,6 +47,7 @@ struct VideoFileDecoder::Impl {
 
   ~Impl() {
     sws_freeContext(sws);
+    av_frame_free(&passed);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&codec);
@@ -127,7 +131,8 @@ std::unique_ptr<VideoFileDecoder> VideoFileDecoder::Open(const std::filesystem::
   m.codec = avcodec_alloc_context3(codec);
   m.packet = av_packet_alloc();
   m.frame = av_frame_alloc();
-  if (!m.codec || !m.packet || !m.frame || avcodec_parameters_to_context(m.codec, st->codecpar) < 0) {
+  m.passed = av_frame_alloc();
+  if (!m.codec || !m.packet || !m.frame || !m.passed || avcodec_parameters_to_context(m.codec, st->codecpar) < 0) {
     SetError(error, "the video decoder cannot be opened");
     return nullptr;
   }
@@ -160,15 +165,20 @@ bool VideoFileDecoder::NextFrame(Rgb24Frame* out) {
   for (;;) {
     if (!m.Decode()) {
       m.ended = true;
-      return false;
-    }
-    const double time = m.TimeOf(m.frame);
-    // Passed over after a seek: the frame ends before the asked time.
-    if (m.skipBefore >= 0.0 && time + m.frameSeconds <= m.skipBefore + 1e-9) {
-      av_frame_unref(m.frame);
-      continue;
+      if (m.skipBefore < 0.0 || !m.passed->data[0]) return false;
+      // The stream ended before the asked time: its last frame is the one showing.
+      av_frame_move_ref(m.frame, m.passed);
+    } else {
+      const double time = m.TimeOf(m.frame);
+      // Passed over after a seek: the frame ends before the asked time.
+      if (m.skipBefore >= 0.0 && time + m.frameSeconds <= m.skipBefore + 1e-9) {
+        av_frame_unref(m.passed);
+        av_frame_move_ref(m.passed, m.frame);
+        continue;
+      }
     }
     m.skipBefore = -1.0;
+    av_frame_unref(m.passed);
     const bool converted = m.Convert(out);
     av_frame_unref(m.frame);
     if (converted) return true;
@@ -185,6 +195,7 @@ bool VideoFileDecoder::Seek(double seconds) {
       av_seek_frame(m.format, m.stream, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
     return false;
   avcodec_flush_buffers(m.codec);
+  av_frame_unref(m.passed);
   m.flushSent = false;
   m.ended = false;
   m.skipBefore = seconds;

@@ -88,13 +88,18 @@ TEST_F(MoviePlayerTest, a_seek_shows_the_frame_of_its_time_and_stops_there) {
   ASSERT_NE(texture.Get(), nullptr);
   EXPECT_EQ(player.GetTexture(nullptr), d3dx::E_POINTER);
 
-  for (const int frame : {5, 2, 9}) {
+  for (const int frame : {5, 9, 2}) {
     player.Run();
     player.SeekTo(frame / double(kFps) + 0.05);
     EXPECT_EQ(WaitPastPauses(player), korvel::kMovieEventComplete) << "frame " << frame;
     EXPECT_EQ(TexturePixel(device, texture.Get(), 4, 0), mediatest::VideoBottomColour(frame)) << "frame " << frame;
     EXPECT_EQ(TexturePixel(device, texture.Get(), 4, kHeight - 1), mediatest::VideoTopColour(frame));
   }
+  // A time past the end shows the last frame.
+  player.SeekTo(5.0);
+  EXPECT_EQ(WaitPastPauses(player), korvel::kMovieEventComplete);
+  EXPECT_EQ(TexturePixel(device, texture.Get(), 4, 0), mediatest::VideoBottomColour(kFrames - 1));
+
   // Stopped at the sought frame: nothing moves on by itself.
   std::this_thread::sleep_for(std::chrono::milliseconds(250));
   EXPECT_EQ(TexturePixel(device, texture.Get(), 4, 0), mediatest::VideoBottomColour(9));

@@ -26,7 +26,25 @@ int KorvelMain(int argc, char** argv) {
   // it creates the preview device there; until it exists the offer runs here.
   QTimer::singleShot(0, &app, [&theApp] { theApp.OfferCrashRecovery(); });
 
+  // The idle pump: one call whenever the queue is empty, 10 ms apart while
+  // the preview has nothing to render, none while the window is minimised.
+  QTimer idle;
+  KorvelMainWindow* mainWindow = windows.MainWindow();
+  QObject::connect(&idle, &QTimer::timeout, &app, [&] {
+    const CTevoraKorvelApp::IdleAnswer answer = theApp.OnIdle(mainWindow && mainWindow->isMinimized());
+    if (!answer.moreIdle) {
+      idle.stop();
+      return;
+    }
+    idle.setInterval(answer.pause ? 10 : 0);
+  });
+  if (mainWindow) mainWindow->SetRestoredHandler([&idle] {
+      if (!idle.isActive()) idle.start();
+    });
+  idle.start(0);
+
   const int code = QApplication::exec();
+  idle.stop();
   windows.DestroyMainWindow();
   theApp.ExitInstance();
   return code;

@@ -1,21 +1,234 @@
+// [SECTION] construction
+// [SECTION] menus, accelerators, toolbar and status bar
+// [SECTION] FrameHost
+// [SECTION] events
 #include "korvel/app/main_window.h"
 
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+#include "engine/graphics/render_hooks.h"
+#include "korvel/app/about_dialog.h"
 #include "korvel/app/app_layout.h"
-#include "korvel/shell/project_title.h"
+#include "korvel/app/editor_window_frame.h"
+#include "korvel/app/korvel_view.h"
+#include "korvel/app/project_file_dialogs.h"
+#include "korvel/app/question_box_dialog.h"
+#include "korvel/app/render_settings_dialog.h"
+#include "korvel/resources/menus.h"
 #include "korvel/shell/shell_limits.h"
+#include "platform/os/cp932.h"
 
 namespace korvel::app {
 
-KorvelMainWindow::KorvelMainWindow(QWidget* parent) : QMainWindow(parent) {
+using korvel::shell::EditorWindow;
+
+namespace {
+
+// The view's origin in the frame's client coordinates, as the stored
+// placement of the editor windows counts it.
+constexpr int kViewOriginX = 2;
+constexpr int kViewOriginY = 26;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+struct ToolbarButton {
+  int command;
+  const char* theme;
+  QStyle::StandardPixmap fallback;
+  const char* tipUtf8;
+};
+constexpr ToolbarButton kToolbarButtons[] = {
+    {korvel::shell::kCmdNewProject, "document-new", QStyle::SP_FileIcon, "新規プロジェクト"},
+    {korvel::shell::kCmdSaveProject, "document-save", QStyle::SP_DialogSaveButton, "上書き保存"},
+    {korvel::shell::kCmdCut, "edit-cut", QStyle::SP_CustomBase, "切り取り"},
+    {korvel::shell::kCmdCopy, "edit-copy", QStyle::SP_CustomBase, "コピー"},
+    {korvel::shell::kCmdPaste, "edit-paste", QStyle::SP_CustomBase, "貼り付け"},
+    {korvel::shell::kCmdUndo, "edit-undo", QStyle::SP_ArrowBack, "一段階戻る"},
+    {korvel::shell::kCmdRedo, "edit-redo", QStyle::SP_ArrowForward, "一段階進む"},
+};
+
+constexpr int kCheckableCommands[] = {korvel::shell::kCmdDockWindows, korvel::shell::kCmdPreviewCamera,
+                                      korvel::shell::kCmdScreenProjection};
+
+}  // namespace
+
+// [SECTION] construction
+
+KorvelMainWindow::KorvelMainWindow(CTevoraKorvelApp& app, korvel::shell::EditDataAccess& editData,
+                                   korvel::shell::EditorWindowsAccess& windows, QWidget* parent)
+    : QMainWindow(parent), m_frame(std::make_unique<korvel::shell::CMainFrame>(*this, app, editData, windows)) {
   setObjectName(QStringLiteral("KorvelMainWindow"));
   setWindowTitle(QString::fromUtf8(korvel::shell::kMainWindowTextUtf8));
   resize(kMainFrameWidth, kMainFrameHeight);
+  m_view = new CTevoraKorvelView(this);
+  m_view->SetDropHandler([this](const std::vector<std::string>& paths) { m_frame->OnDropFiles(paths); });
+  setCentralWidget(m_view);
+  BuildMenus();
+  BuildAccelerators();
+  BuildToolbar();
+  BuildStatusBar();
+  m_frame->UpdateToolbarStates();
 }
 
-void KorvelMainWindow::SetProjectTitle(const char* pathCp932) {
-  if (!pathCp932) return;
-  setWindowTitle(QString::fromStdString(korvel::shell::MakeProjectTitle(pathCp932)));
+KorvelMainWindow::~KorvelMainWindow() = default;
+
+QAction* KorvelMainWindow::MenuAction(int command) const {
+  const auto it = m_menuActions.find(command);
+  return it == m_menuActions.end() ? nullptr : it->second;
 }
+
+QAction* KorvelMainWindow::ToolbarAction(int command) const {
+  const auto it = m_toolbarActions.find(command);
+  return it == m_toolbarActions.end() ? nullptr : it->second;
+}
+
+QMenu* KorvelMainWindow::Popup(int index) const {
+  return index >= 0 && index < int(m_popups.size()) ? m_popups[size_t(index)] : nullptr;
+}
+
+// [SECTION] menus, accelerators, toolbar and status bar
+
+QAction* KorvelMainWindow::MakeCommandAction(int command, const QString& text, QObject* owner) {
+  auto* action = new QAction(text, owner);
+  action->setData(command);
+  connect(action, &QAction::triggered, this, [this, command] { m_frame->OnCommand(command); });
+  return action;
+}
+
+void KorvelMainWindow::BuildMenus() {
+  for (const korvel::res::MenuPopup& popup : korvel::res::kMainMenu) {
+    QMenu* menu = menuBar()->addMenu(QString::fromUtf8(popup.titleUtf8));
+    m_popups.push_back(menu);
+    for (int i = 0; i < popup.count; ++i) {
+      const korvel::res::MenuEntry& entry = popup.entries[i];
+      if (entry.command == 0) {
+        menu->addSeparator();
+      } else if (entry.command == korvel::res::kSubmenuRecent) {
+        m_recentMenu = menu->addMenu(QString::fromUtf8(entry.textUtf8));
+      } else if (entry.command == korvel::res::kSubmenuBackup) {
+        m_backupMenu = menu->addMenu(QString::fromUtf8(entry.textUtf8));
+      } else {
+        // The text carries its key after a tab; the keys themselves are the
+        // accelerator table's.
+        QAction* action = MakeCommandAction(entry.command, QString::fromUtf8(entry.textUtf8), menu);
+        menu->addAction(action);
+        m_menuActions[entry.command] = action;
+      }
+    }
+  }
+  for (int command : kCheckableCommands)
+    if (QAction* action = MenuAction(command)) action->setCheckable(true);
+  // Checking is the frame's: a click runs the command, which sets the mark.
+  for (int command : kCheckableCommands) {
+    if (QAction* action = MenuAction(command)) {
+      disconnect(action, &QAction::triggered, this, nullptr);
+      connect(action, &QAction::triggered, this, [this, action, command] {
+        action->setChecked(!action->isChecked());
+        m_frame->OnCommand(command);
+      });
+    }
+  }
+  connect(m_popups[0], &QMenu::aboutToShow, this, &KorvelMainWindow::OnFileMenuOpening);
+  connect(m_popups[1], &QMenu::aboutToShow, this, &KorvelMainWindow::OnEditMenuOpening);
+  connect(m_popups[2], &QMenu::aboutToShow, this, &KorvelMainWindow::OnOptionsMenuOpening);
+  // Filled at once, so that the submenus are never empty.
+  FillSubmenu(m_recentMenu, m_frame->BuildRecentMenu());
+  FillSubmenu(m_backupMenu, m_frame->BuildBackupMenu());
+}
+
+void KorvelMainWindow::BuildAccelerators() {
+  // Window-wide: the keys reach the frame whichever editor window has the
+  // focus; a text field that takes a key for itself keeps it.
+  for (const korvel::res::Accelerator& accel : korvel::res::kMainAccelerators) {
+    QAction* action = MakeCommandAction(accel.command, QString(), this);
+    action->setShortcut(QKeySequence::fromString(QString::fromLatin1(accel.keys)));
+    action->setShortcutContext(Qt::WindowShortcut);
+    action->setObjectName(QStringLiteral("accel ") + QString::fromLatin1(accel.keys));
+    addAction(action);
+  }
+}
+
+void KorvelMainWindow::BuildToolbar() {
+  m_toolbar = addToolBar(QStringLiteral("toolbar"));
+  m_toolbar->setObjectName(QStringLiteral("MainToolBar"));
+  m_toolbar->setIconSize(QSize(16, 15));
+  m_toolbar->setMovable(true);
+  for (int command : korvel::res::kMainToolbar) {
+    if (command == 0) {
+      m_toolbar->addSeparator();
+      continue;
+    }
+    for (const ToolbarButton& button : kToolbarButtons) {
+      if (button.command != command) continue;
+      QIcon icon = QIcon::fromTheme(QString::fromLatin1(button.theme));
+      if (icon.isNull() && button.fallback != QStyle::SP_CustomBase) icon = style()->standardIcon(button.fallback);
+      QAction* action = MakeCommandAction(command, QString::fromUtf8(button.tipUtf8), m_toolbar);
+      action->setIcon(icon);
+      action->setToolTip(QString::fromUtf8(button.tipUtf8));
+      m_toolbar->addAction(action);
+      m_toolbarActions[command] = action;
+    }
+  }
+}
+
+void KorvelMainWindow::BuildStatusBar() {
+  // The indicators only: caps lock, num lock, scroll lock.
+  for (const char* name : {"CAP", "NUM", "SCRL"}) {
+    auto* label = new QLabel(QString::fromLatin1(name), this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setEnabled(false);
+    statusBar()->addPermanentWidget(label);
+  }
+}
+
+void KorvelMainWindow::RemoveEntries(QMenu* menu, const std::vector<int>& commands) {
+  for (int command : commands) {
+    const auto it = m_menuActions.find(command);
+    if (it == m_menuActions.end()) continue;
+    menu->removeAction(it->second);
+    it->second->deleteLater();
+    m_menuActions.erase(it);
+  }
+}
+
+void KorvelMainWindow::FillSubmenu(QMenu* menu, const std::vector<korvel::shell::MenuItem>& items) {
+  menu->clear();
+  for (const korvel::shell::MenuItem& item : items)
+    menu->addAction(MakeCommandAction(item.command, QString::fromStdString(item.textUtf8), menu));
+}
+
+void KorvelMainWindow::OnFileMenuOpening() {
+  RemoveEntries(m_popups[0], korvel::shell::CMainFrame::RemovedFileMenuCommands());
+  FillSubmenu(m_recentMenu, m_frame->BuildRecentMenu());
+  FillSubmenu(m_backupMenu, m_frame->BuildBackupMenu());
+}
+
+void KorvelMainWindow::OnEditMenuOpening() {
+  for (int command : {korvel::shell::kCmdUndo, korvel::shell::kCmdRedo, korvel::shell::kCmdCut,
+                      korvel::shell::kCmdCopy, korvel::shell::kCmdPaste, korvel::shell::kCmdAddTimeline,
+                      korvel::shell::kCmdDeleteTimeline})
+    SetMenuEnabled(command, m_frame->IsCommandEnabled(command));
+}
+
+void KorvelMainWindow::OnOptionsMenuOpening() {
+  RemoveEntries(m_popups[2], korvel::shell::CMainFrame::RemovedOptionsMenuCommands());
+  m_frame->OnOptionsMenuOpening();
+  SetMenuEnabled(korvel::shell::kCmdDefaultLayout, m_frame->IsCommandEnabled(korvel::shell::kCmdDefaultLayout));
+}
+
+// [SECTION] FrameHost
 
 korvel::shell::WindowRect KorvelMainWindow::FrameRect() const {
   const QRect r = frameGeometry();
@@ -31,9 +244,116 @@ void KorvelMainWindow::MoveFrameTo(const korvel::shell::WindowRect& rect) {
   const int topMargin = client.top() - frame.top();
   const int rightMargin = frame.right() - client.right();
   const int bottomMargin = frame.bottom() - client.bottom();
-  setGeometry(rect.left + leftMargin, rect.top + topMargin,
-              rect.right - rect.left - leftMargin - rightMargin,
+  setGeometry(rect.left + leftMargin, rect.top + topMargin, rect.right - rect.left - leftMargin - rightMargin,
               rect.bottom - rect.top - topMargin - bottomMargin);
+}
+
+void KorvelMainWindow::SetWindowText(std::string_view utf8) { setWindowTitle(FromUtf8(utf8)); }
+
+void KorvelMainWindow::InvalidateFrame() { update(); }
+
+void KorvelMainWindow::CloseFrame() {
+  m_frame->OnDestroy();
+  m_closeAccepted = true;
+}
+
+void KorvelMainWindow::PostClose() {
+  QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+std::optional<korvel::shell::OpenProjectChoice> KorvelMainWindow::ShowOpenProjectDialog() {
+  return RunOpenProjectDialog(this);
+}
+
+std::optional<std::string> KorvelMainWindow::ShowSaveProjectDialog(const std::string& initialNameCp932) {
+  return RunSaveProjectDialog(initialNameCp932, this);
+}
+
+std::optional<korvel::shell::ScreenFileChoice> KorvelMainWindow::ShowScreenProjectionDialog() {
+  return RunScreenProjectionDialog(this);
+}
+
+int KorvelMainWindow::AskInsertQuestion(std::string_view textUtf8, std::string_view captionUtf8) {
+  return korvel::app::AskInsertQuestion(FromUtf8(textUtf8), FromUtf8(captionUtf8), this);
+}
+
+void KorvelMainWindow::ShowRenderSettingsDialog() {
+  korvel::shell::RenderBufferRebuild rebuild;
+  CSetingDialog dialog([](int samples) { return HookIsMultiSampleSupported(samples) != 0; }, rebuild, this);
+  dialog.exec();
+}
+
+void KorvelMainWindow::ShowTimelineSettingsDialog() {
+  // The timeline settings dialog belongs to the timeline view, which brings it.
+}
+
+void KorvelMainWindow::ShowAboutBox() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+void KorvelMainWindow::OpenWithShell(const std::string& pathCp932) {
+  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(os::Cp932ToUtf8(pathCp932))));
+}
+
+bool KorvelMainWindow::IsMenuChecked(int command) const {
+  const QAction* action = MenuAction(command);
+  return action && action->isChecked();
+}
+
+void KorvelMainWindow::SetMenuChecked(int command, bool checked) {
+  if (QAction* action = MenuAction(command)) action->setChecked(checked);
+}
+
+void KorvelMainWindow::SetMenuEnabled(int command, bool enabled) {
+  if (QAction* action = MenuAction(command)) action->setEnabled(enabled);
+}
+
+void KorvelMainWindow::SetToolbarButtonEnabled(int command, bool enabled) {
+  if (QAction* action = ToolbarAction(command)) {
+    action->setEnabled(enabled);
+    action->setChecked(false);
+  }
+}
+
+bool KorvelMainWindow::EditorWindowRect(EditorWindow window, korvel::shell::WindowRect* rect) const {
+  const EditorWindowFrame* frame = m_view->EditorFrame(window);
+  if (!frame) return false;
+  const QRect r = frame->geometry();
+  *rect = {r.left() + kViewOriginX, r.top() + kViewOriginY, r.left() + r.width() + kViewOriginX,
+           r.top() + r.height() + kViewOriginY};
+  return true;
+}
+
+void KorvelMainWindow::MoveEditorWindow(EditorWindow window, int x, int y) {
+  if (EditorWindowFrame* frame = m_view->EditorFrame(window)) frame->move(x, y);
+}
+
+void KorvelMainWindow::PlaceEditorWindow(EditorWindow window, int x, int y, int width, int height) {
+  if (EditorWindowFrame* frame = m_view->EditorFrame(window)) {
+    frame->setGeometry(x, y, width, height);
+    frame->update();
+  }
+}
+
+void KorvelMainWindow::SetEditorWindowDocked(EditorWindow window, bool docked) {
+  if (EditorWindowFrame* frame = m_view->EditorFrame(window)) frame->SetDocked(docked);
+}
+
+// [SECTION] events
+
+void KorvelMainWindow::closeEvent(QCloseEvent* event) {
+  if (!m_closeAccepted) m_frame->OnClose();
+  if (m_closeAccepted)
+    event->accept();
+  else
+    event->ignore();
+}
+
+void KorvelMainWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange) m_frame->OnActivate(isActiveWindow(), isMinimized());
+  if (event->type() == QEvent::WindowStateChange && !isMinimized() && m_onRestored) m_onRestored();
+  QMainWindow::changeEvent(event);
 }
 
 }  // namespace korvel::app

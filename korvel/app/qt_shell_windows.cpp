@@ -5,6 +5,12 @@
 #include <QScreen>
 #include <QString>
 
+#include "korvel/app/korvel_view.h"
+#include "korvel/app/placeholder_edit_data.h"
+#include "korvel/shell/form_view.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/shell/shell_limits.h"
+
 namespace korvel::app {
 namespace {
 
@@ -46,7 +52,12 @@ void QtShellWindows::DestroySplash() {
 }
 
 bool QtShellWindows::ProcessShellCommand() {
-  m_mainWindow = std::make_unique<KorvelMainWindow>();
+  CTevoraKorvelApp* app = GetKorvelApp();
+  if (!app) return false;
+  m_mainWindow = std::make_unique<KorvelMainWindow>(*app, ProgramEditData(), ProgramEditorWindows());
+  // The view's initial update; an editor window that cannot be made leaves
+  // the editor running without the windows after it.
+  korvel::shell::RunViewInitialUpdate(*app, *m_mainWindow->View(), korvel::shell::kEditorKeyPath);
   return true;
 }
 

@@ -117,7 +117,8 @@ struct CameraRecord {
   CatalogText thumbnail;  // +332
   CatalogText name;       // +460
 };
-static_assert(sizeof(CameraRecord) == 588);
+// "struct": the engine has a function of this name (its camera state).
+static_assert(sizeof(struct CameraRecord) == 588);
 inline constexpr int32_t kOrdinaryCamera = 0;
 inline constexpr int32_t kCharacterCamera = 1;
 

@@ -24,4 +24,4 @@ void AppendCatalogRecord(ContentCatalog& catalog, int kind, const void* record, 
 void ClearCatalogKind(ContentCatalog& catalog, int kind);
 
 // The largest record of any kind, for read buffers.
-inline constexpr size_t kLargestCatalogRecord = sizeof(CameraRecord);
+inline constexpr size_t kLargestCatalogRecord = sizeof(struct CameraRecord);

@@ -30,7 +30,7 @@ struct ContentCatalog {
   std::vector<LipItemRecord> lipItems;                   // 4
   std::vector<EffectRecord> effects;                     // 5
   std::vector<CameraItemRecord> cameraItems;             // 6
-  std::vector<CameraRecord> cameras;                     // 7
+  std::vector<struct CameraRecord> cameras;              // 7
   std::vector<InitialPositionRecord> initialPositions;   // 8
   std::vector<StageRecord> stages;                       // 9
   std::vector<FacePartRecord> eyeParts;                  // 10

@@ -6,6 +6,7 @@
 #include "korvel/shell/korvel_app.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -14,6 +15,7 @@
 #include "engine/package/package_list.h"
 #include "engine/util/folders.h"
 #include "engine/util/trace.h"
+#include "korvel/catalog/custom_cameras.h"
 #include "korvel/shell/shell_messages.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -47,6 +49,9 @@ CTevoraKorvelApp::CTevoraKorvelApp(ShellWindows& windows, ShellServices services
     : m_windows(windows), m_services(std::move(services)) {
   g_app = this;
   if (!m_services.mountPackages) m_services.mountPackages = [] { MountPackagesAtStartup(); };
+  if (!m_services.readCustomCameras)
+    m_services.readCustomCameras = [this] { LoadCustomCameras(m_catalog.customCameras, false); };
+  if (!m_services.loadContentCatalog) m_services.loadContentCatalog = [this] { LoadContentCatalog(m_catalog); };
   RememberAppDirectory();
   // Read before the engine's camera table exists; the catalogue installation
   // copies the cameras into it later.
@@ -101,7 +106,8 @@ bool CTevoraKorvelApp::InitInstance() {
   m_recentFiles.ReadList(m_profile);
   m_recentFilesLoaded = true;
 
-  if (m_services.loadContentCatalog) m_services.loadContentCatalog();
+  m_services.loadContentCatalog();
+  CopySampleNames();
   SetSplashProgress(kSplashCatalogLoaded1);
   SetSplashProgress(kSplashCatalogLoaded2);
 
@@ -158,6 +164,22 @@ void CTevoraKorvelApp::EnsureFaceFolder() {
     ShowAppMessage(std::string(kMsgFaceFolderFailedHead) + os::Cp932ToUtf8(path) + kMsgFaceFolderFailedTail,
                    os::MB_OK);
   }
+}
+
+void CTevoraKorvelApp::CopySampleNames() {
+  const auto copy = [](const std::vector<std::string>& from, auto& to) {
+    for (size_t i = 0; i < to.size(); ++i) to[i] = i < from.size() ? from[i] : std::string();
+  };
+  copy(m_catalog.sampleProjects, SampleProjectNames);
+  copy(m_catalog.sampleCharacters, SampleCharacterNames);
+  copy(m_catalog.sampleCostumes, SampleCostumeNames);
+}
+
+CTevoraKorvelApp::IdleAnswer CTevoraKorvelApp::OnIdle(bool mainWindowMinimized) {
+  if (mainWindowMinimized) return {};
+  if (m_services.runIdleFrame) m_services.runIdleFrame();
+  const bool active = m_services.isPreviewSlotActive && m_services.isPreviewSlotActive();
+  return {true, !active};
 }
 
 void CTevoraKorvelApp::SetSplashProgress(int percent) {
@@ -258,4 +280,28 @@ void CTevoraKorvelApp::AddMotionBuffer(std::unique_ptr<uint8_t[]> data, size_t s
 const uint8_t* CTevoraKorvelApp::FindMotBuffer(const char* name) const {
   const CMotBuffer* entry = m_motionBuffers.Find(name);
   return entry ? entry->data.get() : nullptr;
+}
+
+void CTevoraKorvelApp::GetMotionKeyOffset(float out[3], int charSlot, const char* motionPath, int key, int index,
+                                          int raw) const {
+  out[0] = out[1] = out[2] = 0.0f;
+  if (!motionPath || index < 0 || index > 2) return;
+  const char* slash = std::strrchr(motionPath, '/');
+  const char* name = slash ? slash + 1 : motionPath;
+  const MotionOffsetEntry* entry = nullptr;
+  for (const MotionOffsetEntry& e : m_catalog.motionOffsets) {
+    if (e.motionName == name) {
+      entry = &e;
+      break;
+    }
+  }
+  if (!entry) return;
+  for (const MotionOffsetGroup& group : entry->groups) {
+    if (group.key == -1) return;
+    if (group.key != key) continue;
+    float scale[3] = {1.0f, 1.0f, 1.0f};
+    if (raw == 0 && m_services.getCharacterGlobalScale) m_services.getCharacterGlobalScale(charSlot, scale);
+    for (int k = 0; k < 3; ++k) out[k] = group.vectors[index * 3 + k] * (raw == 0 ? scale[k] : 1.0f);
+    return;
+  }
 }

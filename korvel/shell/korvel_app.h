@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/view/camera.h"
+#include "korvel/catalog/content_catalog.h"
 #include "korvel/shell/app_profile.h"
 #include "korvel/shell/motion_buffers.h"
 #include "korvel/shell/recent_file_list.h"
@@ -64,6 +65,16 @@ class CTevoraKorvelApp {
 
   void SetSplashProgress(int percent);
 
+  // One idle call of the message loop. moreIdle is false while the main
+  // window is minimised (no frames until a message arrives); pause asks the
+  // loop to wait 10 ms before the next call because the preview has nothing
+  // to render.
+  struct IdleAnswer {
+    bool moreIdle = false;
+    bool pause = false;
+  };
+  IdleAnswer OnIdle(bool mainWindowMinimized);
+
   // The profile integer, 0xFFFF when missing (traced).
   int GetRegistryInt(const char* section, const char* name);
   // 1 when stored, 0 on failure (traced).
@@ -80,6 +91,15 @@ class CTevoraKorvelApp {
   const char* GetMotBufferName(int i) const { return m_motionBuffers.Name(i); }
   // The data of the first entry of that name, or null.
   const uint8_t* FindMotBuffer(const char* name) const;
+
+  // The content catalogue, filled at start-up.
+  ContentCatalog& GetContentCatalog() { return m_catalog; }
+  const ContentCatalog& GetContentCatalog() const { return m_catalog; }
+  // The offset vector `index` (0..2) of the first group with this key in the
+  // motion offsets of motionPath's file name (the part after the last "/"),
+  // scaled by character charSlot's global scale unless raw is non-zero;
+  // (0, 0, 0) when the motion, the key or the index is not found.
+  void GetMotionKeyOffset(float out[3], int charSlot, const char* motionPath, int key, int index, int raw) const;
 
   CCritSec& GetSceneLock() { return SceneLock; }
   CCritSec& GetFrameLock() { return FrameLock; }
@@ -100,6 +120,7 @@ class CTevoraKorvelApp {
   std::array<std::string, korvel::shell::kSampleCostumeNames> SampleCostumeNames;
 
  private:
+  void CopySampleNames();
   void RestoreMainWindowPlacement();
   void ShowFirstRunNotice();
   void EnsureFaceFolder();
@@ -112,6 +133,7 @@ class CTevoraKorvelApp {
   std::string m_appDirectory;
   std::string m_savedDirectory;
   os::NamedMutex m_instanceMutex;
+  ContentCatalog m_catalog;
   MotionBufferList m_motionBuffers;
   korvel::shell::AppProfile m_profile;
   korvel::shell::RecentFileList m_recentFiles{korvel::shell::kRecentFileCount};

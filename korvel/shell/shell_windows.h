@@ -43,9 +43,18 @@ class ShellWindows {
 struct ShellServices {
   // Mounts the package archives; default: the engine's start-up mount.
   std::function<void()> mountPackages;
-  // Reads the custom camera files (without the engine table, which does not exist yet).
+  // Reads the custom camera files (without the engine table, which does not
+  // exist yet); default: LoadCustomCameras into the application's catalogue.
   std::function<void()> readCustomCameras;
+  // Default: LoadContentCatalog into the application's catalogue.
   std::function<void()> loadContentCatalog;
+  // The global scale vector of character slot 0..2; unset: (1, 1, 1).
+  std::function<void(int slot, float out[3])> getCharacterGlobalScale;
+  // One pass of the idle-time frame pump while the main window is not
+  // minimised (the preview camera, the toolbar states, one engine tick).
+  std::function<void()> runIdleFrame;
+  // The preview's window slot has something to render; unset: false.
+  std::function<bool()> isPreviewSlotActive;
   std::function<bool()> timelineViewExists;
   // The edit data's category thumbnail table.
   std::function<void()> loadThumbnailTable;

@@ -1,0 +1,100 @@
+#include "korvel/app/editor_window_frame.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace korvel::app {
+namespace {
+
+constexpr int kCaptionHeight = 20;
+constexpr int kBorder = 4;        // the sizing border of a floating window
+constexpr int kMinimumSize = 80;
+
+}  // namespace
+
+EditorWindowFrame::EditorWindowFrame(const QString& title, QWidget* parent) : QFrame(parent) {
+  setObjectName(title);
+  m_caption = new QLabel(title, this);
+  m_caption->setFixedHeight(kCaptionHeight);
+  m_caption->setIndent(6);
+  m_caption->setAutoFillBackground(true);
+  QPalette captionPalette = m_caption->palette();
+  captionPalette.setColor(QPalette::Window, QColor(0x0A, 0x24, 0x6A));
+  captionPalette.setColor(QPalette::WindowText, Qt::white);
+  m_caption->setPalette(captionPalette);
+  m_caption->installEventFilter(this);
+
+  m_body = new QWidget(this);
+  m_body->setAutoFillBackground(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
+  SetDocked(false);
+  layout->addWidget(m_caption);
+  layout->addWidget(m_body, 1);
+}
+
+void EditorWindowFrame::SetDocked(bool docked) {
+  m_docked = docked;
+  m_caption->setVisible(!docked);
+  setFrameStyle(docked ? QFrame::NoFrame : (QFrame::Panel | QFrame::Raised));
+  setLineWidth(docked ? 0 : 2);
+  if (layout()) layout()->setContentsMargins(docked ? 0 : kBorder, docked ? 0 : kBorder, docked ? 0 : kBorder,
+                                             docked ? 0 : kBorder);
+  show();
+  update();
+}
+
+bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != m_caption || m_docked) return QFrame::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      if (mouse->button() == Qt::LeftButton) {
+        raise();
+        m_dragging = true;
+        m_dragOffset = mouse->globalPosition().toPoint() - pos();
+        return true;
+      }
+      break;
+    case QEvent::MouseMove:
+      if (m_dragging) {
+        move(mouse->globalPosition().toPoint() - m_dragOffset);
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease:
+      m_dragging = false;
+      break;
+    default:
+      break;
+  }
+  return QFrame::eventFilter(watched, event);
+}
+
+// The bottom-right corner of a floating window sizes it.
+void EditorWindowFrame::mousePressEvent(QMouseEvent* event) {
+  raise();
+  const QPoint p = event->position().toPoint();
+  if (!m_docked && p.x() >= width() - 3 * kBorder && p.y() >= height() - 3 * kBorder) {
+    m_sizing = true;
+    m_sizeStart = event->globalPosition().toPoint();
+    m_startSize = size();
+  }
+  QFrame::mousePressEvent(event);
+}
+
+void EditorWindowFrame::mouseMoveEvent(QMouseEvent* event) {
+  if (m_sizing) {
+    const QPoint d = event->globalPosition().toPoint() - m_sizeStart;
+    resize(std::max(kMinimumSize, m_startSize.width() + d.x()), std::max(kMinimumSize, m_startSize.height() + d.y()));
+  }
+  QFrame::mouseMoveEvent(event);
+}
+
+void EditorWindowFrame::mouseReleaseEvent(QMouseEvent* event) {
+  m_sizing = false;
+  QFrame::mouseReleaseEvent(event);
+}
+
+}  // namespace korvel::app

@@ -1,0 +1,110 @@
+#include "korvel/app/korvel_view.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/cp932.h"
+
+namespace korvel::app {
+
+using korvel::shell::EditorWindow;
+
+namespace {
+
+// A body that says which editor window will live here.
+QLabel* MakePlaceholder(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setAlignment(Qt::AlignCenter);
+  label->setAutoFillBackground(true);
+  QPalette p = label->palette();
+  p.setColor(QPalette::Window, background);
+  p.setColor(QPalette::WindowText, foreground);
+  label->setPalette(p);
+  return label;
+}
+
+}  // namespace
+
+CTevoraKorvelView::CTevoraKorvelView(QWidget* parent) : QScrollArea(parent) {
+  setObjectName(QStringLiteral("KorvelView"));
+  m_surface = new QWidget;
+  m_surface->setObjectName(QStringLiteral("KorvelViewSurface"));
+  m_surface->resize(korvel::shell::kViewScrollWidth, korvel::shell::kViewScrollHeight);
+  setWidget(m_surface);
+  setWidgetResizable(false);
+  setAcceptDrops(true);
+}
+
+bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view titleUtf8) {
+  auto* frame =
+      new EditorWindowFrame(QString::fromUtf8(titleUtf8.data(), static_cast<qsizetype>(titleUtf8.size())), m_surface);
+  auto* layout = new QVBoxLayout(frame->Body());
+  layout->setContentsMargins(0, 0, 0, 0);
+  switch (window) {
+    case EditorWindow::kPreview:
+      m_previewView = MakePlaceholder(QString::fromUtf8("プレビュー"), Qt::black, QColor(0x80, 0x80, 0x80), frame->Body());
+      m_previewView->setObjectName(QStringLiteral("PreviewView"));
+      layout->addWidget(m_previewView, 0, Qt::AlignLeft | Qt::AlignTop);
+      layout->addStretch(1);
+      break;
+    case EditorWindow::kProperty:
+      layout->addWidget(MakePlaceholder(QString::fromUtf8("プロパティ"), QColor(0xD4, 0xD0, 0xC8), Qt::darkGray,
+                                        frame->Body()));
+      break;
+    case EditorWindow::kTimeline:
+      layout->addWidget(MakePlaceholder(QString::fromUtf8("タイムライン"), QColor(0xD4, 0xD0, 0xC8), Qt::darkGray,
+                                        frame->Body()));
+      break;
+  }
+  m_windows[static_cast<size_t>(window)] = frame;
+  return true;
+}
+
+void CTevoraKorvelView::PlaceAndShowEditorWindow(EditorWindow window,
+                                                 const korvel::shell::SubWindowPlacement& placement) {
+  EditorWindowFrame* frame = EditorFrame(window);
+  if (!frame) return;
+  frame->setGeometry(placement.x, placement.y, placement.width, placement.height);
+  frame->show();
+}
+
+void CTevoraKorvelView::SetPreviewViewSize(int width, int height) {
+  if (m_previewView) m_previewView->setFixedSize(width, height);
+}
+
+void CTevoraKorvelView::StartTimelineWindow() {
+  // The timeline window places itself from the stored placement.
+  if (!CreateEditorWindow(EditorWindow::kTimeline, "タイムライン")) return;
+  korvel::shell::SubWindowPlacement placement;
+  if (!korvel::shell::ReadSubWindowPlacement(korvel::shell::kEditorKeyPath, EditorWindow::kTimeline, &placement))
+    placement = korvel::shell::DefaultSubWindowPlacement(EditorWindow::kTimeline);
+  PlaceAndShowEditorWindow(EditorWindow::kTimeline, placement);
+}
+
+void CTevoraKorvelView::SetScrollSize(int width, int height) { m_surface->resize(width, height); }
+
+void CTevoraKorvelView::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void CTevoraKorvelView::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CTevoraKorvelView::dragMoveEvent(QDragMoveEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void CTevoraKorvelView::dropEvent(QDropEvent* event) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) paths.push_back(os::Utf8ToCp932(url.toLocalFile().toStdString()));
+  event->acceptProposedAction();
+  if (m_onDrop && !paths.empty()) m_onDrop(paths);
+}
+
+}  // namespace korvel::app

@@ -1,0 +1,55 @@
+#pragma once
+// The form view that hosts the editor windows: a scrolling surface of
+// 1400 x 900 with the preview, property and timeline windows as children.
+// Until the editors' own windows exist each shows a placeholder body. The
+// mouse wheel does nothing here; dropped files go to the frame.
+#include <QScrollArea>
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "korvel/app/editor_window_frame.h"
+#include "korvel/shell/form_view.h"
+
+namespace korvel::app {
+
+class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
+  Q_OBJECT
+
+ public:
+  explicit CTevoraKorvelView(QWidget* parent = nullptr);
+
+  // Receives the CP932 paths of dropped files.
+  void SetDropHandler(std::function<void(const std::vector<std::string>&)> handler) { m_onDrop = std::move(handler); }
+
+  EditorWindowFrame* EditorFrame(korvel::shell::EditorWindow window) const {
+    return m_windows[static_cast<size_t>(window)];
+  }
+  QWidget* Surface() const { return m_surface; }
+  QWidget* PreviewView() const { return m_previewView; }
+
+  // [SECTION] ViewHost
+  bool CreateEditorWindow(korvel::shell::EditorWindow window, std::string_view titleUtf8) override;
+  void PlaceAndShowEditorWindow(korvel::shell::EditorWindow window,
+                                const korvel::shell::SubWindowPlacement& placement) override;
+  void SetPreviewViewSize(int width, int height) override;
+  void FillContentPages() override {}
+  void CreateHistoryWindow() override {}
+  void StartTimelineWindow() override;
+  void SetScrollSize(int width, int height) override;
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QWidget* m_surface;
+  QWidget* m_previewView = nullptr;
+  std::array<EditorWindowFrame*, korvel::shell::kEditorWindowCount> m_windows{};
+  std::function<void(const std::vector<std::string>&)> m_onDrop;
+};
+
+}  // namespace korvel::app

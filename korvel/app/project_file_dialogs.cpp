@@ -1,0 +1,57 @@
+#include "korvel/app/project_file_dialogs.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGridLayout>
+
+#include "platform/os/cp932.h"
+
+namespace korvel::app {
+namespace {
+
+const QString kProjectFilter = QString::fromUtf8("EditData(*.edf) (*.edf *.EDF)");
+const QString kPictureFilter = QString::fromUtf8("画像ファイル(*.JPG,*.BMP,*.PNG,*.TGA) (*.JPG *.BMP *.PNG *.TGA *.jpg *.bmp *.png *.tga)");
+const QString kVideoFilter = QString::fromUtf8("メディアファイル(*.avi) (*.avi *.AVI)");
+
+std::string ToCp932(const QString& path) { return os::Utf8ToCp932(path.toStdString()); }
+
+}  // namespace
+
+std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* parent) {
+  // The platform dialogs have no read-only box: Qt's own dialog gets one.
+  QFileDialog dialog(parent);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(kProjectFilter);
+  dialog.setDefaultSuffix(QStringLiteral("edf"));
+  auto* readOnly = new QCheckBox(QString::fromUtf8("読み取り専用ファイルとして開く(&R)"), &dialog);
+  readOnly->setObjectName(QStringLiteral("readOnlyBox"));
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return korvel::shell::OpenProjectChoice{ToCp932(dialog.selectedFiles().front()), readOnly->isChecked()};
+}
+
+std::optional<std::string> RunSaveProjectDialog(const std::string& initialNameCp932, QWidget* parent) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(kProjectFilter);
+  // The suffix is added before the dialog checks for an existing file.
+  dialog.setDefaultSuffix(QStringLiteral("edf"));
+  if (!initialNameCp932.empty()) dialog.selectFile(QString::fromStdString(os::Cp932ToUtf8(initialNameCp932)));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return ToCp932(dialog.selectedFiles().front());
+}
+
+std::optional<korvel::shell::ScreenFileChoice> RunScreenProjectionDialog(QWidget* parent) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters({kPictureFilter, kVideoFilter});
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const int index = dialog.selectedNameFilter() == kVideoFilter ? 1 : 0;
+  return korvel::shell::ScreenFileChoice{ToCp932(dialog.selectedFiles().front()), index};
+}
+
+}  // namespace korvel::app

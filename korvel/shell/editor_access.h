@@ -1,0 +1,148 @@
+#pragma once
+// What the main frame's commands reach of the edit data and of the editor's
+// windows (the timeline view with its toolbar and panels, the preview, the
+// property page, the history window). The frame holds references to these;
+// the program passes the real objects as they exist, tests pass recorders.
+// Every operation has a harmless default (nothing happens, a neutral value),
+// except the project file operations, which fail unless implemented.
+#include <string>
+
+namespace korvel::shell {
+
+class EditDataAccess {
+ public:
+  virtual ~EditDataAccess() = default;
+
+  // [SECTION] the project file (CP932 paths)
+  virtual std::string GetProjectPath() const { return m_projectPath; }
+  virtual void SetProjectPath(const std::string& pathCp932) { m_projectPath = pathCp932; }
+  // 0 when the file was loaded and now is the project; non-zero when it could
+  // not be read (the edit data reports why). A failed load leaves the project
+  // as it was.
+  virtual int OpenProjectFile(const std::string& pathCp932) {
+    (void)pathCp932;
+    return 1;
+  }
+  // True when the whole file was written (the edit data reports a failure).
+  virtual bool SaveProject(const std::string& pathCp932) {
+    (void)pathCp932;
+    return false;
+  }
+  // The edit data becomes a new empty project.
+  virtual void ResetProject(int flag) { (void)flag; }
+  virtual void SetBgmLength(int length) { (void)length; }
+  virtual void RestoreBgmPath() {}
+
+  // [SECTION] options and project values
+  // The "DataSave" option: replacing or closing the project asks about saving.
+  virtual int GetSaveConfirm() const { return 1; }
+  virtual int GetUnsavedChangeCount() const { return 0; }
+  virtual int GetStageNo() const { return 0; }
+  virtual int GetLength() const { return 36000; }
+  virtual int GetFps() const { return 30; }
+  virtual int GetVolume() const { return 100; }
+  virtual int GetHistoryPosition() const { return 0; }
+  virtual int GetStickTempo() const { return 0; }
+  virtual int IsPreviewEnabled() const { return 1; }
+  virtual void SetScreenProjection(int flag) { (void)flag; }
+
+ private:
+  std::string m_projectPath;
+};
+
+class EditorWindowsAccess {
+ public:
+  virtual ~EditorWindowsAccess() = default;
+
+  // [SECTION] timeline view
+  virtual bool TimelineViewExists() const { return false; }
+  virtual bool IsUpdateEnabled() const { return false; }
+  virtual void SetUpdateEnabled(bool on) { (void)on; }
+  virtual void SetStopRequest(int request) { (void)request; }
+  virtual void RefreshCurrentPosition() {}
+  virtual void RefreshCurrentPositionKeepFocus() {}
+  virtual void UpdateTimelineGui() {}
+  virtual void OnProjectReplaced(int dirty) { (void)dirty; }
+  virtual void SnapshotAllPanels() {}
+  virtual void ClearTimelines() {}
+  virtual void SelectTab() {}
+  virtual void BuildPlayTracks() {}
+  virtual void UndoTimeline(int refresh) { (void)refresh; }
+  virtual void RedoTimeline(int refresh) { (void)refresh; }
+  virtual int GetHistoryIndex() const { return 0; }
+  virtual int GetHistoryCount() const { return 0; }
+  virtual bool IsCopyBlocked() const { return true; }
+  virtual bool IsPasteBlocked() const { return true; }
+  virtual void CopySelection() {}
+  virtual void DeleteSelection() {}
+  virtual void AddTimelineRow() {}
+  virtual void DeleteTimelineRow() {}
+  virtual void SendToCurrentPanel(int command) { (void)command; }
+  // Posts the command to the selected row of the current panel (nothing without one).
+  virtual void PostToSelectedRow(int command) { (void)command; }
+  // Tab index of the current panel (-1 none); for the all and favourites
+  // tabs the index of the panel they show.
+  virtual int CurrentTab() const { return -1; }
+  virtual int ShownPanelIndex() const { return -1; }
+  virtual bool CurrentPanelHasSelectedRow() const { return false; }
+  virtual int CurrentPanelRowCount() const { return 0; }
+  virtual int GetCurrentPosition() const { return 0; }
+  virtual void SetCurrentPosition(int ticks) { (void)ticks; }
+  virtual void KeepPositionVisible() {}
+  virtual int ZoomValue() const { return 100; }
+  virtual int ZoomSelection() const { return 0; }
+  virtual void RestoreZoomSelection(int selection) { (void)selection; }
+  virtual void SetToolbarChecks(int stickTempo, int previewEnabled) {
+    (void)stickTempo;
+    (void)previewEnabled;
+  }
+  // Stops the playback thread and waits for it while the calls it queued for
+  // the windows still run, so that neither side can wait for the other.
+  virtual void StopPlaybackAndWait() {}
+
+  // [SECTION] preview window
+  virtual void ClickPreviewButton(int button) { (void)button; }
+  virtual bool IsPreviewMuted() const { return false; }
+  virtual bool IsPreviewPlaying() const { return false; }
+  virtual void SetPreviewCameraBox(bool checked) { (void)checked; }
+  virtual bool IsPreviewSlotActive() const { return false; }
+  virtual void SetPreviewSlotActive(bool active) { (void)active; }
+
+  // [SECTION] property page and scene
+  virtual void ResetPropertyPage() {}
+  virtual void UpdatePositionEdits() {}
+  virtual void ResetCharacterPositions() {}
+  virtual void SetFixedCamera() {}
+  virtual void RunEngineTickWithoutRendering() {}
+  virtual bool SetStageScreenImage(const std::string& pathCp932) {
+    (void)pathCp932;
+    return false;
+  }
+  virtual bool SetStageScreenMovie(const std::string& pathCp932) {
+    (void)pathCp932;
+    return false;
+  }
+  virtual void ClearStageScreen() {}
+
+  // [SECTION] history window
+  virtual bool HistoryWindowExists() const { return false; }
+  virtual void AddHistoryEntry(const std::string& operationUtf8, const std::string& contentCp932) {
+    (void)operationUtf8;
+    (void)contentCp932;
+  }
+  virtual void SetPendingOperationName(const std::string& textUtf8) { (void)textUtf8; }
+  // The selected row of the history list, -1 when none.
+  virtual int SelectedHistoryRow() const { return -1; }
+
+  // [SECTION] sound
+  virtual void SetMusicVolume(int volume, int balance) {
+    (void)volume;
+    (void)balance;
+  }
+  virtual void SetSoundSlotVolume(int slot, float volume) {
+    (void)slot;
+    (void)volume;
+  }
+};
+
+}  // namespace korvel::shell

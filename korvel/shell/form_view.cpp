@@ -1,0 +1,51 @@
+#include "korvel/shell/form_view.h"
+
+#include <string>
+
+#include "engine/graphics/render_settings.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/shell/shell_limits.h"
+
+namespace korvel::shell {
+namespace {
+
+constexpr SubWindowPlacement kDefaults[kEditorWindowCount] = {
+    {0, 0, 753, 555}, {753, 0, 504, 555}, {0, 555, 1257, 280}};
+
+}  // namespace
+
+SubWindowPlacement DefaultSubWindowPlacement(EditorWindow window) { return kDefaults[static_cast<int>(window)]; }
+
+bool ReadSubWindowPlacement(const char* keyPath, EditorWindow window, SubWindowPlacement* out) {
+  const int i = static_cast<int>(window);
+  *out = kDefaults[i];
+  const std::string prefix = "SubWnd" + std::to_string(i);
+  int* fields[4] = {&out->x, &out->y, &out->width, &out->height};
+  const char* suffixes[4] = {"X", "Y", "W", "H"};
+  for (int k = 0; k < 4; ++k)
+    if (RegLoadDword(keyPath, (prefix + suffixes[k]).c_str(), fields[k]) == 2) return false;
+  return true;
+}
+
+bool RunViewInitialUpdate(CTevoraKorvelApp& app, ViewHost& host, const char* keyPath) {
+  app.SetSplashProgress(kSplashViewUpdateBegins);
+  if (!host.CreateEditorWindow(EditorWindow::kPreview, "プレビューウィンドウ")) return false;
+  host.SetPreviewViewSize(kPreviewWidth, kPreviewHeight);
+  SubWindowPlacement placement;
+  if (!ReadSubWindowPlacement(keyPath, EditorWindow::kPreview, &placement)) return false;
+  host.PlaceAndShowEditorWindow(EditorWindow::kPreview, placement);
+
+  if (!host.CreateEditorWindow(EditorWindow::kProperty, "プロパティウィンドウ")) return false;
+  if (!ReadSubWindowPlacement(keyPath, EditorWindow::kProperty, &placement)) return false;
+  host.PlaceAndShowEditorWindow(EditorWindow::kProperty, placement);
+
+  host.FillContentPages();
+  host.CreateHistoryWindow();
+  app.SetSplashProgress(kSplashEditorWindowsCreated);
+  host.StartTimelineWindow();
+  host.SetScrollSize(kViewScrollWidth, kViewScrollHeight);
+  app.SetSplashProgress(kSplashDone);
+  return true;
+}
+
+}  // namespace korvel::shell

@@ -1,0 +1,284 @@
+// The main frame's project file commands: new, open, save, save as, the
+// recent files, the automatic backups and dropped project files.
+// [SECTION] new project
+// [SECTION] open
+// [SECTION] save
+// [SECTION] recent files and backups
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/util/path_names.h"
+#include "korvel/shell/frame_messages.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/shell/main_frame.h"
+#include "korvel/shell/project_file_names.h"
+#include "korvel/shell/recent_file_list.h"
+#include "korvel/shell/shell_limits.h"
+#include "korvel/shell/shell_messages.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/os/paths.h"
+
+namespace korvel::shell {
+
+// [SECTION] new project
+
+bool CMainFrame::OnNewProject() {
+  m_windows.RefreshCurrentPosition();
+  int answer = os::IDNO;
+  if (Changed()) answer = Ask(kMsgSaveBeforeNew, os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+  if (answer == os::IDCANCEL) return false;
+  if (answer == os::IDYES && SaveProjectAsDialog("") != os::IDOK) return false;
+  ResetToNewProject(answer == os::IDNO);
+  return true;
+}
+
+void CMainFrame::ResetToNewProject(bool refreshTimeline) {
+  m_editData.SetProjectPath("");
+  m_editData.SetBgmLength(0);
+  m_editData.ResetProject(1);
+  m_windows.ResetPropertyPage();
+  m_windows.ClickPreviewButton(kPreviewButtonStop);
+  m_windows.ResetCharacterPositions();
+  m_windows.UpdatePositionEdits();
+  m_windows.SetFixedCamera();
+  if (refreshTimeline) m_windows.UpdateTimelineGui();
+  m_windows.SelectTab();
+  m_windows.ClearTimelines();
+  m_windows.OnProjectReplaced(0);
+  m_app.ProjectDirty = 0;
+  const std::string title = os::Utf8ToCp932(kNewProjectTitle);
+  SetProjectTitle(title.c_str());
+  m_host.InvalidateFrame();
+  m_windows.SetStopRequest(1);
+}
+
+// [SECTION] open
+
+void CMainFrame::OnOpenProject() {
+  m_windows.RefreshCurrentPosition();
+  const bool updateWas = m_windows.IsUpdateEnabled();
+  m_windows.SetUpdateEnabled(false);
+  int answer = os::IDNO;
+  if ((m_editData.GetSaveConfirm() != 0 && m_editData.GetUnsavedChangeCount() > 0) || m_app.ProjectDirty != 0)
+    answer = Ask(kMsgSaveBeforeOpen, os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+  if (answer == os::IDYES) {
+    if (SaveProjectAsDialog("") == os::IDOK) OpenProjectDialog(nullptr);
+  } else if (answer == os::IDNO) {
+    OpenProjectDialog(nullptr);
+  }
+  m_host.InvalidateFrame();
+  m_windows.SetUpdateEnabled(updateWas);
+}
+
+int CMainFrame::OpenProjectDialog(const std::string* pathCp932) {
+  const int zoom = m_windows.ZoomSelection();
+  std::string path;
+  bool readOnly = ReadOnlyProject != 0;
+  int result = os::IDOK;
+  if (!pathCp932) {
+    const std::optional<OpenProjectChoice> choice = m_host.ShowOpenProjectDialog();
+    if (choice) {
+      path = choice->pathCp932;
+      readOnly = choice->readOnly;
+    } else {
+      result = os::IDCANCEL;
+    }
+  } else {
+    path = *pathCp932;
+  }
+
+  bool loaded = false;
+  if (!path.empty()) {
+    m_windows.ClickPreviewButton(kPreviewButtonStop);
+    // The path, the title and the read-only state change only once the file
+    // has become the project: after a failed load a Save must not write the
+    // current data over the file that could not be read.
+    loaded = m_editData.OpenProjectFile(path) == 0;
+    if (loaded) {
+      m_editData.SetProjectPath(path);
+      ReadOnlyProject = readOnly ? 1 : 0;
+      if (RecentFileList* recent = m_app.GetRecentFileList()) recent->Add(path);
+      m_windows.RestoreZoomSelection(zoom);
+      m_windows.UpdateTimelineGui();
+      m_windows.OnProjectReplaced(0);
+      m_app.ProjectDirty = 0;
+      if (m_windows.HistoryWindowExists()) m_windows.AddHistoryEntry(kHistoryOpenFile, path);
+      m_windows.SnapshotAllPanels();
+    }
+  }
+
+  m_windows.UpdatePositionEdits();
+  // The refresh must not render.
+  const bool slotActive = m_windows.IsPreviewSlotActive();
+  m_windows.SetPreviewSlotActive(false);
+  m_windows.RefreshCurrentPositionKeepFocus();
+  m_windows.SetPreviewSlotActive(slotActive);
+
+  if (!path.empty()) {
+    if (loaded) SetProjectTitle(path.c_str());
+    m_windows.SetStopRequest(1);
+  }
+  return result;
+}
+
+int CMainFrame::OpenProjectPath(const std::string& pathCp932, int askSave) {
+  if (pathCp932.empty()) return 0;
+  m_windows.RefreshCurrentPosition();
+  int answer = os::IDNO;
+  if (Changed())
+    answer = Ask(askSave == 1 ? kMsgOpenLosesDataSave : kMsgOpenLosesDataContinue,
+                 os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+  else if (askSave == 0)
+    answer = os::IDYES;
+
+  if (!FileExists(pathCp932)) {
+    const std::string caption = GetFileNameFromPath(pathCp932);
+    const std::string text = pathCp932 + os::Utf8ToCp932(kMsgFileMissingTail);
+    if (os::ShowMessageBox(text, caption, os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
+      // Only a project that was really replaced takes the new name: after a
+      // cancelled New the current data keep their own path.
+      if (OnNewProject()) {
+        m_editData.SetProjectPath(pathCp932);
+        SetProjectTitle(pathCp932.c_str());
+      }
+    }
+    answer = os::IDCANCEL;
+  }
+
+  bool load = false;
+  if (answer == os::IDYES)
+    load = askSave != 1 || SaveProjectAsDialog("") == os::IDOK;
+  else if (answer == os::IDNO)
+    load = askSave != 0;
+  if (load) {
+    OpenProjectDialog(&pathCp932);
+    return 0;
+  }
+  m_host.InvalidateFrame();
+  m_windows.SetStopRequest(1);
+  return 1;
+}
+
+// [SECTION] save
+
+void CMainFrame::OnSaveProject() {
+  m_windows.RefreshCurrentPosition();
+  const std::string path = m_editData.GetProjectPath();
+  if (ReadOnlyProject != 0) {
+    os::ShowMessageBox(os::Utf8ToCp932(kMsgReadOnlyProject), os::Utf8ToCp932(kAppTitleUtf8),
+                       os::MB_OK | os::MB_ICONINFORMATION);
+    SaveProjectAsDialog("");
+  } else if (!path.empty() && FileExists(path)) {
+    if (m_editData.SaveProject(path)) {
+      if (RecentFileList* recent = m_app.GetRecentFileList()) recent->Add(path);
+      SetProjectTitle(path.c_str());
+      m_app.ProjectDirty = 0;
+    }
+  } else {
+    SaveProjectAsDialog(path);
+  }
+}
+
+int CMainFrame::SaveProjectAsDialog(const std::string& nameCp932) {
+  m_windows.RefreshCurrentPosition();
+  m_editData.RestoreBgmPath();
+  m_app.ChangeToAppDirectory();
+  int result = os::IDCANCEL;
+  const std::optional<std::string> chosen = m_host.ShowSaveProjectDialog(GetFileNameFromPath(nameCp932));
+  if (chosen && !chosen->empty()) {
+    const std::string path = WithProjectExtension(*chosen);
+    // The dialog asked about the name it returned; a different final name
+    // that exists is asked about again.
+    bool go = true;
+    if (path != *chosen && FileExists(path))
+      go = os::ShowMessageBox(path + os::Utf8ToCp932(kMsgOverwriteTail), os::Utf8ToCp932(kAppTitleUtf8),
+                              os::MB_YESNO | os::MB_ICONWARNING) == os::IDYES;
+    // Path, title and the changed flag follow only a save that succeeded.
+    if (go && m_editData.SaveProject(path)) {
+      m_editData.SetProjectPath(path);
+      if (RecentFileList* recent = m_app.GetRecentFileList()) recent->Add(path);
+      SetProjectTitle(path.c_str());
+      m_app.ProjectDirty = 0;
+      result = os::IDOK;
+    }
+  }
+  m_app.RestoreCurrentDirectory();
+  return result;
+}
+
+// [SECTION] recent files and backups
+
+void CMainFrame::OpenRecentFile(int index) {
+  if (RecentFileList* recent = m_app.GetRecentFileList()) {
+    if (index >= 0 && index < recent->GetSize()) {
+      const std::string path = (*recent)[index];
+      OpenProjectPath(path, 1);
+    }
+  }
+  m_windows.BuildPlayTracks();
+  m_windows.UpdateTimelineGui();
+}
+
+void CMainFrame::OpenBackupFile(int n) {
+  if (n < 0 || n >= kBackupFileCount) return;
+  m_app.ChangeToAppDirectory();
+  OpenProjectPath(BackupFilePath(n), 0);
+  // The slot is overwritten by the next automatic backup: Save asks for a name.
+  ReadOnlyProject = 1;
+  m_app.RestoreCurrentDirectory();
+  m_windows.BuildPlayTracks();
+}
+
+std::vector<MenuItem> CMainFrame::BuildRecentMenu() const {
+  std::vector<MenuItem> items;
+  if (const RecentFileList* recent = m_app.GetRecentFileList()) {
+    std::string previous;
+    for (int i = 0; i < recent->Capacity(); ++i) {
+      const std::string& path = (*recent)[i];
+      const std::string shown = path.empty() ? std::string() : GetFileNameFromPath(path);
+      const bool skip = shown.empty() || shown == previous || shown == kRecoveryBackupName;
+      previous = shown;
+      if (skip) continue;
+      items.push_back({i == 0 ? kCmdRecentFirst : kCmdRecentFirst + 1 + i, os::Cp932ToUtf8(shown)});
+    }
+  }
+  if (items.empty()) items.push_back({kCmdRecentNone, kMenuNone});
+  return items;
+}
+
+std::vector<MenuItem> CMainFrame::BuildBackupMenu() const {
+  std::vector<MenuItem> items;
+  for (int n = 0; n < kBackupFileCount; ++n) {
+    const std::string path = BackupFilePath(n);
+    std::error_code ec;
+    const auto fsPath = os::ToFileSystemPath(path);
+    if (!std::filesystem::is_regular_file(fsPath, ec)) continue;
+    struct stat info {};
+    if (::stat(fsPath.c_str(), &info) != 0) continue;
+    const std::time_t t = info.st_mtime;
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[160];
+    std::snprintf(text, sizeof(text), kBackupItemFormat, n + 1, local.tm_year + 1900, local.tm_mon + 1,
+                  local.tm_mday, kWeekdayNames[local.tm_wday % 7], local.tm_hour, local.tm_min, local.tm_sec);
+    items.push_back({kCmdBackupFirst + n, text});
+  }
+  if (items.empty()) items.push_back({kCmdBackupNone, kMenuNone});
+  return items;
+}
+
+void CMainFrame::OnDropFiles(const std::vector<std::string>& pathsCp932) {
+  for (const std::string& path : pathsCp932) {
+    if (GetExtensionLower(GetFileNameFromPath(path)) == "edf") {
+      OpenProjectPath(path, 0);
+      return;
+    }
+  }
+}
+
+}  // namespace korvel::shell

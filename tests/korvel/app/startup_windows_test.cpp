@@ -70,7 +70,10 @@ TEST(StartUpWindows, StartUpLeavesTheTitledMainWindowWhereItWasAndNoSplash) {
 }
 
 TEST(StartUpWindows, TheFrameRectangleGoesWhereItIsPut) {
+  testsupport::TempHome home;
   QtShellWindows windows;
+  // The main frame belongs to the application object.
+  CTevoraKorvelApp app(windows, Services());
   ASSERT_TRUE(windows.ProcessShellCommand());
   windows.ShowMainWindow(false);
   const WindowRect target{88, 116, 1376, 1072};

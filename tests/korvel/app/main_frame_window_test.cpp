@@ -1,0 +1,162 @@
+// The main frame's widgets: menus with their removed entries, accelerators,
+// the editor windows of the view, the close question, the insert question box
+// and the render settings dialog.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "engine/graphics/render_settings.h"
+#include "engine/util/registry.h"
+#include "korvel/scene/render_state.h"
+#include "korvel/app/editor_window_frame.h"
+#include "korvel/app/korvel_view.h"
+#include "korvel/app/qt_shell_windows.h"
+#include "korvel/app/question_box_dialog.h"
+#include "korvel/app/render_settings_dialog.h"
+#include "korvel/shell/frame_ids.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/message_box.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using korvel::app::KorvelMainWindow;
+using korvel::shell::EditorWindow;
+namespace ids = korvel::shell;
+
+class MainFrameWindow : public ::testing::Test {
+ protected:
+  MainFrameWindow() {
+    WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
+    korvel::shell::ShellServices services;
+    services.mountPackages = [] {};
+    services.loadContentCatalog = [] {};
+    app = std::make_unique<CTevoraKorvelApp>(windows, services);
+    EXPECT_TRUE(app->InitInstance());
+  }
+  ~MainFrameWindow() override {
+    windows.DestroyMainWindow();
+    app->ExitInstance();
+  }
+  KorvelMainWindow& Main() { return *windows.MainWindow(); }
+
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  korvel::app::QtShellWindows windows;
+  std::unique_ptr<CTevoraKorvelApp> app;
+};
+
+TEST_F(MainFrameWindow, OpeningTheMenusRemovesTheEntriesThatAreNeverOffered) {
+  QMenu* file = Main().Popup(0);
+  QMenu* options = Main().Popup(2);
+  ASSERT_TRUE(file && options);
+  ASSERT_NE(Main().MenuAction(ids::kCmdItemBoxOpen), nullptr);
+  emit file->aboutToShow();
+  emit options->aboutToShow();
+  for (int command : {ids::kCmdItemBoxOpen, ids::kCmdItemBoxSave, ids::kCmdItemBoxSaveAs, ids::kCmdItemBoxWindow,
+                      ids::kCmdHistoryWindow, ids::kCmdRandomCreation, ids::kCmdPlaySpeed})
+    EXPECT_EQ(Main().MenuAction(command), nullptr) << command;
+  // The recent and backup submenus sit at positions 5 and 6 with one inert "なし".
+  const QList<QAction*> items = file->actions();
+  ASSERT_GE(items.size(), 7);
+  for (int position : {5, 6}) {
+    QMenu* sub = items[position]->menu();
+    ASSERT_NE(sub, nullptr) << position;
+    ASSERT_EQ(sub->actions().size(), 1);
+    EXPECT_EQ(sub->actions()[0]->text(), QString::fromUtf8("なし"));
+  }
+  EXPECT_EQ(Main().MenuAction(ids::kCmdSaveProject)->text(),
+            QString::fromUtf8("プロジェクトの上書き保存(&S)\tCtrl+S"));
+}
+
+TEST_F(MainFrameWindow, EveryAcceleratorKeyIsBoundOnTheWindow) {
+  QStringList keys;
+  for (QAction* action : Main().actions())
+    if (!action->shortcut().isEmpty()) keys << action->shortcut().toString();
+  for (const char* key : {"F1", "Ctrl+N", "Ctrl+Shift+S", "Ctrl+Shift+Z", "Del", "Ctrl+Shift+I", "Ctrl+Shift+F",
+                          "F5", "F6", "Home", "End", "Right", "Left"})
+    EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
+  EXPECT_EQ(keys.size(), 25);
+}
+
+TEST_F(MainFrameWindow, TheViewPlacesTheEditorWindowsAndKeepsThePreviewAt720By406) {
+  korvel::app::CTevoraKorvelView* view = Main().View();
+  ASSERT_NE(view->EditorFrame(EditorWindow::kPreview), nullptr);
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kPreview)->geometry(), QRect(0, 0, 753, 555));
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->geometry(), QRect(753, 0, 504, 555));
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry(), QRect(0, 555, 1257, 280));
+  EXPECT_EQ(view->PreviewView()->size(), QSize(720, 406));
+  EXPECT_EQ(view->Surface()->size(), QSize(1400, 900));
+
+  // Docking takes the captions away and puts the windows at their docked places.
+  Main().Frame().OnCommand(ids::kCmdDockWindows);
+  EXPECT_TRUE(Main().MenuAction(ids::kCmdDockWindows)->isChecked());
+  EXPECT_TRUE(view->EditorFrame(EditorWindow::kProperty)->IsDocked());
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->pos(), QPoint(755, 0));
+  EXPECT_FALSE(Main().MenuAction(ids::kCmdDefaultLayout)->isEnabled());
+  Main().Frame().OnCommand(ids::kCmdDockWindows);
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->pos(), QPoint(753, 0));
+}
+
+TEST_F(MainFrameWindow, ClosingAsksAndCancelKeepsTheWindowOpen) {
+  Main().show();
+  boxes.Answer(os::IDCANCEL);
+  EXPECT_FALSE(Main().close());
+  EXPECT_TRUE(Main().isVisible());
+  ASSERT_EQ(boxes.Count(), 1u);
+  // The save option is on by default: the question about saving.
+  EXPECT_EQ(boxes.Last().TextUtf8(), "閉じる前に現在の作業データの変更を保存しますか？");
+  // No closes without saving.
+  boxes.Answer(os::IDNO);
+  EXPECT_TRUE(Main().close());
+}
+
+TEST(InsertQuestionBox, TheButtonsFollowTheMessageAndEscapeCancels) {
+  korvel::app::CMsgBox end(QString::fromUtf8("終端より後のオブジェクトは再生されません。続行しますか？"), nullptr);
+  EXPECT_EQ(end.FirstButton()->text(), QStringLiteral("OK"));
+  EXPECT_EQ(end.ShrinkButton()->text(), QString::fromUtf8("収縮させる"));
+  EXPECT_EQ(end.CancelButton()->text(), QString::fromUtf8("キャンセル"));
+
+  korvel::app::CMsgBox shift(QString::fromUtf8("挿入したアイテム以降が後へずれます。続行しますか？"), nullptr);
+  EXPECT_EQ(shift.FirstButton()->text(), QString::fromUtf8("以降をずらす"));
+  shift.show();
+  QTest::keyClick(&shift, Qt::Key_Escape);
+  EXPECT_EQ(shift.GetResult(), 2);
+  shift.show();
+  shift.ShrinkButton()->click();
+  EXPECT_EQ(shift.GetResult(), 0);
+  shift.show();
+  shift.FirstButton()->click();
+  EXPECT_EQ(shift.GetResult(), 1);
+}
+
+TEST(RenderSettingsDialog, WithoutMultisamplingFiveLinesAndTheHelpFollowsTheMouse) {
+  testsupport::TempHome home;
+  ResetRenderSettings();
+  korvel::SetPhysicsOff(1);
+  korvel::shell::RenderBufferRebuild rebuild;
+  korvel::app::CSetingDialog dialog([](int) { return false; }, rebuild, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("プレビュー用画面表示設定"));
+  EXPECT_EQ(dialog.AntiAliasCombo()->count(), 5);
+  EXPECT_EQ(dialog.AntiAliasCombo()->currentText(), QString::fromUtf8("無し"));
+  dialog.show();
+  QGroupBox* depth = dialog.Group(korvel::shell::kGroupDepth);
+  dialog.TrackMouse(depth->geometry().center().y());
+  EXPECT_EQ(dialog.HelpLine()->text(), QString::fromUtf8("カメラのピントが近くに合うような効果を与えます。"));
+  dialog.TrackMouse(depth->geometry().bottom() + 1);  // the gap below the box
+  EXPECT_EQ(dialog.HelpLine()->text(), QString());
+  // Physics switched off shows as "使用しない".
+  EXPECT_TRUE(dialog.OffButton(korvel::shell::kGroupPhysics)->isChecked());
+  ResetRenderSettings();
+}
+
+}  // namespace

@@ -25,6 +25,7 @@
 #include "korvel/app/question_box_dialog.h"
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/resources/menus.h"
+#include "korvel/shell/form_view.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 
@@ -68,7 +69,7 @@ constexpr int kCheckableCommands[] = {korvel::shell::kCmdDockWindows, korvel::sh
 
 KorvelMainWindow::KorvelMainWindow(CTevoraKorvelApp& app, korvel::shell::EditDataAccess& editData,
                                    korvel::shell::EditorWindowsAccess& windows, QWidget* parent)
-    : QMainWindow(parent), m_frame(std::make_unique<korvel::shell::CMainFrame>(*this, app, editData, windows)) {
+    : QMainWindow(parent), m_windows(windows), m_frame(std::make_unique<korvel::shell::CMainFrame>(*this, app, editData, windows)) {
   setObjectName(QStringLiteral("KorvelMainWindow"));
   setWindowTitle(QString::fromUtf8(korvel::shell::kMainWindowTextUtf8));
   resize(kMainFrameWidth, kMainFrameHeight);
@@ -82,7 +83,7 @@ KorvelMainWindow::KorvelMainWindow(CTevoraKorvelApp& app, korvel::shell::EditDat
   m_frame->UpdateToolbarStates();
 }
 
-KorvelMainWindow::~KorvelMainWindow() = default;
+KorvelMainWindow::~KorvelMainWindow() { korvel::shell::ReleaseViewResources(m_windows); }
 
 QAction* KorvelMainWindow::MenuAction(int command) const {
   const auto it = m_menuActions.find(command);

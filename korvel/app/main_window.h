@@ -85,6 +85,7 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
   void RemoveEntries(QMenu* menu, const std::vector<int>& commands);
   QAction* MakeCommandAction(int command, const QString& text, QObject* owner);
 
+  korvel::shell::EditorWindowsAccess& m_windows;
   std::unique_ptr<korvel::shell::CMainFrame> m_frame;
   CTevoraKorvelView* m_view = nullptr;
   QToolBar* m_toolbar = nullptr;

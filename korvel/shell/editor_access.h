@@ -99,6 +99,9 @@ class EditorWindowsAccess {
   // Stops the playback thread and waits for it while the calls it queued for
   // the windows still run, so that neither side can wait for the other.
   virtual void StopPlaybackAndWait() {}
+  // Ends the timeline window's work and waits until nothing of it runs, so
+  // that the tables it reads can be freed.
+  virtual void StopTimelineAndWait() {}
 
   // [SECTION] preview window
   virtual void ClickPreviewButton(int button) { (void)button; }

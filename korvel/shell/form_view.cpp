@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/character/data_tables.h"
+#include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/render_settings.h"
+#include "korvel/shell/editor_access.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 
@@ -46,6 +49,12 @@ bool RunViewInitialUpdate(CTevoraKorvelApp& app, ViewHost& host, const char* key
   host.SetScrollSize(kViewScrollWidth, kViewScrollHeight);
   app.SetSplashProgress(kSplashDone);
   return true;
+}
+
+void ReleaseViewResources(EditorWindowsAccess& windows) {
+  windows.StopTimelineAndWait();
+  ClearAllDataTables();
+  FreeEffectBuffers();
 }
 
 }  // namespace korvel::shell

@@ -60,4 +60,9 @@ class ViewHost {
 // missing). Returns true when it ran to its end.
 bool RunViewInitialUpdate(CTevoraKorvelApp& app, ViewHost& host, const char* keyPath);
 
+class EditorWindowsAccess;
+// The view goes away: the timeline's work ends first, then the engine's data
+// tables and the effect buffers are freed.
+void ReleaseViewResources(EditorWindowsAccess& windows);
+
 }  // namespace korvel::shell

@@ -227,9 +227,11 @@ void CMainFrame::OpenRecentFile(int index) {
 void CMainFrame::OpenBackupFile(int n) {
   if (n < 0 || n >= kBackupFileCount) return;
   m_app.ChangeToAppDirectory();
-  OpenProjectPath(BackupFilePath(n), 0);
-  // The slot is overwritten by the next automatic backup: Save asks for a name.
-  ReadOnlyProject = 1;
+  const std::string path = BackupFilePath(n);
+  OpenProjectPath(path, 0);
+  // The slot is overwritten by the next automatic backup: Save asks for a
+  // name. A project the user kept (the question answered No) keeps its state.
+  if (m_editData.GetProjectPath() == path) ReadOnlyProject = 1;
   m_app.RestoreCurrentDirectory();
   m_windows.BuildPlayTracks();
 }

@@ -197,6 +197,26 @@ TEST_F(ProjectCommands, ABackupOpensReadOnlySoThatSaveAsksForAName) {
   EXPECT_TRUE(edit.saved.empty());
 }
 
+TEST_F(ProjectCommands, ABackupNotOpenedLeavesTheCurrentProjectWritable) {
+  const std::string mine = PathInHome("mine.edf");
+  WriteFile(mine);
+  WriteFile(BackupFilePath(1));
+  edit.readable = {BackupFilePath(1)};
+  edit.SetProjectPath(mine);
+  app->ProjectDirty = 1;
+  boxes.Answer(os::IDNO);  // "続行しますか？" No: the current project stays
+  frame->OnCommand(kCmdBackupFirst + 1);
+  EXPECT_EQ(edit.GetProjectPath(), mine);
+  EXPECT_EQ(frame->ReadOnlyProject, 0);
+  frame->OnCommand(kCmdSaveProject);
+  EXPECT_EQ(edit.saved, std::vector<std::string>{mine});
+  // A missing backup taken as a new project under its name is read-only.
+  boxes.Answer(os::IDYES);  // nothing changed since the save: only "新規作成しますか？"
+  frame->OnCommand(kCmdBackupFirst + 7);
+  EXPECT_EQ(edit.GetProjectPath(), BackupFilePath(7));
+  EXPECT_EQ(frame->ReadOnlyProject, 1);
+}
+
 TEST_F(ProjectCommands, AMissingFileOffersANewProjectUnderItsName) {
   const std::string missing = PathInHome("missing.edf");
   app->GetRecentFileList()->Add(missing);

@@ -4,8 +4,9 @@
 
 #include "engine/model/view_frame_timer.h"
 #include "engine/scene/caption_text.h"
+#include "engine/scene/debug_text.h"
+#include "engine/scene/weather.h"
 #include "engine/util/frame_measures.h"
-#include "korvel/scene/engine_scene_calls.h"
 #include "korvel/scene/expression_blend.h"
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/scene_host.h"
@@ -23,21 +24,19 @@ constexpr uint32_t kFpsColour = 0xFFFFFFFFu;  // -1: opaque white
 }  // namespace
 
 void DrawFpsOverlay() {
-  const EngineSceneCalls& engine = GetEngineSceneCalls();
   char text[32];
   std::snprintf(text, sizeof text, "FPS %d", static_cast<int>(GetMeasuredFps(1)));
-  if (engine.setDebugTextLine) engine.setDebugTextLine(kFpsDebugLine, kFpsX, kFpsY, kFpsWidth, kFpsHeight, text, kFpsColour);
+  SetDebugLine(kFpsDebugLine, kFpsX, kFpsY, kFpsX + kFpsWidth, kFpsY + kFpsHeight, text, kFpsColour);
 }
 
 void UpdateSceneFrame() {
   double dt = GetFixedTimeStep();
   if (dt == 0.0) dt = GetViewFrameTime(kPreviewView);
 
-  const EngineSceneCalls& engine = GetEngineSceneCalls();
   if (IsCatalogInstalled() && GetFpsDisplay()) {
     DrawFpsOverlay();
-  } else if (engine.hideDebugTextLine) {
-    engine.hideDebugTextLine(kFpsDebugLine);
+  } else {
+    ClearDebugLine(kFpsDebugLine);
   }
 
   if (GetPlaybackMode()) {
@@ -51,7 +50,7 @@ void UpdateSceneFrame() {
     SetLipClock(lipClock + dt);
   }
 
-  if (IsWeatherReady() && IsWeatherEnabled() && engine.updateWeather) engine.updateWeather();
+  if (IsWeatherReady() && IsWeatherEnabled()) WeatherEmitter().Update();
 }
 
 void ReleaseSceneResources() {

@@ -8,9 +8,12 @@
 #include "engine/character/character_slots.h"
 #include "engine/graphics/engine_state.h"
 #include "engine/model/view_frame_timer.h"
+#include "engine/scene/billboards.h"
+#include "engine/scene/debug_text.h"
+#include "engine/scene/weather.h"
+#include "engine/scene/weather_presets.h"
 #include "engine/util/frame_measures.h"
 #include "fake_scene_host.h"
-#include "korvel/scene/engine_scene_calls.h"
 #include "korvel/scene/expression_blend.h"
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/render_state.h"
@@ -20,33 +23,30 @@
 namespace korvel {
 namespace {
 
-// What the engine was asked through the scene calls.
-struct EngineLog {
-  std::vector<std::string> lines;
-  int hidden = 0;
-  int weather = 0;
-};
-EngineLog g_log;
+// Debug text line 5 as the engine holds it: "FPS n" while shown, else empty.
+std::string FpsLine() {
+  const DebugLine* line = GetDebugLine(5);
+  return line && line->used ? line->text : "";
+}
+
+std::vector<float> ParticlePositions(int count) {
+  std::vector<float> positions;
+  for (int i = 0; i < count; ++i) {
+    float p[3];
+    GetBillboardPosition(i, p);
+    positions.insert(positions.end(), {p[0], p[1], p[2]});
+  }
+  return positions;
+}
 
 class SceneFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Reset();
-    g_log = {};
-    EngineSceneCalls calls;
-    calls.setDebugTextLine = [](int line, int x, int y, int w, int h, const char* text, uint32_t colour) {
-      g_log.lines.push_back(std::to_string(line) + " " + std::to_string(x) + "," + std::to_string(y) + " " +
-                            std::to_string(w) + "x" + std::to_string(h) + " " + text + " " +
-                            std::to_string(colour));
-    };
-    calls.hideDebugTextLine = [](int line) { g_log.hidden += line == 5 ? 1 : 100; };
-    calls.updateWeather = [] { ++g_log.weather; };
-    SetEngineSceneCalls(calls);
     SetFixedTimeStep(0.25);
   }
   void TearDown() override {
     Reset();
-    SetEngineSceneCalls({});
     SetFixedTimeStep(0.0);
   }
   static void Reset() {
@@ -56,6 +56,9 @@ class SceneFrameTest : public ::testing::Test {
     ResetExpressionBlends();
     ResetMorphBlends();
     ClearCharacterSlots();
+    ClearDebugLine(5);
+    StartWeatherPreset(0);
+    ResetBillboards();
   }
 
   testing::FakeSceneHost host;
@@ -116,43 +119,47 @@ TEST_F(SceneFrameTest, TheFrameRateShowsOnlyOnceTheCatalogueIsInstalledAndTheDis
   os::SetClockForTesting(&clock);
   ResetFrameMeasures();
   SetFpsDisplay(1);
+  SetDebugLine(5, 0, 0, 1, 1, "stale", 0);
   UpdateSceneFrame();
-  EXPECT_TRUE(g_log.lines.empty());
-  EXPECT_EQ(g_log.hidden, 1);
+  EXPECT_EQ(FpsLine(), "") << "hidden until the catalogue is installed";
 
   SetCatalogInstalled(1);
   UpdateSceneFrame();
+  EXPECT_EQ(FpsLine(), "FPS 0");
+  const DebugLine* line = GetDebugLine(5);
+  EXPECT_EQ(line->left, 50);
+  EXPECT_EQ(line->top, 10);
+  EXPECT_EQ(line->right - line->left, 180);
+  EXPECT_EQ(line->bottom - line->top, 20);
+  EXPECT_EQ(line->colour, 0xFFFFFFFFu);
   for (int i = 0; i < 29; ++i) {
     clock.AdvanceMilliseconds(20);
     UpdateSceneFrame();
   }
-  ASSERT_EQ(g_log.lines.size(), 30u);
-  EXPECT_EQ(g_log.lines.front(), "5 50,10 180x20 FPS 0 4294967295");
   // 26 frames in the first 500 ms.
-  EXPECT_EQ(g_log.lines.back(), "5 50,10 180x20 FPS 52 4294967295");
+  EXPECT_EQ(FpsLine(), "FPS 52");
 
   SetFpsDisplay(0);
   UpdateSceneFrame();
-  EXPECT_EQ(g_log.hidden, 2);
+  EXPECT_EQ(FpsLine(), "");
   os::SetClockForTesting(nullptr);
   ResetFrameMeasures();
 }
 
 TEST_F(SceneFrameTest, WeatherParticlesMoveOnlyWhenReadyAndSwitchedOn) {
+  ASSERT_TRUE(StartWeatherPreset(2));  // snow
+  const int count = WeatherEmitter().Current().count;
+  const std::vector<float> start = ParticlePositions(count);
   SetWeatherEnabled(1);
   UpdateSceneFrame();
-  EXPECT_EQ(g_log.weather, 0);
+  EXPECT_EQ(ParticlePositions(count), start) << "not ready yet";
   MarkWeatherReady();
   UpdateSceneFrame();
-  EXPECT_EQ(g_log.weather, 1);
+  const std::vector<float> moved = ParticlePositions(count);
+  EXPECT_NE(moved, start);
   SetWeatherEnabled(0);
   UpdateSceneFrame();
-  EXPECT_EQ(g_log.weather, 1);
-  SetEngineSceneCalls({});  // without the engine calls nothing breaks
-  SetWeatherEnabled(1);
-  SetCatalogInstalled(1);
-  SetFpsDisplay(1);
-  UpdateSceneFrame();
+  EXPECT_EQ(ParticlePositions(count), moved) << "switched off";
 }
 
 TEST_F(SceneFrameTest, MotionOffsetsAndFlagsAreKeptPerCharacter) {

@@ -193,9 +193,14 @@ bool WriteStage(CatalogWriter& w) {
   const float light0[3] = {-0.4f, -1.0f, 0.6f}, light1[3] = {0.5f, -0.6f, -0.5f};
   std::memcpy(r.light0, light0, sizeof light0);
   std::memcpy(r.light1, light1, sizeof light1);
-  r.lightingA0 = r.lightingB0 = 0.5f;
-  r.lightingA1 = r.lightingB1 = 0.5f;
-  r.lightingA2 = r.lightingB2 = 1.0f;
+  // WADJ, SIMASIMA and the shadow light distance of the stage and effects
+  // (A) and of the characters (B): the engine's own start values.
+  r.lightingA0 = 150.0f;
+  r.lightingB0 = 28.0f;
+  r.lightingA1 = 0.5f;
+  r.lightingB1 = 0.25f;
+  r.lightingA2 = 80.0f;
+  r.lightingB2 = 28.0f;
   r.lightingOffset = 0.0f;
   SetText(r.meshPath, sizeof r.meshPath, "data/stage/stage_000.x");
   SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("stl_0000", 0.08f));

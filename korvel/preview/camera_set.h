@@ -1,0 +1,28 @@
+// The stage's camera set: the camera motion model in slot 147 with one
+// animation set per camera item of the stage's set, whose frames carry the
+// eyes and targets of the catalogue cameras.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+
+// Loads the camera files of the project's stage into slot 147: first the
+// ".x" model with the items of set 1000 + n (the camera tab builds its tables
+// from it), then the "_AC.x" model with the items of set n, which stays. Sets
+// the scene-camera flag once the "_AC" model is loaded.
+void LoadStageCameraSet();
+// When the scene-camera flag is set: deletes instance 147 and frees mesh 147,
+// clears the flag. Only slot 147 is touched, however many camera items the
+// catalogue has.
+void UnloadCameraSet();
+int32_t IsSceneCameraActive();
+
+void PauseCameraMotion();
+// When a camera item is selected: plays 147 on track 0.
+void PlayCameraMotion();
+
+// The camera file "data/camera/Camera_StNN.x" (suffix ".x" or "_AC.x") of set n.
+void FormatCameraFilePath(char* out, int size, int32_t cameraSet, const char* suffix);
+
+}  // namespace korvel

@@ -1,0 +1,188 @@
+#include "korvel/preview/fixed_camera.h"
+
+#include <vector>
+
+#include "engine/model/instance_slots.h"
+#include "engine/model/skin_frame.h"
+#include "engine/scene/content_tables.h"
+#include "engine/view/camera.h"
+#include "korvel/preview/preview_host.h"
+#include "korvel/preview/preview_limits.h"
+#include "korvel/scene/scene_slot_map.h"
+
+namespace korvel {
+
+namespace {
+
+FixedCamera g_camera;
+d3dx::Vector3 g_lockEye, g_lockTarget;
+int32_t g_itemFrame = 0;
+
+bool CameraLocked() { return GetPreviewHost().PreviewCameraMode() != 0; }
+
+d3dx::Vector3 Sum(const d3dx::Vector3& a, const d3dx::Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+d3dx::Vector3 Difference(const d3dx::Vector3& a, const d3dx::Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+d3dx::Vector3 FromArray(const float* v) { return {v[0], v[1], v[2]}; }
+
+// Key f of a custom camera's key list; past the end the last key (a list
+// shorter than the item, after an edit), none for an empty list.
+d3dx::Vector3 KeyAt(const std::vector<d3dx::Vector3>& keys, int32_t f) {
+  if (keys.empty()) return {};
+  return keys[static_cast<size_t>(f) < keys.size() ? static_cast<size_t>(f) : keys.size() - 1];
+}
+
+const SkinFrame* FindFrame(int slot, const char* name) {
+  const SkinFrame* root = GetInstanceFrameRoot(slot);
+  return root ? static_cast<const SkinFrame*>(d3dx::FrameFind(root, name)) : nullptr;
+}
+
+d3dx::Vector3 LocalTranslation(const SkinFrame* f) {
+  return {f->TransformationMatrix._41, f->TransformationMatrix._42, f->TransformationMatrix._43};
+}
+d3dx::Vector3 WorldTranslation(const SkinFrame* f) {
+  return {f->CombinedTransformationMatrix._41, f->CombinedTransformationMatrix._42,
+          f->CombinedTransformationMatrix._43};
+}
+
+// The character a camera item tracks (the first flag wins), or -1.
+int TrackedCharacter(uint32_t flags) {
+  if (flags & kTrackCharacter0) return 0;
+  if (flags & kTrackCharacter1) return 1;
+  if (flags & kTrackCharacter2) return 2;
+  return -1;
+}
+
+// A frame name from the camera table, which the catalogue file filled: never
+// read past its field.
+template <size_t N>
+const char* FrameName(const char (&field)[N], char (&copy)[N]) {
+  for (size_t i = 0; i < N; ++i) copy[i] = field[i];
+  copy[N - 1] = 0;
+  return copy;
+}
+
+}  // namespace
+
+const FixedCamera& GetFixedCamera() { return g_camera; }
+
+void ResetFixedCamera() {
+  if (!CameraLocked()) g_camera = FixedCamera{};
+}
+
+void SetFixedCamera(double ex, double ey, double ez, double tx, double ty, double tz) {
+  if (CameraLocked()) return;
+  g_camera.eye[0] = ex;
+  g_camera.eye[1] = ey;
+  g_camera.eye[2] = ez;
+  g_camera.target[0] = tx;
+  g_camera.target[1] = ty;
+  g_camera.target[2] = tz;
+}
+
+void SetFixedCameraFov(double degrees) {
+  if (!CameraLocked()) g_camera.fov = degrees;
+}
+
+void SelectCameraItem(int32_t item) { g_camera.item = item; }
+
+void SetTrackingLockEye(float x, float y, float z) { g_lockEye = {x, y, z}; }
+void SetTrackingLockTarget(float x, float y, float z) { g_lockTarget = {x, y, z}; }
+
+void SetCameraItemCurrentFrame(int32_t frame) { g_itemFrame = frame; }
+int32_t GetCameraItemCurrentFrame() { return g_itemFrame; }
+
+void UpdateTrackingCamera() {
+  const int32_t c = g_camera.item;
+  if (c < 0) return;
+  const std::vector<CameraTrackItem> list = GetPreviewHost().CameraTrackList();
+  if (list.empty()) {
+    g_camera.item = -1;
+    return;
+  }
+  // An index the list no longer has (the row changed under it) moves nothing.
+  if (static_cast<size_t>(c) >= list.size()) return;
+  const CameraTrackItem& item = list[static_cast<size_t>(c)];
+  const CameraBlock* block = GetCameraTableEntry(item.cameraNumber);
+  if (!block) return;
+  const int32_t f = g_itemFrame < 0 ? 0 : g_itemFrame;
+  const bool custom = item.custom != 0;
+  const uint32_t flags = item.trackingFlags;
+  const d3dx::Vector3 fixedTarget = FromArray(block->fixedTarget);
+  const d3dx::Vector3 fixedEye = FromArray(block->fixedEye);
+  char eyeName[sizeof block->eyeFrame], targetName[sizeof block->targetFrame];
+  const SkinFrame* targetFrame = FindFrame(kStageCameraSlot, FrameName(block->targetFrame, targetName));
+  const SkinFrame* eyeFrame = FindFrame(kStageCameraSlot, FrameName(block->eyeFrame, eyeName));
+
+  // The camera's own target point.
+  d3dx::Vector3 t, o, p;
+  if (block->targetMode == kCameraFixed) t = fixedTarget;
+  else if (custom) t = KeyAt(item.targetKeys, f);
+  else if (GetInstanceFrameRoot(kStageCameraSlot)) t = targetFrame ? LocalTranslation(targetFrame) : fixedTarget;
+
+  // The tracked point and the eye's offset.
+  if (const int tracked = TrackedCharacter(flags); tracked >= 0) {
+    const int body = CharacterBodySlot(tracked);
+    const bool knownBone = item.boneKind >= 0 && item.boneKind < 6;
+    const SkinFrame* bone = knownBone ? FindFrame(body, kTrackedBones[item.boneKind]) : nullptr;
+    if (!GetInstanceFrameRoot(body)) {
+      p = fixedTarget;
+      o = t;
+    } else if (!bone) {
+      o = t;
+    } else {
+      p = WorldTranslation(bone);
+      if (item.boneKind == kFloorTrackedBone) {
+        p.y = 0;
+        if (tracked == 1) t.y = 0;
+      }
+      o = (flags & kTrackEyeFollows) ? Difference(p, t) : d3dx::Vector3{};
+    }
+  } else if (block->targetMode == kCameraFixed) {
+    p = fixedTarget;
+    if (flags & kTrackEyeFollows) o = Difference(p, t);
+  } else if (custom) {
+    p = KeyAt(item.targetKeys, f);
+  } else if (targetFrame) {
+    p = LocalTranslation(targetFrame);
+  } else {
+    p = fixedTarget;
+    o = t;
+  }
+
+  // The eye.
+  d3dx::Vector3 e;
+  if (block->eyeMode == kCameraFixed) e = {fixedEye.x + o.x, fixedEye.y, fixedEye.z + o.z};
+  else if (custom) e = Sum(KeyAt(item.eyeKeys, f), o);
+  else if (eyeFrame) e = Sum(LocalTranslation(eyeFrame), o);
+
+  if (flags & kLockAxisX) {
+    p.x = g_lockTarget.x;
+    e.x = g_lockEye.x;
+  }
+  if (flags & kLockAxisY) {
+    p.y = g_lockTarget.y;
+    e.y = g_lockEye.y;
+  }
+  if (flags & kLockAxisZ) {
+    p.z = g_lockTarget.z;
+    e.z = g_lockEye.z;
+  }
+  SetFixedCamera(e.x, e.y, e.z, p.x, p.y, p.z);
+}
+
+void UpdateSceneCamera() {
+  UpdateTrackingCamera();
+  if (CameraLocked()) return;
+  const FixedCamera& k = g_camera;
+  SetCameraF(static_cast<float>(k.eye[0]), static_cast<float>(k.eye[1]), static_cast<float>(k.eye[2]),
+             static_cast<float>(k.target[0]), static_cast<float>(k.target[1]), static_cast<float>(k.target[2]), 0, 1,
+             0, static_cast<float>(k.fov));
+}
+
+void ResetFixedCameraState() {
+  g_camera = FixedCamera{};
+  g_lockEye = g_lockTarget = {};
+  g_itemFrame = 0;
+}
+
+}  // namespace korvel

@@ -1,0 +1,52 @@
+// The fixed camera of the preview: the eye, target and field of view the
+// preview shows when no camera motion drives the engine camera, recomputed
+// once per frame from the selected camera item (a catalogue camera on the
+// stage's camera model, a custom camera's generated keys, or a camera that
+// tracks a bone of a character), and handed to the engine camera.
+//
+// While the interactive preview camera is on (the host's PreviewCameraMode)
+// the setters change nothing and the engine camera is left to it; selecting a
+// camera item still works.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math/math.h"
+
+namespace korvel {
+
+struct FixedCamera {
+  double eye[3] = {0.0, 16.0, 30.0};
+  double target[3] = {0.0, 10.0, 0.0};
+  double fov = 40.0;
+  int32_t item = -1;  // index into the camera row's track list, -1 none
+};
+
+const FixedCamera& GetFixedCamera();
+
+// Unless the preview camera is on: the home camera and no camera item.
+void ResetFixedCamera();
+// Unless the preview camera is on: stores eye and target / the field of view.
+void SetFixedCamera(double ex, double ey, double ez, double tx, double ty, double tz);
+void SetFixedCameraFov(double degrees);
+// Stores the camera item index (also while the preview camera is on).
+void SelectCameraItem(int32_t item);
+
+// The positions the axis locks of a camera item hold the eye and the target at.
+void SetTrackingLockEye(float x, float y, float z);
+void SetTrackingLockTarget(float x, float y, float z);
+
+// The current frame inside the selected camera item (negative reads as 0).
+void SetCameraItemCurrentFrame(int32_t frame);
+int32_t GetCameraItemCurrentFrame();
+
+// Recomputes the fixed camera from the selected camera item.
+void UpdateTrackingCamera();
+// UpdateTrackingCamera, then, unless the preview camera is on, the fixed
+// camera becomes the engine camera (up (0, 1, 0)).
+void UpdateSceneCamera();
+
+// Everything back to the start values (tests).
+void ResetFixedCameraState();
+
+}  // namespace korvel

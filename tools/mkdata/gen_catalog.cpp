@@ -190,7 +190,9 @@ bool WriteStage(CatalogWriter& w) {
   StageRecord r{};
   r.number = 0;
   r.cameraSet = 0;
-  const float light0[3] = {-0.4f, -1.0f, 0.6f}, light1[3] = {0.5f, -0.6f, -0.5f};
+  // Directions point towards the lights, as the engine's lights take them: the
+  // key light high on the right in front of the stage, a fill light low on the left.
+  const float light0[3] = {1.2f, 0.6f, 1.0f}, light1[3] = {-1.0f, 0.5f, 1.0f};
   std::memcpy(r.light0, light0, sizeof light0);
   std::memcpy(r.light1, light1, sizeof light1);
   // WADJ, SIMASIMA and the shadow light distance of the stage and effects

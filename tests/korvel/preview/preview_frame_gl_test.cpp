@@ -1,0 +1,357 @@
+// The preview frame of window slot 0 on a started engine: the preview
+// setting, screen transitions, queued placements and draw groups, and the
+// sample scene of three dancers on the sample stage against its golden picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "fake_preview_host.h"
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/data_tables.h"
+#include "engine/graphics/device.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/engine_state.h"
+#include "engine/graphics/mesh_shadow_targets.h"
+#include "engine/graphics/render_hooks.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/screen_targets.h"
+#include "engine/graphics/texture_table.h"
+#include "engine/graphics/renderer_state.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/model/instance_slots.h"
+#include "engine/model/mesh_slot_loading.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/view_frame_timer.h"
+#include "engine/view/camera.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/preview/preview_frame.h"
+#include "korvel/preview/stage_scene.h"
+#include "korvel/preview/stage_screen_source.h"
+#include "korvel/preview/fixed_camera.h"
+#include "korvel/scene/render_state.h"
+#include "korvel/scene/scene_limits.h"
+#include "korvel/scene/scene_slot_map.h"
+#include "engine/package/data_file.h"
+#include "korvel/scene/scene_state.h"
+#include "platform/d3dx/texture_io.h"
+#include "platform/gfx/swap_chain.h"
+#include "platform/gfx/texture.h"
+#include "platform/os/paths.h"
+#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kW = 360, kH = 203;
+
+class PreviewFrame : public devicetest::EngineDeviceTest {
+ protected:
+  void SetUp() override {
+    EngineDeviceTest::SetUp();
+    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
+    SetRenderSize(kW, kH);
+    SetBackBufferSize(kW, kH);
+    ResetRenderSettings();
+    ResetRendererState();
+    ResetEngineStateTables();
+    for (auto& skip : CharacterBufferSkip) skip = 0;
+    RenderHooks hooks;
+    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
+    SetRenderHooks(hooks);
+    // Fixed shadow maps, and no bone physics beside a still picture.
+    SetShadowMapWidth(1024);
+    SetShadowMapHeight(1024);
+    SetEnginePhysicsFlag(0);
+    ResetRenderState();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(AllocEffectBuffers(1));
+    m_main.Resize(kW, kH);
+    SetViewRenderCallback(0, &m_main, nullptr);
+    ASSERT_EQ(InitPreviewWindow(0), 1);
+    SetFixedTimeStep(0.25);
+  }
+  void TearDown() override {
+    LostPreviewWindow();
+    SetScreenTransitionState(0);
+    SetFixedTimeStep(0.0);
+    ResetRenderState();
+    SetRenderHooks({});
+    ResetRenderSettings();
+    ResetRendererState();
+    ResetEngineStateTables();
+    EngineDeviceTest::TearDown();
+  }
+  static gfx::Image BackBuffer() {
+    gfx::Surface* back = nullptr;
+    EXPECT_FALSE(gfx::Failed(GetViewSwapChain(0)->GetBackBuffer(0, &back)));
+    gfx::Image image;
+    GetD3DDevice()->ReadSurface(back, &image);
+    back->Release();
+    return image;
+  }
+  // A picture file read back through a texture of its own size; false when
+  // the file cannot be read.
+  static bool LoadPicture(const fs::path& path, gfx::Image* out) {
+    gfx::Texture* texture = nullptr;
+    d3dx::ImageInfo info{};
+    if (d3dx::Failed(d3dx::CreateTextureFromFileEx(GetD3DDevice(), path.string().c_str(), d3dx::DEFAULT_NONPOW2,
+                                                   d3dx::DEFAULT_NONPOW2, 1, 0, gfx::fmt::kA8R8G8B8,
+                                                   gfx::pool::kManaged, 0, 0, 0, &info, &texture)))
+      return false;
+    gfx::Surface* level = nullptr;
+    texture->GetSurfaceLevel(0, &level);
+    const bool read = level && !gfx::Failed(GetD3DDevice()->ReadSurface(level, out));
+    if (level) level->Release();
+    texture->Release();
+    return read;
+  }
+  // The dance on character c at seconds into it: the merged model gets a
+  // controller with the dance's set, and the body instance is made again
+  // over it (an instance clones its mesh's controller when it is made).
+  static bool PoseDancing(int c, double seconds) {
+    const int slot = kCharacterFirstSlot[c];
+    char* image = nullptr;
+    uint32_t size = 0;
+    if (LoadDataFile("data/mot/dance_001.anm", &image, &size) != 0) return false;
+    CreateMeshAnimationController(slot, 256, 4, 2, 0);
+    float displacement[9] = {}, length = 0;
+    d3dx::KeyframedAnimationSet* set = MeshLoadAnimetionSetInMemory(slot, image, size, "dance", displacement, &length);
+    FreeDataFile(&image);
+    if (!set) return false;
+    MeshSetupAnimationSets(slot, 1, &set);
+    set->Release();
+    CreateMeshInstance(slot, slot);
+    SetInstanceAnimationSet(slot, 0);
+    PlayInstanceAnimation(slot);
+    InstanceSetAnimetionOffs(slot, seconds);
+    ApplyCharacterPosition(c);
+    SetCharacterVisible(c, 1);
+    return true;
+  }
+  static gfx::Color32 Centre() { return BackBuffer().Pixel(kW / 2, kH / 2); }
+  static int Red(gfx::Color32 c) { return static_cast<int>((c >> 16) & 0xFF); }
+  static void Frame(uint8_t r, uint8_t g, uint8_t b) {
+    SetClearColor(0xFF, r, g, b);
+    RenderPreviewWindow();
+  }
+
+  testing::FakePreviewHost host;
+};
+
+TEST_F(PreviewFrame, WithThePreviewOffTheBackBufferIsLeftAsItWas) {
+  Frame(200, 0, 0);
+  EXPECT_EQ(Red(Centre()), 200);
+  host.preview = false;
+  Frame(0, 0, 200);
+  EXPECT_EQ(Red(Centre()), 200);
+  host.preview = true;
+  Frame(0, 0, 200);
+  EXPECT_EQ(Red(Centre()), 0);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"update 0", "pictures 0", "pictures 1", "update 1", "update 0",
+                                                  "pictures 0", "pictures 1", "update 1"}));
+}
+
+TEST_F(PreviewFrame, ATransitionShowsTheOldPictureThenFadesTheNewOneInOverItsDuration) {
+  SetPlaybackRender(1);
+  std::vector<int> reds[2];
+  for (int style : {0, 5}) {
+    SetScreenTransitionState(0);
+    Frame(240, 0, 0);  // the old picture
+    StartScreenTransition(30, 30, 0, 0, style);
+    EXPECT_EQ(GetScreenTransition().duration, 1.0);
+    for (int i = 0; i < 6; ++i) {
+      Frame(0, 0, 0);  // the new picture
+      reds[style ? 1 : 0].push_back(Red(Centre()));
+    }
+    EXPECT_EQ(GetScreenTransition().state, 0);
+  }
+  // The capture frame shows the old picture; each 0.25 s frame fades in a
+  // quarter more of the new one (alpha 63, 127, 191, 255).
+  EXPECT_EQ(reds[0][0], 240);
+  EXPECT_NEAR(reds[0][1], 240 - 240 * 63 / 255, 2);
+  EXPECT_NEAR(reds[0][2], 240 - 240 * 127 / 255, 2);
+  EXPECT_NEAR(reds[0][3], 240 - 240 * 191 / 255, 2);
+  EXPECT_LE(reds[0][4], 1);
+  EXPECT_LE(reds[0][5], 1);
+  EXPECT_EQ(reds[0], reds[1]) << "the style changes nothing";
+}
+
+TEST_F(PreviewFrame, AStillPreviewHoldsATransitionWhereItIs) {
+  SetPlaybackRender(0);
+  Frame(240, 0, 0);
+  StartScreenTransition(30, 30, 0, 0, 0);
+  Frame(0, 0, 0);
+  Frame(0, 0, 0);
+  Frame(0, 0, 0);
+  EXPECT_EQ(GetScreenTransition().state, 2);
+  EXPECT_EQ(GetScreenTransition().remaining, 1.0);
+  EXPECT_EQ(Red(Centre()), 240) << "the new picture is still fully transparent over the old one";
+}
+
+TEST_F(PreviewFrame, AQueuedTurnWithoutAPlaceTurnsTheCharacterWhereItStandsAndGroupsAreOrdered) {
+  ASSERT_FALSE(d3dx::Failed(LoadSkinMesh("data/eff/effect_ring_000.x", 0, 0)));
+  CreateMeshInstance(0, 0);
+  CreateMeshInstance(174, 0);
+  CreateMeshInstance(178, 0);
+  SetCharacterOffset(0, 3, 0, -2);
+  SetCharacterPlacement(0, kPlacementKeep, kPlacementKeep, kPlacementKeep, 45, 1);
+  Frame(0, 0, 0);
+  float offset[3], rotation[3];
+  GetInstanceOffset(0, offset);
+  GetInstanceRotation(0, rotation);
+  EXPECT_EQ(offset[0], 3.0f);
+  EXPECT_EQ(offset[2], -2.0f);
+  EXPECT_EQ(rotation[1], 45.0f);
+  EXPECT_EQ(IsCharacterPlacementPending(0), 0);
+  // Draw groups: the character, and the timeline effects numbered in slot order.
+  EXPECT_EQ(GetInstanceKind(0), 0);
+  EXPECT_EQ(GetInstanceOwnerIndex(0), 0);
+  EXPECT_EQ(GetInstanceKind(174), 1);
+  EXPECT_EQ(GetInstanceOwnerIndex(174), 0);
+  EXPECT_EQ(GetInstanceOwnerIndex(178), 1);
+
+  // A move of x only keeps y and z and moves a pinned frame by the same step.
+  const float pin[3] = {1, 2, 3};
+  PinInstanceFrame(0, pin, "no frame needed");
+  SetCharacterPlacement(0, 5, kPlacementKeep, kPlacementKeep, kPlacementKeep, 1);
+  Frame(0, 0, 0);
+  GetInstanceOffset(0, offset);
+  EXPECT_EQ(offset[0], 5.0f);
+  EXPECT_EQ(offset[2], -2.0f);
+  if (IsInstanceFramePinned(0)) {
+    float moved[3];
+    GetInstanceFramePin(moved, 0);
+    EXPECT_EQ(moved[0], 3.0f);
+    EXPECT_EQ(moved[1], 2.0f);
+  }
+  for (int s : {0, 174, 178}) DeleteMeshInstance(s);
+  FreeSkinMeshSlot(0);
+}
+
+// A 2 x 2 picture: red, green on top, blue, white below.
+gfx::Texture* FourColourTexture() {
+  gfx::Texture* t = nullptr;
+  GetD3DDevice()->CreateTexture(2, 2, 1, 0, gfx::fmt::kA8R8G8B8, gfx::pool::kManaged, &t);
+  gfx::LockedRect locked;
+  if (gfx::Failed(t->LockRect(0, &locked, nullptr, 0))) return t;
+  const gfx::Color32 rows[2][2] = {{0xFFFF0000, 0xFF00FF00}, {0xFF0000FF, 0xFFFFFFFF}};
+  for (int y = 0; y < 2; ++y)
+    std::memcpy(static_cast<uint8_t*>(locked.bits) + y * locked.pitch, rows[y], sizeof rows[y]);
+  t->UnlockRect(0);
+  return t;
+}
+
+TEST_F(PreviewFrame, TheStageScreenShowsAPictureMirroredAndAVideoAlsoTurnedUpsideDown) {
+  RenderTexture& screen = GetStageScreenTexture();
+  ASSERT_TRUE(screen.Create(1024, 1024, gfx::fmt::kA8R8G8B8));
+  gfx::Texture* picture = FourColourTexture();
+  TextureSlot* slot = GetTextureSlotRecord(70);
+  slot->texture = picture;
+  // Corners of the screen region (x 0..342, y 744..1024) read back.
+  auto corners = [&] {
+    gfx::Image image;
+    GetD3DDevice()->ReadSurface(screen.surface, &image);
+    return std::vector<gfx::Color32>{image.Pixel(80, 800), image.Pixel(260, 800), image.Pixel(80, 960),
+                                     image.Pixel(260, 960), image.Pixel(600, 300)};
+  };
+  host.projection = 1;
+  SetStageScreenImageSlot(70);
+  Frame(0, 0, 0);
+  EXPECT_EQ(corners(), (std::vector<gfx::Color32>{0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0}));
+  SetStageScreenMovieTexture(picture);
+  Frame(0, 0, 0);
+  EXPECT_EQ(corners(), (std::vector<gfx::Color32>{0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0}));
+
+  // Only with projection on and on stage 0.
+  screen.Release();
+  ASSERT_TRUE(screen.Create(1024, 1024, gfx::fmt::kA8R8G8B8));
+  host.stage = 2;
+  Frame(0, 0, 0);
+  EXPECT_EQ(corners()[0], 0u);
+  host.stage = 0;
+  host.projection = 0;
+  Frame(0, 0, 0);
+  EXPECT_EQ(corners()[0], 0u);
+
+  ClearStageScreenSource();
+  slot->texture = nullptr;
+  picture->Release();
+  screen.Release();
+}
+
+TEST_F(PreviewFrame, AWaitingCameraItemFrameIsHandedToTheCameraOnce) {
+  SetCameraItemCurrentFrame(0);
+  SetCameraItemFrame(42);
+  PreviewFrameCallback();
+  EXPECT_EQ(GetCameraItemCurrentFrame(), 42);
+  EXPECT_EQ(GetCameraItemFrame(), -1);
+  SetCameraItemCurrentFrame(7);
+  PreviewFrameCallback();
+  EXPECT_EQ(GetCameraItemCurrentFrame(), 7) << "nothing waited";
+}
+
+// [SECTION] The sample scene
+
+class SampleScene : public PreviewFrame {
+ protected:
+  void SetUp() override {
+    PreviewFrame::SetUp();
+    ASSERT_EQ(m_mount.Result(), S_OK);
+    ASSERT_EQ(LoadEngineDataTables(), S_OK);
+    LoadContentCatalog(m_catalog);
+    host.catalog = &m_catalog;
+  }
+  void TearDown() override {
+    for (int c = 0; c < 3; ++c) UnloadCharacter(c);
+    UnloadStage();
+    ClearAllDataTables();
+    PreviewFrame::TearDown();
+  }
+  testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
+                                    testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
+  testsupport::MessageBoxScript m_catalogBoxes;
+  ContentCatalog m_catalog;
+};
+
+TEST_F(SampleScene, ThreeDancersOnTheSampleStageMatchTheGoldenPicture) {
+  const float positions[9] = {0, 0, 0, -12, 0, -4, 12, 0, -4};
+  for (int c = 0; c < 3; ++c) {
+    CharacterRecord record;
+    ResetCharacterRecord(&record);
+    CopyCharacterRecordIn(c, &record);
+    StoreCharacterPosition(c, positions[c * 3], positions[c * 3 + 1], positions[c * 3 + 2]);
+    ASSERT_TRUE(LoadCharacterEditData(c)) << c;
+  }
+  MarkStageReady();
+  LoadStage(0);
+  ASSERT_NE(GetMeshInstance(142), nullptr);
+  AllocAllDropShadowMaps();
+  for (int c = 0; c < 3; ++c) {
+    ASSERT_TRUE(PoseDancing(c, 1.5 + 0.75 * c)) << c;
+  }
+  SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  RenderPreviewWindow();
+  const gfx::Image frame = BackBuffer();
+  gfx::SaveImagePng(frame, fs::current_path() / "three_dancers.png");
+
+  const fs::path golden = fs::path(TEVORA_PREVIEW_GOLDEN_DIR) / "three_dancers.png";
+  if (std::getenv("TEVORA_UPDATE_GOLDEN")) gfx::SaveImagePng(frame, golden);
+  gfx::Image expected;
+  ASSERT_TRUE(LoadPicture(golden, &expected)) << golden;
+  // Software rasterisers differ in the last bit here and there; the scene
+  // itself must stand where it stood.
+  const testsupport::ImageDiff d = testsupport::CompareImages(expected, frame, 8, true);
+  EXPECT_FALSE(d.sizeMismatch);
+  EXPECT_LT(d.differingPixels, kW * kH / 200u) << "first at " << d.firstX << "," << d.firstY;
+}
+
+}  // namespace
+}  // namespace korvel

@@ -16,6 +16,7 @@
 #include "platform/math/math.h"
 
 class CCritSec;
+struct CameraState;
 struct ContentCatalog;
 struct StageRecord;
 
@@ -46,6 +47,14 @@ class PreviewHost {
   virtual int32_t PreviewCameraMode() { return 0; }
   // The content catalogue, null before it is loaded.
   virtual const ContentCatalog* Catalog() { return nullptr; }
+  // 1 while the custom camera editor previews a camera over the characters.
+  virtual int32_t CameraScenePreviewFlag() { return 0; }
+  // A camera waits to be put back by the idle pump (PendingCameraChange).
+  virtual bool IsCameraChangePending() { return false; }
+  // Keeps the camera as PendingCamera and raises PendingCameraChange.
+  virtual void SetPendingCamera(const CameraState& camera) {}
+  // Frees the application's in-memory motion buffers.
+  virtual void FreeMotionBuffers() {}
 
   // [SECTION] Timeline view
   virtual int32_t IsUpdateEnabled() { return 1; }
@@ -66,6 +75,8 @@ class PreviewHost {
   virtual double FramesPerSecond() { return 30.0; }
 
   // [SECTION] Tabs and overlays
+  // The side panel's current page (TabPreviewPage of tab_preview.h).
+  virtual int32_t SidePanelPage() { return 0; }
   // The stage tab shows the stage's thumbnail and display name.
   virtual void ShowStageInTab(const StageRecord& stage) {}
   // The camera tab rebuilds its tables for camera set n while the set's

@@ -30,6 +30,8 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/preview/stage_screen_source.h"
+#include "korvel/preview/tab_preview.h"
+#include "engine/view/lights.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_limits.h"
@@ -351,6 +353,76 @@ TEST_F(SampleScene, ThreeDancersOnTheSampleStageMatchTheGoldenPicture) {
   const testsupport::ImageDiff d = testsupport::CompareImages(expected, frame, 8, true);
   EXPECT_FALSE(d.sizeMismatch);
   EXPECT_LT(d.differingPixels, kW * kH / 200u) << "first at " << d.firstX << "," << d.firstY;
+}
+
+// [SECTION] The tab preview
+
+class PagedHost : public testing::FakePreviewHost {
+ public:
+  int32_t SidePanelPage() override { return page; }
+  int32_t page = kPageEffect;
+};
+
+class TabPreviewScene : public SampleScene {
+ protected:
+  void SetUp() override {
+    SampleScene::SetUp();
+    paged.catalog = &m_catalog;
+    ResetTabPreviewView();
+    ASSERT_EQ(InitThumbnailWindow(1), 1);
+    SetTabPreviewReady();
+  }
+  void TearDown() override {
+    ResetTabPreview();
+    ResetTabPreviewView();
+    SetPreviewHost(&host);
+    SampleScene::TearDown();
+  }
+  PagedHost paged;  // replaces the fixture's host while it lives
+};
+
+TEST_F(TabPreviewScene, TwoEffectsInARowKeepTheModelAndStageAndTheViewLeavesTheLightsAsTheyWere) {
+  LoadTabPreview(0, 1);
+  EXPECT_EQ(GetTabPreviewView().state, kTabPreviewEffect);
+  CSkinMeshInstance* model = GetMeshInstance(139);
+  CSkinMeshInstance* stage = GetMeshInstance(140);
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(stage, nullptr);
+  ASSERT_NE(GetMeshInstance(138), nullptr);
+  LoadTabPreview(0, 1);
+  EXPECT_EQ(GetMeshInstance(139), model);
+  EXPECT_EQ(GetMeshInstance(140), stage);
+  EXPECT_NE(GetMeshInstance(138), nullptr);
+
+  SetDirectionalLight(0, 0.25f, 1, 0);
+  gfx::Light before[2], after[2];
+  for (int n = 0; n < 2; ++n) GetLightRecord(n, &before[n]);
+  paged.update = 1;
+  RegisterThumbnailWindowCallbacks(&m_windows[1]);
+  RenderThumbnailWindow();
+  for (int n = 0; n < 2; ++n) {
+    GetLightRecord(n, &after[n]);
+    EXPECT_EQ(std::memcmp(&before[n], &after[n], sizeof before[n]), 0) << n;
+  }
+  EXPECT_EQ(paged.update, 1);
+  EXPECT_EQ(paged.calls, (std::vector<std::string>{"update 0", "update 1"}));
+
+  ClearTabPreview();
+  EXPECT_EQ(GetTabPreviewView().state, kTabPreviewEmpty);
+  for (int s : {138, 139, 140}) EXPECT_EQ(GetMeshInstance(s), nullptr) << s;
+  EXPECT_EQ(GetViewSlot(1)->render, nullptr);
+}
+
+TEST_F(TabPreviewScene, ADanceWithoutAMotionLeavesTheViewEmpty) {
+  paged.page = kPageDance;
+  m_catalog.danceItems[0].motionPath[0] = 0;
+  LoadTabPreview(0, 1);
+  EXPECT_EQ(GetMeshInstance(138), nullptr);
+  EXPECT_EQ(GetTabPreviewView().state, kTabPreviewEmpty);
+  LoadTabPreview(1, 1);
+  EXPECT_NE(GetMeshInstance(138), nullptr);
+  EXPECT_EQ(GetTabPreviewView().eye[2], 30.0);
+  EXPECT_EQ(GetTabPreviewView().background[0], 0);
 }
 
 }  // namespace

@@ -1,0 +1,656 @@
+// [SECTION] Contents: state; slot helpers and the neutral model; loaders;
+// camera step; render callback and the compose to the window.
+#include "korvel/preview/tab_preview.h"
+
+// The catalogue before the engine camera: the camera's record accessor shares
+// its name with the catalogue's camera record.
+#include "korvel/catalog/content_catalog.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/device.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/main_effect.h"
+#include "engine/graphics/render_states.h"
+#include "engine/graphics/screen_targets.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/model/instance_draw.h"
+#include "engine/model/instance_slots.h"
+#include "engine/model/mesh_slot_loading.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/skin_frame.h"
+#include "engine/model/view_frame_timer.h"
+#include "engine/package/data_file.h"
+#include "engine/scene/content_tables.h"
+#include "engine/scene/scene_objects.h"
+#include "engine/view/camera.h"
+#include "engine/view/lights.h"
+#include "korvel/preview/camera_set.h"
+#include "korvel/preview/preview_frame.h"
+#include "korvel/preview/preview_host.h"
+#include "korvel/preview/preview_limits.h"
+#include "korvel/scene/scene_slot_map.h"
+#include "platform/gfx/buffers.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/swap_chain.h"
+#include "platform/os/crit_sec.h"
+
+namespace korvel {
+
+namespace {
+
+// [SECTION] State
+
+constexpr int kItemSlot = kTabPreviewFirstSlot;   // 138
+constexpr int kModelSlot = kTabPreviewFirstSlot + 1;  // 139
+constexpr int kStageModelSlot = kTabPreviewFirstSlot + 2;  // 140
+constexpr int kThumbnailView = 1;
+constexpr int16_t kObjectFlags = 12;
+constexpr int16_t kCameraObjectFlags = 1;
+constexpr int kLoopPlayback = 0;
+constexpr char kUiFolder[] = "data/ui/";
+constexpr char kNeutralModel[] = "Thumbnail/step_003.XB";
+constexpr char kIdleMotion[] = "data/mot/taiki_mo.anm";
+constexpr char kHeadFrame[] = "DanceBiped_HeadEnd";
+constexpr uint32_t kViewWidth = 720, kViewHeight = 406;
+constexpr uint32_t kQuadFvf = 0x144;
+
+struct QuadVertex {
+  float x, y, z, rhw;
+  uint32_t colour;
+  float u, v;
+};
+static_assert(sizeof(QuadVertex) == 28);
+
+TabPreviewView g_view;
+int g_slot = 1;
+gfx::Light g_lights[2];
+gfx::VertexBuffer* g_quadBuffer = nullptr;
+
+gfx::Light ViewLight(float x, float y, float z) {
+  gfx::Light light;
+  light.type = 3;
+  light.diffuse = {1, 1, 1, 0};
+  light.ambient = {0.6f, 0.6f, 0.6f, 0};
+  const float length = std::sqrt(x * x + y * y + z * z);
+  light.direction = {x / length, y / length, z / length};
+  return light;
+}
+
+const ContentCatalog* Catalog() { return GetPreviewHost().Catalog(); }
+
+void SetViewCamera(double ex, double ey, double ez, double tx, double ty, double tz) {
+  g_view.eye[0] = ex;
+  g_view.eye[1] = ey;
+  g_view.eye[2] = ez;
+  g_view.target[0] = tx;
+  g_view.target[1] = ty;
+  g_view.target[2] = tz;
+}
+
+// [SECTION] Slot helpers and the neutral model
+
+void FreeSlot(int slot) {
+  DeleteMeshInstance(slot);
+  FreeSkinMeshSlot(slot);
+}
+
+void FreeSlots(int first, int last) {
+  for (int s = first; s <= last; ++s) FreeSlot(s);
+}
+
+void ShowSlots(int32_t visible) {
+  for (int s = kItemSlot; s <= kStageModelSlot; ++s) SetInstanceVisible(s, visible);
+}
+
+// A loaded model as a hidden scene object of meshSlot in slot, bound to the
+// thumbnail view.
+void PlaceObject(int slot, int meshSlot, int16_t flags, int16_t secondMode) {
+  SetSceneObject(slot, 0, flags, 0, 0, 0, 0, 0, 0, kSceneObjectInstance, meshSlot);
+  SetSceneObjectModes(slot, 2, secondMode);
+  SetInstanceView(slot, kThumbnailView);
+}
+
+// The neutral model standing in its idle pose in slot 138 + n; nothing while
+// the neutral model already stands in 138.
+void LoadIdleModel(int n) {
+  if (g_view.state == kTabPreviewNeutralModel) return;
+  const int slot = kItemSlot + n;
+  UnregisterInstanceAnimationSets(slot);
+  FreeSlot(slot);
+  char path[64];
+  std::snprintf(path, sizeof path, "%s%s", kUiFolder, kNeutralModel);
+  LoadSkinMesh(path, slot, 0);
+  PlaceObject(slot, slot, kObjectFlags, 2);
+  SetInstanceVisible(slot, 0);
+  SetInstanceBaseSpeed(slot, kEffectBaseSpeed);
+  char* image = nullptr;
+  uint32_t size = 0;
+  if (LoadDataFile(kIdleMotion, &image, &size) == 0) {
+    float displacement[9] = {}, length = 0;
+    InstanceRegisterAnimationSetByNameInMemory(slot, kIdleMotion, image, size, displacement, &length, nullptr,
+                                               kLoopPlayback);
+    FreeDataFile(&image);
+  }
+  SetInstanceAnimationSet(slot, 0);
+  InstanceFrameFixed(slot, 0.0);
+  UnregisterInstanceAnimationSets(slot);
+  SetInstanceView(slot, kThumbnailView);
+  g_view.state = kTabPreviewNeutralModel;
+}
+
+// The project's stage as a scene object in slot 140, shown.
+void LoadStageModel() {
+  FreeSlot(kStageModelSlot);
+  const ContentCatalog* catalog = Catalog();
+  if (!catalog) return;
+  const int32_t number = GetPreviewHost().StageNumber();
+  for (const StageRecord& s : catalog->stages) {
+    if (s.number != number) continue;
+    LoadSkinMesh(s.meshPath, kStageModelSlot, 0);
+    PlaceObject(kStageModelSlot, kStageModelSlot, kObjectFlags, 2);
+    SetInstanceVisible(kStageModelSlot, 1);
+    SetInstanceBaseSpeed(kStageModelSlot, kEffectBaseSpeed);
+    return;
+  }
+}
+
+// One animation set from a motion file, for the model in slot; null when the
+// file cannot be read.
+d3dx::KeyframedAnimationSet* ReadMotionSet(int slot, const char* path) {
+  char* image = nullptr;
+  uint32_t size = 0;
+  if (LoadDataFile(path, &image, &size) != 0) return nullptr;
+  float displacement[9] = {}, length = 0;
+  d3dx::KeyframedAnimationSet* set = MeshLoadAnimetionSetInMemory(slot, image, size, path, displacement, &length);
+  FreeDataFile(&image);
+  return set;
+}
+
+// The camera set's animation names registered on the camera model in 138,
+// in the order they were registered (which is the order of their indexes).
+std::vector<std::string> g_cameraSetNames;
+
+}  // namespace
+
+// [SECTION] Set-up and resets
+
+int InitThumbnailWindow(int slot) {
+  g_slot = slot;
+  g_view.background[0] = g_view.background[1] = g_view.background[2] = 128;
+  g_lights[0] = ViewLight(1, 1, 2);
+  g_lights[1] = ViewLight(-1, -1, 2);
+  gfx::SwapChain* chain = GetViewSwapChain(slot);
+  gfx::Surface* back = nullptr;
+  if (!chain || gfx::Failed(chain->GetBackBuffer(0, &back)) || !back) return 0;
+  back->Release();
+  return 1;
+}
+
+void SetTabPreviewReady() {
+  GetPreviewHost().FreeMotionBuffers();
+  g_view.ready = 1;
+}
+
+void LoadTabPreview(int32_t index, int32_t visible) {
+  g_view.item = index;
+  switch (GetPreviewHost().SidePanelPage()) {
+    case kPageDance: LoadDancePreview(index, visible); break;
+    case kPageEffect: LoadEffectPreview(index, visible); break;
+    case kPageCamera: LoadCameraPreview(index, visible); break;
+    default: break;
+  }
+}
+
+void LoadIdlePreview(int32_t visible) {
+  FreeSlots(kItemSlot, kStageModelSlot);
+  LoadIdleModel(1);
+  LoadStageModel();
+  ShowSlots(visible);
+}
+
+void ClearTabPreview() {
+  SetViewRenderCallback(g_slot, GetViewWindow(g_slot), nullptr);
+  for (int s = kItemSlot; s <= kStageModelSlot; ++s) {
+    SetInstanceVisible(s, 0);
+    FreeSlot(s);
+  }
+  g_view.state = kTabPreviewEmpty;
+}
+
+void ResetTabPreview() {
+  g_view.item = 0;
+  FreeSlots(kItemSlot, kStageModelSlot);
+  g_view.state = kTabPreviewEmpty;
+}
+
+void ResetTabPreviewState() { g_view.state = kTabPreviewEmpty; }
+
+void SetThumbnailBackground(int32_t r, int32_t g, int32_t b) {
+  g_view.background[0] = r & 0xFF;
+  g_view.background[1] = g & 0xFF;
+  g_view.background[2] = b & 0xFF;
+}
+
+// [SECTION] Loaders
+
+void LoadDancePreview(int32_t index, int32_t visible) {
+  const ContentCatalog* catalog = Catalog();
+  if (!catalog || index < 0 || index >= static_cast<int32_t>(catalog->danceItems.size())) return;
+  const char* motion = catalog->danceItems[static_cast<size_t>(index)].motionPath;
+  if (motion[0] == 0) return;
+  if (g_view.state == kTabPreviewCamera || g_view.state == kTabPreviewEffect) FreeSlots(kModelSlot, kStageModelSlot);
+  LoadIdleModel(0);
+  if (d3dx::KeyframedAnimationSet* set = ReadMotionSet(kItemSlot, motion)) {
+    InstanceSetupAnimetionSets(kItemSlot, 1, &set);
+    set->Release();
+  }
+  SetInstanceAnimationSet(kItemSlot, 0);
+  SetInstanceVisible(kItemSlot, visible);
+  PlayInstanceAnimation(kItemSlot);
+  RewindInstanceAnimation(kItemSlot);
+  SetViewCamera(0, 10, 30, 0, 10, 10);
+  SetThumbnailBackground(0, 0, 0);
+  ResetViewFrameTime(kThumbnailView);
+}
+
+void LoadEffectPreview(int32_t index, int32_t visible) {
+  const ContentCatalog* catalog = Catalog();
+  if (!catalog || index < 0 || index >= static_cast<int32_t>(catalog->effects.size())) return;
+  const EffectRecord& effect = catalog->effects[static_cast<size_t>(index)];
+  if (effect.meshPath[0] == 0) return;
+  const int32_t previous = g_view.state;
+  if (previous != kTabPreviewEffect) FreeSlots(kModelSlot, kStageModelSlot);
+  FreeSlot(kItemSlot);
+
+  // Only the three stage-effect meshes can be shared; any other number is a
+  // file value that names no mesh of the stage.
+  const bool preloaded = effect.preloadedMesh >= kFirstStageEffectMesh && effect.preloadedMesh <= kLastStageEffectMesh;
+  int meshSlot = kItemSlot;
+  if (preloaded) {
+    meshSlot = kStageEffectMeshBase + effect.preloadedMesh;
+  } else {
+    LoadSkinMesh(effect.meshPath, kItemSlot, 0);
+    SetMeshAnimationPlayback(kItemSlot, kLoopPlayback);
+  }
+  PlaceObject(kItemSlot, meshSlot, kObjectFlags, 2);
+  SetInstanceTrackEnable(kItemSlot, 0, 1);
+  SetInstanceTrackEnable(kItemSlot, 1, 0);
+  SetSceneObjectScale(kItemSlot, 1, 1, 1);
+  SetInstanceBaseSpeed(kItemSlot, kEffectBaseSpeed);
+  PlayInstanceAnimation(kItemSlot);
+  RewindInstanceAnimation(kItemSlot);
+  SetInstanceVisible(kItemSlot, visible);
+
+  switch (effect.stageKind) {
+    case -1: SetViewCamera(0, 10, 40, 0, 0, 0); break;
+    case 1: SetViewCamera(0, 73, 177, 0, 23, 57); break;
+    case 3: SetViewCamera(0, 30, 55, 0, 10, 0); break;
+    case 4: SetViewCamera(0, 26, 46, 0, 10, 10); break;
+    default: SetViewCamera(0, 50, 120, 0, 0, 0); break;
+  }
+
+  if (previous == kTabPreviewEffect) {
+    ShowSlots(visible);
+  } else {
+    g_view.state = kTabPreviewCamera;
+    LoadIdleModel(1);
+    SetInstanceVisible(kModelSlot, visible);
+    LoadStageModel();
+    ShowSlots(1);
+  }
+  SetThumbnailBackground(0, 0, 0);
+  g_view.state = kTabPreviewEffect;
+  ResetViewFrameTime(kThumbnailView);
+}
+
+void LoadCameraPreview(int32_t index, int32_t visible) {
+  const ContentCatalog* catalog = Catalog();
+  if (!catalog) return;
+  const bool custom = index >= kCustomCameraItemBase;
+  if (visible == 1 && g_view.state != kTabPreviewCamera) {
+    FreeSlots(kItemSlot, kStageModelSlot);
+    int32_t set = 0;
+    const int32_t stage = GetPreviewHost().StageNumber();
+    for (const StageRecord& s : catalog->stages)
+      if (s.number == stage) {
+        set = s.cameraSet;
+        break;
+      }
+    char path[128];
+    FormatCameraFilePath(path, sizeof path, set, "_AC.x");
+    if (d3dx::Failed(LoadSkinMesh(path, kItemSlot, 0))) {
+      FreeSlot(kItemSlot);
+      return;
+    }
+    PlaceObject(kItemSlot, kItemSlot, kCameraObjectFlags, 0);
+    std::vector<d3dx::KeyframedAnimationSet*> sets;
+    g_cameraSetNames.clear();
+    for (const CameraItemRecord& item : catalog->cameraItems) {
+      if (item.cameraSet != set) continue;
+      if (d3dx::KeyframedAnimationSet* s = ReadMotionSet(kItemSlot, item.animationSet)) {
+        sets.push_back(s);
+        g_cameraSetNames.emplace_back(item.animationSet);
+      }
+    }
+    if (!sets.empty()) InstanceSetupAnimetionSets(kItemSlot, static_cast<uint32_t>(sets.size()), sets.data());
+    for (d3dx::KeyframedAnimationSet* s : sets) s->Release();
+    SetInstanceVisible(kItemSlot, 1);
+    SetInstanceBaseSpeed(kItemSlot, kStageBaseSpeed);
+    g_view.state = kTabPreviewCamera;
+    LoadIdleModel(1);
+    SetInstanceVisible(kModelSlot, visible);
+    LoadStageModel();
+  }
+  if (custom) {
+    g_view.customStep = 0;
+  } else if (index >= 0 && index < static_cast<int32_t>(catalog->cameras.size())) {
+    // The camera's item names the set it moves by: its index among the
+    // registered names is the set's index on the model.
+    const int32_t key = catalog->cameras[static_cast<size_t>(index)].block.itemKey;
+    for (const CameraItemRecord& item : catalog->cameraItems) {
+      if (item.key != key) continue;
+      for (size_t i = 0; i < g_cameraSetNames.size(); ++i)
+        if (g_cameraSetNames[i] == item.animationSet) SetInstanceAnimationSet(kItemSlot, static_cast<uint32_t>(i));
+      break;
+    }
+    ShowSlots(visible);
+    PlayInstanceAnimation(kItemSlot);
+    RewindInstanceAnimation(kItemSlot);
+  }
+  SetThumbnailBackground(0, 0, 0);
+  ResetViewFrameTime(kThumbnailView);
+}
+
+// [SECTION] Camera step
+
+namespace {
+
+const SkinFrame* FindFrame(int slot, const char* name) {
+  const SkinFrame* root = GetInstanceFrameRoot(slot);
+  return root ? static_cast<const SkinFrame*>(d3dx::FrameFind(root, name)) : nullptr;
+}
+
+void CopyLocal(const SkinFrame* f, double out[3]) {
+  if (!f) return;
+  out[0] = f->TransformationMatrix._41;
+  out[1] = f->TransformationMatrix._42;
+  out[2] = f->TransformationMatrix._43;
+}
+
+void CopyPoint(const d3dx::Vector3& p, double out[3]) {
+  out[0] = p.x;
+  out[1] = p.y;
+  out[2] = p.z;
+}
+
+template <size_t N>
+std::string FrameName(const char (&field)[N]) {
+  return std::string(field, strnlen(field, N));
+}
+
+// The eye and target of the shown camera from its block, its model in 138
+// and, for a custom camera, its generated paths.
+void StepCamera() {
+  const ContentCatalog* catalog = Catalog();
+  if (!catalog) return;
+  const int32_t item = g_view.item;
+  const bool custom = item >= kCustomCameraItemBase;
+  const CustomCamera* customCamera = nullptr;
+  CameraBlock block{};
+  if (custom) {
+    const size_t n = static_cast<size_t>(item - kCustomCameraItemBase);
+    if (n >= catalog->customCameras.cameras.size()) return;
+    customCamera = &catalog->customCameras.cameras[n];
+    block = customCamera->block;
+  } else {
+    if (item < 0 || item >= static_cast<int32_t>(catalog->cameras.size())) return;
+    const CameraBlock* entry = GetCameraTableEntry(catalog->cameras[static_cast<size_t>(item)].block.number);
+    block = entry ? *entry : catalog->cameras[static_cast<size_t>(item)].block;
+  }
+  const std::vector<d3dx::Vector3>* eyePath = customCamera ? &customCamera->eyeKeys : nullptr;
+  const std::vector<d3dx::Vector3>* targetPath = customCamera ? &customCamera->targetKeys : nullptr;
+  const bool hasPath = targetPath && !targetPath->empty();
+  int32_t& step = g_view.customStep;
+
+  // Target.
+  if (block.targetMode == kCameraFixed) {
+    for (int i = 0; i < 3; ++i) g_view.target[i] = block.fixedTarget[i];
+  } else if (block.targetMode == kCameraCharacterFrame) {
+    if (const SkinFrame* head = FindFrame(kModelSlot, kHeadFrame)) {
+      g_view.target[0] = head->CombinedTransformationMatrix._41;
+      g_view.target[1] = head->CombinedTransformationMatrix._42;
+      g_view.target[2] = head->CombinedTransformationMatrix._43;
+    }
+  } else if (!custom) {
+    CopyLocal(FindFrame(kItemSlot, FrameName(block.targetFrame).c_str()), g_view.target);
+  } else if (hasPath) {
+    const int32_t last = static_cast<int32_t>(targetPath->size()) - 1;
+    if (step > last) step = last;
+    if (step < 0) step = 0;
+    CopyPoint((*targetPath)[static_cast<size_t>(step)], g_view.target);
+    if (step < last) ++step;
+  }
+
+  // Eye.
+  if (block.eyeMode == kCameraFixed) {
+    for (int i = 0; i < 3; ++i) g_view.eye[i] = block.fixedEye[i];
+  } else if (!custom) {
+    CopyLocal(FindFrame(kItemSlot, FrameName(block.eyeFrame).c_str()), g_view.eye);
+  } else if (hasPath && !eyePath->empty()) {
+    const int32_t lastTarget = static_cast<int32_t>(targetPath->size()) - 1;
+    if (step > lastTarget) step = lastTarget;
+    const int32_t lastEye = static_cast<int32_t>(eyePath->size()) - 1;
+    CopyPoint((*eyePath)[static_cast<size_t>(step < lastEye ? step : lastEye)], g_view.eye);
+    if (block.targetMode == kCameraFixed && step < lastEye) ++step;
+  }
+
+  g_view.fov = custom && hasPath ? customCamera->file.fieldOfView : 40.0;
+}
+
+}  // namespace
+
+void UpdateTabPreviewCamera() {
+  if (!g_view.ready) return;
+  PreviewHost& host = GetPreviewHost();
+  switch (host.SidePanelPage()) {
+    case kPageFace:
+    case kPageDance: g_view.depthFlag = 1; break;
+    case kPageEffect: g_view.depthFlag = 0; break;
+    case kPageCamera:
+      StepCamera();
+      g_view.depthFlag = 1;
+      break;
+    default: break;
+  }
+  if (host.CameraScenePreviewFlag()) return;
+  if (host.PreviewCameraMode() && !host.IsCameraChangePending()) {
+    CameraState main;
+    GetCameraState(&main);
+    host.SetPendingCamera(main);
+  }
+  SetCameraF(static_cast<float>(g_view.eye[0]), static_cast<float>(g_view.eye[1]), static_cast<float>(g_view.eye[2]),
+             static_cast<float>(g_view.target[0]), static_cast<float>(g_view.target[1]),
+             static_cast<float>(g_view.target[2]), 0, 1, 0, static_cast<float>(g_view.fov));
+}
+
+// [SECTION] Render callback
+
+namespace {
+
+void Draw(int first, uint8_t advance, uint8_t passB) {
+  DrawMeshInstances(g_slot, first, first + 1, 0, advance, 0, passB, 0, 0, 1.0f);
+}
+
+// The quad buffer of the compose (render size, white, uv 0..1); false when
+// it cannot be made.
+bool MakeQuadBuffer() {
+  gfx::Device* d = GetD3DDevice();
+  if (g_quadBuffer) return true;
+  if (!d || gfx::Failed(d->CreateVertexBuffer(4 * sizeof(QuadVertex), 0, kQuadFvf, gfx::pool::kDefault, &g_quadBuffer)))
+    return (g_quadBuffer = nullptr), false;
+  const float w = static_cast<float>(GetRenderWidth()), h = static_cast<float>(GetRenderHeight());
+  const QuadVertex quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
+                              {w, 0, 0.5f, 1, 0xFFFFFFFFu, 1, 0},
+                              {0, h, 0.5f, 1, 0xFFFFFFFFu, 0, 1},
+                              {w, h, 0.5f, 1, 0xFFFFFFFFu, 1, 1}};
+  void* data = nullptr;
+  if (!gfx::Failed(g_quadBuffer->Lock(0, sizeof quad, &data, 0)) && data) {
+    std::memcpy(data, quad, sizeof quad);
+    g_quadBuffer->Unlock();
+  }
+  return true;
+}
+
+void ComposeToWindow(const SceneTexture& scene) {
+  gfx::Device* d = GetD3DDevice();
+  gfx::SwapChain* chain = GetViewSwapChain(g_slot);
+  gfx::Surface* back = nullptr;
+  if (!chain || gfx::Failed(chain->GetBackBuffer(0, &back)) || !back) return;
+  if (MakeQuadBuffer()) {
+    ClearShaders();
+    d->SetFVF(kQuadFvf);
+    DisableAlphaBlend();
+    SetTextureOnly();
+    DisableDepth();
+    d->SetRenderTarget(0, back);
+    d->SetTexture(0, scene.texture);
+    d->SetTextureStageState(1, gfx::tss::kColorOp, gfx::top::kDisable);
+    d->SetTextureStageState(1, gfx::tss::kAlphaOp, gfx::top::kDisable);
+    d->SetRenderState(gfx::rs::kCullMode, gfx::cull::kCcw);
+    d->SetStreamSource(0, g_quadBuffer, 0, sizeof(QuadVertex));
+    d->DrawPrimitive(gfx::prim::kTriangleStrip, 0, 2);
+    d->SetTexture(0, nullptr);
+  }
+  LostThumbnailWindow();
+  back->Release();
+}
+
+void DrawCharactersOver(bool poseOnlyFirst) {
+  for (int c = 0; c < 3; ++c) {
+    const int body = CharacterBodySlot(c);
+    if (!GetSkinMeshSlot(body)) continue;
+    if (poseOnlyFirst) {
+      const int was = IsInstancePoseOnly(body);
+      if (!was) SetInstancePoseOnly(body, 1);
+      Draw(body, 1, 0);
+      if (!was) SetInstancePoseOnly(body, 0);
+    }
+  }
+}
+
+}  // namespace
+
+void RenderThumbnailWindow() {
+  PreviewHost& host = GetPreviewHost();
+  gfx::Device* d = GetD3DDevice();
+  if (!d) return;
+  CCritSecLock frame(host.FrameLock());
+  CCritSecLock scene(host.SceneLock());
+  const int32_t update = host.IsUpdateEnabled();
+  host.SetUpdateEnabled(0);
+  gfx::Light saved[2];
+  for (int n = 0; n < 2; ++n) {
+    GetLightRecord(n, &saved[n]);
+    SetLightRecord(n, &g_lights[n]);
+    ApplyLight(n);
+  }
+  UpdateTabPreviewCamera();
+
+  const SceneTexture target = ThumbnailSceneTexture();
+  MainEffect::SetTechnique(kTechT0);
+  MainEffect::SetInt(kFxDepthFLGmake, g_view.depthFlag);
+  d->SetRenderTarget(0, target.surface);
+  d->SetDepthStencilSurface(GetScreenTargets().lpRenderZ);
+  const gfx::Viewport viewport{0, 0, kViewWidth, kViewHeight, 0.0f, 1.0f};
+  d->SetViewport(&viewport);
+  const gfx::Color32 clear = gfx::MakeArgb(255, g_view.background[0], g_view.background[1], g_view.background[2]);
+  d->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, clear, 1.0f, 0);
+  EnableDepth();
+  ApplyLight0();
+
+  d->BeginScene();
+  MeasureViewFrameTime(kThumbnailView);
+  for (int i = 0; i < 6; ++i) {
+    MainEffect::SetInt(kFxSelfShadowFLG0 + i, 0);
+    MainEffect::SetTexture(kFxShadowMap1 + i, GetPixelTexture());
+  }
+  const bool cameraScene = host.CameraScenePreviewFlag() != 0;
+  if (!GetSkinMeshSlot(kModelSlot)) {
+    Draw(kItemSlot, 1, 0);
+  } else if (host.SidePanelPage() == kPageEffect) {
+    MainEffect::SetInt(kFxDepthFLGmake, 1);
+    Draw(kStageModelSlot, 1, 0);
+    Draw(kModelSlot, 1, 0);
+    MainEffect::SetInt(kFxDepthFLGmake, 0);
+    d->SetRenderState(gfx::rs::kZWriteEnable, 0);
+    d->SetRenderState(gfx::rs::kZEnable, 1);
+    Draw(kStageModelSlot, 0, 1);
+    Draw(kItemSlot, 1, 1);
+    EnableDepth();
+  } else {
+    MainEffect::SetInt(kFxDepthFLGmake, 1);
+    Draw(kItemSlot, 1, 0);
+    if (cameraScene) {
+      DrawCharactersOver(true);
+      bool any = false;
+      for (int c = 0; c < 3; ++c) {
+        const int body = CharacterBodySlot(c);
+        if (!GetSkinMeshSlot(body) || !IsInstanceVisible(body)) continue;
+        Draw(body, 0, 0);
+        any = true;
+      }
+      if (!any) Draw(kModelSlot, 1, 0);
+    } else {
+      Draw(kModelSlot, 1, 0);
+    }
+    Draw(kStageModelSlot, 1, 0);
+    MainEffect::SetInt(kFxDepthFLGmake, 0);
+    Draw(kStageModelSlot, 0, 1);
+    if (cameraScene)
+      for (int c = 0; c < 3; ++c) {
+        const int body = CharacterBodySlot(c);
+        if (GetSkinMeshSlot(body) && IsInstanceVisible(body)) Draw(body, 0, 1);
+      }
+  }
+  ComposeToWindow(target);
+  d->EndScene();
+  for (int n = 0; n < 2; ++n) {
+    SetLightRecord(n, &saved[n]);
+    ApplyLight(n);
+  }
+  host.SetUpdateEnabled(update);
+}
+
+int RestoreThumbnailWindow() { return MakeQuadBuffer() ? 0 : 1; }
+
+int LostThumbnailWindow() {
+  if (g_quadBuffer) g_quadBuffer->Release();
+  g_quadBuffer = nullptr;
+  return 0;
+}
+
+namespace {
+void RestoreThumbnailCallback() { RestoreThumbnailWindow(); }
+void LostThumbnailCallback() { LostThumbnailWindow(); }
+}  // namespace
+
+void RegisterThumbnailWindowCallbacks(void* window) {
+  SetViewCallbacks(g_slot, static_cast<ViewWindow>(window), RenderThumbnailWindow, RestoreThumbnailCallback,
+                   LostThumbnailCallback);
+}
+
+TabPreviewView GetTabPreviewView() { return g_view; }
+
+void ResetTabPreviewView() {
+  LostThumbnailWindow();
+  g_view = TabPreviewView{};
+  g_slot = 1;
+  g_cameraSetNames.clear();
+}
+
+}  // namespace korvel

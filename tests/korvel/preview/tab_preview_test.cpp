@@ -1,0 +1,123 @@
+// The tab preview's view camera without a device: the custom camera's step
+// counter, the fixed parts of a camera block, the hand-over of the main
+// camera to the idle pump, and the background colour.
+#include "fake_preview_host.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/view/camera.h"
+#include "korvel/preview/tab_preview.h"
+
+namespace korvel {
+namespace {
+
+class PendingCameraHost : public testing::FakePreviewHost {
+ public:
+  int32_t SidePanelPage() override { return page; }
+  int32_t CameraScenePreviewFlag() override { return sceneFlag; }
+  bool IsCameraChangePending() override { return pending; }
+  void SetPendingCamera(const CameraState& camera) override {
+    pending = true;
+    saved = camera;
+    ++saves;
+  }
+  void FreeMotionBuffers() override { calls.push_back("free motion buffers"); }
+
+  int32_t page = kPageCamera;
+  int32_t sceneFlag = 0;
+  bool pending = false;
+  CameraState saved{};
+  int saves = 0;
+};
+
+class TabPreviewCamera : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTabPreviewView();
+    host.catalog = &catalog;
+    CustomCamera camera;
+    camera.block.eyeMode = kCameraMotionFrame;
+    camera.block.targetMode = kCameraMotionFrame;
+    camera.eyeKeys = {{0, 1, 0}, {0, 2, 0}, {0, 3, 0}, {0, 4, 0}};
+    camera.targetKeys = {{5, 0, 0}, {6, 0, 0}, {7, 0, 0}};
+    camera.file.fieldOfView = 55;
+    catalog.customCameras.cameras.push_back(camera);
+  }
+  void TearDown() override { ResetTabPreviewView(); }
+  static double EyeY() { return GetTabPreviewView().eye[1]; }
+  static double TargetX() { return GetTabPreviewView().target[0]; }
+
+  ContentCatalog catalog;
+  PendingCameraHost host;
+};
+
+TEST_F(TabPreviewCamera, NothingMovesBeforeTheViewIsReady) {
+  LoadTabPreview(kCustomCameraItemBase, 0);  // no camera model: only the counter resets
+  UpdateTabPreviewCamera();
+  EXPECT_EQ(TargetX(), 10.0 - 10.0) << "the default target stays";
+  EXPECT_EQ(host.saves, 0);
+}
+
+TEST_F(TabPreviewCamera, ACustomCameraWalksItsPathsAndStopsAtTheLastTargetKey) {
+  SetTabPreviewReady();
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"free motion buffers"}));
+  LoadTabPreview(kCustomCameraItemBase, 0);
+  std::vector<double> targets, eyes;
+  for (int i = 0; i < 5; ++i) {
+    UpdateTabPreviewCamera();
+    targets.push_back(TargetX());
+    eyes.push_back(EyeY());
+  }
+  // The counter advances once per frame, in the target step, and is held at
+  // the target path's last index; the eye follows the same counter.
+  EXPECT_EQ(targets, (std::vector<double>{5, 6, 7, 7, 7}));
+  EXPECT_EQ(eyes, (std::vector<double>{2, 3, 3, 3, 3}));
+  EXPECT_EQ(GetTabPreviewView().fov, 55.0);
+}
+
+TEST_F(TabPreviewCamera, WithAFixedTargetTheEyeStepAdvancesTheCounter) {
+  CustomCamera& camera = catalog.customCameras.cameras.front();
+  camera.block.targetMode = kCameraFixed;
+  camera.block.fixedTarget[0] = -3;
+  SetTabPreviewReady();
+  LoadTabPreview(kCustomCameraItemBase, 0);
+  std::vector<double> eyes;
+  for (int i = 0; i < 5; ++i) {
+    UpdateTabPreviewCamera();
+    eyes.push_back(EyeY());
+  }
+  EXPECT_EQ(TargetX(), -3.0);
+  EXPECT_EQ(eyes, (std::vector<double>{1, 2, 3, 3, 3})) << "limited by the target path's last index";
+}
+
+TEST_F(TabPreviewCamera, TheMainCameraIsHandedToTheIdlePumpOnceWhileThePreviewCameraIsOn) {
+  SetTabPreviewReady();
+  host.cameraMode = 1;
+  SetCameraF(1, 2, 3, 0, 0, 0, 0, 1, 0, 40);
+  LoadTabPreview(kCustomCameraItemBase, 0);
+  UpdateTabPreviewCamera();
+  UpdateTabPreviewCamera();
+  EXPECT_EQ(host.saves, 1) << "a pending camera is not overwritten by the view's own";
+  EXPECT_EQ(host.saved.position[2], 3.0);
+  CameraState now;
+  GetCameraState(&now);
+  EXPECT_EQ(now.lookAt[0], 6.0) << "the engine camera shows the small view";
+
+  host.pending = false;
+  host.sceneFlag = 1;  // the custom camera editor previews over the characters
+  UpdateTabPreviewCamera();
+  EXPECT_EQ(host.saves, 1);
+}
+
+TEST(TabPreviewBackground, OnlyTheLowEightBitsOfEachChannelCount) {
+  ResetTabPreviewView();
+  SetThumbnailBackground(0x1FF, -1, 0x80);
+  const TabPreviewView v = GetTabPreviewView();
+  EXPECT_EQ(v.background[0], 0xFF);
+  EXPECT_EQ(v.background[1], 0xFF);
+  EXPECT_EQ(v.background[2], 0x80);
+  ResetTabPreviewView();
+}
+
+}  // namespace
+}  // namespace korvel

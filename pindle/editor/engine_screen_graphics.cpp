@@ -37,3 +37,5 @@ void EngineScreenGraphics::HideSprite(int sprite) { ::HideSprite(sprite); }
 // The engine's layered sprites are the ones its quad pass draws in table order:
 // the direct-draw pass of the background.
 void EngineScreenGraphics::SetSpriteDirectDraw(int sprite) { SetSpriteLayered(sprite, 1); }
+
+bool EngineScreenGraphics::IsSpriteShown(int sprite) const { return ::IsSpriteShown(sprite) != 0; }

@@ -16,4 +16,5 @@ class EngineScreenGraphics : public ScreenGraphics {
   void ShowSprite(int sprite) override;
   void HideSprite(int sprite) override;
   void SetSpriteDirectDraw(int sprite) override;
+  bool IsSpriteShown(int sprite) const override;
 };

@@ -34,8 +34,9 @@ void EngineScreenGraphics::ShowSprite(int sprite) { ::ShowSprite(sprite); }
 
 void EngineScreenGraphics::HideSprite(int sprite) { ::HideSprite(sprite); }
 
-// The engine's layered sprites are the ones its quad pass draws in table order:
-// the direct-draw pass of the background.
+// The engine's layered sprites are its direct-draw sprites: the frame puts
+// them into the sprite layer under the 3D picture, so the background lies
+// behind the character and the other elements are drawn over both.
 void EngineScreenGraphics::SetSpriteDirectDraw(int sprite) { SetSpriteLayered(sprite, 1); }
 
 bool EngineScreenGraphics::IsSpriteShown(int sprite) const { return ::IsSpriteShown(sprite) != 0; }

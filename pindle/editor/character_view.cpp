@@ -231,6 +231,7 @@ void CharacterView::ReloadCharacter() {
   m_groupEnd[m_group] = end > first ? end : first;
   m_camera.Apply();
   for (int s = first; s < m_groupEnd[m_group]; ++s) {
+    if (CSkinMesh9* mesh = GetSkinMeshSlot(s)) mesh->SetKeepToesAboveGround(0);
     SetInstanceScale(s, 1, 1, 1);
     SetInstancePosition(s, 0, 0, 0);
   }

@@ -7,7 +7,10 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QUrl>
 
 #include "engine/graphics/device.h"
@@ -16,7 +19,10 @@
 #include "pindle/app/pindle_dialogs.h"
 #include "pindle/app/screen_widget.h"
 #include "pindle/editor/pindle_texts.h"
+#include "pindle/editor/pindle_startup.h"
+#include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "platform/ui/window_functions.h"
 
 namespace pindle::app {
 
@@ -30,7 +36,8 @@ QString ManualPath() {
 
 }  // namespace
 
-MainFrame::MainFrame(PindleSettings& settings, int screenMode) : m_settings(settings), m_screenMode(screenMode) {
+MainFrame::MainFrame(PindleSettings& settings, bool fullScreenStart) : m_settings(settings) {
+  m_modes.Create(fullScreenStart, ui::GetScreenWidth(), ui::GetScreenHeight());
   auto* central = new QWidget(this);
   central->setAutoFillBackground(true);
   QPalette palette = central->palette();
@@ -42,7 +49,9 @@ MainFrame::MainFrame(PindleSettings& settings, int screenMode) : m_settings(sett
   // Centred in the client area: exactly it in a window, in the middle of a full screen.
   layout->addWidget(m_screen, 0, 0, Qt::AlignCenter);
   setCentralWidget(central);
-  if (m_screenMode == 0) layout->setSizeConstraint(QLayout::SetFixedSize);
+  central->setMouseTracking(true);
+  central->installEventFilter(this);
+  m_screen->SetPointerWatcher([this](int y) { PointerAt(y); });
 
   ViewServices services;
   services.chooseOpenFile = [this](const char* filter) { return ChooseOpenFile(this, filter); };
@@ -65,6 +74,77 @@ MainFrame::MainFrame(PindleSettings& settings, int screenMode) : m_settings(sett
   // One frame per pass through the event loop while the window is not minimised.
   m_pump.setInterval(0);
   connect(&m_pump, &QTimer::timeout, this, &MainFrame::Pump);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    connect(screen, &QScreen::geometryChanged, this, &MainFrame::ScreenChanged);
+}
+
+void MainFrame::ShowInMode() {
+  ApplyLayout(m_modes.Mode() == 0 ? FrameLayout::kWindowed : FrameLayout::kFullScreen);
+}
+
+void MainFrame::ApplyLayout(FrameLayout layout) {
+  switch (layout) {
+    case FrameLayout::kWindowed:
+      menuBar()->show();
+      showNormal();
+      // The client area is exactly the 1024 x 768 screen; the frame cannot be resized.
+      centralWidget()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+      adjustSize();
+      break;
+    case FrameLayout::kFullScreen:
+      menuBar()->hide();
+      centralWidget()->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+      centralWidget()->setMinimumSize(0, 0);
+      centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      showFullScreen();
+      break;
+    case FrameLayout::kMinimise:
+      showMinimized();
+      break;
+    case FrameLayout::kUnchanged:
+      break;
+  }
+}
+
+void MainFrame::ScreenChanged() {
+  m_view->SetDrawingEnabled(false);
+  ApplyLayout(m_modes.DisplayChanged(ui::GetScreenWidth(), ui::GetScreenHeight(), ui::GetDisplayBitsPerPixel(),
+                                     isMinimized()));
+  if (!m_modes.DisplayTooSmall()) m_view->SetDrawingEnabled(m_view->Initialised());
+}
+
+void MainFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const bool minimised = isMinimized();
+  if (minimised && !m_wasMinimised) {
+    m_wasMinimised = true;
+    // Full screen entered by the program goes back to a window while minimised.
+    if (m_modes.Minimised() == FrameLayout::kWindowed) menuBar()->show();
+  } else if (!minimised && m_wasMinimised) {
+    m_wasMinimised = false;
+    bool refused = false;
+    const FrameLayout layout = m_modes.Restore(ui::GetScreenWidth(), ui::GetScreenHeight(), &refused);
+    if (refused) {
+      ShowEditorMessage(kMsgRestoreTooSmall, os::MB_OK);
+      QTimer::singleShot(0, this, [this] { showMinimized(); });
+      return;
+    }
+    if (layout != FrameLayout::kUnchanged) QTimer::singleShot(0, this, [this, layout] { ApplyLayout(layout); });
+  }
+}
+
+bool MainFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::MouseMove)
+    PointerAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainFrame::PointerAt(int clientY) {
+  if (m_modes.Mode() == 0) return;
+  menuBar()->setVisible(clientY <= 1);
 }
 
 MainFrame::~MainFrame() {
@@ -163,7 +243,7 @@ void MainFrame::closeEvent(QCloseEvent* event) {
   }
   m_closed = true;
   m_pump.stop();
-  SavePindleSettings(m_settings, m_screenMode, AntiAliasFactorX);
+  SavePindleSettings(m_settings, m_modes.Mode(), AntiAliasFactorX);
   m_view->ReleaseEngine();
   event->accept();
 }

@@ -9,6 +9,7 @@
 
 #include "pindle/editor/character_view.h"
 #include "pindle/editor/program_screen_rules.h"
+#include "pindle/editor/screen_mode.h"
 
 namespace pindle::app {
 
@@ -18,18 +19,21 @@ class MainFrame : public QMainWindow {
   Q_OBJECT
 
  public:
-  // screenMode: 0 windowed, 1 full screen asked for and allowed, 2 the desktop
-  // is exactly 1024 wide or 768 high.
-  MainFrame(PindleSettings& settings, int screenMode);
+  // fullScreenStart: the settings ask for a full-screen start and allow it.
+  MainFrame(PindleSettings& settings, bool fullScreenStart);
   ~MainFrame() override;
 
   // Starts the engine in the screen widget (the window must be shown).
   ViewStart StartView();
   CharacterView& View() { return *m_view; }
-  int ScreenMode() const { return m_screenMode; }
+  int ScreenMode() const { return m_modes.Mode(); }
+  // Shows the window in the layout of its mode.
+  void ShowInMode();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenu();
@@ -37,13 +41,18 @@ class MainFrame : public QMainWindow {
   void OpenManual();
   void SetTitle(const std::string& titleUtf8);
   void Pump();
+  void ApplyLayout(FrameLayout layout);
+  void ScreenChanged();
+  // Full screen shows the menu bar only while the pointer is on the top two rows.
+  void PointerAt(int clientY);
 
   PindleSettings& m_settings;
   ProgramScreenRules m_rules;
   std::unique_ptr<CharacterView> m_view;
   ScreenWidget* m_screen = nullptr;
   QTimer m_pump;
-  int m_screenMode = 0;
+  ScreenModeMachine m_modes;
+  bool m_wasMinimised = false;
   bool m_closed = false;
 };
 

@@ -44,15 +44,8 @@ int PindleMain(int argc, char** argv) {
   if (CheckMultiSample(&caps) == 1)
     fullScreen = CheckDisplayInfo(settings.screenMode != 0,
                                   MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
-  int screenMode = fullScreen ? 1 : 0;
-  // A desktop that already suits is used as it is.
-  if (env.screenWidth == 1024 || env.screenHeight == 768) screenMode = 2;
-
-  MainFrame frame(settings, screenMode);
-  if (screenMode == 0)
-    frame.show();
-  else
-    frame.showFullScreen();
+  MainFrame frame(settings, fullScreen);
+  frame.ShowInMode();
   QApplication::processEvents();
   if (frame.StartView() == ViewStart::kEndProcess1) return 1;
   return QApplication::exec();

@@ -34,8 +34,9 @@ void ScreenWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScreenWidget::mouseMoveEvent(QMouseEvent* event) {
-  if (!m_input) return;
   const QPoint p = event->position().toPoint();
+  if (m_watcher && window()) m_watcher(mapTo(window(), p).y());
+  if (!m_input) return;
   m_input->Move(p.x(), p.y(), event->buttons() & Qt::LeftButton, event->buttons() & Qt::RightButton);
 }
 

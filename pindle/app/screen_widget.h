@@ -3,6 +3,8 @@
 // to the editing screen's input in screen pixels.
 #include <QWheelEvent>
 
+#include <functional>
+
 #include "platform/ui/frame_view.h"
 
 namespace pindle {
@@ -17,6 +19,8 @@ class ScreenWidget : public ui::FrameView {
  public:
   explicit ScreenWidget(QWidget* parent = nullptr);
   void SetInput(EditorInput* input) { m_input = input; }
+  // Told the pointer's y in the main window's client area on every move.
+  void SetPointerWatcher(std::function<void(int)> watcher) { m_watcher = std::move(watcher); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -26,6 +30,7 @@ class ScreenWidget : public ui::FrameView {
 
  private:
   EditorInput* m_input = nullptr;
+  std::function<void(int)> m_watcher;
 };
 
 }  // namespace pindle::app

@@ -32,6 +32,7 @@
 #include "engine/view/lights.h"
 #include "pindle/editor/pindle_startup.h"
 #include "pindle/editor/pindle_texts.h"
+#include "pindle/rules/screen_pages.h"
 #include "pindle/screen/edit_screen.h"
 #include "pindle/screen/part_list.h"
 #include "platform/d3dx/anim_set.h"
@@ -135,6 +136,7 @@ ViewStart CharacterView::Start(ViewWindow window) {
   EditScreen::Init();
   EditScreen::SetGraphics(&m_graphics);
   EditScreen::SetViewSlot(kSlot);
+  EditScreen::InstallPageRules();
   if (!EditScreen::LoadUiSheets(0)) {
     ShowEditorMessage(kMsgSheetsFailed, os::MB_OK);
     return ViewStart::kNoScreen;

@@ -1,11 +1,10 @@
-// The screen rules the program runs with: part selection, new costumes, the
-// database check and the save preparation from the screen's rule modules.
-// Pages and tabs are shown by a small page table of its own (which elements
-// each page shows, its hit layer and list) until the screen's page module
-// takes over; sliders, colour groups, swatches and preset lists do nothing yet.
+// The screen rules the program runs with: the editing screen's own rule
+// modules (pages and tabs, colour groups and swatches, sliders, preset lists
+// and part selection) behind the editor's interface.
 #pragma once
 
 #include "pindle/editor/screen_rules.h"
+#include "pindle/rules/slider_table.h"
 
 namespace pindle {
 
@@ -13,27 +12,27 @@ class ProgramScreenRules : public ScreenRules {
  public:
   void ShowPage(int page) override;
   void SelectTab(int tab) override;
-  void SetColourGroupMode(int) override {}
-  void CopyFaceColourToHair() override {}
-  void CopyFirstHairColour() override {}
-  void RefreshColourGroup(int) override {}
-  void ClickSwatch(int) override {}
-  void SetSwatchLayerVisible(int, int, int) override {}
-  void DragPresetThumb(int) override {}
-  void ApplyPresetRow(int, int) override {}
+  void SetColourGroupMode(int id) override;
+  void CopyFaceColourToHair() override;
+  void CopyFirstHairColour() override;
+  void RefreshColourGroup(int group) override;
+  void ClickSwatch(int id) override;
+  void SetSwatchLayerVisible(int look, int group, int visible) override;
+  void DragPresetThumb(int y) override;
+  void ApplyPresetRow(int slot, int id) override;
 
-  bool IsSliderKnob(int) override { return false; }
-  int SliderOfTrack(int) override { return -1; }
-  int KnobOfTrack(int) override { return -1; }
-  bool IsSliderDigit(int) override { return false; }
-  int KnobOfDigit(int) override { return -1; }
-  bool SliderStepChanges(int, int) override { return false; }
-  bool SliderDragChanges(int, int) override { return false; }
-  void SaveSliderSnapshot() override {}
-  bool SliderSnapshotEquals() override { return true; }
-  void ResetSubpageValues() override {}
-  void ResetBodyValue(int, int) override {}
-  void LoadSliders(int) override {}
+  bool IsSliderKnob(int id) override;
+  int SliderOfTrack(int id) override;
+  int KnobOfTrack(int id) override;
+  bool IsSliderDigit(int id) override;
+  int KnobOfDigit(int id) override;
+  bool SliderStepChanges(int knob, int step) override;
+  bool SliderDragChanges(int knob, int x) override;
+  void SaveSliderSnapshot() override;
+  bool SliderSnapshotEquals() override;
+  void ResetSubpageValues() override;
+  void ResetBodyValue(int n, int slot) override;
+  void LoadSliders(int slot) override;
 
   bool SelectPart(int cell) override;
   bool RemovePart(int cell) override;
@@ -41,6 +40,9 @@ class ProgramScreenRules : public ScreenRules {
   void NewCostume(int slot) override;
   bool CheckDatabase(int slot) override;
   void PrepareCharacterForSave(int slot) override;
+
+ private:
+  SliderSnapshot m_snapshot{};
 };
 
 }  // namespace pindle

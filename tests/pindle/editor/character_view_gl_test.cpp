@@ -8,10 +8,13 @@
 #include <fstream>
 #include <string>
 
+#include "engine/character/character_files.h"
+#include "engine/character/character_layout.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/graphics/device.h"
 #include "engine/model/instance_slots.h"
+#include "engine/package/id_data.h"
 #include "pindle/editor/character_view.h"
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/editor/program_screen_rules.h"
@@ -155,6 +158,27 @@ TEST_F(CharacterViewTest, a_file_the_reader_refuses_leaves_the_character_as_it_w
   EXPECT_TRUE(IsSameCharacter(0, &before));
   EXPECT_EQ(m_view->FilePath(), pindle::kNewFileName);
   EXPECT_TRUE(m_view->DrawingEnabled());
+}
+
+TEST_F(CharacterViewTest, a_file_from_before_the_sliders_gets_the_default_body) {
+  // The character written with its skin-tone bytes cleared, as old files are.
+  CharacterRecord* r = GetCharacterSlot(0);
+  for (int i = 0; i < 3; ++i) r->SetByteAt(chr::kSkinToneBytes + i, 0);
+  r->SetInt32At(chr::kSliders + 4 * 3, 90);
+  const std::string path = Temp("old.chf");
+  std::vector<uint8_t> history(204148);
+  InitIdData(history.data());
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), path.c_str()), S_OK);
+  m_view->NewCharacter();
+  m_openAnswer = path;
+  m_view->LoadCharacterFile();
+  r = GetCharacterSlot(0);
+  // (The first byte comes back through the skin sliders, which keep it at 1 or more.)
+  EXPECT_LE(r->ByteAt(chr::kSkinToneBytes), 1);
+  EXPECT_EQ(r->ByteAt(chr::kSkinToneBytes + 1), '0');
+  EXPECT_EQ(r->ByteAt(chr::kSkinToneBytes + 2), '?');
+  EXPECT_EQ(r->Int32At(chr::kSliders + 4 * 3), 33);
+  EXPECT_FLOAT_EQ(r->FloatAt(chr::kSkinColour + 4), 232.0f / 255.0f);
 }
 
 TEST(CharacterFilePaths, the_extension_test_is_case_sensitive) {

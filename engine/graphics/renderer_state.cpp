@@ -8,6 +8,7 @@ struct RendererState {
   uint8_t clear[4] = {255, 0, 0, 0};  // A, R, G, B
   FrameHook hook = nullptr;
   bool stageFirst = false;
+  bool editorFrame = false;
   bool stageCharMap = true;
   bool fadeLayer = false;
   bool depthMake = false;
@@ -60,5 +61,8 @@ void SetFrameStepObserver(FrameStepObserver observer) { g_state.observer = obser
 void MarkFrameStep(const char* step) {
   if (g_state.observer) g_state.observer(step);
 }
+
+void SetEditorFrameMode(bool on) { g_state.editorFrame = on; }
+bool IsEditorFrameMode() { return g_state.editorFrame; }
 
 void ResetRendererState() { g_state = RendererState{}; }

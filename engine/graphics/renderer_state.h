@@ -15,6 +15,12 @@ using FrameHook = void (*)();
 void SetFrameHook(FrameHook hook);
 FrameHook GetFrameHook();
 
+// The editors' frame: scene objects and directly drawn sprites stay out of
+// the main pass, and bone physics is stepped at once on the rendering thread
+// instead of being handed to the worker threads (off at start).
+void SetEditorFrameMode(bool on);
+bool IsEditorFrameMode();
+
 // Stage first: the draw-table passes draw the stage before the characters.
 void SetStageFirst(bool on);
 bool IsStageFirst();

@@ -1,6 +1,7 @@
 #include "engine/graphics/texture_table.h"
 
 #include <array>
+#include <cstdint>
 
 #include "engine/graphics/device_holder.h"
 #include "engine/package/data_file.h"
@@ -105,6 +106,31 @@ bool LoadTextureToSlot(const char* path, short slot, uint32_t format, short widt
     return false;
   }
   s.path = path;
+  return true;
+}
+
+bool CreateTextureFromMemory(int slot, const void* bytes, uint32_t size, uint32_t format, int width, int height) {
+  if (!IsGeneral(slot)) return false;
+  TextureSlot& s = g_slots[slot];
+  // The slot's owner replaces its texture whatever its count (a list canvas is
+  // uploaded again after every change).
+  if (s.texture && !s.borrowed) s.texture->Release();
+  EmptySlot(s);
+  if (!bytes || size == 0 || width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) return false;
+  const uint32_t made = format == kTextureFormatR8G8B8 ? gfx::fmt::kX8R8G8B8 : format;
+  gfx::Texture* texture = nullptr;
+  const d3dx::HRESULT hr = d3dx::CreateTextureFromFileInMemoryEx(
+      CD3DDeviceHolder::GetDevice(), bytes, size, static_cast<uint32_t>(width), static_cast<uint32_t>(height), 1, 0,
+      made, gfx::pool::kManaged, d3dx::FILTER_NONE, d3dx::FILTER_NONE, 0, nullptr, &texture);
+  if (d3dx::Failed(hr) || !texture) {
+    EngineTrace("CreateTextureFromMemory失敗[%d:%08x]\n", slot, static_cast<unsigned>(hr));
+    return false;
+  }
+  s.texture = texture;
+  s.width = static_cast<int16_t>(width);
+  s.height = static_cast<int16_t>(height);
+  s.loaded = 1;
+  s.references = 1;
   return true;
 }
 

@@ -50,6 +50,16 @@ int LoadTextureFile(const char* path, int start, int* created, uint32_t format, 
 // whatever the outcome; the path is stored only on success, so a failed load is
 // never shared by LoadTextureFile. True on success.
 bool LoadTextureToSlot(const char* path, short slot, uint32_t format, short width, short height);
+// Direct3D's 24-bit R8G8B8 format number. gfx has no 24-bit textures: a texture
+// asked for in it is made as X8R8G8B8, which shows the same colours.
+inline constexpr uint32_t kTextureFormatR8G8B8 = 20;
+// Makes the texture of a general slot from an image file held in memory (the
+// editors' sheets and canvases are complete BMP file images), releasing what
+// the slot held. The texture is width x height in format (A8R8G8B8 or
+// R8G8B8), the slot records that size and is marked loaded with one reference
+// and no path. False when the bytes are not a readable image or the texture
+// cannot be made: the slot then holds no texture.
+bool CreateTextureFromMemory(int slot, const void* bytes, uint32_t size, uint32_t format, int width, int height);
 // Parks a texture someone else owns: the table never releases it.
 void SetBorrowedTexture(gfx::Texture* texture, short slot, short width, short height);
 // The texture of a general slot; null for numbers outside 0..1023.

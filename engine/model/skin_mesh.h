@@ -215,6 +215,9 @@ class CSkinMesh9 {
   void SetPoseOnly(std::int32_t flag) { m_poseOnly = flag; }
   std::int32_t IsPoseOnly() const { return m_poseOnly; }
   std::int32_t GetKeepToesAboveGround() const { return m_keepToesAboveGround; }
+  // The editors move their models below the floor on purpose (the view
+  // transform shifts the roots): they switch the floor clamp off.
+  void SetKeepToesAboveGround(std::int32_t keep) { m_keepToesAboveGround = keep; }
   std::uint32_t GetVisibleGroupMask() const { return m_visibleGroupMask; }
   void SetVisibleGroupMask(std::uint32_t mask) { m_visibleGroupMask = mask; }
   std::uint32_t GetHiddenGroupMask() const { return m_hiddenGroupMask; }

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/character/character_layout.h"
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
 #include "engine/render/character_frame_data.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/render/draw_table.h"
@@ -163,6 +166,20 @@ void RunPhysicsStep(int first, int end) {
   std::this_thread::yield();
 }
 
+void RunEditorPhysicsStep(int first, int end, int character) {
+  // Every instance collides with the frames of the range's first instance.
+  const int32_t colliders[1] = {first};
+  const float timeStep = GetPhysicsTimeStep();
+  for (int s = first; s < end; ++s) {
+    int c = character;
+    if (c == -1) c = FrameScene::Exists(s) && FrameScene::Kind(s) == 0 ? FrameScene::Owner(s) : -1;
+    if (c < 0 || !FrameScene::Exists(s) || !FrameScene::HasPartType(s, 0)) continue;
+    const CharacterRecord* record = GetCharacterSlot(c);
+    const float factor = record ? record->FloatAt(chr::kBoneMorphWeight) : 0.0f;
+    FrameScene::StepPhysics(s, timeStep, colliders, 1, factor);
+  }
+}
+
 // [SECTION] Shadow maps
 
 namespace {
@@ -303,7 +320,12 @@ void RunFrameOpening(int view, int first, int end, int character, const int32_t 
   if (FrameHook hook = GetFrameHook()) hook();
   MarkFrameStep("character data and physics");
   UpdateCharacterFrameData(first, end, character, gaze);
-  if (GetEnginePhysicsFlag()) RunPhysicsStep(first, end);
+  if (GetEnginePhysicsFlag()) {
+    if (IsEditorFrameMode())
+      RunEditorPhysicsStep(first, end, character);
+    else
+      RunPhysicsStep(first, end);
+  }
   ApplyCharacterColourLinks(first, end, character);
   MainEffect::SetTechnique(kTechT0);
   if (direct) H::SetRenderState(gfx::rs::kMultisampleAntialias, 0);

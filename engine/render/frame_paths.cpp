@@ -119,14 +119,17 @@ void DrawScenePasses(int view, int first, int end, const int32_t* table, const F
   RenderDrawTablePass(view, first, end, 0, 0, 0, table);
   SetSelfShadow0(false);
 
-  DrawSpritesDirect();
-  DrawSceneObjects();
-  MainEffect::SetTechnique(kTechT0);
-  SetPointFilter();
-  SetTextureClamp();
-  SetDefaultRaster();
-  EnableDepth();
-  FrameScene::ApplyLight0();
+  // The editors draw their screens over the finished picture and have no scene objects.
+  if (!IsEditorFrameMode()) {
+    DrawSpritesDirect();
+    DrawSceneObjects();
+    MainEffect::SetTechnique(kTechT0);
+    SetPointFilter();
+    SetTextureClamp();
+    SetDefaultRaster();
+    EnableDepth();
+    FrameScene::ApplyLight0();
+  }
 
   SetDepthMake(false);
   AlphaTest(true);

@@ -189,6 +189,20 @@ void FrameScene::RestorePhysicsRestPose(int slot) {
   ApplyPhysicsRestPose(mesh->GetFrameRoot());
 }
 
+void FrameScene::StepPhysics(int slot, float timeStep, const int32_t* colliders, int colliderCount,
+                             float characterFactor) {
+  if (g_hooks.stepInstancePhysics) {
+    g_hooks.stepInstancePhysics(slot, timeStep, colliders, colliderCount, characterFactor);
+    return;
+  }
+  StepInstancePhysics(slot, timeStep, colliders, colliderCount, characterFactor);
+}
+
+bool FrameScene::HasPartType(int slot, int type) {
+  if (g_hooks.instanceHasPartType) return g_hooks.instanceHasPartType(slot, type);
+  return InstanceHasPartType(slot, type) != 0;
+}
+
 // [SECTION] Camera, lights and view shift
 
 d3dx::Vector3 FrameScene::EyePosition() {

@@ -60,6 +60,10 @@ struct FrameSceneHooks {
   // with a job), else null; and the physics rest pose of its mesh's frames.
   CGameDataWorkPile* (*simulatedPhysicsJob)(int slot) = nullptr;
   void (*restorePhysicsRestPose)(int slot) = nullptr;
+  // One physics step of the instance now, on the caller's thread.
+  void (*stepInstancePhysics)(int slot, float timeStep, const int32_t* colliders, int colliderCount,
+                              float characterFactor) = nullptr;
+  bool (*instanceHasPartType)(int slot, int type) = nullptr;
   // -- camera
   d3dx::Vector3 (*eyePosition)() = nullptr;
   d3dx::Vector3 (*lookAt)() = nullptr;
@@ -106,6 +110,9 @@ class FrameScene {
   static void MovePin(int slot, const d3dx::Vector3& position);
   static CGameDataWorkPile* SimulatedPhysicsJob(int slot);
   static void RestorePhysicsRestPose(int slot);
+  static void StepPhysics(int slot, float timeStep, const int32_t* colliders, int colliderCount,
+                          float characterFactor);
+  static bool HasPartType(int slot, int type);
   static d3dx::Vector3 EyePosition();
   static d3dx::Vector3 LookAt();
   static float FieldOfView();

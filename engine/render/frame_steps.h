@@ -33,6 +33,9 @@ void RunFrameOpening(int view, int first, int end, int character, const int32_t 
 // queued or running, then restores each simulated mesh's rest pose and queues
 // its job for this frame.
 void RunPhysicsStep(int first, int end);
+// The editors' physics: each body instance of [first, end) stepped at once,
+// colliding with the first instance of the range, no job queued or waited for.
+void RunEditorPhysicsStep(int first, int end, int character);
 
 // An instance's position offset, rotation and frame pin, to be put back.
 struct SavedPose {

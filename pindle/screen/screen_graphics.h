@@ -30,6 +30,8 @@ class ScreenGraphics {
   virtual void HideSprite(int sprite) = 0;
   // Marks the sprite for the engine's direct-draw pass.
   virtual void SetSpriteDirectDraw(int sprite) = 0;
+  // Whether the sprite is shown (a screen without a device shows nothing).
+  virtual bool IsSpriteShown(int) const { return false; }
 };
 
 // A screen without a device: every call is accepted and forgotten.

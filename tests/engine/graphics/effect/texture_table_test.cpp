@@ -8,6 +8,7 @@
 #include "engine/graphics/part_texture_table.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/limits.h"
+#include "engine/util/bmp_image.h"
 #include "platform/gfx/image.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/package_fixture.h"
@@ -251,6 +252,58 @@ TEST_F(TextureTable, a_mesh_material_list_preloads_its_textures_in_the_mesh_vari
   EXPECT_EQ(skin->Width(), 2u);
   EXPECT_EQ(PartTextureReferences("skin__01.png"), 1);
   ReleasePartTexture(&skin);
+}
+
+// Reads pixel (x, y) of level 0 of a texture.
+uint32_t TexturePixel(gfx::Texture* texture, int x, int y) {
+  gfx::LockedRect lr;
+  if (texture->LockRect(0, &lr, nullptr, 0) != gfx::Result::Ok) return 0xDEADBEEF;
+  const uint32_t value = static_cast<const uint32_t*>(lr.bits)[y * lr.pitch / 4 + x];
+  texture->UnlockRect(0);
+  return value;
+}
+
+TEST_F(TextureTable, a_bmp_file_image_in_memory_becomes_the_texture_of_its_slot_replacing_the_old_one) {
+  CBmpImage image;
+  ASSERT_EQ(image.Create(16, 8, 32), 1);
+  image.SetPixel(0, 0, 0x80112233);
+  image.SetPixel(15, 7, 0xFF445566);
+  ASSERT_TRUE(CreateTextureFromMemory(7, image.FileImage(), image.FileImageSize(), gfx::fmt::kA8R8G8B8, 16, 8));
+  gfx::Texture* first = GetTexture(7);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Width(), 16u);
+  EXPECT_EQ(first->Height(), 8u);
+  EXPECT_EQ(TexturePixel(first, 0, 0), 0x80112233u);  // row 0 is the top, alpha kept
+  EXPECT_EQ(TexturePixel(first, 15, 7), 0xFF445566u);
+  const TextureSlot* s = GetTextureSlotRecord(7);
+  EXPECT_EQ(s->width, 16);
+  EXPECT_EQ(s->height, 8);
+  EXPECT_EQ(s->loaded, 1);
+  EXPECT_TRUE(s->path.empty());  // never shared by path
+
+  // A second upload into the slot (a canvas changed) replaces the texture; a
+  // 24-bit image asked for as R8G8B8 comes out opaque.
+  CBmpImage rgb;
+  ASSERT_EQ(rgb.Create(4, 4, 24), 1);
+  rgb.SetPixel(1, 2, 0x00A0B0C0);
+  ASSERT_TRUE(CreateTextureFromMemory(7, rgb.FileImage(), rgb.FileImageSize(), kTextureFormatR8G8B8, 4, 4));
+  ASSERT_NE(GetTexture(7), nullptr);
+  EXPECT_EQ(GetTexture(7)->Width(), 4u);
+  EXPECT_EQ(TexturePixel(GetTexture(7), 1, 2) & 0x00FFFFFFu, 0x00A0B0C0u);
+  EXPECT_EQ(GetTextureSlotRecord(7)->references, 1);
+}
+
+TEST_F(TextureTable, bytes_that_are_no_image_leave_the_slot_empty) {
+  CBmpImage image;
+  ASSERT_EQ(image.Create(4, 4, 32), 1);
+  ASSERT_TRUE(CreateTextureFromMemory(3, image.FileImage(), image.FileImageSize(), gfx::fmt::kA8R8G8B8, 4, 4));
+  const std::vector<uint8_t> cut(image.FileImage(), image.FileImage() + 40);  // the headers only
+  EXPECT_FALSE(CreateTextureFromMemory(3, cut.data(), static_cast<uint32_t>(cut.size()), gfx::fmt::kA8R8G8B8, 4, 4));
+  EXPECT_EQ(GetTexture(3), nullptr);
+  EXPECT_EQ(GetTextureSlotRecord(3)->loaded, 0);
+  EXPECT_FALSE(CreateTextureFromMemory(3, nullptr, 10, gfx::fmt::kA8R8G8B8, 4, 4));
+  EXPECT_FALSE(CreateTextureFromMemory(kTextureSlotCount, image.FileImage(), image.FileImageSize(),
+                                       gfx::fmt::kA8R8G8B8, 4, 4));
 }
 
 }  // namespace

@@ -201,4 +201,25 @@ TEST_F(PhysicsFrameTest, a_job_left_in_a_pile_that_nothing_drains_does_not_hang_
   EXPECT_FALSE(a.IsBusy());
 }
 
+TEST_F(PhysicsFrameTest, the_editors_step_every_body_at_once_against_the_first_slot_of_the_range) {
+  SlowJob a;
+  m_scene.Add(2, 0, 0).job = &a;
+  m_scene.Add(3, 0, 0).partTypes = 0x8;  // a face part without the body bit
+  m_scene.Add(6, 0, 0);
+  SetEditorFrameMode(true);
+  Frame(2, 10);
+  Frame(2, 10);
+  SetEditorFrameMode(false);
+  EXPECT_EQ(m_scene.events, (std::vector<std::string>{"step2:2", "step6:2", "step2:2", "step6:2"}));
+  EXPECT_EQ(GetJobPile().Count(), 0);  // nothing handed to the workers
+  EXPECT_EQ(a.runs.load(), 0);
+  // With physics off the editors step nothing either.
+  m_scene.events.clear();
+  SetEditorFrameMode(true);
+  SetEnginePhysicsFlag(0);
+  Frame();
+  SetEditorFrameMode(false);
+  EXPECT_TRUE(m_scene.events.empty());
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"
+#include "engine/scene/sprite_table.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/shader.h"
 #include "tests/engine/render/frame/frame_fixture.h"
@@ -509,6 +510,36 @@ TEST_F(FrameRenderTest, the_scene_passes_draw_inside_the_character_technique_on_
     ShutdownEngine();
     m_scene.draws.clear();
   }
+}
+
+TEST_F(FrameRenderTest, the_editors_frame_keeps_layered_sprites_under_the_characters_only) {
+  ASSERT_TRUE(StartWith(1));
+  AddPaintedCharacter();
+  // A green layered sprite over the whole frame: the sprite layer puts it
+  // under the scene, and the main pass draws it once more over the characters.
+  gfx::Ref<gfx::Texture> texture;
+  ASSERT_EQ(D()->CreateTexture(8, 8, 1, 0, gfx::fmt::kA8R8G8B8, gfx::pool::kManaged, texture.Out()), gfx::Result::Ok);
+  gfx::LockedRect lr;
+  ASSERT_EQ(texture->LockRect(0, &lr, nullptr, 0), gfx::Result::Ok);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) static_cast<uint32_t*>(lr.bits)[y * lr.pitch / 4 + x] = 0xFF00FF00;
+  texture->UnlockRect(0);
+  SetBorrowedTexture(texture.Get(), 30, 8, 8);
+  SetSpriteImage(0, 30, 0, 0, 8, 8);
+  SetSprite(0, 1, 0, 0, 0.5, 0, 0, 0);
+  SetSpriteScale(0, 16, 16);
+  SetSpriteLayered(0, 1);
+  Render();
+  EXPECT_TRUE(RegionIs(Read(Output().surface), 16, 12, 48, 36, 0xFF00FF00));
+  SetEditorFrameMode(true);
+  Render();
+  SetEditorFrameMode(false);
+  const gfx::Image editor = Read(Output().surface);
+  EXPECT_TRUE(RegionIs(editor, 16, 12, 48, 36, kRed));
+  EXPECT_TRUE(RegionIs(editor, 0, 0, 8, 8, 0xFF00FF00));  // the layer is 1024 x 768, scaled to the frame
+  ResetSprites();
+  ResetSpriteImages();
+  ReleaseTextureSlot(30);
 }
 
 }  // namespace

@@ -72,6 +72,10 @@ FrameSceneHooks MakeHooks() {
     g_scene->events.push_back("rest" + std::to_string(s));
     if (g_scene->onRestPose) g_scene->onRestPose(s);
   };
+  h.stepInstancePhysics = [](int s, float, const int32_t* colliders, int count, float) {
+    g_scene->events.push_back("step" + std::to_string(s) + ":" + (count > 0 ? std::to_string(colliders[0]) : "-"));
+  };
+  h.instanceHasPartType = [](int s, int type) { return At(s) && (At(s)->partTypes >> type & 1u) != 0; };
   h.eyePosition = [] { return g_scene->eye; };
   h.lookAt = [] { return g_scene->lookAt; };
   h.fieldOfView = [] { return g_scene->fov; };

@@ -22,6 +22,7 @@ struct ScriptedInstance {
   RenderTexture charMap, dropShadow;
   uint8_t poseOnly = 0;
   CGameDataWorkPile* job = nullptr;
+  uint32_t partTypes = 1;  // part-type bits (bit 0 body)
 };
 
 // One DrawMeshInstances call as the renderer made it, with the state the
@@ -49,7 +50,9 @@ class ScriptedScene {
 
   ScriptedInstance slots[kInstanceSlotCount];
   std::vector<DrawCall> draws;
-  std::vector<std::string> events;  // "rest<slot>" when a physics rest pose is restored
+  // "rest<slot>" when a physics rest pose is restored; "step<slot>:<first collider>"
+  // for an immediate physics step.
+  std::vector<std::string> events;
   // Called for every draw after it is logged (not for pose-only draws).
   std::function<void(const DrawCall&)> onDraw;
   // Called when a slot's physics rest pose is restored, right before its job is queued.

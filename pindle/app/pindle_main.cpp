@@ -1,0 +1,54 @@
+#include "pindle/app/pindle_main.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "engine/graphics/device.h"
+#include "engine/package/package_list.h"
+#include "pindle/app/main_frame.h"
+#include "pindle/editor/pindle_settings.h"
+#include "pindle/editor/pindle_startup.h"
+#include "pindle/editor/pindle_texts.h"
+#include "pindle/rules/part_selection.h"
+#include "platform/os/named_mutex.h"
+#include "platform/ui/qt_message_box.h"
+#include "platform/ui/window_functions.h"
+
+namespace pindle::app {
+
+int PindleMain(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Pindle"));
+  ui::InstallMessageBoxHandler();
+  EditScreen::SetEditorTitle(kEditorTitle);
+
+  // The lock is held until the process ends.
+  os::NamedMutex mutex;
+  StartupEnvironment env;
+  env.colourDepth = ui::GetDisplayBitsPerPixel();
+  env.screenWidth = ui::GetScreenWidth();
+  env.screenHeight = ui::GetScreenHeight();
+  env.mountPackages = [] { return static_cast<long>(MountPackages(nullptr)); };
+  switch (RunStartupChecks(mutex, env)) {
+    case StartupOutcome::kContinue: break;
+    case StartupOutcome::kRefused:
+    case StartupOutcome::kEndProcess: return 0;
+  }
+
+  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+  PindleSettings settings = LoadPindleSettings(shift);
+  // A full-screen start only on the adapter of the last start.
+  bool fullScreen = false;
+  MultiSampleCapsRecord caps;
+  if (CheckMultiSample(&caps) == 1)
+    fullScreen = CheckDisplayInfo(settings.screenMode != 0,
+                                  MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
+  MainFrame frame(settings, fullScreen);
+  frame.ShowInMode();
+  QApplication::processEvents();
+  if (frame.StartView() == ViewStart::kEndProcess1) return 1;
+  return QApplication::exec();
+}
+
+}  // namespace pindle::app

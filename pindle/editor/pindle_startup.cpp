@@ -1,0 +1,41 @@
+#include "pindle/editor/pindle_startup.h"
+
+#include <cstdio>
+
+#include "pindle/editor/pindle_texts.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+
+namespace pindle {
+
+int ShowEditorMessage(const char* textUtf8, unsigned flags, const char* captionUtf8) {
+  const char* caption = captionUtf8 && *captionUtf8 ? captionUtf8 : kEditorTitle;
+  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(caption), flags);
+}
+
+StartupOutcome RunStartupChecks(os::NamedMutex& mutex, const StartupEnvironment& env) {
+  // A lock that cannot be made at all is refused like one that is held; a
+  // crashed editor's lock went with its process.
+  if (mutex.Acquire(kSuiteMutexName) != os::NamedMutex::Result::kOwned) {
+    mutex.Release();
+    ShowEditorMessage(kMsgAnotherEditorRuns, os::MB_OK);
+    return StartupOutcome::kRefused;
+  }
+  if (env.colourDepth <= 8) {
+    ShowEditorMessage(kMsgTooFewColours, os::MB_OK);
+    return StartupOutcome::kEndProcess;
+  }
+  if (env.screenWidth < 1024 || env.screenHeight < 768) {
+    char text[160];
+    std::snprintf(text, sizeof text, kMsgScreenTooSmallFormat, 1024, 768);
+    ShowEditorMessage(text, os::MB_OK);
+    return StartupOutcome::kEndProcess;
+  }
+  if (!env.mountPackages || env.mountPackages() < 0) {
+    ShowEditorMessage(kMsgNoPackages, os::MB_OK);
+    return StartupOutcome::kEndProcess;
+  }
+  return StartupOutcome::kContinue;
+}
+
+}  // namespace pindle

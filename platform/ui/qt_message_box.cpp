@@ -1,0 +1,61 @@
+#include "platform/ui/qt_message_box.h"
+
+#include <string>
+
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+
+namespace ui {
+
+namespace {
+
+QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
+  switch (flags & os::MB_TYPEMASK) {
+    case os::MB_OKCANCEL: return QMessageBox::Ok | QMessageBox::Cancel;
+    case os::MB_ABORTRETRYIGNORE: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case os::MB_YESNOCANCEL: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case os::MB_YESNO: return QMessageBox::Yes | QMessageBox::No;
+    case os::MB_RETRYCANCEL: return QMessageBox::Retry | QMessageBox::Cancel;
+    default: return QMessageBox::Ok;
+  }
+}
+
+QMessageBox::Icon IconOf(unsigned flags) {
+  switch (flags & os::MB_ICONMASK) {
+    case os::MB_ICONERROR: return QMessageBox::Critical;
+    case os::MB_ICONQUESTION: return QMessageBox::Question;
+    case os::MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case os::MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int IdOfButton(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return os::IDOK;
+    case QMessageBox::Abort: return os::IDABORT;
+    case QMessageBox::Retry: return os::IDRETRY;
+    case QMessageBox::Ignore: return os::IDIGNORE;
+    case QMessageBox::Yes: return os::IDYES;
+    case QMessageBox::No: return os::IDNO;
+    default: return os::IDCANCEL;
+  }
+}
+
+}  // namespace
+
+void InstallMessageBoxHandler() {
+  os::SetMessageBoxHandler([](std::string_view text, std::string_view title, unsigned flags) {
+    const QMessageBox::StandardButtons buttons = ButtonsOf(flags);
+    QMessageBox box(IconOf(flags), QString::fromStdString(os::Cp932ToUtf8(title)),
+                    QString::fromStdString(os::Cp932ToUtf8(text)), buttons);
+    // Closing the box answers like Cancel where there is one, else like its first button.
+    if (buttons.testFlag(QMessageBox::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
+    const auto button = static_cast<QMessageBox::StandardButton>(box.exec());
+    if (button == QMessageBox::NoButton)
+      return buttons.testFlag(QMessageBox::Cancel) ? os::IDCANCEL : os::FirstButtonOf(flags);
+    return IdOfButton(button);
+  });
+}
+
+}  // namespace ui

@@ -1,0 +1,192 @@
+// The character editor's view on the sample content and a headless device: it
+// starts with a new character on the body page, wears a part from a thumbnail
+// cell, saves, and reads the file back; a failed save keeps the changes
+// marked, and a file that cannot be read leaves the character as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/character/character_files.h"
+#include "engine/character/character_layout.h"
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
+#include "engine/graphics/device.h"
+#include "engine/model/instance_slots.h"
+#include "engine/package/id_data.h"
+#include "pindle/editor/character_view.h"
+#include "pindle/editor/pindle_texts.h"
+#include "pindle/editor/program_screen_rules.h"
+#include "pindle/screen/edit_screen.h"
+#include "pindle/screen/part_list.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/present_target.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+class Window : public gfx::PresentTarget {
+ public:
+  void ShowFrame(const gfx::Image& frame) override {
+    last = frame;
+    ++frames;
+  }
+  uint32_t ClientWidth() const override { return 1024; }
+  uint32_t ClientHeight() const override { return 768; }
+  gfx::Image last;
+  int frames = 0;
+};
+
+class CharacterViewTest : public ::testing::Test {
+ protected:
+  CharacterViewTest()
+      : m_app(std::filesystem::absolute(testsupport::SampleDataPath()).parent_path()),
+        m_scope(m_app),
+        m_mount({m_app / "pacdat" / "sample_content.pac", m_app / "pacdat" / "characters.pac"}) {
+    pindle::ViewServices services;
+    services.chooseOpenFile = [this](const char*) { return m_openAnswer; };
+    services.chooseSaveFile = [this](const char*, const std::string&) { return m_saveAnswer; };
+    services.setWindowTitle = [this](const std::string& t) { m_title = t; };
+    services.runOversizedWarning = [] { return false; };
+    m_view = std::make_unique<pindle::CharacterView>(m_rules, m_settings, services);
+  }
+  void SetUp() override {
+    ASSERT_EQ(m_mount.Result(), S_OK);
+    m_settings.antiAlias = false;
+    m_settings.requestedFactor = 1;
+    ASSERT_EQ(m_view->Start(&m_window), pindle::ViewStart::kRunning);
+  }
+  void TearDown() override { m_view->ReleaseEngine(); }
+  static int Eyes() { return GetCharacterPartNumber(0, 3, 0, false); }
+  std::string Temp(const char* name) const { return (m_home.Path() / name).string(); }
+
+  testsupport::TempHome m_home;
+  testsupport::MessageBoxScript m_boxes;
+  std::filesystem::path m_app;
+  testsupport::ScopedAppFolder m_scope;
+  testsupport::ScopedMount m_mount;
+  PindleSettings m_settings;
+  pindle::ProgramScreenRules m_rules;
+  Window m_window;
+  std::unique_ptr<pindle::CharacterView> m_view;
+  std::string m_openAnswer, m_saveAnswer, m_title;
+};
+
+TEST_F(CharacterViewTest, a_new_character_is_shown_on_the_body_page_and_drawn) {
+  EXPECT_EQ(m_title, std::string(pindle::kNewFileName) + " - " + pindle::kEditorTitle);
+  EXPECT_FALSE(m_view->Modified());
+  EXPECT_FALSE(m_view->HasFileName());
+  EXPECT_EQ(EditScreen::State().page, 0);
+  EXPECT_EQ(m_view->Camera().DepthZ(), -900);
+  const int first = pindle::CharacterView::kGroupFirst[m_view->CurrentGroup()];
+  EXPECT_NE(GetMeshInstance(first), nullptr);
+  m_view->DrawFrame();
+  ASSERT_GE(m_window.frames, 1);
+  EXPECT_EQ(m_window.last.width, 1024u);
+}
+
+TEST_F(CharacterViewTest, a_part_worn_from_a_cell_is_saved_and_read_back) {
+  m_rules.ShowPage(1);  // the face page, eyes
+  ASSERT_EQ(EditScreen::State().currentList, 3);
+  const int before = Eyes();
+  const int groupBefore = m_view->CurrentGroup();
+  // The other eye part of the list.
+  const PartList& list = EditScreen::State().lists[3];
+  int cell = -1;
+  for (int k = 0; k < 8; ++k) {
+    const PartListEntry e = GetPagePartEntry(list, k);
+    if (e.valid && e.part != before) cell = k;
+  }
+  ASSERT_GE(cell, 0) << "the sample eyes list has one part only";
+  const int chosen = GetPagePartEntry(list, cell).part;
+  m_view->PartCellClick(cell, 6 + cell);
+  EXPECT_EQ(Eyes(), chosen);
+  EXPECT_TRUE(m_view->Modified());
+  EXPECT_NE(m_view->CurrentGroup(), groupBefore);  // rebuilt into the other group
+
+  m_saveAnswer = Temp("mine");
+  ASSERT_TRUE(m_view->SaveCharacterFileAs());
+  EXPECT_EQ(m_view->FilePath(), Temp("mine.chf"));
+  EXPECT_TRUE(std::filesystem::exists(Temp("mine.chf")));
+  EXPECT_FALSE(m_view->Modified());
+  EXPECT_EQ(m_title, "mine.chf - " + std::string(pindle::kEditorTitle));
+
+  m_view->NewCharacter();
+  EXPECT_EQ(Eyes(), before);
+  m_openAnswer = Temp("mine.chf");
+  m_view->LoadCharacterFile();
+  EXPECT_EQ(Eyes(), chosen);
+  EXPECT_TRUE(m_view->HasFileName());
+  EXPECT_FALSE(m_view->Modified());
+}
+
+TEST_F(CharacterViewTest, a_failed_save_keeps_the_changes_marked_and_claims_no_name) {
+  m_view->SetModified();
+  m_saveAnswer = Temp("no/such/folder/x");
+  EXPECT_FALSE(m_view->SaveCharacterFileAs());
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), pindle::kMsgSaveFailed);
+  EXPECT_TRUE(m_view->Modified());
+  EXPECT_FALSE(m_view->HasFileName());
+  EXPECT_EQ(m_view->FilePath(), pindle::kNewFileName);
+  // The closing question still protects the changes; No closes without saving.
+  m_boxes.Answer(os::IDNO);
+  EXPECT_TRUE(m_view->QuerySaveChanges());
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            std::string(pindle::kNewFileName) + "の内容は変更されています。\n変更を保存しますか？");
+  m_boxes.Answer(os::IDCANCEL);
+  EXPECT_FALSE(m_view->QuerySaveChanges());
+}
+
+TEST_F(CharacterViewTest, a_file_the_reader_refuses_leaves_the_character_as_it_was) {
+  m_rules.ShowPage(1);
+  m_view->SetModified();
+  CharacterRecord before;
+  CopyCharacterRecordOut(&before, 0);
+  {
+    std::ofstream cut(Temp("cut.chf"), std::ios::binary);
+    cut << "TVDATA but not a whole file";
+  }
+  m_openAnswer = Temp("cut.chf");
+  m_boxes.Answer(os::IDNO);  // do not save the changes first
+  m_view->LoadCharacterFile();
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), pindle::kMsgLoadFailed);
+  EXPECT_EQ(m_boxes.Last().TitleUtf8(), Temp("cut.chf"));
+  EXPECT_TRUE(IsSameCharacter(0, &before));
+  EXPECT_EQ(m_view->FilePath(), pindle::kNewFileName);
+  EXPECT_TRUE(m_view->DrawingEnabled());
+}
+
+TEST_F(CharacterViewTest, a_file_from_before_the_sliders_gets_the_default_body) {
+  // The character written with its skin-tone bytes cleared, as old files are.
+  CharacterRecord* r = GetCharacterSlot(0);
+  for (int i = 0; i < 3; ++i) r->SetByteAt(chr::kSkinToneBytes + i, 0);
+  r->SetInt32At(chr::kSliders + 4 * 3, 90);
+  const std::string path = Temp("old.chf");
+  std::vector<uint8_t> history(204148);
+  InitIdData(history.data());
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), path.c_str()), S_OK);
+  m_view->NewCharacter();
+  m_openAnswer = path;
+  m_view->LoadCharacterFile();
+  r = GetCharacterSlot(0);
+  // (The first byte comes back through the skin sliders, which keep it at 1 or more.)
+  EXPECT_LE(r->ByteAt(chr::kSkinToneBytes), 1);
+  EXPECT_EQ(r->ByteAt(chr::kSkinToneBytes + 1), '0');
+  EXPECT_EQ(r->ByteAt(chr::kSkinToneBytes + 2), '?');
+  EXPECT_EQ(r->Int32At(chr::kSliders + 4 * 3), 33);
+  EXPECT_FLOAT_EQ(r->FloatAt(chr::kSkinColour + 4), 232.0f / 255.0f);
+}
+
+TEST(CharacterFilePaths, the_extension_test_is_case_sensitive) {
+  EXPECT_EQ(pindle::CharacterFilePathFor("x"), "x.chf");
+  EXPECT_EQ(pindle::CharacterFilePathFor("x.chf"), "x.chf");
+  EXPECT_EQ(pindle::CharacterFilePathFor("x.CHF"), "x.CHF.chf");
+  EXPECT_EQ(pindle::TitleForPath("/home/u/a b.chf"), "a b.chf - " + std::string(pindle::kEditorTitle));
+  EXPECT_EQ(pindle::TitleForPath(""), pindle::kEditorTitle);
+}
+
+}  // namespace

@@ -273,6 +273,10 @@ class CSkinMesh9 {
   // Reads a DXANM file, keeping the bones named in set 0; a new set (playback
   // once, named after the file title) with one reference for the caller, or null.
   d3dx::KeyframedAnimationSet* LoadDxanmFile(const char* path, float* displacement, float* length);
+  // LoadDxanmFile of the file's bytes already in memory (null: a file not
+  // found); the path names the set and the message boxes and is not read.
+  d3dx::KeyframedAnimationSet* LoadDxanmImage(const void* image, std::size_t size, const char* path,
+                                              float* displacement, float* length);
   // Reads a DXANM image of `size` bytes, keeping the bones that have a frame in
   // the tree; a new set or null.
   d3dx::KeyframedAnimationSet* LoadAnimetionSetInMemory(const void* image, std::size_t size,

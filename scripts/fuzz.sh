@@ -23,7 +23,7 @@ if [ $# -gt 0 ]; then
 else
   mapfile -t targets < <(cmake --build "$build" --target help | sed -n 's/^\(fuzz_[a-z0-9_]*\):.*/\1/p' | sort -u)
 fi
-cmake --build "$build" --parallel "${TEVORA_FUZZ_JOBS:-4}" --target "${targets[@]}"
+cmake --build "$build" --parallel "${TEVORA_FUZZ_JOBS:-3}" --target "${targets[@]}"
 
 # Leaks of system libraries the programs cannot free are listed, not reported.
 export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

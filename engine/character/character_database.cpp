@@ -88,15 +88,19 @@ void RegisterCharacterDbEntry(int number) {
   if (!ValidNumber(number)) return;
   auto record = std::make_unique<CharacterRecord>();
   if (ReadDatabaseRecord(number, record.get()) != S_OK) return;
-  if (!IsListedLevel(record->Int32At(chr::kListingLevel))) return;
+  RegisterCharacterDbRecord(number, *record);
+}
+
+void RegisterCharacterDbRecord(int number, const CharacterRecord& record) {
+  if (!ValidNumber(number) || !IsListedLevel(record.Int32At(chr::kListingLevel))) return;
   CharacterDbEntry& e = g_list[number];
   e = CharacterDbEntry{};
-  std::memcpy(e.name, record->Data() + chr::kName, strnlen(record->TextAt(chr::kName, chr::kNameBytes), chr::kNameBytes - 1));
+  std::memcpy(e.name, record.Data() + chr::kName, strnlen(record.TextAt(chr::kName, chr::kNameBytes), chr::kNameBytes - 1));
   e.used = 1;
-  const uint32_t flags = record->Uint32At(chr::kFlags);
+  const uint32_t flags = record.Uint32At(chr::kFlags);
   e.flagA = flags & 1u;
   e.flagB = (flags >> 1) & 1u;
-  e.keepCostume = static_cast<uint8_t>(record->Int32At(chr::kKeepCostume));
+  e.keepCostume = static_cast<uint8_t>(record.Int32At(chr::kKeepCostume));
 }
 
 void ClearCharacterDbList() { g_list.fill(CharacterDbEntry{}); }
@@ -130,15 +134,21 @@ HRESULT LoadCharacterDatabase(int slot, int number) {
   auto record = std::make_unique<CharacterRecord>();
   const HRESULT hr = ReadDatabaseRecord(number, record.get());
   if (hr != S_OK) return hr;
-  if (!IsListedLevel(record->Int32At(chr::kListingLevel))) return hr;
+  LoadCharacterDatabaseRecord(slot, record.get());
+  return hr;
+}
+
+HRESULT LoadCharacterDatabaseRecord(int slot, CharacterRecord* record) {
+  if (slot < 0 || slot >= kCharacterSlotCount || !record) return E_FAIL;
+  if (!IsListedLevel(record->Int32At(chr::kListingLevel))) return S_OK;
   if (record->Int32At(chr::kKeepCostume) != 0) {
-    CopyCharacterRecordIn(slot, record.get());
+    CopyCharacterRecordIn(slot, record);
   } else {
-    SanitizeCharacterRecord(record.get());
-    CopyCharacterBody(GetCharacterSlot(slot), record.get());
+    SanitizeCharacterRecord(record);
+    CopyCharacterBody(GetCharacterSlot(slot), record);
   }
   ClearSlotFile(slot, 1);
-  return hr;
+  return S_OK;
 }
 
 HRESULT SaveCharacterDatabaseEntry(int slot) {

@@ -8,6 +8,8 @@
 
 #include "engine/package/hresult.h"
 
+class CharacterRecord;
+
 inline constexpr int kCharacterDbEntryCount = 1000;  // 0 is never used
 inline constexpr size_t kCharacterDbNameBytes = 65;
 
@@ -17,6 +19,8 @@ void FormatCharacterDbPath(char* out, size_t outSize, int number);
 // Reads database character n (1..999; exactly 89,429 bytes) and, when it is
 // listed, fills its list entry: name, flags A and B and the keep-costume byte.
 void RegisterCharacterDbEntry(int number);
+// The listing step of RegisterCharacterDbEntry on a record already read.
+void RegisterCharacterDbRecord(int number, const CharacterRecord& record);
 // Empties the list.
 void ClearCharacterDbList();
 
@@ -38,6 +42,11 @@ bool IsCharacterDbName(const char* name);
 // the default character); a failed read, a record that is not listed (which
 // still returns the read's success), a bad slot or number leave the slot as it was.
 HRESULT LoadCharacterDatabase(int slot, int number);
+
+// The step of LoadCharacterDatabase after the read, on a record already read
+// (it may be sanitized in place): S_OK, also for a record that is not listed
+// (the slot is then left as it was); E_FAIL for a bad slot or null record.
+HRESULT LoadCharacterDatabaseRecord(int slot, CharacterRecord* record);
 
 // Writes the slot's record as the database file of its database number
 // (1..999, else E_FAIL); the previous file stays when the write fails.

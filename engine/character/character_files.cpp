@@ -15,6 +15,7 @@
 #include "engine/limits.h"
 #include "engine/package/byte_order.h"
 #include "engine/package/data_buffer.h"
+#include "engine/package/data_file.h"
 #include "engine/package/tv_data.h"
 #include "engine/package/whole_file.h"
 #include "engine/util/trace.h"
@@ -34,11 +35,6 @@ struct BufferDeleter {
   void operator()(char* p) const { FreeBuffer(p); }
 };
 using ContainerPayload = std::unique_ptr<char, BufferDeleter>;
-
-// Exactly n bytes of a user file, or of a data file when packed.
-HRESULT ReadExactFile(const char* path, bool packed, void* buffer, uint32_t n) {
-  return packed ? ReadEngineDataFileExactSize(path, buffer, n) : ReadFileExact(path, buffer, n);
-}
 
 int ListCount(const uint8_t* list) {
   return std::clamp<int32_t>(pkgbytes::LoadI32(list + chf::kListCount), 0, chf::kListCapacity);
@@ -71,9 +67,60 @@ struct FileForm {
 constexpr FileForm kCharacterForm{kTvKindCharacter, chf::kCharacter};
 constexpr FileForm kCostumeForm{kTvKindCostume, chf::kCostumeRecord};
 
-// Steps shared by both loaders: the container (or a legacy raw form) read into
-// *record and the part-id list into ids (left empty for legacy forms). The
-// read result on success.
+// The payload of an opened container of that kind: the record the loader
+// takes into *record and the part-id list into ids. S_OK or E_FAIL.
+HRESULT TakePayload(const FileForm& form, uint8_t kind, const uint8_t* bytes, size_t size, CharacterRecord* record,
+                    uint8_t* ids) {
+  if (!bytes || size != chf::kPayloadBytes) {
+    if (form.kind == kTvKindCostume) EngineTrace("サイズエラー？\n");
+    return E_FAIL;
+  }
+  if (kind != form.kind) {
+    if (form.kind == kTvKindCostume) EngineTrace("データが衣装以外？\n");
+    return E_FAIL;
+  }
+  record->CopyIn(0, bytes + form.recordOffset, chr::kRecordBytes);
+  std::memcpy(ids, bytes + chf::kPartIds, chf::kPartIdListBytes);
+  return S_OK;
+}
+
+// A file that is no readable container: one of the two raw forms of older
+// versions, told apart by their exact sizes.
+HRESULT TakeOldForm(const FileForm& form, const uint8_t* file, size_t size, CharacterRecord* record) {
+  const HRESULT oldResult = file && size == chf::kOldRecordBytes ? S_OK : E_FAIL;
+  if (form.kind == kTvKindCostume) {
+    EngineTrace("旧形式\n");
+  } else {
+    EngineTrace("旧形式(%d)\n", static_cast<int>(oldResult));
+  }
+  if (oldResult == S_OK) {
+    ConvertOldCharacterRecord(record, file);
+    return oldResult;
+  }
+  const HRESULT rawResult = file && size == chr::kRecordBytes ? S_OK : E_FAIL;
+  if (rawResult != S_OK) {
+    EngineTrace("リザルトエラー[%08x]\n", static_cast<unsigned>(rawResult));
+    return rawResult;
+  }
+  record->CopyIn(0, file, chr::kRecordBytes);
+  return rawResult;
+}
+
+// The file image (null when the file could not be read) read into *record
+// and ids (left as they are for the raw forms).
+HRESULT DecodeCharacterImage(const FileForm& form, void* idData, const uint8_t* file, size_t size,
+                             CharacterRecord* record, uint8_t* ids) {
+  char* raw = nullptr;
+  uint32_t payloadSize = 0;
+  uint8_t kind = kTvKindInvalid;
+  const HRESULT hr = DecodeTvData(file, size, &raw, &payloadSize, idData, &kind);
+  ContainerPayload payload(raw);
+  if (hr != S_OK) return TakeOldForm(form, file, size, record);
+  return TakePayload(form, kind, reinterpret_cast<const uint8_t*>(payload.get()), payloadSize, record, ids);
+}
+
+// Steps shared by both path loaders: the file read whole (a user file, or a
+// data file when packed) and decoded. -1 when an unpacked path does not exist.
 HRESULT ReadCharacterData(const FileForm& form, void* idData, const char* path, bool packed,
                           CharacterRecord* record, uint8_t* ids) {
   if (!path) return E_FAIL;
@@ -83,44 +130,41 @@ HRESULT ReadCharacterData(const FileForm& form, void* idData, const char* path, 
   }
   char* raw = nullptr;
   uint32_t size = 0;
-  uint8_t kind = kTvKindInvalid;
-  const HRESULT hr = packed ? ReadTvDataPacked(&raw, &size, idData, &kind, path)
-                            : ReadTvData(&raw, &size, idData, &kind, path);
-  ContainerPayload payload(raw);
-  if (hr != S_OK) {
-    // Not a readable container: one of the two raw forms of older versions.
-    std::vector<uint8_t> old(chf::kOldRecordBytes);
-    const HRESULT oldResult = ReadExactFile(path, packed, old.data(), static_cast<uint32_t>(old.size()));
-    if (form.kind == kTvKindCostume) {
-      EngineTrace("旧形式\n");
-    } else {
-      EngineTrace("旧形式(%d)\n", static_cast<int>(oldResult));
-    }
-    if (oldResult == S_OK) {
-      ConvertOldCharacterRecord(record, old.data());
-      return oldResult;
-    }
-    const HRESULT rawResult = ReadExactFile(path, packed, record->Data(), static_cast<uint32_t>(chr::kRecordBytes));
-    if (rawResult != S_OK) EngineTrace("リザルトエラー[%08x]\n", static_cast<unsigned>(rawResult));
-    return rawResult;
+  const HRESULT read = packed ? LoadDataFile(path, &raw, &size) : ReadWholeFile(path, &raw, &size);
+  ContainerPayload file(read == S_OK ? raw : nullptr);
+  if (read != S_OK) {
+    FreeBuffer(raw);
+    size = 0;
   }
-  if (size != chf::kPayloadBytes) {
-    if (form.kind == kTvKindCostume) EngineTrace("サイズエラー？\n");
-    return E_FAIL;
-  }
-  if (kind != form.kind) {
-    if (form.kind == kTvKindCostume) EngineTrace("データが衣装以外？\n");
-    return E_FAIL;
-  }
-  const auto* bytes = reinterpret_cast<const uint8_t*>(payload.get());
-  record->CopyIn(0, bytes + form.recordOffset, chr::kRecordBytes);
-  std::memcpy(ids, bytes + chf::kPartIds, chf::kPartIdListBytes);
-  return hr;
+  return DecodeCharacterImage(form, idData, reinterpret_cast<const uint8_t*>(file.get()), size, record, ids);
 }
 
 void TranslatePart(int slot, int category, int index, const uint8_t* ids, int n) {
   const int32_t stored = GetSlotPart(slot, category, index, false);
   SetSlotPart(slot, category, index, FindListedPartNumber(0, category, stored, ids, n));
+}
+
+// The read character put into the slot, all but its costume, with the listed
+// face, mole and hair parts translated. E_FAIL for another record version.
+HRESULT TakeCharacter(int slot, CharacterRecord* record, const uint8_t* ids) {
+  if (record->ByteAt(chr::kVersion) != chr::kRecordVersion) return E_FAIL;
+  SanitizeCharacterRecord(record);
+  CopyCharacterBody(GetCharacterSlot(slot), record);
+  for (int c : kBodyCategories) TranslatePart(slot, c, 0, ids, 0);
+  return S_OK;
+}
+
+// The read costume put into the slot's costume block, with the listed costume
+// pieces and accessories translated.
+HRESULT TakeCostume(int slot, CharacterRecord* record, const uint8_t* ids) {
+  SanitizeCharacterRecord(record);
+  CopyCostumeBlock(GetCharacterSlot(slot), record);
+  for (int c : kCostumeCategories) TranslatePart(slot, c, 0, ids, 0);
+  for (int c = kFirstAccessoryCategory; c <= kLastAccessoryCategory; ++c) {
+    const int count = GetAccessoryCount(slot, c);
+    for (int i = 0; i < count; ++i) TranslatePart(slot, c, i, ids, i);
+  }
+  return S_OK;
 }
 
 void RememberFile(int slot, int kind, const char* path) {
@@ -147,13 +191,9 @@ HRESULT LoadCharacterFile(int slot, void* idData, const char* path, bool packed)
   if (!ValidSlot(slot)) return E_FAIL;
   auto record = std::make_unique<CharacterRecord>();
   std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  const HRESULT hr = ReadCharacterData(kCharacterForm, idData, path, packed, record.get(), ids.data());
-  if (hr != S_OK) return hr;
-  if (record->ByteAt(chr::kVersion) != chr::kRecordVersion) return E_FAIL;
-  SanitizeCharacterRecord(record.get());
-  CopyCharacterBody(GetCharacterSlot(slot), record.get());
-  for (int c : kBodyCategories) TranslatePart(slot, c, 0, ids.data(), 0);
-  RememberFile(slot, kCharacterFileKind, path);
+  HRESULT hr = ReadCharacterData(kCharacterForm, idData, path, packed, record.get(), ids.data());
+  if (hr == S_OK) hr = TakeCharacter(slot, record.get(), ids.data());
+  if (hr == S_OK) RememberFile(slot, kCharacterFileKind, path);
   return hr;
 }
 
@@ -165,20 +205,45 @@ HRESULT ReadDressFile(int slot, void* idData, const char* path, bool packed) {
   if (!ValidSlot(slot)) return E_FAIL;
   auto record = std::make_unique<CharacterRecord>();
   std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  const HRESULT hr = ReadCharacterData(kCostumeForm, idData, path, packed, record.get(), ids.data());
-  if (hr != S_OK) return hr;
-  SanitizeCharacterRecord(record.get());
-  CopyCostumeBlock(GetCharacterSlot(slot), record.get());
-  for (int c : kCostumeCategories) TranslatePart(slot, c, 0, ids.data(), 0);
-  for (int c = kFirstAccessoryCategory; c <= kLastAccessoryCategory; ++c) {
-    const int count = GetAccessoryCount(slot, c);
-    for (int i = 0; i < count; ++i) TranslatePart(slot, c, i, ids.data(), i);
-  }
-  RememberFile(slot, kCostumeFileKind, path);
+  HRESULT hr = ReadCharacterData(kCostumeForm, idData, path, packed, record.get(), ids.data());
+  if (hr == S_OK) hr = TakeCostume(slot, record.get(), ids.data());
+  if (hr == S_OK) RememberFile(slot, kCostumeFileKind, path);
   return hr;
 }
 
 HRESULT ReadDressFileFromDisk(int slot, const char* path, bool packed) { return ReadDressFile(slot, nullptr, path, packed); }
+
+HRESULT LoadCharacterFileImage(int slot, void* idData, const uint8_t* file, size_t size) {
+  if (!ValidSlot(slot)) return E_FAIL;
+  auto record = std::make_unique<CharacterRecord>();
+  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
+  const HRESULT hr = DecodeCharacterImage(kCharacterForm, idData, file, size, record.get(), ids.data());
+  return hr == S_OK ? TakeCharacter(slot, record.get(), ids.data()) : hr;
+}
+
+HRESULT ReadDressFileImage(int slot, void* idData, const uint8_t* file, size_t size) {
+  if (!ValidSlot(slot)) return E_FAIL;
+  auto record = std::make_unique<CharacterRecord>();
+  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
+  const HRESULT hr = DecodeCharacterImage(kCostumeForm, idData, file, size, record.get(), ids.data());
+  return hr == S_OK ? TakeCostume(slot, record.get(), ids.data()) : hr;
+}
+
+HRESULT LoadCharacterPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size) {
+  if (!ValidSlot(slot)) return E_FAIL;
+  auto record = std::make_unique<CharacterRecord>();
+  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
+  const HRESULT hr = TakePayload(kCharacterForm, kind, payload, size, record.get(), ids.data());
+  return hr == S_OK ? TakeCharacter(slot, record.get(), ids.data()) : hr;
+}
+
+HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size) {
+  if (!ValidSlot(slot)) return E_FAIL;
+  auto record = std::make_unique<CharacterRecord>();
+  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
+  const HRESULT hr = TakePayload(kCostumeForm, kind, payload, size, record.get(), ids.data());
+  return hr == S_OK ? TakeCostume(slot, record.get(), ids.data()) : hr;
+}
 
 HRESULT LoadCharacterRecordRaw(int slot, const char* path) {
   if (!ValidSlot(slot)) return E_FAIL;

@@ -5,6 +5,7 @@
 // load. Older raw files (the 3,173-byte record and the bare 89,429-byte record)
 // still load. Slots are 0..2; a loader that fails leaves the slot as it was.
 // Paths are CP932 user paths, or data paths when `packed` is set.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/character/character_record.h"
@@ -30,6 +31,16 @@ HRESULT LoadCharacterFileFromDisk(int slot, const char* path, bool packed);
 // (a character file is refused).
 HRESULT ReadDressFile(int slot, void* idData, const char* path, bool packed);
 HRESULT ReadDressFileFromDisk(int slot, const char* path, bool packed);
+
+// The two loaders on a file image already in memory (the whole file: a
+// container or one of the older raw forms), for callers that hold the bytes;
+// the slot keeps the file it remembers. Results as theirs, never -1.
+HRESULT LoadCharacterFileImage(int slot, void* idData, const uint8_t* file, size_t size);
+HRESULT ReadDressFileImage(int slot, void* idData, const uint8_t* file, size_t size);
+// The two loaders on the payload of an opened container of the given kind
+// (474,100 bytes); results as above.
+HRESULT LoadCharacterPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size);
+HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size);
 
 // Reads a file of exactly 89,429 bytes into the slot. On failure the slot keeps
 // its character. S_OK or E_FAIL.

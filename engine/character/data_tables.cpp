@@ -36,24 +36,34 @@ void ClearPartsTable() {
   CallHook(g_hooks.clearCharacterDbList);
 }
 
-HRESULT LoadRootTable() {
+HRESULT TakeRootImage(const uint8_t* image, size_t size) {
+  if (!image || size != pdb::kRootEntryBytes) return E_FAIL;
   auto& root = PartsDatabaseRootEntry();
-  uint8_t image[pdb::kRootEntryBytes];
-  if (ReadEngineDataFileExactSize(pdb::kRootFile, image, sizeof image) != S_OK) return E_FAIL;
-  root.CopyIn(0, image, sizeof image);
+  root.CopyIn(0, image, pdb::kRootEntryBytes);
   root.TerminateTextAt(pdb::kRoot, pdb::kRootBytes);
   return S_OK;
 }
 
-HRESULT LoadCharacterSlotsTable() {
-  auto records = std::make_unique<CharacterRecord[]>(kCharacterSlotCount);
-  auto image = std::make_unique<uint8_t[]>(kCharacterSlotsBytes);
-  if (ReadEngineDataFileExactSize(kCharacterSlotsFile, image.get(), kCharacterSlotsBytes) != S_OK) return E_FAIL;
+HRESULT TakeCharacterSlotsImage(const uint8_t* image, size_t size) {
+  if (!image || size != kCharacterSlotsBytes) return E_FAIL;
+  auto record = std::make_unique<CharacterRecord>();
   for (int s = 0; s < kCharacterSlotCount; ++s) {
-    records[s].CopyIn(0, image.get() + static_cast<size_t>(s) * chr::kRecordBytes, chr::kRecordBytes);
-    CopyCharacterRecordIn(s, &records[s]);
+    record->CopyIn(0, image + static_cast<size_t>(s) * chr::kRecordBytes, chr::kRecordBytes);
+    CopyCharacterRecordIn(s, record.get());
   }
   return S_OK;
+}
+
+HRESULT LoadRootTable() {
+  uint8_t image[pdb::kRootEntryBytes];
+  if (ReadEngineDataFileExactSize(pdb::kRootFile, image, sizeof image) != S_OK) return E_FAIL;
+  return TakeRootImage(image, sizeof image);
+}
+
+HRESULT LoadCharacterSlotsTable() {
+  auto image = std::make_unique<uint8_t[]>(kCharacterSlotsBytes);
+  if (ReadEngineDataFileExactSize(kCharacterSlotsFile, image.get(), kCharacterSlotsBytes) != S_OK) return E_FAIL;
+  return TakeCharacterSlotsImage(image.get(), kCharacterSlotsBytes);
 }
 
 }  // namespace
@@ -108,6 +118,17 @@ HRESULT LoadDataTable(int table) {
     case 0: hr = LoadRootTable(); break;
     case 1: return BuildPartsDatabase();
     case 2: hr = LoadCharacterSlotsTable(); break;
+    default: return E_FAIL;
+  }
+  if (hr != S_OK) ResetDataTable(table);
+  return hr;
+}
+
+HRESULT LoadDataTableImage(int table, const uint8_t* image, size_t size) {
+  HRESULT hr = E_FAIL;
+  switch (table) {
+    case 0: hr = TakeRootImage(image, size); break;
+    case 2: hr = TakeCharacterSlotsImage(image, size); break;
     default: return E_FAIL;
   }
   if (hr != S_OK) ResetDataTable(table);

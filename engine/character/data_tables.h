@@ -5,6 +5,7 @@
 // database, built from the packages; its two blocks in "_TV_PDBS.tvt") and
 // table 2 (the character slots, "data/database/_TV_CHRDB.000"). Tables 3..13
 // belong to other modules, which register how to clear and reset them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ void ResetAllDataTables();
 // must have the table's exact size, and are reset when that fails. S_OK or
 // E_FAIL (always E_FAIL for other tables, which have no file here).
 HRESULT LoadDataTable(int table);
+// LoadDataTable of table 0 or 2 on its file's image already in memory (the
+// same exact size, the same reset on failure); E_FAIL for other tables.
+HRESULT LoadDataTableImage(int table, const uint8_t* image, size_t size);
 // Loads tables 0, 1 and 2, each reset on failure; S_OK when all three loaded.
 HRESULT LoadEngineDataTables();
 

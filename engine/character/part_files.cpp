@@ -42,6 +42,16 @@ void DropVertexData(PartRecord* r) {
   r->SetInt32At(part::kElementSize, 0);
 }
 
+// What every header read does after the bytes are in: no data pointer or
+// borrowed buffer from the file, both names terminated, the file number kept.
+void FinishPartHeader(PartRecord* r, int number) {
+  r->SetInt32At(part::kDataPointerSlot, 0);
+  r->SetInt32At(part::kBorrowed, 0);  // a buffer is only ever borrowed at run time
+  r->TerminateTextAt(part::kName, part::kNameBytes);
+  r->TerminateTextAt(part::kBaseName, part::kBaseNameBytes);
+  r->SetInt32At(part::kFileNumber, number);
+}
+
 }  // namespace
 
 std::string PartModelFileName(const char* folder, int category, int number) {
@@ -71,42 +81,58 @@ HRESULT ReadPartFileHeader(const char* folder, PartRecord* r, int category, int 
     r->Zero();
     return E_FAIL;
   }
-  r->SetInt32At(part::kDataPointerSlot, 0);
-  r->SetInt32At(part::kBorrowed, 0);  // a buffer is only ever borrowed at run time
-  r->TerminateTextAt(part::kName, part::kNameBytes);
-  r->TerminateTextAt(part::kBaseName, part::kBaseNameBytes);
-  r->SetInt32At(part::kFileNumber, number);
+  FinishPartHeader(r, number);
   if (IsCostumeCategory(category)) {
     r->SetInt32At(part::kVariationCount, CountVariations(folder, *r, category, number));
   }
   return S_OK;
 }
 
+HRESULT ReadPartHeaderImage(const uint8_t* image, size_t size, PartRecord* r, int number) {
+  if (!r) return E_FAIL;
+  r->FreeBuffer();
+  if (!image || size < part::kRecordBytes) {
+    r->Zero();
+    return E_FAIL;
+  }
+  r->CopyIn(0, image, part::kRecordBytes);
+  FinishPartHeader(r, number);
+  return S_OK;
+}
+
 HRESULT LoadPartVertexFile(const char* folder, PartRecord* r) {
   if (!r) return E_FAIL;
-  if (IsPartRecordEmpty(r)) {
+  if (IsPartRecordEmpty(r) || r->VertexDataSize() <= 0) {
     DropVertexData(r);
     return E_FAIL;
   }
-  const int32_t size = r->VertexDataSize();
   const std::string path = PartVertexDataFileName(folder, *r);
   char* data = nullptr;
   uint32_t fileSize = 0;
-  if (size <= 0 || LoadDataFile(path.c_str(), &data, &fileSize) != S_OK ||
-      fileSize != part::kRecordBytes + static_cast<uint32_t>(size)) {
-    FreeDataFile(&data);
+  if (LoadDataFile(path.c_str(), &data, &fileSize) != S_OK) {
     DropVertexData(r);
     return E_FAIL;
   }
-  uint8_t* payload = static_cast<uint8_t*>(AllocZeroedBuffer(static_cast<size_t>(size)));
-  if (!payload) {
-    FreeDataFile(&data);
-    DropVertexData(r);
-    return E_FAIL;
-  }
-  std::memcpy(payload, data + part::kRecordBytes, static_cast<size_t>(size));
+  const HRESULT hr = AdoptPartVertexImage(reinterpret_cast<const uint8_t*>(data), fileSize, r);
   FreeDataFile(&data);
-  r->AdoptVertexData(payload, size);
+  return hr;
+}
+
+HRESULT AdoptPartVertexImage(const uint8_t* image, size_t size, PartRecord* r) {
+  if (!r) return E_FAIL;
+  const int32_t dataSize = r->VertexDataSize();
+  if (IsPartRecordEmpty(r) || dataSize <= 0 || !image ||
+      size != part::kRecordBytes + static_cast<size_t>(dataSize)) {
+    DropVertexData(r);
+    return E_FAIL;
+  }
+  uint8_t* payload = static_cast<uint8_t*>(AllocZeroedBuffer(static_cast<size_t>(dataSize)));
+  if (!payload) {
+    DropVertexData(r);
+    return E_FAIL;
+  }
+  std::memcpy(payload, image + part::kRecordBytes, static_cast<size_t>(dataSize));
+  r->AdoptVertexData(payload, dataSize);
   return S_OK;
 }
 

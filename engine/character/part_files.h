@@ -26,11 +26,19 @@ std::string PartVertexDataFileName(const char* folder, const PartRecord& record)
 // zero. S_OK or E_FAIL.
 HRESULT ReadPartFileHeader(const char* folder, PartRecord* record, int category, int number);
 
+// The record part of ReadPartFileHeader on a model file image in memory: the
+// first 2,068 bytes of at least that many, with the same clearing; the
+// colour-variation count (which needs the thumbnail files) is left as read.
+// A shorter image leaves the record all zero. S_OK or E_FAIL.
+HRESULT ReadPartHeaderImage(const uint8_t* image, size_t size, PartRecord* record, int number);
+
 // Reads "%s%s.vtx" (folder and the record's file base name) and, when the file
 // is exactly 2,068 bytes plus the record's own vertex data size (above 0),
 // keeps the bytes after the header in a new buffer owned by the record. On
 // failure (also for an empty record) pointer, size and element size become 0.
 HRESULT LoadPartVertexFile(const char* folder, PartRecord* record);
+// LoadPartVertexFile on a vertex file image already in memory.
+HRESULT AdoptPartVertexImage(const uint8_t* image, size_t size, PartRecord* record);
 // The same operation under the name the character code uses for it.
 inline HRESULT LoadPartVertexData(const char* folder, PartRecord* record) {
   return LoadPartVertexFile(folder, record);

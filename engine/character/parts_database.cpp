@@ -105,6 +105,13 @@ int32_t ResolvePartReference(int database, int category, int number) {
 uint8_t* GetBoneMorphBlock() { return g_db.boneMorph; }
 uint8_t* GetMotionNameBlock() { return g_db.motionNames; }
 
+bool SetPartsDatabaseBlocks(const uint8_t* image, size_t size) {
+  if (!image || size != pdb::kPdbsFileBytes) return false;
+  std::memcpy(g_db.boneMorph, image, pdb::kBoneMorphBytes);
+  std::memcpy(g_db.motionNames, image + pdb::kBoneMorphBytes, pdb::kMotionNameBytes);
+  return true;
+}
+
 const char* GetPartsDatabaseRoot() { return g_root.TextAt(pdb::kRoot, pdb::kRootBytes); }
 int32_t GetPartsDatabaseRootFlag() { return g_root.Int32At(pdb::kRootFlag); }
 

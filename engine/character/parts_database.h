@@ -98,6 +98,10 @@ uint8_t* GetBoneMorphBlock();
 // The 36,864-byte motion-name block (256 entries of 144 bytes, text at +64).
 uint8_t* GetMotionNameBlock();
 
+// Both blocks from a "_TV_PDBS.tvt" image of exactly 38,460 bytes; false, and
+// the blocks as they were, for any other size.
+bool SetPartsDatabaseBlocks(const uint8_t* image, size_t size);
+
 // [SECTION] Table 0: the root entry
 
 // The root prefixed to every part folder of database 0 (zero-terminated).

@@ -125,8 +125,7 @@ HRESULT BuildPartsDatabase() {
   const std::string pdbs = std::string(GetPartsDatabaseRoot()) + pdb::kPdbsFile;
   std::vector<uint8_t> blocks(pdb::kPdbsFileBytes);
   if (ReadEngineDataFileExactSize(pdbs.c_str(), blocks.data(), pdb::kPdbsFileBytes) == S_OK) {
-    std::memcpy(GetBoneMorphBlock(), blocks.data(), pdb::kBoneMorphBytes);
-    std::memcpy(GetMotionNameBlock(), blocks.data() + pdb::kBoneMorphBytes, pdb::kMotionNameBytes);
+    SetPartsDatabaseBlocks(blocks.data(), blocks.size());
   }
 
   const int archives = GetMountedPackageCount();

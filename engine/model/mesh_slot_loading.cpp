@@ -38,6 +38,14 @@ d3dx::HRESULT LoadSkinMeshSlot(const char* path, int slot, std::uint8_t dropShad
   return mesh->Load(mesh->GetSourcePath(), dropShadow, binary, variation);
 }
 
+d3dx::HRESULT LoadSkinMeshSlotFromImage(const void* image, std::size_t size, const char* path, int slot,
+                                        std::uint8_t dropShadow, std::uint8_t binary, std::int32_t variation) {
+  CSkinMesh9* mesh = NewMeshInSlot(slot);
+  if (!mesh) return 1;
+  mesh->SetSourcePath(path);
+  return mesh->LoadFromImage(image, size, mesh->GetSourcePath(), dropShadow, binary, variation);
+}
+
 d3dx::HRESULT LoadSkinMesh(const char* path, int slot, std::uint8_t dropShadow) {
   return LoadSkinMeshSlot(path, slot, dropShadow, 0, 0);
 }

@@ -3,6 +3,7 @@
 // failed load the mesh stays in the slot.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/d3dx/result.h"
@@ -13,6 +14,11 @@
 // outside 0..255).
 d3dx::HRESULT LoadSkinMeshSlot(const char* path, int slot, std::uint8_t dropShadow, std::int32_t variation,
                                std::int32_t unused);
+// LoadSkinMeshSlot of a model file image already in memory (binary 1 for the
+// binary format): the slot's material tables are taken as they stand, and the
+// path names the model as CSkinMesh9::LoadFromImage takes it.
+d3dx::HRESULT LoadSkinMeshSlotFromImage(const void* image, std::size_t size, const char* path, int slot,
+                                        std::uint8_t dropShadow, std::uint8_t binary, std::int32_t variation);
 // LoadSkinMeshSlot with variation 0.
 d3dx::HRESULT LoadSkinMesh(const char* path, int slot, std::uint8_t dropShadow);
 // LoadSkinMesh of the path with its extension replaced by ".XB".

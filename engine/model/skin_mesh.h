@@ -97,6 +97,11 @@ class CSkinMesh9 {
   // (after a message box for E_OUTOFMEMORY and D3DERR_INVALIDCALL).
   d3dx::HRESULT Load(const char* path, std::uint8_t dropShadow, std::uint8_t binary,
                      std::int32_t variation = 0);
+  // Load of a model file image already in memory (the file's bytes, null for
+  // none); the path names the model (its folder for the textures, the physics
+  // file beside it, the caption of a message box) and is not read here.
+  d3dx::HRESULT LoadFromImage(const void* image, std::size_t size, const char* path, std::uint8_t dropShadow,
+                              std::uint8_t binary, std::int32_t variation = 0);
   // Loads only the animation controller of a text X file on disk; the frame
   // tree is destroyed again afterwards.
   d3dx::HRESULT LoadAnimationSource(const char* path);
@@ -271,6 +276,10 @@ class CSkinMesh9 {
   // Reads a DXANM file, keeping the bones named in set 0; a new set (playback
   // once, named after the file title) with one reference for the caller, or null.
   d3dx::KeyframedAnimationSet* LoadDxanmFile(const char* path, float* displacement, float* length);
+  // LoadDxanmFile of the file's bytes already in memory (null: a file not
+  // found); the path names the set and the message boxes and is not read.
+  d3dx::KeyframedAnimationSet* LoadDxanmImage(const void* image, std::size_t size, const char* path,
+                                              float* displacement, float* length);
   // Reads a DXANM image of `size` bytes, keeping the bones that have a frame in
   // the tree; a new set or null.
   d3dx::KeyframedAnimationSet* LoadAnimetionSetInMemory(const void* image, std::size_t size,
@@ -414,6 +423,9 @@ class CSkinMesh9 {
   void FreePalettes();
   // Model folder = drive and folder of the full path, trailing separator kept.
   void SetModelFolderFromPath(const char* path);
+  // What every load sets first: the load option, the device and its caps,
+  // the model folder.
+  void BeginLoad(const char* path, std::int32_t variation);
   // Creates one shadow-map-sized target, setting its presence flag first and
   // clearing it again on failure.
   bool CreateTarget(RenderTexture& target, std::uint8_t& present);

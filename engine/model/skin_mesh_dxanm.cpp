@@ -157,17 +157,26 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::LoadDxanmFile(const char* path, float* 
   if (!m_controller) return nullptr;
   d3dx::KeyframedAnimationSet* templ = nullptr;
   if (d3dx::Failed(m_controller->GetAnimationSet(0, &templ))) return nullptr;
-  std::unique_ptr<d3dx::KeyframedAnimationSet, void (*)(d3dx::KeyframedAnimationSet*)> holdTemplate(
-      templ, [](d3dx::KeyframedAnimationSet* s) { s->Release(); });
-
+  templ->Release();
   std::size_t size = 0;
   std::unique_ptr<std::uint8_t[]> bytes(path ? ReadWholeFileAlloc(path, &size) : nullptr);
-  if (!bytes) {
+  return LoadDxanmImage(bytes.get(), size, path, displacement, length);
+}
+
+d3dx::KeyframedAnimationSet* CSkinMesh9::LoadDxanmImage(const void* image, std::size_t size, const char* path,
+                                                        float* displacement, float* length) {
+  CCritSecLock lock(m_lock);
+  if (!m_controller) return nullptr;
+  d3dx::KeyframedAnimationSet* templ = nullptr;
+  if (d3dx::Failed(m_controller->GetAnimationSet(0, &templ))) return nullptr;
+  std::unique_ptr<d3dx::KeyframedAnimationSet, void (*)(d3dx::KeyframedAnimationSet*)> holdTemplate(
+      templ, [](d3dx::KeyframedAnimationSet* s) { s->Release(); });
+  if (!image) {
     ShowMessage("ファイルが見つかりませんでした", path);
     return nullptr;
   }
   DxanmMotion motion;
-  const DxanmStatus status = ReadDxanmImage(bytes.get(), size, motion, kDxanmMaxFileBones);
+  const DxanmStatus status = ReadDxanmImage(image, size, motion, kDxanmMaxFileBones);
   if (status != DxanmStatus::kOk) {
     ShowRefusal(status, path);
     return nullptr;

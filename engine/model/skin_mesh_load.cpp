@@ -12,6 +12,7 @@
 #include "engine/graphics/part_texture_table.h"
 #include "engine/model/allocate_hierarchy.h"
 #include "engine/model/bone_physics.h"
+#include "engine/model/byte_buffer.h"
 #include "engine/model/frame_walk.h"
 #include "engine/model/mesh_bin_file.h"
 #include "engine/model/mesh_material_lookup.h"
@@ -55,29 +56,52 @@ void CSkinMesh9::SetModelFolderFromPath(const char* path) {
 
 d3dx::HRESULT CSkinMesh9::Load(const char* path, std::uint8_t dropShadow, std::uint8_t binary,
                                std::int32_t variation) {
-  CCritSecLock lock(m_lock);
+  if (binary) {
+    // An unreadable binary file fails as a broken one does.
+    ByteBuffer file;
+    const bool read = file.LoadFromDataFile(path);
+    return LoadFromImage(read ? file.Data() : nullptr, read ? file.Size() : 0, path, dropShadow, 1, variation);
+  }
+  char* image = nullptr;
+  std::uint32_t size = 0;
+  const d3dx::HRESULT read = LoadDataFile(path, &image, &size);
+  if (d3dx::Failed(read)) {
+    // The mesh takes the load's settings even when the file is missing.
+    CCritSecLock lock(m_lock);
+    BeginLoad(path, variation);
+    return read;
+  }
+  const d3dx::HRESULT hr = LoadFromImage(image, size, path, dropShadow, 0, variation);
+  FreeDataFile(&image);
+  return hr;
+}
+
+void CSkinMesh9::BeginLoad(const char* path, std::int32_t variation) {
   m_loadOption = variation;
-  CAllocateHierarchy allocator(this);
   if (!m_device) m_device = GetD3DDevice();
   m_deviceCaps = gfx::Caps{};
   if (m_device) m_device->GetDeviceCaps(&m_deviceCaps);
   SetModelFolderFromPath(path);
+}
+
+d3dx::HRESULT CSkinMesh9::LoadFromImage(const void* image, std::size_t size, const char* path,
+                                        std::uint8_t dropShadow, std::uint8_t binary, std::int32_t variation) {
+  CCritSecLock lock(m_lock);
+  CAllocateHierarchy allocator(this);
+  BeginLoad(path, variation);
 
   d3dx::HRESULT hr = d3dx::S_OK;
   if (binary) {
     d3dx::AnimationController* controller = m_controller;
     m_controller = nullptr;
-    hr = MeshBinRead(&m_frameRoot, &controller, path) == 1 ? d3dx::S_OK : d3dx::D3DERR_INVALIDCALL;
+    hr = image && MeshBinReadImage(&m_frameRoot, &controller, image, size) == 1 ? d3dx::S_OK
+                                                                                 : d3dx::D3DERR_INVALIDCALL;
     m_controller = controller;
     FreePalettes();
     if (!EnsurePaletteSize(static_cast<std::int32_t>(kSkinPaletteEntries))) hr = d3dx::E_OUTOFMEMORY;
     if (d3dx::Succeeded(hr)) ReloadTextures();
     m_loadedFromBinary = 1;
   } else {
-    char* image = nullptr;
-    std::uint32_t size = 0;
-    hr = LoadDataFile(path, &image, &size);
-    if (d3dx::Failed(hr)) return hr;
     d3dx::Frame* root = nullptr;
     d3dx::AnimationController* controller = nullptr;
     std::string error;
@@ -91,7 +115,6 @@ d3dx::HRESULT CSkinMesh9::Load(const char* path, std::uint8_t dropShadow, std::u
     } else {
       EngineTrace("X load failed [%s] %s\n", path ? path : "", error.c_str());
     }
-    FreeDataFile(&image);
     m_loadedFromBinary = 0;
   }
   if (d3dx::Failed(hr)) {

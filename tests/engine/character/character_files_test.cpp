@@ -310,3 +310,78 @@ TEST_F(CharacterFiles, hostile_counts_and_unterminated_names_in_a_payload_are_ma
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+  const std::string s = testsupport::ReadFileBytes(path);
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
+
+}  // namespace
+
+TEST_F(CharacterFiles, a_file_image_in_memory_loads_as_its_file_does_but_remembers_no_file) {
+  SetCharacterName(0, "Mem");
+  SetSliderValue(0, 5, 42);
+  SetSlotPartDirect(0, 8, 3);
+  SetSlotPartDirect(0, 12, 6);
+  AppendAccessory(0, 24, 2, 1);
+  const std::string chf = PathOf("m.chf");
+  const std::string drf = PathOf("m.drf");
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, nullptr, chf.c_str()), S_OK);
+  ASSERT_EQ(WriteCharacterFile(0, kCostumeFileKind, nullptr, drf.c_str()), S_OK);
+  std::vector<uint8_t> old(chf::kOldRecordBytes, 0);
+  std::memcpy(old.data(), "OldOne", 6);
+  const std::string oldPath = PathOf("old.chf");
+  testsupport::WriteFileBytes(oldPath, std::string(old.begin(), old.end()));
+
+  struct Case {
+    const char* name;
+    std::string path;
+    bool costume;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {"character file", chf, false, S_OK}, {"costume file", drf, true, S_OK},
+      {"old raw record", oldPath, false, S_OK}, {"old raw record as costume", oldPath, true, S_OK},
+      {"costume file as character", drf, false, E_FAIL}, {"character file as costume", chf, true, E_FAIL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetCharacterSlots();
+    for (int s = 1; s <= 2; ++s) ClearSlotFile(s, c.costume ? 2 : 1);
+    const std::vector<uint8_t> image = FileBytes(c.path);
+    const HRESULT byPath = c.costume ? ReadDressFile(1, nullptr, c.path.c_str(), false)
+                                     : LoadCharacterFile(1, nullptr, c.path.c_str(), false);
+    const HRESULT byImage = c.costume ? ReadDressFileImage(2, nullptr, image.data(), image.size())
+                                      : LoadCharacterFileImage(2, nullptr, image.data(), image.size());
+    EXPECT_EQ(byPath, c.expected);
+    EXPECT_EQ(byImage, c.expected);
+    EXPECT_EQ(SlotBytes(2), SlotBytes(1));
+    char remembered[260] = {};
+    EXPECT_FALSE(GetSlotFilePath(2, c.costume ? 2 : 1, remembered) && *remembered);
+  }
+  // Cut images, a null image and a bad slot fail and leave the slot alone.
+  const std::vector<uint8_t> image = FileBytes(chf);
+  const std::vector<uint8_t> before = SlotBytes(2);
+  EXPECT_EQ(LoadCharacterFileImage(2, nullptr, image.data(), image.size() - 1), E_FAIL);
+  EXPECT_EQ(ReadDressFileImage(2, nullptr, nullptr, 0), E_FAIL);
+  EXPECT_EQ(LoadCharacterFileImage(3, nullptr, image.data(), image.size()), E_FAIL);
+  EXPECT_EQ(SlotBytes(2), before);
+}
+
+TEST_F(CharacterFiles, a_container_payload_loads_only_at_its_size_and_of_its_kind) {
+  SetCharacterName(0, "Pay");
+  const std::string chf = PathOf("p.chf");
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, nullptr, chf.c_str()), S_OK);
+  uint8_t kind = 0;
+  const std::vector<uint8_t> payload = Payload(chf, &kind);
+  ASSERT_EQ(payload.size(), chf::kPayloadBytes);
+  const std::vector<uint8_t> before = SlotBytes(1);
+  EXPECT_EQ(LoadCharacterPayload(1, kTvKindCostume, payload.data(), payload.size()), E_FAIL);
+  EXPECT_EQ(LoadCharacterPayload(1, kTvKindCharacter, payload.data(), payload.size() - 1), E_FAIL);
+  EXPECT_EQ(ReadDressPayload(1, kTvKindCharacter, payload.data(), payload.size()), E_FAIL);
+  EXPECT_EQ(SlotBytes(1), before);
+  EXPECT_EQ(LoadCharacterPayload(1, kTvKindCharacter, payload.data(), payload.size()), S_OK);
+  EXPECT_STREQ(GetCharacterName(1), "Pay");
+}

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/character/character_slots.h"
 #include "engine/character/part_files.h"
@@ -175,6 +176,58 @@ TEST_F(DataTablesTest, vertex_data_is_refused_unless_the_file_is_header_plus_the
   EXPECT_EQ(LoadPartVertexFile("data/cos/", empty.get()), E_FAIL);
   EXPECT_EQ(empty->VertexDataSize(), 0);
   EXPECT_EQ(LoadPartVertexFile("data/cos/", nullptr), E_FAIL);
+}
+
+TEST_F(DataTablesTest, table_images_in_memory_load_only_at_their_exact_sizes) {
+  std::vector<uint8_t> slots(268287, 0x7F);
+  EXPECT_EQ(LoadDataTableImage(2, slots.data(), slots.size()), S_OK);
+  EXPECT_EQ(std::strlen(GetCharacterName(2)), 63u);
+  EXPECT_EQ(LoadDataTableImage(2, slots.data(), slots.size() - 1), E_FAIL);
+  EXPECT_STREQ(GetCharacterName(2), "");  // reset, as a failed file load does
+
+  std::vector<uint8_t> root(264, 'r');
+  EXPECT_EQ(LoadDataTableImage(0, root.data(), root.size()), S_OK);
+  EXPECT_EQ(std::strlen(GetPartsDatabaseRoot()), 259u);
+  EXPECT_EQ(LoadDataTableImage(0, root.data(), 263), E_FAIL);
+  EXPECT_STREQ(GetPartsDatabaseRoot(), "");
+  EXPECT_EQ(LoadDataTableImage(1, root.data(), root.size()), E_FAIL);
+  EXPECT_EQ(LoadDataTableImage(0, nullptr, 264), E_FAIL);
+
+  std::vector<uint8_t> blocks(38460, 0);
+  blocks[0] = 9;
+  blocks[1596] = 'm';
+  EXPECT_FALSE(SetPartsDatabaseBlocks(blocks.data(), blocks.size() + 1));
+  ASSERT_TRUE(SetPartsDatabaseBlocks(blocks.data(), blocks.size()));
+  EXPECT_EQ(GetBoneMorphBlock()[0], 9);
+  EXPECT_EQ(GetMotionNameBlock()[0], 'm');
+  ClearPartsDatabase();
+}
+
+TEST_F(DataTablesTest, part_header_and_vertex_images_in_memory_follow_the_file_rules) {
+  auto h = parttest::Header("V_010", {}, 8);
+  h->SetInt32At(part::kDataPointerSlot, 0x12345678);
+  std::memset(h->Data() + part::kName, 'n', part::kNameBytes);
+  std::vector<uint8_t> image(h->Data(), h->Data() + part::kRecordBytes);
+  auto r = std::make_unique<PartRecord>();
+  EXPECT_EQ(ReadPartHeaderImage(image.data(), image.size() - 1, r.get(), 4), E_FAIL);
+  EXPECT_EQ(r->ByteAt(part::kDataSize), 0);
+  ASSERT_EQ(ReadPartHeaderImage(image.data(), image.size(), r.get(), 4), S_OK);
+  EXPECT_EQ(r->Int32At(part::kDataPointerSlot), 0);
+  EXPECT_EQ(std::strlen(GetPartName(r.get())), 63u);
+  EXPECT_EQ(r->Int32At(part::kFileNumber), 4);
+
+  for (size_t payload : {7u, 9u, 0u}) {
+    std::vector<uint8_t> vtx = image;
+    vtx.resize(part::kRecordBytes + payload, 'p');
+    EXPECT_EQ(AdoptPartVertexImage(vtx.data(), vtx.size(), r.get()), E_FAIL) << payload;
+    EXPECT_EQ(r->VertexDataSize(), 0) << payload;
+    r->SetInt32At(part::kDataSize, 8);
+  }
+  std::vector<uint8_t> vtx = image;
+  vtx.resize(part::kRecordBytes + 8, 'p');
+  ASSERT_EQ(AdoptPartVertexImage(vtx.data(), vtx.size(), r.get()), S_OK);
+  ASSERT_NE(r->VertexData(), nullptr);
+  EXPECT_EQ(r->VertexData()[7], 'p');
 }
 
 }  // namespace

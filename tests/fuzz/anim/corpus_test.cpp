@@ -48,3 +48,9 @@ TEST(AnimFuzzCorpus, text_x_inputs_and_their_variants_are_read_without_fault) {
   EXPECT_GE(inputs.size(), 3u);
   for (const std::string& input : inputs) RunVariants(input, FuzzTextX);
 }
+
+TEST(AnimFuzzCorpus, dxanm_inputs_and_their_variants_go_through_the_set_builders_without_fault) {
+  const auto inputs = Corpus("dxanm");
+  EXPECT_GE(inputs.size(), 3u);
+  for (const std::string& input : inputs) RunVariants(input, FuzzDxanmSets);
+}

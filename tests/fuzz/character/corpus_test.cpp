@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/character/character_record.h"
+#include "engine/character/data_tables.h"
 #include "engine/character/part_record.h"
 #include "tests/fuzz/character/fuzz_entries.h"
 #include "tests/support/temp_home.h"
@@ -17,8 +18,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Each input goes through the readers in memory and through their files.
 void FeedInput(const std::string& bytes) {
   FuzzCharacterData(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+  FuzzCharacterDataThroughFiles(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 TEST(CharacterFuzzCorpus, stored_inputs_are_read_without_fault) {
@@ -60,6 +63,32 @@ TEST(CharacterFuzzCorpus, hostile_records_and_headers_are_read_without_fault) {
     SCOPED_TRACE(i);
     FeedInput(inputs[i]);
   }
+}
+
+TEST(CharacterFuzzCorpus, table_images_their_cuts_and_the_images_the_engine_writes_are_read_without_fault) {
+  std::vector<std::string> inputs;
+  for (const auto& item : fs::directory_iterator(fs::path(TABLE_FUZZ_CORPUS)))
+    inputs.push_back(testsupport::ReadFileBytes(item.path()));
+  EXPECT_GE(inputs.size(), 3u);
+  ResetDataTable(2);
+  for (int table : {0, 1, 2}) {
+    const std::vector<uint8_t> image = DataTableFileImage(table);
+    inputs.emplace_back(image.begin(), image.end());
+  }
+  for (size_t i = 0; i < inputs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const std::string& input = inputs[i];
+    auto feed = [](const std::string& bytes) {
+      FuzzDataTables(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+    };
+    feed(input);
+    for (size_t n = 0; n < input.size(); n += 1 + input.size() / 61) feed(input.substr(0, n));
+    std::string changed = input;
+    for (size_t at = 0; at < changed.size(); at += 1 + changed.size() / 97) changed[at] = static_cast<char>(0xFF);
+    feed(changed);
+  }
+  ResetDataTable(0);
+  ResetDataTable(2);
 }
 
 }  // namespace

@@ -49,3 +49,11 @@ TEST(ModelFuzzCorpus, vertex_file_inputs_and_their_variants_morph_without_fault)
   // The 2,068-byte record is mostly zero: every third byte of it suffices.
   for (const std::string& input : inputs) RunVariants(input, FuzzVertexFileImage, 3);
 }
+
+TEST(ModelFuzzCorpus, text_and_binary_models_and_their_variants_load_into_slots_without_fault) {
+  std::vector<std::string> inputs = Corpus("xb");
+  for (const auto& item : fs::directory_iterator(fs::path(TEXT_X_FUZZ_CORPUS)))
+    inputs.push_back(testsupport::ReadFileBytes(item.path()));
+  EXPECT_GE(inputs.size(), 6u);
+  for (const std::string& input : inputs) RunVariants(input, FuzzModelLoad, input.size() / 400 + 1);
+}

@@ -2,18 +2,46 @@
 
 #include <cstring>
 
+#include "engine/character/mesh_materials.h"
 #include "engine/character/part_record.h"
 #include "engine/model/frame_walk.h"
 #include "engine/model/mesh_bin_file.h"
+#include "engine/model/mesh_slot_loading.h"
 #include "engine/model/mesh_slots.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/model/vertex_morph.h"
 #include "engine/package/data_buffer.h"
+#include "platform/os/message_box.h"
 #include "tests/support/skin_model_builder.h"
 
 namespace {
 
 constexpr int kFuzzSlot = 77;
+// The model loads go into a slot with a material list and one without.
+constexpr int kListedSlot = 78;
+constexpr int kUnlistedSlot = 79;
+
+volatile std::uint32_t g_sink;
+
+// Once per process: message boxes answered at once, and a material list in
+// the listed slot that names textures for the containers of the corpus models.
+void PrepareModelLoads() {
+  static const bool ready = [] {
+    os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned flags) { return os::FirstButtonOf(flags); });
+    ResetMeshMaterials(kUnlistedSlot);
+    ResetMeshMaterials(kListedSlot);
+    MeshMaterialBlock* block = GetMeshMaterialBlock(kListedSlot);
+    const char* names[] = {"Body", "body", "body", "prop", "Prop"};
+    for (int i = 0; i < 5; ++i) {
+      block->entries[i].SetMeshName(names[i]);
+      block->entries[i].SetTextureName(0, i % 2 ? "t.png" : "");
+      block->entries[i].SetTextureName(1, i == 2 ? "../sub/second.png" : "");
+    }
+    block->count = 5;
+    return true;
+  }();
+  (void)ready;
+}
 
 // Poses the tree the way a load would see it: combined matrices from the
 // local ones, bone pointers bound where the bones are there.
@@ -76,5 +104,30 @@ int FuzzVertexFileImage(const uint8_t* data, size_t size) {
   BoneMorphEntry entry{};
   std::memcpy(&entry, data + 348, sizeof entry);
   ApplyBoneOffsetMorph(entry, kFuzzSlot, 0);
+  return 0;
+}
+
+int FuzzModelLoad(const uint8_t* data, size_t size) {
+  PrepareModelLoads();
+  auto loadAndPose = [&](const char* path, int slot, std::uint8_t binary) {
+    const d3dx::HRESULT hr = LoadSkinMeshSlotFromImage(data, size, path, slot, 0, binary, 1);
+    CSkinMesh9* mesh = GetSkinMeshSlot(slot);
+    if (!mesh || d3dx::Failed(hr)) return false;
+    mesh->AdvanceAndPose(0.25, nullptr);
+    std::uint32_t sum = static_cast<std::uint32_t>(mesh->GetContainerCount());
+    for (int i = 0; i < mesh->GetContainerCount(); ++i) sum += static_cast<std::uint32_t>(mesh->GetContainerMaterialStart(i));
+    mesh->OptimizeMeshes();
+    mesh->AdvanceAndPose(0.5, nullptr);
+    g_sink = sum;
+    return true;
+  };
+  // A text image never parses as binary and the other way round: the slot
+  // without a list only loads what the listed slot took.
+  for (std::uint8_t binary : {0, 1}) {
+    const char* path = binary ? "data/fuzz/m.XB" : "data/fuzz/m.x";
+    if (loadAndPose(path, kListedSlot, binary)) loadAndPose(path, kUnlistedSlot, binary);
+    FreeSkinMeshSlot(kListedSlot);
+    FreeSkinMeshSlot(kUnlistedSlot);
+  }
   return 0;
 }

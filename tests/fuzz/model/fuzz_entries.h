@@ -10,3 +10,7 @@ int FuzzMeshBinImage(const uint8_t* data, size_t size);
 // A vertex file image (part record and payload) as layout and target of the
 // vertex morphs over a small model in a mesh slot.
 int FuzzVertexFileImage(const uint8_t* data, size_t size);
+// A text X image and a binary model image loaded into mesh slots as the
+// engine loads models (the allocator, the textures of the slot's material
+// list, the draw tables), posed, optimised and freed again.
+int FuzzModelLoad(const uint8_t* data, size_t size);

@@ -196,6 +196,26 @@ TEST(DxanmFile, file_reader_keeps_set_bones_and_memory_reader_keeps_tree_bones) 
   fromMemory->Release();
 }
 
+TEST(DxanmFile, a_file_image_in_memory_reads_as_its_file_named_after_the_path) {
+  TestMesh t;
+  const std::vector<std::uint8_t> image = WriteDxanmImage(TwoBoneMotion());
+  float length = 0;
+  d3dx::KeyframedAnimationSet* set =
+      t.mesh.LoadDxanmImage(image.data(), image.size(), "data/mot/two.anm", nullptr, &length);
+  ASSERT_NE(set, nullptr);
+  EXPECT_STREQ(set->GetName(), "two");
+  EXPECT_EQ(set->GetNumAnimations(), 1u);  // Hand is not in the mesh's set
+  EXPECT_EQ(set->GetPlaybackType(), d3dx::PLAYBACK_ONCE);
+  EXPECT_EQ(length, 2.5f);
+  set->Release();
+
+  testsupport::MessageBoxScript boxes;
+  EXPECT_EQ(t.mesh.LoadDxanmImage(nullptr, 0, "data/mot/none.anm", nullptr, nullptr), nullptr);
+  EXPECT_EQ(t.mesh.LoadDxanmImage(image.data(), image.size() - 9, "data/mot/cut.anm", nullptr, nullptr), nullptr);
+  ASSERT_EQ(boxes.Count(), 2u);
+  EXPECT_EQ(boxes.Last().TitleUtf8(), "data/mot/cut.anm");
+}
+
 TEST(DxanmFile, readers_clamp_callback_keys_to_the_mesh_key_and_need_a_controller) {
   TestMesh t;
   DxanmMotion m = TwoBoneMotion();

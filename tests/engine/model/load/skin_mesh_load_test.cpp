@@ -8,6 +8,8 @@
 #include <random>
 
 #include "engine/model/allocate_hierarchy.h"
+#include "engine/model/mesh_slot_loading.h"
+#include "engine/model/mesh_slots.h"
 #include "engine/model/skin_mesh_container.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
@@ -179,6 +181,37 @@ TEST_F(LoadTest, a_loaded_model_has_its_draw_tables_callback_handler_and_a_disab
   EXPECT_FLOAT_EQ(b3->LoadedLocalMatrix3._41, 3.0f);
   EXPECT_FLOAT_EQ(b3->AlternativeCombinedMatrix._41, 3.0f);
   EXPECT_STREQ(b3->Physics.name, "B3");
+}
+
+TEST_F(LoadTest, a_model_image_in_memory_loads_into_a_slot_as_its_file_does) {
+  StripModel model;
+  model.rigidProp = true;
+  model.animation = true;
+  const std::string text = StripModelText(model);
+  Write("data/model/anim.x", text);
+  m_mesh = std::make_unique<CSkinMesh9>(m_device.Get(), kSlot);
+  ASSERT_EQ(m_mesh->Load("data/model/anim.x", 0, 0, 3), d3dx::S_OK);
+
+  ASSERT_EQ(LoadSkinMeshSlotFromImage(text.data(), text.size(), "data/other/anim.x", kSlot, 0, 0, 3), d3dx::S_OK);
+  CSkinMesh9* slotMesh = GetSkinMeshSlot(kSlot);
+  ASSERT_NE(slotMesh, nullptr);
+  EXPECT_STREQ(slotMesh->GetSourcePath(), "data/other/anim.x");
+  EXPECT_STREQ(slotMesh->GetFolderPath(), "data/other/");
+  EXPECT_EQ(slotMesh->GetLoadOption(), 3);
+  ASSERT_EQ(slotMesh->GetContainerCount(), m_mesh->GetContainerCount());
+  for (int i = 0; i < m_mesh->GetContainerCount(); ++i)
+    EXPECT_STREQ(slotMesh->GetContainer(i)->Name, m_mesh->GetContainer(i)->Name);
+  EXPECT_FLOAT_EQ(slotMesh->GetBoundingRadius(), m_mesh->GetBoundingRadius());
+  EXPECT_NE(slotMesh->GetAnimationController(), nullptr);
+
+  // No image fails: binary as a missing binary file does, with the box.
+  testsupport::MessageBoxScript boxes;
+  CSkinMesh9 empty(m_device.Get(), kSlot);
+  EXPECT_EQ(empty.LoadFromImage(nullptr, 0, "data/model/m.XB", 0, 1), d3dx::D3DERR_INVALIDCALL);
+  EXPECT_EQ(boxes.Count(), 1u);
+  EXPECT_TRUE(d3dx::Failed(empty.LoadFromImage(nullptr, 0, "data/model/m.x", 0, 0)));
+  EXPECT_EQ(empty.GetFrameRoot(), nullptr);
+  FreeSkinMeshSlot(kSlot);
 }
 
 TEST_F(LoadTest, containers_without_materials_are_grey_and_meshes_without_normals_get_them) {

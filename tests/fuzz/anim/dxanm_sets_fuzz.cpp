@@ -1,0 +1,5 @@
+#include "tests/fuzz/anim/fuzz_entries.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzDxanmSets(data, size);
+}

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "korvel/preview/picture_overlay.h"
 #include "platform/math/math.h"
 
 class CCritSec;
@@ -83,7 +84,7 @@ class PreviewHost {
   // model is in the camera slot.
   virtual void RebuildCameraTable(int32_t cameraSet) {}
   // Draws the picture overlays of layer 0 (under the sprites) or 1 (over them).
-  virtual void DrawPictureLayer(int layer) {}
+  virtual void DrawPictureLayer(int layer) { ::korvel::DrawPictureLayer(layer); }
 };
 
 // Installs the host (not owned); null puts the default host back.

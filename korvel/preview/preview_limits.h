@@ -72,4 +72,11 @@ inline constexpr const char* kTrackedBones[6] = {
 };
 inline constexpr int kFloorTrackedBone = 5;
 
+// The stage screen's render texture is this size on each side; a projected
+// picture loads into the first free texture slot from kStageScreenFirstTextureSlot.
+inline constexpr int kStageScreenTextureSize = 1024;
+inline constexpr int kStageScreenFirstTextureSlot = 65;
+// Event videos are numbered from project data; the list holds at most this many.
+inline constexpr int kMaxEventMovies = 256;
+
 }  // namespace korvel

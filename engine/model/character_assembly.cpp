@@ -6,6 +6,7 @@
 
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
+#include "engine/character/mesh_materials.h"
 #include "engine/character/part_category.h"
 #include "engine/character/part_record.h"
 #include "engine/character/parts_database.h"
@@ -126,6 +127,11 @@ class Assembly {
     look.slot = m_next;
     if (!LoadPartMesh(m_view, m_next, &look.record, folder, 0)) return;
     SetInstancePartType(m_next, 3);
+    // The merge renames the eye look's frame and mesh "m_ey_kuro" (beside the
+    // eye's own of the same name); its material entries are named so too, so
+    // that the renamed mesh still finds them in the body's list.
+    if (MeshMaterialBlock* block = GetMeshMaterialBlock(m_next))
+      for (int i = 0; i < block->EntryCount(); ++i) block->entries[i].SetMeshName(kEyeLookFrameName);
     ++m_next;
     look.record.SetTextAt(part::kMaterialName, kMorphLayoutNameBytes, kEyeLookFrameName);
   }

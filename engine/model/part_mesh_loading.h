@@ -6,9 +6,9 @@
 
 class PartRecord;
 
-// The scene layer registers the scene object of a loaded part through this
-// hook (it creates the slot's instance); without one the instance is created
-// directly.
+// The scene layer places a loaded part as a scene object of the slot through
+// this hook, which creates the slot's instance (engine start-up installs it:
+// part_scene_objects.h); without one the instance is created directly.
 using PartSceneObjectHook = void (*)(int slot);
 void SetPartSceneObjectHook(PartSceneObjectHook hook);
 

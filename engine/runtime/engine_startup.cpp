@@ -16,6 +16,7 @@
 #include "engine/model/instance_slots.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/scene/caption_text.h"
+#include "engine/scene/part_scene_objects.h"
 #include "engine/scene/scene_tables.h"
 #include "engine/scene/sprite_table.h"
 #include "engine/scene/sprites.h"
@@ -77,6 +78,7 @@ int InitEngineTables() {
   ResetTextFontSelection();
   ResetLightTable();
   ResetSceneObjects();
+  InstallPartSceneObjects();
   ResetBillboards();
   ResetCameraRecord();
   PrepareFixedTextureSlots();

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/render/draw_table.h"
 #include "engine/graphics/effect_buffers.h"
@@ -28,6 +30,7 @@
 #include "platform/gfx/device.h"
 #include "platform/os/paths.h"
 #include "tests/engine/render/frame/frame_fixture.h"
+#include "tests/engine/render/frame/reference_picture.h"
 #include "tests/engine/render/frame/sample_dancers.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/sample_data.h"
@@ -100,6 +103,14 @@ class DancerFrameTest : public frametest::FrameEngineTest {
     SetShadowMapHeight(1024);
     // The bone physics runs beside the drawing; a still picture needs it off.
     SetEnginePhysicsFlag(0);
+    // The dancers are character 0: its record gives their linked materials
+    // their colours every frame. Its skin tone is the sample skin's own (the
+    // toon passes with the colours unchanged), which these pictures were made
+    // with.
+    CharacterRecord record;
+    ResetCharacterRecord(&record);
+    for (std::size_t i = 0; i < 3; ++i) record.SetByteAt(chr::kSkinToneBytes + i, 255);
+    CopyCharacterRecordIn(0, &record);
     ASSERT_TRUE(Start());
     // The preview window of view 0, at the picture's size: the projection
     // takes its aspect from the view's window.
@@ -134,42 +145,7 @@ class DancerFrameTest : public frametest::FrameEngineTest {
   }
   // The reference path: the instances as the frame posed them, drawn by the
   // opaque and translucent passes straight into a plain target.
-  static gfx::Image Reference() {
-    const RenderSettings settings = GetRenderSettings();
-    GetRenderSettings() = RenderSettings{};
-    RenderTexture target;
-    gfx::Ref<gfx::Surface> depth;
-    EXPECT_TRUE(target.Create(kW, kH, gfx::fmt::kA8R8G8B8));
-    D()->CreateDepthStencilSurface(kW, kH, gfx::fmt::kD24X8, 0, 0, false, depth.Out());
-    D()->BeginScene();
-    DrawTable table;
-    BuildDrawTable(table, 0, 255);
-    D()->SetRenderTarget(0, target.surface);
-    D()->SetDepthStencilSurface(depth.Get());
-    D()->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, GetClearColor(), 1.0f, 0);
-    MainEffect::SetTechnique(kTechT0);
-    SetPointFilter();
-    SetTextureClamp();
-    SetDefaultRaster();
-    EnableDepth();
-    DisableAlphaBlend();
-    SetTextureOnly();
-    FrameScene::ApplyLight0();
-    SetDepthMake(true);
-    RenderDrawTablePass(0, 0, 255, 0, 0, 0, table);
-    SetDepthMake(false);
-    D()->SetRenderState(gfx::rs::kAlphaFunc, gfx::cmp::kGreater);
-    D()->SetRenderState(gfx::rs::kAlphaRef, 0);
-    D()->SetRenderState(gfx::rs::kAlphaTestEnable, 1);
-    RenderDrawTablePass(0, 0, 255, 0, 0, 1, table);
-    D()->SetRenderState(gfx::rs::kAlphaTestEnable, 0);
-    SetDepthMake(true);
-    D()->EndScene();
-    gfx::Image image = Read(target.surface);
-    target.Release();
-    GetRenderSettings() = settings;
-    return image;
-  }
+  static gfx::Image Reference() { return DrawReferencePicture(kW, kH); }
   static void Save(const gfx::Image& image, const char* name) {
     gfx::SaveImagePng(image, std::filesystem::current_path() / name);
   }

@@ -1,0 +1,174 @@
+// The default sample character assembled from its parts (one body mesh and
+// one instance), mid-dance on the sample stage, through the whole frame
+// renderer with bone physics on: the ponytail swings on the worker threads,
+// the face's per-frame cross-fade runs inside the frame, and the picture is
+// the posed scene as the reference path draws it. The picture is written
+// beside the test binary for a look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/data_tables.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/engine_state.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/model/bone_physics.h"
+#include "engine/model/character_assembly.h"
+#include "engine/model/face_part_state.h"
+#include "engine/model/instance_slots.h"
+#include "engine/model/mesh_slot_loading.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/skin_mesh.h"
+#include "engine/model/view_frame_timer.h"
+#include "engine/package/data_file.h"
+#include "platform/os/paths.h"
+#include "tests/engine/render/frame/frame_fixture.h"
+#include "tests/engine/render/frame/reference_picture.h"
+#include "tests/engine/render/frame/sample_dancers.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+
+namespace {
+
+constexpr int kW = 360, kH = 203;
+constexpr int kBody = 0;
+constexpr int kStageSlot = 40;
+constexpr double kFrameStep = 1.0 / 30;
+constexpr double kStart = 2.0;  // seconds into the dance where the physics starts at rest
+constexpr int kFrames = 8;      // frames rendered from there (mid-dance at their end)
+constexpr gfx::Color32 kBackground = 0xFF303848;
+
+// The dance as the body's one set, cloned into its instance.
+bool PutDanceOnBody(std::string* error) {
+  char* image = nullptr;
+  std::uint32_t size = 0;
+  if (LoadDataFile("data/mot/dance_001.anm", &image, &size) != 0) {
+    *error = "cannot read the dance";
+    return false;
+  }
+  CreateMeshAnimationController(kBody, 256, 4, 2, 0);
+  float displacement[9] = {}, length = 0;
+  d3dx::KeyframedAnimationSet* set = MeshLoadAnimetionSetInMemory(kBody, image, size, "dance", displacement, &length);
+  FreeDataFile(&image);
+  if (!set) {
+    *error = "cannot build the dance";
+    return false;
+  }
+  MeshSetupAnimationSets(kBody, 1, &set);
+  // The instance was made before the body had a controller: it clones the
+  // new one (with the dance's outputs) and takes the dance as its set 0.
+  if (!GetMeshInstance(kBody)->InitController()) {
+    set->Release();
+    *error = "no controller for the body";
+    return false;
+  }
+  InstanceSetupAnimetionSets(kBody, 1, &set);
+  set->Release();
+  SetInstanceAnimationSet(kBody, 0);
+  PlayInstanceAnimation(kBody);
+  return true;
+}
+
+uint32_t Covered(const gfx::Image& image) {
+  uint32_t n = 0;
+  for (uint32_t y = 0; y < image.height; ++y)
+    for (uint32_t x = 0; x < image.width; ++x) {
+      const gfx::Color32 c = image.Pixel(x, y);
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((c >> shift) & 0xFF) - int((kBackground >> shift) & 0xFF)) > 24) {
+          ++n;
+          break;
+        }
+    }
+  return n;
+}
+
+class AssembledDancerFrame : public frametest::FrameEngineTest {
+ protected:
+  void SetUp() override {
+    FrameEngineTest::SetUp();
+    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
+    os::ClearDataPathCache();
+    ASSERT_EQ(m_mount.Result(), S_OK);
+    SetClearColor(0xFF, 0x30, 0x38, 0x48);
+    SetRenderSize(kW, kH);
+    SetBackBufferSize(kW, kH);
+    SetShadowMapWidth(1024);
+    SetShadowMapHeight(1024);
+    ASSERT_TRUE(Start());
+    m_main.Resize(kW, kH);
+    SetViewRenderCallback(0, &m_main, nullptr);
+    ASSERT_EQ(LoadEngineDataTables(), S_OK);
+    CharacterRecord record;
+    ResetCharacterRecord(&record);
+    CopyCharacterRecordIn(0, &record);
+  }
+  void TearDown() override {
+    DeleteMeshInstance(kBody);
+    FreeSkinMeshSlot(kBody);
+    DeleteMeshInstance(kStageSlot);
+    FreeSkinMeshSlot(kStageSlot);
+    ClearAllDataTables();
+    SetFixedTimeStep(0.0);
+    FrameEngineTest::TearDown();
+  }
+
+  testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
+                                    testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
+};
+
+}  // namespace
+
+TEST_F(AssembledDancerFrame, the_assembled_dancer_swings_its_ponytail_mid_dance_and_draws_as_the_posed_scene) {
+  ASSERT_TRUE(AllocEffectBuffers(1));
+  ASSERT_GT(LoadCharacterParts(0, kBody, 0), kBody + 5);
+  ASSERT_NE(GetMeshInstance(kBody), nullptr);
+  ASSERT_TRUE(GetMeshInstance(kBody)->HasPhysics);
+  std::string error;
+  ASSERT_TRUE(PutDanceOnBody(&error)) << error;
+  SetInstanceVisible(kBody, 1);
+  ASSERT_TRUE(LoadSampleStage(kStageSlot, &error)) << error;
+  AllocAllDropShadowMaps();
+  PlaceSampleCamera();
+  SetEnginePhysicsFlag(1);
+  SetFixedTimeStep(kFrameStep);
+
+  GetSkinMeshSlot(kBody)->AdvanceAndPose(0, nullptr);
+  const d3dx::Vector3 bindHand = GetSkinMeshSlot(kBody)->GetFrameWorldPosition("DanceBiped_RightHand");
+  // The editor's stop: the dance at its start point and the physics at rest there.
+  InstanceSetAnimetionOffs(kBody, kStart);
+  Render();
+  const d3dx::Vector3 dancingHand = GetSkinMeshSlot(kBody)->GetFrameWorldPosition("DanceBiped_RightHand");
+  const d3dx::Vector3 handMove = dancingHand - bindHand;
+  EXPECT_GT(d3dx::Vec3Length(&handMove), 1.0f) << "the dance poses the body";
+  SkinFrame* root = GetSkinMeshSlot(kBody)->GetFrameRoot();
+  ApplyPhysicsRestPose(root);
+  ResetPhysicsState(root);
+  auto* hair = static_cast<SkinFrame*>(d3dx::FrameFind(root, "Hair_Back1"));
+  ASSERT_NE(hair, nullptr);
+  const d3dx::Matrix rest = hair->PhysicsLocal();
+
+  // An expression switch starts with the frames.
+  FacePartState face(GetCharacterSlot(0));
+  face.SetPrevious(3, 0);
+  face.SetCurrent(3, 2);
+  face.SetWeight(3, 0.0f);
+
+  for (int i = 0; i < kFrames; ++i) Render();
+  const gfx::Image frame = Read(Output().surface);
+  gfx::SaveImagePng(frame, std::filesystem::current_path() / "assembled_dancer.png");
+
+  EXPECT_FALSE(hair->PhysicsLocal() == rest) << "the ponytail swung under the dance";
+  EXPECT_EQ(face.Previous(3), 2) << "the cross-fade ran frame by frame";
+  EXPECT_GT(Covered(frame), uint32_t(kW * kH / 6)) << "the dancer and the stage fill the picture";
+
+  // The same posed scene through the plain passes.
+  const gfx::Image golden = DrawReferencePicture(kW, kH);
+  gfx::SaveImagePng(golden, std::filesystem::current_path() / "assembled_dancer_golden.png");
+  EXPECT_TRUE(testsupport::ImagesMatch(golden, frame, 1));
+}

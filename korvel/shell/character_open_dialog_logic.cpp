@@ -1,0 +1,269 @@
+#include "korvel/shell/character_open_dialog_logic.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/character/character_database.h"
+#include "engine/character/character_file_layout.h"
+#include "engine/character/character_files.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/part_slots.h"
+#include "engine/character/wearing_rules.h"
+#include "engine/package/byte_order.h"
+#include "engine/package/tv_data.h"
+#include "engine/util/trace.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/os/paths.h"
+
+namespace korvel::shell {
+namespace {
+
+constexpr const char* kFromFileEntryUtf8 = "ファイルから読み込む...";
+constexpr const char* kMsgCharacterLoadFailed = "キャラクターデータのロードに失敗しました";
+constexpr const char* kMsgCostumeLoadFailed = "衣装データのロードに失敗しました";
+
+void ShowLoadFailure(const char* textUtf8) {
+  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kAppTitleUtf8), os::MB_OK);
+}
+
+// A request field takes at most 259 bytes; a longer path is cut, never overrun.
+void StorePath(char (&field)[kRequestPathBytes], const std::string& path) {
+  const size_t n = std::min(path.size(), size_t(kRequestPathBytes - 1));
+  std::memcpy(field, path.data(), n);
+  field[n] = '\0';
+}
+
+std::string FieldText(const char* field, size_t bytes) { return std::string(field, strnlen(field, bytes)); }
+
+bool FileExists(const std::string& pathCp932) {
+  if (pathCp932.empty()) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(os::ToFileSystemPath(pathCp932), ec);
+}
+
+// The folder part of a CP932 path, with its separator ("" when there is none).
+// A trail byte of a double-byte character may equal '\\', so the scan walks
+// characters, not bytes.
+size_t FolderLength(const std::string& pathCp932) {
+  size_t folder = 0;
+  for (size_t i = 0; i < pathCp932.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(pathCp932[i]);
+    if (os::IsCp932LeadByte(c) && i + 1 < pathCp932.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '\\' || c == '/') folder = i + 1;
+  }
+  return folder;
+}
+
+}  // namespace
+
+int ChooseFileKeepingDirectory(const OpenFileChooser& chooser, const char* filterCp932, std::string* out) {
+  out->clear();
+  std::error_code ec;
+  const std::filesystem::path saved = std::filesystem::current_path(ec);
+  if (ec || !chooser) return 2;
+  std::string chosen;
+  const int answer = chooser(filterCp932, &chosen);
+  std::filesystem::current_path(saved, ec);
+  if (ec || answer != 1) return 2;
+  *out = std::move(chosen);
+  return 1;
+}
+
+CharacterOpenForm::CharacterOpenForm(CharacterLoadRequest& request, int32_t* costumeFromCharacter)
+    : m_request(request), m_costumeFromCharacter(costumeFromCharacter) {
+  m_request.resultFlags = kOpenResultCancelled;
+}
+
+void CharacterOpenForm::Init() {
+  m_names.assign(1, os::Utf8ToCp932(kFromFileEntryUtf8));
+  m_dbNumbers.assign(1, 0);
+  for (int n = 1; n < kCharacterDbEntryCount; ++n) {
+    char name[kCharacterDbNameBytes];
+    if (!IsCharacterDbEntryUsed(n) || GetCharacterDbName(n, name, sizeof name) != S_OK) continue;
+    m_names.emplace_back(name);
+    m_dbNumbers.push_back(n);
+  }
+  m_selection = EntryOfDbNumber(GetCharacterDbNumber(m_request.slot));
+  ApplyEntryRule();
+  m_characterPath = m_selection != 0 ? std::string() : FieldText(m_request.characterPath, kRequestPathBytes);
+  m_costumePath = FieldText(m_request.costumePath, kRequestPathBytes);
+  EngineTrace("[FileDialog]キャラ(%s)   衣装(%s) ======================\n", m_characterPath.c_str(), m_costumePath.c_str());
+}
+
+int CharacterOpenForm::EntryDbNumber(int entry) const {
+  return entry >= 0 && entry < int(m_dbNumbers.size()) ? m_dbNumbers[size_t(entry)] : 0;
+}
+
+int CharacterOpenForm::EntryOfDbNumber(int number) const {
+  if (number <= 0) return 0;
+  for (size_t i = 1; i < m_dbNumbers.size(); ++i) {
+    if (m_dbNumbers[i] == number) return int(i);
+  }
+  return 0;
+}
+
+void CharacterOpenForm::Select(int entry) {
+  m_selection = entry >= 0 && entry < int(m_dbNumbers.size()) ? entry : 0;
+  ApplyEntryRule();
+}
+
+// Entry 0 lets the user type or browse a character file; a database character
+// takes the field away, and one that wears its own default costume the
+// costume field as well.
+void CharacterOpenForm::ApplyEntryRule() {
+  const int number = EntryDbNumber(m_selection);
+  m_characterEditable = number == 0;
+  m_costumeEditable = number == 0 || GetCharacterDbFlag(number) == 0;
+}
+
+void CharacterOpenForm::SetCostumePath(std::string path) {
+  m_costumePath = std::move(path);
+  if (m_followCostume) PeekCostume();
+}
+
+void CharacterOpenForm::SetFollowsCostumeCharacter(bool on) {
+  m_followCostume = on;
+  if (m_followCostume) PeekCostume();
+}
+
+// Which character the costume file was made for: its character file (where it
+// was, else beside the costume) or its database character.
+void CharacterOpenForm::PeekCostume() {
+  if (m_costumePath.empty() || !CheckTvDataTag(m_costumePath.c_str())) return;
+  std::vector<char> payload(chf::kPayloadBytes);
+  char* data = payload.data();
+  uint32_t size = uint32_t(chf::kPayloadBytes);
+  uint8_t kind = 0;
+  if (ReadTvData(&data, &size, nullptr, &kind, m_costumePath.c_str()) != S_OK) return;
+  if (kind != kTvKindCostume || size != chf::kPayloadBytes) return;
+
+  const std::string source = FieldText(payload.data() + chf::kSourcePath, chf::kSourcePathBytes);
+  if (!source.empty()) {
+    std::string found;
+    if (FileExists(source)) {
+      found = source;
+    } else {
+      const std::string beside = m_costumePath.substr(0, FolderLength(m_costumePath)) + source.substr(FolderLength(source));
+      if (FileExists(beside)) found = beside;
+    }
+    m_characterPath = found;
+    Select(0);
+    return;
+  }
+  const auto* record = reinterpret_cast<const uint8_t*>(payload.data() + chf::kCharacter);
+  if (record[chr::kVersion] == 3) {
+    const int entry = EntryOfDbNumber(pkgbytes::LoadI32(record + chr::kDbNumber));
+    if (entry != 0) Select(entry);
+  }
+  m_characterPath.clear();
+}
+
+bool CharacterOpenForm::BrowseCharacter(const OpenFileChooser& chooser) {
+  std::string path;
+  if (ChooseFileKeepingDirectory(chooser, kCharacterFileFilter, &path) != 1) return false;
+  m_characterPath = path;
+  return true;
+}
+
+bool CharacterOpenForm::BrowseCostume(const OpenFileChooser& chooser) {
+  std::string path;
+  if (ChooseFileKeepingDirectory(chooser, kCostumeFileFilter, &path) != 1) return false;
+  SetCostumePath(path);
+  return true;
+}
+
+void CharacterOpenForm::SetCostumeFlag(int32_t value) {
+  if (m_costumeFromCharacter) *m_costumeFromCharacter = value;
+}
+
+uint32_t CharacterOpenForm::LoadCharacter(int number) {
+  const int slot = m_request.slot;
+  if (number != 0) {
+    StorePath(m_request.characterPath, std::string());
+    if (LoadCharacterDatabase(slot, number) < 0) {
+      EngineTrace("READERR[%d]\n", number);
+      ShowLoadFailure(kMsgCharacterLoadFailed);
+      return kOpenCharacterDatabaseFailed;
+    }
+    return kOpenCharacterFromDatabase;
+  }
+  if (m_characterPath.empty()) {
+    LoadCharacterDatabase(slot, 0);
+    StorePath(m_request.characterPath, std::string());
+    return kOpenCharacterDefault;
+  }
+  if (LoadCharacterFileFromDisk(slot, m_characterPath.c_str(), false) < 0) {
+    EngineTrace("READERR[%s]\n", m_characterPath.c_str());
+    ShowLoadFailure(kMsgCharacterLoadFailed);
+    if (m_request.fallback == 0) return kOpenCharacterFileFailed;
+    LoadCharacterDatabase(slot, 0);
+    StorePath(m_request.characterPath, std::string());
+    return kOpenCharacterDefault;
+  }
+  StorePath(m_request.characterPath, m_characterPath);
+  return kOpenCharacterFromFile;
+}
+
+uint32_t CharacterOpenForm::LoadCostume(int number, uint32_t character) {
+  const int slot = m_request.slot;
+  if (number != 0 && GetCharacterDbFlag(number) != 0) {
+    SetCostumeFlag(1);
+    const int32_t dbNumber = GetCharacterDbNumber(slot);
+    if (LoadDefaultCostume(slot, dbNumber) != 0) {
+      EngineTrace("READERR[%d]\n", dbNumber);
+      ShowLoadFailure(kMsgCostumeLoadFailed);
+    }
+    StorePath(m_request.costumePath, std::string());
+    return character + kOpenCostumeSettled;
+  }
+  const bool characterFailed = int32_t(character) < 0;
+  // A costume that came with the database character stays when no character
+  // could be loaded in its place.
+  if (CostumeFlag() == 1 && characterFailed) return character + kOpenCostumeUnsettled;
+  if (m_costumePath.empty()) {
+    SetCostumeFlag(0);
+    StorePath(m_request.costumePath, std::string());
+    return character + kOpenCostumeSettled;
+  }
+  if (ReadDressFile(slot, m_request.idData, m_costumePath.c_str(), false) >= 0) {
+    SetCostumeFlag(0);
+    EngineTrace("LOAD OK[%s]\n", m_costumePath.c_str());
+    StorePath(m_request.costumePath, m_costumePath);
+    return character + kOpenCostumeLoaded;
+  }
+  EngineTrace("READERR[%s]\n", m_costumePath.c_str());
+  ShowLoadFailure(kMsgCostumeLoadFailed);
+  if (CostumeFlag() == 1) {  // the character loaded: the skip above did not apply
+    SetCostumeFlag(0);
+    StorePath(m_request.costumePath, std::string());
+    return character + kOpenCostumeSettled;
+  }
+  if (m_request.fallback != 0) {
+    StorePath(m_request.costumePath, std::string());
+    return character + kOpenCostumeSettled;
+  }
+  return character + kOpenCostumeUnsettled;
+}
+
+uint32_t CharacterOpenForm::Accept() {
+  const int number = EntryDbNumber(m_selection);
+  SetSlotReplacedFlag(m_request.slot, 0, 0);
+  SetSlotReplacedFlag(m_request.slot, 1, 0);
+  const uint32_t character = LoadCharacter(number);
+  m_request.resultFlags = LoadCostume(number, character) + kOpenResultDone;
+  return m_request.resultFlags;
+}
+
+uint32_t CharacterOpenForm::Cancel() {
+  m_request.resultFlags = kOpenResultCancelled;
+  return m_request.resultFlags;
+}
+
+}  // namespace korvel::shell

@@ -1,0 +1,104 @@
+// The character and costume open dialog's widgets: the combo's rule on the
+// fields, the browse button through the open-file dialog, OK and cancel.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <memory>
+
+#include "engine/character/body_shape.h"
+#include "engine/character/character_database.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/parts_database.h"
+#include "korvel/app/character_open_dialog.h"
+#include "platform/ui/open_file_dialog.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using korvel::app::CFileOpenDlg;
+using korvel::shell::CharacterLoadRequest;
+
+class CharacterOpenDialogWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_app = std::make_unique<testsupport::ScopedAppFolder>(m_dir.Path());
+    ClearCharacterDbList();
+    ClearPartsDatabase();
+    ResetCharacterSlots();
+    auto r = std::make_unique<CharacterRecord>();
+    ResetCharacterRecord(r.get());
+    r->SetTextAt(chr::kName, chr::kNameBytes, "Mio");
+    r->SetInt32At(chr::kDbNumber, 4);
+    r->SetUint32At(chr::kFlags, 0x1);  // wears its own default costume
+    char path[64];
+    FormatCharacterDbPath(path, sizeof path, 4);
+    testsupport::WriteFileBytes(m_dir.Path() / path,
+                                std::string(reinterpret_cast<const char*>(r->Data()), chr::kRecordBytes));
+    RegisterCharacterDbEntry(4);
+    m_request = std::make_unique<CharacterLoadRequest>();
+  }
+  void TearDown() override {
+    ui::SetOpenFileDialogHandler(nullptr);
+    ClearCharacterDbList();
+    ResetCharacterSlots();
+  }
+  testsupport::TempDir m_dir;
+  std::unique_ptr<testsupport::ScopedAppFolder> m_app;
+  std::unique_ptr<CharacterLoadRequest> m_request;
+  testsupport::MessageBoxScript m_boxes;
+};
+
+TEST_F(CharacterOpenDialogWindow, a_database_character_locks_the_fields_it_decides) {
+  CFileOpenDlg dialog(*m_request, nullptr, nullptr);
+  EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("読み込み"));
+  ASSERT_EQ(dialog.SourceCombo()->count(), 2);
+  EXPECT_EQ(dialog.SourceCombo()->itemText(0), QString::fromUtf8("ファイルから読み込む..."));
+  EXPECT_EQ(dialog.SourceCombo()->itemText(1), QStringLiteral("Mio"));
+  EXPECT_FALSE(dialog.CharacterEdit()->isReadOnly());
+  EXPECT_TRUE(dialog.CostumeBrowseButton()->isEnabled());
+
+  emit dialog.SourceCombo()->activated(1);
+  EXPECT_TRUE(dialog.CharacterEdit()->isReadOnly());
+  EXPECT_FALSE(dialog.CharacterBrowseButton()->isEnabled());
+  EXPECT_TRUE(dialog.CostumeEdit()->isReadOnly());
+  EXPECT_FALSE(dialog.CostumeBrowseButton()->isEnabled());
+
+  emit dialog.SourceCombo()->activated(0);
+  EXPECT_FALSE(dialog.CharacterEdit()->isReadOnly());
+  EXPECT_TRUE(dialog.CostumeBrowseButton()->isEnabled());
+}
+
+TEST_F(CharacterOpenDialogWindow, browse_fills_the_field_and_ok_reports_the_load) {
+  QString filterSeen;
+  ui::SetOpenFileDialogHandler([&](const std::string&, const QString& filter) -> std::optional<std::string> {
+    filterSeen = filter;
+    return std::string("/nowhere/picked.chf");
+  });
+  int32_t costumeFlag = 0;
+  CFileOpenDlg dialog(*m_request, &costumeFlag, nullptr);
+  dialog.CharacterBrowseButton()->click();
+  EXPECT_TRUE(filterSeen.startsWith(QStringLiteral("Tevora Character Files (*.chf)"))) << filterSeen.toStdString();
+  EXPECT_EQ(dialog.CharacterEdit()->text(), QStringLiteral("/nowhere/picked.chf"));
+
+  // The file does not exist: the load fails and the dialog still closes.
+  dialog.OkButton()->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(m_request->resultFlags, 0x80000001u + 0x10 + 0x1000000);
+  EXPECT_EQ(m_boxes.Count(), 1u);
+}
+
+TEST_F(CharacterOpenDialogWindow, cancel_reports_cancelled) {
+  SetCharacterName(0, "Kept");
+  CFileOpenDlg dialog(*m_request, nullptr, nullptr);
+  emit dialog.SourceCombo()->activated(1);
+  dialog.reject();
+  EXPECT_EQ(m_request->resultFlags, 0x10000000u);
+  EXPECT_STREQ(GetCharacterName(0), "Kept");
+}
+
+}  // namespace

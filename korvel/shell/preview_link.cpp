@@ -10,6 +10,7 @@
 #include "korvel/catalog/catalog_install.h"
 #include "korvel/catalog/custom_cameras.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/idle_frame.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/preview_host.h"
@@ -89,6 +90,13 @@ bool StartPreviewDevice(ViewWindow window) {
   AllocEffectBuffers(AntiAliasFactorX);
   korvel::InstallCatalogSceneSteps();
   InstallCatalog(app->GetContentCatalog());
+  {
+    // A new project looks through the preview's home camera until a camera
+    // item is chosen.
+    CCritSecLock scene(&app->SceneLock);
+    korvel::ResetFixedCamera();
+    korvel::UpdateSceneCamera();
+  }
   korvel::InitPreviewWindow(kPreviewSlot);
   korvel::RegisterPreviewWindowCallbacks(window);
   return true;

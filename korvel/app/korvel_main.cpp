@@ -2,13 +2,18 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <utility>
 
 #include "korvel/app/app_services.h"
+#include "korvel/app/korvel_view.h"
+#include "korvel/app/main_window.h"
 #include "korvel/app/qt_message_box.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/korvel_app.h"
+#include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
+#include "platform/ui/frame_view.h"
 
 namespace korvel::app {
 
@@ -19,12 +24,21 @@ int KorvelMain(int argc, char** argv) {
   InstallQtMessageBoxHandler();
 
   QtShellWindows windows;
-  CTevoraKorvelApp theApp(windows, MakeShellServices());
+  korvel::shell::ShellServices services = MakeShellServices();
+  korvel::shell::AddPreviewServices(services, [&windows]() -> ViewWindow {
+    KorvelMainWindow* window = windows.MainWindow();
+    CTevoraKorvelView* view = window ? window->View() : nullptr;
+    return view ? view->PreviewView() : nullptr;
+  });
+  CTevoraKorvelApp theApp(windows, std::move(services));
   if (!theApp.InitInstance()) return theApp.ExitInstance();
 
-  // The first idle pass. The timeline view will offer the recovery itself once
-  // it creates the preview device there; until it exists the offer runs here.
-  QTimer::singleShot(0, &app, [&theApp] { theApp.OfferCrashRecovery(); });
+  // The first idle pass: the preview device, the catalogue in the engine,
+  // then the offer to reload a backup over that scene.
+  QTimer::singleShot(0, &app, [&theApp] {
+    theApp.StartPreviewDevice();
+    theApp.OfferCrashRecovery();
+  });
 
   // The idle pump: one call whenever the queue is empty, 10 ms apart while
   // the preview has nothing to render, none while the window is minimised.
@@ -45,6 +59,8 @@ int KorvelMain(int argc, char** argv) {
 
   const int code = QApplication::exec();
   idle.stop();
+  // The engine goes before the window it presents into.
+  korvel::shell::ShutdownPreviewDevice();
   windows.DestroyMainWindow();
   theApp.ExitInstance();
   return code;

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "korvel/shell/shell_limits.h"
+#include "platform/ui/frame_view.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::app {
@@ -48,7 +49,8 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
   layout->setContentsMargins(0, 0, 0, 0);
   switch (window) {
     case EditorWindow::kPreview:
-      m_previewView = MakePlaceholder(QString::fromUtf8("プレビュー"), Qt::black, QColor(0x80, 0x80, 0x80), frame->Body());
+      // The engine device presents the 3D preview into this widget.
+      m_previewView = new ui::FrameView(frame->Body());
       m_previewView->setObjectName(QStringLiteral("PreviewView"));
       layout->addWidget(m_previewView, 0, Qt::AlignLeft | Qt::AlignTop);
       layout->addStretch(1);

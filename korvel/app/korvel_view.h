@@ -1,7 +1,8 @@
 #pragma once
 // The form view that hosts the editor windows: a scrolling surface of
 // 1400 x 900 with the preview, property and timeline windows as children.
-// Until the editors' own windows exist each shows a placeholder body. The
+// The preview shows the engine's frames; until the other editors' own
+// windows exist each shows a placeholder body. The
 // mouse wheel does nothing here; dropped files go to the frame.
 #include <QScrollArea>
 #include <array>
@@ -11,6 +12,7 @@
 
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/shell/form_view.h"
+#include "platform/ui/frame_view.h"
 
 namespace korvel::app {
 
@@ -27,7 +29,8 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
     return m_windows[static_cast<size_t>(window)];
   }
   QWidget* Surface() const { return m_surface; }
-  QWidget* PreviewView() const { return m_previewView; }
+  // The window the engine device presents the preview into.
+  ui::FrameView* PreviewView() const { return m_previewView; }
 
   // [SECTION] ViewHost
   bool CreateEditorWindow(korvel::shell::EditorWindow window, std::string_view titleUtf8) override;
@@ -47,7 +50,7 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
 
  private:
   QWidget* m_surface;
-  QWidget* m_previewView = nullptr;
+  ui::FrameView* m_previewView = nullptr;
   std::array<EditorWindowFrame*, korvel::shell::kEditorWindowCount> m_windows{};
   std::function<void(const std::vector<std::string>&)> m_onDrop;
 };

@@ -182,6 +182,10 @@ CTevoraKorvelApp::IdleAnswer CTevoraKorvelApp::OnIdle(bool mainWindowMinimized) 
   return {true, !active};
 }
 
+bool CTevoraKorvelApp::StartPreviewDevice() {
+  return m_services.startPreviewDevice && m_services.startPreviewDevice();
+}
+
 void CTevoraKorvelApp::SetSplashProgress(int percent) {
   if (m_splashExists) m_windows.SetSplashProgress(percent);
 }

@@ -49,6 +49,11 @@ class CTevoraKorvelApp {
   // termination" = 0) and writes the recent-file list; returns the exit code 0.
   int ExitInstance();
 
+  // At the first idle call: creates the engine device in the preview window
+  // and installs the catalogue (services.startPreviewDevice); false when no
+  // device was made (the preview stays empty, the editor goes on).
+  bool StartPreviewDevice();
+
   // Called once after the preview device was created and the catalogue
   // installed: after an unclean exit asks whether to reload the newest
   // automatic backup. Returns the result of the final profile write (1 stored).

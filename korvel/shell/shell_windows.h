@@ -48,6 +48,10 @@ struct ShellServices {
   std::function<void()> readCustomCameras;
   // Default: LoadContentCatalog into the application's catalogue.
   std::function<void()> loadContentCatalog;
+  // Creates the engine device in the preview window and installs the
+  // catalogue into the engine (the default scene); false when the device
+  // could not be made. Unset: no device, the preview stays empty.
+  std::function<bool()> startPreviewDevice;
   // The global scale vector of character slot 0..2; unset: (1, 1, 1).
   std::function<void(int slot, float out[3])> getCharacterGlobalScale;
   // One pass of the idle-time frame pump while the main window is not

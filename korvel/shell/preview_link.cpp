@@ -1,0 +1,134 @@
+#include "korvel/shell/preview_link.h"
+
+#include <utility>
+
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/runtime/engine_startup.h"
+#include "engine/util/trace.h"
+#include "korvel/catalog/catalog_install.h"
+#include "korvel/catalog/custom_cameras.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/preview/fixed_camera.h"
+#include "korvel/preview/idle_frame.h"
+#include "korvel/preview/preview_frame.h"
+#include "korvel/preview/preview_host.h"
+#include "korvel/preview/stage_scene.h"
+#include "korvel/scene/custom_camera_motion.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/shell/main_frame.h"
+
+namespace korvel::shell {
+
+namespace {
+
+constexpr int kPreviewSlot = 0;
+bool g_deviceStarted = false;
+
+// The application object's side of what the scene operations ask.
+class AppPreviewHost : public korvel::PreviewHost {
+ public:
+  explicit AppPreviewHost(CTevoraKorvelApp& app) : m_app(app) {}
+  CCritSec* SceneLock() override { return &m_app.SceneLock; }
+  CCritSec* FrameLock() override { return &m_app.FrameLock; }
+  int32_t PreviewCameraMode() override { return m_app.PreviewCamera.PreviewCameraMode; }
+  const ContentCatalog* Catalog() override { return &m_app.GetContentCatalog(); }
+  int32_t CameraScenePreviewFlag() override { return m_app.PreviewCamera.CameraScenePreviewFlag; }
+  bool IsCameraChangePending() override { return m_app.PreviewCamera.PendingCameraChange != 0; }
+  void SetPendingCamera(const CameraState& camera) override {
+    m_app.PreviewCamera.PendingCamera = camera;
+    m_app.PreviewCamera.PendingCameraChange = 1;
+  }
+  void FreeMotionBuffers() override { m_app.RemoveAllMotBuffers(); }
+
+ private:
+  CTevoraKorvelApp& m_app;
+};
+
+// The idle pump's view of the program. The timeline view that owns the frame
+// step is not built yet; until it is, the preview itself stands in for it:
+// once the device exists every idle call renders a frame, with updates on.
+class AppIdleFrameHost : public korvel::IdleFrameHost {
+ public:
+  bool IsMainWindowMinimized() override { return false; }  // OnIdle pauses while minimised
+  bool TimelineViewExists() override { return g_deviceStarted; }
+  int32_t PreviewCameraMode() override {
+    CTevoraKorvelApp* app = GetKorvelApp();
+    return app ? app->PreviewCamera.PreviewCameraMode : 0;
+  }
+  bool TakePendingCamera(CameraState* out) override {
+    CTevoraKorvelApp* app = GetKorvelApp();
+    if (!app || !app->PreviewCamera.PendingCameraChange) return false;
+    app->PreviewCamera.PendingCameraChange = 0;
+    *out = app->PreviewCamera.PendingCamera;
+    return true;
+  }
+  int32_t IsUpdateEnabled() override { return 1; }
+  void SetUpdateEnabled(int32_t) override {}
+  void PoseSceneAtCurrentPosition() override {}
+  void RefreshCurrentPositionKeepFocus() override {}
+  void UpdateToolbarStates() override {
+    if (CMainFrame* frame = GetMainFrame()) frame->UpdateToolbarStates();
+  }
+  void RenderPreviewFrame() override { korvel::RunPreviewEngineTick(); }
+  void Sleep(uint32_t) override {}
+};
+
+bool StartPreviewDevice(ViewWindow window) {
+  CTevoraKorvelApp* app = GetKorvelApp();
+  if (!app || !window || g_deviceStarted) return g_deviceStarted;
+  static AppPreviewHost* host = nullptr;
+  if (!host) host = new AppPreviewHost(*app);
+  korvel::SetPreviewHost(host);
+  if (InitDirect3D(window, nullptr, 0) != 1) {
+    EngineTrace("the preview device could not be started\n");
+    korvel::SetPreviewHost(nullptr);
+    return false;
+  }
+  g_deviceStarted = true;
+  AllocEffectBuffers(AntiAliasFactorX);
+  korvel::InstallCatalogSceneSteps();
+  InstallCatalog(app->GetContentCatalog());
+  {
+    // A new project looks through the preview's home camera until a camera
+    // item is chosen.
+    CCritSecLock scene(&app->SceneLock);
+    korvel::ResetFixedCamera();
+    korvel::UpdateSceneCamera();
+  }
+  korvel::InitPreviewWindow(kPreviewSlot);
+  korvel::RegisterPreviewWindowCallbacks(window);
+  return true;
+}
+
+}  // namespace
+
+void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> previewWindow) {
+  SetCustomCameraMotionGenerator(&korvel::GenerateCustomCameraMotion);
+  services.startPreviewDevice = [previewWindow = std::move(previewWindow)] {
+    return StartPreviewDevice(previewWindow ? previewWindow() : nullptr);
+  };
+  services.runIdleFrame = [] {
+    static AppIdleFrameHost host;
+    korvel::RunIdleFrame(host);
+  };
+  services.isPreviewSlotActive = [] { return g_deviceStarted && IsViewActive(kPreviewSlot); };
+  services.getCharacterGlobalScale = [](int slot, float out[3]) {
+    d3dx::Vector3 scale{1, 1, 1};
+    korvel::GetCharacterGlobalScale(&scale, slot);
+    out[0] = scale.x;
+    out[1] = scale.y;
+    out[2] = scale.z;
+  };
+}
+
+void ShutdownPreviewDevice() {
+  if (!g_deviceStarted) return;
+  FreeEffectBuffers();
+  ShutdownEngine();
+  korvel::SetPreviewHost(nullptr);
+  g_deviceStarted = false;
+}
+
+}  // namespace korvel::shell

@@ -1,5 +1,7 @@
 #include "engine/character/part_files.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -136,9 +138,12 @@ HRESULT AdoptPartVertexImage(const uint8_t* image, size_t size, PartRecord* r) {
   return S_OK;
 }
 
-std::vector<uint8_t> BuildPartFileImage(const PartRecord& header, const void* payload, size_t payloadSize) {
+std::vector<uint8_t> BuildPartFileImage(const PartRecord& header, const void* payload, size_t payloadSize,
+                                        bool headerOnly) {
   std::vector<uint8_t> image(header.Data(), header.Data() + part::kRecordBytes);
-  if (payload && payloadSize) {
+  const int32_t dataSize = static_cast<int32_t>(std::min<size_t>(payloadSize, INT32_MAX));
+  std::memcpy(image.data() + part::kDataSize, &dataSize, sizeof dataSize);
+  if (!headerOnly && payload && payloadSize) {
     const uint8_t* p = static_cast<const uint8_t*>(payload);
     image.insert(image.end(), p, p + payloadSize);
   }

@@ -44,7 +44,9 @@ inline HRESULT LoadPartVertexData(const char* folder, PartRecord* record) {
   return LoadPartVertexFile(folder, record);
 }
 
-// The bytes of a part file: the record image followed by the payload, with
-// the record's vertex data size set to the payload size (the writer of .XOJ
-// and .vtx files for tools and tests).
-std::vector<uint8_t> BuildPartFileImage(const PartRecord& header, const void* payload, size_t payloadSize);
+// The bytes of a part file: the record image, with its vertex data size set
+// to payloadSize, followed by the payload unless headerOnly (a part's header
+// file names the size of the vertex data its vertex file carries). The writer
+// of .XOJ and .vtx files for tools and tests.
+std::vector<uint8_t> BuildPartFileImage(const PartRecord& header, const void* payload, size_t payloadSize,
+                                        bool headerOnly = false);

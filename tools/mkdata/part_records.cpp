@@ -78,10 +78,9 @@ std::unique_ptr<PartRecord> MakeRecord(int category, const std::string& base, co
   return r;
 }
 
-// A part file: the record image with its data size set, then the payload.
-std::vector<std::uint8_t> FileImage(PartRecord& r, const std::vector<std::uint8_t>& payload, bool appendPayload) {
-  r.SetInt32At(part::kDataSize, std::int32_t(payload.size()));
-  return BuildPartFileImage(r, appendPayload ? payload.data() : nullptr, appendPayload ? payload.size() : 0);
+// A part file: the record image with its data size, then the payload when appendPayload.
+std::vector<std::uint8_t> FileImage(const PartRecord& r, const std::vector<std::uint8_t>& payload, bool appendPayload) {
+  return BuildPartFileImage(r, payload.data(), payload.size(), !appendPayload);
 }
 
 std::string Title(char letter, int number) {

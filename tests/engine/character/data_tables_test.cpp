@@ -230,4 +230,20 @@ TEST_F(DataTablesTest, part_header_and_vertex_images_in_memory_follow_the_file_r
   EXPECT_EQ(r->VertexData()[7], 'p');
 }
 
+TEST_F(DataTablesTest, a_built_part_file_states_its_payload_size_in_both_forms) {
+  auto h = parttest::Header("V_020", {}, 999);  // a stale size the image must not keep
+  const std::string payload(12, 'p');
+  const std::vector<uint8_t> whole = BuildPartFileImage(*h, payload.data(), payload.size());
+  const std::vector<uint8_t> headerOnly = BuildPartFileImage(*h, payload.data(), payload.size(), true);
+  ASSERT_EQ(whole.size(), part::kRecordBytes + payload.size());
+  ASSERT_EQ(headerOnly.size(), part::kRecordBytes);
+  for (const std::vector<uint8_t>* image : {&whole, &headerOnly}) {
+    auto r = std::make_unique<PartRecord>();
+    ASSERT_EQ(ReadPartHeaderImage(image->data(), part::kRecordBytes, r.get(), 1), S_OK);
+    EXPECT_EQ(r->VertexDataSize(), 12);
+    // The header-only form names the vertex file the whole form is.
+    EXPECT_EQ(AdoptPartVertexImage(whole.data(), whole.size(), r.get()), S_OK);
+  }
+}
+
 }  // namespace

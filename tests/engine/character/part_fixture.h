@@ -30,10 +30,13 @@ inline std::unique_ptr<PartRecord> Header(const std::string& baseName, const std
 
 inline std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// Writes a part file (header + payload) at folder/relative.
+// Writes a part file at folder/relative: the header exactly as given (its
+// stated data size may disagree with the payload, as in a damaged file), then
+// the payload.
 inline void WritePart(const fs::path& folder, const std::string& relative, const PartRecord& header,
                       const std::string& payload = "model") {
-  testsupport::WriteFileBytes(folder / relative, AsString(BuildPartFileImage(header, payload.data(), payload.size())));
+  std::string bytes(reinterpret_cast<const char*>(header.Data()), part::kRecordBytes);
+  testsupport::WriteFileBytes(folder / relative, bytes + payload);
 }
 
 // A temporary application folder with package sources that are packed and

@@ -1,5 +1,6 @@
 #include "korvel/app/placeholder_edit_data.h"
 
+#include "korvel/shell/preview_editor_windows.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -30,8 +31,8 @@ PlaceholderEditData& ProgramEditData() {
 }
 
 korvel::shell::EditorWindowsAccess& ProgramEditorWindows() {
-  // No timeline view, preview or property page yet: every relay does nothing.
-  static korvel::shell::EditorWindowsAccess windows;
+  // No timeline view or property page yet: only the stage screen reaches the preview.
+  static korvel::shell::PreviewEditorWindows windows;
   return windows;
 }
 

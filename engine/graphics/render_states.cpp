@@ -21,6 +21,22 @@ uint32_t TruncatedSize(float v) {
 
 }  // namespace
 
+void SetScreenQuadStates(bool blend, uint32_t srcBlend, uint32_t destBlend, bool linear) {
+  H::SetRenderState(gfx::rs::kAlphaBlendEnable, blend ? 1 : 0);
+  H::SetRenderState(gfx::rs::kSrcBlend, blend ? srcBlend : gfx::blend::kOne);
+  H::SetRenderState(gfx::rs::kDestBlend, blend ? destBlend : gfx::blend::kZero);
+  H::SetTextureStageState(0, gfx::tss::kColorOp, gfx::top::kModulate);
+  H::SetTextureStageState(0, gfx::tss::kColorArg1, gfx::ta::kTexture);
+  H::SetTextureStageState(0, gfx::tss::kColorArg2, gfx::ta::kDiffuse);
+  H::SetTextureStageState(0, gfx::tss::kAlphaOp, gfx::top::kModulate);
+  H::SetTextureStageState(0, gfx::tss::kAlphaArg1, gfx::ta::kTexture);
+  H::SetTextureStageState(0, gfx::tss::kAlphaArg2, gfx::ta::kDiffuse);
+  H::SetRenderState(gfx::rs::kCullMode, gfx::cull::kNone);
+  const uint32_t filter = linear ? gfx::filter::kLinear : gfx::filter::kPoint;
+  H::SetSamplerState(0, gfx::ss::kMagFilter, filter);
+  H::SetSamplerState(0, gfx::ss::kMinFilter, filter);
+}
+
 void DisableDepth() {
   H::SetRenderState(gfx::rs::kZEnable, 0);
   H::SetRenderState(gfx::rs::kZWriteEnable, 0);

@@ -22,6 +22,11 @@ void DisableAlphaBlend();
 // Source-alpha blending; stage 0 alpha: texture x vertex alpha when modulateAlpha,
 // else texture alpha; the target's alpha keeps the larger of source and target alpha.
 void EnableAlphaBlend(uint8_t modulateAlpha);
+// A screen quad of the sprites and the picture overlays: blending with the given
+// factors when blend is set, else off (ONE, ZERO); stage 0 colour and alpha both
+// texture x vertex colour; no culling; sampler 0 linear both ways when linear,
+// else point.
+void SetScreenQuadStates(bool blend, uint32_t srcBlend, uint32_t destBlend, bool linear);
 // Sampler 0 clamps in U and V.
 void SetTextureClamp();
 // Sampler 0 point magnification and minification.

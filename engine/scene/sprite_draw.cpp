@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/graphics/device_holder.h"
+#include "engine/graphics/render_states.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/scene/sprite_table.h"
 #include "engine/scene/sprites.h"
@@ -135,25 +136,7 @@ void DrawSpriteQuad(const SpriteRecord& s) {
     q.colour = colour;
   }
 
-  if (s.flags & kSpriteBlend) {
-    H::SetRenderState(gfx::rs::kAlphaBlendEnable, 1);
-    H::SetRenderState(gfx::rs::kSrcBlend, s.srcBlend);
-    H::SetRenderState(gfx::rs::kDestBlend, s.destBlend);
-  } else {
-    H::SetRenderState(gfx::rs::kAlphaBlendEnable, 0);
-    H::SetRenderState(gfx::rs::kSrcBlend, gfx::blend::kOne);
-    H::SetRenderState(gfx::rs::kDestBlend, gfx::blend::kZero);
-  }
-  H::SetTextureStageState(0, gfx::tss::kColorOp, gfx::top::kModulate);
-  H::SetTextureStageState(0, gfx::tss::kColorArg1, gfx::ta::kTexture);
-  H::SetTextureStageState(0, gfx::tss::kColorArg2, gfx::ta::kDiffuse);
-  H::SetTextureStageState(0, gfx::tss::kAlphaOp, gfx::top::kModulate);
-  H::SetTextureStageState(0, gfx::tss::kAlphaArg1, gfx::ta::kTexture);
-  H::SetTextureStageState(0, gfx::tss::kAlphaArg2, gfx::ta::kDiffuse);
-  H::SetRenderState(gfx::rs::kCullMode, gfx::cull::kNone);
-  const uint32_t filter = (s.flags & kSpriteLinear) ? gfx::filter::kLinear : gfx::filter::kPoint;
-  H::SetSamplerState(0, gfx::ss::kMagFilter, filter);
-  H::SetSamplerState(0, gfx::ss::kMinFilter, filter);
+  SetScreenQuadStates((s.flags & kSpriteBlend) != 0, s.srcBlend, s.destBlend, (s.flags & kSpriteLinear) != 0);
   if (gfx::Device* device = H::GetDevice()) device->DrawPrimitiveUP(gfx::prim::kTriangleFan, 2, v, sizeof v[0]);
 }
 

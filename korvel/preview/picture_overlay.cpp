@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/graphics/device.h"
+#include "engine/graphics/render_states.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/util/math_functions.h"
 #include "platform/gfx/device.h"
@@ -84,25 +85,8 @@ void DrawPicture(const Picture& picture) {
   const auto quad = PictureQuad(picture, &source, width, height, GetRenderWidth(), GetRenderHeight());
 
   device->SetTexture(0, texture);
-  if (picture.flags & kPictureBlend) {
-    device->SetRenderState(gfx::rs::kAlphaBlendEnable, 1);
-    device->SetRenderState(gfx::rs::kSrcBlend, uint32_t(picture.srcBlend));
-    device->SetRenderState(gfx::rs::kDestBlend, uint32_t(picture.destBlend));
-  } else {
-    device->SetRenderState(gfx::rs::kAlphaBlendEnable, 0);
-    device->SetRenderState(gfx::rs::kSrcBlend, gfx::blend::kOne);
-    device->SetRenderState(gfx::rs::kDestBlend, gfx::blend::kZero);
-  }
-  device->SetTextureStageState(0, gfx::tss::kColorOp, gfx::top::kModulate);
-  device->SetTextureStageState(0, gfx::tss::kColorArg1, gfx::ta::kTexture);
-  device->SetTextureStageState(0, gfx::tss::kColorArg2, gfx::ta::kDiffuse);
-  device->SetTextureStageState(0, gfx::tss::kAlphaOp, gfx::top::kModulate);
-  device->SetTextureStageState(0, gfx::tss::kAlphaArg1, gfx::ta::kTexture);
-  device->SetTextureStageState(0, gfx::tss::kAlphaArg2, gfx::ta::kDiffuse);
-  device->SetRenderState(gfx::rs::kCullMode, gfx::cull::kNone);
-  const uint32_t filter = (picture.flags & kPictureLinear) ? gfx::filter::kLinear : gfx::filter::kPoint;
-  device->SetSamplerState(0, gfx::ss::kMagFilter, filter);
-  device->SetSamplerState(0, gfx::ss::kMinFilter, filter);
+  SetScreenQuadStates((picture.flags & kPictureBlend) != 0, uint32_t(picture.srcBlend), uint32_t(picture.destBlend),
+                      (picture.flags & kPictureLinear) != 0);
   device->SetFVF(kPictureFormat);
   device->DrawPrimitiveUP(gfx::prim::kTriangleStrip, 2, quad.data(), sizeof(PictureVertex));
   device->SetTexture(0, nullptr);

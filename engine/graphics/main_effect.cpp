@@ -142,7 +142,19 @@ HRESULT MainEffect::SetSampleTable(int selector, const void* data, uint32_t byte
   return g_main.effect->SetValue(g_main.vectorArrays[kFxSampleOffsets + selector], data, bytes);
 }
 
-HRESULT MainEffect::OnLostDevice() { return g_main.effect ? g_main.effect->OnLostDevice() : D3DERR_INVALIDCALL; }
+HRESULT MainEffect::OnLostDevice() {
+  if (!g_main.effect) return D3DERR_INVALIDCALL;
+  // The effect's texture parameters hold references: a render target left
+  // bound would outlive the release before the reset and the reset would be
+  // refused. The remembered textures go as well, since after the reset a new
+  // texture may have the address of an old one.
+  for (TextureEntry& e : g_main.textures) {
+    if (e.set && e.texture) g_main.effect->SetTexture(e.handle, nullptr);
+    e.texture = nullptr;
+    e.set = false;
+  }
+  return g_main.effect->OnLostDevice();
+}
 
 HRESULT MainEffect::OnResetDevice() { return g_main.effect ? g_main.effect->OnResetDevice() : D3DERR_INVALIDCALL; }
 

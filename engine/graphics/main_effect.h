@@ -105,6 +105,7 @@ class MainEffect {
   // (16 float2, 128 bytes), selector 1 "g_avSampleWeights" (16 float4, 256 bytes).
   static d3dx::HRESULT SetSampleTable(int selector, const void* data, uint32_t bytes);
 
+  // Unbinds every texture parameter (they hold references) and forgets them.
   static d3dx::HRESULT OnLostDevice();
   static d3dx::HRESULT OnResetDevice();
 

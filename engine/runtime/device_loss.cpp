@@ -3,7 +3,7 @@
 //
 // [SECTION] Release phase   - ReleaseDeviceObjects
 // [SECTION] Rebuild phase   - RebuildDeviceObjects
-// [SECTION] Entry points    - CheckDeviceLost, ReleaseRenderTargets, CreateRenderTargets
+// [SECTION] Entry points    - CheckDeviceLost, IsDeviceLost, ReleaseRenderTargets, CreateRenderTargets
 #include "engine/runtime/device_loss.h"
 
 #include "engine/graphics/device.h"
@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kLossMemoryText = "デバイスロストからメモリの再確保に失敗しました.起動を継続できません";
 constexpr const char* kLossTitle = "デバイスロスト";
+
+bool g_deviceLost = false;
 
 // What differs between recovering from a loss and the caller-driven resize pair.
 enum class Mode { Loss, Resize };
@@ -164,14 +166,26 @@ int CheckDeviceLost() {
   gfx::Device* device = GetD3DDevice();
   if (!device) return 0;
   const gfx::Result level = device->TestCooperativeLevel();
-  if (level == gfx::Result::Ok || level == gfx::Result::DeviceLost) return 0;
+  if (level == gfx::Result::Ok) {
+    g_deviceLost = false;
+    return 0;
+  }
+  g_deviceLost = true;
+  if (level == gfx::Result::DeviceLost) return 0;
   ReleaseDeviceObjects(Mode::Loss);
   if (gfx::Failed(device->Reset(&GetPresentParameters()))) {
     EngineTrace("reset error");
     return 0;
   }
-  return RebuildDeviceObjects(Mode::Loss);
+  // After giving up the flag stays set: nothing may draw while the program ends.
+  const int rebuilt = RebuildDeviceObjects(Mode::Loss);
+  if (rebuilt) g_deviceLost = false;
+  return rebuilt;
 }
+
+bool IsDeviceLost() { return g_deviceLost; }
+
+void ResetDeviceLostFlag() { g_deviceLost = false; }
 
 int ReleaseRenderTargets() {
   gfx::Device* device = GetD3DDevice();

@@ -15,6 +15,7 @@
 #include "engine/graphics/view_slots.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/view_frame_timer.h"
+#include "engine/runtime/device_loss.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/part_scene_objects.h"
 #include "engine/scene/scene_tables.h"
@@ -50,6 +51,7 @@ int FailStartup() {
 
 int InitDirect3D(ViewWindow window, void* instance, uint8_t waitForVSync) {
   if (!CreateEngineDevice(window, waitForVSync)) return 0;
+  ResetDeviceLostFlag();
   if (CreateViewSwapChain(GetD3DDevice()) < 0) {
     ShowEngineMessage("SwapChainの初期化に失敗しました", "SwapChain", os::MB_ICONERROR);
     return FailStartup();

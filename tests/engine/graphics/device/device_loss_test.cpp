@@ -5,6 +5,7 @@
 #include "engine/graphics/device.h"
 #include "engine/runtime/device_loss.h"
 #include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/main_effect.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/graphics/screen_targets.h"
@@ -195,4 +196,28 @@ TEST_F(DeviceLossTest, the_resize_pair_only_traces_failures) {
   EXPECT_FALSE(QuitRequested());
   EXPECT_EQ(ShadowReady + HdrReady + DepthOfFieldReady, 3) << "no ready flag is cleared";
   Device()->FailAllocationsForTesting(0, 0);
+}
+
+TEST_F(DeviceLossTest, the_lost_flag_holds_from_the_failed_present_until_a_reset_has_rebuilt_everything) {
+  EXPECT_FALSE(IsDeviceLost());
+  Lose(gfx::CooperativeLevel::Lost);
+  RunEngineTick(1);  // the failed Present runs the check, which cannot reset yet
+  EXPECT_TRUE(IsDeviceLost());
+  Lose(gfx::CooperativeLevel::NotReset);
+  Device()->FailAllocationsForTesting(0, 1);
+  EXPECT_EQ(CheckDeviceLost(), 0);
+  EXPECT_TRUE(IsDeviceLost()) << "a reset that failed leaves the device lost";
+  EXPECT_EQ(CheckDeviceLost(), 1);
+  EXPECT_FALSE(IsDeviceLost());
+  EXPECT_TRUE(EngineComplete());
+}
+
+TEST_F(DeviceLossTest, a_render_target_bound_to_the_main_effect_does_not_keep_the_device_from_resetting) {
+  MakeEffectBuffers();
+  ASSERT_EQ(MainEffect::SetTexture(0, GetPixelTexture()), 0);
+  Lose(gfx::CooperativeLevel::NotReset);
+  EXPECT_EQ(CheckDeviceLost(), 1);
+  EXPECT_TRUE(EngineComplete());
+  // The parameter is bound again afterwards, to the new texture.
+  EXPECT_EQ(MainEffect::SetTexture(0, GetPixelTexture()), 0);
 }

@@ -115,6 +115,14 @@ void ReleaseAntiAliasBuffers() {
   for (RenderTexture& t : b.m_pTexCharactor) t.Release();
 }
 
+void FreeAntiAliasBuffers() {
+  EffectBufferSet& b = GetEffectBuffers();
+  ReleaseAndClear(b.MultiSampleTarget);
+  ReleaseAndClear(b.MultiSampleTarget2);
+  ReleaseAndClear(b.MultiSampleDepth);
+  ReleaseAntiAliasBuffers();
+}
+
 bool CreateAntiAliasBuffers(bool useSkipFlags) {
   EffectBufferSet& b = GetEffectBuffers();
   gfx::Device* device = GetD3DDevice();

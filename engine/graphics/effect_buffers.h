@@ -95,6 +95,9 @@ bool CreateDepthOfFieldMaps();
 bool CreateAntiAliasBuffers(bool useSkipFlags);
 // Releases the natives, the native depth and the six character entries.
 void ReleaseAntiAliasBuffers();
+// Releases what AllocAntiAliasBuffers makes: the multisampled targets and
+// depth, then the buffers above; the next AllocAntiAliasBuffers makes them anew.
+void FreeAntiAliasBuffers();
 
 // HDR quarter size: the render size rounded down to a multiple of 4, divided by 4.
 uint32_t HdrQuarterWidth();

@@ -11,4 +11,6 @@ void UpdatePhysicsTimeStep() {
   if (rate > 0.0) g_physicsTimeStep = static_cast<float>(1.0 / rate);
 }
 
+void SetPhysicsTimeStep(float seconds) { g_physicsTimeStep = seconds; }
+
 float GetPhysicsTimeStep() { return g_physicsTimeStep; }

@@ -1,6 +1,5 @@
 #include "pindle/editor/character_view.h"
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,27 +14,33 @@
 #include "engine/character/wearing_rules.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_state.h"
+#include "engine/graphics/main_effect.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/model/character_assembly.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/mesh_slots.h"
+#include "engine/model/shadow_view_settings.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/model/view_shift.h"
 #include "engine/package/data_file.h"
 #include "engine/package/id_data.h"
+#include "engine/runtime/device_loss.h"
 #include "engine/runtime/engine_startup.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/runtime/window_frame.h"
 #include "engine/view/camera.h"
+#include "engine/util/physics_time_step.h"
 #include "engine/view/lights.h"
+#include "engine/view/mirror_flag.h"
 #include "pindle/editor/pindle_startup.h"
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/rules/screen_pages.h"
 #include "pindle/screen/edit_screen.h"
 #include "pindle/screen/part_list.h"
 #include "platform/d3dx/anim_set.h"
+#include "platform/os/clock.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 
@@ -47,6 +52,13 @@ constexpr int kSlot = 0;
 constexpr int kIdDataBytes = 204148;
 constexpr int kOversizedCategory = 6;
 constexpr double kMotionSpeed = 0.78947365;
+// The editor's character shading, for the characters and for everything else
+// alike: the effect's two shading values and the shadow light's distance.
+constexpr float kShadingWadj = 48.0f;
+constexpr float kShadingSimasima = 0.2f;
+constexpr float kShadingLightDistance = 36.0f;
+// The bones step by a sixth of the real time each frame took.
+constexpr float kFrameTimeScale = 0.001f / 6.0f;
 
 CharacterView* g_view = nullptr;  // the render callback's view
 
@@ -118,16 +130,19 @@ CharacterView::CharacterView(ScreenRules& rules, PindleSettings& settings, ViewS
   m_camera.SetRootsTimes([this](const d3dx::Matrix& m) { RootsTimes(m); });
   m_motionPath = kDefaultMotionPath;
   ResetHistory();
+  ShadowViewSettings& shading = GetShadowViewSettings();
+  shading.characterWadj = shading.objectWadj = kShadingWadj;
+  shading.characterSimasima = shading.objectSimasima = kShadingSimasima;
+  shading.characterLightDistance = shading.objectLightDistance = kShadingLightDistance;
 }
 
 CharacterView::~CharacterView() {
   if (g_view == this) g_view = nullptr;
+  // The screen state points at this view's graphics.
+  if (m_screenStarted) EditScreen::Shutdown();
 }
 
-uint32_t CharacterView::NowMs() {
-  using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+uint32_t CharacterView::NowMs() { return os::TimeGetTime(); }
 
 void CharacterView::ResetHistory() {
   m_history.assign(kIdDataBytes, 0);
@@ -153,34 +168,18 @@ void CharacterView::ApplyRenderSettings() {
   SetEnginePhysicsFlag(m_settings.physical ? 1 : 0);
 }
 
-ViewStart CharacterView::Start(ViewWindow window) {
-  m_window = window;
-  g_view = this;
-  ResetAllDataTables();
-  if (!GetD3DDevice()) {
-    SetBackBufferSize(1024, 768);
-    SetRenderSize(1024, 768);
-    ApplyRenderSettings();
-    if (InitDirect3D(window, nullptr, 0) != 1) {
-      ShowEditorMessage(kMsgDeviceFailed, os::MB_OK, kCaptionDeviceFailed);
-      return ViewStart::kEndProcess1;
-    }
-    if (!AllocEffectBuffers(m_settings.antiAlias ? m_settings.requestedFactor : 1)) {
-      ShowEditorMessage(kMsgBuffersFailed, os::MB_OK);
-      return ViewStart::kEndProcess1;
-    }
-  }
-  if (LoadEngineDataTables() < 0) ResetAllDataTables();
+CharacterView::DeviceStart CharacterView::CreateDevice() {
+  SetBackBufferSize(1024, 768);
+  SetRenderSize(1024, 768);
+  ApplyRenderSettings();
+  if (InitDirect3D(m_window, nullptr, 0) != 1) return DeviceStart::kNoDevice;
+  if (!AllocEffectBuffers(m_settings.antiAlias ? m_settings.requestedFactor : 1)) return DeviceStart::kNoBuffers;
+  return DeviceStart::kReady;
+}
 
-  EditScreen::Init();
-  EditScreen::SetGraphics(&m_graphics);
-  EditScreen::SetViewSlot(kSlot);
-  EditScreen::InstallPageRules();
-  if (!EditScreen::LoadUiSheets(0)) {
-    ShowEditorMessage(kMsgSheetsFailed, os::MB_OK);
-    return ViewStart::kNoScreen;
-  }
-  SetViewCallbacks(0, window, RenderCallback, nullptr, nullptr);
+void CharacterView::RegisterScene() {
+  g_view = this;
+  SetViewCallbacks(0, m_window, RenderCallback, nullptr, nullptr);
   SetCameraF(0, 7.5f, 30, 0, 7.5f, 0, 0, 1, 0, 40);
   // The picture moves into the free area left of the main panel.
   SetViewShift(1, -0.002f * EditScreen::GetViewShift(), 0, 0);
@@ -188,6 +187,36 @@ ViewStart CharacterView::Start(ViewWindow window) {
   SetDirectionalLight(1, -0.885f, 0.417f, 0.204f);
   SetEditorFrameMode(true);
   SetClearColor(255, 0, 0, 0);
+  m_camera.SetMirror(GetMirrorFlag() != 0);
+}
+
+ViewStart CharacterView::Start(ViewWindow window) {
+  m_window = window;
+  g_view = this;
+  ResetAllDataTables();
+  if (!GetD3DDevice()) {
+    switch (CreateDevice()) {
+      case DeviceStart::kReady: break;
+      case DeviceStart::kNoDevice:
+        ShowEditorMessage(kMsgDeviceFailed, os::MB_OK, kCaptionDeviceFailed);
+        return ViewStart::kEndProcess1;
+      case DeviceStart::kNoBuffers:
+        ShowEditorMessage(kMsgBuffersFailed, os::MB_OK);
+        return ViewStart::kEndProcess1;
+    }
+  }
+  if (LoadEngineDataTables() < 0) ResetAllDataTables();
+
+  EditScreen::Init();
+  m_screenStarted = true;
+  EditScreen::SetGraphics(&m_graphics);
+  EditScreen::SetViewSlot(kSlot);
+  EditScreen::InstallPageRules();
+  if (!EditScreen::LoadUiSheets(0)) {
+    ShowEditorMessage(kMsgSheetsFailed, os::MB_OK);
+    return ViewStart::kNoScreen;
+  }
+  RegisterScene();
   m_camera.Clear();
   m_drawing = true;
   m_initialised = true;
@@ -202,16 +231,24 @@ void CharacterView::ReleaseEngine() {
       DeleteMeshInstance(s);
       FreeSkinMeshSlot(s);
     }
-  m_groupEnd[0] = kGroupFirst[0];
-  m_groupEnd[1] = kGroupFirst[1];
-  if (m_initialised) EditScreen::Shutdown();
-  m_initialised = false;
+  // The group ends stay: they tell a rebuild whether a character was shown.
   if (GetD3DDevice()) {
     SetViewCallbacks(0, nullptr, nullptr, nullptr, nullptr);
     FreeEffectBuffers();
     ShutdownEngine();
   }
   if (g_view == this) g_view = nullptr;
+}
+
+bool CharacterView::RecreateEngine() {
+  if (!GetD3DDevice() && CreateDevice() != DeviceStart::kReady) return false;
+  // The screen comes back on the page and tab it showed.
+  if (!EditScreen::LoadUiSheets(kLoadUiRestore)) return false;
+  RegisterScene();
+  if (m_groupEnd[m_group] > kGroupFirst[m_group]) ReloadCharacter();
+  RebuildAllPartLists(kSlot);
+  ScrollCurrentPartList(0);
+  return true;
 }
 
 // [SECTION] Frames
@@ -228,6 +265,11 @@ void CharacterView::UpdateMotionClock() {
 
 void CharacterView::DrawFrame() {
   if (!m_drawing || !m_initialised) return;
+  // A lost device is only checked, and drawn into again once it is back.
+  if (IsDeviceLost()) {
+    CheckDeviceLost();
+    return;
+  }
   if (m_playing) UpdateMotionClock();
   m_input.Frame();
   RunEngineTick(1);
@@ -241,7 +283,14 @@ void CharacterView::OnRenderFrame() {
     else if (m_playing)
       InstanceSetAnimetionOffs(first, m_motionTime * kMotionSpeed);
   }
-  m_previousFrame = NowMs();
+  MainEffect::SetTechnique(kTechT0);
+  // The shading values set at construction are what the frame reads directly.
+  const uint32_t now = NowMs();
+  // The first frame has no previous one: it keeps the step the frame timer set.
+  if (m_havePreviousFrame && now != m_previousFrame)
+    SetPhysicsTimeStep(static_cast<float>(static_cast<uint32_t>(now - m_previousFrame)) * kFrameTimeScale);
+  m_previousFrame = now;
+  m_havePreviousFrame = true;
   UpdateFadeUniform(0, first, m_groupEnd[m_group], 0, m_settings.morph ? 1 : 0);
 }
 
@@ -445,6 +494,16 @@ void CharacterView::LoadCharacterFile() {
   if (WrittenBeforeSliders(kSlot)) StoreDefaultBody(kSlot);
   m_rules.NewCostume(kSlot);
   ClearSlotFile(kSlot, kCharacterFileKind);
+  if (CharacterRecord* r = GetCharacterSlot(kSlot); r && r->ByteAt(chr::kFlagByte) != 0) {
+    // A character on special frame scales opens on the body page's preset
+    // tab: showing a slider tab would reset the scales the file brought.
+    CharacterRecord kept;
+    CopyCharacterRecordOut(&kept, kSlot);
+    m_rules.ShowPage(0);
+    m_rules.SelectTab(4);
+    CopyCharacterRecordIn(kSlot, &kept);
+    GetCharacterSlot(kSlot)->SetByteAt(chr::kFlagByte, 1);
+  }
   m_rules.LoadSliders(kSlot);
   m_modified = false;
   ReloadCharacter();
@@ -535,15 +594,21 @@ void CharacterView::ApplySettingsBlock(const int block[11]) {
   m_settings.morph = on(block[7]);
   m_settings.softShadow = on(block[8]);
   const int mode = block[2];
+  ApplyRenderSettings();
   if (mode != before) {
     ApplyAntiAliasMode(m_settings, mode);
     ApplyRenderSettings();
-    // The buffers are remade for the requested factor; video memory may allow
-    // a smaller one, which the next "Antialias" write then records.
-    FreeEffectBuffers();
-    AllocEffectBuffers(m_settings.antiAlias ? m_settings.requestedFactor : 1);
-  } else {
-    ApplyRenderSettings();
+    const int requested = m_settings.antiAlias ? m_settings.requestedFactor : 1;
+    FreeAntiAliasBuffers();
+    AllocAntiAliasBuffers(requested);
+    // Short of video memory the buffers come at a smaller factor; the whole
+    // engine is then built again for the mode.
+    if (mode >= 1 && mode <= 7 && AntiAliasFactorX != requested) {
+      const bool drawing = m_drawing;
+      ReleaseEngine();
+      RecreateEngine();
+      m_drawing = drawing;
+    }
   }
   if (m_settings.animation != m_playing) ToggleAnimation();
 }

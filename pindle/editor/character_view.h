@@ -55,8 +55,12 @@ class CharacterView : public ViewActions {
 
   // Direct3D start-up for the window (its client is the 1024 x 768 area).
   ViewStart Start(ViewWindow window);
-  // Releases every model and the whole engine.
+  // Releases every model and the whole engine (drawing goes off).
   void ReleaseEngine();
+  // Builds the engine again after ReleaseEngine: device and buffers when there
+  // is no device, the screen on the page it showed, the window slot, camera and
+  // lights, and the character when one was shown. False when a step failed.
+  bool RecreateEngine();
   bool Initialised() const { return m_initialised; }
 
   // One frame of the idle pump: the motion clock, the held buttons, the
@@ -79,7 +83,9 @@ class CharacterView : public ViewActions {
   void StopMotion();
   void PlayMotion();
   void ToggleAnimation();
-  // Applies the settings dialog's block (11 ints, entries 1..8 filled).
+  // Applies the settings dialog's block (11 ints, entries 1..8 filled). An
+  // anti-aliasing mode whose buffers come at a smaller factor than it asks
+  // rebuilds the whole engine.
   void ApplySettingsBlock(const int block[11]);
   // The anti-aliasing mode the engine state stands for now.
   int CurrentAntiAliasMode() const;
@@ -110,6 +116,11 @@ class CharacterView : public ViewActions {
   void OnRenderFrame();
 
  private:
+  enum class DeviceStart { kReady, kNoDevice, kNoBuffers };
+  DeviceStart CreateDevice();
+  // Window slot 0 with the render callback, the camera, the lights and the
+  // editors' frame configuration.
+  void RegisterScene();
   void ReloadCharacter();
   void LoadPreviewMotion(const std::string& path);
   void UpdateMotionClock();
@@ -130,6 +141,7 @@ class CharacterView : public ViewActions {
   ViewWindow m_window = nullptr;
 
   bool m_initialised = false;
+  bool m_screenStarted = false;
   bool m_drawing = false;
   bool m_modified = false;
   bool m_hasFileName = false;
@@ -143,6 +155,7 @@ class CharacterView : public ViewActions {
   uint32_t m_motionStart = 0;
   double m_motionTime = 0, m_motionLength = 0;
   uint32_t m_previousFrame = 0;
+  bool m_havePreviousFrame = false;
 };
 
 }  // namespace pindle

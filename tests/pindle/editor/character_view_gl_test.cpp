@@ -1,9 +1,13 @@
 // The character editor's view on the sample content and a headless device: it
 // starts with a new character on the body page, wears a part from a thumbnail
 // cell, saves, and reads the file back; a failed save keeps the changes
-// marked, and a file that cannot be read leaves the character as it was.
+// marked, and a file that cannot be read leaves the character as it was. A
+// character on special frame scales keeps them when opened; a lost device is
+// only checked until it is back; an anti-aliasing mode that gets a smaller
+// factor than it asks rebuilds the engine.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -13,13 +17,19 @@
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/graphics/device.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/render_hooks.h"
 #include "engine/model/instance_slots.h"
+#include "engine/model/shadow_view_settings.h"
+#include "engine/runtime/device_loss.h"
+#include "engine/util/physics_time_step.h"
 #include "engine/package/id_data.h"
 #include "pindle/editor/character_view.h"
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/editor/program_screen_rules.h"
 #include "pindle/screen/edit_screen.h"
 #include "pindle/screen/part_list.h"
+#include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/present_target.h"
 #include "tests/support/message_box_script.h"
@@ -62,6 +72,11 @@ class CharacterViewTest : public ::testing::Test {
   }
   void TearDown() override { m_view->ReleaseEngine(); }
   static int Eyes() { return GetCharacterPartNumber(0, 3, 0, false); }
+  // Presses the centre of a screen element.
+  void PressElement(int id) {
+    const EditScreen::ElementRect r = EditScreen::GetElementRect(id);
+    m_view->Input().LeftDown(r.x + r.w / 2, r.y + r.h / 2);
+  }
   std::string Temp(const char* name) const { return (m_home.Path() / name).string(); }
 
   testsupport::TempHome m_home;
@@ -179,6 +194,107 @@ TEST_F(CharacterViewTest, a_file_from_before_the_sliders_gets_the_default_body) 
   EXPECT_EQ(r->ByteAt(chr::kSkinToneBytes + 2), '?');
   EXPECT_EQ(r->Int32At(chr::kSliders + 4 * 3), 33);
   EXPECT_FLOAT_EQ(r->FloatAt(chr::kSkinColour + 4), 232.0f / 255.0f);
+}
+
+TEST_F(CharacterViewTest, the_editor_shades_characters_and_steps_bones_by_the_frame_time) {
+  const ShadowViewSettings& shading = GetShadowViewSettings();
+  EXPECT_FLOAT_EQ(shading.characterWadj, 48.0f);
+  EXPECT_FLOAT_EQ(shading.characterSimasima, 0.2f);
+  EXPECT_FLOAT_EQ(shading.characterLightDistance, 36.0f);
+  EXPECT_FLOAT_EQ(shading.objectLightDistance, 36.0f);
+  // Frames are paced, so two frames lie at least a millisecond apart: the
+  // step becomes that many milliseconds over 6000.
+  m_view->DrawFrame();
+  m_view->DrawFrame();
+  const float sixthsOfMs = GetPhysicsTimeStep() * 6000.0f;
+  EXPECT_GE(sixthsOfMs, 0.999f);
+  EXPECT_NEAR(sixthsOfMs, std::round(sixthsOfMs), 1e-2f * sixthsOfMs);
+}
+
+TEST_F(CharacterViewTest, a_character_on_special_frame_scales_opens_on_the_preset_tab_with_its_scales) {
+  CharacterRecord* r = GetCharacterSlot(0);
+  r->SetByteAt(chr::kFlagByte, 1);
+  r->SetFloatAt(chr::kFrameScales, 1.75f);
+  const std::string path = Temp("special.chf");
+  std::vector<uint8_t> history(204148);
+  InitIdData(history.data());
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), path.c_str()), S_OK);
+  m_view->NewCharacter();
+  m_rules.ShowPage(0);
+  m_rules.SelectTab(0);  // a slider tab: showing it drops special scales
+  m_openAnswer = path;
+  m_view->LoadCharacterFile();
+  r = GetCharacterSlot(0);
+  EXPECT_EQ(r->ByteAt(chr::kFlagByte), 1);
+  EXPECT_FLOAT_EQ(r->FloatAt(chr::kFrameScales), 1.75f);
+  EXPECT_EQ(EditScreen::State().page, 0);
+  EXPECT_EQ(EditScreen::State().bodySubpage, 4);
+  EXPECT_FALSE(m_view->Modified());
+}
+
+TEST_F(CharacterViewTest, a_lost_device_is_only_checked_and_drawn_into_again_once_reset) {
+  PressElement(0);  // the zoom-in button, held: one step per drawn frame
+  ASSERT_EQ(m_view->Input().ZoomHold(), 2);
+  m_view->DrawFrame();
+  const int framesBefore = m_window.frames;
+  const int zoomBefore = m_view->Camera().ZoomStep();
+  GetD3DDevice()->SetCooperativeLevelForTesting(gfx::CooperativeLevel::Lost);
+  m_view->DrawFrame();  // the present fails and the engine marks the device lost
+  ASSERT_TRUE(IsDeviceLost());
+  const int zoomLost = m_view->Camera().ZoomStep();
+  for (int i = 0; i < 3; ++i) m_view->DrawFrame();
+  EXPECT_EQ(m_view->Camera().ZoomStep(), zoomLost) << "no held-button work while the device is lost";
+  EXPECT_EQ(m_window.frames, framesBefore);
+  GetD3DDevice()->SetCooperativeLevelForTesting(gfx::CooperativeLevel::NotReset);
+  m_view->DrawFrame();  // this pass resets the device
+  EXPECT_FALSE(IsDeviceLost());
+  EXPECT_EQ(m_window.frames, framesBefore);
+  m_view->DrawFrame();
+  EXPECT_EQ(m_window.frames, framesBefore + 1);
+  EXPECT_GT(m_view->Camera().ZoomStep(), zoomBefore);
+}
+
+// Free video memory of 64 MB leaves nothing for supersampling: factor 1.
+uint64_t TooLittleVideoMemory() { return 64'000'000; }
+uint64_t PlentyOfVideoMemory() { return 4'000'000'000; }
+
+TEST_F(CharacterViewTest, an_anti_aliasing_mode_that_gets_a_smaller_factor_rebuilds_the_engine) {
+  struct Case {
+    uint64_t (*memory)();
+    int mode;
+    int factor;     // allocated afterwards
+    bool rebuilt;
+  };
+  const Case cases[] = {
+      {PlentyOfVideoMemory, 1, 2, false},
+      {TooLittleVideoMemory, 2, 1, true},
+      {TooLittleVideoMemory, 6, 1, false},  // multisampling asks for factor 1
+      {TooLittleVideoMemory, 0, 1, false},
+  };
+  m_rules.ShowPage(1);
+  m_rules.SelectTab(2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    RenderHooks hooks;
+    hooks.probeVideoLevel = c.memory;
+    SetRenderHooks(hooks);
+    const int groupBefore = m_view->CurrentGroup();
+    const int eyes = Eyes();
+    int block[11] = {0, 1, c.mode, 1, 0, 1, 1, 0, 1, 0, 0};  // glow off ... animation on
+    m_view->ApplySettingsBlock(block);
+    SetRenderHooks(RenderHooks{});
+    EXPECT_EQ(AntiAliasFactorX, c.factor);
+    EXPECT_EQ(m_view->CurrentGroup() != groupBefore, c.rebuilt) << "a rebuild loads the character afresh";
+    // Whatever happened, the same character is drawn on the same screen.
+    EXPECT_EQ(Eyes(), eyes);
+    EXPECT_EQ(EditScreen::State().page, 1);
+    EXPECT_EQ(EditScreen::State().faceTab, 2);
+    EXPECT_NE(GetMeshInstance(pindle::CharacterView::kGroupFirst[m_view->CurrentGroup()]), nullptr);
+    EXPECT_TRUE(m_view->DrawingEnabled());
+    const int frames = m_window.frames;
+    m_view->DrawFrame();
+    EXPECT_EQ(m_window.frames, frames + 1);
+  }
 }
 
 TEST(CharacterFilePaths, the_extension_test_is_case_sensitive) {

@@ -1,0 +1,161 @@
+// Pindle's window on the sample content, driven through its widgets as a
+// user would: clicks on the screen widget change parts, the save button's file
+// dialog names the file, New starts again, and the open button's dialog reads
+// the file back with the parts that were chosen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/character/character_slots.h"
+#include "pindle/app/main_frame.h"
+#include "pindle/app/screen_widget.h"
+#include "pindle/editor/pindle_settings.h"
+#include "pindle/editor/pindle_texts.h"
+#include "pindle/rules/part_selection.h"
+#include "pindle/screen/edit_screen.h"
+#include "pindle/screen/part_list.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+constexpr int kFacePageButton = 39;
+constexpr int kHairPageButton = 40;
+constexpr int kOpenButton = 3;
+constexpr int kSaveAsButton = 4;
+constexpr int kFirstCell = 6;
+constexpr int kEyes = 3;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Answers the next file dialog with path once it is shown.
+void AnswerFileDialog(const QString& path) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    dialog->selectFile(path);
+    static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, through the public slot
+  });
+  poll->start(20);
+}
+
+class CharacterWindow : public ::testing::Test {
+ protected:
+  CharacterWindow()
+      : m_app(std::filesystem::absolute(testsupport::SampleDataPath()).parent_path()),
+        m_scope(m_app),
+        m_mount({m_app / "pacdat" / "sample_content.pac", m_app / "pacdat" / "characters.pac"}) {
+    EditScreen::SetEditorTitle(pindle::kEditorTitle);
+    m_settings = LoadPindleSettings(false);
+    m_settings.antiAlias = false;
+    m_settings.requestedFactor = 1;
+  }
+  void SetUp() override {
+    ASSERT_EQ(m_mount.Result(), S_OK);
+    m_frame = std::make_unique<pindle::app::MainFrame>(m_settings, false);
+    m_frame->ShowInMode();
+    QApplication::processEvents();
+    ASSERT_EQ(m_frame->StartView(), pindle::ViewStart::kRunning);
+    m_screen = m_frame->findChild<pindle::app::ScreenWidget*>();
+    ASSERT_NE(m_screen, nullptr);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->close();
+    m_frame.reset();
+  }
+
+  // A click on the centre of a screen element, then a few idle passes.
+  void Click(int element) {
+    const EditScreen::ElementRect r = EditScreen::GetElementRect(element);
+    QTest::mouseMove(m_screen, QPoint(r.x + r.w / 2, r.y + r.h / 2));
+    QTest::mouseClick(m_screen, Qt::LeftButton, {}, QPoint(r.x + r.w / 2, r.y + r.h / 2));
+    QTest::qWait(30);
+  }
+  // Clicks the first cell of the current list with a part the character does
+  // not wear, and returns that part (-1 when the list offers none).
+  int WearAnotherPart() {
+    const EditScreenState& s = EditScreen::State();
+    const PartList& list = s.lists[s.currentList];
+    for (int k = 0; k < 8; ++k) {
+      const PartListEntry e = GetPagePartEntry(list, k);
+      if (!e.valid || e.worn || e.part == 999) continue;
+      Click(kFirstCell + k);
+      return e.part;
+    }
+    return -1;
+  }
+  QAction* MenuAction(const char* text) {
+    for (QAction* menu : m_frame->menuBar()->actions())
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == QString::fromUtf8(text)) return a;
+    return nullptr;
+  }
+
+  testsupport::TempHome m_home;
+  testsupport::MessageBoxScript m_boxes;
+  std::filesystem::path m_app;
+  testsupport::ScopedAppFolder m_scope;
+  testsupport::ScopedMount m_mount;
+  PindleSettings m_settings;
+  std::unique_ptr<pindle::app::MainFrame> m_frame;
+  pindle::app::ScreenWidget* m_screen = nullptr;
+};
+
+TEST_F(CharacterWindow, a_new_character_with_changed_parts_is_saved_and_read_back_from_its_file) {
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string(pindle::kNewFileName) + " - " + pindle::kEditorTitle));
+  QTest::qWait(50);
+  ASSERT_FALSE(m_screen->CurrentFrame().isNull()) << "the idle pump draws the character";
+
+  Click(kFacePageButton);
+  ASSERT_EQ(EditScreen::State().page, 1);
+  ASSERT_EQ(EditScreen::State().currentList, kEyes);
+  const int eyes = WearAnotherPart();
+  ASSERT_GE(eyes, 0) << "the sample eyes list offers one part only";
+  EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
+
+  Click(kHairPageButton);
+  ASSERT_EQ(EditScreen::State().page, 2);
+  const int hairCategory = EditScreen::State().currentList;
+  const int hair = WearAnotherPart();
+  ASSERT_GE(hair, 0) << "the sample hair list offers one part only";
+  EXPECT_EQ(GetCharacterPartNumber(0, hairCategory, 0, false), hair);
+  EXPECT_TRUE(m_frame->View().Modified());
+
+  const QString path = Q((m_home.Path() / "dancer").string());
+  AnswerFileDialog(path);
+  Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists((m_home.Path() / "dancer.chf")));
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string("dancer.chf - ") + pindle::kEditorTitle));
+  EXPECT_FALSE(m_frame->View().Modified());
+
+  QAction* newCharacter = MenuAction("新規作成(&N)");
+  ASSERT_NE(newCharacter, nullptr);
+  newCharacter->trigger();  // nothing changed since the save: no question
+  EXPECT_EQ(m_boxes.Count(), 0u);
+  EXPECT_NE(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string(pindle::kNewFileName) + " - " + pindle::kEditorTitle));
+
+  AnswerFileDialog(path + ".chf");
+  Click(kOpenButton);
+  EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
+  EXPECT_EQ(GetCharacterPartNumber(0, hairCategory, 0, false), hair);
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string("dancer.chf - ") + pindle::kEditorTitle));
+  EXPECT_TRUE(m_frame->View().HasFileName());
+  EXPECT_FALSE(m_frame->View().Modified());
+  EXPECT_EQ(m_boxes.Count(), 0u) << "the file opens without notices";
+}
+
+}  // namespace

@@ -6,24 +6,39 @@
 // its name with the catalogue's camera record.
 #include "korvel/catalog/content_catalog.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/character/character_record.h"
+#include "engine/character/mesh_materials.h"
+#include "engine/character/part_record.h"
+#include "engine/character/parts_database.h"
+
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/main_effect.h"
 #include "engine/graphics/render_states.h"
+#include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/view_slots.h"
+#include "engine/limits.h"
 #include "engine/model/instance_draw.h"
+#include "engine/model/face_part_state.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/mesh_slot_loading.h"
+#include "engine/model/mesh_slot_merge.h"
 #include "engine/model/mesh_slots.h"
+#include "engine/model/morph_table.h"
+#include "engine/model/part_mesh_loading.h"
 #include "engine/model/skin_frame.h"
+#include "engine/model/vertex_morph.h"
 #include "engine/model/view_frame_timer.h"
+#include "engine/util/math_functions.h"
 #include "engine/package/data_file.h"
 #include "engine/scene/content_tables.h"
 #include "engine/scene/scene_objects.h"
@@ -48,6 +63,7 @@ namespace {
 constexpr int kItemSlot = kTabPreviewFirstSlot;   // 138
 constexpr int kModelSlot = kTabPreviewFirstSlot + 1;  // 139
 constexpr int kStageModelSlot = kTabPreviewFirstSlot + 2;  // 140
+constexpr int kSecondEyeSlot = kTabPreviewLastSlot;        // 141
 constexpr int kThumbnailView = 1;
 constexpr int16_t kObjectFlags = 12;
 constexpr int16_t kCameraObjectFlags = 1;
@@ -68,6 +84,8 @@ static_assert(sizeof(QuadVertex) == 28);
 
 TabPreviewView g_view;
 int g_slot = 1;
+MorphTable* g_faceTable = nullptr;
+CharacterRecord* g_faceRecord = nullptr;
 gfx::Light g_lights[2];
 gfx::VertexBuffer* g_quadBuffer = nullptr;
 
@@ -213,9 +231,11 @@ void LoadIdlePreview(int32_t visible) {
   ShowSlots(visible);
 }
 
+// A face preview whose eye model could not take a part leaves that part in
+// its slot, 141 included, so the slots of every loader go.
 void ClearTabPreview() {
   SetViewRenderCallback(g_slot, GetViewWindow(g_slot), nullptr);
-  for (int s = kItemSlot; s <= kStageModelSlot; ++s) {
+  for (int s = kItemSlot; s <= kSecondEyeSlot; ++s) {
     SetInstanceVisible(s, 0);
     FreeSlot(s);
   }
@@ -224,7 +244,7 @@ void ClearTabPreview() {
 
 void ResetTabPreview() {
   g_view.item = 0;
-  FreeSlots(kItemSlot, kStageModelSlot);
+  FreeSlots(kItemSlot, kSecondEyeSlot);
   g_view.state = kTabPreviewEmpty;
 }
 
@@ -366,6 +386,144 @@ void LoadCameraPreview(int32_t index, int32_t visible) {
   ResetViewFrameTime(kThumbnailView);
 }
 
+// [SECTION] The face
+
+namespace {
+
+constexpr int kEyeCategory = 3, kEyebrowCategory = 5, kMouthCategory = 6;
+constexpr int kFaceCategories[] = {kEyeCategory, kEyebrowCategory, kMouthCategory};
+constexpr char kEyeFolder[] = "data/eye/";
+constexpr char kEyebrowFolder[] = "data/eyebrow/";
+constexpr char kMouthFolder[] = "data/mouth/";
+constexpr uint32_t kSkinColour = 0xFFFFE8E6u;
+constexpr uint32_t kFaceSkinColour = 0xFFFFDDCCu;
+constexpr uint32_t kEyeColour = 0xFFFF0000u;
+constexpr uint32_t kEyebrowColour = 0xFF64577Bu;
+constexpr uint8_t kSkinBit = 1;
+// The blend's ease: these samples at equal steps over the blend's one second.
+constexpr double kFaceEase[] = {0.0, 0.05, 0.2, 0.8, 0.95, 1.0};
+constexpr int kFaceEaseSamples = 6;
+constexpr double kFaceBlendSeconds = 1.0;
+
+bool SameName(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b))) return false;
+  return *a == *b;
+}
+
+// An ARGB colour as the material's four colour floats (red, green, blue,
+// alpha, each byte / 255).
+void SetEntryColour(MaterialEntry& entry, uint32_t argb) {
+  auto channel = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF) / 255.0f; };
+  entry.SetColourAt(mtl::kTexColourAdjust, channel(16), channel(8), channel(0), channel(24));
+}
+
+// Skin materials take the skin colour; colour-linked ones the colour of
+// their part kind (body and mouth, eye, eyebrow); the rest keep theirs.
+void ColourFaceMaterials(int slot) {
+  MeshMaterialBlock* block = GetMeshMaterialBlock(slot);
+  if (!block || !GetSkinMeshSlot(slot)) return;
+  for (int i = 0; i < block->EntryCount(); ++i) {
+    MaterialEntry& entry = block->entries[i];
+    if (entry.ByteAt(mtl::kSkinFlags) & kSkinBit) {
+      SetEntryColour(entry, kSkinColour);
+      continue;
+    }
+    if (!entry.ByteAt(mtl::kColourLink)) continue;
+    switch (entry.Int32At(mtl::kColourCategory)) {
+      case 0:
+      case kMouthCategory: SetEntryColour(entry, kFaceSkinColour); break;
+      case kEyeCategory: SetEntryColour(entry, kEyeColour); break;
+      case kEyebrowCategory: SetEntryColour(entry, kEyebrowColour); break;
+      default: break;
+    }
+  }
+}
+
+void ColourNamedMaterials(int slot, const char* meshName, uint32_t argb) {
+  MeshMaterialBlock* block = GetMeshMaterialBlock(slot);
+  if (!block) return;
+  for (int i = 0; i < block->EntryCount(); ++i)
+    if (SameName(block->entries[i].MeshName(), meshName)) SetEntryColour(block->entries[i], argb);
+}
+
+// Morph target `morph` of the face editor's table for the category (numbers
+// outside a category's range name none).
+PartRecord* FaceTarget(int category, int32_t morph) {
+  const int start = MorphRangeStart(category);
+  if (!g_faceTable || start < 0 || morph < 0 || morph >= kMorphTargetsPerPart) return nullptr;
+  return g_faceTable->Slot(start + morph);
+}
+
+// The face's parts at the record's weights, then the weights one frame on
+// along the ease. The weight is taken after the frame's time is, so that it
+// is exactly 1 on the frame the time runs out and stays there.
+void StepFaceBlend() {
+  if (!g_faceTable || !g_faceRecord) return;
+  FacePartState state(g_faceRecord);
+  for (int category : kFaceCategories)
+    ApplyVertexMorph(GetPartRecord(0, category, state.Worn(category)), FaceTarget(category, state.Previous(category)),
+                     FaceTarget(category, state.Current(category)), state.Weight(category), kItemSlot);
+  double& remaining = g_view.faceBlendTime;
+  remaining = std::max(remaining - GetViewFrameTime(kThumbnailView), 0.0);
+  double weight = 1.0;
+  if (remaining > 0.0) {
+    const double position = (1.0 - remaining / kFaceBlendSeconds) * (kFaceEaseSamples - 1);
+    weight = std::clamp(CubicSplineAt(kFaceEase, kFaceEaseSamples, position), 0.0, 1.0);
+  }
+  for (int category : kFaceCategories) state.SetWeight(category, static_cast<float>(weight));
+}
+
+}  // namespace
+
+void LoadFacePreview(int32_t index, int32_t unused, PartRecord* parts) {
+  (void)unused;
+  g_view.item = index;
+  FreeSlots(kItemSlot, kSecondEyeSlot);
+  // Whatever the slots held is gone, whether or not a face comes in.
+  g_view.state = kTabPreviewEmpty;
+  if (!parts) return;
+
+  LoadPartMesh(kThumbnailView, kItemSlot, &parts[0], kEyeFolder, 0);
+  LoadPartMesh(kThumbnailView, kModelSlot, &parts[1], kEyebrowFolder, 0);
+  LoadPartMesh(kThumbnailView, kStageModelSlot, &parts[2], kMouthFolder, 0);
+  if (LoadPartMesh(kThumbnailView, kSecondEyeSlot, &parts[3], kEyeFolder, 0)) {
+    SetInstancePartType(kSecondEyeSlot, kEyeCategory);
+    // The merge renames the look part's mesh beside the eye's own of the
+    // same name; its materials and its morph layout follow the new name.
+    if (MeshMaterialBlock* block = GetMeshMaterialBlock(kSecondEyeSlot))
+      for (int i = 0; i < block->EntryCount(); ++i) block->entries[i].SetMeshName(kEyeLookFrameName);
+    parts[3].SetTextAt(part::kMaterialName, kMorphLayoutNameBytes, kEyeLookFrameName);
+  }
+  for (int s = kItemSlot; s <= kSecondEyeSlot; ++s) ColourFaceMaterials(s);
+
+  for (int s = kModelSlot; s <= kSecondEyeSlot; ++s) {
+    if (!GetSkinMeshSlot(s) || !GetSkinMeshSlot(kItemSlot)) continue;
+    // A merge that fails part-way has changed the eye's tree already: it
+    // goes with the part.
+    if (FrameHierarchiesFit(kItemSlot, s) && MergeMeshFrames(kItemSlot, s)) {
+      MergeMeshAnimation(kItemSlot, s);
+      MergeInstancePartInfo(kItemSlot, s);
+      FreeSlot(s);
+    } else {
+      FreeSlot(s);
+      FreeSlot(kItemSlot);
+    }
+  }
+  if (!GetSkinMeshSlot(kItemSlot)) return;
+  RebuildSkinMesh(kItemSlot);
+  SetViewCamera(0, 17.5, 5.5, 0, 17.5, 0);
+  SetThumbnailBackground(255, 255, 255);
+  g_view.state = kTabPreviewFace;
+}
+
+void SetFacePreviewData(MorphTable* table, CharacterRecord* face) {
+  g_faceTable = table;
+  g_faceRecord = face;
+}
+
+void SetFacePreviewBlendTime(double seconds) { g_view.faceBlendTime = seconds; }
+
 // [SECTION] Camera step
 
 namespace {
@@ -459,6 +617,9 @@ void UpdateTabPreviewCamera() {
   PreviewHost& host = GetPreviewHost();
   switch (host.SidePanelPage()) {
     case kPageFace:
+      StepFaceBlend();
+      g_view.depthFlag = 1;
+      break;
     case kPageDance: g_view.depthFlag = 1; break;
     case kPageEffect: g_view.depthFlag = 0; break;
     case kPageCamera:
@@ -466,6 +627,10 @@ void UpdateTabPreviewCamera() {
       g_view.depthFlag = 1;
       break;
     default: break;
+  }
+  if (GetSkinMeshSlot(kModelSlot)) {
+    ColourNamedMaterials(kModelSlot, "m_ey000_objeye", kEyeColour);
+    ColourNamedMaterials(kModelSlot, "DefaultLib3_eyebrow", kEyebrowColour);
   }
   if (host.CameraScenePreviewFlag()) return;
   if (host.PreviewCameraMode() && !host.IsCameraChangePending()) {
@@ -482,6 +647,9 @@ void UpdateTabPreviewCamera() {
 
 namespace {
 
+// "DepthFLGmake" goes through SetDepthMake, which also sets the engine's
+// byte beside it: the mesh draw reads the byte to tell the opaque pass (set)
+// from the translucent one, so the effect value alone would draw nothing.
 void Draw(int first, uint8_t advance, uint8_t passB) {
   DrawMeshInstances(g_slot, first, first + 1, 0, advance, 0, passB, 0, 0, 1.0f);
 }
@@ -563,7 +731,7 @@ void RenderThumbnailWindow() {
 
   const SceneTexture target = ThumbnailSceneTexture();
   MainEffect::SetTechnique(kTechT0);
-  MainEffect::SetInt(kFxDepthFLGmake, g_view.depthFlag);
+  SetDepthMake(g_view.depthFlag != 0);
   d->SetRenderTarget(0, target.surface);
   d->SetDepthStencilSurface(GetScreenTargets().lpRenderZ);
   const gfx::Viewport viewport{0, 0, kViewWidth, kViewHeight, 0.0f, 1.0f};
@@ -583,17 +751,17 @@ void RenderThumbnailWindow() {
   if (!GetSkinMeshSlot(kModelSlot)) {
     Draw(kItemSlot, 1, 0);
   } else if (host.SidePanelPage() == kPageEffect) {
-    MainEffect::SetInt(kFxDepthFLGmake, 1);
+    SetDepthMake(true);
     Draw(kStageModelSlot, 1, 0);
     Draw(kModelSlot, 1, 0);
-    MainEffect::SetInt(kFxDepthFLGmake, 0);
+    SetDepthMake(false);
     d->SetRenderState(gfx::rs::kZWriteEnable, 0);
     d->SetRenderState(gfx::rs::kZEnable, 1);
     Draw(kStageModelSlot, 0, 1);
     Draw(kItemSlot, 1, 1);
     EnableDepth();
   } else {
-    MainEffect::SetInt(kFxDepthFLGmake, 1);
+    SetDepthMake(true);
     Draw(kItemSlot, 1, 0);
     if (cameraScene) {
       DrawCharactersOver(true);
@@ -609,7 +777,7 @@ void RenderThumbnailWindow() {
       Draw(kModelSlot, 1, 0);
     }
     Draw(kStageModelSlot, 1, 0);
-    MainEffect::SetInt(kFxDepthFLGmake, 0);
+    SetDepthMake(false);
     Draw(kStageModelSlot, 0, 1);
     if (cameraScene)
       for (int c = 0; c < 3; ++c) {
@@ -649,6 +817,8 @@ TabPreviewView GetTabPreviewView() { return g_view; }
 void ResetTabPreviewView() {
   LostThumbnailWindow();
   g_view = TabPreviewView{};
+  g_faceTable = nullptr;
+  g_faceRecord = nullptr;
   g_slot = 1;
   g_cameraSetNames.clear();
 }

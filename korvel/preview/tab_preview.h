@@ -1,15 +1,21 @@
 // The tab preview: while the user presses on a thumbnail of the dance, effect
 // or camera tab, a small window follows the cursor and shows the item moving,
-// drawn by window render slot 1 from a mini-scene in slots 138..140 — a dance
+// drawn by window render slot 1 from a mini-scene in slots 138..141 — a dance
 // on the neutral model, an effect on the current stage beside the neutral
-// model, a camera move around the current stage. The view keeps its own
-// camera, lights and clear colour, and leaves the main preview's as they were.
+// model, a camera move around the current stage, or the face editor's face
+// (its parts merged into one model in 138) blending into a new expression.
+// The view keeps its own camera, lights and clear colour, and leaves the main
+// preview's as they were.
 //
 // User-interface thread only; the loaders run between frames, the render
 // callback under the frame lock and the scene lock.
 #pragma once
 
 #include <cstdint>
+
+class CharacterRecord;
+class MorphTable;
+class PartRecord;
 
 namespace korvel {
 
@@ -57,6 +63,22 @@ void LoadDancePreview(int32_t index, int32_t visible);
 void LoadEffectPreview(int32_t index, int32_t visible);
 void LoadCameraPreview(int32_t index, int32_t visible);
 
+// The face editor's face: parts points at four records in a row — eye,
+// eyebrow, mouth and the eye's look part — whose models are loaded into
+// 138..141, coloured, and merged into the eye's model in 138 (a part whose
+// tree does not fit takes the eye's model with it). The look record's first
+// container name becomes "m_ey_kuro", as the merge names its mesh. Null loads
+// nothing. The second argument is not used.
+void LoadFacePreview(int32_t index, int32_t unused, PartRecord* parts);
+// The face editor's morph targets and its face: a record whose first face
+// slot holds the worn eye, eyebrow and mouth parts, their previous and current
+// expressions and the blend weights, which the view blends and writes back
+// every frame. Either null switches the blend off. Neither is owned.
+void SetFacePreviewData(MorphTable* table, CharacterRecord* face);
+// Starts the face's blend towards its current expressions: over `seconds`
+// (the editor gives 1.0), or at once for 0.
+void SetFacePreviewBlendTime(double seconds);
+
 // Slot 1's callbacks, and their registration with the window.
 void RenderThumbnailWindow();
 int RestoreThumbnailWindow();
@@ -77,6 +99,7 @@ struct TabPreviewView {
   int32_t background[3] = {128, 128, 128};
   int32_t depthFlag = 1;
   int32_t customStep = 0;  // the custom camera path's step counter
+  double faceBlendTime = 1.0;  // seconds left of the face's blend
 };
 TabPreviewView GetTabPreviewView();
 // Everything back to the start values (tests).

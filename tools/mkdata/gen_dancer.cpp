@@ -3,7 +3,8 @@
 // ...; both in the vertex order the engine draws, xb_parts.h) with its
 // material list and texture animation table, and the whole default dancer in
 // one model, the neutral dancer of the tab preview
-// ("data/ui/Thumbnail/step_003.x"); models
+// ("data/ui/Thumbnail/step_003.x", and the binary "step_003.XB" that the tab
+// preview loads); models
 // with the ponytail get its bone physics file (".phy") beside them, and each
 // folder the tone textures its models' materials name (tone_textures.h).
 // Then the part records that list the parts (part_records.h).
@@ -58,7 +59,11 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
   for (const auto& [folder, files] : textures)
     for (const auto& [name, bytes] : files)
       if (!WriteContentFile(dataFolder, folder + "/" + name, bytes, error)) return false;
-  return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", WriteXText(dancer), error) &&
+  const std::string dancerText = WriteXText(dancer);
+  std::vector<std::uint8_t> dancerBinary;
+  return WriteContentFile(dataFolder, "ui/Thumbnail/step_003.x", dancerText, error) &&
+         BinaryModelImage(dancerText, &dancerBinary, error) &&
+         WriteContentFile(dataFolder, "ui/Thumbnail/step_003.XB", dancerBinary, error) &&
          WriteMaterialFiles(dataFolder, "ui/Thumbnail/step_003", dancer.meshes, error) &&
          WriteContentFile(dataFolder, "ui/Thumbnail/step_003.phy", MakePhysicsFile(PonytailPhysics()), error) &&
          WritePartRecords(dataFolder, parts, error);

@@ -3,14 +3,21 @@
 // sample scene of three dancers on the sample stage against its golden picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "fake_preview_host.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
+#include "engine/character/mesh_materials.h"
+#include "engine/character/part_record.h"
+#include "engine/character/parts_database.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_state.h"
@@ -21,9 +28,13 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/view_slots.h"
+#include "engine/model/face_part_state.h"
+#include "engine/model/frame_walk.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/mesh_slot_loading.h"
 #include "engine/model/mesh_slots.h"
+#include "engine/model/morph_table.h"
+#include "engine/model/skin_mesh.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/view/camera.h"
 #include "korvel/preview/character_scene.h"
@@ -55,11 +66,14 @@ constexpr int kW = 360, kH = 203;
 
 class PreviewFrame : public devicetest::EngineDeviceTest {
  protected:
+  // The render size the engine starts with (a fixture may choose its own).
+  int m_renderWidth = kW, m_renderHeight = kH;
+
   void SetUp() override {
     EngineDeviceTest::SetUp();
     os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(kW, kH);
-    SetBackBufferSize(kW, kH);
+    SetRenderSize(m_renderWidth, m_renderHeight);
+    SetBackBufferSize(m_renderWidth, m_renderHeight);
     ResetRenderSettings();
     ResetRendererState();
     ResetEngineStateTables();
@@ -74,7 +88,7 @@ class PreviewFrame : public devicetest::EngineDeviceTest {
     ResetRenderState();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(kW, kH);
+    m_main.Resize(m_renderWidth, m_renderHeight);
     SetViewRenderCallback(0, &m_main, nullptr);
     ASSERT_EQ(InitPreviewWindow(0), 1);
     SetFixedTimeStep(0.25);
@@ -360,7 +374,9 @@ TEST_F(SampleScene, ThreeDancersOnTheSampleStageMatchTheGoldenPicture) {
 class PagedHost : public testing::FakePreviewHost {
  public:
   int32_t SidePanelPage() override { return page; }
+  int32_t CameraScenePreviewFlag() override { return sceneFlag; }
   int32_t page = kPageEffect;
+  int32_t sceneFlag = 0;
 };
 
 class TabPreviewScene : public SampleScene {
@@ -413,7 +429,7 @@ TEST_F(TabPreviewScene, TwoEffectsInARowKeepTheModelAndStageAndTheViewLeavesTheL
   EXPECT_EQ(GetViewSlot(1)->render, nullptr);
 }
 
-TEST_F(TabPreviewScene, ADanceWithoutAMotionLeavesTheViewEmpty) {
+TEST_F(TabPreviewScene, ADanceWithoutAMotionLeavesTheViewEmptyAndOneWithAMotionShowsTheNeutralModel) {
   paged.page = kPageDance;
   m_catalog.danceItems[0].motionPath[0] = 0;
   LoadTabPreview(0, 1);
@@ -423,6 +439,149 @@ TEST_F(TabPreviewScene, ADanceWithoutAMotionLeavesTheViewEmpty) {
   EXPECT_NE(GetMeshInstance(138), nullptr);
   EXPECT_EQ(GetTabPreviewView().eye[2], 30.0);
   EXPECT_EQ(GetTabPreviewView().background[0], 0);
+
+  // The neutral model dances on the black ground of the view.
+  RegisterThumbnailWindowCallbacks(&m_windows[1]);
+  RenderThumbnailWindow();
+  gfx::Image frame;
+  ASSERT_FALSE(gfx::Failed(GetD3DDevice()->ReadSurface(ThumbnailSceneTexture().surface, &frame)));
+  size_t drawn = 0;
+  for (uint32_t y = 0; y < frame.height; ++y)
+    for (uint32_t x = 0; x < frame.width; ++x) drawn += (frame.Pixel(x, y) & 0xFFFFFF) != 0;
+  EXPECT_GT(drawn, size_t{frame.width} * frame.height / 50);
+}
+
+// [SECTION] The face editor's face
+
+class FacePreviewScene : public TabPreviewScene {
+ protected:
+  // The view draws into a 720 x 406 viewport: the scene textures take that
+  // size here, as they have in the program.
+  FacePreviewScene() {
+    m_renderWidth = 720;
+    m_renderHeight = 406;
+  }
+  void SetUp() override {
+    TabPreviewScene::SetUp();
+    paged.page = kPageFace;
+    for (int i = 0; i < 3; ++i) {
+      const PartRecord* from = GetPartRecord(0, kCategories[i], 0);
+      ASSERT_NE(from, nullptr);
+      std::memcpy(m_parts[i].Data(), from->Data(), part::kRecordBytes);
+      m_parts[i].SetInt32At(part::kDataSize, 0);
+    }
+    ASSERT_EQ(ReadDataFileExact("data/eye/D_000_V.XOJ", m_parts[3].Data(), part::kRecordBytes), S_OK);
+    m_parts[3].SetInt32At(part::kDataSize, 0);
+  }
+  void TearDown() override {
+    SetFacePreviewData(nullptr, nullptr);
+    TabPreviewScene::TearDown();
+  }
+  // The names of the containers of the model in the slot.
+  static std::vector<std::string> ContainerNames(int slot) {
+    std::vector<std::string> names;
+    CSkinMesh9* mesh = GetSkinMeshSlot(slot);
+    if (!mesh) return names;
+    WalkFramesChildrenFirst(mesh->GetFrameRoot(), [&](SkinFrame* f) {
+      return WalkContainers(f, [&](SkinMeshContainer* c) {
+        names.emplace_back(c->Name ? c->Name : "");
+        return true;
+      });
+    });
+    return names;
+  }
+  static std::vector<float> EyeVertices() {
+    std::vector<float> out;
+    WalkFramesChildrenFirst(GetSkinMeshSlot(138)->GetFrameRoot(), [&](SkinFrame* f) {
+      return WalkContainers(f, [&](SkinMeshContainer* c) {
+        if (std::strncmp(c->Name, "m_ey", 4) != 0 || std::strcmp(c->Name, "m_ey_kuro") == 0) return true;
+        const d3dx::Mesh* mesh = c->GetMesh();
+        const float* v = reinterpret_cast<const float*>(mesh->GetVertexData());
+        out.insert(out.end(), v, v + mesh->GetNumVertices() * mesh->GetNumBytesPerVertex() / 4);
+        return true;
+      });
+    });
+    return out;
+  }
+  static constexpr int kCategories[3] = {3, 5, 6};
+  PartRecord m_parts[4];
+};
+
+TEST_F(FacePreviewScene, TheFacePartsBecomeOneModelInTheItemSlotOnAWhiteGround) {
+  LoadTabPreview(0, 1);  // the face page has no catalogue loader
+  EXPECT_EQ(GetMeshInstance(138), nullptr);
+  LoadFacePreview(7, 0, m_parts);
+  const TabPreviewView v = GetTabPreviewView();
+  EXPECT_EQ(v.state, kTabPreviewFace);
+  EXPECT_EQ(v.item, 7);
+  ASSERT_NE(GetSkinMeshSlot(138), nullptr);
+  for (int s : {139, 140, 141}) EXPECT_EQ(GetSkinMeshSlot(s), nullptr) << s;
+  const std::vector<std::string> names = ContainerNames(138);
+  for (const char* name : {"DefaultLib3_eyebrow", "m_mo000_mouth", "m_ey_kuro"})
+    EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
+  EXPECT_TRUE(InstanceHasPartType(138, 3));
+  EXPECT_STREQ(m_parts[3].TextAt(part::kMaterialName, 128), "m_ey_kuro");
+  EXPECT_EQ(v.eye[1], 17.5);
+  EXPECT_EQ(v.eye[2], 5.5);
+  EXPECT_EQ(v.background[0], 255);
+
+  // The materials came along with the parts, coloured by what they are.
+  MeshMaterialBlock* block = GetMeshMaterialBlock(138);
+  int coloured = 0;
+  for (int i = 0; i < block->EntryCount(); ++i) {
+    const MaterialEntry& e = block->entries[i];
+    float c[4];
+    e.ColourAt(mtl::kTexColourAdjust, c);
+    if (e.ByteAt(mtl::kSkinFlags) & 1) {
+      EXPECT_FLOAT_EQ(c[1], 0xE8 / 255.0f) << e.MeshName();
+      ++coloured;
+    } else if (e.ByteAt(mtl::kColourLink) && e.Int32At(mtl::kColourCategory) == 5) {
+      EXPECT_FLOAT_EQ(c[0], 0x64 / 255.0f) << e.MeshName();
+      ++coloured;
+    }
+  }
+  EXPECT_GT(coloured, 0);
+
+  RegisterThumbnailWindowCallbacks(&m_windows[1]);
+  RenderThumbnailWindow();
+  // The scene as drawn, before it is composed into the slot's (small) window.
+  gfx::Image frame;
+  ASSERT_FALSE(gfx::Failed(GetD3DDevice()->ReadSurface(ThumbnailSceneTexture().surface, &frame)));
+  gfx::SaveImagePng(frame, fs::current_path() / "face_preview.png");
+  size_t white = 0, other = 0;
+  for (uint32_t y = 0; y < frame.height; ++y)
+    for (uint32_t x = 0; x < frame.width; ++x) ((frame.Pixel(x, y) & 0xFFFFFF) == 0xFFFFFF ? white : other)++;
+  EXPECT_GT(white, other) << "the white ground around the face";
+  EXPECT_GT(other, size_t{frame.width} * frame.height / 50) << "and the face in it";
+
+  ClearTabPreview();
+  EXPECT_EQ(GetSkinMeshSlot(138), nullptr);
+}
+
+TEST_F(FacePreviewScene, TheBlendMovesTheMergedEyeToTheNewExpression) {
+  MorphTable table;
+  for (int c : kCategories) LoadPartMorphsInto(&table, c, 0);
+  auto face = std::make_unique<CharacterRecord>();
+  FacePartState state(face.get());
+  LoadFacePreview(0, 0, m_parts);
+  ASSERT_NE(GetSkinMeshSlot(138), nullptr);
+  SetFacePreviewData(&table, face.get());
+  // Worn parts 0; the eye goes from expression 0 to 2 at once.
+  state.SetPrevious(3, 2);
+  state.SetCurrent(3, 2);
+  state.SetWeight(3, 1.0f);
+  SetFacePreviewBlendTime(0.0);
+  UpdateTabPreviewCamera();
+  const std::vector<float> atTwo = EyeVertices();
+  state.SetPrevious(3, 0);
+  state.SetCurrent(3, 0);
+  UpdateTabPreviewCamera();
+  const std::vector<float> atZero = EyeVertices();
+  ASSERT_FALSE(atZero.empty());
+  EXPECT_NE(atTwo, atZero);
+  state.SetCurrent(3, 2);
+  UpdateTabPreviewCamera();
+  EXPECT_EQ(EyeVertices(), atTwo) << "full weight shows the current expression alone";
 }
 
 }  // namespace

@@ -1,12 +1,20 @@
 // The tab preview's view camera without a device: the custom camera's step
 // counter, the fixed parts of a camera block, the hand-over of the main
-// camera to the idle pump, and the background colour.
+// camera to the idle pump, the face's blend weights, and the background
+// colour.
 #include "fake_preview_host.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/character/character_record.h"
+#include "engine/model/face_part_state.h"
+#include "engine/model/morph_table.h"
+#include "engine/model/view_frame_timer.h"
 #include "engine/view/camera.h"
 #include "korvel/preview/tab_preview.h"
+#include "platform/os/clock.h"
 
 namespace korvel {
 namespace {
@@ -107,6 +115,82 @@ TEST_F(TabPreviewCamera, TheMainCameraIsHandedToTheIdlePumpOnceWhileThePreviewCa
   host.sceneFlag = 1;  // the custom camera editor previews over the characters
   UpdateTabPreviewCamera();
   EXPECT_EQ(host.saves, 1);
+}
+
+// [SECTION] The face's blend
+
+class FaceBlend : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetTabPreviewView();
+    host.page = kPageFace;
+    os::SetClockForTesting(&clock);
+    SetTabPreviewReady();
+    SetFacePreviewData(&table, face.get());
+    ResetViewFrameTime(1);
+  }
+  void TearDown() override {
+    ResetTabPreviewView();
+    os::SetClockForTesting(nullptr);
+  }
+  // One thumbnail frame of `ms` milliseconds: the weight the face's eye
+  // carries afterwards.
+  float Frame(int ms) {
+    clock.AdvanceMilliseconds(ms);
+    MeasureViewFrameTime(1);
+    UpdateTabPreviewCamera();
+    return FacePartState(face.get()).Weight(3);
+  }
+
+  PendingCameraHost host;
+  os::TestClock clock;
+  MorphTable table;
+  std::unique_ptr<CharacterRecord> face = std::make_unique<CharacterRecord>();
+};
+
+TEST_F(FaceBlend, TheWeightEasesUpAndIsExactlyOneOnTheFrameTheTimeRunsOut) {
+  // Frames that do not divide the second evenly: the last one overshoots it.
+  for (int ms : {250, 300}) {
+    SCOPED_TRACE(ms);
+    SetFacePreviewBlendTime(1.0);
+    std::vector<float> weights;
+    std::vector<double> remaining;
+    for (int i = 0; i < 5; ++i) {
+      weights.push_back(Frame(ms));
+      remaining.push_back(GetTabPreviewView().faceBlendTime);
+    }
+    for (int i = 0; i < 5; ++i) {
+      SCOPED_TRACE(i);
+      if (remaining[i] > 0.0) {
+        EXPECT_LT(weights[i], 1.0f) << "full weight only once the time is up";
+        EXPECT_GT(weights[i], i == 0 ? 0.0f : weights[i - 1]);
+      } else {
+        EXPECT_EQ(weights[i], 1.0f);
+      }
+    }
+    EXPECT_EQ(remaining[3], 0.0) << "four frames cover the second";
+    EXPECT_GT(remaining[2], 0.0);
+  }
+  // Half-way the ease stands at its middle sample's level.
+  SetFacePreviewBlendTime(1.0);
+  Frame(500);
+  EXPECT_NEAR(FacePartState(face.get()).Weight(3), 0.5f, 1e-6f);
+}
+
+TEST_F(FaceBlend, AllThreePartsTakeTheWeightAndABlendOfNoTimeShowsTheFaceAtOnce) {
+  SetFacePreviewBlendTime(0.0);
+  Frame(16);
+  FacePartState state(face.get());
+  for (int category : {3, 5, 6}) EXPECT_EQ(state.Weight(category), 1.0f) << category;
+  EXPECT_EQ(state.Weight(4), 0.0f) << "the cheek keeps its weight";
+
+  // Without the editor's data nothing is written.
+  state.SetWeight(3, 0.25f);
+  SetFacePreviewData(nullptr, face.get());
+  SetFacePreviewBlendTime(1.0);
+  Frame(250);
+  EXPECT_EQ(state.Weight(3), 0.25f);
+  EXPECT_EQ(GetTabPreviewView().faceBlendTime, 1.0);
 }
 
 TEST(TabPreviewBackground, OnlyTheLowEightBitsOfEachChannelCount) {

@@ -224,11 +224,17 @@ void LoadTabPreview(int32_t index, int32_t visible) {
   }
 }
 
+// The slots are empty once freed, so the neutral model must load whatever the
+// state said; afterwards the scene holds what the camera loader leaves beside
+// a camera (the model in 139, the stage in 140), and the state says so: a
+// dance or an effect then rebuilds its slots instead of trusting 138.
 void LoadIdlePreview(int32_t visible) {
   FreeSlots(kItemSlot, kStageModelSlot);
+  g_view.state = kTabPreviewEmpty;
   LoadIdleModel(1);
   LoadStageModel();
   ShowSlots(visible);
+  g_view.state = kTabPreviewCamera;
 }
 
 // A face preview whose eye model could not take a part leaves that part in
@@ -345,6 +351,8 @@ void LoadCameraPreview(int32_t index, int32_t visible) {
     FormatCameraFilePath(path, sizeof path, set, "_AC.x");
     if (d3dx::Failed(LoadSkinMesh(path, kItemSlot, 0))) {
       FreeSlot(kItemSlot);
+      // The slots went with the old scene: the next loader builds afresh.
+      g_view.state = kTabPreviewEmpty;
       return;
     }
     PlaceObject(kItemSlot, kItemSlot, kCameraObjectFlags, 0);
@@ -689,6 +697,7 @@ void ComposeToWindow(const SceneTexture& scene) {
     d->SetTexture(0, scene.texture);
     d->SetTextureStageState(1, gfx::tss::kColorOp, gfx::top::kDisable);
     d->SetTextureStageState(1, gfx::tss::kAlphaOp, gfx::top::kDisable);
+    // The engine keeps no left-handed switch: the quad never flips.
     d->SetRenderState(gfx::rs::kCullMode, gfx::cull::kCcw);
     d->SetStreamSource(0, g_quadBuffer, 0, sizeof(QuadVertex));
     d->DrawPrimitive(gfx::prim::kTriangleStrip, 0, 2);
@@ -782,7 +791,10 @@ void RenderThumbnailWindow() {
     if (cameraScene)
       for (int c = 0; c < 3; ++c) {
         const int body = CharacterBodySlot(c);
-        if (GetSkinMeshSlot(body) && IsInstanceVisible(body)) Draw(body, 0, 1);
+        if (!GetSkinMeshSlot(body) || !IsInstanceVisible(body)) continue;
+        // Every instance of the character: its slots run up to the next one's.
+        const int end = c + 1 < 3 ? CharacterBodySlot(c + 1) : kTabPreviewFirstSlot;
+        DrawMeshInstances(g_slot, body, end, 0, 0, 0, 1, 0, 0, 1.0f);
       }
   }
   ComposeToWindow(target);
@@ -810,6 +822,10 @@ void LostThumbnailCallback() { LostThumbnailWindow(); }
 void RegisterThumbnailWindowCallbacks(void* window) {
   SetViewCallbacks(g_slot, static_cast<ViewWindow>(window), RenderThumbnailWindow, RestoreThumbnailCallback,
                    LostThumbnailCallback);
+}
+
+void ReleaseThumbnailWindow(void* window) {
+  if (window && GetViewWindow(g_slot) == static_cast<ViewWindow>(window)) SetViewRenderCallback(g_slot, nullptr, nullptr);
 }
 
 TabPreviewView GetTabPreviewView() { return g_view; }

@@ -84,6 +84,10 @@ void RenderThumbnailWindow();
 int RestoreThumbnailWindow();
 int LostThumbnailWindow();
 void RegisterThumbnailWindowCallbacks(void* window);
+// Slot 1 lets go of a window that is closing or going away: when the slot
+// still presents into it, its window and callbacks are cleared, so that no
+// frame is presented into a window that no longer exists.
+void ReleaseThumbnailWindow(void* window);
 
 // The view's camera for this frame, from the page and the shown camera;
 // hands the main camera to the idle pump while the preview camera is on.

@@ -15,6 +15,7 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/preview/tab_preview.h"
 #include "korvel/scene/custom_camera_motion.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/main_frame.h"
@@ -24,6 +25,7 @@ namespace korvel::shell {
 namespace {
 
 constexpr int kPreviewSlot = 0;
+constexpr int kThumbnailSlot = 1;
 bool g_deviceStarted = false;
 
 // The application object's side of what the scene operations ask.
@@ -99,6 +101,10 @@ bool StartPreviewDevice(ViewWindow window) {
   }
   korvel::InitPreviewWindow(kPreviewSlot);
   korvel::RegisterPreviewWindowCallbacks(window);
+  // The tab pages' thumbnail window draws through slot 1 from now on; the
+  // catalogue is in the engine, so the motion buffers it was read from go.
+  if (!korvel::InitThumbnailWindow(kThumbnailSlot)) EngineTrace("the thumbnail window slot has no back buffer\n");
+  korvel::SetTabPreviewReady();
   return true;
 }
 

@@ -451,6 +451,20 @@ TEST_F(TabPreviewScene, ADanceWithoutAMotionLeavesTheViewEmptyAndOneWithAMotionS
   EXPECT_GT(drawn, size_t{frame.width} * frame.height / 50);
 }
 
+TEST_F(TabPreviewScene, AfterTheIdleSceneOfACustomCameraADanceLoadsItsOwnModelAgain) {
+  paged.page = kPageDance;
+  LoadTabPreview(1, 1);
+  ASSERT_EQ(GetTabPreviewView().state, kTabPreviewNeutralModel);
+  LoadIdlePreview(1);
+  EXPECT_EQ(GetSkinMeshSlot(138), nullptr);
+  EXPECT_NE(GetSkinMeshSlot(139), nullptr) << "the neutral model beside the camera";
+  EXPECT_NE(GetSkinMeshSlot(140), nullptr) << "and the stage";
+  LoadTabPreview(1, 1);
+  EXPECT_NE(GetSkinMeshSlot(138), nullptr) << "the dance has its model";
+  EXPECT_EQ(GetSkinMeshSlot(139), nullptr);
+  EXPECT_EQ(GetSkinMeshSlot(140), nullptr);
+}
+
 // [SECTION] The face editor's face
 
 class FacePreviewScene : public TabPreviewScene {

@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "engine/character/character_record.h"
+#include "engine/graphics/view_slots.h"
 #include "engine/model/face_part_state.h"
 #include "engine/model/morph_table.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/view/camera.h"
 #include "korvel/preview/tab_preview.h"
+#include "korvel/preview/thumbnail_drag.h"
 #include "platform/os/clock.h"
 
 namespace korvel {
@@ -191,6 +193,49 @@ TEST_F(FaceBlend, AllThreePartsTakeTheWeightAndABlendOfNoTimeShowsTheFaceAtOnce)
   Frame(250);
   EXPECT_EQ(state.Weight(3), 0.25f);
   EXPECT_EQ(GetTabPreviewView().faceBlendTime, 1.0);
+}
+
+TEST(ThumbnailWindowSlot, AClosingWindowIsForgottenOnlyWhenTheSlotStillPresentsIntoIt) {
+  ResetTabPreviewView();
+  int first = 0, second = 0;
+  RegisterThumbnailWindowCallbacks(&first);
+  ReleaseThumbnailWindow(&second);
+  EXPECT_EQ(GetViewWindow(1), reinterpret_cast<ViewWindow>(&first));
+  EXPECT_NE(GetViewSlot(1)->render, nullptr);
+  ReleaseThumbnailWindow(&first);
+  EXPECT_EQ(GetViewWindow(1), nullptr);
+  EXPECT_EQ(GetViewSlot(1)->render, nullptr);
+  EXPECT_EQ(GetViewSlot(1)->lost, nullptr);
+}
+
+TEST(ThumbnailWindowSlot, TheDragWindowFollowsTheCursorAndShowsOnceItLeftTheGrabPoint) {
+  ResetTabPreviewView();
+  int window = 0;
+  ThumbnailDrag drag;
+  drag.Begin(100, 40, &window);
+  EXPECT_EQ(GetViewWindow(1), reinterpret_cast<ViewWindow>(&window));
+  EXPECT_NE(GetViewSlot(1)->render, nullptr);
+  struct Move {
+    int x, y;
+    bool shown;
+  };
+  // A press that does not move shows nothing; once shown, the window stays
+  // up even back on the grab point.
+  for (const Move& m : {Move{100, 40, false}, Move{100, 40, false}, Move{103, 41, true}, Move{100, 40, true}}) {
+    const ThumbnailDragStep step = drag.Follow(m.x, m.y);
+    EXPECT_EQ(step.x, m.x);
+    EXPECT_EQ(step.y, m.y);
+    EXPECT_EQ(step.show, m.shown) << m.x << "," << m.y;
+  }
+  drag.End();
+  EXPECT_FALSE(drag.IsActive());
+  EXPECT_EQ(GetViewWindow(1), nullptr);
+  EXPECT_FALSE(drag.Follow(200, 200).show) << "no drag, no window";
+
+  // A new drag starts hidden again.
+  drag.Begin(5, 5, &window);
+  EXPECT_FALSE(drag.Follow(5, 5).show);
+  drag.End();
 }
 
 TEST(TabPreviewBackground, OnlyTheLowEightBitsOfEachChannelCount) {

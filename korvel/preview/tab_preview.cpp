@@ -36,6 +36,7 @@
 #include "engine/model/morph_table.h"
 #include "engine/model/part_mesh_loading.h"
 #include "engine/model/skin_frame.h"
+#include "engine/model/skin_mesh.h"
 #include "engine/model/vertex_morph.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/util/math_functions.h"
@@ -72,6 +73,10 @@ constexpr char kUiFolder[] = "data/ui/";
 constexpr char kNeutralModel[] = "Thumbnail/step_003.XB";
 constexpr char kIdleMotion[] = "data/mot/taiki_mo.anm";
 constexpr char kHeadFrame[] = "DanceBiped_HeadEnd";
+// The controller a neutral model without one gets: room for every bone of a
+// dancer and for the idle motion beside a dance.
+constexpr uint32_t kNeutralModelOutputs = 256;
+constexpr uint32_t kNeutralModelSets = 4;
 constexpr uint32_t kViewWidth = 720, kViewHeight = 406;
 constexpr uint32_t kQuadFvf = 0x144;
 
@@ -133,6 +138,21 @@ void PlaceObject(int slot, int meshSlot, int16_t flags, int16_t secondMode) {
   SetInstanceView(slot, kThumbnailView);
 }
 
+// A neutral model whose file brings no animation of its own gets a
+// controller made for the idle motion before its instance is made: the
+// instance then has an output for every bone the motions move, and the idle
+// pose and the dances play on it.
+void GiveModelAController(int slot, const char* image, uint32_t size) {
+  CSkinMesh9* mesh = GetSkinMeshSlot(slot);
+  if (!mesh || mesh->GetAnimationController()) return;
+  if (d3dx::Failed(CreateMeshAnimationController(slot, kNeutralModelOutputs, kNeutralModelSets, 2, 0))) return;
+  float displacement[9] = {}, length = 0;
+  d3dx::KeyframedAnimationSet* set = MeshLoadAnimetionSetInMemory(slot, image, size, kIdleMotion, displacement, &length);
+  if (!set) return;
+  MeshSetupAnimationSets(slot, 1, &set);
+  set->Release();
+}
+
 // The neutral model standing in its idle pose in slot 138 + n; nothing while
 // the neutral model already stands in 138.
 void LoadIdleModel(int n) {
@@ -143,12 +163,14 @@ void LoadIdleModel(int n) {
   char path[64];
   std::snprintf(path, sizeof path, "%s%s", kUiFolder, kNeutralModel);
   LoadSkinMesh(path, slot, 0);
+  char* image = nullptr;
+  uint32_t size = 0;
+  const bool idle = LoadDataFile(kIdleMotion, &image, &size) == 0;
+  if (idle) GiveModelAController(slot, image, size);
   PlaceObject(slot, slot, kObjectFlags, 2);
   SetInstanceVisible(slot, 0);
   SetInstanceBaseSpeed(slot, kEffectBaseSpeed);
-  char* image = nullptr;
-  uint32_t size = 0;
-  if (LoadDataFile(kIdleMotion, &image, &size) == 0) {
+  if (idle) {
     float displacement[9] = {}, length = 0;
     InstanceRegisterAnimationSetByNameInMemory(slot, kIdleMotion, image, size, displacement, &length, nullptr,
                                                kLoopPlayback);

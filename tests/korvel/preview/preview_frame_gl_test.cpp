@@ -440,6 +440,15 @@ TEST_F(TabPreviewScene, ADanceWithoutAMotionLeavesTheViewEmptyAndOneWithAMotionS
   EXPECT_EQ(GetTabPreviewView().eye[2], 30.0);
   EXPECT_EQ(GetTabPreviewView().background[0], 0);
 
+  // The sample's neutral model brings no animation of its own: it is given a
+  // controller, on which the dance plays.
+  ASSERT_NE(GetMeshInstance(138)->GetController(), nullptr);
+  d3dx::KeyframedAnimationSet* dance = nullptr;
+  ASSERT_FALSE(d3dx::Failed(GetMeshInstance(138)->GetController()->GetTrackAnimationSet(0, &dance)));
+  ASSERT_NE(dance, nullptr);
+  EXPECT_GT(dance->GetNumAnimations(), 10u) << "the dancer's bones";
+  dance->Release();
+
   // The neutral model dances on the black ground of the view.
   RegisterThumbnailWindowCallbacks(&m_windows[1]);
   RenderThumbnailWindow();

@@ -45,6 +45,7 @@
 #include "engine/scene/scene_objects.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
+#include "engine/view/mirror_flag.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/preview_host.h"
@@ -719,8 +720,8 @@ void ComposeToWindow(const SceneTexture& scene) {
     d->SetTexture(0, scene.texture);
     d->SetTextureStageState(1, gfx::tss::kColorOp, gfx::top::kDisable);
     d->SetTextureStageState(1, gfx::tss::kAlphaOp, gfx::top::kDisable);
-    // The engine keeps no left-handed switch: the quad never flips.
-    d->SetRenderState(gfx::rs::kCullMode, gfx::cull::kCcw);
+    // The engine's handedness byte turns the quad's winding over.
+    d->SetRenderState(gfx::rs::kCullMode, GetMirrorFlag() ? gfx::cull::kCw : gfx::cull::kCcw);
     d->SetStreamSource(0, g_quadBuffer, 0, sizeof(QuadVertex));
     d->DrawPrimitive(gfx::prim::kTriangleStrip, 0, 2);
     d->SetTexture(0, nullptr);

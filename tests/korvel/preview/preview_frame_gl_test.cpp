@@ -581,6 +581,19 @@ TEST_F(FacePreviewScene, TheFacePartsBecomeOneModelInTheItemSlotOnAWhiteGround) 
   EXPECT_EQ(GetSkinMeshSlot(138), nullptr);
 }
 
+TEST_F(FacePreviewScene, WithoutAnEyeThePartsStayApartAndTheEndOfTheDragFreesThemAll) {
+  m_parts[0].Clear();  // no eye to merge into
+  LoadFacePreview(0, 0, m_parts);
+  EXPECT_EQ(GetSkinMeshSlot(138), nullptr);
+  for (int s : {139, 140, 141}) EXPECT_NE(GetSkinMeshSlot(s), nullptr) << s;
+  EXPECT_EQ(GetTabPreviewView().state, kTabPreviewEmpty) << "no face was built";
+  ClearTabPreview();
+  for (int s : {138, 139, 140, 141}) EXPECT_EQ(GetSkinMeshSlot(s), nullptr) << s;
+
+  LoadFacePreview(0, 0, nullptr);
+  EXPECT_EQ(GetTabPreviewView().state, kTabPreviewEmpty);
+}
+
 TEST_F(FacePreviewScene, TheBlendMovesTheMergedEyeToTheNewExpression) {
   MorphTable table;
   for (int c : kCategories) LoadPartMorphsInto(&table, c, 0);

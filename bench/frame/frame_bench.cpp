@@ -1,32 +1,53 @@
 // Figures for the frame renderer: frames per second of RenderFrame with three
-// sample dancers on the sample stage at 720 x 406, with the stage switches the
-// dance editor's preview sets, under (a) every setting off,
-// (b) shadows and anti-aliasing x2, (c) every setting on, and the share of
-// each step of the frame.
+// sample characters, each assembled from its parts into one body mesh, dancing
+// on the sample stage at 720 x 406 with bone physics on, with the stage
+// switches the dance editor's preview sets, under (a) every setting off,
+// (b) shadows and anti-aliasing x2, (c) every setting on; the share of each
+// step of the frame; and, in the same run, the raw reference: one skinned
+// mesh of 20,000 triangles and nothing else. Each figure is the median of
+// several runs with their range; (a) is also given as a ratio to the
+// reference, measured run by run, so that a busy machine shows in both alike.
 //
-// Usage: bench_frame [data folder] [frames] [setups]   (default: $TEVORA_SAMPLE_DATA,
-// else the bin/data folder beside the bench folder; 60 frames; setups "abc",
-// any of the letters, so that a profiler can watch one setup alone).
+// Usage: bench_frame [data folder] [frames] [setups] [runs]   (default:
+// $TEVORA_SAMPLE_DATA, else the bin/data folder beside the bench folder;
+// 40 frames a run; setups "abc", any of the letters, and "r" for the raw
+// reference alone, so that a profiler can watch one setup alone; 5 runs).
+// LP_NUM_THREADS sets llvmpipe's threads.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/frame/skinned_reference.h"
 #include "bench/sample_data_folder.h"
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/data_tables.h"
 #include "engine/graphics/device.h"
-#include "engine/runtime/engine_startup.h"
 #include "engine/graphics/effect_buffers.h"
-#include "engine/render/frame_renderer.h"
+#include "engine/graphics/engine_state.h"
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/view_slots.h"
+#include "engine/model/character_assembly.h"
+#include "engine/model/instance_slots.h"
+#include "engine/model/mesh_slot_loading.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/skin_mesh_instance.h"
+#include "engine/model/view_frame_timer.h"
+#include "engine/package/data_file.h"
+#include "engine/package/package_list.h"
+#include "engine/render/frame_renderer.h"
+#include "engine/runtime/engine_startup.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/egl_context.h"
 #include "platform/gfx/present_target.h"
@@ -36,7 +57,7 @@
 namespace {
 
 constexpr int kWidth = 720, kHeight = 406;
-constexpr int kDancers = 3, kSlotsPerDancer = 20, kStageSlot = 250;
+constexpr int kCharacters = 3, kSlotsPerCharacter = 20, kStageSlot = 250, kReferenceSlot = 240;
 constexpr int32_t kNoGaze[3] = {0, 0, 0};
 
 using Clock = std::chrono::steady_clock;
@@ -55,6 +76,30 @@ struct Setup {
 };
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+std::string Load() {
+  double load[3] = {};
+  if (getloadavg(load, 3) != 3) return "load unknown";
+  char text[64];
+  std::snprintf(text, sizeof text, "load %.2f %.2f %.2f", load[0], load[1], load[2]);
+  return text;
+}
+
+// Median and range of a set of figures.
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  Spread s;
+  if (v.empty()) return s;
+  const size_t n = v.size();
+  s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+  s.low = v.front();
+  s.high = v.back();
+  return s;
+}
 
 // The step times of one frame: each mark waits for the GPU, so that a step's
 // time is its own drawing's.
@@ -81,6 +126,27 @@ void RenderOne() {
   device->EndScene();
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Frames per second of `frames` calls of draw, waited for to the end, and
+// the submitting thread's own processor time a frame (in *cpuMs): the part
+// of the frame that other work on the machine does not stretch.
+template <typename Draw>
+double Rate(int frames, Draw draw, double* cpuMs) {
+  glFinish();
+  const double c0 = ThreadCpuMs();
+  const Clock::time_point t0 = Clock::now();
+  for (int i = 0; i < frames; ++i) draw();
+  glFinish();
+  const double wall = Ms(t0, Clock::now());
+  *cpuMs = (ThreadCpuMs() - c0) / frames;
+  return 1000.0 * frames / wall;
+}
+
 void Apply(const Setup& s) {
   FreeAllDropShadowMaps();
   FreeEffectBuffers();
@@ -93,19 +159,82 @@ void Apply(const Setup& s) {
   r.AntiAliasSetting = s.antiAlias;
   r.BlurSetting = s.blur;
   SetMultiSampleFlag(0);
+  // What the dance editor's settings ask for: 512 with shadows (the size
+  // chosen for the device), 256 without.
   SetShadowMapWidth(s.shadow ? 512 : 256);
   SetShadowMapHeight(s.shadow ? 512 : 256);
   AllocEffectBuffers(s.factor);
   AllocAllDropShadowMaps();
 }
 
+// The dance as the body's one set, cloned into its instance.
+bool PutDanceOnBody(int body, double offset, std::string* error) {
+  char* image = nullptr;
+  std::uint32_t size = 0;
+  if (LoadDataFile("data/mot/dance_001.anm", &image, &size) != 0) {
+    *error = "cannot read the dance";
+    return false;
+  }
+  CreateMeshAnimationController(body, 256, 4, 2, 0);
+  float displacement[9] = {}, length = 0;
+  d3dx::KeyframedAnimationSet* set = MeshLoadAnimetionSetInMemory(body, image, size, "dance", displacement, &length);
+  FreeDataFile(&image);
+  if (!set) {
+    *error = "cannot build the dance";
+    return false;
+  }
+  MeshSetupAnimationSets(body, 1, &set);
+  // The instance was made before the body had a controller: it clones the
+  // new one (with the dance's outputs) and takes the dance as its set 0.
+  if (!GetMeshInstance(body)->InitController()) {
+    set->Release();
+    *error = "no controller for the body";
+    return false;
+  }
+  InstanceSetupAnimetionSets(body, 1, &set);
+  set->Release();
+  SetInstanceAnimationSet(body, 0);
+  PlayInstanceAnimation(body);
+  InstanceSetAnimetionOffs(body, offset);
+  return true;
+}
+
+// Character c assembled from the default character's parts into slots from
+// c * kSlotsPerCharacter on, dancing at x. The end of its slots, or -1.
+int LoadCharacter(int c, float x, std::string* error) {
+  CharacterRecord record;
+  ResetCharacterRecord(&record);
+  CopyCharacterRecordIn(c, &record);
+  const int body = c * kSlotsPerCharacter;
+  const int end = LoadCharacterParts(0, body, c);
+  if (end <= body || !GetMeshInstance(body)) {
+    *error = "character " + std::to_string(c) + " does not assemble";
+    return -1;
+  }
+  if (!PutDanceOnBody(body, 0.5 * c, error)) return -1;
+  SetInstancePosition(body, x, 0, 0);
+  SetInstanceVisible(body, 1);
+  return end;
+}
+
+void PrintSpread(const char* what, const Spread& s, const char* unit) {
+  std::printf("%s: %.1f %s (median; range %.1f .. %.1f)", what, s.median, unit, s.low, s.high);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
-  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
   const std::string chosen = argc > 3 ? argv[3] : "abc";
+  const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
   os::SetAppFolderForTesting(data.parent_path());
+  os::ClearDataPathCache();
+  const std::filesystem::path pacs = data.parent_path() / "pacdat";
+  if (MountPackageFiles({(pacs / "sample_content.pac").string(), (pacs / "characters.pac").string()}) != S_OK) {
+    std::printf("the sample packages under %s do not mount\n", pacs.string().c_str());
+    return 1;
+  }
 
   NoWindow window;
   SetBackBufferSize(kWidth, kHeight);
@@ -115,41 +244,90 @@ int main(int argc, char** argv) {
     std::printf("the engine does not start (data under %s?)\n", data.string().c_str());
     return 1;
   }
+  if (LoadEngineDataTables() != S_OK) {
+    std::printf("the engine's data tables do not load\n");
+    return 1;
+  }
   AllocEffectBuffers(1);
-  std::vector<SampleDancer> dancers(kDancers);
   std::string error;
-  for (int d = 0; d < kDancers; ++d) {
-    if (!LoadSampleDancer(d * kSlotsPerDancer, d, (d - 1) * 12.0f, "data/mot/dance_001.anm", &dancers[d], &error)) {
+  std::vector<int> ends;
+  for (int c = 0; c < kCharacters; ++c) {
+    const int end = LoadCharacter(c, (c - 1) * 12.0f, &error);
+    if (end < 0) {
       std::printf("%s\n", error.c_str());
       return 1;
     }
-    PoseSampleDancer(dancers[d], 0.5 * d);
+    ends.push_back(end);
   }
   if (!LoadSampleStage(kStageSlot, &error)) {
     std::printf("%s\n", error.c_str());
     return 1;
   }
   PlaceSampleCamera();
+  SetEnginePhysicsFlag(1);
+  SetFixedTimeStep(1.0 / 60);
   SetViewRenderCallback(0, &window, nullptr);  // the preview's window: the projection's aspect
-  std::printf("RenderFrame, three sample dancers on the sample stage, %d x %d, %d frames (%s)\n", kWidth, kHeight,
-              frames, gfx::ContextDescription().c_str());
+
+  SkinnedReference reference;
+  if (!reference.Build(GetD3DDevice(), kReferenceSlot, &error)) {
+    std::printf("%s\n", error.c_str());
+    return 1;
+  }
+  auto drawReference = [&] {
+    ScreenTargets& st = GetScreenTargets();
+    reference.Draw(st.targets[MAIN_FRAME_MAIN].surface, st.lpRenderZ);
+  };
+
+  std::printf("RenderFrame, three assembled sample characters on the sample stage, %d x %d, %d runs of %d frames (%s)\n",
+              kWidth, kHeight, runs, frames, gfx::ContextDescription().c_str());
 
   const Setup setups[] = {
       {"(a) every setting off", 1, false, false, false, false, false, false},
       {"(b) shadows, anti-aliasing x2", 2, true, false, false, false, true, false},
       {"(c) every setting on, anti-aliasing x2", 2, true, true, true, true, true, true},
   };
+  if (chosen.find('r') != std::string::npos) {
+    Apply(setups[0]);
+    for (int run = 0; run < runs; ++run) {
+      double ms = 0;
+      const double fps = Rate(frames, drawReference, &ms);
+      std::printf("(r) the raw reference alone: %.1f fps, %.2f ms of the submitting thread a frame\n", fps, ms);
+    }
+  }
   for (const Setup& s : setups) {
     if (chosen.find(s.name[1]) == std::string::npos) continue;
     Apply(s);
     for (int i = 0; i < 5; ++i) RenderOne();  // programs built, buffers touched
-    glFinish();
-    const Clock::time_point t0 = Clock::now();
-    for (int i = 0; i < frames; ++i) RenderOne();
-    glFinish();
-    const double ms = Ms(t0, Clock::now()) / frames;
-    std::printf("%s: %.1f fps (%.1f ms a frame; factor %d, shadow maps %d x %d)\n", s.name, 1000.0 / ms, ms,
-                AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight());
+    const bool withReference = s.name[1] == 'a';
+    if (withReference)
+      for (int i = 0; i < 5; ++i) drawReference();
+    const std::string loadBefore = Load();
+    std::vector<double> fps, cpu, referenceFps, referenceCpu, ratio;
+    for (int run = 0; run < runs; ++run) {
+      double ms = 0;
+      fps.push_back(Rate(frames, RenderOne, &ms));
+      cpu.push_back(ms);
+      if (withReference) {
+        referenceFps.push_back(Rate(frames, drawReference, &ms));
+        referenceCpu.push_back(ms);
+        ratio.push_back(fps.back() / referenceFps.back());
+      }
+    }
+    const Spread f = SpreadOf(fps);
+    PrintSpread(s.name, f, "fps");
+    std::printf(", %.1f ms a frame; factor %d, shadow maps %d x %d; %s, then %s\n", 1000.0 / f.median,
+                AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight(), loadBefore.c_str(), Load().c_str());
+    PrintSpread("    submitting thread's processor time", SpreadOf(cpu), "ms a frame");
+    std::printf("\n");
+    if (withReference) {
+      PrintSpread("    raw reference, one skinned mesh of 20,000 triangles", SpreadOf(referenceFps), "fps");
+      std::printf("\n");
+      PrintSpread("    its submitting thread's processor time", SpreadOf(referenceCpu), "ms a frame");
+      std::printf("\n");
+      const Spread r = SpreadOf(ratio);
+      std::printf("    ratio of (a) to the reference, run by run: %.2f (median; range %.2f .. %.2f)\n", r.median, r.low,
+                  r.high);
+    }
 
     g_stepMs.clear();
     SetFrameStepObserver(MarkStep);
@@ -165,8 +343,17 @@ int main(int argc, char** argv) {
       std::printf("    %-28s %5.1f %%  (%.2f ms)\n", step.c_str(), 100.0 * t / total, t / timed);
   }
 
-  for (const SampleDancer& d : dancers) FreeSampleDancer(d);
+  SetEnginePhysicsFlag(0);
+  for (int c = 0; c < kCharacters; ++c)
+    for (int slot = c * kSlotsPerCharacter; slot < ends[c]; ++slot) {
+      DeleteMeshInstance(slot);
+      FreeSkinMeshSlot(slot);
+    }
+  DeleteMeshInstance(kStageSlot);
+  FreeSkinMeshSlot(kStageSlot);
   FreeEffectBuffers();
+  ClearAllDataTables();
   ShutdownEngine();
+  UnmountPackages();
   return 0;
 }

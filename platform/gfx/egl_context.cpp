@@ -3,6 +3,8 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <mutex>
 
@@ -30,7 +32,22 @@ EGLDisplay OpenDisplay() {
   return eglGetDisplay(EGL_DEFAULT_DISPLAY);
 }
 
+// A software rasteriser (Mesa's llvmpipe) allocates its vertex buffers for
+// every draw, hundreds of KiB each, and frees them when the draw is done.
+// glibc serves blocks that large straight from the kernel and gives them back
+// on free, and gives back the top of the heap once 128 KiB of it is free: each
+// draw then faults its buffers in again page by page, which took longer than
+// the drawing itself. Blocks up to 32 MiB come from the heap instead, and the
+// heap keeps up to 64 MiB free for the next draw.
+void KeepDrawBuffersInHeap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
 bool Create(ContextState& s) {
+  KeepDrawBuffersInHeap();
   s.display = OpenDisplay();
   EGLint major = 0, minor = 0;
   if (s.display == EGL_NO_DISPLAY || !eglInitialize(s.display, &major, &minor)) {

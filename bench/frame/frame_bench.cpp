@@ -126,24 +126,31 @@ void RenderOne() {
   device->EndScene();
 }
 
-double ThreadCpuMs() {
+double CpuMs(clockid_t clock) {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(clock, &t);
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+struct CpuTimes {
+  double submitting = 0;  // the thread that draws
+  double others = 0;      // the rasteriser's and the engine's worker threads
+};
+
 // Frames per second of `frames` calls of draw, waited for to the end, and
-// the submitting thread's own processor time a frame (in *cpuMs): the part
-// of the frame that other work on the machine does not stretch.
+// the processor time a frame (in *cpu): figures that other work on the
+// machine does not stretch.
 template <typename Draw>
-double Rate(int frames, Draw draw, double* cpuMs) {
+double Rate(int frames, Draw draw, CpuTimes* cpu) {
   glFinish();
-  const double c0 = ThreadCpuMs();
+  const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
   const Clock::time_point t0 = Clock::now();
   for (int i = 0; i < frames; ++i) draw();
   glFinish();
   const double wall = Ms(t0, Clock::now());
-  *cpuMs = (ThreadCpuMs() - c0) / frames;
+  const double thread = CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0, process = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
+  cpu->submitting = thread / frames;
+  cpu->others = (process - thread) / frames;
   return 1000.0 * frames / wall;
 }
 
@@ -289,9 +296,10 @@ int main(int argc, char** argv) {
   if (chosen.find('r') != std::string::npos) {
     Apply(setups[0]);
     for (int run = 0; run < runs; ++run) {
-      double ms = 0;
+      CpuTimes ms;
       const double fps = Rate(frames, drawReference, &ms);
-      std::printf("(r) the raw reference alone: %.1f fps, %.2f ms of the submitting thread a frame\n", fps, ms);
+      std::printf("(r) the raw reference alone: %.1f fps, %.2f ms of the submitting thread a frame\n", fps,
+                  ms.submitting);
     }
   }
   for (const Setup& s : setups) {
@@ -302,14 +310,15 @@ int main(int argc, char** argv) {
     if (withReference)
       for (int i = 0; i < 5; ++i) drawReference();
     const std::string loadBefore = Load();
-    std::vector<double> fps, cpu, referenceFps, referenceCpu, ratio;
+    std::vector<double> fps, cpu, otherCpu, referenceFps, referenceCpu, ratio;
     for (int run = 0; run < runs; ++run) {
-      double ms = 0;
+      CpuTimes ms;
       fps.push_back(Rate(frames, RenderOne, &ms));
-      cpu.push_back(ms);
+      cpu.push_back(ms.submitting);
+      otherCpu.push_back(ms.others);
       if (withReference) {
         referenceFps.push_back(Rate(frames, drawReference, &ms));
-        referenceCpu.push_back(ms);
+        referenceCpu.push_back(ms.submitting);
         ratio.push_back(fps.back() / referenceFps.back());
       }
     }
@@ -318,6 +327,8 @@ int main(int argc, char** argv) {
     std::printf(", %.1f ms a frame; factor %d, shadow maps %d x %d; %s, then %s\n", 1000.0 / f.median,
                 AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight(), loadBefore.c_str(), Load().c_str());
     PrintSpread("    submitting thread's processor time", SpreadOf(cpu), "ms a frame");
+    std::printf("\n");
+    PrintSpread("    other threads' processor time", SpreadOf(otherCpu), "ms a frame");
     std::printf("\n");
     if (withReference) {
       PrintSpread("    raw reference, one skinned mesh of 20,000 triangles", SpreadOf(referenceFps), "fps");

@@ -102,6 +102,8 @@ int IsMultiSampleSupported(int type) {
 
 uint64_t ProbeVideoLevel() { return gfx::ProbeVideoMemory(); }
 
+bool IsSoftwareDevice() { return gfx::IsSoftwareRasterizer(); }
+
 // [SECTION] Creating and releasing the device
 
 namespace {

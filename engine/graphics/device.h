@@ -61,6 +61,8 @@ int GetShaderModel3Flag();
 const char* GetEffectFileName();
 // Estimated free local video memory in bytes (64-bit: nothing here wraps).
 uint64_t ProbeVideoLevel();
+// True when the device draws on the processor (a software rasteriser).
+bool IsSoftwareDevice();
 
 
 // The engine's default viewport (0, 0, back-buffer size, Z 0..1); Store sets it

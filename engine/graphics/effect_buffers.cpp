@@ -175,6 +175,8 @@ namespace {
 
 // Video memory kept back before supersampled buffers are sized.
 constexpr int64_t kReservedVideoBytes = 70000000;
+// The largest shadow map side chosen for a software rasteriser.
+constexpr int kSoftwareShadowMapSide = 1024;
 constexpr int64_t kBytesPerSupersampledPixel = 12;
 
 void ClearTarget(gfx::Device* d, gfx::Surface* target, uint32_t flags, uint32_t colour) {
@@ -219,11 +221,19 @@ void AllocHdrChain(gfx::Device* d) {
 
 gfx::Texture* GetPixelTexture() { return GetEffectBuffers().PixelTexture.texture; }
 
-int ChooseShadowMapSize(uint64_t freeVideoMemory) {
-  if (freeVideoMemory >= 0x30000000u) return 4096;
-  if (freeVideoMemory >= 0x18000000u) return 2048;
-  if (freeVideoMemory >= 0x12000000u) return 1024;
-  return 512;
+int ChooseShadowMapSize(uint64_t freeVideoMemory, bool softwareDevice) {
+  int side = 512;
+  if (freeVideoMemory >= 0x30000000u) side = 4096;
+  else if (freeVideoMemory >= 0x18000000u) side = 2048;
+  else if (freeVideoMemory >= 0x12000000u) side = 1024;
+  // A software rasteriser's video memory is the system's, so memory alone
+  // would pick 2048 or 4096; but there the processor clears and fills every
+  // texel of every map each frame. Three dancers' maps at 2048 took about 60 %
+  // more of the rasteriser's time than at 512 while 1024 took about 7 % more,
+  // and 1024 still gives a dancer about one texel per pixel of the picture
+  // supersampled twice at 720 x 406.
+  if (softwareDevice && side > kSoftwareShadowMapSide) side = kSoftwareShadowMapSide;
+  return side;
 }
 
 int ChooseAntiAliasFactor(uint64_t freeVideoMemory, int renderWidth, int renderHeight, int requestedFactor) {
@@ -262,7 +272,7 @@ bool AllocEffectBuffers(int requestedFactor) {
 
   ShadowReady = 1;
   if (ShadowMapWidth == 512) {
-    const int side = ChooseShadowMapSize(HookProbeVideoLevel());
+    const int side = ChooseShadowMapSize(HookProbeVideoLevel(), HookIsSoftwareDevice());
     SetShadowMapWidth(side);
     SetShadowMapHeight(side);
   }

@@ -58,7 +58,7 @@ extern uint8_t ShaderModel3FlagB;
 
 // Makes every buffer for the current render size and settings and starts the
 // worker threads: the fade layer and the white pixel (their failure returns
-// false), the shadow map depth at the size free video memory allows when its
+// false), the shadow map depth at the size chosen for the device when its
 // width is 512, the HDR chain and the depth-of-field maps (a failure switches
 // that effect's ready flag off), then AllocAntiAliasBuffers.
 bool AllocEffectBuffers(int requestedFactor);
@@ -71,8 +71,9 @@ gfx::Texture* GetPixelTexture();
 // The anti-aliasing factor for free video memory and a render size:
 // 70,000,000 bytes are kept back, twelve bytes per supersampled pixel.
 int ChooseAntiAliasFactor(uint64_t freeVideoMemory, int renderWidth, int renderHeight, int requestedFactor);
-// The shadow map side free video memory allows (512, 1024, 2048 or 4096).
-int ChooseShadowMapSize(uint64_t freeVideoMemory);
+// The shadow map side chosen for the device (512, 1024, 2048 or 4096): what
+// free video memory allows, at most 1024 on a software rasteriser.
+int ChooseShadowMapSize(uint64_t freeVideoMemory, bool softwareDevice);
 
 // [SECTION] Creation steps (render size from the device, formats as documented)
 

@@ -11,6 +11,8 @@ void SetRenderHooks(const RenderHooks& hooks) { g_hooks = hooks; }
 
 uint64_t HookProbeVideoLevel() { return g_hooks.probeVideoLevel ? g_hooks.probeVideoLevel() : ProbeVideoLevel(); }
 
+bool HookIsSoftwareDevice() { return g_hooks.isSoftwareDevice ? g_hooks.isSoftwareDevice() : IsSoftwareDevice(); }
+
 int HookIsMultiSampleSupported(int type) {
   return g_hooks.isMultiSampleSupported ? g_hooks.isMultiSampleSupported(type) : IsMultiSampleSupported(type);
 }

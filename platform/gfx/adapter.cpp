@@ -70,6 +70,16 @@ Result CheckMultiSampleType(uint32_t format, bool, uint32_t type, uint32_t* qual
   return Result::Ok;
 }
 
+bool IsSoftwareRasterizer() {
+  if (!EnsureContext()) return false;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return false;
+  const std::string name(renderer);
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+    if (name.find(software) != std::string::npos) return true;
+  return false;
+}
+
 uint64_t ProbeVideoMemory() {
   if (g_testBytes) return *g_testBytes;
   if (EnsureContext()) {

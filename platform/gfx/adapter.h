@@ -22,6 +22,10 @@ Result CheckMultiSampleType(uint32_t format, bool windowed, uint32_t type, uint3
 // driver has one, otherwise the configured value (default 512 MiB, so that a
 // driver that cannot tell does not switch features off). 64-bit throughout.
 uint64_t ProbeVideoMemory();
+// True when the context draws on the processor (Mesa's llvmpipe or softpipe,
+// or another software renderer): every pixel then costs processor time, and
+// its "video memory" is the system's.
+bool IsSoftwareRasterizer();
 // The configured value used when the driver cannot tell, in MiB (from the settings).
 void SetConfiguredVideoMemoryMiB(uint64_t mib);
 // Test hook: makes ProbeVideoMemory return bytes (nullopt restores the real probe).

@@ -11,6 +11,7 @@
 namespace {
 
 uint64_t g_probe = 300000000;
+bool g_software = false;
 
 class EffectBuffersTest : public devicetest::EngineDeviceTest {
  protected:
@@ -19,8 +20,10 @@ class EffectBuffersTest : public devicetest::EngineDeviceTest {
     ResetRenderSettings();
     for (auto& skip : CharacterBufferSkip) skip = 0;
     g_probe = 300000000;
+    g_software = false;
     RenderHooks hooks;
     hooks.probeVideoLevel = [] { return g_probe; };
+    hooks.isSoftwareDevice = [] { return g_software; };
     SetRenderHooks(hooks);
   }
   void TearDown() override {
@@ -62,14 +65,17 @@ TEST_F(EffectBuffersTest, buffers_are_sized_from_the_render_size) {
   EXPECT_EQ(b.PixelTexture.texture, nullptr);
 }
 
-TEST_F(EffectBuffersTest, the_shadow_map_size_follows_free_memory_only_when_its_width_asks_for_it) {
+TEST_F(EffectBuffersTest, the_shadow_map_size_is_chosen_for_the_device_only_when_its_width_asks_for_it) {
   ASSERT_TRUE(StartAt(64, 48));
   const struct {
     uint64_t probe;
+    bool software;
     int widthBefore, expected;
-  } cases[] = {{300000000, 512, 512}, {302000000, 512, 1024}, {302000000, 256, 256}};
+  } cases[] = {{300000000, false, 512, 512}, {302000000, false, 512, 1024}, {302000000, false, 256, 256},
+               {0x20000000, false, 512, 2048}, {0x20000000, true, 512, 1024}, {0x20000000, true, 2048, 2048}};
   for (const auto& c : cases) {
     g_probe = c.probe;
+    g_software = c.software;
     SetShadowMapWidth(c.widthBefore);
     SetShadowMapHeight(c.widthBefore);
     ASSERT_TRUE(AllocEffectBuffers(1));

@@ -145,12 +145,18 @@ TEST(AntiAliasFactor, the_factor_follows_free_memory_and_the_request) {
     EXPECT_EQ(ChooseAntiAliasFactor(c.memory, 722, 406, c.request), c.expected) << c.memory << " " << c.request;
 }
 
-TEST(ShadowMapSize, the_size_follows_free_memory) {
-  EXPECT_EQ(ChooseShadowMapSize(300000000), 512);
-  EXPECT_EQ(ChooseShadowMapSize(302000000), 1024);
-  EXPECT_EQ(ChooseShadowMapSize(0x18000000), 2048);
-  EXPECT_EQ(ChooseShadowMapSize(0x30000000), 4096);
-  EXPECT_EQ(ChooseShadowMapSize(5ull << 31), 4096);
+TEST(ShadowMapSize, the_size_follows_free_memory_and_stays_at_most_1024_on_a_software_rasteriser) {
+  const struct {
+    uint64_t memory;
+    int hardware, software;
+  } cases[] = {
+      {300000000, 512, 512},   {302000000, 1024, 1024}, {0x18000000, 2048, 1024},
+      {0x30000000, 4096, 1024}, {5ull << 31, 4096, 1024},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ChooseShadowMapSize(c.memory, false), c.hardware) << c.memory;
+    EXPECT_EQ(ChooseShadowMapSize(c.memory, true), c.software) << c.memory;
+  }
 }
 
 }  // namespace

@@ -111,7 +111,9 @@ bool WriteFaces(CatalogWriter& w) {
     FaceRecord r{};
     r.length = kFaceTicks;
     r.number = i;
-    // The sample parts have two eyes and two eyebrows.
+    // Expression numbers, not part numbers: the faces use the first two eye
+    // and eyebrow expressions and the first mouth expression, all of which
+    // the expression sets of the sample parts hold.
     r.expression[kFaceEyePart] = i % 2;
     r.expression[kFaceEyebrowPart] = (i / 2) % 2;
     r.expression[kFaceMouthPart] = 0;

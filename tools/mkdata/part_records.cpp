@@ -89,6 +89,17 @@ std::string Title(char letter, int number) {
   return buf;
 }
 
+// The face catalogue's expression numbers name the expression sets of one
+// part per face category, eye 10, eyebrow 10 and mouth 5: the catalogue
+// checks every face against those files as it loads. The sample models no
+// parts of those numbers; their sets are the expressions of the category's
+// part 0, written without a header, so that no further part is listed.
+struct ExpressionSetPart {
+  int category;
+  int number;
+};
+constexpr ExpressionSetPart kExpressionSetParts[] = {{3, 10}, {5, 10}, {6, 5}};
+
 // "<folder><L>_<nnn>_<iii>_<j>.vtx": gaze target j of morph target i of an eye.
 std::string GazeFileName(const std::string& folder, int number, int morph, int gaze) {
   char buf[64];
@@ -139,6 +150,27 @@ class RecordWriter {
                  FileImage(*record, VertexPayload(part->morphs[i]), true)))
         return false;
     if (category == 3) return EyeLook(folder, l.number);
+    return true;
+  }
+
+  // The face catalogue's expression sets, one file per expression of the part
+  // they are taken from, laid out for that part's meshes.
+  bool ExpressionSets() {
+    for (const ExpressionSetPart& s : kExpressionSetParts) {
+      const char letter = PartCategoryLetter(s.category);
+      const DancerPart* from = FindPart(m_parts, letter, 0, "");
+      if (!from || from->morphs.empty()) {
+        *m_error = "face part " + Title(letter, 0) + " has no expressions";
+        return false;
+      }
+      const std::string folder = Folder(s.category);
+      auto record = MakeRecord(s.category, Title(letter, s.number), "", false, from->meshes);
+      for (size_t i = 0; i < from->morphs.size(); ++i) SetPartFlagBit(record.get(), int(i));
+      for (size_t i = 0; i < from->morphs.size(); ++i)
+        if (!Write(PartVertexFileName(folder.c_str(), s.category, s.number, int(i)),
+                   FileImage(*record, VertexPayload(from->morphs[i]), true)))
+          return false;
+    }
     return true;
   }
 
@@ -208,7 +240,7 @@ bool WritePartRecords(const std::filesystem::path& dataFolder, const std::vector
       }
     }
   }
-  return true;
+  return writer.ExpressionSets();
 }
 
 }  // namespace mkdata

@@ -9,6 +9,8 @@
 // - face morph targets "<L>_<nnn>_<iii>.vtx" (eye, eyebrow, mouth), and for
 //   each eye the look companion "D_<nnn>_V.XOJ" with its gaze targets
 //   "D_<nnn>_<iii>_<j>.vtx";
+// - the face catalogue's expression sets "D_010_<iii>.vtx", "F_010_<iii>.vtx"
+//   and "G_005_<iii>.vtx", taken from the expressions of part 0 of each;
 // - own vertex files "<L>_<nnn>.vtx" of the body bases and the costume tops
 //   and sets: the body-shape morph runs from the start record (body base 1,
 //   a costume of 12..15) to the end record (body base 2, the costume's

@@ -48,6 +48,11 @@ TEST_F(SampleCatalog, every_kind_has_records_that_point_at_sample_files) {
   EXPECT_FALSE(m_catalog.motionOffsets.empty());
 }
 
+TEST_F(SampleCatalog, loads_without_a_message_box_as_every_face_finds_its_expression_files) {
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+  EXPECT_TRUE(m_catalog.faceVertexCheckDone);
+}
+
 TEST_F(SampleCatalog, installation_finds_stage_zero_and_places_the_dancers_at_the_first_preset) {
   ASSERT_FALSE(m_catalog.initialPositions.empty());
   static float placed[9];

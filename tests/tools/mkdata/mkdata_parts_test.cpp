@@ -216,6 +216,28 @@ TEST_F(SampleParts, face_morph_targets_cover_their_meshes_vertex_for_vertex_and_
   EXPECT_GE(faces, 5);
 }
 
+TEST_F(SampleParts, the_face_catalogue_expression_sets_are_part_zeros_expressions_and_list_no_part) {
+  const struct {
+    int category, number;
+  } sets[] = {{3, 10}, {5, 10}, {6, 5}};
+  for (const auto& s : sets) {
+    const std::string folder = GetPartFolderForCategory(s.category);
+    SCOPED_TRACE(PartVertexFileName(folder.c_str(), s.category, s.number, 0));
+    // The files set the record's bits but give it no header: no part of
+    // that number is listed.
+    const PartRecord* r = GetPartRecord(0, s.category, s.number);
+    EXPECT_TRUE(IsPartRecordEmpty(r));
+    for (int bit = 0; bit < 192; ++bit) EXPECT_EQ(TestPartFlagBit(r, bit), bit < 4) << bit;
+    for (int i = 0; i < 4; ++i) {
+      const std::vector<Element> set = Elements(Load(PartVertexFileName(folder.c_str(), s.category, s.number, i)));
+      const std::vector<Element> own = Elements(Load(PartVertexFileName(folder.c_str(), s.category, 0, i)));
+      ASSERT_FALSE(set.empty()) << i;
+      ASSERT_EQ(set.size(), own.size()) << i;
+      EXPECT_EQ(LargestMove(set, own), 0.0f) << i;
+    }
+  }
+}
+
 TEST_F(SampleParts, each_eye_has_a_look_companion_with_five_gaze_shapes_per_expression) {
   for (int number : {0, 1}) {
     const std::string folder = GetPartFolderForCategory(3);

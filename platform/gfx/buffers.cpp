@@ -1,5 +1,8 @@
 #include "platform/gfx/buffers.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace gfx {
 
 GpuBuffer::GpuBuffer(Device* device, uint32_t length, uint32_t use, uint32_t memPool)
@@ -22,6 +25,7 @@ Result GpuBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t fla
   if (size > m_cpu.size() - offset) return Result::InvalidCall;
   m_locked = true;
   m_lockReadOnly = (flags & lock::kReadOnly) != 0;
+  if (!m_lockReadOnly) OnWriteLock();
   m_lockOffset = offset;
   m_lockSize = size;
   *data = m_cpu.data() + offset;
@@ -33,6 +37,28 @@ Result GpuBuffer::Unlock() {
   m_locked = false;
   if (!m_lockReadOnly && m_lockSize > 0) glNamedBufferSubData(m_buffer, m_lockOffset, m_lockSize, m_cpu.data() + m_lockOffset);
   return Result::Ok;
+}
+
+uint32_t IndexBuffer::HighestIndex(uint32_t start, uint32_t count) const {
+  const uint64_t key = uint64_t{start} << 32 | count;
+  if (const auto found = m_highest.find(key); found != m_highest.end()) return found->second;
+  uint32_t highest = 0;
+  const uint8_t* p = Data() + uint64_t{start} * IndexSize();
+  if (IndexSize() == 4) {
+    for (uint32_t i = 0; i < count; ++i, p += 4) {
+      uint32_t v;
+      std::memcpy(&v, p, 4);
+      highest = std::max(highest, v);
+    }
+  } else {
+    for (uint32_t i = 0; i < count; ++i, p += 2) {
+      uint16_t v;
+      std::memcpy(&v, p, 2);
+      highest = std::max<uint32_t>(highest, v);
+    }
+  }
+  m_highest.emplace(key, highest);
+  return highest;
 }
 
 }  // namespace gfx

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/resource.h"
@@ -26,6 +27,8 @@ class GpuBuffer : public Resource {
  protected:
   GpuBuffer(Device* device, uint32_t length, uint32_t usage, uint32_t pool);
   ~GpuBuffer() override;
+  // Called when a lock that may write begins.
+  virtual void OnWriteLock() {}
 
  private:
   std::vector<uint8_t> m_cpu;
@@ -51,12 +54,18 @@ class IndexBuffer : public GpuBuffer {
  public:
   uint32_t Format() const { return m_format; }
   uint32_t IndexSize() const { return m_format == fmt::kIndex32 ? 4 : 2; }
+  // The highest of `count` indices from index `start` (the range must lie in
+  // the buffer). A mesh draws the same ranges frame after frame, so each
+  // range's answer is kept until the buffer is next locked for writing.
+  uint32_t HighestIndex(uint32_t start, uint32_t count) const;
 
  private:
   friend class Device;
   IndexBuffer(Device* device, uint32_t length, uint32_t usage, uint32_t format, uint32_t pool)
       : GpuBuffer(device, length, usage, pool), m_format(format) {}
+  void OnWriteLock() override { m_highest.clear(); }
   uint32_t m_format;
+  mutable std::unordered_map<uint64_t, uint32_t> m_highest;  // by start << 32 | count
 };
 
 }  // namespace gfx

@@ -361,14 +361,7 @@ Result Device::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t,
   if (!PrimitiveMode(type, primitiveCount, &mode, &count)) return Result::InvalidCall;
   const IndexBuffer& ib = *m_state->indices.Get();
   if (uint64_t{startIndex} + count > ib.Length() / ib.IndexSize()) return Result::InvalidCall;
-  int64_t highest = 0;
-  for (uint32_t i = 0; i < count; ++i) {
-    const uint8_t* p = ib.Data() + (uint64_t{startIndex} + i) * ib.IndexSize();
-    uint32_t index = 0;
-    if (ib.IndexSize() == 4) std::memcpy(&index, p, 4);
-    else { uint16_t v; std::memcpy(&v, p, 2); index = v; }
-    highest = std::max<int64_t>(highest, int64_t{index});
-  }
+  const int64_t highest = ib.HighestIndex(startIndex, count);
   if (highest + baseVertex < 0 || !VerticesFit(static_cast<uint64_t>(highest + baseVertex))) return Result::InvalidCall;
   uint32_t base[kMaxStreams] = {};
   if (!PrepareDraw(base, false)) return Result::InvalidCall;

@@ -84,6 +84,24 @@ TEST_F(GfxPipeline, draws_that_would_read_past_a_buffer_are_refused) {
   EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 0, 0, 64, 64, 0xFF000000));
 }
 
+TEST_F(GfxPipeline, an_index_rewritten_after_a_draw_of_its_range_is_checked_again) {
+  gfx::Ref<gfx::VertexBuffer> vb;
+  gfx::Ref<gfx::IndexBuffer> ib;
+  MakeQuads(vb, ib);
+  ASSERT_EQ(m_device->DrawIndexedPrimitive(gfx::prim::kTriangleList, 4, 0, 4, 0, 2), gfx::Result::Ok);
+  // The same range now names a vertex past the buffer with that base: refused.
+  void* p = nullptr;
+  ASSERT_EQ(ib->Lock(0, 0, &p, 0), gfx::Result::Ok);
+  static_cast<uint16_t*>(p)[5] = 7;
+  ib->Unlock();
+  EXPECT_EQ(m_device->DrawIndexedPrimitive(gfx::prim::kTriangleList, 4, 0, 4, 0, 2), gfx::Result::InvalidCall);
+  // Back to a fitting index, the draw goes through again.
+  ASSERT_EQ(ib->Lock(0, 0, &p, 0), gfx::Result::Ok);
+  static_cast<uint16_t*>(p)[5] = 3;
+  ib->Unlock();
+  EXPECT_EQ(m_device->DrawIndexedPrimitive(gfx::prim::kTriangleList, 4, 0, 4, 0, 2), gfx::Result::Ok);
+}
+
 TEST_F(GfxPipeline, second_stage_modulates_the_first_with_its_own_coordinates) {
   gfx::Image a(1, 1, 0xFFFF8040), b(2, 1);
   b.SetPixel(0, 0, 0xFFFFFFFF);

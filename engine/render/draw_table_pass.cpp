@@ -29,6 +29,14 @@ constexpr int kLayerCharacters = 3;
 // The frame a character's distance from the eye is measured to.
 constexpr const char* kCentreOfGravityFrame = "DanceBiped_COG";
 
+// Each character is handed to the GPU as soon as it is drawn: a software
+// rasteriser fills its pixels on its own threads while this thread goes on
+// with the next character's vertices, instead of starting only when the
+// frame's picture is first read.
+void HandOverToRasteriser() {
+  if (gfx::Device* device = H::GetDevice()) device->Flush();
+}
+
 void SetShadow(int flagIndex, int mapIndex, bool on, gfx::Texture* map) {
   MainEffect::SetInt(flagIndex, on ? 1 : 0);
   MainEffect::SetTexture(mapIndex, on && map ? map : GetPixelTexture());
@@ -103,6 +111,7 @@ void DrawStageWithShadows(int view, int first, int end, uint8_t advance, uint8_t
   flags.passB = passB;
   FrameScene::Draw(view, stage, e, flags);
   RestoreLights(saved);
+  HandOverToRasteriser();
 }
 
 // [SECTION] Draw-table pass
@@ -190,6 +199,7 @@ void RenderDrawTablePass(int view, int first, int end, uint8_t advance, uint8_t 
     SetDrawShadowFor(s, shadow);
     if (c >= 0 && c < kLayerCharacters && HasLayer(c)) DrawCharacterLayers(view, s, end, c, advance, passA, passB);
     else Draw(view, s, end, advance, passA, passB);
+    HandOverToRasteriser();
   }
 
   for (int i = 0; i < kDrawKind3Count; ++i) {

@@ -302,6 +302,8 @@ void RenderStageDropShadow(gfx::Device* device, int view, int first, int end, co
     const int c = FrameScene::Character(s);
     if (c < 0 || c >= kCharacterLayerRows || drawn.Covers(s)) continue;
     DrawDropShadowCaster(view, s, end);
+    // Each caster goes to the rasteriser at once (see RenderDrawTablePass).
+    device->Flush();
     drawn.Add(s, FindCharacterGroupEnd(s, end));
   }
   RestoreLights(saved);

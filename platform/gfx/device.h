@@ -121,6 +121,10 @@ class Device : public Resource {
   // ---- Frame ---------------------------------------------------------------
   Result BeginScene();
   Result EndScene();
+  // Hands what has been drawn so far to the GPU without waiting for it: a
+  // software rasteriser then fills those pixels on its threads while the
+  // caller goes on submitting the next draws.
+  void Flush();
   // Clears target and/or depth inside the viewport, further limited to rects when given.
   Result Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, Color32 color, float z, uint32_t stencil);
   Result SetViewport(const Viewport* viewport);

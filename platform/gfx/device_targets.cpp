@@ -184,6 +184,8 @@ Result Device::EndScene() {
   return Result::Ok;
 }
 
+void Device::Flush() { glFlush(); }
+
 Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, Color32 color, float z, uint32_t stencil) {
   if ((flags & (clear::kTarget | clear::kZBuffer | clear::kStencil)) == 0) return Result::InvalidCall;
   if (rectCount > 0 && !rects) return Result::InvalidCall;

@@ -80,6 +80,11 @@ MainFrame::MainFrame(PindleSettings& settings, bool fullScreenStart) : m_setting
 
 void MainFrame::ShowInMode() {
   ApplyLayout(m_modes.Mode() == 0 ? FrameLayout::kWindowed : FrameLayout::kFullScreen);
+  // A window starts in the middle of the screen.
+  if (m_modes.Mode() == 0) {
+    const QSize frame = frameGeometry().size();
+    move((ui::GetScreenWidth() - frame.width()) / 2, (ui::GetScreenHeight() - frame.height()) / 2);
+  }
 }
 
 void MainFrame::ApplyLayout(FrameLayout layout) {

@@ -23,6 +23,7 @@
 #include "engine/model/mesh_slots.h"
 #include "engine/model/shadow_view_settings.h"
 #include "engine/model/skin_mesh.h"
+#include "engine/model/skin_mesh_instance.h"
 #include "engine/model/view_shift.h"
 #include "engine/package/data_file.h"
 #include "engine/package/id_data.h"
@@ -347,11 +348,16 @@ void CharacterView::LoadPreviewMotion(const std::string& path) {
   MeshSetupAnimationSets(first, 1, &set);
   m_motionLength = (set->GetPeriod() * set->GetSourceTicksPerSecond() - 1) / 3000.0;
   set->Release();
-  if (GetMeshInstance(first)) {
+  if (CSkinMeshInstance* instance = GetMeshInstance(first)) {
+    // The body was placed before its mesh had a controller: the instance
+    // takes its own copy of the one just made, or the motion never reaches it.
+    instance->InitController();
     SetInstanceBaseSpeed(first, 0.7894737);
     ResetInstanceController(first, nullptr, 0, 0, 0);
     SetInstanceAnimationSet(first, 0);
-    PlayInstanceAnimation(first);
+    // Not running: the render callback sets the motion's time on every frame,
+    // and a running instance would add the frame's step on top of it.
+    PauseInstanceAnimation(first);
     SetInstanceTrackSpeed(first, 0, 1);
     SetInstanceTrackWeight(first, 0, 1);
     InstanceSetAnimetionOffs(first, 0);

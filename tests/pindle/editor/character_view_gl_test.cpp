@@ -7,10 +7,13 @@
 // factor than it asks rebuilds the engine.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "engine/character/character_files.h"
 #include "engine/character/character_layout.h"
@@ -18,6 +21,7 @@
 #include "engine/character/character_slots.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/engine_state.h"
 #include "engine/graphics/render_hooks.h"
 #include "engine/model/instance_slots.h"
 #include "engine/model/shadow_view_settings.h"
@@ -295,6 +299,34 @@ TEST_F(CharacterViewTest, an_anti_aliasing_mode_that_gets_a_smaller_factor_rebui
     m_view->DrawFrame();
     EXPECT_EQ(m_window.frames, frames + 1);
   }
+}
+
+// Pixels that differ between two frames of the same size.
+int DifferingPixels(const gfx::Image& a, const gfx::Image& b) {
+  int n = 0;
+  for (size_t i = 0; i + 3 < a.bgra.size() && i + 3 < b.bgra.size(); i += 4)
+    n += std::memcmp(&a.bgra[i], &b.bgra[i], 4) != 0;
+  return n;
+}
+
+TEST_F(CharacterViewTest, the_preview_motion_moves_the_character_and_stops_at_its_first_pose) {
+  SetEnginePhysicsFlag(0);  // swinging hair would move on its own
+  const auto settle = [this] {
+    for (int i = 0; i < 6; ++i) m_view->DrawFrame();
+    return m_window.last;
+  };
+  ASSERT_TRUE(m_view->Playing());
+  m_view->ToggleAnimation();
+  ASSERT_TRUE(m_view->ResetPose());
+  const gfx::Image firstPose = settle();
+  m_view->ToggleAnimation();
+  ASSERT_TRUE(m_view->Playing());
+  // The clock runs on real time: a moment later the motion is elsewhere.
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  m_view->DrawFrame();
+  EXPECT_GT(DifferingPixels(firstPose, m_window.last), 1000) << "the motion plays";
+  m_view->ToggleAnimation();
+  EXPECT_EQ(DifferingPixels(firstPose, settle()), 0) << "stopping returns to the first pose";
 }
 
 TEST(CharacterFilePaths, the_extension_test_is_case_sensitive) {

@@ -35,18 +35,16 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
   for (const DancerPart& part : parts) {
     const XModel model = PartModel(part, ToneMeshes(part.meshes, &textures[part.folder]));
     const std::string base = part.folder + "/" + part.FileTitle();
-    // An eye's look companion is drawn by the name it takes once merged, so
-    // its material entries carry that name.
-    std::vector<SkinnedMesh> listed = model.meshes;
-    if (part.suffix == "_V")
-      for (SkinnedMesh& m : listed) m.name = kEyeLookContainer;
+    // The material entries carry the names of the model's own containers: the
+    // loader finds a container's textures by them. (An eye's look companion is
+    // renamed "m_ey_kuro", entries and container alike, by the assembly.)
     // The same model as text and as the binary model that characters are
     // assembled from.
     const std::string text = WriteXText(model);
     std::vector<std::uint8_t> binary;
     if (!WriteContentFile(dataFolder, base + ".x", text, error) || !BinaryModelImage(text, &binary, error) ||
         !WriteContentFile(dataFolder, base + ".XB", binary, error) ||
-        !WriteMaterialFiles(dataFolder, base, listed, error))
+        !WriteMaterialFiles(dataFolder, base, model.meshes, error))
       return false;
     // The rear hair swings: its physics file sits beside the model.
     if (part.letter == 'K' && !WriteContentFile(dataFolder, base + ".phy", MakePhysicsFile(PonytailPhysics()), error))

@@ -67,6 +67,29 @@ TEST(SampleMaterialLists, every_lit_dancer_material_self_shadows_and_no_face_dec
   EXPECT_GT(decals, 10);
 }
 
+TEST(SampleMaterialLists, every_entry_names_a_container_of_the_model_beside_it) {
+  // The loader finds a container's materials and textures by these names; an
+  // entry named after anything else leaves its container untextured.
+  int checked = 0;
+  for (const std::string& list : MaterialLists()) {
+    const std::string model = list.substr(0, list.size() - 4) + ".x";
+    if (!std::filesystem::exists(testsupport::SampleDataPath() / model)) continue;
+    SCOPED_TRACE(list);
+    mkdatatest::SampleModel m;
+    ASSERT_TRUE(m.Load(model, nullptr));
+    std::vector<std::string> containers;
+    for (d3dx::MeshContainer* c : m.Containers()) containers.emplace_back(c->Name);
+    const auto block = ReadList(list);
+    ASSERT_NE(block, nullptr);
+    for (int i = 0; i < block->EntryCount(); ++i) {
+      const std::string name = block->entries[i].MeshName();
+      EXPECT_NE(std::find(containers.begin(), containers.end(), name), containers.end()) << name;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 30);
+}
+
 TEST(SampleMaterialLists, the_stage_floor_self_shadows_and_its_light_strip_is_the_one_glowing_material) {
   int glowing = 0;
   for (const std::string& list : MaterialLists()) {

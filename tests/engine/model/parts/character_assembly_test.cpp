@@ -17,6 +17,7 @@
 #include "engine/model/character_assembly.h"
 #include "engine/model/frame_walk.h"
 #include "engine/model/instance_slots.h"
+#include "engine/model/mesh_material_lookup.h"
 #include "engine/model/mesh_slots.h"
 #include "engine/model/morph_table.h"
 #include "engine/model/physics_job.h"
@@ -124,6 +125,30 @@ TEST_F(CharacterAssembly, the_default_character_becomes_one_body_mesh_and_instan
   ASSERT_NE(look, nullptr);
   ASSERT_NE(look->pMeshContainer, nullptr);
   EXPECT_STREQ(look->pMeshContainer->Name, "m_ey_kuro");
+}
+
+TEST_F(CharacterAssembly, every_merged_container_draws_with_the_textures_its_material_entries_name) {
+  // The irises and pupils ("m_ey_kuro") among them: an eye look part that
+  // lost its textures draws as plain white over the eye whites.
+  LoadCharacterParts(0, kFirst, 0);
+  CSkinMesh9* body = GetSkinMeshSlot(kFirst);
+  ASSERT_NE(body, nullptr);
+  bool sawEyeLook = false;
+  for (int i = 0; i < body->GetContainerCount(); ++i) {
+    SkinMeshContainer* c = body->GetContainer(i);
+    ASSERT_NE(c, nullptr);
+    SCOPED_TRACE(c->Name);
+    const int start = FindLoaderMaterialEntryStart(kFirst, c->Name);
+    ASSERT_GE(start, 0) << "the body's list has the container's entries";
+    EXPECT_EQ(body->GetContainerMaterialStart(i), start);
+    sawEyeLook = sawEyeLook || std::string(c->Name) == "m_ey_kuro";
+    for (std::uint32_t m = 0; m < c->NumMaterials; ++m) {
+      if (!*MeshMaterialEntryTexture(kFirst, start + static_cast<int>(m), 0)) continue;
+      ASSERT_LT(m, c->Textures.size());
+      EXPECT_NE(c->Textures[m], nullptr) << "material " << m;
+    }
+  }
+  EXPECT_TRUE(sawEyeLook);
 }
 
 TEST_F(CharacterAssembly, sets_replace_the_pieces_they_cover) {

@@ -25,6 +25,8 @@
 #include "engine/model/skin_mesh.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/package/data_file.h"
+#include "engine/view/camera.h"
+#include "engine/view/lights.h"
 #include "platform/os/paths.h"
 #include "tests/engine/render/frame/frame_fixture.h"
 #include "tests/engine/render/frame/reference_picture.h"
@@ -171,4 +173,30 @@ TEST_F(AssembledDancerFrame, the_assembled_dancer_swings_its_ponytail_mid_dance_
   const gfx::Image golden = DrawReferencePicture(kW, kH);
   gfx::SaveImagePng(golden, std::filesystem::current_path() / "assembled_dancer_golden.png");
   EXPECT_TRUE(testsupport::ImagesMatch(golden, frame, 1));
+}
+
+TEST_F(AssembledDancerFrame, the_assembled_face_shows_its_irises_over_the_eye_whites) {
+  ASSERT_TRUE(AllocEffectBuffers(1));
+  ASSERT_GT(LoadCharacterParts(0, kBody, 0), kBody + 5);
+  SetInstanceVisible(kBody, 1);
+  CSkinMesh9* body = GetSkinMeshSlot(kBody);
+  body->AdvanceAndPose(0, nullptr);
+  // Close on the eyes, which sit just above the head bone.
+  const d3dx::Vector3 head = body->GetFrameWorldPosition("DanceBiped_Head");
+  const float eyes = head.y + 0.9f;
+  SetCameraF(head.x, eyes, head.z + 12, head.x, eyes, head.z, 0, 1, 0, 12);
+  SetDirectionalLight(0, 1.2f, 0.6f, 1.0f);
+  SetDirectionalLight(1, -1, 0.5f, 1);
+  Render();
+  const gfx::Image face = Read(Output().surface);
+  gfx::SaveImagePng(face, std::filesystem::current_path() / "assembled_face.png");
+  // The sample's irises are blue; nothing else on the face or the hair is.
+  uint32_t iris = 0;
+  for (uint32_t y = 0; y < face.height; ++y)
+    for (uint32_t x = 0; x < face.width; ++x) {
+      const gfx::Color32 c = face.Pixel(x, y);
+      const int r = int((c >> 16) & 0xFF), b = int(c & 0xFF);
+      if (b > 128 && b > r + 60) ++iris;
+    }
+  EXPECT_GT(iris, uint32_t(kW * kH / 100)) << "blue iris pixels";
 }

@@ -11,6 +11,8 @@
 #include "engine/limits.h"
 #include "engine/model/frame_copy.h"
 #include "engine/model/frame_walk.h"
+#include "engine/model/mesh_slots.h"
+#include "engine/model/skin_mesh.h"
 #include "engine/util/trace.h"
 #include "platform/d3dx/skin_info.h"
 
@@ -150,6 +152,10 @@ int MergeSceneRoot(SkinFrame* dstRoot, SkinFrame* srcRoot, int dstSlot, int srcS
   auto* dstScene = static_cast<SkinFrame*>(d3dx::FrameFind(dstRoot, kSceneRootFrameName));
   auto* srcScene = static_cast<SkinFrame*>(d3dx::FrameFind(srcRoot, kSceneRootFrameName));
   if (!dstScene || !srcScene || !srcScene->FirstChild()) return 0;
+  // Both trees change from here on (frames join one, names and containers
+  // leave the other), whether or not the merge gets through.
+  for (auto [slot, root] : {std::pair{dstSlot, dstRoot}, std::pair{srcSlot, srcRoot}})
+    if (CSkinMesh9* mesh = GetSkinMeshSlot(slot); mesh && mesh->GetFrameRoot() == root) mesh->BumpTreeGeneration();
   if (!MergeFrameInto(dstScene, srcScene->FirstChild(), srcScene)) return 0;
   MoveMaterialEntries(dstSlot, srcSlot);
   return d3dx::Succeeded(RebindBoneMatrixPointers(dstRoot, dstRoot)) ? 1 : 0;

@@ -26,7 +26,8 @@ inline constexpr char kSceneRootFrameName[] = "Scene_Root";
 // A source frame whose physics block is enabled gives it to a body frame of
 // the same name whose block is not.
 // Material entries beyond the 256 a slot's list holds are left out (traced);
-// the frames merge all the same.
+// the frames merge all the same. The meshes in the two slots (when they hold
+// these trees) get new tree generations once both roots are found.
 int MergeSceneRoot(SkinFrame* dstRoot, SkinFrame* srcRoot, int dstSlot, int srcSlot);
 
 // Merges the source frame f (whose parent in the source tree is p), its

@@ -2,13 +2,13 @@
 // instance's own lighting.
 #include "engine/model/instance_draw.h"
 #include "engine/model/instance_slots.h"
+#include "engine/model/pose_copy_pairs.h"
 #include "engine/model/skin_frame.h"
 #include "engine/model/skin_mesh.h"
 #include "engine/model/view_frame_timer.h"
 #include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"
 
-#include <vector>
 
 namespace {
 
@@ -23,22 +23,22 @@ void CopyInstancePose(int from, int to) {
   CSkinMeshInstance* source = GetMeshInstance(from);
   CSkinMeshInstance* target = GetMeshInstance(to);
   if (!source || !target) return;
-  {
+  CSkinMesh9* sourceMesh = source->GetMesh();
+  CSkinMesh9* targetMesh = target->GetMesh();
+  if (sourceMesh && targetMesh) {
     // Both trees are read and written whole; posers of either mesh wait.
-    CCritSecLock sourceLock(source->GetMeshLock());
-    CCritSecLock targetLock(target->GetMeshLock());
-    SkinFrame* targetRoot = target->GetFrameRoot();
-    std::vector<const d3dx::Frame*> stack;
-    if (SkinFrame* root = source->GetFrameRoot()) stack.push_back(root);
-    while (targetRoot && !stack.empty()) {
-      const d3dx::Frame* f = stack.back();
-      stack.pop_back();
-      if (f->Name) {
-        if (d3dx::Frame* t = d3dx::FrameFind(targetRoot, f->Name)) t->TransformationMatrix = f->TransformationMatrix;
-      }
-      if (f->pFrameSibling) stack.push_back(f->pFrameSibling);
-      if (f->pFrameFirstChild) stack.push_back(f->pFrameFirstChild);
+    CCritSecLock sourceLock(sourceMesh->GetLock());
+    CCritSecLock targetLock(targetMesh->GetLock());
+    // The frames are matched by name once per pair of trees, not per draw.
+    PoseCopyPairs& cache = target->PosePairs;
+    const std::uint64_t sourceTree = sourceMesh->GetTreeGeneration();
+    const std::uint64_t targetTree = targetMesh->GetTreeGeneration();
+    if (!cache.IsFor(sourceTree, targetTree)) {
+      ResolvePoseCopyPairs(sourceMesh->GetFrameRoot(), targetMesh->GetFrameRoot(), &cache.pairs);
+      cache.sourceGeneration = sourceTree;
+      cache.targetGeneration = targetTree;
     }
+    for (const auto& [f, t] : cache.pairs) t->TransformationMatrix = f->TransformationMatrix;
   }
   for (int k = 0; k < 3; ++k) {
     target->Position[k] = source->Position[k];

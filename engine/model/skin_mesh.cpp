@@ -2,6 +2,7 @@
 #include "engine/model/skin_mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -9,11 +10,22 @@
 #include "engine/model/allocate_hierarchy.h"
 #include "engine/model/physics_frame_query.h"
 
-CSkinMesh9::CSkinMesh9(gfx::Device* device, int meshSlot) : m_device(device), m_meshSlot(meshSlot) {}
+namespace {
+
+std::atomic<std::uint64_t> g_nextTreeGeneration{1};
+
+}  // namespace
+
+CSkinMesh9::CSkinMesh9(gfx::Device* device, int meshSlot) : m_device(device), m_meshSlot(meshSlot) {
+  BumpTreeGeneration();
+}
 
 CSkinMesh9::~CSkinMesh9() { Release(); }
 
+void CSkinMesh9::BumpTreeGeneration() { m_treeGeneration = g_nextTreeGeneration.fetch_add(1); }
+
 void CSkinMesh9::Release() {
+  BumpTreeGeneration();
   if (m_frameRoot) {
     CAllocateHierarchy allocator(this);
     d3dx::FrameDestroy(m_frameRoot, &allocator);

@@ -144,7 +144,19 @@ class CSkinMesh9 {
   // Replaces the tree pointer without freeing the old tree. The mesh frees the
   // tree it holds on Release through its own allocator, so a tree built by
   // another allocator must be taken back (set to null) before that.
-  void SetFrameRoot(SkinFrame* root) { m_frameRoot = root; }
+  void SetFrameRoot(SkinFrame* root) {
+    m_frameRoot = root;
+    BumpTreeGeneration();
+  }
+  // A number that changes whenever the frame tree may have gained, lost or
+  // renamed frames: every load, release, merge into or out of it, added or
+  // removed frame and replaced root. The numbers come from one counter shared
+  // by all meshes and never repeat (0 is never one), so a generation seen once
+  // never stands for another tree, not even one a later mesh builds at the
+  // same addresses. What caches frame pointers of the tree keeps it to check.
+  std::uint64_t GetTreeGeneration() const { return m_treeGeneration; }
+  // Code that changes the tree through its root pointer (the part merge) calls this.
+  void BumpTreeGeneration();
   d3dx::AnimationController* GetAnimationController() const { return m_controller; }
   // Takes a reference to the controller (null clears) and drops the old one.
   void SetAnimationController(d3dx::AnimationController* controller);
@@ -470,6 +482,7 @@ class CSkinMesh9 {
 
   gfx::Device* m_device = nullptr;
   SkinFrame* m_frameRoot = nullptr;
+  std::uint64_t m_treeGeneration = 0;
   d3dx::AnimationController* m_controller = nullptr;
   CCritSec* m_lock = nullptr;
 

@@ -78,6 +78,7 @@ int CSkinMesh9::AddFrame(const char* newName, const char* existingName, int asCh
   if (!at || !newName) return 0;
   SkinFrame* added = NewFrame(newName);
   if (!added) return 0;
+  BumpTreeGeneration();
   if (asChild == 1) {
     if (at->pFrameFirstChild) AppendSibling(at->pFrameFirstChild, added);
     else at->pFrameFirstChild = added;
@@ -94,6 +95,7 @@ d3dx::HRESULT CSkinMesh9::AddAnimatedFrame(const char* newName, const char* exis
   if (!at || !newName) return d3dx::D3DERR_NOTFOUND;
   SkinFrame* added = NewFrame(newName);
   if (!added) return d3dx::E_OUTOFMEMORY;
+  BumpTreeGeneration();
   d3dx::Frame* attachedTo = at;
   if (asChild == 1) {
     while (attachedTo->pFrameFirstChild) attachedTo = attachedTo->pFrameFirstChild;

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "engine/model/cb_handler.h"
+#include "engine/model/pose_copy_pairs.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/math/math.h"
 
@@ -331,6 +332,9 @@ class CSkinMeshInstance {
   bool Visible = true;
   bool Alive = true;
   std::int32_t BillboardMode = 0;
+  // As a group's follower: the frames the leader's pose is copied between
+  // (CopyInstancePose resolves them again when either tree has changed).
+  PoseCopyPairs PosePairs;
 
  private:
   // Clones the mesh's source controller and makes the clock and, when the

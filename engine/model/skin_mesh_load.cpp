@@ -88,6 +88,11 @@ d3dx::HRESULT CSkinMesh9::LoadFromImage(const void* image, std::size_t size, con
                                         std::uint8_t dropShadow, std::uint8_t binary, std::int32_t variation) {
   CCritSecLock lock(m_lock);
   CAllocateHierarchy allocator(this);
+  // However the load ends, the tree is not the one it was.
+  struct NewGeneration {
+    CSkinMesh9* mesh;
+    ~NewGeneration() { mesh->BumpTreeGeneration(); }
+  } newGeneration{this};
   BeginLoad(path, variation);
 
   d3dx::HRESULT hr = d3dx::S_OK;
@@ -185,6 +190,7 @@ d3dx::HRESULT CSkinMesh9::LoadAnimationSource(const char* path) {
   CAllocateHierarchy destroyer(this);
   d3dx::FrameDestroy(m_frameRoot, &destroyer);
   m_frameRoot = nullptr;
+  BumpTreeGeneration();
   FreePalettes();
   if (m_controller) {
     d3dx::AnimationController* unbound = RebuildAnimationController(nullptr, m_controller, nullptr, 0);
@@ -211,6 +217,8 @@ void CSkinMesh9::CollectMeshContainers(SkinFrame* frame) {
 }
 
 d3dx::HRESULT CSkinMesh9::FinishLoad() {
+  // The draw tables are rebuilt after the tree changed.
+  BumpTreeGeneration();
   m_containerCount = 0;
   CollectMeshContainers(m_frameRoot);
   m_containersCollected = 1;

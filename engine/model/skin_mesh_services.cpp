@@ -44,6 +44,7 @@ int CSkinMesh9::RemoveFrame(const char* name) {
     if (f->pFrameFirstChild) pending.push_back(&f->pFrameFirstChild);
   }
   if (!link) return 0;
+  BumpTreeGeneration();
   d3dx::Frame* removed = *link;
   *link = removed->pFrameSibling;
   removed->pFrameSibling = nullptr;

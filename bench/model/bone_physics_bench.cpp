@@ -1,10 +1,13 @@
 // Figures for the bone physics: microseconds per step of one sample body rig
 // with the ponytail simulated (every frame walked, both hair bones stepped
 // with their colliders), stepped alone on this thread and as three characters
-// queued together on the engine's worker pool.
+// queued together on the engine's worker pool; medians of 15 runs with the
+// fastest and slowest run, and the load average around them. The assembled
+// character's figures (its merged tree) are bench_character_frame's.
 //
 // Usage: bench_bone_physics [data folder]   (default: $TEVORA_SAMPLE_DATA, else
 // the bin/data folder beside the bench folder).
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -29,7 +32,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSteps = 2000;
+constexpr int kRuns = 15, kStepsPerRun = 200;
 constexpr float kTimeStep = 1.0f / 30;
 
 std::string Read(const fs::path& p) {
@@ -38,6 +41,26 @@ std::string Read(const fs::path& p) {
 }
 
 double Us(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+// Median with the fastest and the slowest run.
+struct Spread {
+  double median = 0, low = 0, high = 0;
+};
+
+Spread SpreadOf(std::vector<double> runs) {
+  if (runs.empty()) return {};
+  std::sort(runs.begin(), runs.end());
+  const size_t n = runs.size();
+  return {n % 2 ? runs[n / 2] : 0.5 * (runs[n / 2 - 1] + runs[n / 2]), runs.front(), runs.back()};
+}
+
+// The machine's load average (1, 5 and 15 minutes): other work skews the figures.
+std::string LoadAverage() {
+  std::ifstream in("/proc/loadavg");
+  std::string one, five, fifteen;
+  in >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
 
 // One character's rig: the body's tree with the rear hair's physics, its head
 // nodding so that the hair keeps moving.
@@ -105,31 +128,42 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-  auto t0 = std::chrono::steady_clock::now();
-  for (int s = 0; s < kSteps; ++s) {
-    rigs[0].Nod(s);
-    rigs[0].Step();
+  std::printf("load average before: %s\n", LoadAverage().c_str());
+  std::vector<double> alone, three;
+  int step = 0;
+  for (int r = 0; r < kRuns; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int s = 0; s < kStepsPerRun; ++s, ++step) {
+      rigs[0].Nod(step);
+      rigs[0].Step();
+    }
+    alone.push_back(Us(std::chrono::steady_clock::now() - t0) / kStepsPerRun);
   }
-  const double alone = Us(std::chrono::steady_clock::now() - t0) / kSteps;
 
   StartWorkers();
   std::vector<std::unique_ptr<RigJob>> jobs;
   for (Rig& r : rigs) jobs.push_back(std::make_unique<RigJob>(&r));
-  t0 = std::chrono::steady_clock::now();
-  for (int s = 0; s < kSteps; ++s) {
-    for (int i = 0; i < 3; ++i) {
-      rigs[i].Nod(s);
-      PushJob(jobs[size_t(i)].get());
+  for (int r = 0; r < kRuns; ++r) {
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int s = 0; s < kStepsPerRun; ++s, ++step) {
+      for (int i = 0; i < 3; ++i) {
+        rigs[i].Nod(step);
+        PushJob(jobs[size_t(i)].get());
+      }
+      for (auto& job : jobs)
+        while (!job->IsDone()) std::this_thread::yield();
     }
-    for (auto& job : jobs)
-      while (!job->IsDone()) std::this_thread::yield();
+    three.push_back(Us(std::chrono::steady_clock::now() - t0) / kStepsPerRun);
   }
-  const double three = Us(std::chrono::steady_clock::now() - t0) / kSteps;
   StopWorkers();
   jobs.clear();
 
-  std::printf("bone physics step, %d frames, 2 simulated bones with 3 colliders each\n", rigs[0].frames);
-  std::printf("  one character on this thread:        %8.1f us per step\n", alone);
-  std::printf("  three characters on the worker pool: %8.1f us per frame (all three done)\n", three);
+  std::printf("bone physics step, %d frames, 2 simulated bones with 3 colliders each; median of %d runs (range)\n",
+              rigs[0].frames, kRuns);
+  const Spread a = SpreadOf(alone), t = SpreadOf(three);
+  std::printf("  one character on this thread:        %8.1f us per step   (%.1f .. %.1f)\n", a.median, a.low, a.high);
+  std::printf("  three characters on the worker pool: %8.1f us per frame  (%.1f .. %.1f; all three done)\n", t.median,
+              t.low, t.high);
+  std::printf("load average after: %s\n", LoadAverage().c_str());
   return 0;
 }

@@ -196,6 +196,9 @@ class FrameStep {
         Vector3 axis;
         float angle = 0;
         if (!CollisionTurn(pos, n, m_parent, &axis, &angle)) continue;
+        // Against the turn from pos to n as seen from the root: the bone turns
+        // about its joint, and for a bone hanging below its joint far above
+        // the root (hair on a head) that carries it the way of the push.
         Matrix turn;
         d3dx::MatrixRotationAxis(&turn, &axis, -angle);
         SetLocal(Local() * turn);

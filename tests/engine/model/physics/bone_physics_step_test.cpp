@@ -157,3 +157,48 @@ TEST(BonePhysicsStep, a_collider_pushes_only_a_frame_inside_it_or_one_that_passe
     EXPECT_NEAR(at.y, -std::sin(angle), 1e-4f);
   }
 }
+
+TEST(BonePhysicsStep, a_hanging_hair_bone_is_turned_out_of_the_head_and_back_after_passing_through_it) {
+  // As on a character: the root at the feet, the head sphere high above it,
+  // a hair bone hanging from a joint behind the head. The turn is measured
+  // from the root, and for a bone below its joint it carries the bone the way
+  // of the push: out of the sphere from inside it, back towards the centre
+  // once it has passed through.
+  struct Case {
+    const char* what;
+    float z;         // the bone's offset from its joint along z (the joint at z -0.8)
+    float lastZ;     // world z of the bone at the last step (0: where it is now)
+    float radius;
+    bool outwards;   // true: pushed further back, away from the centre
+  };
+  const Case cases[] = {
+      {"inside the sphere", -0.2f, 0.0f, 1.2f, true},
+      {"outside, having passed the centre from the front", -0.7f, 1.5f, 1.2f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SkinFrame* root = testsupport::NewFrame("Root");
+    SkinFrame* head = testsupport::AddChild(root, testsupport::NewFrame("Head", 0, 16, 0));
+    SkinFrame* joint = testsupport::AddChild(head, testsupport::NewFrame("HairJoint", 0, 0.5f, -0.8f));
+    SkinFrame* hair = testsupport::AddChild(joint, testsupport::NewFrame("Hair", 0, -0.5f, c.z));
+    Rig::Enable(hair, 0.0f, 0.0f, 0.0f, 0.0f);
+    std::strcpy(hair->Physics.colliderNames[0], "Head");
+    hair->Physics.colliderRadius[0] = c.radius;
+    hair->Physics.colliderPush[0] = 1.0f;
+    ResetPhysicsState(root);
+    const float before = -0.8f + c.z;
+    if (c.lastZ != 0) d3dx::MatrixTranslation(&hair->Physics.lastWorld, 0, 16, c.lastZ);
+    SkinFrame* colliders[] = {root};
+    StepFramePhysics(root, 1.0f / 30, colliders, 1, 1.0f);
+    const Matrix world = hair->PhysicsLocal() * joint->PhysicsLocal() * head->PhysicsLocal() * root->PhysicsLocal();
+    const float after = world._43;
+    // The angle is seen from the root, 16 below, so the turn is small; its
+    // way is the push's.
+    if (c.outwards) {
+      EXPECT_LT(after, before - 0.003f);
+    } else {
+      EXPECT_GT(after, before + 0.003f);
+    }
+    testsupport::DestroyTree(root);
+  }
+}

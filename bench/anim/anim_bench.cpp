@@ -1,5 +1,6 @@
-// Animation figures: sampling and blending two tracks onto a 60-bone frame
-// tree (with the model-space pass), and reading a text X file of about 2 MB.
+// Animation figures: sampling and blending two tracks onto skeletons of 60 and
+// 128 bones (with the model-space pass), and reading a text X file of about 2 MB.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kBones = 60;
 constexpr int kKeys = 120;
 
 class Allocator : public AllocateHierarchy {
@@ -55,12 +55,14 @@ class Allocator : public AllocateHierarchy {
   }
 };
 
-KeyframedAnimationSet* MakeClip(const char* name, float phase) {
+// A clip of `keys` keys per bone, a key every 1/30 s, each bone swinging
+// about x and bobbing in z; `phase` makes two clips differ.
+KeyframedAnimationSet* MakeClip(const char* name, int bones, float phase) {
   KeyframedAnimationSet* set = nullptr;
-  CreateKeyframedAnimationSet(name, 4800, PLAYBACK_LOOP, kBones, 0, nullptr, &set);
+  CreateKeyframedAnimationSet(name, 4800, PLAYBACK_LOOP, bones, 0, nullptr, &set);
   std::vector<KeyVector3> s(kKeys), t(kKeys);
   std::vector<KeyQuaternion> r(kKeys);
-  for (int b = 0; b < kBones; ++b) {
+  for (int b = 0; b < bones; ++b) {
     for (int k = 0; k < kKeys; ++k) {
       const float time = 160.0f * k;
       const float a = 0.05f * k + phase + 0.01f * b;
@@ -74,16 +76,42 @@ KeyframedAnimationSet* MakeClip(const char* name, float phase) {
   return set;
 }
 
-void BlendBench() {
-  std::vector<Matrix> local(kBones), model(kBones);
-  std::vector<int> parent(kBones);
-  for (int b = 0; b < kBones; ++b) parent[b] = b == 0 ? -1 : (b - 1) / 2;
+// The one-minute load average, as the machine is shared and a figure means
+// little without it.
+double LoadAverage() {
+  double load = -1;
+  if (std::FILE* f = std::fopen("/proc/loadavg", "r")) {
+    if (std::fscanf(f, "%lf", &load) != 1) load = -1;
+    std::fclose(f);
+  }
+  return load;
+}
+
+struct Spread {
+  double median, min, max;
+};
+
+Spread SpreadOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  const double median = n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+  return {median, v.front(), v.back()};
+}
+
+// Posing as a frame does it: two looping clips at weight .5 each sampled and
+// blended into the bones' local matrices, then every bone put in model space
+// (local x parent, parents before children). Prints the time per joint as the
+// median of several runs with their range.
+void PoseBench(int bones) {
+  std::vector<Matrix> local(bones), model(bones);
+  std::vector<int> parent(bones);
+  for (int b = 0; b < bones; ++b) parent[b] = b == 0 ? -1 : (b - 1) / 2;
   AnimationController* c = nullptr;
-  CreateAnimationController(kBones, 2, 2, 0, &c);
-  for (int b = 0; b < kBones; ++b)
+  CreateAnimationController(bones, 2, 2, 0, &c);
+  for (int b = 0; b < bones; ++b)
     c->RegisterAnimationOutput(("bone" + std::to_string(b)).c_str(), &local[b]);
-  KeyframedAnimationSet* walk = MakeClip("walk", 0);
-  KeyframedAnimationSet* run = MakeClip("run", 1.3f);
+  KeyframedAnimationSet* walk = MakeClip("walk", bones, 0);
+  KeyframedAnimationSet* run = MakeClip("run", bones, 1.3f);
   c->RegisterAnimationSet(walk);
   c->RegisterAnimationSet(run);
   c->SetTrackAnimationSet(0, walk);
@@ -92,21 +120,32 @@ void BlendBench() {
     c->SetTrackEnable(t, true);
     c->SetTrackWeight(t, 0.5f);
   }
-  const int frames = 20000;
   float sink = 0;
-  const auto start = Clock::now();
-  for (int i = 0; i < frames; ++i) {
+  auto frame = [&] {
     c->AdvanceTime(1.0 / 60, nullptr);
-    for (int b = 0; b < kBones; ++b) {
+    for (int b = 0; b < bones; ++b) {
       if (parent[b] < 0) model[b] = local[b];
       else MatrixMultiply(&model[b], &local[b], &model[parent[b]]);
     }
-    sink += model[kBones - 1]._42;
+    sink += model[bones - 1]._42;
+  };
+  // About 0.1 s per run at the old speed; the clips loop every 2.5 s, so a
+  // run crosses the loop point now and then, as playback does.
+  const int frames = 256000 / bones;
+  const int runs = 11;
+  for (int i = 0; i < frames / 4; ++i) frame();  // warm-up
+  std::vector<double> perJoint;
+  for (int r = 0; r < runs; ++r) {
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) frame();
+    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    perJoint.push_back(us / (static_cast<double>(frames) * bones));
   }
-  const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count() / frames;
-  std::printf("two tracks blended onto %d bones, sampled and put in model space: %.2f us per frame"
-              " (%.2f us per 64 joints)  [%g]\n",
-              kBones, us, us * 64.0 / kBones, sink);
+  const Spread s = SpreadOf(perJoint);
+  std::printf("posing %3d joints (two clips sampled and blended, model-space pass): "
+              "%.4f us per joint (range %.4f-%.4f, median of %d runs of %d frames), "
+              "%.2f us per frame; load %.2f  [%g]\n",
+              bones, s.median, s.min, s.max, runs, frames, s.median * bones, LoadAverage(), sink);
   walk->Release();
   run->Release();
   c->Release();
@@ -154,7 +193,8 @@ void LoadBench() {
 }  // namespace
 
 int main() {
-  BlendBench();
+  PoseBench(60);
+  PoseBench(128);
   LoadBench();
   return 0;
 }

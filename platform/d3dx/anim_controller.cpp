@@ -210,6 +210,7 @@ void AnimationController::Bind(Track& track) {
   if (track.boundLayout == track.set->GetLayoutVersion() && track.boundOutputs == m_outputsVersion)
     return;
   track.binding.assign(m_outputs.size(), -1);
+  track.cursors.assign(m_outputs.size(), KeyCursor{});
   for (std::size_t o = 0; o < m_outputs.size(); ++o) {
     std::uint32_t index;
     if (Succeeded(track.set->GetAnimationIndexByName(m_outputs[o].name.c_str(), &index)))
@@ -220,10 +221,10 @@ void AnimationController::Bind(Track& track) {
 }
 
 void AnimationController::WriteOutputs() {
-  // The tracks that take part, with their periodic positions.
+  // The tracks that take part, with their times in the ticks of their sets.
   struct Active {
     Track* track;
-    double position;
+    float tick;
     float weight;
   };
   Active active[64];
@@ -232,7 +233,9 @@ void AnimationController::WriteOutputs() {
   for (Track& t : m_tracks) {
     if (!t.set || !t.desc.Enable || !(t.desc.Weight > 0)) continue;
     Bind(t);
-    const Active a{&t, t.set->GetPeriodicPosition(t.desc.Position), t.desc.Weight};
+    const float tick = static_cast<float>(t.set->GetPeriodicPosition(t.desc.Position) *
+                                          t.set->GetSourceTicksPerSecond());
+    const Active a{&t, tick, t.desc.Weight};
     if (numActive < 64) active[numActive++] = a; else more.push_back(a);
   }
   if (numActive == 0) return;
@@ -249,7 +252,8 @@ void AnimationController::WriteOutputs() {
       if (anim < 0) continue;
       Vector3 si, ti;
       Quaternion qi;
-      a.track->set->GetSRT(a.position, static_cast<std::uint32_t>(anim), &si, &qi, &ti);
+      a.track->set->SampleSRT(a.tick, static_cast<std::uint32_t>(anim), &a.track->cursors[o], &si,
+                              &qi, &ti);
       const float w = a.weight;
       if (sum == 0) {
         q = qi;

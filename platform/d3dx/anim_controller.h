@@ -126,6 +126,8 @@ class AnimationController : public RefCounted {
     // Animation index of the set per output (-1: not animated), valid while the
     // set's layout and the output list are unchanged.
     std::vector<std::int32_t> binding;
+    // Per output, where the last sample found its keys (see KeyCursor).
+    std::vector<KeyCursor> cursors;
     std::uint32_t boundLayout = ~0u;
     std::uint32_t boundOutputs = ~0u;
   };

@@ -22,34 +22,79 @@ std::size_t SegmentStart(const std::vector<Key>& keys, float t) {
   return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
-Vector3 SampleVector(const std::vector<KeyVector3>& keys, float t, Vector3 identity) {
+// The same index for keys in order with front().Time < t < back().Time,
+// searched from *cursor: a few steps forward (the usual case while playing),
+// otherwise a binary search of the side of the cursor the time lies on. The
+// answer is then below keys.size() - 1 and goes back to *cursor.
+template <class Key>
+std::size_t SegmentStartFrom(const std::vector<Key>& keys, float t, std::uint32_t* cursor) {
+  auto later = [](float v, const Key& k) { return v < k.Time; };
+  std::size_t i = std::min<std::size_t>(*cursor, keys.size() - 1);
+  if (keys[i].Time <= t) {
+    // keys[i].Time <= t < back().Time: i + 1 is always a key.
+    constexpr int kSteps = 4;
+    int step = 0;
+    while (step < kSteps && keys[i + 1].Time <= t) {
+      ++i;
+      ++step;
+    }
+    if (step == kSteps && keys[i + 1].Time <= t)
+      i = static_cast<std::size_t>(std::upper_bound(keys.begin() + i + 1, keys.end(), t, later) -
+                                   keys.begin()) - 1;
+  } else {
+    // front().Time < t < keys[i].Time: the answer lies below i.
+    i = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.begin() + i, t, later) -
+                                 keys.begin()) - 1;
+  }
+  *cursor = static_cast<std::uint32_t>(i);
+  return i;
+}
+
+// The key pair around t for a time strictly inside the list's range; false
+// (with the single key in *a) when there is no next key to blend towards.
+template <class Key>
+bool Segment(const std::vector<Key>& keys, float t, bool inOrder, std::uint32_t* cursor,
+             const Key** a, const Key** b) {
+  const std::size_t i = cursor && inOrder ? SegmentStartFrom(keys, t, cursor) : SegmentStart(keys, t);
+  *a = &keys[i];
+  if (i + 1 >= keys.size()) return false;
+  *b = &keys[i + 1];
+  return true;
+}
+
+Vector3 SampleVector(const std::vector<KeyVector3>& keys, float t, Vector3 identity, bool inOrder,
+                     std::uint32_t* cursor) {
   if (keys.empty()) return identity;
   if (t <= keys.front().Time) return keys.front().Value;
   if (t >= keys.back().Time) return keys.back().Value;
-  const std::size_t i = SegmentStart(keys, t);
-  if (i + 1 >= keys.size()) return keys[i].Value;
-  const KeyVector3& a = keys[i];
-  const KeyVector3& b = keys[i + 1];
-  const float span = b.Time - a.Time;
-  const float s = span > 0 ? (t - a.Time) / span : 0.0f;
+  const KeyVector3 *a, *b;
+  if (!Segment(keys, t, inOrder, cursor, &a, &b)) return a->Value;
+  const float span = b->Time - a->Time;
+  const float s = span > 0 ? (t - a->Time) / span : 0.0f;
   Vector3 out;
-  Vec3Lerp(&out, &a.Value, &b.Value, s);
+  Vec3Lerp(&out, &a->Value, &b->Value, s);
   return out;
 }
 
-Quaternion SampleRotation(const std::vector<KeyQuaternion>& keys, float t) {
+Quaternion SampleRotation(const std::vector<KeyQuaternion>& keys, float t, bool inOrder,
+                          std::uint32_t* cursor) {
   if (keys.empty()) return Quaternion{0, 0, 0, 1};
   if (t <= keys.front().Time) return keys.front().Value;
   if (t >= keys.back().Time) return keys.back().Value;
-  const std::size_t i = SegmentStart(keys, t);
-  if (i + 1 >= keys.size()) return keys[i].Value;
-  const KeyQuaternion& a = keys[i];
-  const KeyQuaternion& b = keys[i + 1];
-  const float span = b.Time - a.Time;
-  const float s = span > 0 ? (t - a.Time) / span : 0.0f;
+  const KeyQuaternion *a, *b;
+  if (!Segment(keys, t, inOrder, cursor, &a, &b)) return a->Value;
+  const float span = b->Time - a->Time;
+  const float s = span > 0 ? (t - a->Time) / span : 0.0f;
   Quaternion out;
-  QuaternionSlerp(&out, &a.Value, &b.Value, s);
+  QuaternionSlerp(&out, &a->Value, &b->Value, s);
   return out;
+}
+
+template <class Key>
+bool InOrder(const std::vector<Key>& keys) {
+  for (std::size_t i = 1; i < keys.size(); ++i)
+    if (!(keys[i - 1].Time <= keys[i].Time)) return false;
+  return keys.empty() || keys.front().Time == keys.front().Time;  // a lone NaN is out of order too
 }
 
 template <class Key>
@@ -127,10 +172,28 @@ HRESULT KeyframedAnimationSet::GetSRT(double periodicPosition, std::uint32_t ani
   const Animation* a = Find(animation);
   if (!a) return D3DERR_INVALIDCALL;
   const float t = static_cast<float>(periodicPosition * m_ticksPerSecond);
-  if (scale) *scale = SampleVector(a->scale, t, Vector3{1, 1, 1});
-  if (rotation) *rotation = SampleRotation(a->rotation, t);
-  if (translation) *translation = SampleVector(a->translation, t, Vector3{0, 0, 0});
+  if (scale) *scale = SampleVector(a->scale, t, Vector3{1, 1, 1}, false, nullptr);
+  if (rotation) *rotation = SampleRotation(a->rotation, t, false, nullptr);
+  if (translation) *translation = SampleVector(a->translation, t, Vector3{0, 0, 0}, false, nullptr);
   return S_OK;
+}
+
+HRESULT KeyframedAnimationSet::SampleSRT(float tick, std::uint32_t animation, KeyCursor* cursor,
+                                         Vector3* scale, Quaternion* rotation,
+                                         Vector3* translation) const {
+  const Animation* a = Find(animation);
+  if (!a || !cursor || !scale || !rotation || !translation) return D3DERR_INVALIDCALL;
+  *scale = SampleVector(a->scale, tick, Vector3{1, 1, 1}, a->scaleInOrder, &cursor->scale);
+  *rotation = SampleRotation(a->rotation, tick, a->rotationInOrder, &cursor->rotation);
+  *translation = SampleVector(a->translation, tick, Vector3{0, 0, 0}, a->translationInOrder,
+                              &cursor->translation);
+  return S_OK;
+}
+
+void KeyframedAnimationSet::Animation::UpdateOrder() {
+  scaleInOrder = InOrder(scale);
+  rotationInOrder = InOrder(rotation);
+  translationInOrder = InOrder(translation);
 }
 
 HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
@@ -147,6 +210,7 @@ HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
     a.scale.assign(scaleKeys, scaleKeys + numScaleKeys);
     a.rotation.assign(rotationKeys, rotationKeys + numRotationKeys);
     a.translation.assign(translationKeys, translationKeys + numTranslationKeys);
+    a.UpdateOrder();
     m_animations.push_back(std::move(a));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
@@ -228,6 +292,7 @@ HRESULT KeyframedAnimationSet::SetScaleKey(std::uint32_t animation, std::uint32_
   Animation* a = Find(animation);
   if (!a || !in || key >= a->scale.size()) return D3DERR_INVALIDCALL;
   a->scale[key] = *in;
+  a->UpdateOrder();
   UpdatePeriod();
   return S_OK;
 }
@@ -236,6 +301,7 @@ HRESULT KeyframedAnimationSet::SetRotationKey(std::uint32_t animation, std::uint
   Animation* a = Find(animation);
   if (!a || !in || key >= a->rotation.size()) return D3DERR_INVALIDCALL;
   a->rotation[key] = *in;
+  a->UpdateOrder();
   UpdatePeriod();
   return S_OK;
 }
@@ -244,6 +310,7 @@ HRESULT KeyframedAnimationSet::SetTranslationKey(std::uint32_t animation, std::u
   Animation* a = Find(animation);
   if (!a || !in || key >= a->translation.size()) return D3DERR_INVALIDCALL;
   a->translation[key] = *in;
+  a->UpdateOrder();
   UpdatePeriod();
   return S_OK;
 }

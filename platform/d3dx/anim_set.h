@@ -50,6 +50,16 @@ struct KeyCallback {
 
 static_assert(sizeof(KeyVector3) == 16 && sizeof(KeyQuaternion) == 20);
 
+// Where the last sample of one animation found its scale, rotation and
+// translation keys. Playback mostly moves forward by less than a key, so the
+// next search starts there; any position is still sampled right (a cursor left
+// by another position, another animation or changed keys only costs a search).
+struct KeyCursor {
+  std::uint32_t scale = 0;
+  std::uint32_t rotation = 0;
+  std::uint32_t translation = 0;
+};
+
 class KeyframedAnimationSet : public RefCounted {
  public:
   // --- set properties
@@ -72,6 +82,11 @@ class KeyframedAnimationSet : public RefCounted {
   // Samples animation `animation` at a periodic position in seconds; null outputs are skipped.
   HRESULT GetSRT(double periodicPosition, std::uint32_t animation, Vector3* scale,
                  Quaternion* rotation, Vector3* translation) const;
+  // The same sample as GetSRT, at a time in ticks (the periodic position times
+  // the ticks per second, as a float), with the key searches starting at the
+  // cursor and leaving it at the keys found. Every output must be given.
+  HRESULT SampleSRT(float tick, std::uint32_t animation, KeyCursor* cursor, Vector3* scale,
+                    Quaternion* rotation, Vector3* translation) const;
   // Adds an animation named after its frame with copies of the keys (arrays may
   // be null when their count is 0); fails when the set is full or a count is
   // given without keys. The index of the new animation goes to *index when given.
@@ -117,6 +132,12 @@ class KeyframedAnimationSet : public RefCounted {
     std::vector<KeyVector3> scale;
     std::vector<KeyQuaternion> rotation;
     std::vector<KeyVector3> translation;
+    // Whether each list's times are in order (no NaN): only then may a search
+    // start at a cursor; lists out of order keep the plain binary search.
+    bool scaleInOrder = true;
+    bool rotationInOrder = true;
+    bool translationInOrder = true;
+    void UpdateOrder();
   };
   const Animation* Find(std::uint32_t animation) const {
     return animation < m_animations.size() ? &m_animations[animation] : nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace d3dx;
@@ -174,4 +175,78 @@ TEST(AnimationController, set_registration_counts_references_and_clears_tracks_o
   a->Release();
   a->Release();
   c->Release();
+}
+
+namespace {
+
+// A looping one-second set with keys every 1/30 s on "a" and "b" and a lone
+// key on "c".
+KeyframedAnimationSet* Dance() {
+  KeyframedAnimationSet* set = nullptr;
+  EXPECT_EQ(CreateKeyframedAnimationSet("dance", 4800, PLAYBACK_LOOP, 3, 0, nullptr, &set), S_OK);
+  std::vector<KeyVector3> s, t;
+  std::vector<KeyQuaternion> r;
+  for (int k = 0; k <= 30; ++k) {
+    const float angle = 0.3f * k;
+    s.push_back({160.0f * k, {1 + 0.01f * k, 1, 1}});
+    r.push_back({160.0f * k, {std::sin(angle), 0, 0, std::cos(angle)}});
+    t.push_back({160.0f * k, {0.1f * k, std::sin(angle), 0}});
+  }
+  EXPECT_EQ(set->RegisterAnimationSRTKeys("a", 31, 31, 31, s.data(), r.data(), t.data()), S_OK);
+  EXPECT_EQ(set->RegisterAnimationSRTKeys("b", 0, 31, 11, nullptr, r.data(), t.data() + 20), S_OK);
+  EXPECT_EQ(set->RegisterAnimationSRTKeys("c", 1, 1, 1, s.data() + 7, r.data() + 7, t.data() + 7), S_OK);
+  return set;
+}
+
+// What a single track at weight 1 must write for `name` at a track position.
+Matrix Expected(const KeyframedAnimationSet* set, const char* name, double position) {
+  std::uint32_t index = 0;
+  EXPECT_EQ(set->GetAnimationIndexByName(name, &index), S_OK);
+  Vector3 s, t;
+  Quaternion q;
+  set->GetSRT(set->GetPeriodicPosition(position), index, &s, &q, &t);
+  QuaternionNormalize(&q, &q);
+  Matrix m;
+  MatrixFromSRT(&m, &s, &q, &t);
+  return m;
+}
+
+}  // namespace
+
+// Two controllers play one set, one forward and one backward with seeks in
+// between, their key searches interleaved: each writes exactly the sample of
+// its own position, across loop wraps and positions landing on keys.
+TEST(AnimationController, controllers_sharing_a_set_pose_their_own_positions_through_seeks_and_wraps) {
+  KeyframedAnimationSet* set = Dance();
+  const char* names[] = {"a", "b", "c"};
+  AnimationController* forward = Controller(1);
+  AnimationController* backward = Controller(1);
+  Matrix fm[3], bm[3];
+  for (int i = 0; i < 3; ++i) {
+    forward->RegisterAnimationOutput(names[i], &fm[i]);
+    backward->RegisterAnimationOutput(names[i], &bm[i]);
+  }
+  Play(forward, 0, set);
+  Play(backward, 0, set);
+  backward->SetTrackSpeed(0, -1.5f);
+  const double step = 1.0 / 30;  // every position lands on a key, in ticks
+  for (int frame = 0; frame < 200; ++frame) {
+    if (frame == 50) forward->SetTrackPosition(0, 0.25);    // seek back
+    if (frame == 120) backward->SetTrackPosition(0, 7.9);   // seek far ahead
+    if (frame == 150) forward->SetTrackPosition(0, -0.05);  // before the start
+    forward->AdvanceTime(step, nullptr);
+    backward->AdvanceTime(step * 0.5, nullptr);
+    TrackDesc fd, bd;
+    forward->GetTrackDesc(0, &fd);
+    backward->GetTrackDesc(0, &bd);
+    for (int i = 0; i < 3; ++i) {
+      const Matrix f = Expected(set, names[i], fd.Position);
+      const Matrix b = Expected(set, names[i], bd.Position);
+      ASSERT_EQ(std::memcmp(&fm[i], &f, sizeof f), 0) << names[i] << " forward, frame " << frame;
+      ASSERT_EQ(std::memcmp(&bm[i], &b, sizeof b), 0) << names[i] << " backward, frame " << frame;
+    }
+  }
+  forward->Release();
+  backward->Release();
+  set->Release();
 }

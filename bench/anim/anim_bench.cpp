@@ -55,8 +55,9 @@ class Allocator : public AllocateHierarchy {
   }
 };
 
-// A clip of `keys` keys per bone, a key every 1/30 s, each bone swinging
-// about x and bobbing in z; `phase` makes two clips differ.
+// A clip of kKeys keys per bone, a key every 1/30 s, each bone swinging
+// about x and bobbing in z; `phase` makes two clips differ. Rotation keys are
+// unit quaternions, as in every file.
 KeyframedAnimationSet* MakeClip(const char* name, int bones, float phase) {
   KeyframedAnimationSet* set = nullptr;
   CreateKeyframedAnimationSet(name, 4800, PLAYBACK_LOOP, bones, 0, nullptr, &set);
@@ -66,8 +67,9 @@ KeyframedAnimationSet* MakeClip(const char* name, int bones, float phase) {
     for (int k = 0; k < kKeys; ++k) {
       const float time = 160.0f * k;
       const float a = 0.05f * k + phase + 0.01f * b;
+      const float half = 0.3f * std::sin(a);  // a swing of up to 34 degrees either way
       s[k] = {time, {1, 1, 1}};
-      r[k] = {time, {std::sin(a) * 0.3f, 0, 0, std::cos(a)}};
+      r[k] = {time, {std::sin(half), 0, 0, std::cos(half)}};
       t[k] = {time, {0, 0.1f, std::sin(a) * 0.01f}};
     }
     const std::string bone = "bone" + std::to_string(b);

@@ -194,9 +194,13 @@ void LoadBench() {
 
 }  // namespace
 
-int main() {
-  PoseBench(60);
-  PoseBench(128);
-  LoadBench();
+// With an argument, only that part: "pose" or "load".
+int main(int argc, char** argv) {
+  const std::string only = argc > 1 ? argv[1] : "";
+  if (only.empty() || only == "pose") {
+    PoseBench(60);
+    PoseBench(128);
+  }
+  if (only.empty() || only == "load") LoadBench();
   return 0;
 }

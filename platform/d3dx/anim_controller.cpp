@@ -269,7 +269,9 @@ void AnimationController::WriteOutputs() {
     if (sum == 0) continue;
     s /= sum;
     tr /= sum;
-    QuaternionNormalize(&q, &q);
+    // QuaternionNormalize, written out.
+    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    q = length == 0.0f ? Quaternion{} : q * (1.0f / length);
     const Output& out = m_outputs[o];
     if (out.matrix) MatrixFromSRT(out.matrix, &s, &q, &tr);
     if (out.scale) *out.scale = s;

@@ -331,18 +331,29 @@ HRESULT KeyframedAnimationSet::SetCallbackKey(std::uint32_t key, const KeyCallba
 
 Matrix* MatrixFromSRT(Matrix* out, const Vector3* scale, const Quaternion* rotation,
                       const Vector3* translation) {
-  // Scaling x Rotation x Translation, written out: the rotation rows scaled per
-  // row by s, then the translation in the fourth row.
-  Matrix r;
-  MatrixRotationQuaternion(&r, rotation);
-  const float s[3] = {scale->x, scale->y, scale->z};
-  for (int row = 0; row < 3; ++row)
-    for (int c = 0; c < 3; ++c) r.m[row][c] *= s[row];
-  r._41 = translation->x;
-  r._42 = translation->y;
-  r._43 = translation->z;
-  r._44 = 1.0f;
-  *out = r;
+  // Scaling x Rotation x Translation, written out: the rows of the rotation
+  // matrix (as MatrixRotationQuaternion makes them) scaled per row by s, then
+  // the translation in the fourth row. Every input is read before `out` is
+  // written, as it may hold any of them.
+  const float x = rotation->x, y = rotation->y, z = rotation->z, w = rotation->w;
+  const float sx = scale->x, sy = scale->y, sz = scale->z;
+  const float tx = translation->x, ty = translation->y, tz = translation->z;
+  out->_11 = (1 - 2 * (y * y + z * z)) * sx;
+  out->_12 = 2 * (x * y + z * w) * sx;
+  out->_13 = 2 * (x * z - y * w) * sx;
+  out->_14 = 0;
+  out->_21 = 2 * (x * y - z * w) * sy;
+  out->_22 = (1 - 2 * (x * x + z * z)) * sy;
+  out->_23 = 2 * (y * z + x * w) * sy;
+  out->_24 = 0;
+  out->_31 = 2 * (x * z + y * w) * sz;
+  out->_32 = 2 * (y * z - x * w) * sz;
+  out->_33 = (1 - 2 * (x * x + y * y)) * sz;
+  out->_34 = 0;
+  out->_41 = tx;
+  out->_42 = ty;
+  out->_43 = tz;
+  out->_44 = 1;
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "platform/d3dx/anim_slerp.h"
 #include "platform/d3dx/limits.h"
 
 namespace d3dx {
@@ -255,13 +256,7 @@ void AnimationController::WriteOutputs() {
       a.track->set->SampleSRT(a.tick, static_cast<std::uint32_t>(anim), &a.track->cursors[o], &si,
                               &qi, &ti);
       const float w = a.weight;
-      if (sum == 0) {
-        q = qi;
-      } else {
-        Quaternion blended;
-        QuaternionSlerp(&blended, &q, &qi, w / (sum + w));
-        q = blended;
-      }
+      q = sum == 0 ? qi : anim::Slerp(q, qi, w / (sum + w));
       s += si * w;
       tr += ti * w;
       sum += w;

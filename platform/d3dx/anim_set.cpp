@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/d3dx/anim_slerp.h"
 #include "platform/d3dx/limits.h"
 
 namespace d3dx {
@@ -85,9 +86,7 @@ Quaternion SampleRotation(const std::vector<KeyQuaternion>& keys, float t, bool 
   if (!Segment(keys, t, inOrder, cursor, &a, &b)) return a->Value;
   const float span = b->Time - a->Time;
   const float s = span > 0 ? (t - a->Time) / span : 0.0f;
-  Quaternion out;
-  QuaternionSlerp(&out, &a->Value, &b->Value, s);
-  return out;
+  return anim::Slerp(a->Value, b->Value, s);
 }
 
 template <class Key>

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <new>
 
-#include "platform/d3dx/anim_slerp.h"
 #include "platform/d3dx/limits.h"
 
 namespace d3dx {
@@ -222,51 +221,28 @@ void AnimationController::Bind(Track& track) {
 }
 
 void AnimationController::WriteOutputs() {
-  // The tracks that take part, with their times in the ticks of their sets.
-  struct Active {
-    Track* track;
-    float tick;
-    float weight;
-  };
-  Active active[64];
-  std::vector<Active> more;
-  std::size_t numActive = 0;
+  // The tracks that take part, in track order, each with its keys gathered
+  // for every output it animates.
+  bool any = false;
   for (Track& t : m_tracks) {
     if (!t.set || !t.desc.Enable || !(t.desc.Weight > 0)) continue;
     Bind(t);
+    if (!any) m_blend.Begin(m_outputs.size());
+    any = true;
     const float tick = static_cast<float>(t.set->GetPeriodicPosition(t.desc.Position) *
                                           t.set->GetSourceTicksPerSecond());
-    const Active a{&t, tick, t.desc.Weight};
-    if (numActive < 64) active[numActive++] = a; else more.push_back(a);
+    m_blend.BeginTrack();
+    t.set->GatherKeys(tick, t.binding.data(), t.cursors.data(), m_outputs.size(), t.desc.Weight,
+                      &m_blend);
+    m_blend.EndTrack();
   }
-  if (numActive == 0) return;
-  auto at = [&](std::size_t i) -> Active& { return i < 64 ? active[i] : more[i - 64]; };
-  const std::size_t total = numActive + more.size();
+  if (!any) return;
+  m_blend.Finish();
 
   for (std::size_t o = 0; o < m_outputs.size(); ++o) {
-    Vector3 s{0, 0, 0}, tr{0, 0, 0};
-    Quaternion q{0, 0, 0, 1};
-    float sum = 0;
-    for (std::size_t i = 0; i < total; ++i) {
-      Active& a = at(i);
-      const std::int32_t anim = a.track->binding[o];
-      if (anim < 0) continue;
-      Vector3 si, ti;
-      Quaternion qi;
-      a.track->set->SampleSRT(a.tick, static_cast<std::uint32_t>(anim), &a.track->cursors[o], &si,
-                              &qi, &ti);
-      const float w = a.weight;
-      q = sum == 0 ? qi : anim::Slerp(q, qi, w / (sum + w));
-      s += si * w;
-      tr += ti * w;
-      sum += w;
-    }
-    if (sum == 0) continue;
-    s /= sum;
-    tr /= sum;
-    // QuaternionNormalize, written out.
-    const float length = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    q = length == 0.0f ? Quaternion{} : q * (1.0f / length);
+    if (!m_blend.Written(o)) continue;
+    const Vector3 s = m_blend.Scale(o), tr = m_blend.Translation(o);
+    const Quaternion q = m_blend.Rotation(o);
     const Output& out = m_outputs[o];
     if (out.matrix) MatrixFromSRT(out.matrix, &s, &q, &tr);
     if (out.scale) *out.scale = s;

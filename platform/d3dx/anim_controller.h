@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3dx/anim_blend.h"
 #include "platform/d3dx/anim_set.h"
 #include "platform/math/math.h"
 #include "platform/d3dx/ref_counted.h"
@@ -147,6 +148,7 @@ class AnimationController : public RefCounted {
   std::vector<KeyframedAnimationSet*> m_sets;
   std::vector<Track> m_tracks;
   double m_time = 0.0;
+  anim::TrackBlend m_blend;  // the blend's working arrays, kept from pose to pose
 };
 
 // Creates an empty controller; every track starts without a set, disabled,

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <new>
 
-#include "platform/d3dx/anim_slerp.h"
+#include "platform/d3dx/anim_blend.h"
+#include "platform/d3dx/anim_interpolate.h"
 #include "platform/d3dx/limits.h"
 
 namespace d3dx {
@@ -51,49 +52,51 @@ std::size_t SegmentStartFrom(const std::vector<Key>& keys, float t, std::uint32_
   return i;
 }
 
-// The key pair around t for a time strictly inside the list's range; false
-// (with the single key in *a) when there is no next key to blend towards.
-template <class Key>
-bool Segment(const std::vector<Key>& keys, float t, bool inOrder, std::uint32_t* cursor,
-             const Key** a, const Key** b) {
-  const std::size_t i = cursor && inOrder ? SegmentStartFrom(keys, t, cursor) : SegmentStart(keys, t);
-  *a = &keys[i];
-  if (i + 1 >= keys.size()) return false;
-  *b = &keys[i + 1];
-  return true;
+// The keys either side of t and the fraction between them (see KeySpans);
+// the search starts at *cursor when one is given and the keys are in order.
+template <class Key, class Value>
+float Span(const std::vector<Key>& keys, float t, Value identity,
+           KeyListShape shape, std::uint32_t* cursor, Value span[2]) {
+  if (keys.empty()) {
+    span[0] = span[1] = identity;
+    return 0;
+  }
+  // The same value whichever keys the time falls between.
+  if (shape.constant || t <= keys.front().Time) {
+    span[0] = span[1] = keys.front().Value;
+    return 0;
+  }
+  if (t >= keys.back().Time) {
+    span[0] = span[1] = keys.back().Value;
+    return 0;
+  }
+  const std::size_t i =
+      cursor && shape.inOrder ? SegmentStartFrom(keys, t, cursor) : SegmentStart(keys, t);
+  const Key& a = keys[i];
+  span[0] = span[1] = a.Value;
+  if (i + 1 >= keys.size()) return 0;
+  const Key& b = keys[i + 1];
+  span[1] = b.Value;
+  const float length = b.Time - a.Time;
+  return length > 0 ? (t - a.Time) / length : 0.0f;
 }
 
-Vector3 SampleVector(const std::vector<KeyVector3>& keys, float t, Vector3 identity, bool inOrder,
-                     std::uint32_t* cursor) {
-  if (keys.empty()) return identity;
-  if (t <= keys.front().Time) return keys.front().Value;
-  if (t >= keys.back().Time) return keys.back().Value;
-  const KeyVector3 *a, *b;
-  if (!Segment(keys, t, inOrder, cursor, &a, &b)) return a->Value;
-  const float span = b->Time - a->Time;
-  const float s = span > 0 ? (t - a->Time) / span : 0.0f;
-  Vector3 out;
-  Vec3Lerp(&out, &a->Value, &b->Value, s);
-  return out;
-}
-
-Quaternion SampleRotation(const std::vector<KeyQuaternion>& keys, float t, bool inOrder,
-                          std::uint32_t* cursor) {
-  if (keys.empty()) return Quaternion{0, 0, 0, 1};
-  if (t <= keys.front().Time) return keys.front().Value;
-  if (t >= keys.back().Time) return keys.back().Value;
-  const KeyQuaternion *a, *b;
-  if (!Segment(keys, t, inOrder, cursor, &a, &b)) return a->Value;
-  const float span = b->Time - a->Time;
-  const float s = span > 0 ? (t - a->Time) / span : 0.0f;
-  return anim::Slerp(a->Value, b->Value, s);
+bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Quaternion& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
 template <class Key>
-bool InOrder(const std::vector<Key>& keys) {
-  for (std::size_t i = 1; i < keys.size(); ++i)
-    if (!(keys[i - 1].Time <= keys[i].Time)) return false;
-  return keys.empty() || keys.front().Time == keys.front().Time;  // a lone NaN is out of order too
+KeyListShape ShapeOf(const std::vector<Key>& keys) {
+  KeyListShape shape;
+  shape.inOrder = keys.empty() || keys.front().Time == keys.front().Time;  // a lone NaN is out of order too
+  shape.constant = !keys.empty() && Finite(keys.front().Value);
+  for (std::size_t i = 1; i < keys.size(); ++i) {
+    if (!(keys[i - 1].Time <= keys[i].Time)) shape.inOrder = false;
+    if (std::memcmp(&keys[i].Value, &keys.front().Value, sizeof keys[i].Value) != 0)
+      shape.constant = false;
+  }
+  return shape;
 }
 
 template <class Key>
@@ -171,9 +174,21 @@ HRESULT KeyframedAnimationSet::GetSRT(double periodicPosition, std::uint32_t ani
   const Animation* a = Find(animation);
   if (!a) return D3DERR_INVALIDCALL;
   const float t = static_cast<float>(periodicPosition * m_ticksPerSecond);
-  if (scale) *scale = SampleVector(a->scale, t, Vector3{1, 1, 1}, false, nullptr);
-  if (rotation) *rotation = SampleRotation(a->rotation, t, false, nullptr);
-  if (translation) *translation = SampleVector(a->translation, t, Vector3{0, 0, 0}, false, nullptr);
+  if (scale) {
+    Vector3 span[2];
+    const float f = Span(a->scale, t, Vector3{1, 1, 1}, a->scaleShape, nullptr, span);
+    *scale = anim::LerpKeys(span[0], span[1], f);
+  }
+  if (rotation) {
+    Quaternion span[2];
+    const float f = Span(a->rotation, t, Quaternion{0, 0, 0, 1}, a->rotationShape, nullptr, span);
+    *rotation = anim::SlerpKeys(span[0], span[1], f);
+  }
+  if (translation) {
+    Vector3 span[2];
+    const float f = Span(a->translation, t, Vector3{0, 0, 0}, a->translationShape, nullptr, span);
+    *translation = anim::LerpKeys(span[0], span[1], f);
+  }
   return S_OK;
 }
 
@@ -182,17 +197,41 @@ HRESULT KeyframedAnimationSet::SampleSRT(float tick, std::uint32_t animation, Ke
                                          Vector3* translation) const {
   const Animation* a = Find(animation);
   if (!a || !cursor || !scale || !rotation || !translation) return D3DERR_INVALIDCALL;
-  *scale = SampleVector(a->scale, tick, Vector3{1, 1, 1}, a->scaleInOrder, &cursor->scale);
-  *rotation = SampleRotation(a->rotation, tick, a->rotationInOrder, &cursor->rotation);
-  *translation = SampleVector(a->translation, tick, Vector3{0, 0, 0}, a->translationInOrder,
-                              &cursor->translation);
+  Vector3 s[2], t[2];
+  Quaternion r[2];
+  const float sf = Span(a->scale, tick, Vector3{1, 1, 1}, a->scaleShape, &cursor->scale, s);
+  const float rf =
+      Span(a->rotation, tick, Quaternion{0, 0, 0, 1}, a->rotationShape, &cursor->rotation, r);
+  const float tf =
+      Span(a->translation, tick, Vector3{0, 0, 0}, a->translationShape, &cursor->translation, t);
+  *scale = anim::LerpKeys(s[0], s[1], sf);
+  *rotation = anim::SlerpKeys(r[0], r[1], rf);
+  *translation = anim::LerpKeys(t[0], t[1], tf);
   return S_OK;
 }
 
-void KeyframedAnimationSet::Animation::UpdateOrder() {
-  scaleInOrder = InOrder(scale);
-  rotationInOrder = InOrder(rotation);
-  translationInOrder = InOrder(translation);
+void KeyframedAnimationSet::GatherKeys(float tick, const std::int32_t* animations,
+                                       KeyCursor* cursors, std::size_t count, float weight,
+                                       anim::TrackBlend* blend) const {
+  for (std::size_t o = 0; o < count; ++o) {
+    const std::int32_t index = animations[o];
+    if (index < 0 || static_cast<std::size_t>(index) >= m_animations.size()) continue;
+    const Animation& a = m_animations[static_cast<std::size_t>(index)];
+    KeyCursor& cursor = cursors[o];
+    Vector3 s[2], t[2];
+    Quaternion r[2];
+    const float sf = Span(a.scale, tick, Vector3{1, 1, 1}, a.scaleShape, &cursor.scale, s);
+    const float rf = Span(a.rotation, tick, Quaternion{0, 0, 0, 1}, a.rotationShape, &cursor.rotation, r);
+    const float tf =
+        Span(a.translation, tick, Vector3{0, 0, 0}, a.translationShape, &cursor.translation, t);
+    blend->SetKeys(o, weight, s, sf, r, rf, t, tf);
+  }
+}
+
+void KeyframedAnimationSet::Animation::UpdateShapes() {
+  scaleShape = ShapeOf(scale);
+  rotationShape = ShapeOf(rotation);
+  translationShape = ShapeOf(translation);
 }
 
 HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
@@ -209,7 +248,7 @@ HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
     a.scale.assign(scaleKeys, scaleKeys + numScaleKeys);
     a.rotation.assign(rotationKeys, rotationKeys + numRotationKeys);
     a.translation.assign(translationKeys, translationKeys + numTranslationKeys);
-    a.UpdateOrder();
+    a.UpdateShapes();
     m_animations.push_back(std::move(a));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
@@ -291,7 +330,7 @@ HRESULT KeyframedAnimationSet::SetScaleKey(std::uint32_t animation, std::uint32_
   Animation* a = Find(animation);
   if (!a || !in || key >= a->scale.size()) return D3DERR_INVALIDCALL;
   a->scale[key] = *in;
-  a->UpdateOrder();
+  a->UpdateShapes();
   UpdatePeriod();
   return S_OK;
 }
@@ -300,7 +339,7 @@ HRESULT KeyframedAnimationSet::SetRotationKey(std::uint32_t animation, std::uint
   Animation* a = Find(animation);
   if (!a || !in || key >= a->rotation.size()) return D3DERR_INVALIDCALL;
   a->rotation[key] = *in;
-  a->UpdateOrder();
+  a->UpdateShapes();
   UpdatePeriod();
   return S_OK;
 }
@@ -309,7 +348,7 @@ HRESULT KeyframedAnimationSet::SetTranslationKey(std::uint32_t animation, std::u
   Animation* a = Find(animation);
   if (!a || !in || key >= a->translation.size()) return D3DERR_INVALIDCALL;
   a->translation[key] = *in;
-  a->UpdateOrder();
+  a->UpdateShapes();
   UpdatePeriod();
   return S_OK;
 }

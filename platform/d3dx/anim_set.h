@@ -24,6 +24,10 @@
 
 namespace d3dx {
 
+namespace anim {
+class TrackBlend;
+}
+
 enum PlaybackType : std::uint32_t {
   PLAYBACK_LOOP = 0,
   PLAYBACK_ONCE = 1,
@@ -60,6 +64,14 @@ struct KeyCursor {
   std::uint32_t translation = 0;
 };
 
+// What sampling may rely on in one key list: times in order (no NaN), so that
+// a search may start at a cursor (lists out of order keep the plain binary
+// search); every value the same finite value, so that no search is needed.
+struct KeyListShape {
+  bool inOrder = true;
+  bool constant = false;
+};
+
 class KeyframedAnimationSet : public RefCounted {
  public:
   // --- set properties
@@ -87,6 +99,12 @@ class KeyframedAnimationSet : public RefCounted {
   // cursor and leaving it at the keys found. Every output must be given.
   HRESULT SampleSRT(float tick, std::uint32_t animation, KeyCursor* cursor, Vector3* scale,
                     Quaternion* rotation, Vector3* translation) const;
+  // For the controller's blend: the keys that SampleSRT would interpolate, for
+  // count outputs at once, output o sampling animation animations[o] (none
+  // when negative or not an animation of this set) from cursors[o], handed to
+  // the blend as the current track's keys with the given weight.
+  void GatherKeys(float tick, const std::int32_t* animations, KeyCursor* cursors, std::size_t count,
+                  float weight, anim::TrackBlend* blend) const;
   // Adds an animation named after its frame with copies of the keys (arrays may
   // be null when their count is 0); fails when the set is full or a count is
   // given without keys. The index of the new animation goes to *index when given.
@@ -132,12 +150,8 @@ class KeyframedAnimationSet : public RefCounted {
     std::vector<KeyVector3> scale;
     std::vector<KeyQuaternion> rotation;
     std::vector<KeyVector3> translation;
-    // Whether each list's times are in order (no NaN): only then may a search
-    // start at a cursor; lists out of order keep the plain binary search.
-    bool scaleInOrder = true;
-    bool rotationInOrder = true;
-    bool translationInOrder = true;
-    void UpdateOrder();
+    KeyListShape scaleShape, rotationShape, translationShape;
+    void UpdateShapes();
   };
   const Animation* Find(std::uint32_t animation) const {
     return animation < m_animations.size() ? &m_animations[animation] : nullptr;

@@ -1,4 +1,4 @@
-#include "platform/d3dx/anim_slerp.h"
+#include "platform/d3dx/anim_interpolate.h"
 
 #include <gtest/gtest.h>
 

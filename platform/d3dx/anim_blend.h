@@ -1,0 +1,81 @@
+// The controller's blend of its tracks onto its outputs, output by output as
+// the controller defines it (weight-normalised sums of scale and translation,
+// the rotation slerped towards each further track by its share of the weight
+// so far) but with every output of one track processed together: the key
+// spans of a track are gathered into one array per component, then
+// interpolated and added to the running blend in loops the compiler turns into
+// vector instructions.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/math/math.h"
+
+namespace d3dx::anim {
+
+class TrackBlend {
+ public:
+  // Starts a blend onto `outputs` outputs, none written yet. Allocates only
+  // when the number of outputs grows.
+  void Begin(std::size_t outputs);
+  // Starts a track: it animates no output until SetKeys says so.
+  void BeginTrack();
+  // The keys either side of the current track's time for one output, per kind,
+  // with the fraction between them (the first key alone at 0), and the
+  // track's weight (> 0).
+  void SetKeys(std::size_t o, float weight, const Vector3 scale[2], float scaleFraction,
+               const Quaternion rotation[2], float rotationFraction, const Vector3 translation[2],
+               float translationFraction) {
+    m_weight[o] = weight;
+    m_s0[0][o] = scale[0].x;
+    m_s0[1][o] = scale[0].y;
+    m_s0[2][o] = scale[0].z;
+    m_s1[0][o] = scale[1].x;
+    m_s1[1][o] = scale[1].y;
+    m_s1[2][o] = scale[1].z;
+    m_sf[o] = scaleFraction;
+    m_q0[0][o] = rotation[0].x;
+    m_q0[1][o] = rotation[0].y;
+    m_q0[2][o] = rotation[0].z;
+    m_q0[3][o] = rotation[0].w;
+    m_q1[0][o] = rotation[1].x;
+    m_q1[1][o] = rotation[1].y;
+    m_q1[2][o] = rotation[1].z;
+    m_q1[3][o] = rotation[1].w;
+    m_qf[o] = rotationFraction;
+    m_t0[0][o] = translation[0].x;
+    m_t0[1][o] = translation[0].y;
+    m_t0[2][o] = translation[0].z;
+    m_t1[0][o] = translation[1].x;
+    m_t1[1][o] = translation[1].y;
+    m_t1[2][o] = translation[1].z;
+    m_tf[o] = translationFraction;
+  }
+  // Interpolates the current track's keys and blends them in.
+  void EndTrack();
+  // Divides the sums by the weights and normalises the rotations.
+  void Finish();
+
+  // After Finish: whether some track animated the output, and its values.
+  bool Written(std::size_t output) const { return m_sum[output] != 0; }
+  Vector3 Scale(std::size_t o) const { return {m_sx[o], m_sy[o], m_sz[o]}; }
+  Quaternion Rotation(std::size_t o) const { return {m_qx[o], m_qy[o], m_qz[o], m_qw[o]}; }
+  Vector3 Translation(std::size_t o) const { return {m_tx[o], m_ty[o], m_tz[o]}; }
+
+ private:
+  std::size_t m_count = 0;  // outputs rounded up to whole vectors; the rest weigh 0
+  std::vector<float> m_storage;
+  // The running blend.
+  float *m_sx, *m_sy, *m_sz, *m_qx, *m_qy, *m_qz, *m_qw, *m_tx, *m_ty, *m_tz, *m_sum;
+  // The current track: its weight per output (0 where it animates nothing)
+  // and the two keys and fraction per kind and component.
+  float* m_weight;
+  float *m_s0[3], *m_s1[3], *m_sf;
+  float *m_q0[4], *m_q1[4], *m_qf;
+  // Where a track writes the blended rotations (reading the last ones).
+  float* m_spare[4];
+  float *m_t0[3], *m_t1[3], *m_tf;
+};
+
+}  // namespace d3dx::anim

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace d3dx;
@@ -249,4 +250,82 @@ TEST(AnimationController, controllers_sharing_a_set_pose_their_own_positions_thr
   forward->Release();
   backward->Release();
   set->Release();
+}
+
+// Three tracks animate overlapping subsets of twenty outputs (one track twice
+// at different weights, one output by none): each output gets the documented
+// blend of just the tracks that animate it, computed here one output at a time
+// with the math library's slerp.
+TEST(AnimationController, tracks_animating_different_outputs_blend_each_output_from_its_own_tracks) {
+  constexpr int kOutputs = 20;
+  auto name = [](int o) { return "bone" + std::to_string(o); };
+  // Set k animates the outputs o with o % (k + 2) != 0, each differently.
+  KeyframedAnimationSet* sets[3];
+  for (int k = 0; k < 3; ++k) {
+    ASSERT_EQ(CreateKeyframedAnimationSet("set", 4800, PLAYBACK_LOOP, kOutputs, 0, nullptr, &sets[k]), S_OK);
+    for (int o = 0; o < kOutputs; ++o) {
+      if (o % (k + 2) == 0) continue;
+      std::vector<KeyVector3> s, t;
+      std::vector<KeyQuaternion> r;
+      for (int key = 0; key < 5; ++key) {
+        const float a = 0.7f * key + 0.3f * o + 1.1f * k;
+        const float len = std::sqrt(3.0f);
+        s.push_back({1200.0f * key, {1 + 0.1f * k, 1 + 0.05f * key, 1}});
+        r.push_back({1200.0f * key, {std::sin(a) / len, std::sin(a) / len, std::sin(a) / len, std::cos(a)}});
+        t.push_back({1200.0f * key, {float(o), float(k), 0.25f * key}});
+      }
+      ASSERT_EQ(sets[k]->RegisterAnimationSRTKeys(name(o).c_str(), 5, 5, 5, s.data(), r.data(), t.data()), S_OK);
+    }
+  }
+  AnimationController* c = nullptr;
+  ASSERT_EQ(CreateAnimationController(kOutputs, 3, 4, 0, &c), S_OK);
+  Matrix out[kOutputs];
+  for (int o = 0; o < kOutputs; ++o) {
+    out[o]._11 = 42;
+    ASSERT_EQ(c->RegisterAnimationOutput(name(o).c_str(), &out[o]), S_OK);
+  }
+  const float weights[4] = {0.5f, 1.5f, 0.25f, 2.0f};
+  const int setOfTrack[4] = {0, 1, 2, 0};
+  for (int track = 0; track < 4; ++track) {
+    Play(c, track, sets[setOfTrack[track]], weights[track]);
+    c->SetTrackPosition(track, 0.3 * track);
+  }
+  for (int frame = 0; frame < 12; ++frame) {
+    ASSERT_EQ(c->AdvanceTime(0.1, nullptr), S_OK);
+    for (int o = 0; o < kOutputs; ++o) {
+      Vector3 s{0, 0, 0}, tr{0, 0, 0};
+      Quaternion q{0, 0, 0, 1};
+      float sum = 0;
+      for (int track = 0; track < 4; ++track) {
+        const KeyframedAnimationSet* set = sets[setOfTrack[track]];
+        std::uint32_t index;
+        if (Failed(set->GetAnimationIndexByName(name(o).c_str(), &index))) continue;
+        TrackDesc d;
+        c->GetTrackDesc(track, &d);
+        Vector3 si, ti;
+        Quaternion qi;
+        set->GetSRT(set->GetPeriodicPosition(d.Position), index, &si, &qi, &ti);
+        const float w = weights[track];
+        if (sum == 0) q = qi;
+        else QuaternionSlerp(&q, &q, &qi, w / (sum + w));
+        s += si * w;
+        tr += ti * w;
+        sum += w;
+      }
+      if (sum == 0) {
+        EXPECT_EQ(out[o]._11, 42) << "output " << o << " is animated by no track";
+        continue;
+      }
+      QuaternionNormalize(&q, &q);
+      s /= sum;
+      tr /= sum;
+      Matrix expected;
+      MatrixFromSRT(&expected, &s, &q, &tr);
+      for (int i = 0; i < 16; ++i)
+        ASSERT_NEAR((&out[o]._11)[i], (&expected._11)[i], 2e-5) << "output " << o << " element " << i
+                                                               << " frame " << frame;
+    }
+  }
+  c->Release();
+  for (KeyframedAnimationSet* set : sets) set->Release();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 using namespace d3dx;
@@ -138,6 +139,9 @@ TEST(KeyframedAnimationSet, sampling_from_a_cursor_matches_a_fresh_search_in_any
        Swing({0, 0, 960, 960, 2000, 4800, 4800}), Path({0, 4800, 4800})},
       {"keys out of order", Path({0, 2400, 800, 4800, 1600}), Swing({4800, 0, 960, 320}),
        Path({1000, 0, 4800})},
+      {"one value repeated", std::vector<KeyVector3>(6, KeyVector3{0, {2, 2, 2}}),
+       std::vector<KeyQuaternion>(5, KeyQuaternion{0, {0, 0.6f, 0, 0.8f}}),
+       {{0, {1, 0, 0}}, {2400, {1, 0, 0}}, {4800, {1, 0, 0}}}},
       {"no keys", {}, {}, {}},
   };
   // Ticks: small steps forward, exactly on keys, a seek back, a jump forward
@@ -145,7 +149,11 @@ TEST(KeyframedAnimationSet, sampling_from_a_cursor_matches_a_fresh_search_in_any
   const float ticks[] = {0,    80,   160,  161,  240,  320,  800,  800,  801,  960,  950,  100,
                          120,  3000, 3100, 4000, 4799, 4800, 0,    10,   1600, 1599, 2399, 2400,
                          2401, 4900, -50,  1440, 1441, 1120, 9999, 4320, 4321, 0.5f, 4799.5f};
-  for (const Lists& l : lists) {
+  for (Lists& l : lists) {
+    if (std::string_view(l.what) == "one value repeated") {
+      for (std::size_t k = 0; k < l.scale.size(); ++k) l.scale[k].Time = 960.0f * k;
+      for (std::size_t k = 0; k < l.rotation.size(); ++k) l.rotation[k].Time = 1200.0f * k;
+    }
     KeyframedAnimationSet* set = nullptr;
     ASSERT_EQ(CreateKeyframedAnimationSet("s", 4800, PLAYBACK_LOOP, 2, 0, nullptr, &set), S_OK);
     // A longer animation first, whose cursor is then handed to the shorter one.

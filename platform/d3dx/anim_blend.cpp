@@ -48,6 +48,7 @@ void TrackBlend::Begin(std::size_t outputs) {
   for (float* a : {m_sx, m_sy, m_sz, m_tx, m_ty, m_tz, m_qx, m_qy, m_qz, m_sum})
     std::fill(a, a + m_count, 0.0f);
   std::fill(m_qw, m_qw + m_count, 1.0f);
+  m_tracks = 0;
 }
 
 void TrackBlend::BeginTrack() { std::fill(m_weight, m_weight + m_count, 0.0f); }
@@ -68,8 +69,11 @@ void AddLerped(std::size_t n, const float* __restrict weight, const float* __res
   }
 }
 
-// Rotation: the first track sets it, each further one slerps it towards its
-// own by its share of the weight so far; `total` is that weight.
+// Rotation: the first track to animate an output sets it, each further one
+// slerps it towards its own by its share of the weight so far; `total` is
+// that weight. While no track has been added yet (`firstTrack`) every output
+// takes the track's own rotation, and the slerp towards it is left out.
+template <bool firstTrack>
 void AddSlerped(std::size_t n, const float* __restrict weight, const float* __restrict f,
                 const float* __restrict ax, const float* __restrict ay, const float* __restrict az,
                 const float* __restrict aw, const float* __restrict bx, const float* __restrict by,
@@ -84,8 +88,8 @@ void AddSlerped(std::size_t n, const float* __restrict weight, const float* __re
         SlerpKeys({ax[i], ay[i], az[i], aw[i]}, {bx[i], by[i], bz[i], bw[i]}, f[i]);
     const Quaternion q{qx[i], qy[i], qz[i], qw[i]};
     const float sum = total[i];
-    const Quaternion towards = Slerp(q, sample, w / (sum + w));
-    const bool first = sum == 0;
+    const Quaternion towards = firstTrack ? sample : Slerp(q, sample, w / (sum + w));
+    const bool first = firstTrack || sum == 0;
     nx[i] = animated ? (first ? sample.x : towards.x) : q.x;
     ny[i] = animated ? (first ? sample.y : towards.y) : q.y;
     nz[i] = animated ? (first ? sample.z : towards.z) : q.z;
@@ -123,8 +127,10 @@ void TrackBlend::EndTrack() {
     AddLerped(n, m_weight, m_tf, m_t0[c], m_t1[c], translation[c]);
   }
   // The rotations go to the spare arrays, which then take the place of the old.
-  AddSlerped(n, m_weight, m_qf, m_q0[0], m_q0[1], m_q0[2], m_q0[3], m_q1[0], m_q1[1], m_q1[2],
-             m_q1[3], m_qx, m_qy, m_qz, m_qw, m_spare[0], m_spare[1], m_spare[2], m_spare[3], m_sum);
+  const auto add = m_tracks == 0 ? AddSlerped<true> : AddSlerped<false>;
+  ++m_tracks;
+  add(n, m_weight, m_qf, m_q0[0], m_q0[1], m_q0[2], m_q0[3], m_q1[0], m_q1[1], m_q1[2], m_q1[3],
+      m_qx, m_qy, m_qz, m_qw, m_spare[0], m_spare[1], m_spare[2], m_spare[3], m_sum);
   std::swap(m_qx, m_spare[0]);
   std::swap(m_qy, m_spare[1]);
   std::swap(m_qz, m_spare[2]);

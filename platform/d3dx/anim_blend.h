@@ -65,6 +65,7 @@ class TrackBlend {
 
  private:
   std::size_t m_count = 0;  // outputs rounded up to whole vectors; the rest weigh 0
+  int m_tracks = 0;         // tracks added since Begin
   std::vector<float> m_storage;
   // The running blend.
   float *m_sx, *m_sy, *m_sz, *m_qx, *m_qy, *m_qz, *m_qw, *m_tx, *m_ty, *m_tz, *m_sum;

@@ -28,9 +28,10 @@ namespace d3dx::anim {
 // acos(c) for 0 <= c < 1, through asin of at most 1/2: pi/2 - asin(c) up to
 // c = 1/2, 2 asin(sqrt((1 - c) / 2)) above (where 0.5 - 0.5 c is exact).
 [[gnu::always_inline]] inline float AcosOfPositive(float c) {
-  const float above = 2.0f * AsinToHalf(std::sqrt(0.5f - 0.5f * c));
-  const float below = 1.57079633f - AsinToHalf(c);
-  return c > 0.5f ? above : below;
+  const bool above = c > 0.5f;
+  const float root = std::sqrt(0.5f - 0.5f * c);
+  const float a = AsinToHalf(above ? root : c);
+  return above ? 2.0f * a : 1.57079633f - a;
 }
 
 // sin(x) for 0 <= x <= pi/2 (and a little beyond).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,14 @@ double LoadAverage() {
   return load;
 }
 
+// The processor time this thread has used: the machine is shared, and time
+// spent waiting for a processor is no part of posing.
+double ThreadMicroseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec * 1e-3;
+}
+
 struct Spread {
   double median, min, max;
 };
@@ -102,8 +111,8 @@ Spread SpreadOf(std::vector<double> v) {
 
 // Posing as a frame does it: two looping clips at weight .5 each sampled and
 // blended into the bones' local matrices, then every bone put in model space
-// (local x parent, parents before children). Prints the time per joint as the
-// median of several runs with their range.
+// (local x parent, parents before children). Prints the processor time per
+// joint as the median of several runs with their range.
 void PoseBench(int bones) {
   std::vector<Matrix> local(bones), model(bones);
   std::vector<int> parent(bones);
@@ -138,14 +147,14 @@ void PoseBench(int bones) {
   for (int i = 0; i < frames / 4; ++i) frame();  // warm-up
   std::vector<double> perJoint;
   for (int r = 0; r < runs; ++r) {
-    const auto start = Clock::now();
+    const double start = ThreadMicroseconds();
     for (int i = 0; i < frames; ++i) frame();
-    const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    const double us = ThreadMicroseconds() - start;
     perJoint.push_back(us / (static_cast<double>(frames) * bones));
   }
   const Spread s = SpreadOf(perJoint);
   std::printf("posing %3d joints (two clips sampled and blended, model-space pass): "
-              "%.4f us per joint (range %.4f-%.4f, median of %d runs of %d frames), "
+              "%.4f us per joint (processor time; range %.4f-%.4f, median of %d runs of %d frames), "
               "%.2f us per frame; load %.2f  [%g]\n",
               bones, s.median, s.min, s.max, runs, frames, s.median * bones, LoadAverage(), sink);
   walk->Release();

@@ -33,8 +33,10 @@ std::size_t SegmentStartFrom(const std::vector<Key>& keys, float t, std::uint32_
   auto later = [](float v, const Key& k) { return v < k.Time; };
   std::size_t i = std::min<std::size_t>(*cursor, keys.size() - 1);
   if (keys[i].Time <= t) {
-    // keys[i].Time <= t < back().Time: i + 1 is always a key.
-    constexpr int kSteps = 4;
+    // keys[i].Time <= t < back().Time: i + 1 is always a key. The first step
+    // is taken without a branch, as playback takes it about every other call.
+    i += keys[i + 1].Time <= t ? 1 : 0;
+    constexpr int kSteps = 3;
     int step = 0;
     while (step < kSteps && keys[i + 1].Time <= t) {
       ++i;
@@ -55,7 +57,7 @@ std::size_t SegmentStartFrom(const std::vector<Key>& keys, float t, std::uint32_
 // The keys either side of t and the fraction between them (see KeySpans);
 // the search starts at *cursor when one is given and the keys are in order.
 template <class Key, class Value>
-float Span(const std::vector<Key>& keys, float t, Value identity,
+[[gnu::always_inline]] inline float Span(const std::vector<Key>& keys, float t, Value identity,
            KeyListShape shape, std::uint32_t* cursor, Value span[2]) {
   if (keys.empty()) {
     span[0] = span[1] = identity;

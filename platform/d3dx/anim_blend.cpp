@@ -137,10 +137,53 @@ void TrackBlend::EndTrack() {
   std::swap(m_qw, m_spare[3]);
 }
 
+namespace {
+
+// The upper 3 x 3 of MatrixFromSRT, over arrays: the rotation matrix's rows
+// scaled per row by s.
+void RotationRows(std::size_t n, const float* __restrict qx, const float* __restrict qy,
+                  const float* __restrict qz, const float* __restrict qw,
+                  const float* __restrict sx, const float* __restrict sy,
+                  const float* __restrict sz, float* __restrict m11, float* __restrict m12,
+                  float* __restrict m13, float* __restrict m21, float* __restrict m22,
+                  float* __restrict m23, float* __restrict m31, float* __restrict m32,
+                  float* __restrict m33) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const float x = qx[i], y = qy[i], z = qz[i], w = qw[i];
+    m11[i] = (1 - 2 * (y * y + z * z)) * sx[i];
+    m12[i] = 2 * (x * y + z * w) * sx[i];
+    m13[i] = 2 * (x * z - y * w) * sx[i];
+    m21[i] = 2 * (x * y - z * w) * sy[i];
+    m22[i] = (1 - 2 * (x * x + z * z)) * sy[i];
+    m23[i] = 2 * (y * z + x * w) * sy[i];
+    m31[i] = 2 * (x * z + y * w) * sz[i];
+    m32[i] = 2 * (y * z - x * w) * sz[i];
+    m33[i] = (1 - 2 * (x * x + y * y)) * sz[i];
+  }
+}
+
+}  // namespace
+
 void TrackBlend::Finish() {
   // Outputs no track animated divide by 0 here; their values are never read.
   for (float* v : {m_sx, m_sy, m_sz, m_tx, m_ty, m_tz}) DivideBy(m_count, m_sum, v);
   Normalise(m_count, m_qx, m_qy, m_qz, m_qw);
+  // The key arrays are free now; they take the matrix rows.
+  float** rows = m_rows;
+  rows[0] = m_s0[0], rows[1] = m_s0[1], rows[2] = m_s0[2];
+  rows[3] = m_s1[0], rows[4] = m_s1[1], rows[5] = m_s1[2];
+  rows[6] = m_t0[0], rows[7] = m_t0[1], rows[8] = m_t0[2];
+  RotationRows(m_count, m_qx, m_qy, m_qz, m_qw, m_sx, m_sy, m_sz, rows[0], rows[1], rows[2],
+               rows[3], rows[4], rows[5], rows[6], rows[7], rows[8]);
+}
+
+void TrackBlend::LocalMatrix(std::size_t o, Matrix* out) const {
+  // MatrixFromSRT of the output's values.
+  const float* const* r = m_rows;
+  *out = Matrix(r[0][o], r[1][o], r[2][o], 0,
+                r[3][o], r[4][o], r[5][o], 0,
+                r[6][o], r[7][o], r[8][o], 0,
+                m_tx[o], m_ty[o], m_tz[o], 1);
 }
 
 }  // namespace d3dx::anim

@@ -62,6 +62,8 @@ class TrackBlend {
   Vector3 Scale(std::size_t o) const { return {m_sx[o], m_sy[o], m_sz[o]}; }
   Quaternion Rotation(std::size_t o) const { return {m_qx[o], m_qy[o], m_qz[o], m_qw[o]}; }
   Vector3 Translation(std::size_t o) const { return {m_tx[o], m_ty[o], m_tz[o]}; }
+  // The same as MatrixFromSRT of the three.
+  void LocalMatrix(std::size_t o, Matrix* out) const;
 
  private:
   std::size_t m_count = 0;  // outputs rounded up to whole vectors; the rest weigh 0
@@ -76,6 +78,8 @@ class TrackBlend {
   float *m_q0[4], *m_q1[4], *m_qf;
   // Where a track writes the blended rotations (reading the last ones).
   float* m_spare[4];
+  // After Finish, the upper 3 x 3 of the local matrices, row by row.
+  float* m_rows[9] = {};
   float *m_t0[3], *m_t1[3], *m_tf;
 };
 

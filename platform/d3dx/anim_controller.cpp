@@ -244,7 +244,7 @@ void AnimationController::WriteOutputs() {
     const Vector3 s = m_blend.Scale(o), tr = m_blend.Translation(o);
     const Quaternion q = m_blend.Rotation(o);
     const Output& out = m_outputs[o];
-    if (out.matrix) MatrixFromSRT(out.matrix, &s, &q, &tr);
+    if (out.matrix) m_blend.LocalMatrix(o, out.matrix);
     if (out.scale) *out.scale = s;
     if (out.rotation) *out.rotation = q;
     if (out.translation) *out.translation = tr;

@@ -177,13 +177,4 @@ void TrackBlend::Finish() {
                rows[3], rows[4], rows[5], rows[6], rows[7], rows[8]);
 }
 
-void TrackBlend::LocalMatrix(std::size_t o, Matrix* out) const {
-  // MatrixFromSRT of the output's values.
-  const float* const* r = m_rows;
-  *out = Matrix(r[0][o], r[1][o], r[2][o], 0,
-                r[3][o], r[4][o], r[5][o], 0,
-                r[6][o], r[7][o], r[8][o], 0,
-                m_tx[o], m_ty[o], m_tz[o], 1);
-}
-
 }  // namespace d3dx::anim

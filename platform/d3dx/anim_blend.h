@@ -63,7 +63,13 @@ class TrackBlend {
   Quaternion Rotation(std::size_t o) const { return {m_qx[o], m_qy[o], m_qz[o], m_qw[o]}; }
   Vector3 Translation(std::size_t o) const { return {m_tx[o], m_ty[o], m_tz[o]}; }
   // The same as MatrixFromSRT of the three.
-  void LocalMatrix(std::size_t o, Matrix* out) const;
+  void LocalMatrix(std::size_t o, Matrix* out) const {
+    const float* const* r = m_rows;
+    *out = Matrix(r[0][o], r[1][o], r[2][o], 0,
+                  r[3][o], r[4][o], r[5][o], 0,
+                  r[6][o], r[7][o], r[8][o], 0,
+                  m_tx[o], m_ty[o], m_tz[o], 1);
+  }
 
  private:
   std::size_t m_count = 0;  // outputs rounded up to whole vectors; the rest weigh 0

@@ -16,6 +16,11 @@ namespace d3dx::anim {
 
 class TrackBlend {
  public:
+  TrackBlend() = default;
+  // The arrays point into the workspace's own storage.
+  TrackBlend(const TrackBlend&) = delete;
+  TrackBlend& operator=(const TrackBlend&) = delete;
+
   // Starts a blend onto `outputs` outputs, none written yet. Allocates only
   // when the number of outputs grows.
   void Begin(std::size_t outputs);

@@ -3,12 +3,15 @@
 // the same code into vector instructions; hence selects rather than branches).
 //
 // Rotation uses spherical interpolation with QuaternionSlerp's rule (the short
-// way round, linear weights once the angle is below about 2.6 degrees) and its
-// results to within a few units in the last place, but without the C library's
-// acos and sin: posing runs it two or three times per joint and track, and
-// those calls were most of its time. The polynomials below are fitted to the
-// ranges slerp needs (asin on [0, 1/2], sin on [0, pi/2]) with errors well
-// below float precision.
+// way round, linear weights once the angle between the quaternions is below
+// about 2.6 degrees) and its results to within a few units in the last place,
+// but without the C library's acos and sin: posing runs it two or three times
+// per joint and track, and those calls were most of its time. The polynomials
+// below are fitted to the ranges slerp needs (asin on [0, 1/2], sin on
+// [0, pi/2]); their own error is below float precision.
+//
+// Everything is forced inline: the blend's loops only vectorise when the
+// whole computation is in the loop body.
 #pragma once
 
 #include <cmath>
@@ -59,13 +62,16 @@ namespace d3dx::anim {
 // The value between two keys at fraction f: the first key itself at f = 0
 // (on a key, before the first, after the last, a single key), otherwise
 // linear for scale and translation and slerp for rotation.
-[[gnu::always_inline]] inline float LerpKeys(float a, float b, float f) { return f == 0.0f ? a : a + f * (b - a); }
+[[gnu::always_inline]] inline float LerpKeys(float a, float b, float f) {
+  return f == 0.0f ? a : a + f * (b - a);
+}
 
 [[gnu::always_inline]] inline Vector3 LerpKeys(const Vector3& a, const Vector3& b, float f) {
   return {LerpKeys(a.x, b.x, f), LerpKeys(a.y, b.y, f), LerpKeys(a.z, b.z, f)};
 }
 
-[[gnu::always_inline]] inline Quaternion SlerpKeys(const Quaternion& a, const Quaternion& b, float f) {
+[[gnu::always_inline]] inline Quaternion SlerpKeys(const Quaternion& a, const Quaternion& b,
+                                                   float f) {
   const Quaternion q = Slerp(a, b, f);
   return f == 0.0f ? a : q;
 }

@@ -54,11 +54,15 @@ std::size_t SegmentStartFrom(const std::vector<Key>& keys, float t, std::uint32_
   return i;
 }
 
-// The keys either side of t and the fraction between them (see KeySpans);
-// the search starts at *cursor when one is given and the keys are in order.
+// The keys either side of t and the fraction between them: the sample is
+// span[0] where the fraction is 0 (on a key, before the first, after the last,
+// a single key or one repeated value) and otherwise lies that fraction of the
+// way to span[1]. A list without keys gives the identity. The search starts at
+// *cursor when one is given and the keys are in order.
 template <class Key, class Value>
 [[gnu::always_inline]] inline float Span(const std::vector<Key>& keys, float t, Value identity,
-           KeyListShape shape, std::uint32_t* cursor, Value span[2]) {
+                                         KeyListShape shape, std::uint32_t* cursor,
+                                         Value span[2]) {
   if (keys.empty()) {
     span[0] = span[1] = identity;
     return 0;
@@ -83,7 +87,9 @@ template <class Key, class Value>
   return length > 0 ? (t - a.Time) / length : 0.0f;
 }
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 bool Finite(const Quaternion& q) {
   return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
@@ -91,7 +97,8 @@ bool Finite(const Quaternion& q) {
 template <class Key>
 KeyListShape ShapeOf(const std::vector<Key>& keys) {
   KeyListShape shape;
-  shape.inOrder = keys.empty() || keys.front().Time == keys.front().Time;  // a lone NaN is out of order too
+  // A NaN time is out of order, also as the only key.
+  shape.inOrder = keys.empty() || keys.front().Time == keys.front().Time;
   shape.constant = !keys.empty() && Finite(keys.front().Value);
   for (std::size_t i = 1; i < keys.size(); ++i) {
     if (!(keys[i - 1].Time <= keys[i].Time)) shape.inOrder = false;
@@ -223,7 +230,8 @@ void KeyframedAnimationSet::GatherKeys(float tick, const std::int32_t* animation
     Vector3 s[2], t[2];
     Quaternion r[2];
     const float sf = Span(a.scale, tick, Vector3{1, 1, 1}, a.scaleShape, &cursor.scale, s);
-    const float rf = Span(a.rotation, tick, Quaternion{0, 0, 0, 1}, a.rotationShape, &cursor.rotation, r);
+    const float rf =
+        Span(a.rotation, tick, Quaternion{0, 0, 0, 1}, a.rotationShape, &cursor.rotation, r);
     const float tf =
         Span(a.translation, tick, Vector3{0, 0, 0}, a.translationShape, &cursor.translation, t);
     blend->SetKeys(o, weight, s, sf, r, rf, t, tf);

@@ -14,6 +14,7 @@
 //   (scale 1, no rotation, no translation).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>

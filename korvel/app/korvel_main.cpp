@@ -7,13 +7,13 @@
 #include "korvel/app/app_services.h"
 #include "korvel/app/korvel_view.h"
 #include "korvel/app/main_window.h"
-#include "korvel/app/qt_message_box.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/ui/frame_view.h"
+#include "platform/ui/qt_message_box.h"
 
 namespace korvel::app {
 
@@ -21,7 +21,7 @@ int KorvelMain(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Korvel"));
   korvel::res::RegisterKorvelBitmaps();
-  InstallQtMessageBoxHandler();
+  ui::InstallMessageBoxHandler();
 
   QtShellWindows windows;
   korvel::shell::ShellServices services = MakeShellServices();

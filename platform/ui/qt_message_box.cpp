@@ -1,13 +1,12 @@
 #include "platform/ui/qt_message_box.h"
 
+#include <QAbstractButton>
 #include <string>
 
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 
 namespace ui {
-
-namespace {
 
 QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
   switch (flags & os::MB_TYPEMASK) {
@@ -42,13 +41,25 @@ int IdOfButton(QMessageBox::StandardButton button) {
   }
 }
 
-}  // namespace
+QString ButtonLabel(QMessageBox::StandardButton button) {
+  switch (button) {
+    case QMessageBox::Ok: return QStringLiteral("OK");
+    case QMessageBox::Cancel: return QString::fromUtf8("キャンセル");
+    case QMessageBox::Yes: return QString::fromUtf8("はい(&Y)");
+    case QMessageBox::No: return QString::fromUtf8("いいえ(&N)");
+    case QMessageBox::Abort: return QString::fromUtf8("中止(&A)");
+    case QMessageBox::Retry: return QString::fromUtf8("再試行(&R)");
+    case QMessageBox::Ignore: return QString::fromUtf8("無視(&I)");
+    default: return {};
+  }
+}
 
 void InstallMessageBoxHandler() {
   os::SetMessageBoxHandler([](std::string_view text, std::string_view title, unsigned flags) {
     const QMessageBox::StandardButtons buttons = ButtonsOf(flags);
     QMessageBox box(IconOf(flags), QString::fromStdString(os::Cp932ToUtf8(title)),
                     QString::fromStdString(os::Cp932ToUtf8(text)), buttons);
+    for (QAbstractButton* b : box.buttons()) b->setText(ButtonLabel(box.standardButton(b)));
     // Closing the box answers like Cancel where there is one, else like its first button.
     if (buttons.testFlag(QMessageBox::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
     const auto button = static_cast<QMessageBox::StandardButton>(box.exec());

@@ -2,10 +2,20 @@
 // Shows the message boxes of os::ShowMessageBox as Qt dialogs: CP932 text and
 // title, the button set and icon of the flags, the chosen button's id back.
 #include <QMessageBox>
+#include <QString>
 
 namespace ui {
 
 // Installs the handler for the rest of the process (the application must exist).
 void InstallMessageBoxHandler();
+
+// The standard buttons of a flag's button set, in the order the set names them.
+QMessageBox::StandardButtons ButtonsOf(unsigned flags);
+QMessageBox::Icon IconOf(unsigned flags);
+// The id (IDOK, IDCANCEL, ...) of a standard button; IDCANCEL for none.
+int IdOfButton(QMessageBox::StandardButton button);
+// The label a button carries: the programs speak Japanese, so the buttons do
+// too, whatever the desktop's language is.
+QString ButtonLabel(QMessageBox::StandardButton button);
 
 }  // namespace ui

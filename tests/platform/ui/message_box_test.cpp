@@ -1,0 +1,86 @@
+// The message boxes of os::ShowMessageBox as Qt dialogs: buttons, icons,
+// answers, and the Japanese labels the programs' boxes carry.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTimer>
+
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/ui/qt_message_box.h"
+
+namespace {
+
+TEST(MessageBoxes, each_button_set_offers_its_buttons_and_answers_with_their_ids) {
+  const struct {
+    unsigned flags;
+    QMessageBox::StandardButtons buttons;
+  } cases[] = {
+      {os::MB_OK, QMessageBox::Ok},
+      {os::MB_OKCANCEL | os::MB_ICONWARNING, QMessageBox::Ok | QMessageBox::Cancel},
+      {os::MB_YESNOCANCEL, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel},
+      {os::MB_YESNO | os::MB_ICONQUESTION, QMessageBox::Yes | QMessageBox::No},
+      {os::MB_RETRYCANCEL, QMessageBox::Retry | QMessageBox::Cancel},
+      {os::MB_ABORTRETRYIGNORE, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ui::ButtonsOf(c.flags), c.buttons) << c.flags;
+  EXPECT_EQ(ui::IconOf(os::MB_OKCANCEL | os::MB_ICONWARNING), QMessageBox::Warning);
+  EXPECT_EQ(ui::IconOf(os::MB_OK), QMessageBox::NoIcon);
+  EXPECT_EQ(ui::IdOfButton(QMessageBox::Ok), os::IDOK);
+  EXPECT_EQ(ui::IdOfButton(QMessageBox::Cancel), os::IDCANCEL);
+  EXPECT_EQ(ui::IdOfButton(QMessageBox::Yes), os::IDYES);
+  EXPECT_EQ(ui::IdOfButton(QMessageBox::No), os::IDNO);
+}
+
+// Shows a box through the installed handler and, once it is up, records its
+// button labels and clicks the button whose label is `click`.
+struct ShownBox {
+  int answer = 0;
+  QStringList labels;
+  QString text;
+};
+
+ShownBox ShowAndClick(unsigned flags, const QString& click) {
+  ShownBox shown;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    shown.text = box->text();
+    for (QAbstractButton* b : box->buttons()) shown.labels << b->text();
+    for (QAbstractButton* b : box->buttons()) {
+      if (b->text() == click) b->click();
+    }
+  });
+  shown.answer = os::ShowMessageBox(os::Utf8ToCp932("変更を保存しますか？"), "Tevora", flags);
+  return shown;
+}
+
+TEST(MessageBoxes, the_installed_handler_shows_japanese_labels_and_answers_with_the_clicked_button) {
+  ui::InstallMessageBoxHandler();
+  const ShownBox yesNoCancel = ShowAndClick(os::MB_YESNOCANCEL, QString::fromUtf8("いいえ(&N)"));
+  EXPECT_EQ(yesNoCancel.text, QString::fromUtf8("変更を保存しますか？"));
+  EXPECT_TRUE(yesNoCancel.labels.contains(QString::fromUtf8("はい(&Y)")));
+  EXPECT_TRUE(yesNoCancel.labels.contains(QString::fromUtf8("キャンセル")));
+  EXPECT_EQ(yesNoCancel.labels.size(), 3);
+  EXPECT_EQ(yesNoCancel.answer, os::IDNO);
+
+  const ShownBox retry = ShowAndClick(os::MB_ABORTRETRYIGNORE, QString::fromUtf8("再試行(&R)"));
+  EXPECT_TRUE(retry.labels.contains(QString::fromUtf8("中止(&A)")));
+  EXPECT_TRUE(retry.labels.contains(QString::fromUtf8("無視(&I)")));
+  EXPECT_EQ(retry.answer, os::IDRETRY);
+
+  EXPECT_EQ(ShowAndClick(os::MB_OK, QStringLiteral("OK")).answer, os::IDOK);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Test discovery runs the program without CTest's environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,5 +1,6 @@
 #include "bench/frame/skinned_reference.h"
 
+#include "bench/skinned_grid.h"
 #include "engine/character/mesh_materials.h"
 #include "engine/graphics/main_effect.h"
 #include "engine/graphics/renderer_state.h"
@@ -10,71 +11,7 @@
 
 namespace {
 
-constexpr int kChains = 3, kBonesPerChain = 20;  // 60 bones
-constexpr int kColumns = 101, kRows = 101;       // 100 x 100 quads: 20,000 triangles
-
-std::string BoneName(int chain, int i) { return "Bone" + std::to_string(chain) + "_" + std::to_string(i); }
-
-// A grid standing in the x/y plane; each third of the columns follows one
-// chain, each vertex weighted between the two bones nearest its row, and set
-// "Sway" turns every bone a little over one second (drawn at its start).
-std::string GridX() {
-  std::string x = "xof 0303txt 0032\nFrame Root {\n";
-  for (int c = 0; c < kChains; ++c) {
-    for (int i = 0; i < kBonesPerChain; ++i)
-      x += "Frame " + BoneName(c, i) + " { FrameTransformMatrix { 1,0,0,0,0,1,0,0,0,0,1,0," +
-           (i == 0 ? std::to_string(c - 1) : "0") + "," + (i == 0 ? "1" : "0.1") + ",0,1;; }\n";
-    for (int i = 0; i < kBonesPerChain; ++i) x += "}\n";
-  }
-  x += "Frame Body {\nMesh Skin {\n" + std::to_string(kColumns * kRows) + ";\n";
-  for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kColumns; ++c)
-      x += std::to_string(c * 0.03 - 1.5) + ";" + std::to_string(1 + r * 0.02) + ";0;" +
-           (r == kRows - 1 && c == kColumns - 1 ? ";\n" : ",\n");
-  const int faces = (kRows - 1) * (kColumns - 1) * 2;
-  x += std::to_string(faces) + ";\n";
-  int written = 0;
-  for (int r = 0; r + 1 < kRows; ++r)
-    for (int c = 0; c + 1 < kColumns; ++c) {
-      const int a = r * kColumns + c, b = a + 1, d = a + kColumns, e = d + 1;
-      // Counter-clockwise seen from +z: the front faces of the engine's right-handed world.
-      x += "3;" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(d) + ";,\n";
-      x += "3;" + std::to_string(b) + "," + std::to_string(e) + "," + std::to_string(d) + ";" +
-           (written + 2 == faces ? ";\n" : ",\n");
-      written += 2;
-    }
-  x += "MeshMaterialList { 1; " + std::to_string(faces) + ";";
-  for (int f = 0; f < faces; ++f) x += f + 1 == faces ? "0;;" : "0,";
-  x += " Material { 0.8;0.6;0.5;1.0;; 10.0; 0.1;0.1;0.1;; 0;0;0;; } }\n";
-  x += "XSkinMeshHeader { 2; 4; " + std::to_string(kChains * kBonesPerChain) + "; }\n";
-  for (int chain = 0; chain < kChains; ++chain) {
-    const int c0 = chain * kColumns / kChains, c1 = (chain + 1) * kColumns / kChains;
-    for (int i = 0; i < kBonesPerChain; ++i) {
-      std::string indices, weights;
-      int n = 0;
-      for (int r = 0; r < kRows; ++r) {
-        const float at = r * float(kBonesPerChain - 1) / (kRows - 1);
-        const int low = static_cast<int>(at);
-        float w = 0;
-        if (low == i) w = 1 - (at - low);
-        else if (low + 1 == i) w = at - low;
-        if (w <= 0) continue;
-        for (int c = c0; c < c1; ++c) {
-          indices += (n ? "," : "") + std::to_string(r * kColumns + c);
-          weights += (n ? "," : "") + std::to_string(w);
-          ++n;
-        }
-      }
-      x += "SkinWeights { \"" + BoneName(chain, i) + "\"; " + std::to_string(n) + "; " + indices + "; " + weights +
-           "; 1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;; }\n";
-    }
-  }
-  x += "}\n}\n}\nAnimationSet Sway {\n";
-  for (int c = 0; c < kChains; ++c)
-    for (int i = 0; i < kBonesPerChain; ++i)
-      x += "Animation { {" + BoneName(c, i) + "} AnimationKey { 0; 2; 0;4;1,0,0,0;;, 4800;4;0.995,0,0,0.0998;;; } }\n";
-  return x + "}\n";
-}
+constexpr int kColumns = 101, kRows = 101;  // 100 x 100 quads: 20,000 triangles
 
 }  // namespace
 
@@ -89,14 +26,14 @@ struct SkinnedReference::State {
 SkinnedReference::SkinnedReference() = default;
 SkinnedReference::~SkinnedReference() = default;
 
-int SkinnedReference::TriangleCount() { return (kRows - 1) * (kColumns - 1) * 2; }
+int SkinnedReference::TriangleCount() { return SkinnedGridTriangles(kColumns, kRows); }
 
 bool SkinnedReference::Build(gfx::Device* device, int slot, std::string* error) {
   auto s = std::make_unique<State>();
   s->device = device;
   ResetMeshMaterials(slot);  // as a model without a material list gets it
   s->mesh = std::make_unique<CSkinMesh9>(device, slot);
-  const std::string x = GridX();
+  const std::string x = SkinnedGridX(kColumns, kRows, 0.02f);
   d3dx::Frame* root = nullptr;
   {
     CAllocateHierarchy allocator(s->mesh.get());

@@ -16,14 +16,17 @@ function(tevora_library name)
   endif()
 endfunction()
 
-# tevora_test(<name> LABEL <unit|gl|gui> SOURCES <files>... [LIBS <targets>...] [OWN_MAIN])
+# tevora_test(<name> LABEL <unit|gl|gui> SOURCES <files>... [LIBS <targets>...] [GUI_MAIN | OWN_MAIN])
 # One GoogleTest executable; each test becomes a CTest test with the label.
-# OWN_MAIN leaves main() to the sources (a gui test that needs a QApplication).
+# GUI_MAIN runs the tests inside a QApplication (widget tests); OWN_MAIN leaves
+# main() to the sources.
 function(tevora_test name)
-  cmake_parse_arguments(ARG "OWN_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN;GUI_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tevora_test_support GTest::gtest GTest::gmock)
-  if(NOT ARG_OWN_MAIN)
+  if(ARG_GUI_MAIN)
+    target_link_libraries(${name} PRIVATE tevora_test_gui_main)
+  elseif(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

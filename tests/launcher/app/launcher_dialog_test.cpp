@@ -213,11 +213,3 @@ TEST(LauncherProgram, the_launcher_holds_its_lock_while_it_runs_and_a_second_one
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Test discovery runs the program without CTest's environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

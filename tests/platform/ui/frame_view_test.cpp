@@ -1,7 +1,6 @@
 // The window host: a frame presented by the gfx device shows in the widget.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
@@ -50,11 +49,3 @@ TEST(FrameView, presenting_a_cleared_colour_shows_it_in_the_widget) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Test discovery runs the program without CTest's environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

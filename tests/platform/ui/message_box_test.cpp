@@ -76,11 +76,3 @@ TEST(MessageBoxes, the_installed_handler_shows_japanese_labels_and_answers_with_
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Test discovery runs the program without CTest's environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -2,7 +2,6 @@
 // layered windows, the tray icon, surface read-back and the open-file dialog.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QPainter>
 #include <QScreen>
@@ -241,11 +240,3 @@ TEST(OpenFileDialog, the_current_directory_is_kept_and_a_cancel_leaves_the_outpu
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  // Test discovery runs the program without CTest's environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -1,4 +1,5 @@
-// Pindle's window tests run inside one QApplication (Qt's offscreen platform).
+// The main() of the gui test programs: their widgets need a QApplication that
+// lives for the whole run.
 #include <gtest/gtest.h>
 
 #include <QApplication>

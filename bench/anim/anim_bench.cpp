@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/frame.h"
 #include "platform/d3dx/mesh.h"
@@ -19,6 +20,9 @@ using namespace d3dx;
 using Clock = std::chrono::steady_clock;
 
 namespace {
+
+using bench::Spread;
+using bench::SpreadOf;
 
 constexpr int kKeys = 120;
 
@@ -98,16 +102,6 @@ double ThreadMicroseconds() {
   return t.tv_sec * 1e6 + t.tv_nsec * 1e-3;
 }
 
-struct Spread {
-  double median, min, max;
-};
-
-Spread SpreadOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  const double median = n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-  return {median, v.front(), v.back()};
-}
 
 // Posing as a frame does it: two looping clips at weight .5 each sampled and
 // blended into the bones' local matrices, then every bone put in model space
@@ -156,7 +150,7 @@ void PoseBench(int bones) {
   std::printf("posing %3d joints (two clips sampled and blended, model-space pass): "
               "%.4f us per joint (processor time; range %.4f-%.4f, median of %d runs of %d frames), "
               "%.2f us per frame; load %.2f  [%g]\n",
-              bones, s.median, s.min, s.max, runs, frames, s.median * bones, LoadAverage(), sink);
+              bones, s.median, s.low, s.high, runs, frames, s.median * bones, LoadAverage(), sink);
   walk->Release();
   run->Release();
   c->Release();

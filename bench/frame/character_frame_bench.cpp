@@ -22,11 +22,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/figures.h"
+#include "bench/frame/no_window.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
@@ -53,11 +54,14 @@
 #include "engine/util/job_pile.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/egl_context.h"
-#include "platform/gfx/present_target.h"
 #include "platform/os/paths.h"
 #include "tests/engine/render/frame/sample_dancers.h"
 
 namespace {
+
+using bench::Spread;
+using bench::SpreadOf;
+using bench::LoadAverage;
 
 constexpr int kWidth = 720, kHeight = 406;
 constexpr int kCharacters = 3, kSlotsPerCharacter = 20, kStageSlot = 250;
@@ -66,38 +70,13 @@ constexpr int kPhysicsStepsPerRun = 100, kFramesPerRun = 5, kUpdatesPerRun = 20;
 
 using Clock = std::chrono::steady_clock;
 
-class NoWindow : public gfx::PresentTarget {
- public:
-  void ShowFrame(const gfx::Image&) override {}
-  uint32_t ClientWidth() const override { return kWidth; }
-  uint32_t ClientHeight() const override { return kHeight; }
-};
-
 double Us(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
 
-// Median with the fastest and the slowest run.
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
-
-Spread SpreadOf(std::vector<double> runs) {
-  std::sort(runs.begin(), runs.end());
-  if (runs.empty()) return {};
-  const size_t n = runs.size();
-  const double median = n % 2 ? runs[n / 2] : 0.5 * (runs[n / 2 - 1] + runs[n / 2]);
-  return {median, runs.front(), runs.back()};
-}
 
 void Print(const char* what, const Spread& s, const char* unit) {
   std::printf("  %-46s %9.1f %s  (%.1f .. %.1f)\n", what, s.median, unit, s.low, s.high);
 }
 
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
 
 int BodySlot(int character) { return character * kSlotsPerCharacter; }
 
@@ -178,7 +157,7 @@ int main(int argc, char** argv) {
   os::SetAppFolderForTesting(data.parent_path());
   std::printf("load average before: %s\n", LoadAverage().c_str());
 
-  NoWindow window;
+  NoWindow window(kWidth, kHeight);
   SetBackBufferSize(kWidth, kHeight);
   SetRenderSize(kWidth, kHeight);
   for (auto& skip : CharacterBufferSkip) skip = 0;

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/figures.h"
+#include "bench/frame/no_window.h"
 #include "bench/frame/skinned_reference.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/character_record.h"
@@ -50,24 +52,19 @@
 #include "engine/runtime/engine_startup.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/egl_context.h"
-#include "platform/gfx/present_target.h"
 #include "platform/os/paths.h"
 #include "tests/engine/render/frame/sample_dancers.h"
 
 namespace {
+
+using bench::Spread;
+using bench::SpreadOf;
 
 constexpr int kWidth = 720, kHeight = 406;
 constexpr int kCharacters = 3, kSlotsPerCharacter = 20, kStageSlot = 250, kReferenceSlot = 240;
 constexpr int32_t kNoGaze[3] = {0, 0, 0};
 
 using Clock = std::chrono::steady_clock;
-
-class NoWindow : public gfx::PresentTarget {
- public:
-  void ShowFrame(const gfx::Image&) override {}
-  uint32_t ClientWidth() const override { return kWidth; }
-  uint32_t ClientHeight() const override { return kHeight; }
-};
 
 struct Setup {
   const char* name;
@@ -77,29 +74,7 @@ struct Setup {
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-std::string Load() {
-  double load[3] = {};
-  if (getloadavg(load, 3) != 3) return "load unknown";
-  char text[64];
-  std::snprintf(text, sizeof text, "load %.2f %.2f %.2f", load[0], load[1], load[2]);
-  return text;
-}
 
-// Median and range of a set of figures.
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
-
-Spread SpreadOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  Spread s;
-  if (v.empty()) return s;
-  const size_t n = v.size();
-  s.median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-  s.low = v.front();
-  s.high = v.back();
-  return s;
-}
 
 // The step times of one frame: each mark waits for the GPU, so that a step's
 // time is its own drawing's.
@@ -243,7 +218,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  NoWindow window;
+  NoWindow window(kWidth, kHeight);
   SetBackBufferSize(kWidth, kHeight);
   SetRenderSize(kWidth, kHeight);
   for (auto& skip : CharacterBufferSkip) skip = 0;
@@ -309,7 +284,7 @@ int main(int argc, char** argv) {
     const bool withReference = s.name[1] == 'a';
     if (withReference)
       for (int i = 0; i < 5; ++i) drawReference();
-    const std::string loadBefore = Load();
+    const std::string loadBefore = "load " + bench::LoadAverage();
     std::vector<double> fps, cpu, otherCpu, referenceFps, referenceCpu, ratio;
     for (int run = 0; run < runs; ++run) {
       CpuTimes ms;
@@ -322,10 +297,11 @@ int main(int argc, char** argv) {
         ratio.push_back(fps.back() / referenceFps.back());
       }
     }
+    const std::string loadAfter = "load " + bench::LoadAverage();
     const Spread f = SpreadOf(fps);
     PrintSpread(s.name, f, "fps");
     std::printf(", %.1f ms a frame; factor %d, shadow maps %d x %d; %s, then %s\n", 1000.0 / f.median,
-                AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight(), loadBefore.c_str(), Load().c_str());
+                AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight(), loadBefore.c_str(), loadAfter.c_str());
     PrintSpread("    submitting thread's processor time", SpreadOf(cpu), "ms a frame");
     std::printf("\n");
     PrintSpread("    other threads' processor time", SpreadOf(otherCpu), "ms a frame");

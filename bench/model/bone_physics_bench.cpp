@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/figures.h"
 #include "bench/sample_data_folder.h"
 #include "engine/model/allocate_hierarchy.h"
 #include "engine/model/bone_physics.h"
@@ -32,6 +33,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using bench::Spread;
+using bench::SpreadOf;
+using bench::LoadAverage;
+
 constexpr int kRuns = 15, kStepsPerRun = 200;
 constexpr float kTimeStep = 1.0f / 30;
 
@@ -42,25 +47,7 @@ std::string Read(const fs::path& p) {
 
 double Us(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
-// Median with the fastest and the slowest run.
-struct Spread {
-  double median = 0, low = 0, high = 0;
-};
 
-Spread SpreadOf(std::vector<double> runs) {
-  if (runs.empty()) return {};
-  std::sort(runs.begin(), runs.end());
-  const size_t n = runs.size();
-  return {n % 2 ? runs[n / 2] : 0.5 * (runs[n / 2 - 1] + runs[n / 2]), runs.front(), runs.back()};
-}
-
-// The machine's load average (1, 5 and 15 minutes): other work skews the figures.
-std::string LoadAverage() {
-  std::ifstream in("/proc/loadavg");
-  std::string one, five, fifteen;
-  in >> one >> five >> fifteen;
-  return one + " " + five + " " + fifteen;
-}
 
 // One character's rig: the body's tree with the rear hair's physics, its head
 // nodding so that the hair keeps moving.

@@ -167,6 +167,20 @@ HRESULT TakeCostume(int slot, CharacterRecord* record, const uint8_t* ids) {
   return S_OK;
 }
 
+using TakeFn = HRESULT (*)(int slot, CharacterRecord* record, const uint8_t* ids);
+
+// Decodes a character or a costume aside, into a fresh record and part-id
+// list, and hands them to the slot only when the decode succeeded: a bad file
+// leaves the slot as it was.
+template <typename Decode>
+HRESULT DecodeAside(int slot, Decode decode, TakeFn take) {
+  if (!ValidSlot(slot)) return E_FAIL;
+  auto record = std::make_unique<CharacterRecord>();
+  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
+  const HRESULT hr = decode(record.get(), ids.data());
+  return hr == S_OK ? take(slot, record.get(), ids.data()) : hr;
+}
+
 void RememberFile(int slot, int kind, const char* path) {
   SetSlotFilePath(slot, kind, path);
   SetSlotFileTime(slot, kind, GetFileWriteTime(path));
@@ -188,11 +202,12 @@ int NextListEntry(uint8_t* list) {
 // [SECTION] Loading
 
 HRESULT LoadCharacterFile(int slot, void* idData, const char* path, bool packed) {
-  if (!ValidSlot(slot)) return E_FAIL;
-  auto record = std::make_unique<CharacterRecord>();
-  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  HRESULT hr = ReadCharacterData(kCharacterForm, idData, path, packed, record.get(), ids.data());
-  if (hr == S_OK) hr = TakeCharacter(slot, record.get(), ids.data());
+  const HRESULT hr = DecodeAside(
+      slot,
+      [&](CharacterRecord* record, uint8_t* ids) {
+        return ReadCharacterData(kCharacterForm, idData, path, packed, record, ids);
+      },
+      TakeCharacter);
   if (hr == S_OK) RememberFile(slot, kCharacterFileKind, path);
   return hr;
 }
@@ -202,11 +217,12 @@ HRESULT LoadCharacterFileFromDisk(int slot, const char* path, bool packed) {
 }
 
 HRESULT ReadDressFile(int slot, void* idData, const char* path, bool packed) {
-  if (!ValidSlot(slot)) return E_FAIL;
-  auto record = std::make_unique<CharacterRecord>();
-  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  HRESULT hr = ReadCharacterData(kCostumeForm, idData, path, packed, record.get(), ids.data());
-  if (hr == S_OK) hr = TakeCostume(slot, record.get(), ids.data());
+  const HRESULT hr = DecodeAside(
+      slot,
+      [&](CharacterRecord* record, uint8_t* ids) {
+        return ReadCharacterData(kCostumeForm, idData, path, packed, record, ids);
+      },
+      TakeCostume);
   if (hr == S_OK) RememberFile(slot, kCostumeFileKind, path);
   return hr;
 }
@@ -214,35 +230,39 @@ HRESULT ReadDressFile(int slot, void* idData, const char* path, bool packed) {
 HRESULT ReadDressFileFromDisk(int slot, const char* path, bool packed) { return ReadDressFile(slot, nullptr, path, packed); }
 
 HRESULT LoadCharacterFileImage(int slot, void* idData, const uint8_t* file, size_t size) {
-  if (!ValidSlot(slot)) return E_FAIL;
-  auto record = std::make_unique<CharacterRecord>();
-  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  const HRESULT hr = DecodeCharacterImage(kCharacterForm, idData, file, size, record.get(), ids.data());
-  return hr == S_OK ? TakeCharacter(slot, record.get(), ids.data()) : hr;
+  return DecodeAside(
+      slot,
+      [&](CharacterRecord* record, uint8_t* ids) {
+        return DecodeCharacterImage(kCharacterForm, idData, file, size, record, ids);
+      },
+      TakeCharacter);
 }
 
 HRESULT ReadDressFileImage(int slot, void* idData, const uint8_t* file, size_t size) {
-  if (!ValidSlot(slot)) return E_FAIL;
-  auto record = std::make_unique<CharacterRecord>();
-  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  const HRESULT hr = DecodeCharacterImage(kCostumeForm, idData, file, size, record.get(), ids.data());
-  return hr == S_OK ? TakeCostume(slot, record.get(), ids.data()) : hr;
+  return DecodeAside(
+      slot,
+      [&](CharacterRecord* record, uint8_t* ids) {
+        return DecodeCharacterImage(kCostumeForm, idData, file, size, record, ids);
+      },
+      TakeCostume);
 }
 
 HRESULT LoadCharacterPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size) {
-  if (!ValidSlot(slot)) return E_FAIL;
-  auto record = std::make_unique<CharacterRecord>();
-  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  const HRESULT hr = TakePayload(kCharacterForm, kind, payload, size, record.get(), ids.data());
-  return hr == S_OK ? TakeCharacter(slot, record.get(), ids.data()) : hr;
+  return DecodeAside(
+      slot,
+      [&](CharacterRecord* record, uint8_t* ids) {
+        return TakePayload(kCharacterForm, kind, payload, size, record, ids);
+      },
+      TakeCharacter);
 }
 
 HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size) {
-  if (!ValidSlot(slot)) return E_FAIL;
-  auto record = std::make_unique<CharacterRecord>();
-  std::vector<uint8_t> ids(chf::kPartIdListBytes, 0);
-  const HRESULT hr = TakePayload(kCostumeForm, kind, payload, size, record.get(), ids.data());
-  return hr == S_OK ? TakeCostume(slot, record.get(), ids.data()) : hr;
+  return DecodeAside(
+      slot,
+      [&](CharacterRecord* record, uint8_t* ids) {
+        return TakePayload(kCostumeForm, kind, payload, size, record, ids);
+      },
+      TakeCostume);
 }
 
 HRESULT LoadCharacterRecordRaw(int slot, const char* path) {

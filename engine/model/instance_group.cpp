@@ -9,7 +9,6 @@
 #include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"
 
-
 namespace {
 
 // True when the instance belongs to the group `leader` leads.

@@ -6,7 +6,11 @@
 // step of the frame; and, in the same run, the raw reference: one skinned
 // mesh of 20,000 triangles and nothing else. Each figure is the median of
 // several runs with their range; (a) is also given as a ratio to the
-// reference, measured run by run, so that a busy machine shows in both alike.
+// reference, measured run by run, so that a busy machine shows in both alike,
+// and beside it what the geometry stage receives from each (triangles,
+// vertex-shader runs, fragments) with the submitting thread's time per
+// triangle of (a) over the reference's: on a software rasteriser that thread
+// does all vertex work and triangle set-up, so these say where (a)'s time goes.
 //
 // Usage: bench_frame [data folder] [frames] [setups] [runs]   (default:
 // $TEVORA_SAMPLE_DATA, else the bin/data folder beside the bench folder;
@@ -26,6 +30,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/frame/geometry_counts.h"
 #include "bench/frame/no_window.h"
 #include "bench/frame/skinned_reference.h"
 #include "bench/sample_data_folder.h"
@@ -203,6 +208,25 @@ void PrintSpread(const char* what, const Spread& s, const char* unit) {
   std::printf("%s: %.1f %s (median; range %.1f .. %.1f)", what, s.median, unit, s.low, s.high);
 }
 
+// What one frame and one reference draw send to the geometry stage, and the
+// submitting thread's time per triangle of the frame over the reference's.
+void PrintGeometry(const GeometryCounts& frame, const GeometryCounts& reference, double frameMs,
+                   double referenceMs) {
+  if (!frame.available || !reference.available || frame.triangles == 0 || reference.triangles == 0) {
+    std::printf("    geometry: the driver keeps no pipeline statistics\n");
+    return;
+  }
+  const auto line = [](const char* what, const GeometryCounts& g) {
+    std::printf("    %s: %llu triangles, %llu vertex-shader runs, %llu fragments\n", what,
+                static_cast<unsigned long long>(g.triangles), static_cast<unsigned long long>(g.vertexRuns),
+                static_cast<unsigned long long>(g.fragments));
+  };
+  line("geometry of one frame of (a)", frame);
+  line("geometry of one reference draw", reference);
+  const double perTriangle = (frameMs / frame.triangles) / (referenceMs / reference.triangles);
+  std::printf("    submitting thread's time per triangle, (a) over the reference: %.2f\n", perTriangle);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -314,6 +338,8 @@ int main(int argc, char** argv) {
       const Spread r = SpreadOf(ratio);
       std::printf("    ratio of (a) to the reference, run by run: %.2f (median; range %.2f .. %.2f)\n", r.median, r.low,
                   r.high);
+      PrintGeometry(CountGeometry(RenderOne), CountGeometry(drawReference), SpreadOf(cpu).median,
+                    SpreadOf(referenceCpu).median);
     }
 
     g_stepMs.clear();

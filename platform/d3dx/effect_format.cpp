@@ -97,9 +97,13 @@ class Reader {
     return true;
   }
 
-  bool Param(const std::vector<std::string_view>& w) {
-    if (w.size() < 3) return Fail("param needs a type and a name");
+  bool Param(std::vector<std::string_view> w) {
     EffectParamDesc p;
+    if (w.size() > 1 && w[1] == "static") {
+      p.isSwitch = true;
+      w.erase(w.begin() + 1);
+    }
+    if (w.size() < 3) return Fail("param needs a type and a name");
     if (!TypeFromWord(w[1], &p.type)) return Fail("unknown type '" + std::string(w[1]) + "'");
     std::string_view name = w[2];
     const size_t open = name.find('[');
@@ -114,6 +118,8 @@ class Reader {
       p.count = static_cast<std::uint32_t>(n);
       name = name.substr(0, open);
     }
+    if (p.isSwitch && (p.type != EffectValueType::Int || p.count != 0))
+      return Fail("a static parameter is a single int");
     if (!IsIdentifier(name)) return Fail("bad parameter name");
     if (!NameIsNew(name)) return Fail("parameter '" + std::string(name) + "' declared twice");
     p.name = std::string(name);

@@ -4,6 +4,7 @@
 //
 //   tevora-effect 1
 //   param <type> <name>[<count>] [= <number> ...]   type: int float float2 float3 float4 float4x4
+//   param static int <name> [= <number>]
 //   texture <name> <point|linear> <wrap|clamp|mirror|border>
 //   technique <name>
 //     pass <name> <vertex shader name or -> <pixel shader name or ->
@@ -15,6 +16,12 @@
 // replaced by that library's text. A pass binds the texture parameters that its
 // two stages (with their libraries) and the common text name, so textures used
 // by only some stages belong in libraries.
+//
+// A static int is a switch: stages read it as a constant, and each stage is
+// built once for every set of values of the switches it names (the values at
+// BeginPass or CommitChanges, when every value reaches the stages). A branch
+// on a switch then costs nothing, where a software rasteriser would otherwise
+// run both sides of it for every pixel.
 //
 // A pass names its stages; "-" leaves that stage to the device's fixed-function
 // one (pre-transformed quads of the post-processing passes use it). Passes set no
@@ -35,6 +42,7 @@ struct EffectParamDesc {
   EffectValueType type = EffectValueType::Float;
   std::uint32_t count = 0;          // 0 = not an array
   std::vector<float> defaults;      // packed values given after '=' (may be shorter)
+  bool isSwitch = false;            // "param static int": read by the stages as a constant
   // Textures only: sampler filter (gfx filter number) and addressing (gfx address number).
   std::uint32_t filter = 2;
   std::uint32_t address = 1;

@@ -1,5 +1,6 @@
-// The effect over the gfx device: stages compiled once per named shader, one
-// std140 parameter block shared by every stage, textures on fixed stages.
+// The effect over the gfx device: stages compiled once per named shader (and
+// once more for each set of switch values a stage meets), one std140
+// parameter block shared by every stage, textures on fixed stages.
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -21,8 +22,22 @@ namespace {
 constexpr std::uintptr_t kTechniqueBase = 0x100000;
 
 struct PassProgram {
-  gfx::Ref<gfx::Shader> vertex, pixel;
-  std::vector<int> textures;  // parameter indices of the textures the pass samples
+  int vertex = -1, pixel = -1;  // indices into the effect's shaders, -1 = fixed-function stage
+  std::vector<int> textures;    // parameter indices of the textures the pass samples
+};
+
+// One stage as built for one set of values of the switches it reads.
+struct SwitchBuild {
+  std::vector<std::int32_t> values;
+  gfx::Ref<gfx::Shader> shader;
+};
+
+// A named shader: the build that reads every switch from the block, the
+// switches its text names, and its builds for switch values met so far.
+struct Stage {
+  gfx::Ref<gfx::Shader> general;
+  std::vector<int> switches;
+  std::vector<SwitchBuild> builds;
 };
 
 class GlEffect final : public Effect {
@@ -40,13 +55,15 @@ class GlEffect final : public Effect {
   bool Build(std::string* errors) {
     m_block = gfx::UniformBlock::Create(m_device.Get(), m_layout.blockBytes);
     if (!m_block) return Error(errors, "the parameter block cannot be made");
-    std::vector<gfx::Ref<gfx::Shader>> shaders(m_desc.shaders.size());
+    m_stages.resize(m_desc.shaders.size());
     for (size_t i = 0; i < m_desc.shaders.size(); ++i) {
       const auto& s = m_desc.shaders[i];
-      const std::string body = m_layout.glslDeclarations + m_desc.common + s.source;
-      const gfx::Result r = s.vertex ? m_device->CreateVertexShader(body.c_str(), shaders[i].Out())
-                                     : m_device->CreatePixelShader(body.c_str(), shaders[i].Out());
-      if (gfx::Failed(r)) {
+      Stage& stage = m_stages[i];
+      for (size_t k = 0; k < m_desc.params.size(); ++k)
+        if (m_desc.params[k].isSwitch && SourceUsesIdentifier(m_desc.common + s.source, m_desc.params[k].name))
+          stage.switches.push_back(static_cast<int>(k));
+      const std::string body = StageText(i, {}, {});
+      if (!Compile(i, body, &stage.general)) {
         std::string log;
         gfx::ProgramCache::Compile(s.vertex ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER, body, &log);
         return Error(errors, "shader '" + s.name + "' does not compile: " + log);
@@ -56,17 +73,14 @@ class GlEffect final : public Effect {
       std::vector<PassProgram> passes;
       for (const auto& p : t.passes) {
         PassProgram prog;
+        prog.vertex = p.vertexShader;
+        prog.pixel = p.pixelShader;
         std::string source = m_desc.common;
-        if (p.vertexShader >= 0) {
-          prog.vertex = shaders[p.vertexShader];
-          source += m_desc.shaders[p.vertexShader].source;
-        }
-        if (p.pixelShader >= 0) {
-          prog.pixel = shaders[p.pixelShader];
-          source += m_desc.shaders[p.pixelShader].source;
-        }
-        if (prog.vertex && prog.pixel &&
-            !m_device->Programs().Link(prog.vertex->GlShader(), prog.pixel->GlShader()))
+        if (p.vertexShader >= 0) source += m_desc.shaders[p.vertexShader].source;
+        if (p.pixelShader >= 0) source += m_desc.shaders[p.pixelShader].source;
+        if (prog.vertex >= 0 && prog.pixel >= 0 &&
+            !m_device->Programs().Link(m_stages[prog.vertex].general->GlShader(),
+                                       m_stages[prog.pixel].general->GlShader()))
           return Error(errors, "pass '" + t.name + "." + p.name + "' does not link");
         for (size_t i = 0; i < m_desc.params.size(); ++i)
           if (m_desc.params[i].type == EffectValueType::Texture && SourceUsesIdentifier(source, m_desc.params[i].name))
@@ -122,17 +136,14 @@ class GlEffect final : public Effect {
 
   HRESULT BeginPass(std::uint32_t pass) override {
     if (m_begun < 0 || pass >= m_passes[m_begun].size()) return D3DERR_INVALIDCALL;
-    const PassProgram& prog = m_passes[m_begun][pass];
-    m_device->SetVertexShader(prog.vertex.Get());
-    m_device->SetPixelShader(prog.pixel.Get());
     m_pass = static_cast<int>(pass);
-    Upload(prog);
+    Apply(m_passes[m_begun][pass]);
     return S_OK;
   }
 
   HRESULT CommitChanges() override {
     if (m_begun < 0 || m_pass < 0) return D3DERR_INVALIDCALL;
-    Upload(m_passes[m_begun][m_pass]);
+    Apply(m_passes[m_begun][m_pass]);
     return S_OK;
   }
 
@@ -316,6 +327,47 @@ class GlEffect final : public Effect {
     return S_OK;
   }
 
+  // The text of stage i: declarations, the switches (those in `constants` as
+  // the given values), the common text and the stage's own.
+  std::string StageText(size_t i, const std::vector<int>& constants, const std::vector<std::int32_t>& values) const {
+    return m_layout.glslDeclarations + SwitchDefinitions(m_desc, constants, values) + m_desc.common +
+           m_desc.shaders[i].source;
+  }
+
+  bool Compile(size_t i, const std::string& body, gfx::Ref<gfx::Shader>* out) {
+    const gfx::Result r = m_desc.shaders[i].vertex ? m_device->CreateVertexShader(body.c_str(), out->Out())
+                                                   : m_device->CreatePixelShader(body.c_str(), out->Out());
+    return gfx::Succeeded(r);
+  }
+
+  // Stage i built for the switch values the block holds now: found among the
+  // builds met so far, else built; the general build when the stage reads no
+  // switch, when it has met too many combinations, or when a build fails.
+  gfx::Shader* StageFor(int i) {
+    if (i < 0) return nullptr;
+    Stage& stage = m_stages[static_cast<size_t>(i)];
+    if (stage.switches.empty()) return stage.general.Get();
+    std::vector<std::int32_t>& values = m_switchValues;  // kept, so that a pass allocates nothing
+    values.resize(stage.switches.size());
+    for (size_t k = 0; k < values.size(); ++k)
+      std::memcpy(&values[k], &m_values[m_layout.slots[static_cast<size_t>(stage.switches[k])].offset], 4);
+    for (const SwitchBuild& b : stage.builds)
+      if (b.values == values) return b.shader.Get();
+    if (stage.builds.size() >= kMaxEffectSwitchBuilds) return stage.general.Get();
+    SwitchBuild build{values, {}};
+    if (!Compile(static_cast<size_t>(i), StageText(static_cast<size_t>(i), stage.switches, values), &build.shader))
+      build.shader = stage.general;
+    stage.builds.push_back(std::move(build));
+    return stage.builds.back().shader.Get();
+  }
+
+  // The pass's stages for the current switch values, then its values and textures.
+  void Apply(const PassProgram& prog) {
+    m_device->SetVertexShader(StageFor(prog.vertex));
+    m_device->SetPixelShader(StageFor(prog.pixel));
+    Upload(prog);
+  }
+
   void Upload(const PassProgram& prog) {
     // The block is written whole: it is small, and one write keeps the GPU copy
     // exactly what the values say whichever pass reads it.
@@ -343,6 +395,8 @@ class GlEffect final : public Effect {
   EffectLayout m_layout;
   std::vector<std::uint8_t> m_values;
   std::vector<gfx::Ref<gfx::Texture>> m_textures;
+  std::vector<Stage> m_stages;  // one per EffectDesc::shaders entry
+  std::vector<std::int32_t> m_switchValues;
   std::vector<std::vector<PassProgram>> m_passes;
   std::unique_ptr<gfx::UniformBlock> m_block;
   gfx::Ref<gfx::Shader> m_savedVertex, m_savedPixel;

@@ -1,5 +1,7 @@
 #include "platform/d3dx/effect_layout.h"
 
+#include <cstdint>
+
 #include "platform/d3dx/limits.h"
 
 namespace d3dx {
@@ -18,6 +20,9 @@ const char* GlslType(EffectValueType t) {
 }
 
 std::uint32_t Align(std::uint32_t v, std::uint32_t a) { return (v + a - 1) / a * a; }
+
+// A switch's block member, so that a stage can define the switch's own name.
+std::string SwitchMember(const std::string& name) { return "tevora_switch_" + name; }
 
 // Locations of vertex inputs (as the device's vertex layouts feed them) and of
 // the values the device's fixed-function vertex stage hands on, so that effect
@@ -81,7 +86,7 @@ bool LayoutEffectParams(const EffectDesc& desc, EffectLayout* out, std::string* 
       if (error) *error = "parameters exceed " + std::to_string(kMaxEffectBlockBytes) + " bytes";
       return false;
     }
-    block += std::string("  ") + GlslType(p.type) + " " + p.name;
+    block += std::string("  ") + GlslType(p.type) + " " + (p.isSwitch ? SwitchMember(p.name) : p.name);
     if (p.count) block += "[" + std::to_string(p.count) + "]";
     block += ";\n";
     anyValue = true;
@@ -92,6 +97,26 @@ bool LayoutEffectParams(const EffectDesc& desc, EffectLayout* out, std::string* 
   out->blockBytes = Align(offset > 0 ? offset : 16, 16);
   out->glslDeclarations = std::string(kLocations) + block + samplers;
   return true;
+}
+
+std::string SwitchDefinitions(const EffectDesc& desc, const std::vector<int>& constants,
+                              const std::vector<std::int32_t>& values) {
+  std::string out;
+  for (size_t i = 0; i < desc.params.size(); ++i) {
+    const EffectParamDesc& p = desc.params[i];
+    if (!p.isSwitch) continue;
+    size_t k = 0;
+    while (k < constants.size() && constants[k] != static_cast<int>(i)) ++k;
+    if (k < constants.size() && k < values.size()) {
+      // The lowest int has no literal of its own in GLSL.
+      const std::string v =
+          values[k] == INT32_MIN ? std::string("(-2147483647 - 1)") : std::to_string(values[k]);
+      out += "const int " + p.name + " = " + v + ";\n";
+    }
+    else
+      out += "#define " + p.name + " " + SwitchMember(p.name) + "\n";
+  }
+  return out;
 }
 
 bool SourceUsesIdentifier(const std::string& source, const std::string& name) {

@@ -26,6 +26,12 @@ struct EffectLayout {
 // Lays out the parameters of desc; false when the block would exceed the limit.
 bool LayoutEffectParams(const EffectDesc& desc, EffectLayout* out, std::string* error);
 
+// The GLSL that gives each switch ("param static int") of desc its name in a
+// stage: switches listed in `constants` become the constants in `values` (the
+// two lists run in parallel), every other one reads its block member.
+std::string SwitchDefinitions(const EffectDesc& desc, const std::vector<int>& constants,
+                              const std::vector<std::int32_t>& values);
+
 // True when the GLSL text uses name as a whole identifier.
 bool SourceUsesIdentifier(const std::string& source, const std::string& name);
 

@@ -45,6 +45,9 @@ inline constexpr std::size_t kMaxEffectShaders = 512;
 inline constexpr std::size_t kMaxEffectNameLength = 64;
 // Texture parameters map to the device's texture stages 0..15.
 inline constexpr std::size_t kMaxEffectTextures = 16;
+// Builds of one stage for different values of the switches it reads; a stage
+// that meets more combinations reads the rest from the parameter block.
+inline constexpr std::size_t kMaxEffectSwitchBuilds = 16;
 // The parameter block must fit the smallest uniform block every GL 4.5 context offers.
 inline constexpr std::uint32_t kMaxEffectBlockBytes = 16384;
 // The uniform binding point the effects use for their parameter block.

@@ -85,6 +85,9 @@ TEST(EffectFormat, malformed_files_are_refused_with_the_line_of_the_fault) {
       {head + "technique t\n  pass p - ps\nshader vertex ps\nend\n", "line 3: no pixel shader 'ps'"},
       {head + "shader pixel ps\nvoid main() {}\n", "line 2: shader without 'end'"},
       {head + "frobnicate\n", "line 2: unknown statement"},
+      {head + "param static float X\n", "line 2: a static parameter is a single int"},
+      {head + "param static int X[4]\n", "line 2: a static parameter is a single int"},
+      {head + "param static\n", "line 2: param needs a type and a name"},
   };
   for (const auto& c : cases) {
     EffectDesc d;
@@ -93,6 +96,17 @@ TEST(EffectFormat, malformed_files_are_refused_with_the_line_of_the_fault) {
     EXPECT_NE(error.find(c.expected), std::string::npos) << "got '" << error << "' for:\n" << c.text;
     EXPECT_TRUE(d.params.empty() && d.techniques.empty());
   }
+}
+
+TEST(EffectFormat, a_static_int_is_a_switch_with_its_default) {
+  EffectDesc d;
+  std::string error;
+  ASSERT_TRUE(Parse("tevora-effect 1\nparam static int Mode = 2\nparam int Plain\n", &d, &error)) << error;
+  ASSERT_EQ(d.params.size(), 2u);
+  EXPECT_TRUE(d.params[0].isSwitch);
+  EXPECT_EQ(d.params[0].type, EffectValueType::Int);
+  EXPECT_EQ(d.params[0].defaults, std::vector<float>{2.0f});
+  EXPECT_FALSE(d.params[1].isSwitch);
 }
 
 TEST(EffectFormat, stages_pull_in_libraries_by_include) {

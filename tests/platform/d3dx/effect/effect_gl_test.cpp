@@ -33,6 +33,7 @@ const char* const kEffect = R"(tevora-effect 1
 param float4 Colour = 1 0 0 1
 param float Scale = 1
 param int Pick
+param static int Mode
 param float2 Offsets[16]
 param float4x4 mWVP
 texture Tex point clamp
@@ -44,6 +45,8 @@ technique transformed
   pass p0 vs_transform ps_colour
 technique picked
   pass p0 - ps_pick
+technique switched
+  pass p0 - ps_switch
 shader common
 vec4 Scaled(vec4 c) { return vec4(c.rgb * Scale, c.a); }
 end
@@ -56,6 +59,10 @@ void main() { gfx_Color = texture(Tex, v_tex0.xy); }
 end
 shader pixel ps_pick
 void main() { gfx_Color = vec4(Offsets[Pick], 0.0, 1.0); }
+end
+shader pixel ps_switch
+// A branch on the switch, and its value itself in the red channel.
+void main() { gfx_Color = Mode == 1 ? vec4(0.0, 1.0, 0.0, 1.0) : vec4(float(Mode) / 255.0, 0.0, 1.0, 1.0); }
 end
 shader vertex vs_transform
 layout(location = LOC_POSITION) in vec4 a_pos;
@@ -121,6 +128,37 @@ TEST_F(EffectGl, changes_inside_a_pass_take_effect_at_commit_changes) {
   m_effect->End();
   EXPECT_TRUE(RegionIs(Frame(), 0, 0, 32, 64, 0xFFFF0000));
   EXPECT_TRUE(RegionIs(Frame(), 32, 0, 64, 64, 0xFF0000FF));
+}
+
+// A stage is built anew for each switch value it meets, up to a limit, and
+// reads the value from the block past it: every value draws alike either way.
+TEST_F(EffectGl, a_switch_draws_its_value_whether_built_in_or_read_from_the_block) {
+  for (int mode = 0; mode < 24; ++mode) {
+    ASSERT_EQ(m_effect->SetInt(P("Mode"), mode), d3dx::S_OK);
+    Run("switched");
+    const uint32_t expected = mode == 1 ? 0xFF00FF00u : 0xFF0000FFu | static_cast<uint32_t>(mode) << 16;
+    EXPECT_TRUE(RegionIs(Frame(), 0, 0, 64, 64, expected)) << "Mode " << mode;
+    int back = -1;
+    EXPECT_EQ(m_effect->GetInt(P("Mode"), &back), d3dx::S_OK);
+    EXPECT_EQ(back, mode);
+  }
+}
+
+TEST_F(EffectGl, a_switch_changed_inside_a_pass_takes_effect_at_commit_changes) {
+  m_effect->SetInt(P("Mode"), 1);
+  ASSERT_EQ(m_effect->SetTechnique(m_effect->GetTechniqueByName("switched")), d3dx::S_OK);
+  uint32_t passes = 0;
+  m_effect->Begin(&passes, d3dx::FX_DONOTSAVESTATE);
+  m_effect->BeginPass(0);
+  DrawQuad(m_device.Get(), 0, 0, 32, 64);
+  m_effect->SetInt(P("Mode"), 0);
+  DrawQuad(m_device.Get(), 32, 0, 48, 64);  // not committed yet: still the first value
+  m_effect->CommitChanges();
+  DrawQuad(m_device.Get(), 48, 0, 64, 64);
+  m_effect->EndPass();
+  m_effect->End();
+  EXPECT_TRUE(RegionIs(Frame(), 0, 0, 48, 64, 0xFF00FF00));
+  EXPECT_TRUE(RegionIs(Frame(), 48, 0, 64, 64, 0xFF0000FF));
 }
 
 TEST_F(EffectGl, values_persist_across_techniques_and_begin_end) {

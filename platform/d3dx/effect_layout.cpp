@@ -112,9 +112,9 @@ std::string SwitchDefinitions(const EffectDesc& desc, const std::vector<int>& co
       const std::string v =
           values[k] == INT32_MIN ? std::string("(-2147483647 - 1)") : std::to_string(values[k]);
       out += "const int " + p.name + " = " + v + ";\n";
-    }
-    else
+    } else {
       out += "#define " + p.name + " " + SwitchMember(p.name) + "\n";
+    }
   }
   return out;
 }

@@ -189,8 +189,11 @@ void Device::ApplyPipelineStates() {
   const float bias = 0.0f;
   (void)bias;
 
-  if (m_state->samplersDirty) {
+  // Only samplers whose states changed: the effects set every sampler they
+  // use before each pass, mostly to the values it already has.
+  if (m_state->dirtySamplers) {
     for (uint32_t i = 0; i < kMaxSamplers; ++i) {
+      if (!(m_state->dirtySamplers & (1u << i))) continue;
       const auto& s = m_state->samplerStates[i];
       const GLuint sm = m_samplers[i];
       glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, AddressMode(s[ss::kAddressU]));
@@ -210,7 +213,7 @@ void Device::ApplyPipelineStates() {
                                                              : 1.0f);
       glBindSampler(i, sm);
     }
-    m_state->samplersDirty = false;
+    m_state->dirtySamplers = 0;
   }
   for (uint32_t i = 0; i < kMaxSamplers; ++i) {
     Texture* t = m_state->textures[i].Get();

@@ -77,7 +77,7 @@ void DeviceState::SetDefaults(bool hasAutoDepth) {
   depthStencil.Reset();
   viewport = Viewport{};
   scissor = Rect{};
-  samplersDirty = true;
+  dirtySamplers = ~0u;
 }
 
 }  // namespace gfx

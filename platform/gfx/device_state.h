@@ -45,7 +45,8 @@ struct DeviceState {
   Rect scissor;
   std::array<Ref<Surface>, kMaxRenderTargets> renderTargets;
   Ref<Surface> depthStencil;
-  bool samplersDirty = true;
+  // Samplers whose states changed since their GL sampler object last took them, one bit each.
+  uint32_t dirtySamplers = ~0u;
 
   // Puts every state at the default a fresh device has; hasAutoDepth decides ZENABLE.
   void SetDefaults(bool hasAutoDepth);

@@ -33,8 +33,9 @@ Result Device::GetTextureStageState(uint32_t stage, uint32_t type, uint32_t* val
 
 Result Device::SetSamplerState(uint32_t sampler, uint32_t type, uint32_t value) {
   if (sampler >= kMaxSamplers || type >= ss::kCount) return Result::InvalidCall;
-  m_state->samplerStates[sampler][type] = value;
-  m_state->samplersDirty = true;
+  uint32_t& state = m_state->samplerStates[sampler][type];
+  if (state != value) m_state->dirtySamplers |= 1u << sampler;
+  state = value;
   return Result::Ok;
 }
 

@@ -61,6 +61,41 @@ TEST_F(GfxDraw, pretransformed_quad_with_point_filter_reproduces_a_4x4_texture_e
   EXPECT_TRUE(ImagesMatch(expected, m_device.ReadTarget()));
 }
 
+// Each draw samples with the states set before it, on whichever stage: a
+// change, a change back, and a state set again to the value it has.
+TEST_F(GfxDraw, sampler_states_set_between_draws_take_effect_on_the_next_draw) {
+  gfx::Image texels(2, 1);
+  texels.SetPixel(0, 0, 0xFF000000);
+  texels.SetPixel(1, 0, 0xFFFFFFFF);
+  gfx::Ref<gfx::Texture> tex = m_device.MakeTexture(texels);
+  ASSERT_TRUE(tex);
+  for (uint32_t stage : {0u, 1u}) {
+    m_device->SetTexture(0, stage == 0 ? tex.Get() : nullptr);
+    m_device->SetTexture(1, stage == 1 ? tex.Get() : nullptr);
+    m_device->SetTextureStageState(1, gfx::tss::kColorOp, stage == 1 ? gfx::top::kSelectArg1 : gfx::top::kDisable);
+    m_device->SetTextureStageState(1, gfx::tss::kColorArg1, gfx::ta::kTexture);
+    m_device->SetTextureStageState(1, gfx::tss::kTexCoordIndex, 0);
+    m_device->SetSamplerState(stage, gfx::ss::kAddressU, gfx::address::kClamp);
+    // Point, linear, point again, and point once more: a hard edge, a ramp, a hard edge.
+    const uint32_t filters[] = {gfx::filter::kPoint, gfx::filter::kLinear, gfx::filter::kPoint, gfx::filter::kPoint};
+    for (uint32_t i = 0; i < 4; ++i) {
+      m_device->SetSamplerState(stage, gfx::ss::kMagFilter, filters[i]);
+      const float y = static_cast<float>(i * 16);
+      ASSERT_EQ(DrawScreenQuad(m_device.Get(), 0, y, 64, y + 16, 0xFFFFFFFF), gfx::Result::Ok);
+    }
+    const gfx::Image img = m_device.ReadTarget();
+    for (uint32_t i = 0; i < 4; ++i) {
+      const uint32_t y = i * 16 + 8;
+      const bool linear = filters[i] == gfx::filter::kLinear;
+      EXPECT_EQ(img.Pixel(4, y), 0xFF000000u) << "stage " << stage << ", draw " << i;
+      EXPECT_EQ(img.Pixel(59, y), 0xFFFFFFFFu) << "stage " << stage << ", draw " << i;
+      const uint32_t middle = img.Pixel(31, y) & 0xFF;
+      if (linear) EXPECT_TRUE(middle > 0x40 && middle < 0xC0) << "stage " << stage << ": " << middle;
+      else EXPECT_EQ(middle, 0x00u) << "stage " << stage << ", draw " << i;
+    }
+  }
+}
+
 TEST_F(GfxDraw, pretransformed_quad_covers_exactly_its_pixels_inside_a_viewport) {
   gfx::Viewport vp{16, 8, 32, 40, 0.0f, 1.0f};
   m_device->SetViewport(&vp);

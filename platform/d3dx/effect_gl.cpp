@@ -59,8 +59,9 @@ class GlEffect final : public Effect {
     for (size_t i = 0; i < m_desc.shaders.size(); ++i) {
       const auto& s = m_desc.shaders[i];
       Stage& stage = m_stages[i];
+      const std::string text = m_desc.common + s.source;
       for (size_t k = 0; k < m_desc.params.size(); ++k)
-        if (m_desc.params[k].isSwitch && SourceUsesIdentifier(m_desc.common + s.source, m_desc.params[k].name))
+        if (m_desc.params[k].isSwitch && SourceUsesIdentifier(text, m_desc.params[k].name))
           stage.switches.push_back(static_cast<int>(k));
       const std::string body = StageText(i, {}, {});
       if (!Compile(i, body, &stage.general)) {

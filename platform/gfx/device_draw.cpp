@@ -186,9 +186,6 @@ void Device::ApplyPipelineStates() {
     glEnable(GL_MULTISAMPLE);
   else
     glDisable(GL_MULTISAMPLE);
-  const float bias = 0.0f;
-  (void)bias;
-
   // Only samplers whose states changed: the effects set every sampler they
   // use before each pass, mostly to the values it already has.
   if (m_state->dirtySamplers) {

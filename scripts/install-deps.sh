@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
+  # ffprobe and ffmpeg: the movie tests read the AVIs they make back with them
+  ffmpeg
   libvorbis-dev libsdl2-dev libfreetype-dev libstb-dev zlib1g-dev
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <thread>
 
+#include "korvel/media/media_graph_slots.h"
 #include "korvel/media/media_limits.h"
 #include "korvel/media/media_player_state.h"
 #include "platform/media/audio_file_decoder.h"
@@ -141,8 +142,11 @@ HRESULT OpenFailed(void* owner, HRESULT code) {
   os::ShowMessageBox(os::Utf8ToCp932("オーディオファイルの読み込みに失敗しました。"),
                      os::Utf8ToCp932("オーディオファイル"), os::MB_OK | os::MB_ICONERROR);
   (void)owner;
-  std::lock_guard<std::mutex> lock(g_player.mutex);
-  ReleaseLocked(g_player);
+  {
+    std::lock_guard<std::mutex> lock(g_player.mutex);
+    ReleaseLocked(g_player);
+  }
+  ReleaseMediaGraphObjects();
   return code;
 }
 
@@ -174,6 +178,8 @@ HRESULT ApplyVolumeLocked(MediaPlayerState& p, int32_t volume, int32_t balance) 
 
 HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
   CloseMedia();
+  // The player takes the shared media slots (from the movie output, too).
+  CreateMediaGraph(korvel::MediaGraphOwner::kMediaPlayer);
   MediaPlayerState& p = g_player;
   std::filesystem::path fileName = os::ToFileSystemPath(pathCp932 ? pathCp932 : "");
   std::unique_ptr<media::AudioFileDecoder> decoder =
@@ -224,10 +230,16 @@ HRESULT CloseMedia() {
   MediaPlayerState& p = g_player;
   StopFeeder(p);
   korvel::TearDownWaveformCapture();
-  std::lock_guard<std::mutex> lock(p.mutex);
-  bool wasOpen = p.open;
-  if (p.state != kStateStopped) SetState(p, kStateStopped);
-  ReleaseLocked(p);
+  bool wasOpen = false;
+  {
+    std::lock_guard<std::mutex> lock(p.mutex);
+    wasOpen = p.open;
+    if (p.state != kStateStopped) SetState(p, kStateStopped);
+    ReleaseLocked(p);
+  }
+  // The slots are released only by their holder: a movie output that holds
+  // them keeps its job.
+  if (korvel::SharedMediaGraphSlots().owner == korvel::MediaGraphOwner::kMediaPlayer) ReleaseMediaGraphObjects();
   return wasOpen ? S_OK : E_FAIL;
 }
 

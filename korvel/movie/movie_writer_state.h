@@ -1,0 +1,64 @@
+#pragma once
+// The movie writer's state, one for the program: where the movie goes, how its
+// frames are made, the stage the output has reached, the segment files the
+// frames go into and the holds on the finished ones. The frame writer moves
+// the stage from idle to "frames done", the assembly from there on. All of it
+// is used from the user-interface thread.
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "korvel/movie/segment_file_lock.h"
+
+namespace korvel::movie {
+
+struct CompressorDialogState;
+
+// Where a movie output stands. 5 is not used.
+enum MovieWriterStage : int32_t {
+  kStageIdle = 0,  // also after a failure that needs no further call
+  kStageStarting = 1,
+  kStageWritingFrames = 2,
+  kStageFramesDone = 3,
+  kStageAssembling = 4,
+  kStageCompleted = 6,
+  kStageFailed = 7,
+};
+
+struct MovieWriterState {
+  std::filesystem::path finalPath;
+  // Prefix of every segment name: the final path followed by "_buf".
+  std::filesystem::path segmentBase;
+  // The segment base followed by "comp.avi"; only deleted at the start.
+  std::filesystem::path staleCombinationPath;
+  int32_t width = 0;
+  int32_t height = 0;
+  double frameRate = 30.0;
+  // 0: the frame is the centred 4:3 part of a wider back buffer; else the whole.
+  int32_t cropMode = 0;
+  // 1: every finished segment is recompressed in place with the video encoder.
+  int32_t recompress = 0;
+  int32_t stage = kStageIdle;
+  int32_t segmentFrames = 0;
+  int32_t segmentIndex = 0;
+  // The movie dialog's saved encoder settings (not owned), for the graphs.
+  CompressorDialogState* videoDialogState = nullptr;
+  CompressorDialogState* audioDialogState = nullptr;
+  std::vector<SegmentFileLock> lockedSegments;
+};
+
+MovieWriterState& SharedMovieWriterState();
+
+// base + index in plain decimal + ".avi": "dance.avi_buf" and 2 give
+// "dance.avi_buf2.avi".
+std::filesystem::path SegmentFileName(const std::filesystem::path& base, int32_t index);
+
+// Holds a finished segment so that other programs that ask leave it alone; a
+// segment that cannot be held stays unheld, silently.
+void LockSegmentFile(const std::filesystem::path& segment);
+// Lets every held segment go.
+void UnlockSegmentFiles();
+// Deletes the segments of indexes 0 up to and including the current one.
+void DeleteSegmentFiles();
+
+}  // namespace korvel::movie

@@ -1,0 +1,40 @@
+#pragma once
+// Opens an FFmpeg encoder for the movie's AVI: the one place where an encoder
+// context is set up, its settings applied and opened, for pictures and for
+// sound alike.
+#include <string>
+
+#include "platform/media/encoder_catalogue.h"
+#include "platform/media/encoder_options.h"
+
+struct AVCodecContext;
+
+namespace media {
+
+struct VideoEncoderSetup {
+  int width = 0;
+  int height = 0;
+  int fpsNum = 30;  // frames per second as a fraction
+  int fpsDen = 1;
+};
+
+struct AudioEncoderSetup {
+  int sampleRate = 48000;
+  int channels = 2;
+};
+
+// The encoders used when no encoder is chosen: pictures as 24-bit bottom-up
+// RGB (what AVI calls a DIB), sound as 16-bit PCM.
+inline constexpr const char* kUncompressedVideoCodec = "rawvideo";
+inline constexpr const char* kUncompressedAudioCodec = "pcm_s16le";
+
+// An opened encoder of entry (null: the uncompressed one) with every option of
+// entry set from values or its fallback; null with the reason in *error when
+// the encoder is missing or refuses the set-up. The caller frees it with
+// avcodec_free_context.
+AVCodecContext* OpenVideoEncoder(const EncoderEntry* entry, const VideoEncoderSetup& setup,
+                                 const EncoderOptionValues& values, std::string* error);
+AVCodecContext* OpenAudioEncoder(const EncoderEntry* entry, const AudioEncoderSetup& setup,
+                                 const EncoderOptionValues& values, std::string* error);
+
+}  // namespace media

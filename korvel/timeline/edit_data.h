@@ -1,0 +1,284 @@
+#pragma once
+// CEditData, the project state of the dance editor: everything about the piece
+// that is not an item on a timeline row. The characters and costumes in use,
+// the stage with its weather and time of day, the time frame (start, length,
+// tempo, beats per bar, bar count, frame rate with the timeline's time base),
+// the music and voice paths with volume and mute, the characters' initial
+// placement, the eight editing options kept in the registry, the two picture
+// tables by row kind, the user-face blocks and the identity block of the save
+// container. One object per program; the main frame reaches it through
+// EditDataAccess.
+//
+// [SECTION] lifetime and the new project
+// [SECTION] registry options
+// [SECTION] picture tables and user faces
+// [SECTION] media paths
+// [SECTION] time values
+// [SECTION] plain accessors
+//
+// Threads: the user-interface threads use the object. The playback thread
+// reads only volume and mute, which are atomics (the preview's mute button
+// changes them while playing), and otherwise works from a PlaybackSnapshot
+// taken when play starts.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "korvel/shell/editor_access.h"
+#include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/category_bitmap_table.h"
+#include "korvel/timeline/project_limits.h"
+#include "korvel/timeline/project_reset_ports.h"
+#include "korvel/timeline/time_base.h"
+#include "korvel/timeline/user_face_blocks.h"
+
+struct ContentCatalog;
+
+namespace korvel::timeline {
+
+// What the playback thread reads of the project, copied when play starts.
+struct PlaybackSnapshot {
+  std::string bgmPath;      // CP932
+  std::string lastBgmPath;  // CP932
+  std::string voicePath;    // CP932
+  int32_t bgmStartTime = 0;
+  int32_t startTime = 0;
+  int32_t length = 0;
+  int32_t tempo = kNewProjectTempo;
+  int32_t fps = kDefaultFps;
+};
+
+class CEditData : public korvel::shell::EditDataAccess {
+ public:
+  // [SECTION] lifetime and the new project
+  // Builds the object: defaults, the registry options under keyPath (a
+  // missing option is written with its default), the thumbnail table from the
+  // catalogue (none: the catalogue's categories stay empty), the item picture
+  // table, the user-face blocks. The new-project values of the time frame are
+  // set by ResetProject.
+  explicit CEditData(const ContentCatalog* catalog = nullptr,
+                     const char* keyPath = korvel::shell::kEditorKeyPath);
+  CEditData(const CEditData&) = delete;
+  CEditData& operator=(const CEditData&) = delete;
+
+  // The pages and the scene that ResetProject resets (not owned; null puts
+  // the do-nothing ports back).
+  void SetResetPorts(ProjectPagesPort* pages, ProjectScenePort* scene);
+
+  // Turns the state into a new empty project and resets every page and list
+  // that shows it; loadStage non-zero also loads stage 0 and its effects into
+  // the scene. The registry options, the volume and the paths of the project,
+  // item box and music stay. (Always succeeds, so it returns nothing.)
+  void ResetProject(int loadStage) override;
+
+  // The project file operations are not available in this version: both
+  // refuse with a message and change nothing.
+  int OpenProjectFile(const std::string& pathCp932) override;
+  bool SaveProject(const std::string& pathCp932) override;
+
+  // [SECTION] registry options
+  // Reads "DrawTempo", "StickTempo", "StickKind0".."StickKind2", "Preview",
+  // "Backup", "DataSave" in that order; a missing value takes its default and,
+  // at the end, all eight are written. 1 at the first access that failed (the
+  // later options keep their values), else 0.
+  int LoadEditSettings(const char* keyPath);
+  // Writes the eight options; 1 at the first write that failed, after a box
+  // "レジストリに <name> の書き込みに失敗しました。", else 0.
+  int SaveEditSettings(const char* keyPath);
+
+  int GetBeatGuideMode() const { return m_drawTempo; }
+  void SetBeatGuideMode(int mode) { m_drawTempo = mode; }
+  int GetStickTempo() const override { return m_stickTempo; }
+  void SetStickTempo(int on) { m_stickTempo = on; }
+  // kind 0 the forward edge, 1 the backward edge, 2 the selection range; 0 outside.
+  int GetBeatSnapKind(int kind) const;
+  void SetBeatSnapKind(int kind, int on);
+  // 1 when snapping is on and on for that kind.
+  int IsBeatSnapOn(int kind) const;
+  int IsPreviewEnabled() const override { return m_preview; }
+  void SetPreviewOption(int on) { m_preview = on; }
+  int IsBackupOn() const { return m_backup; }
+  void SetBackupOption(int on) { m_backup = on; }
+  int IsSaveConfirmOn() const { return m_dataSave; }
+  int GetSaveConfirm() const override { return m_dataSave; }
+  void SetSaveConfirmOption(int on) { m_dataSave = on; }
+
+  // [SECTION] picture tables and user faces
+  const CategoryBitmapTable& ThumbnailTable() const { return m_thumbnailTable; }
+  const CategoryBitmapTable& ItemBitmapTable() const { return m_itemBitmapTable; }
+  // Refills the thumbnail table from the catalogue.
+  void FillThumbnailTable(const ContentCatalog& catalog);
+  void SetThumbnailPath(int kind, int index, const char* pathCp932);
+  // The item picture entry variant x n + state of category kind (n = 5 for
+  // dance, 4 for camera, else 2); null outside the table.
+  const CategoryBitmapEntry* GetItemBitmap(int kind, int variant, int state) const;
+
+  void RebuildUserFaceBlocks(const ContentCatalog& catalog) { m_userFaces.Rebuild(catalog); }
+  // Block n (face 128 + n), null outside 0..127.
+  uint8_t* GetUserFaceBlock(int n) { return m_userFaces.Block(n); }
+
+  // The save container's identity block (kIdDataBytes).
+  uint8_t* IdData() { return m_idData.get(); }
+
+  // [SECTION] media paths
+  // Opens the music path in the shared media player. 0 at once for an empty
+  // path; when the player fails the path is emptied and E_FAIL returned;
+  // otherwise the player and sound slots 0..9 get the volume (silence while
+  // muted) and the player's result is returned.
+  int32_t OpenBgmFile();
+  // The voice path the same way, without the volume.
+  int32_t OpenVoiceFile();
+  // Empties the music path and closes the shared player.
+  void ClearBgmPath();
+  void RestoreBgmPath() override { m_bgmPath = m_lastBgmPath; }
+
+  // [SECTION] time values
+  // 60 / tempo / 0.05: one beat in twentieths of a second.
+  double GetBeatLength() const;
+  // A different rate marks the change and keeps the previous one; an equal
+  // rate changes nothing. A rate that is no whole divisor of 120 ticks is
+  // refused (false).
+  bool SetFps(int fps);
+  // The timeline's time base (ticks and frames), set for the project's rate
+  // when a project is created or loaded.
+  TimeBase& GetTimeBase() { return m_timeBase; }
+  const TimeBase& GetTimeBase() const { return m_timeBase; }
+
+  PlaybackSnapshot TakePlaybackSnapshot() const;
+
+  // [SECTION] plain accessors
+  int GetHeaderValue(int i) const;
+  void SetHeaderValue(int i, int v);
+  int GetCharacterState(int i) const;
+  void SetCharacterState(int i, int v);
+  // kind 0 the character file, 1 the costume file; "" outside.
+  std::string GetCharacterFile(int i, int kind) const;
+  void SetCharacterFile(int i, int kind, const std::string& pathCp932);
+  int GetBackColor() const { return m_backColor; }
+  void SetBackColor(int color) { m_backColor = color; }
+  int GetStageNo() const override { return m_stageNo; }
+  void SetStageNo(int stage) { m_stageNo = stage; }
+  int GetAppliedStage() const { return m_appliedStage; }
+  void SetAppliedStage(int stage) { m_appliedStage = stage; }
+  int GetWeather() const { return m_weather; }
+  void SetWeather(int weather) { m_weather = weather; }
+  int GetTimeOfDay() const { return m_timeOfDay; }
+  void SetTimeOfDay(int time) { m_timeOfDay = time; }
+  int GetBgmStartTime() const { return m_bgmStartTime; }
+  void SetBgmStartTime(int ticks) { m_bgmStartTime = ticks; }
+  int GetStartTime() const { return m_startTime; }
+  void SetStartTime(int ticks) { m_startTime = ticks; }
+  int GetLength() const override { return m_length; }
+  void SetLength(int ticks) { m_length = ticks; }
+  // i 0 or 1; 0 outside.
+  int GetInterpolationLength(int i) const;
+  void SetInterpolationLength(int i, int ticks);
+
+  std::string GetProjectPath() const override { return m_projectPath; }
+  void SetProjectPath(const std::string& pathCp932) override { m_projectPath = pathCp932; }
+  std::string GetItemBoxPath() const { return m_itemBoxPath; }
+  void SetItemBoxPath(const std::string& pathCp932) { m_itemBoxPath = pathCp932; }
+  std::string GetBgmPath() const { return m_bgmPath; }
+  void SetBgmPath(const std::string& pathCp932) { m_bgmPath = pathCp932; }
+  std::string GetVoicePath() const { return m_voicePath; }
+  void SetVoicePath(const std::string& pathCp932) { m_voicePath = pathCp932; }
+  std::string GetLastBgmPath() const { return m_lastBgmPath; }
+  void SetLastBgmPath(const std::string& pathCp932) { m_lastBgmPath = pathCp932; }
+  int GetBgmLengthSeconds() const { return m_bgmLengthSeconds; }
+  void SetBgmLength(int seconds) override { m_bgmLengthSeconds = seconds; }
+
+  int GetTempo() const { return m_tempo; }
+  // Tempos outside kMinTempo..kMaxTempo are refused (false): every beat
+  // computation divides by the tempo.
+  bool SetTempo(int bpm);
+  int GetBeatsPerBar() const { return m_beatsPerBar; }
+  void SetBeatsPerBar(int beats) { m_beatsPerBar = beats; }
+  int GetBarCount() const { return m_barCount; }
+  void SetBarCount(int bars) { m_barCount = bars; }
+  int GetVolume() const override { return m_volume.load(); }
+  void SetVolume(int percent) { m_volume.store(percent); }
+  int IsMuted() const { return m_mute.load(); }
+  void SetMute(int mute) { m_mute.store(mute); }
+  int GetWaveScale() const { return m_waveScale; }
+  void SetWaveScale(int scale) { m_waveScale = scale; }
+  int GetFps() const override { return m_fps; }
+  int GetPreviousFps() const { return m_previousFps; }
+  int IsFpsChanged() const { return m_fpsChanged; }
+  void SetFpsChanged(int changed) { m_fpsChanged = changed; }
+  int GetScreenProjection() const { return m_screenProjection; }
+  void SetScreenProjection(int flag) override { m_screenProjection = flag; }
+  // 1 when a picture is projected and the project shows stage 0.
+  int IsScreenProjectionShown() const { return m_screenProjection == 1 && m_stageNo == 0 ? 1 : 0; }
+  int GetInitialPositionPreset() const { return m_initialPositionPreset; }
+  void SetInitialPositionPreset(int preset) { m_initialPositionPreset = preset; }
+  // Truncated to int; 0 outside (character 0..2, axis 0 x, 1 y, 2 z).
+  int GetInitialPosition(int i, int axis) const;
+  void SetInitialPosition(int i, int axis, float value);
+  int GetInitialDirection(int i) const;
+  void SetInitialDirection(int i, float degrees);
+
+ private:
+  // The eight registry options in their stored order.
+  struct EditOption {
+    const char* name;
+    int32_t* field;
+    int32_t defaultValue;
+    bool flag;  // stored as a DWORD that reads as on only when it is 1
+  };
+  static constexpr size_t kEditOptionCount = 8;
+  std::array<EditOption, kEditOptionCount> EditOptions();
+  void FillItemBitmapTable();
+
+  const char* m_keyPath;
+  ProjectPagesPort* m_pages;
+  ProjectScenePort* m_scene;
+  TimeBase m_timeBase;
+
+  CategoryBitmapTable m_thumbnailTable;
+  CategoryBitmapTable m_itemBitmapTable;
+  std::array<int32_t, kProjectCharacters> m_characterInUse{};
+  std::array<int32_t, kProjectCharacters> m_characterState{};
+  std::array<std::array<std::string, 2>, kProjectCharacters> m_characterFile;
+  int32_t m_backColor = 0;
+  int32_t m_stageNo = 0;
+  int32_t m_appliedStage = -1;
+  int32_t m_weather = 0;
+  int32_t m_timeOfDay = 0;
+  int32_t m_bgmStartTime = 0;
+  int32_t m_startTime = 0;
+  int32_t m_length = kNewProjectLength;
+  std::array<int32_t, 2> m_interpolationLength = {0, 60};
+  std::string m_projectPath;
+  std::string m_itemBoxPath;
+  std::string m_bgmPath;
+  std::string m_voicePath;
+  std::string m_lastBgmPath;
+  int32_t m_bgmLengthSeconds = 0;
+  int32_t m_tempo = kNewProjectTempo;
+  int32_t m_beatsPerBar = kNewProjectBeatsPerBar;
+  int32_t m_barCount = kNewProjectBarCount;
+  std::atomic<int32_t> m_volume{100};
+  std::atomic<int32_t> m_mute{0};
+  int32_t m_waveScale = 0;
+  int32_t m_fps = kDefaultFps;
+  int32_t m_previousFps = kDefaultFps;
+  int32_t m_fpsChanged = 0;
+  int32_t m_screenProjection = 0;
+  int32_t m_initialPositionPreset = 0;
+  InitialPlacement m_initialPlacement = kDefaultInitialPlacement;
+  std::unique_ptr<uint8_t[]> m_idData;
+
+  // The registry options, with their defaults.
+  int32_t m_drawTempo = 0;
+  int32_t m_stickTempo = 0;
+  std::array<int32_t, 3> m_stickKind{};
+  int32_t m_preview = 1;
+  int32_t m_backup = 1;
+  int32_t m_dataSave = 1;
+
+  UserFaceBlocks m_userFaces;
+};
+
+}  // namespace korvel::timeline

@@ -1,0 +1,58 @@
+#pragma once
+// What a new project resets beyond the project state itself, as two narrow
+// ports: the pages and windows that show the project (side panel, toolbar,
+// timeline rows) and the 3D scene. The program implements them as those parts
+// exist; every operation does nothing by default, so the state can be reset
+// headless.
+#include <cstdint>
+
+#include "korvel/timeline/project_limits.h"
+
+namespace korvel::timeline {
+
+class ProjectPagesPort {
+ public:
+  virtual ~ProjectPagesPort() = default;
+
+  // The property page's current initial-position table; false when there is
+  // no page (the project then takes kDefaultInitialPlacement).
+  virtual bool CurrentPlacement(InitialPlacement* out) {
+    (void)out;
+    return false;
+  }
+  // The property page refreshes its texts and highlights preset 0; the stage,
+  // dance, face, effect, camera, text and event pages reset their selections.
+  virtual void ResetPages() {}
+  // The timeline toolbar goes back to its start and every row is emptied.
+  virtual void ResetToolbarAndRows() {}
+  // The stage page shows the background colour with its show-black flag set;
+  // the next text and event serial numbers restart at 0.
+  virtual void ResetStagePage(int32_t backColor) { (void)backColor; }
+  // The timeline window clears the history and every row's change list, and
+  // takes the project as replaced (not modified).
+  virtual void ClearTimelines() {}
+  // The timeline window and the side panel show their first tabs.
+  virtual void SelectFirstTabs() {}
+};
+
+class ProjectScenePort {
+ public:
+  virtual ~ProjectScenePort() = default;
+
+  // Loads the stage into the scene (only asked when the reset loads a stage).
+  virtual void LoadStage(int32_t stageNo) { (void)stageNo; }
+  // No camera item is selected, the stage's camera set is reloaded, the fixed
+  // camera is reset, the tab preview models are cleared and the stage effect
+  // meshes unloaded; with loadStage the stage 0 effects are preloaded.
+  virtual void ResetCamerasAndEffects(int loadStage) { (void)loadStage; }
+  // Removes the character of slot 0..2 from the scene.
+  virtual void RemoveCharacter(int slot) { (void)slot; }
+  // The stage's animation runs at the tempo.
+  virtual void SetStageTempo(int32_t bpm) { (void)bpm; }
+  // Frees the application's in-memory motion buffers.
+  virtual void FreeMotionBuffers() {}
+  // The ten effect instances are paused and hidden.
+  virtual void PauseAndHideEffects() {}
+};
+
+}  // namespace korvel::timeline

@@ -235,28 +235,32 @@ const CategoryBitmapEntry* CEditData::GetItemBitmap(int kind, int variant, int s
 
 // [SECTION] media paths
 
-int32_t CEditData::OpenBgmFile() {
-  if (m_bgmPath.empty()) return 0;
-  const HRESULT result = LoadAudioFile(nullptr, m_bgmPath.c_str());
+namespace {
+
+// Opens the path in the shared player; a path the player refuses is emptied.
+HRESULT OpenInPlayer(std::string& pathCp932) {
+  if (pathCp932.empty()) return 0;
+  const HRESULT result = LoadAudioFile(nullptr, pathCp932.c_str());
   if (result < 0) {
-    m_bgmPath.clear();
+    pathCp932.clear();
     return E_FAIL;
   }
+  return result;
+}
+
+}  // namespace
+
+int32_t CEditData::OpenBgmFile() {
+  if (m_bgmPath.empty()) return 0;
+  const HRESULT result = OpenInPlayer(m_bgmPath);
+  if (result < 0) return result;
   const int32_t volume = IsMuted() == 1 ? 0 : std::clamp(GetVolume(), 0, 100);
   SetMediaVolume(volume, kBgmBalance);
   for (int slot = 0; slot < kProjectSoundSlots; ++slot) SetSoundVolume(static_cast<short>(slot), volume / 100.0f);
   return result;
 }
 
-int32_t CEditData::OpenVoiceFile() {
-  if (m_voicePath.empty()) return 0;
-  const HRESULT result = LoadAudioFile(nullptr, m_voicePath.c_str());
-  if (result < 0) {
-    m_voicePath.clear();
-    return E_FAIL;
-  }
-  return result;
-}
+int32_t CEditData::OpenVoiceFile() { return OpenInPlayer(m_voicePath); }
 
 void CEditData::ClearBgmPath() {
   m_bgmPath.clear();

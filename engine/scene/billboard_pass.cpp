@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/graphics/device.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/scene/billboards.h"
 #include "engine/scene/sprite_table.h"
 #include "engine/view/camera.h"
+#include "engine/view/camera_projection.h"
 #include "engine/view/lights.h"
 #include "platform/gfx/device.h"
 
@@ -16,9 +16,6 @@ namespace {
 
 using H = CD3DDeviceHolder;
 
-constexpr float kNearPlane = 0.1f;
-constexpr float kFarPlane = 100000.0f;
-constexpr float kDegreesToRadians = 0.017453292f;
 constexpr float kPi = 3.1415927f;
 constexpr float kHalfPi = 1.5707964f;
 constexpr uint32_t kVertexFormat = gfx::fvf::kXyz | gfx::fvf::kDiffuse | gfx::fvf::kTex1;  // 0x142
@@ -49,12 +46,6 @@ int16_t EntrySlot(const SpriteImageRecord* image) {
   if (!image || image->textureSlot < 0) return -1;
   const TextureSlot* slot = GetTextureSlotRecord(image->textureSlot);
   return slot && slot->texture ? image->textureSlot : int16_t{-1};
-}
-
-float ViewAspect() {
-  const ViewWindow window = GetMainWindow();
-  if (!window || window->ClientHeight() == 0) return 1.0f;  // no window yet: a finite projection
-  return static_cast<float>(window->ClientWidth()) / static_cast<float>(window->ClientHeight());
 }
 
 d3dx::Matrix TurnMatrix(int32_t mode, const CameraState& camera) {
@@ -129,11 +120,8 @@ void BuildVertices(const BillboardRecord& b, int16_t textureSlot, const CameraSt
   }
 }
 
-void SetPassState(gfx::Device* device, const CameraState& camera) {
-  device->SetTransform(gfx::ts::kView, &camera.view);
-  d3dx::Matrix projection;
-  d3dx::MatrixPerspectiveFovRH(&projection, camera.fov * kDegreesToRadians, ViewAspect(), kNearPlane, kFarPlane);
-  device->SetTransform(gfx::ts::kProjection, &projection);
+void SetPassState(gfx::Device* device) {
+  SetCameraTransforms(device, ProjectionHand::kRight);
   device->SetVertexShader(nullptr);
   device->SetPixelShader(nullptr);
   H::SetFVF(kVertexFormat);
@@ -175,7 +163,7 @@ int RenderScene() {
   gfx::Device* device = H::GetDevice();
   if (!device) return 1;
   const CameraState& camera = CameraRecord();
-  SetPassState(device, camera);
+  SetPassState(device);
 
   int count = 0;
   for (int n = 0; n < kBillboardCount; ++n) {

@@ -1,9 +1,8 @@
 #include "engine/scene/scene_objects.h"
 
-#include "engine/graphics/device.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/model/instance_slots.h"
-#include "engine/view/camera.h"
+#include "engine/view/camera_projection.h"
 #include "platform/gfx/device.h"
 
 namespace {
@@ -12,19 +11,10 @@ using H = CD3DDeviceHolder;
 
 // Position, normal, diffuse and specular colour, one texture coordinate pair.
 constexpr uint32_t kSceneVertexFormat = 0x1D2;
-constexpr float kNearPlane = 0.1f;
-constexpr float kFarPlane = 100000.0f;
-constexpr float kDegreesToRadians = 0.017453292f;
 
 SceneObject g_objects[kSceneObjectCount];
 
 SceneObject* At(int n) { return n >= 0 && n < kSceneObjectCount ? &g_objects[n] : nullptr; }
-
-float DeviceWindowAspect() {
-  const ViewWindow window = GetMainWindow();
-  if (!window || window->ClientHeight() == 0) return 1.0f;  // no window yet: a finite projection
-  return static_cast<float>(window->ClientWidth()) / static_cast<float>(window->ClientHeight());
-}
 
 }  // namespace
 
@@ -99,12 +89,8 @@ void DrawSceneObjects() {
   H::SetTextureStageState(0, gfx::tss::kAlphaOp, gfx::top::kModulate);
   H::SetTextureStageState(0, gfx::tss::kAlphaArg1, gfx::ta::kTexture);
   H::SetTextureStageState(0, gfx::tss::kAlphaArg2, gfx::ta::kDiffuse);
-  const CameraState& camera = CameraRecord();
-  device->SetTransform(gfx::ts::kView, &camera.view);
-  d3dx::Matrix projection;
-  d3dx::MatrixPerspectiveFovLH(&projection, camera.fov * kDegreesToRadians, DeviceWindowAspect(), kNearPlane,
-                               kFarPlane);
-  device->SetTransform(gfx::ts::kProjection, &projection);
+  // Left-handed, unlike every other pass; the instances set their own.
+  SetCameraTransforms(device, ProjectionHand::kLeft);
   // Every object the editors place is a model instance, drawn with the
   // instances; no other kind has anything to draw.
   H::SetRenderState(gfx::rs::kZEnable, 1);

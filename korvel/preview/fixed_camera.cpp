@@ -5,7 +5,6 @@
 #include "engine/model/instance_slots.h"
 #include "engine/model/skin_frame.h"
 #include "engine/scene/content_tables.h"
-#include "engine/view/camera.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/preview_limits.h"
 #include "korvel/scene/scene_slot_map.h"
@@ -70,13 +69,7 @@ void ResetFixedCamera() {
 }
 
 void SetFixedCamera(double ex, double ey, double ez, double tx, double ty, double tz) {
-  if (CameraLocked()) return;
-  g_camera.eye[0] = ex;
-  g_camera.eye[1] = ey;
-  g_camera.eye[2] = ez;
-  g_camera.target[0] = tx;
-  g_camera.target[1] = ty;
-  g_camera.target[2] = tz;
+  if (!CameraLocked()) g_camera.SetEyeAndTarget(ex, ey, ez, tx, ty, tz);
 }
 
 void SetFixedCameraFov(double degrees) {
@@ -172,11 +165,7 @@ void UpdateTrackingCamera() {
 
 void UpdateSceneCamera() {
   UpdateTrackingCamera();
-  if (CameraLocked()) return;
-  const FixedCamera& k = g_camera;
-  SetCameraF(static_cast<float>(k.eye[0]), static_cast<float>(k.eye[1]), static_cast<float>(k.eye[2]),
-             static_cast<float>(k.target[0]), static_cast<float>(k.target[1]), static_cast<float>(k.target[2]), 0, 1,
-             0, static_cast<float>(k.fov));
+  if (!CameraLocked()) AimEngineCamera(g_camera);
 }
 
 void ResetFixedCameraState() {

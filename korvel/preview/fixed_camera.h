@@ -11,14 +11,14 @@
 
 #include <cstdint>
 
+#include "korvel/preview/camera_viewpoint.h"
 #include "platform/math/math.h"
 
 namespace korvel {
 
-struct FixedCamera {
-  double eye[3] = {0.0, 16.0, 30.0};
-  double target[3] = {0.0, 10.0, 0.0};
-  double fov = 40.0;
+// The home camera: eye (0, 16, 30), target (0, 10, 0), 40 degrees.
+struct FixedCamera : CameraViewpoint {
+  FixedCamera() : CameraViewpoint{{0.0, 16.0, 30.0}, {0.0, 10.0, 0.0}, 40.0} {}
   int32_t item = -1;  // index into the camera row's track list, -1 none
 };
 

@@ -107,15 +107,6 @@ gfx::Light ViewLight(float x, float y, float z) {
 
 const ContentCatalog* Catalog() { return GetPreviewHost().Catalog(); }
 
-void SetViewCamera(double ex, double ey, double ez, double tx, double ty, double tz) {
-  g_view.eye[0] = ex;
-  g_view.eye[1] = ey;
-  g_view.eye[2] = ez;
-  g_view.target[0] = tx;
-  g_view.target[1] = ty;
-  g_view.target[2] = tz;
-}
-
 // [SECTION] Slot helpers and the neutral model
 
 void FreeSlot(int slot) {
@@ -302,7 +293,7 @@ void LoadDancePreview(int32_t index, int32_t visible) {
   SetInstanceVisible(kItemSlot, visible);
   PlayInstanceAnimation(kItemSlot);
   RewindInstanceAnimation(kItemSlot);
-  SetViewCamera(0, 10, 30, 0, 10, 10);
+  g_view.SetEyeAndTarget(0, 10, 30, 0, 10, 10);
   SetThumbnailBackground(0, 0, 0);
   ResetViewFrameTime(kThumbnailView);
 }
@@ -336,11 +327,11 @@ void LoadEffectPreview(int32_t index, int32_t visible) {
   SetInstanceVisible(kItemSlot, visible);
 
   switch (effect.stageKind) {
-    case -1: SetViewCamera(0, 10, 40, 0, 0, 0); break;
-    case 1: SetViewCamera(0, 73, 177, 0, 23, 57); break;
-    case 3: SetViewCamera(0, 30, 55, 0, 10, 0); break;
-    case 4: SetViewCamera(0, 26, 46, 0, 10, 10); break;
-    default: SetViewCamera(0, 50, 120, 0, 0, 0); break;
+    case -1: g_view.SetEyeAndTarget(0, 10, 40, 0, 0, 0); break;
+    case 1: g_view.SetEyeAndTarget(0, 73, 177, 0, 23, 57); break;
+    case 3: g_view.SetEyeAndTarget(0, 30, 55, 0, 10, 0); break;
+    case 4: g_view.SetEyeAndTarget(0, 26, 46, 0, 10, 10); break;
+    default: g_view.SetEyeAndTarget(0, 50, 120, 0, 0, 0); break;
   }
 
   if (previous == kTabPreviewEffect) {
@@ -543,7 +534,7 @@ void LoadFacePreview(int32_t index, int32_t unused, PartRecord* parts) {
   }
   if (!GetSkinMeshSlot(kItemSlot)) return;
   RebuildSkinMesh(kItemSlot);
-  SetViewCamera(0, 17.5, 5.5, 0, 17.5, 0);
+  g_view.SetEyeAndTarget(0, 17.5, 5.5, 0, 17.5, 0);
   SetThumbnailBackground(255, 255, 255);
   g_view.state = kTabPreviewFace;
 }
@@ -669,9 +660,7 @@ void UpdateTabPreviewCamera() {
     GetCameraState(&main);
     host.SetPendingCamera(main);
   }
-  SetCameraF(static_cast<float>(g_view.eye[0]), static_cast<float>(g_view.eye[1]), static_cast<float>(g_view.eye[2]),
-             static_cast<float>(g_view.target[0]), static_cast<float>(g_view.target[1]),
-             static_cast<float>(g_view.target[2]), 0, 1, 0, static_cast<float>(g_view.fov));
+  AimEngineCamera(g_view);
 }
 
 // [SECTION] Render callback

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "korvel/preview/camera_viewpoint.h"
+
 class CharacterRecord;
 class MorphTable;
 class PartRecord;
@@ -93,13 +95,12 @@ void ReleaseThumbnailWindow(void* window);
 // hands the main camera to the idle pump while the preview camera is on.
 void UpdateTabPreviewCamera();
 
-struct TabPreviewView {
+// The view's own camera starts at eye (0, 10, 30), target (0, 10, 10), 40 degrees.
+struct TabPreviewView : CameraViewpoint {
+  TabPreviewView() : CameraViewpoint{{0, 10, 30}, {0, 10, 10}, 40} {}
   int32_t state = 0;
   int32_t item = 0;
   int32_t ready = 0;
-  double eye[3] = {0, 10, 30};
-  double target[3] = {0, 10, 10};
-  double fov = 40;
   int32_t background[3] = {128, 128, 128};
   int32_t depthFlag = 1;
   int32_t customStep = 0;  // the custom camera path's step counter

@@ -11,6 +11,7 @@
 #include "engine/character/data_tables.h"
 #include "engine/scene/content_tables.h"
 #include "engine/model/mesh_slots.h"
+#include "engine/view/camera.h"
 #include "fake_preview_host.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/fixed_camera.h"
@@ -220,6 +221,28 @@ TEST_F(TrackingCamera, AnEmptyTrackListDeselectsAndAnUnknownIndexMovesNothing) {
   UpdateTrackingCamera();
   EXPECT_EQ(GetFixedCamera().eye[0], 1.0);
   EXPECT_EQ(GetFixedCamera().item, 3);
+}
+
+TEST_F(SceneOperations, TheFixedCameraBecomesTheEngineCameraInFloatsLookingUp) {
+  ResetCameraRecord();
+  SetFixedCamera(0.1, 16, -30.3, 1.7, 10, 0.3);
+  SetFixedCameraFov(33.3);
+  UpdateSceneCamera();
+  CameraState c;
+  GetCameraState(&c);
+  const double eye[3] = {0.1, 16, -30.3}, target[3] = {1.7, 10, 0.3};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(c.position[i], static_cast<float>(eye[i])) << "eye " << i;
+    EXPECT_EQ(c.lookAt[i], static_cast<float>(target[i])) << "target " << i;
+  }
+  EXPECT_EQ(c.up[0], 0.0f);
+  EXPECT_EQ(c.up[1], 1.0f);
+  EXPECT_EQ(c.up[2], 0.0f);
+  EXPECT_EQ(c.fov, 33.3f);
+  const d3dx::Vector3 from{0.1f, 16, -30.3f}, at{1.7f, 10, 0.3f}, up{0, 1, 0};
+  d3dx::Matrix view;
+  d3dx::MatrixLookAtRH(&view, &from, &at, &up);
+  EXPECT_EQ(std::memcmp(&view, &c.view, sizeof view), 0) << "the view matrix is rebuilt";
 }
 
 TEST_F(TrackingCamera, ThePreviewCameraKeepsTheEngineCameraWhileTheItemStillTracks) {

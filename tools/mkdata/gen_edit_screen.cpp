@@ -141,8 +141,9 @@ QImage DrawMissingColourThumbnail() {
 // [SECTION] Part thumbnails: a pictogram of the category, tinted by the part.
 
 QColor PartTint(int category, int number) {
-  static const QColor tints[] = {QColor(0xFF, 0xB5, 0x47), QColor(0xA9, 0x9B, 0xFF), QColor(0x3F, 0xD6, 0xC6),
-                                 QColor(0xFF, 0x4F, 0x9A), QColor(0x9B, 0xC9, 0x4A)};
+  // The programs' spotlight colours and a leaf green.
+  static const QColor tints[] = {ui::picture::kPindleAmber, ui::picture::kClassicLilac, ui::picture::kOstraTeal,
+                                 ui::picture::kKorvelPink, QColor(0x9B, 0xC9, 0x4A)};
   return tints[(category * 3 + number) % 5];
 }
 

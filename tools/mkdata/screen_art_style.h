@@ -9,17 +9,18 @@
 #include <QString>
 
 #include "platform/ui/font_map.h"
+#include "platform/ui/picture_palette.h"
 
 namespace mkdata::screenart {
 
 inline const QColor kInk(0x14, 0x10, 0x26);       // darkest background
-inline const QColor kNight(0x22, 0x19, 0x3D);     // panels
+using ui::picture::kNight;                        // panels
 inline const QColor kDusk(0x34, 0x27, 0x57);      // raised controls
 inline const QColor kHaze(0x4A, 0x3A, 0x78);      // hovered controls
 inline const QColor kLine(0x6E, 0x5E, 0xA6);      // borders
-inline const QColor kPale(0xF4, 0xEF, 0xFF);      // text
-inline const QColor kMist(0xB9, 0xAE, 0xD8);      // quieter text
-inline const QColor kAmber(0xFF, 0xB5, 0x47);     // Pindle's accent: selection, hover
+using ui::picture::kPale;                         // text
+using ui::picture::kMist;                         // quieter text
+inline const QColor& kAmber = ui::picture::kPindleAmber;  // Pindle's accent: selection, hover
 inline const QColor kAmberDeep(0xC9, 0x7E, 0x1C);
 inline const QColor kMint(0x6B, 0xE3, 0xB0);      // what the character wears
 

@@ -8,22 +8,24 @@
 
 #include "launcher/resources/launcher_resources.h"
 #include "platform/ui/font_map.h"
+#include "platform/ui/picture_palette.h"
 
 namespace launcher::art {
 
-// Background tones, darkest first.
+// Background tones, darkest first: the menu dialog's own ground, the suite's
+// night, the launcher's dusk.
 inline const QColor kInk = QColor::fromRgb(kMenuBackgroundRgb);
-inline const QColor kNight(0x22, 0x19, 0x3D);
+using ui::picture::kNight;
 inline const QColor kDusk(0x3A, 0x22, 0x5E);
 // Text.
-inline const QColor kPale(0xF4, 0xEF, 0xFF);
-inline const QColor kMist(0xB9, 0xAE, 0xD8);
+using ui::picture::kMist;
+using ui::picture::kPale;
 
-// The spotlight colour of each program.
-inline const QColor kKorvelPink(0xFF, 0x4F, 0x9A);
-inline const QColor kPindleAmber(0xFF, 0xB5, 0x47);
-inline const QColor kOstraTeal(0x3F, 0xD6, 0xC6);
-inline const QColor kClassicLilac(0xA9, 0x9B, 0xFF);
+// The spotlight colour of each program, and the close button's.
+using ui::picture::kClassicLilac;
+using ui::picture::kKorvelPink;
+using ui::picture::kOstraTeal;
+using ui::picture::kPindleAmber;
 inline const QColor kCloseCoral(0xEE, 0x6F, 0x5E);
 
 // The suite's picture font, sized in pixels.

@@ -1,8 +1,8 @@
 #include "engine/render/character_frame_data.h"
 
 #include "engine/limits.h"
-#include "engine/model/face_part_morphs.h"
-#include "engine/model/part_colour_links.h"
+#include "engine/model/parts/face_part_morphs.h"
+#include "engine/model/parts/part_colour_links.h"
 #include "engine/render/frame_scene.h"
 
 namespace {

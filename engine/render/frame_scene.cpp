@@ -1,11 +1,11 @@
 #include "engine/render/frame_scene.h"
 
-#include "engine/model/bone_physics.h"
-#include "engine/model/physics_job.h"
-#include "engine/model/instance_draw.h"
-#include "engine/model/instance_slots.h"
-#include "engine/model/skin_mesh.h"
-#include "engine/model/view_shift.h"
+#include "engine/model/physics/bone_physics.h"
+#include "engine/model/physics/physics_job.h"
+#include "engine/model/instance/instance_draw.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/instance/view_shift.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
 

@@ -14,7 +14,7 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/limits.h"
-#include "engine/model/instance_slots.h"
+#include "engine/model/instance/instance_slots.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/debug_text.h"
 #include "engine/scene/sprites.h"

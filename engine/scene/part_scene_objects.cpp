@@ -1,6 +1,6 @@
 #include "engine/scene/part_scene_objects.h"
 
-#include "engine/model/part_mesh_loading.h"
+#include "engine/model/parts/part_mesh_loading.h"
 #include "engine/scene/scene_objects.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/scene/scene_objects.h"
 
 #include "engine/graphics/device_holder.h"
-#include "engine/model/instance_slots.h"
+#include "engine/model/instance/instance_slots.h"
 #include "engine/view/camera_projection.h"
 #include "platform/gfx/device.h"
 

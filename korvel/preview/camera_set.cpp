@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/instance_slots.h"
-#include "engine/model/mesh_slot_loading.h"
-#include "engine/model/mesh_slots.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/mesh_slot_loading.h"
+#include "engine/model/mesh/mesh_slots.h"
 #include "engine/package/data_file.h"
 #include "engine/scene/scene_objects.h"
 #include "engine/util/trace.h"

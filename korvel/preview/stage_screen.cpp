@@ -4,7 +4,7 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/limits.h"
-#include "engine/model/instance_slots.h"
+#include "engine/model/instance/instance_slots.h"
 #include "korvel/preview/movie_slot.h"
 #include "korvel/preview/preview_limits.h"
 #include "korvel/preview/stage_screen_source.h"

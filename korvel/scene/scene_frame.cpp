@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/model/view_frame_timer.h"
+#include "engine/model/instance/view_frame_timer.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/debug_text.h"
 #include "engine/scene/weather.h"

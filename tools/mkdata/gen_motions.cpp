@@ -12,7 +12,7 @@
 
 #include "content_files.h"
 #include "dancer_rig.h"
-#include "engine/model/dxanm_file.h"
+#include "engine/model/mesh/dxanm_file.h"
 #include "generators.h"
 #include "motion_poses.h"
 

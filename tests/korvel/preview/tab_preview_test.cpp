@@ -10,9 +10,9 @@
 
 #include "engine/character/character_record.h"
 #include "engine/graphics/view_slots.h"
-#include "engine/model/face_part_state.h"
-#include "engine/model/morph_table.h"
-#include "engine/model/view_frame_timer.h"
+#include "engine/model/instance/view_frame_timer.h"
+#include "engine/model/parts/face_part_state.h"
+#include "engine/model/parts/morph_table.h"
 #include "engine/view/camera.h"
 #include "korvel/preview/tab_preview.h"
 #include "korvel/preview/thumbnail_drag.h"

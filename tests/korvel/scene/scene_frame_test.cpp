@@ -7,7 +7,7 @@
 
 #include "engine/character/character_slots.h"
 #include "engine/graphics/engine_state.h"
-#include "engine/model/view_frame_timer.h"
+#include "engine/model/instance/view_frame_timer.h"
 #include "engine/scene/billboards.h"
 #include "engine/scene/debug_text.h"
 #include "engine/scene/weather.h"

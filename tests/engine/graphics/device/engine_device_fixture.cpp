@@ -2,7 +2,7 @@
 
 #include "engine/graphics/effect_buffers.h"
 #include "engine/util/job_pile.h"
-#include "engine/model/mesh_slots.h"
+#include "engine/model/mesh/mesh_slots.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/util/quit_request.h"
 #include "platform/gfx/device.h"

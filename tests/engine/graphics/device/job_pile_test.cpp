@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/model/physics_job.h"
+#include "engine/model/physics/physics_job.h"
 #include "platform/os/threading.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/model/instance_draw.h"
-#include "engine/model/view_frame_timer.h"
+#include "engine/model/instance/instance_draw.h"
+#include "engine/model/instance/view_frame_timer.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
 #include "instance_fixture.h"

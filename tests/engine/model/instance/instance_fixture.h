@@ -8,9 +8,9 @@
 // makes it; instances clone it larger.
 #include <cstdint>
 
-#include "engine/model/instance_slots.h"
-#include "engine/model/mesh_slots.h"
-#include "engine/model/skin_mesh.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/skin_mesh.h"
 #include "platform/d3dx/xfile.h"
 #include "tests/support/skin_frame_allocator.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "engine/model/physics_job.h"
-#include "engine/model/physics_frame_query.h"
+#include "engine/model/physics/physics_job.h"
+#include "engine/model/mesh/physics_frame_query.h"
 #include "instance_fixture.h"
 
 using testinstance::InstanceSlotsCleanup;

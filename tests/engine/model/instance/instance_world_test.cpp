@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/model/shadow_view_settings.h"
+#include "engine/model/instance/shadow_view_settings.h"
 #include "engine/view/lights.h"
 #include "instance_fixture.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/frame_merge.h"
-#include "engine/model/instance_draw.h"
-#include "engine/model/instance_slots.h"
-#include "engine/model/mesh_slot_loading.h"
-#include "engine/model/mesh_slots.h"
-#include "engine/model/skin_mesh.h"
+#include "engine/model/instance/instance_draw.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/mesh_slot_loading.h"
+#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/parts/frame_merge.h"
 #include "instance_fixture.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/mesh_materials.h"
-#include "engine/model/instance_slots.h"
-#include "engine/model/mesh_slots.h"
-#include "engine/model/part_colour_links.h"
-#include "engine/model/skin_mesh.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/parts/part_colour_links.h"
 
 namespace {
 

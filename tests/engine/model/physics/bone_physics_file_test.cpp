@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/model/bone_physics.h"
-#include "engine/model/skin_frame.h"
+#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/physics/bone_physics.h"
 #include "platform/d3dx/result.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/skin_model_builder.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/model/bone_physics_math.h"
+#include "engine/model/physics/bone_physics_math.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/model/bone_physics.h"
-#include "engine/model/skin_frame.h"
+#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/physics/bone_physics.h"
 #include "tests/support/skin_model_builder.h"
 
 namespace {

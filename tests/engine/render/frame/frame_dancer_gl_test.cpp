@@ -26,7 +26,7 @@
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/screen_targets.h"
 #include "engine/graphics/view_slots.h"
-#include "engine/model/instance_slots.h"
+#include "engine/model/instance/instance_slots.h"
 #include "platform/gfx/device.h"
 #include "platform/os/paths.h"
 #include "tests/engine/render/frame/frame_fixture.h"

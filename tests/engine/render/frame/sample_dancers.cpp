@@ -1,9 +1,9 @@
 #include "tests/engine/render/frame/sample_dancers.h"
 
-#include "engine/model/instance_slots.h"
+#include "engine/model/instance/instance_slots.h"
 #include "engine/package/data_file.h"
-#include "engine/model/mesh_slot_loading.h"
-#include "engine/model/mesh_slots.h"
+#include "engine/model/mesh/mesh_slot_loading.h"
+#include "engine/model/mesh/mesh_slots.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
 

@@ -1,0 +1,52 @@
+// Texture flip-books.
+#include "engine/model/mesh/texture_animation.h"
+
+#include <cmath>
+
+#include "engine/character/mesh_materials.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/time_ctrl.h"
+
+void ComputeTextureAnimationOffsets(const TxaRecord& r, const TextureAnimationClock& clock, float* u,
+                                    float* v) {
+  *u = 0.0f;
+  *v = 0.0f;
+  const std::uint32_t frames = r.FrameCount(), columns = r.Columns();
+  if (!r.Enabled() || frames == 0 || columns == 0) return;
+  const double start = r.StartTime(), end = r.EndTime();
+  double t = clock.time;
+  // Wrapping subtracts the end time until t is within it: t lands in (0, end].
+  if (clock.looping && end > 0.0 && t > end) {
+    t = std::fmod(t, end);
+    if (t <= 0.0) t += end;
+  }
+  t *= clock.timeScale;
+  if (!(t >= start)) return;
+  double frame;
+  if (t <= end) {
+    const double length = (end - start) / frames;
+    frame = std::trunc((t - start) / length);
+  } else {
+    frame = frames - 1.0;
+  }
+  // Also refuses what a broken record gives (NaN, or a frame beyond the count).
+  if (!(frame >= 0.0 && frame < frames)) return;
+  const auto n = static_cast<std::uint32_t>(frame);
+  *u = static_cast<float>(n % columns) * r.UStep();
+  *v = static_cast<float>(n / columns) * r.VStep();
+}
+
+void TextureAnimationOffsets(int meshSlot, int entry, float* u, float* v) {
+  *u = 0.0f;
+  *v = 0.0f;
+  const MeshMaterialBlock* block = GetMeshMaterialBlock(meshSlot);
+  // The clock belongs to whatever instance holds the slot of the same number;
+  // without one there is no time to show a frame for.
+  CSkinMeshInstance* instance = GetMeshInstance(meshSlot);
+  if (!block || entry < 0 || entry >= mtl::kMaxEntries || !instance || !instance->GetClock()) return;
+  TextureAnimationClock clock;
+  clock.time = instance->GetClock()->GetTime();
+  clock.looping = instance->IsLoopClock();
+  clock.timeScale = instance->TrackSpeedFactor;
+  ComputeTextureAnimationOffsets(block->txa[entry], clock, u, v);
+}

@@ -1,8 +1,0 @@
-#include "engine/model/shadow_view_settings.h"
-
-namespace {
-ShadowViewSettings g_settings;
-}
-
-ShadowViewSettings& GetShadowViewSettings() { return g_settings; }
-void ResetShadowViewSettings() { g_settings = ShadowViewSettings{}; }

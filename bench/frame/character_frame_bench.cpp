@@ -203,7 +203,7 @@ int main(int argc, char** argv) {
 
   // ---- bone physics
   std::vector<double> alone, pool;
-  CGameDataPysicalSymWorkPile* own = GetMeshInstance(BodySlot(0))->GetPhysicsJob();
+  CGameDataWorkPile* own = GetMeshInstance(BodySlot(0))->GetPhysicsJob();
   for (int r = 0; r < runs; ++r) {
     double us = 0;
     for (int s = 0; s < kPhysicsStepsPerRun; ++s) {

@@ -14,7 +14,9 @@
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/model/instance/instance_slots.h"
+#include "engine/model/instance/instance_texture_clock.h"
 #include "engine/model/instance/view_frame_timer.h"
+#include "engine/model/physics/bone_physics_install.h"
 #include "engine/runtime/device_loss.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/part_scene_objects.h"
@@ -81,6 +83,8 @@ int InitEngineTables() {
   ResetLightTable();
   ResetSceneObjects();
   InstallPartSceneObjects();
+  InstallTextureAnimationClock();
+  InstallBonePhysics();
   ResetBillboards();
   ResetCameraRecord();
   PrepareFixedTextureSlots();

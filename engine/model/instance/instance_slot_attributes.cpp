@@ -1,8 +1,8 @@
 // The instance slot table: view, visibility, lighting override and the small
 // attributes (part types, flags, part ids, kind and owner) the mesh slot table
 // and character assembly reach.
-#include "engine/model/physics/physics_job.h"
 #include "engine/model/instance/instance_slots.h"
+#include "engine/model/instance/physics_job_maker.h"
 
 namespace {
 
@@ -143,7 +143,7 @@ int ShareInstancePhysics(int slot, int otherSlot) {
   if (!i || !other) return 0;
   if (!i->HasPhysics && other->HasPhysics) {
     i->HasPhysics = true;
-    i->SetPhysicsJob(NewPhysicsJob(slot));
+    i->SetPhysicsJob(MakePhysicsJob(slot));
   }
   return 0;
 }

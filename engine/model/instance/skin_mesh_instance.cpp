@@ -6,12 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/model/physics/physics_job.h"
+#include "engine/model/instance/physics_job_maker.h"
+#include "engine/model/instance/shadow_view_settings.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/model/mesh/physics_frame_query.h"
-#include "engine/model/instance/shadow_view_settings.h"
 #include "engine/model/mesh/skin_mesh.h"
 #include "engine/model/mesh/time_ctrl.h"
+#include "engine/util/job_pile.h"
 #include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"
 
@@ -86,7 +87,7 @@ void CSkinMeshInstance::SetUpFromMesh() {
   if (!mesh) return;
   CCritSecLock lock(mesh->GetLock());
   HasPhysics = TreeHasPhysics(mesh->GetFrameRoot(), MeshSlot);
-  if (HasPhysics && !PhysicsJob) PhysicsJob = NewPhysicsJob(OwnerCharacter);
+  if (HasPhysics && !PhysicsJob) PhysicsJob = MakePhysicsJob(OwnerCharacter);
   d3dx::AnimationController* source = mesh->GetAnimationController();
   if (!source) return;
   const std::uint32_t outputs = std::max(kMinCloneOutputs, source->GetMaxNumAnimationOutputs());
@@ -296,7 +297,7 @@ d3dx::Vector3 CSkinMeshInstance::GetPin() const {
 
 // ---------------------------------------------------------------- other
 
-void CSkinMeshInstance::SetPhysicsJob(CGameDataPysicalSymWorkPile* job) {
+void CSkinMeshInstance::SetPhysicsJob(CGameDataWorkPile* job) {
   if (job == PhysicsJob) return;
   delete PhysicsJob;
   PhysicsJob = job;

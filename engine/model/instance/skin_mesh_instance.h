@@ -34,7 +34,7 @@
 
 class CSkinMesh9;
 class CTimeCtrl;
-class CGameDataPysicalSymWorkPile;
+class CGameDataWorkPile;
 class CCritSec;
 struct SkinFrame;
 
@@ -244,9 +244,9 @@ class CSkinMeshInstance {
   int GetViewId() const { return ViewId; }
   void SetLoopClock(bool loop) { LoopClock = loop; }
   bool IsLoopClock() const { return LoopClock; }
-  CGameDataPysicalSymWorkPile* GetPhysicsJob() const { return PhysicsJob; }
+  CGameDataWorkPile* GetPhysicsJob() const { return PhysicsJob; }
   // Deletes the current job, if any, and keeps the given one.
-  void SetPhysicsJob(CGameDataPysicalSymWorkPile* job);
+  void SetPhysicsJob(CGameDataWorkPile* job);
   // 18 values into ShadingParams; switches the override on.
   void SetShadingParams(const float* params);
   // With the override the 18 values; without it the scene lighting: [0..2]
@@ -357,5 +357,5 @@ class CSkinMeshInstance {
 
   d3dx::AnimationController* Controller = nullptr;
   CTimeCtrl* Clock = nullptr;
-  CGameDataPysicalSymWorkPile* PhysicsJob = nullptr;
+  CGameDataWorkPile* PhysicsJob = nullptr;
 };

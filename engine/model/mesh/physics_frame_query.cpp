@@ -1,6 +1,6 @@
 #include "engine/model/mesh/physics_frame_query.h"
 
-#include "engine/model/physics/bone_physics.h"
+#include "engine/model/mesh/mesh_physics_hooks.h"
 
 namespace {
 PhysicsFrameQuery g_query = nullptr;
@@ -10,5 +10,7 @@ void SetPhysicsFrameQuery(PhysicsFrameQuery query) { g_query = query; }
 
 bool IsPhysicsDrivenFrame(const char* frameName, int meshSlot) {
   if (!frameName) return false;
-  return g_query ? g_query(frameName, meshSlot) : IsMeshSlotPhysicsFrame(frameName, meshSlot);
+  if (g_query) return g_query(frameName, meshSlot);
+  const MeshPhysicsHooks& hooks = GetMeshPhysicsHooks();
+  return hooks.isPhysicsFrame && hooks.isPhysicsFrame(frameName, meshSlot);
 }

@@ -1,6 +1,8 @@
 // Whether a frame of a mesh slot is driven by bone physics: the frame exists
-// in the slot's tree and its physics block is enabled. Tests may install a
-// query of their own; a null query puts the bone physics' answer back.
+// in the slot's tree and its physics block is enabled. The bone physics sits
+// above the meshes and installs its answer at start-up (mesh_physics_hooks.h);
+// without it no frame is physics-driven. Tests may install a query of their
+// own; a null query puts the installed answer back.
 #pragma once
 
 using PhysicsFrameQuery = bool (*)(const char* frameName, int meshSlot);

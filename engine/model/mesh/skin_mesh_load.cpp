@@ -15,8 +15,8 @@
 #include "engine/model/mesh/frame_walk.h"
 #include "engine/model/mesh/mesh_bin_file.h"
 #include "engine/model/mesh/mesh_material_lookup.h"
+#include "engine/model/mesh/mesh_physics_hooks.h"
 #include "engine/model/mesh/skin_mesh.h"
-#include "engine/model/physics/bone_physics.h"
 #include "engine/package/data_file.h"
 #include "engine/package/loose_file.h"
 #include "engine/util/path_names.h"
@@ -127,8 +127,9 @@ d3dx::HRESULT CSkinMesh9::LoadFromImage(const void* image, std::size_t size, con
     return hr;
   }
 
-  ReadPhysicsFile(path, m_frameRoot);
-  InitPhysicsRestPose(m_frameRoot);
+  const MeshPhysicsHooks& physics = GetMeshPhysicsHooks();
+  if (physics.readPhysicsFile) physics.readPhysicsFile(path, m_frameRoot);
+  if (physics.initPhysicsRestPose) physics.initPhysicsRestPose(m_frameRoot);
   m_allSkinned = binary ? m_allSkinned : allocator.AllSkinned();
   if (m_controller) ExtendAnimationStart(0, 0, 0, 0);
   if (d3dx::Failed(hr = SetupBoneMatrixPointers(m_frameRoot))) return hr;
@@ -173,7 +174,7 @@ d3dx::HRESULT CSkinMesh9::LoadAnimationSource(const char* path) {
   d3dx::SafeRelease(m_controller);
   m_controller = controller;
 
-  ReadPhysicsFile(path, m_frameRoot);
+  if (const auto read = GetMeshPhysicsHooks().readPhysicsFile) read(path, m_frameRoot);
   if (m_controller) ExtendAnimationStart(0, 0, 0, 0);
   hr = SetupBoneMatrixPointers(m_frameRoot);
   if (d3dx::Succeeded(hr))

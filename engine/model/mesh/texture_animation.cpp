@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/character/mesh_materials.h"
-#include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/time_ctrl.h"
 
 void ComputeTextureAnimationOffsets(const TxaRecord& r, const TextureAnimationClock& clock, float* u,
                                     float* v) {
@@ -36,17 +34,19 @@ void ComputeTextureAnimationOffsets(const TxaRecord& r, const TextureAnimationCl
   *v = static_cast<float>(n / columns) * r.VStep();
 }
 
+namespace {
+TextureAnimationClockSource g_clockSource = nullptr;
+}
+
+void SetTextureAnimationClockSource(TextureAnimationClockSource source) { g_clockSource = source; }
+
 void TextureAnimationOffsets(int meshSlot, int entry, float* u, float* v) {
   *u = 0.0f;
   *v = 0.0f;
   const MeshMaterialBlock* block = GetMeshMaterialBlock(meshSlot);
-  // The clock belongs to whatever instance holds the slot of the same number;
-  // without one there is no time to show a frame for.
-  CSkinMeshInstance* instance = GetMeshInstance(meshSlot);
-  if (!block || entry < 0 || entry >= mtl::kMaxEntries || !instance || !instance->GetClock()) return;
+  if (!block || entry < 0 || entry >= mtl::kMaxEntries) return;
+  // Without a clock there is no time to show a frame for.
   TextureAnimationClock clock;
-  clock.time = instance->GetClock()->GetTime();
-  clock.looping = instance->IsLoopClock();
-  clock.timeScale = instance->TrackSpeedFactor;
+  if (!g_clockSource || !g_clockSource(meshSlot, &clock)) return;
   ComputeTextureAnimationOffsets(block->txa[entry], clock, u, v);
 }

@@ -21,7 +21,14 @@ struct TextureAnimationClock {
 void ComputeTextureAnimationOffsets(const TxaRecord& r, const TextureAnimationClock& clock, float* u,
                                     float* v);
 
-// The offsets for list entry `entry` of the mesh slot, on the clock of the
-// instance of the same slot number; 0 for a negative entry, an entry past the
-// table or an empty instance slot.
+// Where the flip-books of a mesh slot read their clock: the instances sit
+// above the meshes, so the instance layer installs its source at engine
+// start-up (InstallTextureAnimationClock). The source fills the clock and
+// gives true, or gives false when the slot has no clock; without a source no
+// slot has one.
+using TextureAnimationClockSource = bool (*)(int meshSlot, TextureAnimationClock* clock);
+void SetTextureAnimationClockSource(TextureAnimationClockSource source);
+
+// The offsets for list entry `entry` of the mesh slot, on the slot's clock;
+// 0 for a negative entry, an entry past the table or a slot without a clock.
 void TextureAnimationOffsets(int meshSlot, int entry, float* u, float* v);

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "engine/graphics/device.h"
+#include "engine/model/instance/physics_job_maker.h"
+#include "engine/model/mesh/mesh_physics_hooks.h"
 #include "engine/runtime/engine_startup.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/util/job_pile.h"
@@ -63,6 +65,18 @@ TEST_F(EngineDeviceTest, start_up_builds_device_chains_screen_targets_and_fixed_
   for (int slot = 0; slot < kViewSlotCount; ++slot) EXPECT_EQ(GetViewSwapChain(slot), nullptr);
   EXPECT_EQ(GetScreenTargets().lpRenderZ, nullptr);
   EXPECT_EQ(GetTextureSlotRecord(kFixedTextureSlotMain)->texture, nullptr);
+}
+
+TEST_F(EngineDeviceTest, start_up_hands_the_bone_physics_to_the_meshes_and_instances_below_it) {
+  ASSERT_TRUE(Start());
+  const MeshPhysicsHooks& hooks = GetMeshPhysicsHooks();
+  EXPECT_NE(hooks.isPhysicsFrame, nullptr);
+  EXPECT_NE(hooks.readPhysicsFile, nullptr);
+  EXPECT_NE(hooks.initPhysicsRestPose, nullptr);
+  CGameDataWorkPile* job = MakePhysicsJob(3);
+  EXPECT_NE(job, nullptr);
+  delete job;
+  ShutdownEngine();
 }
 
 TEST_F(EngineDeviceTest, shader_versions_choose_vertex_processing_and_effect_file) {

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
-#include "engine/model/physics/physics_job.h"
 #include "engine/model/mesh/physics_frame_query.h"
+#include "engine/model/physics/bone_physics_install.h"
+#include "engine/model/physics/physics_job.h"
 #include "instance_fixture.h"
 
 using testinstance::InstanceSlotsCleanup;
@@ -13,6 +14,12 @@ using testinstance::SlotMesh;
 namespace {
 
 constexpr int kMeshSlot = 24;
+
+// The instance slot a physics job steps, or -1 for no bone-physics job.
+int JobInstance(CGameDataWorkPile* job) {
+  const auto* physics = dynamic_cast<CGameDataPysicalSymWorkPile*>(job);
+  return physics ? physics->Instance() : -1;
+}
 
 }  // namespace
 
@@ -153,6 +160,7 @@ TEST(InstanceSlots, mesh_side_settings_reach_the_instance_mesh) {
 
 TEST(InstanceSlots, a_model_with_physics_bones_gets_a_job_that_deleting_never_waits_on_for_ever) {
   InstanceSlotsCleanup cleanup;
+  InstallBonePhysics();
   SlotMesh mesh{kMeshSlot};
   SetPhysicsFrameQuery([](const char* frame, int) { return std::strcmp(frame, "Spine") == 0; });
   CreateMeshInstance(3, kMeshSlot);
@@ -162,7 +170,7 @@ TEST(InstanceSlots, a_model_with_physics_bones_gets_a_job_that_deleting_never_wa
   ASSERT_NE(i, nullptr);
   EXPECT_TRUE(i->HasPhysics);
   ASSERT_NE(i->GetPhysicsJob(), nullptr);
-  EXPECT_EQ(i->GetPhysicsJob()->Instance(), 3);
+  EXPECT_EQ(JobInstance(i->GetPhysicsJob()), 3);
 
   // Queued on a pile that no worker drains: deletion takes it out, no wait.
   ASSERT_EQ(GetJobPile().WorkerCount(), 0);
@@ -182,5 +190,5 @@ TEST(InstanceSlots, a_model_with_physics_bones_gets_a_job_that_deleting_never_wa
   EXPECT_EQ(ShareInstancePhysics(5, 3), 0);
   EXPECT_TRUE(GetMeshInstance(5)->HasPhysics);
   ASSERT_NE(GetMeshInstance(5)->GetPhysicsJob(), nullptr);
-  EXPECT_EQ(GetMeshInstance(5)->GetPhysicsJob()->Instance(), 5);
+  EXPECT_EQ(JobInstance(GetMeshInstance(5)->GetPhysicsJob()), 5);
 }

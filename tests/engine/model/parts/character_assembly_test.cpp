@@ -20,6 +20,7 @@
 #include "engine/model/parts/character_assembly.h"
 #include "engine/model/parts/morph_table.h"
 #include "engine/model/physics/bone_physics.h"
+#include "engine/model/physics/bone_physics_install.h"
 #include "engine/model/physics/physics_job.h"
 #include "engine/util/job_pile.h"
 #include "engine/character/part_record.h"
@@ -204,6 +205,7 @@ TEST_F(CharacterAssembly, a_morph_target_file_is_kept_only_at_its_header_size_pl
 }
 
 TEST_F(CharacterAssembly, the_assembled_ponytail_swings_after_the_head_on_the_worker_threads) {
+  InstallBonePhysics();  // as engine start-up does
   LoadCharacterParts(0, kFirst, 0);
   CSkinMeshInstance* instance = GetMeshInstance(kFirst);
   ASSERT_NE(instance, nullptr);

@@ -1,0 +1,17 @@
+#include "engine/model/instance/instance_texture_clock.h"
+
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/texture_animation.h"
+#include "engine/model/mesh/time_ctrl.h"
+
+void InstallTextureAnimationClock() { SetTextureAnimationClockSource(&InstanceTextureAnimationClock); }
+
+bool InstanceTextureAnimationClock(int meshSlot, TextureAnimationClock* clock) {
+  // The clock belongs to whatever instance holds the slot of the same number.
+  CSkinMeshInstance* instance = GetMeshInstance(meshSlot);
+  if (!instance || !instance->GetClock()) return false;
+  clock->time = instance->GetClock()->GetTime();
+  clock->looping = instance->IsLoopClock();
+  clock->timeScale = instance->TrackSpeedFactor;
+  return true;
+}

@@ -1,0 +1,170 @@
+#include "korvel/movie/movie_render.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "korvel/media/media_graph_slots.h"
+#include "korvel/movie/movie_graph_setup.h"
+#include "korvel/movie/movie_result.h"
+#include "korvel/movie/movie_timing.h"
+#include "korvel/movie/movie_writer_state.h"
+#include "platform/media/media_duration.h"
+#include "platform/media/movie_assembly.h"
+
+namespace korvel::movie {
+namespace {
+
+// The joined video and the sound placed on it.
+struct MovieTimeline {
+  bool built = false;
+  std::vector<std::filesystem::path> segments;
+  int64_t joinedLength = 0;
+  std::vector<media::MovieAudioPlacement> audio;
+  int64_t renderPosition = 0;
+};
+
+MovieTimeline g_timeline;
+
+bool EndsAssembly(int32_t stage) { return stage == kStageIdle || stage == kStageCompleted; }
+
+int64_t TimelineDuration() {
+  int64_t d = g_timeline.joinedLength;
+  for (const auto& a : g_timeline.audio) d = std::max(d, a.timelineStop);
+  return d;
+}
+
+}  // namespace
+
+std::filesystem::path MovieRenderTemporaryPath(const std::filesystem::path& output) {
+  std::filesystem::path p = output;
+  p += ".part";
+  return p;
+}
+
+HRESULT BuildMovieTimeline() {
+  MovieWriterState& w = SharedMovieWriterState();
+  if (EndsAssembly(w.stage)) {
+    w.stage = kStageIdle;
+    return S_OK;
+  }
+  if (w.stage != kStageFramesDone) return S_OK;
+  CreateMediaGraph(MediaGraphOwner::kMovieOutput);
+  ReselectCompressors(true);
+  UnlockSegmentFiles();
+  g_timeline = MovieTimeline{};
+  std::vector<int64_t> durations;
+  for (int32_t i = 0; i <= w.segmentIndex; ++i) {
+    const std::filesystem::path segment = SegmentFileName(w.segmentBase, i);
+    const int64_t d = media::MediaFileDuration100ns(segment);
+    // A segment whose frames cannot be counted cannot be joined.
+    if (d <= 0) {
+      ReleaseMovieGraph();
+      w.stage = kStageFailed;
+      return E_FAIL;
+    }
+    g_timeline.segments.push_back(segment);
+    durations.push_back(d);
+  }
+  const std::vector<TimeSpan> spans = SegmentSpans(durations);
+  g_timeline.joinedLength = spans.empty() ? 0 : spans.back().stop;
+  g_timeline.built = true;
+  w.stage = kStageAssembling;
+  return S_OK;
+}
+
+HRESULT AddMovieAudio(const std::filesystem::path& file, double timelineStart, double mediaStart, double mediaStop) {
+  MovieWriterState& w = SharedMovieWriterState();
+  if (EndsAssembly(w.stage)) {
+    w.stage = kStageIdle;
+    return E_FAIL;
+  }
+  if (w.stage != kStageAssembling || !g_timeline.built) return E_FAIL;
+  const int64_t fileLength = mediaStop != 0.0 ? 0 : media::MediaFileDuration100ns(file);
+  const auto placed = PlaceMovieAudio(timelineStart, mediaStart, mediaStop, fileLength, g_timeline.joinedLength);
+  if (!placed) return E_FAIL;
+  g_timeline.audio.push_back({file, placed->timeline.start, placed->timeline.stop, placed->mediaStart});
+  return S_OK;
+}
+
+HRESULT StartMovieRender() {
+  MovieWriterState& w = SharedMovieWriterState();
+  if (EndsAssembly(w.stage)) {
+    w.stage = kStageIdle;
+    return E_FAIL;
+  }
+  if (w.stage == kStageFailed) return S_OK;
+  if (w.stage != kStageAssembling || !g_timeline.built) return E_FAIL;
+  MediaGraphSlots& s = SharedMediaGraphSlots();
+  ReselectCompressors(true);
+  media::MovieAssemblySpec spec;
+  spec.segments = g_timeline.segments;
+  FrameRateFraction(w.frameRate, &spec.fpsNum, &spec.fpsDen);
+  spec.audio = g_timeline.audio;
+  spec.videoEncoder = ChosenEncoder(0);
+  spec.audioEncoder = ChosenEncoder(1);
+  spec.output = MovieRenderTemporaryPath(w.finalPath);
+
+  media::MovieAssemblyStart start;
+  std::shared_ptr<media::MovieAssembly> assembly = media::MovieAssembly::Prepare(spec, &start);
+  switch (start.error) {
+    case media::MovieAssemblyError::kNone: break;
+    case media::MovieAssemblyError::kOutOfMemory: return E_OUTOFMEMORY;
+    case media::MovieAssemblyError::kCannotCreate: return E_ACCESSDENIED;
+    default: return E_FAIL;
+  }
+  if (start.videoEncoderRefused)
+    ShowMovieError("動画圧縮コーデックの接続に失敗しました。\n圧縮が正しく行われない、または動画が正しく出力されない場合があります。", true);
+  if (start.audioEncoderRefused)
+    ShowMovieError("音声圧縮コーデックの接続に失敗しました。\n圧縮が正しく行われない、または音声が正しく出力されない場合があります。", true);
+  g_timeline.renderPosition = 0;
+  s.job = media::MediaJob::Start([assembly](media::MediaJob& job) { return assembly->Run(job); });
+  w.stage = kStageAssembling;
+  return S_OK;
+}
+
+int32_t PollMovieRender() {
+  MovieWriterState& w = SharedMovieWriterState();
+  if (EndsAssembly(w.stage)) {
+    w.stage = kStageIdle;
+    return w.stage;
+  }
+  if (w.stage != kStageAssembling) return w.stage;
+  MediaGraphSlots& s = SharedMediaGraphSlots();
+  // Built but not started: nothing runs yet.
+  if (!s.job) return w.stage;
+  const media::JobState state = s.job->WaitFor(100);
+  g_timeline.renderPosition = s.job->Position();
+  if (state == media::JobState::kRunning) return w.stage;
+  bool complete = state == media::JobState::kComplete;
+  if (complete) {
+    std::error_code ec;
+    std::filesystem::rename(MovieRenderTemporaryPath(w.finalPath), w.finalPath, ec);
+    complete = !ec;
+  }
+  ReleaseMovieGraph();
+  w.stage = complete ? kStageCompleted : kStageFailed;
+  return w.stage;
+}
+
+HRESULT ReleaseMovieGraph() {
+  g_timeline = MovieTimeline{};
+  ReleaseMediaGraphObjects();
+  UnlockSegmentFiles();
+  DeleteSegmentFiles();
+  return S_OK;
+}
+
+int32_t GetMovieRenderSeconds() {
+  if (SharedMovieWriterState().stage != kStageAssembling) return 0;
+  return WholeSeconds(g_timeline.renderPosition);
+}
+
+int32_t GetMovieDurationSeconds() {
+  if (SharedMovieWriterState().stage != kStageAssembling) return 0;
+  return WholeSeconds(TimelineDuration());
+}
+
+}  // namespace korvel::movie

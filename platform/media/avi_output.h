@@ -1,0 +1,44 @@
+#pragma once
+// Writes an AVI file with FFmpeg's AVI muxer (OpenDML past 1 GB) from the
+// packets of opened encoders. Only a local file is created: the name is never
+// taken as a URL or a protocol. Uncompressed pictures are stored bottom-up
+// with a positive height, as DIBs are, for the widest player support; the
+// caller hands them over bottom row first.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVPacket;
+
+namespace media {
+
+enum class AviOutputError { kNone, kOutOfMemory, kCannotCreate };
+
+class AviOutput {
+ public:
+  // Creates (or truncates) the file; null with the reason when it cannot be.
+  static std::unique_ptr<AviOutput> Create(const std::filesystem::path& path, AviOutputError* error);
+  // Closes the file; an output not finished is left as far as it was written.
+  ~AviOutput();
+  AviOutput(const AviOutput&) = delete;
+  AviOutput& operator=(const AviOutput&) = delete;
+
+  // Adds a stream for the packets of an opened encoder; its index, or -1.
+  int AddStream(const AVCodecContext* encoder);
+  // Writes the header once every stream is added.
+  bool Begin();
+  // Writes a packet of the encoder of stream (its times in the encoder's time
+  // base), interleaved with the other streams. Takes the packet's data.
+  bool Write(AVPacket* packet, const AVCodecContext* encoder, int stream);
+  // Writes the index and closes the file.
+  bool Finish();
+
+ private:
+  AviOutput() = default;
+  AVFormatContext* m_format = nullptr;
+  bool m_begun = false;
+};
+
+}  // namespace media

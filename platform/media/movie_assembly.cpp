@@ -1,0 +1,179 @@
+#include "platform/media/movie_assembly.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include "platform/media/avi_output.h"
+#include "platform/media/encoder_open.h"
+#include "platform/media/video_file_decoder.h"
+
+namespace media {
+namespace {
+
+constexpr int64_t kUnitsPerSecond = 10000000;
+std::atomic<int> g_failAfterFrames{-1};
+
+MovieAssemblyError FromOutputError(AviOutputError e) {
+  return e == AviOutputError::kOutOfMemory ? MovieAssemblyError::kOutOfMemory : MovieAssemblyError::kCannotCreate;
+}
+
+}  // namespace
+
+void SetMovieAssemblyFailureForTesting(int afterFrames) { g_failAfterFrames = afterFrames; }
+
+std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblySpec& spec, MovieAssemblyStart* start) {
+  *start = MovieAssemblyStart{};
+  auto fail = [&](MovieAssemblyError e, std::string detail) {
+    start->error = e;
+    start->detail = std::move(detail);
+    return nullptr;
+  };
+  std::unique_ptr<MovieAssembly> a(new MovieAssembly());
+  a->m_spec = spec;
+  a->m_frame = av_frame_alloc();
+  a->m_packet = av_packet_alloc();
+  if (!a->m_frame || !a->m_packet) return fail(MovieAssemblyError::kOutOfMemory, "out of memory");
+  std::string error;
+  if (spec.segments.empty() || !(a->m_first = VideoFileDecoder::Open(spec.segments.front(), &error)))
+    return fail(MovieAssemblyError::kNoVideo, error);
+
+  const VideoEncoderSetup video{a->m_first->Info().width, a->m_first->Info().height, spec.fpsNum, spec.fpsDen};
+  a->m_video = OpenVideoEncoder(spec.videoEncoder.entry, video, spec.videoEncoder.values, &error);
+  if (!a->m_video && spec.videoEncoder.entry && spec.uncompressedWhenRefused) {
+    start->videoEncoderRefused = true;
+    a->m_video = OpenVideoEncoder(nullptr, video, {}, &error);
+  }
+  if (!a->m_video) return fail(MovieAssemblyError::kEncoder, error);
+
+  for (size_t i = 0; i < spec.audio.size(); ++i) {
+    const MovieEncoderChoice none;
+    const MovieEncoderChoice& choice = i == 0 ? spec.audioEncoder : none;
+    AVCodecContext* encoder = OpenAudioEncoder(choice.entry, {}, choice.values, &error);
+    if (!encoder && choice.entry && spec.uncompressedWhenRefused) {
+      start->audioEncoderRefused = true;
+      encoder = OpenAudioEncoder(nullptr, {}, {}, &error);
+    }
+    if (!encoder) return fail(MovieAssemblyError::kEncoder, error);
+    auto track = MovieAudioTrack::Open(spec.audio[i], encoder, &error);
+    if (!track) return fail(MovieAssemblyError::kNoAudio, spec.audio[i].file.string() + ": " + error);
+    a->m_audio.push_back(std::move(track));
+  }
+
+  AviOutputError outputError = AviOutputError::kNone;
+  a->m_output = AviOutput::Create(spec.output, &outputError);
+  if (!a->m_output) return fail(FromOutputError(outputError), "the output file cannot be created");
+  a->m_videoStream = a->m_output->AddStream(a->m_video);
+  for (const auto& track : a->m_audio) a->m_audioStreams.push_back(a->m_output->AddStream(track->Encoder()));
+  if (a->m_videoStream < 0 || std::count(a->m_audioStreams.begin(), a->m_audioStreams.end(), -1) > 0 ||
+      !a->m_output->Begin())
+    return fail(MovieAssemblyError::kEncoder, "the AVI muxer refused the streams");
+  return a;
+}
+
+MovieAssembly::~MovieAssembly() {
+  sws_freeContext(m_sws);
+  av_frame_free(&m_frame);
+  av_packet_free(&m_packet);
+  avcodec_free_context(&m_video);
+}
+
+int64_t MovieAssembly::VideoLength() const {
+  return av_rescale(m_frames, kUnitsPerSecond * m_spec.fpsDen, m_spec.fpsNum);
+}
+
+bool MovieAssembly::DrainVideo() {
+  for (;;) {
+    const int r = avcodec_receive_packet(m_video, m_packet);
+    if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+    if (r < 0 || !m_output->Write(m_packet, m_video, m_videoStream)) return false;
+  }
+}
+
+bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
+  const int w = m_video->width;
+  const int h = m_video->height;
+  av_frame_unref(m_frame);
+  if (m_video->pix_fmt == AV_PIX_FMT_BGR24 && in.width == w && in.height == h) {
+    // Uncompressed pictures are stored bottom row first: the frame walks the
+    // decoded rows backwards (the encoder copies it).
+    m_frame->data[0] = const_cast<uint8_t*>(in.pixels.data()) + size_t(h - 1) * size_t(in.pitch);
+    m_frame->linesize[0] = -in.pitch;
+  } else {
+    m_frame->format = m_video->pix_fmt;
+    m_frame->width = w;
+    m_frame->height = h;
+    if (av_frame_get_buffer(m_frame, 0) < 0) return false;
+    m_sws = sws_getCachedContext(m_sws, in.width, in.height, AV_PIX_FMT_BGR24, w, h, m_video->pix_fmt, SWS_BICUBIC,
+                                 nullptr, nullptr, nullptr);
+    if (!m_sws) return false;
+    const uint8_t* src[4] = {in.pixels.data(), nullptr, nullptr, nullptr};
+    const int srcPitch[4] = {in.pitch, 0, 0, 0};
+    uint8_t* dst[4] = {m_frame->data[0], m_frame->data[1], m_frame->data[2], m_frame->data[3]};
+    int dstPitch[4] = {m_frame->linesize[0], m_frame->linesize[1], m_frame->linesize[2], m_frame->linesize[3]};
+    if (m_video->pix_fmt == AV_PIX_FMT_BGR24) {
+      // Scaled uncompressed pictures: bottom row first as well.
+      dst[0] += size_t(h - 1) * size_t(dstPitch[0]);
+      dstPitch[0] = -dstPitch[0];
+    }
+    if (sws_scale(m_sws, src, srcPitch, 0, in.height, dst, dstPitch) != h) return false;
+  }
+  m_frame->format = m_video->pix_fmt;
+  m_frame->width = w;
+  m_frame->height = h;
+  m_frame->pts = m_frames;
+  const bool sent = avcodec_send_frame(m_video, m_frame) >= 0;
+  av_frame_unref(m_frame);
+  return sent && DrainVideo();
+}
+
+bool MovieAssembly::PumpAudio(int64_t until) {
+  for (size_t i = 0; i < m_audio.size(); ++i) {
+    MovieAudioTrack& t = *m_audio[i];
+    while (!t.Done() && t.NextTime() < until)
+      if (!t.EncodeNext(*m_output, m_audioStreams[i])) return false;
+  }
+  return true;
+}
+
+bool MovieAssembly::Run(MediaJob& job) {
+  const int failAfter = g_failAfterFrames.load();
+  Rgb24Frame frame;
+  for (size_t s = 0; s < m_spec.segments.size(); ++s) {
+    std::unique_ptr<VideoFileDecoder> decoder = s == 0 ? std::move(m_first) : nullptr;
+    std::string error;
+    if (!decoder) decoder = VideoFileDecoder::Open(m_spec.segments[s], &error);
+    if (!decoder) {
+      job.SetError(m_spec.segments[s].string() + ": " + error);
+      return false;
+    }
+    while (decoder->NextFrame(&frame)) {
+      if (!job.Checkpoint()) return false;
+      if (failAfter >= 0 && m_frames >= failAfter) {
+        job.SetError("encoding failed");
+        return false;
+      }
+      // The sound up to the end of this frame goes first, so that the muxer
+      // never holds more than a frame's worth of either.
+      const int64_t end = av_rescale(m_frames + 1, kUnitsPerSecond * m_spec.fpsDen, m_spec.fpsNum);
+      if (!PumpAudio(end) || !EncodeFrame(frame)) {
+        job.SetError("a frame could not be encoded or written");
+        return false;
+      }
+      ++m_frames;
+      job.SetPosition(end);
+    }
+  }
+  bool ok = avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo() && PumpAudio(INT64_MAX);
+  for (size_t i = 0; ok && i < m_audio.size(); ++i) ok = m_audio[i]->Flush(*m_output, m_audioStreams[i]);
+  ok = ok && m_output->Finish();
+  if (!ok) job.SetError("the movie could not be finished");
+  return ok;
+}
+
+}  // namespace media

@@ -1,0 +1,102 @@
+#pragma once
+// Joins finished segment files (in order, every frame they hold, at the
+// movie's frame rate) and placed sound files into one AVI through the chosen
+// encoders. Prepare opens everything and writes the header on the calling
+// thread, so that its failures and encoder refusals can be reported there;
+// Run does the encoding as the work of a MediaJob. Also used for one segment
+// without sound: the in-place recompression of a finished segment.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/media/encoder_catalogue.h"
+#include "platform/media/encoder_options.h"
+#include "platform/media/media_job.h"
+#include "platform/media/movie_audio_track.h"
+
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
+struct SwsContext;
+
+namespace media {
+
+class AviOutput;
+class VideoFileDecoder;
+
+struct MovieEncoderChoice {
+  const EncoderEntry* entry = nullptr;  // null: uncompressed
+  EncoderOptionValues values;
+};
+
+struct MovieAssemblySpec {
+  std::vector<std::filesystem::path> segments;
+  int fpsNum = 30;  // the movie's frame rate as a fraction
+  int fpsDen = 1;
+  // The first goes through the audio encoder, any further ones in as PCM.
+  std::vector<MovieAudioPlacement> audio;
+  MovieEncoderChoice videoEncoder;
+  MovieEncoderChoice audioEncoder;
+  // false: an encoder that refuses fails Prepare; true: that stream goes
+  // in uncompressed instead (and the start says so).
+  bool uncompressedWhenRefused = true;
+  std::filesystem::path output;
+};
+
+enum class MovieAssemblyError {
+  kNone,
+  kOutOfMemory,
+  kCannotCreate,  // the output file cannot be created
+  kNoVideo,       // the first segment cannot be read
+  kNoAudio,       // a sound file cannot be read
+  kEncoder,       // an encoder or the muxer refused the set-up
+};
+
+struct MovieAssemblyStart {
+  MovieAssemblyError error = MovieAssemblyError::kNone;
+  bool videoEncoderRefused = false;
+  bool audioEncoderRefused = false;
+  std::string detail;
+};
+
+class MovieAssembly {
+ public:
+  static std::unique_ptr<MovieAssembly> Prepare(const MovieAssemblySpec& spec, MovieAssemblyStart* start);
+  ~MovieAssembly();
+  MovieAssembly(const MovieAssembly&) = delete;
+  MovieAssembly& operator=(const MovieAssembly&) = delete;
+
+  // Encodes everything and closes the file; false on a failure or when the job
+  // was cancelled (the file stays as far as it was written). The job's
+  // position follows the last video frame written.
+  bool Run(MediaJob& job);
+
+  // The time the joined frames span, known once Run has finished.
+  int64_t VideoLength() const;
+
+ private:
+  MovieAssembly() = default;
+  bool EncodeFrame(const struct Rgb24Frame& frame);
+  bool DrainVideo();
+  bool PumpAudio(int64_t until);
+
+  MovieAssemblySpec m_spec;
+  std::unique_ptr<VideoFileDecoder> m_first;
+  AVCodecContext* m_video = nullptr;
+  std::vector<std::unique_ptr<MovieAudioTrack>> m_audio;
+  std::unique_ptr<AviOutput> m_output;
+  int m_videoStream = -1;
+  std::vector<int> m_audioStreams;
+  SwsContext* m_sws = nullptr;
+  AVFrame* m_frame = nullptr;
+  AVPacket* m_packet = nullptr;
+  int64_t m_frames = 0;
+};
+
+// Test hook: the encoding fails once that many frames are written (-1: never).
+void SetMovieAssemblyFailureForTesting(int afterFrames);
+
+}  // namespace media

@@ -1,0 +1,174 @@
+#include "platform/media/movie_audio_track.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/channel_layout.h>
+#include <libswresample/swresample.h>
+}
+
+#include "platform/media/audio_file_decoder.h"
+#include "platform/media/avi_output.h"
+
+namespace media {
+namespace {
+
+constexpr int64_t kUnitsPerSecond = 10000000;
+constexpr size_t kReadFrames = 4096;
+// Frames per encoded frame for encoders that take any size.
+constexpr int kDefaultFrameSize = 1024;
+
+int64_t UnitsToFrames(int64_t units) { return av_rescale(units, kMovieAudioRate, kUnitsPerSecond); }
+
+SwrContext* StereoS16Resampler(int fromRate, AVSampleFormat toFormat, int toRate) {
+  AVChannelLayout stereo{};
+  av_channel_layout_default(&stereo, kMovieAudioChannels);
+  SwrContext* swr = nullptr;
+  const int r =
+      swr_alloc_set_opts2(&swr, &stereo, toFormat, toRate, &stereo, AV_SAMPLE_FMT_S16, fromRate, 0, nullptr);
+  av_channel_layout_uninit(&stereo);
+  if (r < 0 || swr_init(swr) < 0) swr_free(&swr);
+  return swr;
+}
+
+}  // namespace
+
+std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement& placement, AVCodecContext* encoder,
+                                                       std::string* error) {
+  std::unique_ptr<MovieAudioTrack> t(new MovieAudioTrack());
+  t->m_encoder = encoder;
+  t->m_decoder = AudioFileDecoder::Open(placement.file, error);
+  if (!t->m_decoder || !t->m_decoder->SetOutput(PcmFormat::kS16, kMovieAudioChannels)) return nullptr;
+  const int rate = t->m_decoder->Info().sampleRate;
+  if (rate != kMovieAudioRate) {
+    t->m_resample = StereoS16Resampler(rate, AV_SAMPLE_FMT_S16, kMovieAudioRate);
+    if (!t->m_resample) return nullptr;
+  }
+  if (encoder->sample_fmt != AV_SAMPLE_FMT_S16) {
+    t->m_convert = StereoS16Resampler(kMovieAudioRate, encoder->sample_fmt, kMovieAudioRate);
+    if (!t->m_convert) return nullptr;
+  }
+  t->m_frame = av_frame_alloc();
+  t->m_packet = av_packet_alloc();
+  if (!t->m_frame || !t->m_packet) return nullptr;
+  t->m_total = std::max<int64_t>(UnitsToFrames(placement.timelineStop), 0);
+  t->m_silenceLeft = std::clamp<int64_t>(UnitsToFrames(placement.timelineStart), 0, t->m_total);
+  if (placement.mediaStart > 0) {
+    const int64_t first = av_rescale(placement.mediaStart, rate, kUnitsPerSecond);
+    // A file that cannot seek is read up to the start instead.
+    if (!t->m_decoder->SeekToFrame(first)) {
+      std::vector<int16_t> skip(kReadFrames * kMovieAudioChannels);
+      for (int64_t left = first; left > 0;) {
+        const size_t got = t->m_decoder->Read(skip.data(), size_t(std::min<int64_t>(left, int64_t(kReadFrames))));
+        if (got == 0) break;
+        left -= int64_t(got);
+      }
+    }
+  }
+  // An encoder with a start-up delay puts that much silence before what it is
+  // given when decoded, and AVI cannot say so. The stream's first samples of
+  // that length are left out instead, so that the decoded sound keeps to the
+  // pictures and the stream ends with them.
+  const int64_t delay = std::min<int64_t>(std::max(encoder->initial_padding, 0), t->m_total);
+  std::vector<int16_t> dropped(size_t(delay) * kMovieAudioChannels);
+  t->Produce(dropped.data(), delay);
+  t->m_written = delay;
+  return t;
+}
+
+MovieAudioTrack::~MovieAudioTrack() {
+  swr_free(&m_resample);
+  swr_free(&m_convert);
+  av_frame_free(&m_frame);
+  av_packet_free(&m_packet);
+  avcodec_free_context(&m_encoder);
+}
+
+int64_t MovieAudioTrack::NextTime() const { return av_rescale(m_written, kUnitsPerSecond, kMovieAudioRate); }
+
+void MovieAudioTrack::Produce(int16_t* out, int64_t n) {
+  const int64_t silence = std::min(n, m_silenceLeft);
+  std::memset(out, 0, size_t(silence) * kMovieAudioChannels * sizeof(int16_t));
+  m_silenceLeft -= silence;
+  out += silence * kMovieAudioChannels;
+  n -= silence;
+  while (n > 0) {
+    if (m_readyAt >= m_ready.size()) {
+      m_ready.clear();
+      m_readyAt = 0;
+      if (m_sourceEnded) break;
+      m_chunk.resize(kReadFrames * kMovieAudioChannels);
+      const size_t got = m_decoder->Read(m_chunk.data(), kReadFrames);
+      if (got == 0) m_sourceEnded = true;
+      if (!m_resample) {
+        m_ready.assign(m_chunk.begin(), m_chunk.begin() + long(got * kMovieAudioChannels));
+      } else {
+        // At the end the resampler gives out what it still holds.
+        const int capacity = swr_get_out_samples(m_resample, int(got));
+        if (capacity > 0) {
+          m_ready.resize(size_t(capacity) * kMovieAudioChannels);
+          uint8_t* dst = reinterpret_cast<uint8_t*>(m_ready.data());
+          const uint8_t* src = reinterpret_cast<const uint8_t*>(m_chunk.data());
+          const int made = swr_convert(m_resample, &dst, capacity, got ? &src : nullptr, int(got));
+          m_ready.resize(size_t(std::max(made, 0)) * kMovieAudioChannels);
+        }
+      }
+      continue;
+    }
+    const int64_t have = int64_t(m_ready.size() - m_readyAt) / kMovieAudioChannels;
+    const int64_t take = std::min(have, n);
+    std::memcpy(out, m_ready.data() + m_readyAt, size_t(take) * kMovieAudioChannels * sizeof(int16_t));
+    m_readyAt += size_t(take) * kMovieAudioChannels;
+    out += take * kMovieAudioChannels;
+    n -= take;
+  }
+  // A file that ends before the stop is followed by silence.
+  std::memset(out, 0, size_t(n) * kMovieAudioChannels * sizeof(int16_t));
+}
+
+bool MovieAudioTrack::EncodeNext(AviOutput& out, int stream) {
+  const bool anySize = m_encoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
+  const int frameSize = anySize || m_encoder->frame_size <= 0 ? kDefaultFrameSize : m_encoder->frame_size;
+  const int64_t left = m_total - m_written;
+  int64_t n = std::min<int64_t>(frameSize, left);
+  // Encoders of fixed frames take a short last frame only when they say so;
+  // otherwise it is filled up with silence.
+  const bool shortLast = anySize || (m_encoder->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
+  const int64_t coded = shortLast ? n : frameSize;
+  std::vector<int16_t> pcm(size_t(coded) * kMovieAudioChannels, 0);
+  Produce(pcm.data(), n);
+
+  av_frame_unref(m_frame);
+  m_frame->nb_samples = int(coded);
+  m_frame->format = m_encoder->sample_fmt;
+  m_frame->sample_rate = m_encoder->sample_rate;
+  if (av_channel_layout_copy(&m_frame->ch_layout, &m_encoder->ch_layout) < 0 || av_frame_get_buffer(m_frame, 0) < 0)
+    return false;
+  if (m_convert) {
+    const uint8_t* src = reinterpret_cast<const uint8_t*>(pcm.data());
+    if (swr_convert(m_convert, m_frame->extended_data, int(coded), &src, int(coded)) != int(coded)) return false;
+  } else {
+    std::memcpy(m_frame->data[0], pcm.data(), pcm.size() * sizeof(int16_t));
+  }
+  m_frame->pts = m_written;
+  m_written += n;
+  if (avcodec_send_frame(m_encoder, m_frame) < 0) return false;
+  return Drain(out, stream);
+}
+
+bool MovieAudioTrack::Flush(AviOutput& out, int stream) {
+  if (avcodec_send_frame(m_encoder, nullptr) < 0) return false;
+  return Drain(out, stream);
+}
+
+bool MovieAudioTrack::Drain(AviOutput& out, int stream) {
+  for (;;) {
+    const int r = avcodec_receive_packet(m_encoder, m_packet);
+    if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
+    if (r < 0 || !out.Write(m_packet, m_encoder, stream)) return false;
+  }
+}
+
+}  // namespace media

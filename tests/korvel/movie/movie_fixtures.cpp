@@ -1,0 +1,125 @@
+#include "tests/korvel/movie/movie_fixtures.h"
+
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include "tests/platform/sound/sound_fixtures.h"
+#include "tests/support/temp_home.h"
+
+namespace movietest {
+namespace {
+
+std::string Run(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+// The test's own paths only; quoted for the shell.
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+}  // namespace
+
+bool WriteSegment(const std::filesystem::path& path, int first, int frames, int fps, int width, int height) {
+  AVFormatContext* out = nullptr;
+  if (avformat_alloc_output_context2(&out, nullptr, "avi", path.c_str()) < 0) return false;
+  AVStream* st = avformat_new_stream(out, nullptr);
+  st->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+  st->codecpar->codec_id = AV_CODEC_ID_RAWVIDEO;
+  st->codecpar->format = AV_PIX_FMT_BGR24;
+  st->codecpar->bits_per_coded_sample = 24;
+  st->codecpar->width = width;
+  st->codecpar->height = height;
+  st->time_base = AVRational{1, fps};
+  st->avg_frame_rate = AVRational{fps, 1};
+  AVDictionary* options = nullptr;
+  av_dict_set(&options, "flipped_raw_rgb", "1", 0);
+  bool ok = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &options) >= 0;
+  av_dict_free(&options);
+  const int pitch = (width * 3 + 3) & ~3;
+  for (int k = 0; ok && k < frames; ++k) {
+    AVPacket* packet = av_packet_alloc();
+    av_new_packet(packet, pitch * height);
+    std::memset(packet->data, 0, size_t(packet->size));
+    const int index = first + k;
+    for (int y = 0; y < height; ++y) {
+      const int bit = 7 - (y * 8 / height);
+      const uint8_t v = (index >> bit) & 1 ? 255 : 0;
+      // Bottom-up: the top row is the last one stored.
+      std::memset(packet->data + size_t(height - 1 - y) * size_t(pitch), v, size_t(width) * 3);
+    }
+    packet->pts = packet->dts = k;
+    packet->duration = 1;
+    packet->flags |= AV_PKT_FLAG_KEY;
+    packet->stream_index = 0;
+    ok = av_interleaved_write_frame(out, packet) >= 0;
+    av_packet_free(&packet);
+  }
+  ok = ok && av_write_trailer(out) >= 0;
+  avio_closep(&out->pb);
+  avformat_free_context(out);
+  return ok;
+}
+
+std::vector<int16_t> ClickTrack(int64_t frames, int64_t clickFrame) {
+  std::vector<int16_t> pcm(size_t(frames) * 2);
+  uint32_t x = 12345;
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    x = x * 1664525u + 1013904223u;
+    pcm[i] = int16_t(int32_t(x >> 16) % 2000 - 1000);
+  }
+  pcm[size_t(clickFrame) * 2] = 30000;
+  pcm[size_t(clickFrame) * 2 + 1] = 30000;
+  return pcm;
+}
+
+bool WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& stereo, int rate) {
+  const auto bytes = soundfixtures::Wav(snd::MakePcmFormat(2, uint32_t(rate), 16), soundfixtures::Bytes(stereo));
+  testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+  return std::filesystem::exists(path);
+}
+
+std::string ProbeStream(const std::filesystem::path& movie, const char* stream, const char* entry) {
+  std::string out = Run(std::string("ffprobe -v error -count_frames -select_streams ") + stream +
+                        " -show_entries stream=" + entry + " -of default=nw=1:nk=1 " + Quoted(movie) +
+                        " 2>/dev/null");
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+std::vector<int> DecodedFrameIndexes(const std::filesystem::path& movie, int width, int height) {
+  const std::string gray =
+      Run("ffmpeg -v error -i " + Quoted(movie) + " -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt gray - 2>/dev/null");
+  std::vector<int> indexes;
+  const size_t frameBytes = size_t(width) * size_t(height);
+  for (size_t at = 0; at + frameBytes <= gray.size(); at += frameBytes) {
+    int index = 0;
+    for (int band = 0; band < 8; ++band) {
+      const int y = band * height / 8 + height / 16;
+      const auto v = uint8_t(gray[at + size_t(y) * size_t(width) + size_t(width / 2)]);
+      index = index * 2 + (v > 128 ? 1 : 0);
+    }
+    indexes.push_back(index);
+  }
+  return indexes;
+}
+
+std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream) {
+  const std::string raw = Run("ffmpeg -v error -i " + Quoted(movie) + " -map 0:a:" + std::to_string(stream) +
+                              " -f s16le -ac 2 -ar 48000 - 2>/dev/null");
+  std::vector<int16_t> pcm(raw.size() / 2);
+  std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
+  return pcm;
+}
+
+}  // namespace movietest

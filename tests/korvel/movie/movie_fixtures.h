@@ -1,0 +1,38 @@
+#pragma once
+// Files and checks for the movie back end's tests: segment AVIs as the frame
+// writer makes them (uncompressed 24-bit bottom-up pictures) whose frames
+// carry their index, 48 kHz sound files, and what ffprobe and ffmpeg read
+// back from an output movie.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace movietest {
+
+inline constexpr int kWidth = 96;
+inline constexpr int kHeight = 64;
+
+// Writes frames pictures at fps; frame k shows the index first + k as eight
+// black or white bands, the highest bit at the top.
+bool WriteSegment(const std::filesystem::path& path, int first, int frames, int fps, int width = kWidth,
+                  int height = kHeight);
+
+// A 48 kHz stereo 16-bit WAV of frames frames of quiet noise (left and right
+// different, every value distinct enough to compare), with one loud click
+// (30000 on both sides) at clickFrame.
+std::vector<int16_t> ClickTrack(int64_t frames, int64_t clickFrame);
+bool WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& stereo, int rate);
+
+// ffprobe's answer for one entry of a stream ("codec_name", "nb_read_frames",
+// "r_frame_rate", "duration", "pix_fmt", ...); "" when there is none.
+std::string ProbeStream(const std::filesystem::path& movie, const char* stream, const char* entry);
+
+// The frame indexes of the movie's pictures, decoded by ffmpeg.
+std::vector<int> DecodedFrameIndexes(const std::filesystem::path& movie, int width = kWidth, int height = kHeight);
+
+// The movie's audio stream number (0 based) decoded by ffmpeg as 48 kHz
+// stereo 16-bit samples.
+std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream);
+
+}  // namespace movietest

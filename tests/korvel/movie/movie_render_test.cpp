@@ -1,0 +1,208 @@
+#include "korvel/movie/movie_render.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "korvel/movie/movie_result.h"
+#include "tests/korvel/movie/movie_test_env.h"
+#include "tests/support/sample_data.h"
+
+namespace {
+
+using namespace korvel::movie;
+using movietest::DecodedAudio;
+using movietest::DecodedFrameIndexes;
+using movietest::MovieTest;
+using movietest::ProbeStream;
+
+constexpr int kRate = 48000;
+
+std::vector<int> Iota(int n) {
+  std::vector<int> v(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) v[size_t(i)] = i;
+  return v;
+}
+
+class RenderTest : public MovieTest {};
+
+TEST_F(RenderTest, SegmentsAndPlacedSoundBecomeAnMjpegMovieWithSampleExactPcm) {
+  // Three segments of 10, 7 and 12 frames at 30 fps: 29 frames, 0.9667 s.
+  Segments({10, 7, 12});
+  // A 48 kHz source of 3 s with a click at 0.9 s, placed from T = 0.2 s on
+  // the movie taking the file from Ms = 0.5 s.
+  const int64_t click = 43200;
+  const std::vector<int16_t> source = movietest::ClickTrack(3 * kRate, click);
+  const auto wav = m_dir.Path() / "music.wav";
+  ASSERT_TRUE(movietest::WriteWav(wav, source, kRate));
+  testsupport::WriteFileBytes(Output(), "the previous movie");
+  SelectVideoCompressor("Motion JPEG");
+
+  EXPECT_EQ(GetMovieDurationSeconds(), 0);  // only in stage 4
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  EXPECT_EQ(SharedMovieWriterState().stage, kStageAssembling);
+  ASSERT_EQ(AddMovieAudio(wav, 0.2, 0.5, 0), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  // The previous movie stays until the new one is complete.
+  EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie");
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(GetMovieRenderSeconds(), 0);
+  EXPECT_EQ(PollMovieRender(), kStageIdle);  // a completed output goes back to idle
+
+  // Segments are gone, the movie is in place, nothing is left beside it.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
+  EXPECT_FALSE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "codec_name"), "mjpeg");
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "r_frame_rate"), "30/1");
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "nb_read_frames"), "29");
+  EXPECT_EQ(DecodedFrameIndexes(Output()), Iota(29));
+  EXPECT_EQ(ProbeStream(Output(), "a:0", "codec_name"), "pcm_s16le");
+  EXPECT_EQ(ProbeStream(Output(), "a:0", "sample_rate"), "48000");
+
+  const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+  const size_t t = size_t(0.2 * kRate);
+  const size_t ms = size_t(0.5 * kRate);
+  // The sound ends with the video: 29 frames of 1600 samples.
+  ASSERT_EQ(audio.size(), size_t(29 * 1600 * 2));
+  for (size_t i = 0; i < t * 2; ++i) ASSERT_EQ(audio[i], 0) << "sample " << i / 2 << " before T";
+  for (size_t i = 0; i < 4800 * 2; ++i) ASSERT_EQ(audio[t * 2 + i], source[ms * 2 + i]) << "sample " << i / 2;
+  size_t loudest = 0;
+  for (size_t i = 0; i < audio.size() / 2; ++i)
+    if (std::abs(audio[i * 2]) > std::abs(audio[loudest * 2])) loudest = i;
+  EXPECT_NEAR(double(loudest), double(t + (click - ms)), 1.0);
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(RenderTest, WithAnMp3EncoderTheSampleMusicLastsAsLongAsTheVideoWithinOneFrame) {
+  const auto music = testsupport::SampleDataPath() / "sound" / "loop_120bpm.wav";
+  ASSERT_TRUE(std::filesystem::exists(music)) << music;
+  Segments({20, 25});  // 1.5 s
+  SelectVideoCompressor("Motion JPEG");
+  SelectAudioCompressor("MPEG Layer-3 (LAME)");
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(AddMovieAudio(music, 0.25, 1.0, 0), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(ProbeStream(Output(), "a:0", "codec_name"), "mp3");
+  EXPECT_NEAR(std::stod(ProbeStream(Output(), "a:0", "duration")), 1.5, 1152.0 / kRate);
+  EXPECT_EQ(DecodedFrameIndexes(Output()), Iota(45));
+  // Quiet until T (less the decoder's own delay, well under 0.1 s).
+  const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+  ASSERT_GT(audio.size(), size_t(0.25 * kRate) * 2);
+  int peakBefore = 0, peakAfter = 0;
+  for (size_t i = 0; i < size_t(0.2 * kRate) * 2; ++i) peakBefore = std::max(peakBefore, std::abs(int(audio[i])));
+  for (size_t i = size_t(0.35 * kRate) * 2; i < audio.size(); ++i) peakAfter = std::max(peakAfter, std::abs(int(audio[i])));
+  EXPECT_LT(peakBefore, 64);
+  EXPECT_GT(peakAfter, 1000);
+}
+
+TEST_F(RenderTest, UncompressedPicturesAndASecondSoundGoInAsPlainStreams) {
+  Segments({6});
+  const auto wav = m_dir.Path() / "a.wav";
+  ASSERT_TRUE(movietest::WriteWav(wav, movietest::ClickTrack(kRate, 100), kRate));
+  // A name that is not installed selects nothing (the name stored before,
+  // none here, stays): no message, and the pictures go in uncompressed.
+  SelectVideoCompressor("Gone Codec");
+  EXPECT_EQ(korvel::SharedMediaGraphSlots().videoCompressorName, "");
+  SelectAudioCompressor("MPEG Layer-2");
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(AddMovieAudio(wav, 0, 0, 0), S_OK);
+  ASSERT_EQ(AddMovieAudio(wav, 0, 0, 0), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "codec_name"), "rawvideo");
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "pix_fmt"), "bgr24");
+  EXPECT_EQ(DecodedFrameIndexes(Output()), Iota(6));
+  EXPECT_EQ(ProbeStream(Output(), "a:0", "codec_name"), "mp2");
+  EXPECT_EQ(ProbeStream(Output(), "a:1", "codec_name"), "pcm_s16le");
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(RenderTest, AnEncoderThatRefusesTheMovieWarnsAndItsStreamGoesInUncompressed) {
+  // H.264 in 4:2:0 takes only even picture sizes.
+  if (!media::FindEncoder(media::EncoderKind::kVideo, "H.264 (x264)")) GTEST_SKIP() << "no x264 here";
+  Segments({3}, 95, 63);
+  SelectVideoCompressor("H.264 (x264)");
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            "動画圧縮コーデックの接続に失敗しました。\n圧縮が正しく行われない、または動画が正しく出力されない場合があります。");
+  EXPECT_EQ(m_boxes.Last().flags & os::MB_ICONMASK, os::MB_ICONWARNING);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "codec_name"), "rawvideo");
+  EXPECT_EQ(DecodedFrameIndexes(Output(), 95, 63), Iota(3));
+}
+
+TEST_F(RenderTest, AFailedRenderEndsInStageSevenKeepingThePreviousMovie) {
+  Segments({8, 8});
+  testsupport::WriteFileBytes(Output(), "the previous movie");
+  media::SetMovieAssemblyFailureForTesting(5);
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  EXPECT_EQ(PollToEnd(), kStageFailed);
+  EXPECT_EQ(PollMovieRender(), kStageFailed);
+  EXPECT_EQ(GetMovieRenderSeconds(), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
+  EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie");
+  // The partial render stays under its temporary name.
+  EXPECT_TRUE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
+}
+
+TEST_F(RenderTest, AnOutputFolderThatIsGoneIsReportedAsAccessDenied) {
+  Segments({4});
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  SharedMovieWriterState().finalPath = m_dir.Path() / "gone" / "dance.avi";
+  EXPECT_EQ(StartMovieRender(), E_ACCESSDENIED);
+  EXPECT_EQ(SharedMovieWriterState().stage, kStageAssembling);
+}
+
+TEST_F(RenderTest, ASegmentThatCannotBeReadFailsTheBuildSoThatThePollReportsIt) {
+  Segments({4, 4});
+  testsupport::WriteFileBytes(Segment(1), "not a movie");
+  EXPECT_EQ(BuildMovieTimeline(), E_FAIL);
+  EXPECT_EQ(SharedMovieWriterState().stage, kStageFailed);
+  EXPECT_EQ(AddMovieAudio(m_dir.Path() / "x.wav", 0, 0, 0), E_FAIL);
+  EXPECT_EQ(StartMovieRender(), S_OK);  // nothing starts; the poll tells
+  EXPECT_EQ(PollMovieRender(), kStageFailed);
+  EXPECT_FALSE(std::filesystem::exists(Segment(0)));
+}
+
+TEST_F(RenderTest, StageCodesOutsideTheAssemblyAreHandledAsThePartsSay) {
+  SharedMovieWriterState().stage = kStageCompleted;
+  EXPECT_EQ(BuildMovieTimeline(), S_OK);
+  EXPECT_EQ(SharedMovieWriterState().stage, kStageIdle);
+  EXPECT_EQ(AddMovieAudio("x.wav", 0, 0, 0), E_FAIL);
+  EXPECT_EQ(StartMovieRender(), E_FAIL);
+  EXPECT_EQ(PollMovieRender(), kStageIdle);
+  SharedMovieWriterState().stage = kStageWritingFrames;
+  EXPECT_EQ(BuildMovieTimeline(), S_OK);
+  EXPECT_EQ(PollMovieRender(), kStageWritingFrames);
+}
+
+TEST_F(RenderTest, SoundBeyondTheFileOrTheVideoIsLeftOut) {
+  Segments({6});
+  const auto wav = m_dir.Path() / "a.wav";
+  ASSERT_TRUE(movietest::WriteWav(wav, movietest::ClickTrack(kRate, 100), kRate));
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  EXPECT_EQ(AddMovieAudio(wav, 0, 5.0, 0), E_FAIL);  // media start past the file's end
+  EXPECT_EQ(AddMovieAudio(wav, 1.0, 0, 0), E_FAIL);  // starts after the video
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(ProbeStream(Output(), "a:0", "codec_name"), "");
+}
+
+TEST_F(RenderTest, ReleasingARunningRenderStopsItAndDeletesTheSegments) {
+  Segments({30, 30});
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PauseMediaGraph(), S_OK);  // held, so that it is surely still running
+  EXPECT_EQ(PollMovieRender(), kStageAssembling);
+  EXPECT_EQ(ReleaseMovieGraph(), S_OK);
+  EXPECT_EQ(korvel::SharedMediaGraphSlots().job, nullptr);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
+  EXPECT_TRUE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
+  EXPECT_FALSE(std::filesystem::exists(Output()));
+}
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include "tests/korvel/movie/movie_fixtures.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -120,6 +124,14 @@ std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream
   std::vector<int16_t> pcm(raw.size() / 2);
   std::memcpy(pcm.data(), raw.data(), pcm.size() * 2);
   return pcm;
+}
+
+bool OthersCanLock(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return false;
+  const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace movietest

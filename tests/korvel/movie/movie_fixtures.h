@@ -35,4 +35,7 @@ std::vector<int> DecodedFrameIndexes(const std::filesystem::path& movie, int wid
 // stereo 16-bit samples.
 std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream);
 
+// Whether another open of the file could take an exclusive flock() now.
+bool OthersCanLock(const std::filesystem::path& path);
+
 }  // namespace movietest

@@ -1,9 +1,5 @@
 #include "korvel/movie/movie_recompression.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "tests/korvel/movie/movie_test_env.h"
@@ -21,13 +17,6 @@ std::filesystem::path Temporary(const std::filesystem::path& segment) {
   return p;
 }
 
-bool OthersCanLock(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return ok;
-}
 
 class RecompressionTest : public MovieTest {
  protected:
@@ -64,7 +53,7 @@ TEST_F(RecompressionTest, APolledCompressionRunsThenReplacesTheSegmentExactlyOnc
   std::vector<int> expected(40);
   for (int i = 0; i < 40; ++i) expected[size_t(i)] = i;
   EXPECT_EQ(DecodedFrameIndexes(Segment(0)), expected);
-  EXPECT_FALSE(OthersCanLock(Segment(0)));  // held once done
+  EXPECT_FALSE(movietest::OthersCanLock(Segment(0)));  // held once done
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
@@ -79,7 +68,7 @@ TEST_F(RecompressionTest, ACompressionThatFailsKeepsTheUncompressedSegmentAndLet
   EXPECT_EQ(hr, S_OK);
   EXPECT_EQ(testsupport::ReadFileBytes(Segment(0)), before);
   EXPECT_FALSE(std::filesystem::exists(Temporary(Segment(0))));
-  EXPECT_FALSE(OthersCanLock(Segment(0)));
+  EXPECT_FALSE(movietest::OthersCanLock(Segment(0)));
 
   // The waiting form behaves alike.
   ASSERT_EQ(RecompressSegment(Segment(0), 1), S_OK);
@@ -94,7 +83,7 @@ TEST_F(RecompressionTest, TheWaitingFormIsDoneWhenItReturnsAndDoesNotHoldTheSegm
   EXPECT_EQ(PollSegmentRecompression(), S_OK);
   EXPECT_FALSE(std::filesystem::exists(Temporary(Segment(0))));
   EXPECT_EQ(ProbeStream(Segment(0), "v:0", "codec_name"), "ffv1");
-  EXPECT_TRUE(OthersCanLock(Segment(0)));
+  EXPECT_TRUE(movietest::OthersCanLock(Segment(0)));
 }
 
 TEST_F(RecompressionTest, ASegmentThatCannotBeReadShowsTheSourceMessageAndIsLeftAlone) {

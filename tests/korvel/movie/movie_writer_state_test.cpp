@@ -1,25 +1,14 @@
 #include "korvel/movie/movie_writer_state.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
 using namespace korvel::movie;
 
-// Whether another open of the file can take an exclusive lock right now.
-bool OthersCanLock(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return false;
-  const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-  ::close(fd);
-  return ok;
-}
 
 class WriterStateTest : public ::testing::Test {
  protected:
@@ -63,12 +52,12 @@ TEST_F(WriterStateTest, LockedSegmentsKeepOtherLockersOutUntilUnlocked) {
   LockSegmentFile(b);
   LockSegmentFile(m_dir.Path() / "missing.avi");  // ignored
   EXPECT_EQ(SharedMovieWriterState().lockedSegments.size(), 2u);
-  EXPECT_FALSE(OthersCanLock(a));
-  EXPECT_FALSE(OthersCanLock(b));
+  EXPECT_FALSE(movietest::OthersCanLock(a));
+  EXPECT_FALSE(movietest::OthersCanLock(b));
   UnlockSegmentFiles();
   EXPECT_TRUE(SharedMovieWriterState().lockedSegments.empty());
-  EXPECT_TRUE(OthersCanLock(a));
-  EXPECT_TRUE(OthersCanLock(b));
+  EXPECT_TRUE(movietest::OthersCanLock(a));
+  EXPECT_TRUE(movietest::OthersCanLock(b));
 }
 
 }  // namespace

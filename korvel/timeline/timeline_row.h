@@ -1,0 +1,222 @@
+#pragma once
+// CCusCtrlTimeline: one timeline row without its window. A row holds items of
+// one kind in list order and owns them; the panels give it its identity and
+// route commands to it, playback reads its items. This is the row's data, its
+// item list with the operations that add, remove, find, select and order
+// items, the rules that place a new item, and its change list with the hand-off
+// to the history recorder. Its window (header picture and drawing window)
+// lives in the timeline's Qt layer and shows this model.
+//
+// [SECTION] identity and flags
+// [SECTION] item list
+// [SECTION] queries
+// [SECTION] selection
+// [SECTION] change list
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "korvel/timeline/change_list.h"
+#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/row_host.h"
+#include "korvel/timeline/time_base.h"
+
+namespace korvel::timeline {
+
+// Panel indices as rows know them.
+namespace panel {
+inline constexpr int kCharacter1 = 0;
+inline constexpr int kEffect = 3;
+inline constexpr int kCamera = 4;
+inline constexpr int kText = 5;
+inline constexpr int kEvent = 6;
+inline constexpr int kAll = 7;
+inline constexpr int kFavorites = 8;
+inline constexpr int kItemBox = 10;
+}  // namespace panel
+
+inline constexpr int kCustomCameraBase = 10000;
+inline constexpr std::size_t kMaxItemNameBytes = 259;
+
+// A fade band drawn on a camera row, in ticks.
+struct LinkPoint {
+  int32_t start = 0;
+  int32_t end = 0;
+  int32_t flag = 0;
+};
+
+class CCusCtrlTimeline {
+ public:
+  // The time base and the host must outlive the row.
+  CCusCtrlTimeline(const TimeBase& time, RowHost& host);
+  CCusCtrlTimeline(const CCusCtrlTimeline&) = delete;
+  CCusCtrlTimeline& operator=(const CCusCtrlTimeline&) = delete;
+  ~CCusCtrlTimeline();
+
+  // [SECTION] identity and flags
+  void SetIdentity(int kind, int panelIndex, int rowIndex);
+  int GetKind() const { return m_kind; }
+  int GetCategory() const { return m_panelIndex; }
+  int GetRowIndex() const { return m_rowIndex; }
+  // The row's key in the undo history: panel index x 10 + row index.
+  int GetHistoryKey() const { return m_panelIndex * 10 + m_rowIndex; }
+  void SetFavorite(bool on) { m_favorite = on ? 1 : 0; }
+  bool IsFavorite() const { return m_favorite != 0; }
+  void SetDisabled(bool on) { m_disabled = on ? 1 : 0; }
+  bool IsDisabled() const { return m_disabled != 0; }
+  void SetLocked(int value) { m_locked = value; }
+  int IsLocked() const { return m_locked; }
+  // 0 idle, 1 click or rubber band, 2 dragging items, 3 trimming.
+  void SetDragState(int state, bool mirrored) {
+    m_dragState = state;
+    m_dragMirrored = mirrored;
+  }
+  int GetDragState() const { return m_dragState; }
+  bool IsDragMirrored() const { return m_dragMirrored; }
+  void CancelDrag() {
+    m_dragState = 0;
+    m_dragMirrored = false;
+  }
+  // The project end in tenths of a frame at scale 1, kept divided by the scale.
+  void SetEndMark(int endMark) { m_endMark = endMark; }
+  int GetEndMark() const { return m_endMark; }
+  void SetScrollPos(int position);
+  int GetScrollPos() const { return m_scroll; }
+  // Stores the zoom (frames per 40 pixels) and divides the end mark by it.
+  void SetScale(double scale);
+  double GetScale() const { return m_drawScale; }
+  // The marked range in ticks (press and release) and whether it is shown.
+  void SetRange(int start, int end, bool active);
+  int GetClickTime() const { return m_rangeStart; }
+  int GetReleaseTime() const { return m_rangeEnd; }
+  bool HasMarkedRange() const { return m_rangeActive != 0; }
+  void SetLinkPoints(const std::vector<LinkPoint>& points);
+  const std::vector<LinkPoint>& GetLinkPoints() const { return m_linkPoints; }
+  // The blend pair of the blend commands (cleared with the selection).
+  void SetBlendPair(DragItem* first, DragItem* second);
+  std::pair<DragItem*, DragItem*> GetBlendPair() const { return {m_blendFirst, m_blendSecond}; }
+  // Called whenever the row's items changed in a way that needs a redraw.
+  void SetRedrawHandler(std::function<void()> handler) { m_redraw = std::move(handler); }
+
+  // [SECTION] item list
+  int GetItemCount() const { return static_cast<int>(m_items.size()); }
+  // The item at a list position, null outside the list.
+  DragItem* TimelineItemAt(int index) const;
+  // The list position of an item, -1 for null or an item of another row.
+  int TimelineItemIndex(const DragItem* item) const;
+  // The item itself when it is one of the row's, else null.
+  DragItem* FindItemInRow(const DragItem* item) const;
+  DragItem* ContainsItem(const DragItem* item) const { return FindItemInRow(item); }
+
+  // Makes an item of the row's kind and appends it (not normalised). The
+  // length is rounded up to whole frames except on the text panel; with a
+  // target length (paste and speed fitting) the speed or the adjustment is fitted
+  // to it instead. fadePair, when given, points to two links; an empty name is
+  // no name.
+  DragItem* AddItem(int contentId, double start, double length, uint32_t flags, float speed,
+                    const DragItemTextData* text, const FadeLink* fadePair, uint8_t blendStyle,
+                    std::string_view name, int sourceLength, bool keepLinks = false,
+                    double targetLength = -1, double trimIn = 0, double trimOut = 0);
+  // Makes an item for a content dropped or inserted from a tab page, stretched
+  // to the project tempo, and appends it; length -1 takes the content's own.
+  DragItem* CreateItemForContent(int kind, int contentId, int start, int length = -1);
+  // A new default item at list position n (appended when n is past the end).
+  DragItem* InsertNewItemAt(int n);
+  // Removes the item at a list position with its attachments and repairs the
+  // blends of its neighbours; with record, each changed neighbour enters the
+  // change list. False when there is no such item.
+  bool RemoveItemNode(int index, bool record);
+  void ClearItems();
+  // Sorts the items by plain start and pushes each overlapping follower right
+  // by the overlap; true when an item moved.
+  bool NormalizeLine();
+  // Takes every camera fade link that points to item off it, here and through
+  // the host in the other camera rows.
+  void UnlinkFadesTo(const DragItem* item);
+
+  // [SECTION] queries (ticks; plain starts, see PlainStart)
+  int FindFirstItemFrom(int t, bool includeSelected) const;
+  int FindLastItemAtOrBefore(int t, bool includeSelected) const;
+  int FindLastItemUpTo(int t, bool includeSelected) const { return FindLastItemAtOrBefore(t, includeSelected); }
+  int EndOfItemBefore(int t, bool includeSelected) const;
+  // The plain start of the item found from t; when none, the project length
+  // with *none set to 1.
+  int StartOfItemFrom(int t, bool includeSelected, int* none = nullptr) const;
+  int ItemStartAt(int index) const;
+  int ItemStartFrame(const DragItem* item) const;
+  int ItemLength(const DragItem* item) const;
+  // The native length of a content in ticks; kind -1 is the row's kind.
+  int ContentLength(int contentId, int rowIndex, int kind = -1, const DragItem* item = nullptr) const;
+  int ContentIndexOf(int contentId, int kind = -1) const;
+  int ScaledLengthFrames(const DragItem* item, double factor) const;
+  // The last item with plain start + margin <= t < plain start + length, or -1.
+  int HitTestTicks(int t, int margin) const;
+  // The items whose span overlaps the closed range between a and b.
+  std::vector<int> ItemsInRange(int a, int b) const;
+  // Where the item's track goes in the runtime list of its kind.
+  int GetInsertIndex(const DragItem* item) const;
+
+  // [SECTION] selection
+  int SelectItemsInRange(int a, int b);
+  int SelectItemAt(int index);
+  int TimelineClearSelection();
+  int IsItemSelected(int index) const;
+  std::vector<int> TimelineSelectedIndices() const;
+  std::vector<DragItem*> SelectedItems() const;
+  int TimelineSelectedCount() const;
+
+  // [SECTION] change list
+  void SetPendingOperation(int opCode) { m_opCode = opCode; }
+  int GetPendingOperation() const { return m_opCode; }
+  TimelineChangeList& GetChangeListForEdit() { return m_changeList; }
+  // A copy of the entries (the same pointers in the same order).
+  ChangeList GetChangeList() const { return m_changeList.Entries(); }
+  // Hands the list to the recorder under the row's key with the pending code
+  // (nothing is recorded for -1), then empties it and sets the code to -1.
+  // The list's own copies are freed after the recorder has read them.
+  CCusCtrlTimeline& CommitChangeList(TimelineHistoryRecorder& recorder);
+  // Both empty the list; neither touches a live item, and the copies the list
+  // owns go with it.
+  void FreeChangeList() { m_changeList.Free(); }
+  void ResetChangeList() { m_changeList.Free(); }
+
+ private:
+  void Redraw();
+  void RoundToWholeFrames(DragItem& item, int r) const;
+  void RecordChanged(DragItem* item);
+  void RepairBlendsAfterRemoval(DragItem* previous, DragItem* next, bool record);
+  void LoseBlendIn(DragItem& item, bool record);
+  void LoseBlendOut(DragItem& item, bool record);
+  std::string CustomCameraFileName(int contentId) const;
+
+  const TimeBase& m_time;
+  RowHost& m_host;
+  std::vector<std::unique_ptr<DragItem>> m_items;  // list order; items keep their addresses
+
+  int m_kind = 0;
+  int m_panelIndex = 0;
+  int m_rowIndex = 0;
+  int m_favorite = 0;
+  int m_disabled = 0;
+  int m_locked = 0;
+  int m_dragState = 0;
+  bool m_dragMirrored = false;
+  int m_scroll = 0;
+  int m_endMark = 0;
+  double m_drawScale = 1.0;
+  int m_rangeStart = 0;
+  int m_rangeEnd = 0;
+  int m_rangeActive = 0;
+  std::vector<LinkPoint> m_linkPoints;
+  DragItem* m_blendFirst = nullptr;
+  DragItem* m_blendSecond = nullptr;
+  int m_opCode = op_code::kNone;
+  TimelineChangeList m_changeList;
+  std::function<void()> m_redraw;
+};
+
+}  // namespace korvel::timeline

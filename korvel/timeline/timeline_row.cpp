@@ -49,6 +49,24 @@ std::string LimitedName(std::string_view name) {
 // positive gives no stretch rather than a division by zero.
 float TempoSpeed(int tempo) { return tempo > 0 ? 120.0f / static_cast<float>(tempo) : 1.0f; }
 
+// The index of the item whose plain start the test prefers (test(start, best
+// so far, whether one was found)); the first in list order wins ties.
+template <typename Prefer>
+int FindByPlainStart(const std::vector<std::unique_ptr<DragItem>>& items, bool includeSelected, Prefer prefer) {
+  int found = -1;
+  int best = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const DragItem& item = *items[i];
+    if (item.m_Selected && !includeSelected) continue;
+    const int start = PlainStart(item);
+    if (prefer(start, best, found != -1)) {
+      found = static_cast<int>(i);
+      best = start;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 CCusCtrlTimeline::CCusCtrlTimeline(const TimeBase& time, RowHost& host) : m_time(time), m_host(host) {}
@@ -381,33 +399,15 @@ std::string CCusCtrlTimeline::CustomCameraFileName(int contentId) const {
 // [SECTION] queries
 
 int CCusCtrlTimeline::FindFirstItemFrom(int t, bool includeSelected) const {
-  int found = -1;
-  int best = 0;
-  for (int i = 0; i < GetItemCount(); ++i) {
-    const DragItem& item = *m_items[static_cast<std::size_t>(i)];
-    if (item.m_Selected && !includeSelected) continue;
-    const int start = PlainStart(item);
-    if (start >= t && (found == -1 || start < best)) {
-      found = i;
-      best = start;
-    }
-  }
-  return found;
+  return FindByPlainStart(m_items, includeSelected, [t](int start, int best, bool any) {
+    return start >= t && (!any || start < best);
+  });
 }
 
 int CCusCtrlTimeline::FindLastItemAtOrBefore(int t, bool includeSelected) const {
-  int found = -1;
-  int best = 0;
-  for (int i = 0; i < GetItemCount(); ++i) {
-    const DragItem& item = *m_items[static_cast<std::size_t>(i)];
-    if (item.m_Selected && !includeSelected) continue;
-    const int start = PlainStart(item);
-    if (start <= t && (found == -1 || start > best)) {
-      found = i;
-      best = start;
-    }
-  }
-  return found;
+  return FindByPlainStart(m_items, includeSelected, [t](int start, int best, bool any) {
+    return start <= t && (!any || start > best);
+  });
 }
 
 int CCusCtrlTimeline::EndOfItemBefore(int t, bool includeSelected) const {

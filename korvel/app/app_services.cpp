@@ -1,6 +1,6 @@
 #include "korvel/app/app_services.h"
 
-#include "korvel/app/placeholder_edit_data.h"
+#include "korvel/app/program_objects.h"
 #include "korvel/shell/main_frame.h"
 
 namespace korvel::app {
@@ -9,8 +9,13 @@ korvel::shell::ShellServices MakeShellServices() {
   korvel::shell::ShellServices services;
   // The package mount, the custom cameras and the catalogue are the
   // application object's own (the defaults). The timeline view joins as it is
-  // built: without it there is no thumbnail table to load and no frame pump.
+  // built: until it exists the thumbnail table is not asked for and there is
+  // no frame pump.
+  services.loadThumbnailTable = [] { ProgramItemPixmaps().LoadAll(); };
   services.openProjectFile = [](const char* pathCp932) { return ProgramEditData().OpenProjectFile(pathCp932); };
+  // After a load that failed half-way: a new project as the new-project
+  // command makes it, with stage 0 back in the scene.
+  services.resetToNewProject = [] { ProgramEditData().ResetProject(1); };
   services.setReadOnlyProject = [](int readOnly) {
     if (korvel::shell::CMainFrame* frame = korvel::shell::GetMainFrame()) frame->ReadOnlyProject = readOnly;
   };

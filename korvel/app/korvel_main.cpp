@@ -7,6 +7,7 @@
 #include "korvel/app/app_services.h"
 #include "korvel/app/korvel_view.h"
 #include "korvel/app/main_window.h"
+#include "korvel/app/program_objects.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/korvel_app.h"
@@ -29,9 +30,11 @@ int KorvelMain(int argc, char** argv) {
     KorvelMainWindow* window = windows.MainWindow();
     CTevoraKorvelView* view = window ? window->View() : nullptr;
     return view ? view->PreviewView() : nullptr;
-  });
+  }, [] { return ProgramPreviewHost(); });
   CTevoraKorvelApp theApp(windows, std::move(services));
   if (!theApp.InitInstance()) return theApp.ExitInstance();
+  // The project state exists now, made from the loaded catalogue.
+  InstallProgramHosts();
 
   // The first idle pass: the preview device, the catalogue in the engine,
   // then the offer to reload a backup over that scene.

@@ -6,7 +6,7 @@
 #include <QString>
 
 #include "korvel/app/korvel_view.h"
-#include "korvel/app/placeholder_edit_data.h"
+#include "korvel/app/program_objects.h"
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPen>
 
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/colorref.h"
@@ -46,6 +47,162 @@ QImage DrawTapPad(const PadLook& look) {
   return image;
 }
 
+// [SECTION] timeline item pictures
+
+// A kind's colours: the face of the box and its rim.
+struct KindLook {
+  ui::COLORREF face;
+  ui::COLORREF rim;
+};
+constexpr KindLook kKindLooks[kItemBitmapKindCount] = {
+    {ui::Rgb(86, 136, 214), ui::Rgb(30, 60, 120)},    // dance
+    {ui::Rgb(226, 132, 170), ui::Rgb(120, 50, 80)},   // face
+    {ui::Rgb(236, 150, 70), ui::Rgb(130, 70, 20)},    // lip
+    {ui::Rgb(104, 180, 100), ui::Rgb(40, 90, 40)},    // effect
+    {ui::Rgb(150, 110, 200), ui::Rgb(70, 40, 110)},   // camera
+    {ui::Rgb(222, 200, 90), ui::Rgb(120, 100, 20)},   // text
+    {ui::Rgb(70, 172, 172), ui::Rgb(20, 80, 80)},     // event
+};
+// The rim of a selected item.
+constexpr ui::COLORREF kSelectedRim = ui::Rgb(255, 236, 110);
+
+// The face colour of an item state: under the mouse it brightens, selected
+// a little more.
+QColor StateFace(const KindLook& look, int state) {
+  const QColor face = ui::ToQColor(look.face);
+  return state == 0 ? face : face.lighter(state == 1 ? 118 : 130);
+}
+
+QColor StateRim(const KindLook& look, int state) {
+  return state == 2 ? ui::ToQColor(kSelectedRim) : ui::ToQColor(look.rim);
+}
+
+// A picture of the size filled with the timeline's transparent colour.
+QImage KeyedCanvas(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(ui::ToQColor(kTimelinePictureKey));
+  return image;
+}
+
+// A box with square-cut corners (one pixel of key colour at each corner), a
+// two-pixel rim and a face whose upper half is lighter.
+void DrawBox(QPainter& p, const QRect& r, const QColor& face, const QColor& rim) {
+  p.fillRect(r.adjusted(1, 0, -1, 0), rim);
+  p.fillRect(r.adjusted(0, 1, 0, -1), rim);
+  const QRect inner = r.adjusted(2, 2, -2, -2);
+  p.fillRect(inner, face);
+  p.fillRect(QRect(inner.left(), inner.top(), inner.width(), inner.height() / 2), face.lighter(112));
+}
+
+// The body of an item box: the edges are drawn as they are, the middle is
+// stretched over the item's width. Trim states mark the cut ends with a
+// bracket inside the edge (1 trimmed in, 2 trimmed out, 3 both).
+QImage DrawItemBody(const ItemBitmapKind& k, const KindLook& look, int state, int trim) {
+  QImage image = KeyedCanvas(k.bodyWidth, k.bodyHeight);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  DrawBox(p, image.rect(), StateFace(look, state), StateRim(look, state));
+  const QColor mark(255, 255, 255);
+  const int top = 4;
+  const int bottom = k.bodyHeight - 5;
+  if (trim & 1) {
+    const int x = 2;
+    p.fillRect(QRect(x, top, 2, bottom - top + 1), mark);
+    p.fillRect(QRect(x, top, k.edgeWidth - 3, 2), mark);
+    p.fillRect(QRect(x, bottom - 1, k.edgeWidth - 3, 2), mark);
+  }
+  if (trim & 2) {
+    const int x = k.bodyWidth - 4;
+    p.fillRect(QRect(x, top, 2, bottom - top + 1), mark);
+    p.fillRect(QRect(k.bodyWidth - k.edgeWidth + 1, top, k.edgeWidth - 3, 2), mark);
+    p.fillRect(QRect(k.bodyWidth - k.edgeWidth + 1, bottom - 1, k.edgeWidth - 3, 2), mark);
+  }
+  return image;
+}
+
+// A dancer with one arm raised.
+void DrawDancer(QPainter& p, const QRect& r, const QColor& ink) {
+  p.setPen(QPen(ink, 2));
+  const int cx = r.center().x();
+  const int top = r.top() + 5;
+  p.setBrush(ink);
+  p.drawEllipse(QPoint(cx, top + 2), 3, 3);
+  p.drawLine(cx, top + 6, cx - 1, top + 16);                 // body
+  p.drawLine(cx, top + 8, cx + 7, top + 1);                  // raised arm
+  p.drawLine(cx, top + 9, cx - 7, top + 13);                 // lower arm
+  p.drawLine(cx - 1, top + 16, cx + 6, top + 24);            // legs
+  p.drawLine(cx - 1, top + 16, cx - 6, top + 22);
+  p.drawLine(cx - 6, top + 22, cx - 9, top + 24);
+}
+
+// A face: head, two eyes and a smile.
+void DrawFace(QPainter& p, const QRect& r, const QColor& ink) {
+  const QRect head = QRect(r.left() + 5, r.top() + 6, r.width() - 10, r.width() - 8);
+  p.setPen(QPen(ink, 2));
+  p.setBrush(QColor(255, 236, 214));
+  p.drawEllipse(head);
+  p.setBrush(ink);
+  const int eyeY = head.top() + head.height() * 2 / 5;
+  p.drawEllipse(QPoint(head.left() + head.width() / 3, eyeY), 1, 2);
+  p.drawEllipse(QPoint(head.right() - head.width() / 3, eyeY), 1, 2);
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(QRect(head.left() + 6, head.top() + head.height() / 2 - 2, head.width() - 12, head.height() / 3),
+            200 * 16, 140 * 16);
+}
+
+// The mouth of a lip item: a, i, u, e, o and the closed mouth.
+void DrawMouth(QPainter& p, const QRect& r, int content, const QColor& ink) {
+  struct Shape {
+    int width, height;
+  };
+  constexpr Shape kShapes[kLipContentPictures] = {{14, 14}, {16, 5}, {7, 7}, {14, 9}, {10, 12}, {14, 0}};
+  const Shape s = kShapes[content % kLipContentPictures];
+  const QPoint c = r.center();
+  p.setPen(QPen(ink, 2));
+  if (s.height == 0) {
+    p.drawLine(c.x() - s.width / 2, c.y(), c.x() + s.width / 2, c.y());
+    return;
+  }
+  p.setBrush(QColor(140, 30, 40));
+  p.drawEllipse(QRect(c.x() - s.width / 2, c.y() - s.height / 2, s.width, s.height));
+}
+
+// The thumbnail of an item box: the kind's sign on a tile of the state's colours.
+QImage DrawItemThumbnail(int kind, const ItemBitmapKind& k, const KindLook& look, int state, int content) {
+  QImage image = KeyedCanvas(k.thumbnailWidth, k.thumbnailHeight);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  DrawBox(p, image.rect(), StateFace(look, state).lighter(125), StateRim(look, state));
+  const QColor ink = ui::ToQColor(look.rim).darker(130);
+  if (kind == 0) DrawDancer(p, image.rect(), ink);
+  if (kind == 1) DrawFace(p, image.rect(), ink);
+  if (kind == 2) DrawMouth(p, image.rect(), content, ink);
+  return image;
+}
+
+// Which picture entry e of a kind's table is: its item state, its lip content
+// and whether it is the body (with a trim state) or the thumbnail.
+void RegisterItemPictures(int kind) {
+  const ItemBitmapKind& k = kItemBitmapKinds[kind];
+  const KindLook look = kKindLooks[kind];
+  for (int e = 0; e < k.count; ++e) {
+    const int group = e / k.perGroup;
+    const int picture = e % k.perGroup;
+    const int state = group % 3;
+    const int content = group / 3;
+    const bool trimmed = kind == 0 || kind == 4;
+    const bool thumbnail = k.thumbnailWidth > 0 && picture == k.perGroup - 1;
+    if (thumbnail) {
+      ui::RegisterBitmap(k.ids[e], [kind, k, look, state, content] {
+        return DrawItemThumbnail(kind, k, look, state, content);
+      });
+    } else {
+      const int trim = trimmed ? picture : 0;
+      ui::RegisterBitmap(k.ids[e], [k, look, state, trim] { return DrawItemBody(k, look, state, trim); });
+    }
+  }
+}
+
 }  // namespace
 
 void RegisterKorvelBitmaps() {
@@ -56,6 +213,7 @@ void RegisterKorvelBitmaps() {
   ui::RegisterBitmap(kBmpTapB, [] { return DrawTapPad({ui::Rgb(210, 110, 20), ui::Rgb(100, 50, 10), 0xFFFFFF, 3}); });
   ui::RegisterBitmap(kBmpTapIdle, [] { return DrawTapPad({ui::Rgb(150, 170, 200), ui::Rgb(60, 70, 90), 0xFFFFFF, 0}); });
   ui::RegisterBitmap(kBmpTapGlow, [] { return DrawTapPad({ui::Rgb(255, 230, 120), ui::Rgb(160, 110, 20), ui::Rgb(90, 50, 0), 0}); });
+  for (int kind = 0; kind < kItemBitmapKindCount; ++kind) RegisterItemPictures(kind);
 }
 
 }  // namespace korvel::res

@@ -17,6 +17,7 @@
 #include "korvel/preview/stage_scene.h"
 #include "korvel/preview/tab_preview.h"
 #include "korvel/scene/custom_camera_motion.h"
+#include "korvel/shell/app_preview_host.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/main_frame.h"
 
@@ -27,26 +28,6 @@ namespace {
 constexpr int kPreviewSlot = 0;
 constexpr int kThumbnailSlot = 1;
 bool g_deviceStarted = false;
-
-// The application object's side of what the scene operations ask.
-class AppPreviewHost : public korvel::PreviewHost {
- public:
-  explicit AppPreviewHost(CTevoraKorvelApp& app) : m_app(app) {}
-  CCritSec* SceneLock() override { return &m_app.SceneLock; }
-  CCritSec* FrameLock() override { return &m_app.FrameLock; }
-  int32_t PreviewCameraMode() override { return m_app.PreviewCamera.PreviewCameraMode; }
-  const ContentCatalog* Catalog() override { return &m_app.GetContentCatalog(); }
-  int32_t CameraScenePreviewFlag() override { return m_app.PreviewCamera.CameraScenePreviewFlag; }
-  bool IsCameraChangePending() override { return m_app.PreviewCamera.PendingCameraChange != 0; }
-  void SetPendingCamera(const CameraState& camera) override {
-    m_app.PreviewCamera.PendingCamera = camera;
-    m_app.PreviewCamera.PendingCameraChange = 1;
-  }
-  void FreeMotionBuffers() override { m_app.RemoveAllMotBuffers(); }
-
- private:
-  CTevoraKorvelApp& m_app;
-};
 
 // The idle pump's view of the program. The timeline view that owns the frame
 // step is not built yet; until it is, the preview itself stands in for it:
@@ -77,11 +58,15 @@ class AppIdleFrameHost : public korvel::IdleFrameHost {
   void Sleep(uint32_t) override {}
 };
 
-bool StartPreviewDevice(ViewWindow window) {
+bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHost*()>& programHost) {
   CTevoraKorvelApp* app = GetKorvelApp();
   if (!app || !window || g_deviceStarted) return g_deviceStarted;
-  static AppPreviewHost* host = nullptr;
-  if (!host) host = new AppPreviewHost(*app);
+  korvel::PreviewHost* host = programHost ? programHost() : nullptr;
+  if (!host) {
+    static AppPreviewHost* appHost = nullptr;
+    if (!appHost) appHost = new AppPreviewHost(*app);
+    host = appHost;
+  }
   korvel::SetPreviewHost(host);
   if (InitDirect3D(window, nullptr, 0) != 1) {
     EngineTrace("the preview device could not be started\n");
@@ -110,10 +95,11 @@ bool StartPreviewDevice(ViewWindow window) {
 
 }  // namespace
 
-void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> previewWindow) {
+void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> previewWindow,
+                        std::function<korvel::PreviewHost*()> programHost) {
   SetCustomCameraMotionGenerator(&korvel::GenerateCustomCameraMotion);
-  services.startPreviewDevice = [previewWindow = std::move(previewWindow)] {
-    return StartPreviewDevice(previewWindow ? previewWindow() : nullptr);
+  services.startPreviewDevice = [previewWindow = std::move(previewWindow), programHost = std::move(programHost)] {
+    return StartPreviewDevice(previewWindow ? previewWindow() : nullptr, programHost);
   };
   services.runIdleFrame = [] {
     static AppIdleFrameHost host;

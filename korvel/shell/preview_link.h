@@ -11,15 +11,21 @@
 #include "engine/graphics/device.h"
 #include "korvel/shell/shell_windows.h"
 
+namespace korvel {
+class PreviewHost;
+}
+
 namespace korvel::shell {
 
 // Fills startPreviewDevice, runIdleFrame, isPreviewSlotActive and
 // getCharacterGlobalScale. previewWindow gives the window the device presents
 // into (asked when the device starts, after the main frame was made); the
-// window must outlive the engine. Registers the custom camera motion
-// generator at once: the application object reads the custom cameras when it
-// is made.
-void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> previewWindow);
+// window must outlive the engine. programHost gives the preview host to
+// install when the device starts (unset or null: the application object's
+// own, AppPreviewHost). Registers the custom camera motion generator at once:
+// the application object reads the custom cameras when it is made.
+void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> previewWindow,
+                        std::function<korvel::PreviewHost*()> programHost = {});
 
 // Releases the engine the preview device started (nothing when none started).
 void ShutdownPreviewDevice();

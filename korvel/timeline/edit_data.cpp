@@ -224,13 +224,18 @@ void CEditData::FillItemBitmapTable() {
   }
 }
 
-const CategoryBitmapEntry* CEditData::GetItemBitmap(int kind, int variant, int state) const {
-  if (kind < 0 || kind >= korvel::res::kItemBitmapKindCount) return nullptr;
+int CEditData::ItemBitmapIndex(int kind, int variant, int state) const {
+  if (kind < 0 || kind >= korvel::res::kItemBitmapKindCount) return -1;
   // Five pictures a group for dance, four for camera, two for the others.
   const int n = korvel::res::kItemBitmapKinds[kind].perGroup;
   // A state past the group would name another variant's picture.
-  if (variant < 0 || state < 0 || state >= n) return nullptr;
-  return m_itemBitmapTable.Entry(kind, variant * n + state);
+  if (variant < 0 || state < 0 || state >= n) return -1;
+  const int index = variant * n + state;
+  return index < m_itemBitmapTable.Count(kind) ? index : -1;
+}
+
+const CategoryBitmapEntry* CEditData::GetItemBitmap(int kind, int variant, int state) const {
+  return m_itemBitmapTable.Entry(kind, ItemBitmapIndex(kind, variant, state));
 }
 
 // [SECTION] media paths

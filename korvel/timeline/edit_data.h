@@ -114,6 +114,8 @@ class CEditData : public korvel::shell::EditDataAccess {
   // The item picture entry variant x n + state of category kind (n = 5 for
   // dance, 4 for camera, else 2); null outside the table.
   const CategoryBitmapEntry* GetItemBitmap(int kind, int variant, int state) const;
+  // The index of that entry in its category, -1 outside the table.
+  int ItemBitmapIndex(int kind, int variant, int state) const;
 
   void RebuildUserFaceBlocks(const ContentCatalog& catalog) { m_userFaces.Rebuild(catalog); }
   // Block n (face 128 + n), null outside 0..127.

@@ -1,0 +1,31 @@
+#pragma once
+// The program's single objects that the windows and services share: the
+// project state, the editor windows as far as they exist, the picture caches
+// of the project state's tables, and the hosts the lower layers ask.
+#include "korvel/shell/editor_access.h"
+#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline_ui/category_pixmaps.h"
+
+namespace korvel {
+class PreviewHost;
+}
+
+namespace korvel::app {
+
+// The project state, made on first use from the application object's
+// catalogue (the start-up loads the catalogue before the main frame asks).
+korvel::timeline::CEditData& ProgramEditData();
+korvel::shell::EditorWindowsAccess& ProgramEditorWindows();
+
+// The pictures of the item picture table and of the thumbnail table.
+korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps();
+korvel::timeline_ui::CategoryPixmaps& ProgramThumbnailPixmaps();
+
+// Installs the scene host and the reset ports of the project state; the
+// preview host is installed by the preview device when it starts.
+void InstallProgramHosts();
+// The preview host over the application object and the project state; null
+// while no application object exists.
+korvel::PreviewHost* ProgramPreviewHost();
+
+}  // namespace korvel::app

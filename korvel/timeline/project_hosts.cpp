@@ -1,0 +1,67 @@
+#include "korvel/timeline/project_hosts.h"
+
+#include "korvel/media/media_player.h"
+#include "korvel/media/waveform_capture.h"
+#include "korvel/shell/editor_access.h"
+#include "korvel/shell/korvel_app.h"
+
+namespace korvel::timeline {
+
+// [SECTION] scene host
+
+bool EditDataSceneHost::IsCharacterInUse(int character) { return m_data.GetHeaderValue(character) != 0; }
+
+uint8_t* EditDataSceneHost::UserFaceEntry(int index) {
+  uint8_t* block = m_data.GetUserFaceBlock(index);
+  return block ? block + kUserFaceExpressionOffset : nullptr;
+}
+
+std::string EditDataSceneHost::BgmPath() { return m_data.GetBgmPath(); }
+void EditDataSceneHost::SetBgmPath(const std::string& pathCp932) { m_data.SetBgmPath(pathCp932); }
+void EditDataSceneHost::ClearBgmPath() { m_data.ClearBgmPath(); }
+int32_t EditDataSceneHost::OpenBgm() { return m_data.OpenBgmFile(); }
+double EditDataSceneHost::Tempo() { return m_data.GetTempo(); }
+
+int32_t EditDataSceneHost::RunMedia() { return ::RunMedia(); }
+int32_t EditDataSceneHost::PauseMedia() { return ::PauseMedia(); }
+int32_t EditDataSceneHost::SeekMedia(double seconds) { return ::SeekMedia(seconds); }
+double EditDataSceneHost::MediaDuration() { return GetMediaDuration(); }
+
+int32_t EditDataSceneHost::StartWaveformCapture(double startSeconds, double stopSeconds) {
+  return ::StartWaveformCapture(startSeconds, stopSeconds);
+}
+
+// [SECTION] preview host
+
+void EditDataPreviewHost::SetCharacterSlotUsed(int character, int32_t value) {
+  m_data.SetHeaderValue(character, value);
+}
+
+int32_t EditDataPreviewHost::StageNumber() { return m_data.GetStageNo(); }
+bool EditDataPreviewHost::IsPreviewEnabled() { return m_data.IsPreviewEnabled() != 0; }
+int32_t EditDataPreviewHost::ScreenProjection() { return m_data.GetScreenProjection(); }
+double EditDataPreviewHost::FramesPerSecond() { return m_data.GetFps(); }
+
+// [SECTION] lip-sync settings
+
+int EditDataLipSyncSettings::FramesPerSecond() const { return m_data.GetFps(); }
+int EditDataLipSyncSettings::TicksPerFrame() const { return m_data.GetTimeBase().TicksPerFrame(); }
+double EditDataLipSyncSettings::Tempo() const { return m_data.GetTempo(); }
+int EditDataLipSyncSettings::BgmStartTicks() const { return m_data.GetBgmStartTime(); }
+std::string EditDataLipSyncSettings::VoicePath() const { return m_data.GetVoicePath(); }
+void EditDataLipSyncSettings::ClearVoicePath() { m_data.SetVoicePath(""); }
+
+// [SECTION] reset ports
+
+void EditorWindowsPagesPort::ClearTimelines() {
+  m_windows.ClearTimelines();
+  m_windows.OnProjectReplaced(0);
+}
+
+void EditorWindowsPagesPort::SelectFirstTabs() { m_windows.SelectTab(); }
+
+void AppScenePort::FreeMotionBuffers() {
+  if (CTevoraKorvelApp* app = GetKorvelApp()) app->RemoveAllMotBuffers();
+}
+
+}  // namespace korvel::timeline

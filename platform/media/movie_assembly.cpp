@@ -169,7 +169,9 @@ bool MovieAssembly::Run(MediaJob& job) {
       job.SetPosition(end);
     }
   }
-  bool ok = avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo() && PumpAudio(INT64_MAX);
+  // The sound ends with the pictures as they came out, whatever the segments'
+  // headers claimed their length to be.
+  bool ok = avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo() && PumpAudio(VideoLength());
   for (size_t i = 0; ok && i < m_audio.size(); ++i) ok = m_audio[i]->Flush(*m_output, m_audioStreams[i]);
   ok = ok && m_output->Finish();
   if (!ok) job.SetError("the movie could not be finished");

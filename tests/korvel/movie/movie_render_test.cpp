@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "korvel/movie/movie_result.h"
 #include "tests/korvel/movie/movie_test_env.h"
@@ -190,6 +191,33 @@ TEST_F(RenderTest, SoundBeyondTheFileOrTheVideoIsLeftOut) {
   ASSERT_EQ(StartMovieRender(), S_OK);
   ASSERT_EQ(PollToEnd(), kStageCompleted);
   EXPECT_EQ(ProbeStream(Output(), "a:0", "codec_name"), "");
+}
+
+// Overwrites every frame count of an AVI's headers.
+void ClaimFrames(const std::filesystem::path& avi, uint32_t frames) {
+  std::string bytes = testsupport::ReadFileBytes(avi);
+  auto put = [&](const char* tag, size_t offset) {
+    for (size_t at = bytes.find(tag); at != std::string::npos; at = bytes.find(tag, at + 4))
+      if (at + 8 + offset + 4 <= bytes.size()) std::memcpy(&bytes[at + 8 + offset], &frames, 4);
+  };
+  put("avih", 16);
+  put("strh", 32);
+  put("dmlh", 0);
+  testsupport::WriteFileBytes(avi, bytes);
+}
+
+TEST_F(RenderTest, ASegmentClaimingMoreFramesThanItHoldsDoesNotStretchTheSound) {
+  Segments({6});
+  ClaimFrames(Segment(0), 30 * 3600);  // an hour
+  const auto wav = m_dir.Path() / "a.wav";
+  ASSERT_TRUE(movietest::WriteWav(wav, movietest::ClickTrack(2 * kRate, 100), kRate));
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(AddMovieAudio(wav, 0, 0, 0), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(DecodedFrameIndexes(Output()), Iota(6));
+  // 6 frames of sound, give or take one frame of the PCM encoder.
+  EXPECT_NEAR(double(DecodedAudio(Output(), 0).size() / 2), 6 * 1600.0, 1024.0);
 }
 
 TEST_F(RenderTest, ReleasingARunningRenderStopsItAndDeletesTheSegments) {

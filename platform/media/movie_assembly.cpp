@@ -19,6 +19,18 @@ namespace {
 constexpr int64_t kUnitsPerSecond = 10000000;
 std::atomic<int> g_failAfterFrames{-1};
 
+// The scaler takes JPEG's full-range formats as their plain twins with the
+// range set; asked for them directly it warns and builds itself anew per call.
+AVPixelFormat PlainTwin(AVPixelFormat f, bool* fullRange) {
+  *fullRange = true;
+  switch (f) {
+    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
+    default: *fullRange = false; return f;
+  }
+}
+
 MovieAssemblyError FromOutputError(AviOutputError e) {
   return e == AviOutputError::kOutOfMemory ? MovieAssemblyError::kOutOfMemory : MovieAssemblyError::kCannotCreate;
 }
@@ -109,9 +121,19 @@ bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
     m_frame->width = w;
     m_frame->height = h;
     if (av_frame_get_buffer(m_frame, 0) < 0) return false;
-    m_sws = sws_getCachedContext(m_sws, in.width, in.height, AV_PIX_FMT_BGR24, w, h, m_video->pix_fmt, SWS_BICUBIC,
-                                 nullptr, nullptr, nullptr);
-    if (!m_sws) return false;
+    if (!m_sws || m_swsWidth != in.width || m_swsHeight != in.height) {
+      sws_freeContext(m_sws);
+      bool fullRange = false;
+      const AVPixelFormat to = PlainTwin(m_video->pix_fmt, &fullRange);
+      m_sws = sws_getContext(in.width, in.height, AV_PIX_FMT_BGR24, w, h, to, SWS_BICUBIC, nullptr, nullptr, nullptr);
+      if (!m_sws) return false;
+      if (fullRange) {
+        const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+        sws_setColorspaceDetails(m_sws, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
+      }
+      m_swsWidth = in.width;
+      m_swsHeight = in.height;
+    }
     const uint8_t* src[4] = {in.pixels.data(), nullptr, nullptr, nullptr};
     const int srcPitch[4] = {in.pitch, 0, 0, 0};
     uint8_t* dst[4] = {m_frame->data[0], m_frame->data[1], m_frame->data[2], m_frame->data[3]};

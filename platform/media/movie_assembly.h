@@ -90,7 +90,9 @@ class MovieAssembly {
   std::unique_ptr<AviOutput> m_output;
   int m_videoStream = -1;
   std::vector<int> m_audioStreams;
-  SwsContext* m_sws = nullptr;
+  SwsContext* m_sws = nullptr;  // made for pictures of m_swsWidth x m_swsHeight
+  int m_swsWidth = 0;
+  int m_swsHeight = 0;
   AVFrame* m_frame = nullptr;
   AVPacket* m_packet = nullptr;
   int64_t m_frames = 0;

@@ -34,7 +34,8 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 
 }  // namespace
 
-bool WriteSegment(const std::filesystem::path& path, int first, int frames, int fps, int width, int height) {
+bool WriteSegment(const std::filesystem::path& path, int first, int frames, int fps, int width, int height,
+                  bool textured) {
   AVFormatContext* out = nullptr;
   if (avformat_alloc_output_context2(&out, nullptr, "avi", path.c_str()) < 0) return false;
   AVStream* st = avformat_new_stream(out, nullptr);
@@ -60,7 +61,12 @@ bool WriteSegment(const std::filesystem::path& path, int first, int frames, int 
       const int bit = 7 - (y * 8 / height);
       const uint8_t v = (index >> bit) & 1 ? 255 : 0;
       // Bottom-up: the top row is the last one stored.
-      std::memset(packet->data + size_t(height - 1 - y) * size_t(pitch), v, size_t(width) * 3);
+      uint8_t* row = packet->data + size_t(height - 1 - y) * size_t(pitch);
+      std::memset(row, v, size_t(width) * 3);
+      for (int x = 0; textured && x < width * 3; ++x) {
+        const int pattern = ((x * 7 + y * 3 + k * 5) ^ (x * y)) & 63;
+        row[x] = uint8_t(v ? v - pattern : pattern);
+      }
     }
     packet->pts = packet->dts = k;
     packet->duration = 1;

@@ -14,9 +14,10 @@ inline constexpr int kWidth = 96;
 inline constexpr int kHeight = 64;
 
 // Writes frames pictures at fps; frame k shows the index first + k as eight
-// black or white bands, the highest bit at the top.
+// dark or light bands, the highest bit at the top. Textured bands carry a
+// moving pattern (for the benchmarks: flat pictures encode unusually fast).
 bool WriteSegment(const std::filesystem::path& path, int first, int frames, int fps, int width = kWidth,
-                  int height = kHeight);
+                  int height = kHeight, bool textured = false);
 
 // A 48 kHz stereo 16-bit WAV of frames frames of quiet noise (left and right
 // different, every value distinct enough to compare), with one loud click

@@ -106,6 +106,11 @@ void CCusCtrlTimeline::SetBlendPair(DragItem* first, DragItem* second) {
   m_blendSecond = second;
 }
 
+void CCusCtrlTimeline::OnLButtonDown(uint32_t keyFlags, int x, int y) {
+  (void)keyFlags;
+  m_pressPoint = {x, y};
+}
+
 void CCusCtrlTimeline::Redraw() {
   if (m_redraw) m_redraw();
 }

@@ -23,6 +23,7 @@
 #include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/row_host.h"
+#include "korvel/timeline/row_mouse_input.h"
 #include "korvel/timeline/time_base.h"
 
 namespace korvel::timeline {
@@ -49,13 +50,19 @@ struct LinkPoint {
   int32_t flag = 0;
 };
 
-class CCusCtrlTimeline {
+struct RowPoint {
+  int x = 0;
+  int y = 0;
+  bool operator==(const RowPoint&) const = default;
+};
+
+class CCusCtrlTimeline : public RowMouseInput {
  public:
   // The time base and the host must outlive the row.
   CCusCtrlTimeline(const TimeBase& time, RowHost& host);
   CCusCtrlTimeline(const CCusCtrlTimeline&) = delete;
   CCusCtrlTimeline& operator=(const CCusCtrlTimeline&) = delete;
-  ~CCusCtrlTimeline();
+  ~CCusCtrlTimeline() override;
 
   // [SECTION] identity and flags
   void SetIdentity(int kind, int panelIndex, int rowIndex);
@@ -99,6 +106,10 @@ class CCusCtrlTimeline {
   // The blend pair of the blend commands (cleared with the selection).
   void SetBlendPair(DragItem* first, DragItem* second);
   std::pair<DragItem*, DragItem*> GetBlendPair() const { return {m_blendFirst, m_blendSecond}; }
+  // The row's own press handling: it remembers where (row coordinates) the
+  // last press was. Mouse editing builds on it.
+  void OnLButtonDown(uint32_t keyFlags, int x, int y) override;
+  RowPoint GetPressPoint() const { return m_pressPoint; }
   // Called whenever the row's items changed in a way that needs a redraw.
   void SetRedrawHandler(std::function<void()> handler) { m_redraw = std::move(handler); }
 
@@ -211,6 +222,7 @@ class CCusCtrlTimeline {
   int m_rangeStart = 0;
   int m_rangeEnd = 0;
   int m_rangeActive = 0;
+  RowPoint m_pressPoint;
   std::vector<LinkPoint> m_linkPoints;
   DragItem* m_blendFirst = nullptr;
   DragItem* m_blendSecond = nullptr;

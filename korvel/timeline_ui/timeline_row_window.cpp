@@ -1,0 +1,151 @@
+#include "korvel/timeline_ui/timeline_row_window.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "platform/ui/bitmap_resource.h"
+#include "platform/ui/font_map.h"
+#include "platform/ui/message_event.h"
+
+namespace korvel::timeline_ui {
+
+namespace {
+
+// Timeline pictures are drawn with pure red as their transparent colour.
+constexpr ui::COLORREF kTimelinePictureKey = ui::Rgb(255, 0, 0);
+
+// The row's fonts: the proportional gothic at cell heights 10 and 20 (the
+// Japanese character set and draft quality they ask for have no counterpart
+// in Qt and are left to the font map).
+constexpr char kRowFontFace[] = "ＭＳ Ｐゴシック";
+constexpr int kSmallFontHeight = 10;
+constexpr int kLargeFontHeight = 20;
+
+}  // namespace
+
+TimelineRowWindow::TimelineRowWindow(timeline::CCusCtrlTimeline& row, QWidget* parent)
+    : QWidget(parent),
+      m_row(row),
+      m_smallFont(ui::MakeFont(kRowFontFace, kSmallFontHeight)),
+      m_largeFont(ui::MakeFont(kRowFontFace, kLargeFontHeight)) {
+  // The row paints every pixel itself; nothing is erased first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
+  setMouseTracking(true);
+
+  m_headerPicture = new QLabel(this);
+  ui::SetControlId(m_headerPicture, kHeaderControlId);
+  m_headerPicture->setGeometry(0, 0, kHeaderWidth, kRowHeight);
+  // Presses on the header are the row's own.
+  m_headerPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+  m_pView = new CCusCtrlStatic(this);
+  m_pView->Create(QString(), CCusCtrlStatic::kStyle, CCusCtrlStatic::kInitialRect, this, kViewControlId);
+  m_pView->SetMouseOffsetX(kHeaderWidth);
+
+  m_row.SetRedrawHandler([this] { m_pView->update(); });
+  resize(kHeaderWidth + CCusCtrlStatic::kInitialRect.width() + kRightMargin, kRowHeight);
+  LayOut();
+}
+
+TimelineRowWindow::~TimelineRowWindow() { m_row.SetRedrawHandler(nullptr); }
+
+void TimelineRowWindow::SetHeaderBitmap(int bitmapId) {
+  if (m_headerBusy || bitmapId == m_headerBitmapId) return;
+  m_headerBusy = true;
+  m_headerBitmapId = bitmapId;
+  m_headerPicture->setPixmap(ui::LoadKeyedBitmap(bitmapId, kTimelinePictureKey));
+  m_headerPicture->show();
+  m_headerBusy = false;
+}
+
+void TimelineRowWindow::LayOut() {
+  m_pView->setGeometry(kHeaderWidth, 0, std::max(0, width() - kRightMargin - kHeaderWidth), height());
+}
+
+void TimelineRowWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+void TimelineRowWindow::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape do nothing in a row (they neither confirm nor close it).
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+      event->accept();
+      return;
+    default:
+      QWidget::keyPressEvent(event);
+  }
+}
+
+bool TimelineRowWindow::DeliverMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  const auto flags = static_cast<uint32_t>(wParam);
+  const int x = ui::LParamX(lParam);
+  const int y = ui::LParamY(lParam);
+  switch (message) {
+    case ui::msg::kLButtonDown:
+      m_row.OnLButtonDown(flags, x, y);
+      return true;
+    case ui::msg::kLButtonUp:
+      m_row.OnLButtonUp(flags, x, y);
+      return true;
+    case ui::msg::kRButtonDown:
+      m_row.OnRButtonDown(flags, x, y);
+      return true;
+    case ui::msg::kMouseMove:
+      m_row.OnMouseMove(flags, x, y);
+      return true;
+    case ui::msg::kMouseLeave:
+      m_row.OnMouseLeave();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TimelineRowWindow::event(QEvent* event) {
+  if (event->type() == ui::WindowMessageEvent::Type()) {
+    auto* message = static_cast<ui::WindowMessageEvent*>(event);
+    if (message->Message() == ui::msg::kMouseActivate) {
+      // A press that activates the window gives the row the keyboard focus.
+      setFocus(Qt::MouseFocusReason);
+      return true;
+    }
+    if (DeliverMouseMessage(message->Message(), message->WParam(), message->LParam())) return true;
+  }
+  return QWidget::event(event);
+}
+
+void TimelineRowWindow::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  const QPoint p = event->position().toPoint();
+  const uint32_t flags = ui::KeyFlagsOf(event->buttons(), event->modifiers());
+  if (event->button() == Qt::LeftButton) {
+    DeliverMouseMessage(ui::msg::kLButtonDown, flags, ui::MakeLParam(p.x(), p.y()));
+  } else if (event->button() == Qt::RightButton) {
+    DeliverMouseMessage(ui::msg::kRButtonDown, flags, ui::MakeLParam(p.x(), p.y()));
+  }
+  event->accept();
+}
+
+void TimelineRowWindow::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const QPoint p = event->position().toPoint();
+    DeliverMouseMessage(ui::msg::kLButtonUp, ui::KeyFlagsOf(event->buttons(), event->modifiers()),
+                        ui::MakeLParam(p.x(), p.y()));
+  }
+  event->accept();
+}
+
+void TimelineRowWindow::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  DeliverMouseMessage(ui::msg::kMouseMove, ui::KeyFlagsOf(event->buttons(), event->modifiers()),
+                      ui::MakeLParam(p.x(), p.y()));
+  event->accept();
+}
+
+}  // namespace korvel::timeline_ui

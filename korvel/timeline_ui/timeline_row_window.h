@@ -1,0 +1,63 @@
+#pragma once
+// The window of one timeline row: the 162 x 43 header picture (control 1022)
+// at its left and the drawing window (control 1023) beside it, over the
+// headless row it shows. The drawing window forwards its mouse messages with x
+// moved by the header width, so the row hears of presses on either part in its
+// own coordinates. The window keeps the row's two fonts for its painting.
+#include <QFont>
+#include <QLabel>
+#include <QWidget>
+
+#include "korvel/controls/forwarding_static.h"
+#include "korvel/timeline/timeline_row.h"
+
+namespace korvel::timeline_ui {
+
+class TimelineRowWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kHeaderControlId = 1022;
+  static constexpr int kViewControlId = CCusCtrlStatic::kControlId;  // 1023
+  static constexpr int kHeaderWidth = CCusCtrlStatic::kHeaderOffsetX;  // 162
+  static constexpr int kRowHeight = 43;
+  static constexpr int kRightMargin = 16;  // the drawing window stops short of the right edge
+  static constexpr int kRowPitch = 46;     // rows of a panel stand this far apart
+
+  // The row must outlive the window.
+  explicit TimelineRowWindow(timeline::CCusCtrlTimeline& row, QWidget* parent = nullptr);
+  ~TimelineRowWindow() override;
+
+  timeline::CCusCtrlTimeline& Row() { return m_row; }
+  QLabel* HeaderPicture() const { return m_headerPicture; }
+  CCusCtrlStatic* View() const { return m_pView; }
+  const QFont& SmallFont() const { return m_smallFont; }
+  const QFont& LargeFont() const { return m_largeFont; }
+
+  // Shows a bitmap resource (red transparent) as the header picture, unless it
+  // is the one shown; a call made while one is being set is ignored.
+  void SetHeaderBitmap(int bitmapId);
+  int HeaderBitmapId() const { return m_headerBitmapId; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  void LayOut();
+  bool DeliverMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+
+  timeline::CCusCtrlTimeline& m_row;
+  QLabel* m_headerPicture = nullptr;
+  CCusCtrlStatic* m_pView = nullptr;
+  QFont m_smallFont;
+  QFont m_largeFont;
+  int m_headerBitmapId = 0;
+  bool m_headerBusy = false;
+};
+
+}  // namespace korvel::timeline_ui

@@ -216,6 +216,20 @@ TEST_F(RowTest, ItemLengthFallsBackToTheSourceLengthWhenTrimsLeaveNothing) {
   EXPECT_EQ(m_row.ContentLength(8, 2), -1);
 }
 
+TEST_F(RowTest, ScaledLengthFramesScalesTheAdjustmentOnlyForFaceLipTextAndEventItems) {
+  ASSERT_TRUE(SetEffectTableEntry(5, EffectTableEntry{0, 118, 5}));
+  ASSERT_TRUE(SetFaceTableEntry(4, ShortContentEntry{0, 240, 4, 0}));
+  Row(kKindEffect, 3);
+  DragItem* effect = Place(0, 2);
+  effect->m_ContentId = 5;
+  EXPECT_EQ(m_row.ScaledLengthFrames(effect, 2.0), (236 + 2) / 4);
+  Row(kKindFace, 0);
+  DragItem* face = Place(0, 4, kKindFace);
+  face->m_ContentId = 4;
+  EXPECT_EQ(m_row.ScaledLengthFrames(face, 0.5), (2 + 120) / 4);
+  EXPECT_EQ(m_row.ScaledLengthFrames(nullptr, 1.0), -1);
+}
+
 TEST_F(RowTest, NormalizeLineSortsAndPushesOverlappingFollowersRight) {
   Row(kKindEffect, 3);
   Place(120, 100);

@@ -128,6 +128,25 @@ struct DragItem {
   DragItem CopyForClipboard() const;
 };
 
+// An item with a key, as the clipboard, the item box and the history
+// snapshots hold them in arrays; the holder decides what the key means (the
+// clipboard keeps 0). The item is held by value, so an array of entries frees
+// every item with its attachments.
+struct DragItemEntry {
+  int32_t key = 0;
+  DragItem item;
+};
+
+// One element of the local arrays of the speed-change and slide commands: an
+// item's list index, its start and end, and a mark whose meaning those
+// commands fix. (The name differs from the record's own, which C++ reserves.)
+struct TargetItem {
+  int32_t index = 0;
+  int32_t start = 0;
+  int32_t end = 0;
+  int32_t mark = 0;
+};
+
 // The deep copy of the history, the item box and the drops: every field but
 // the list index and the track index (target keeps its own), with selected and
 // hover cleared; a camera's fade links copied without their partners; a text

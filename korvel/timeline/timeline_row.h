@@ -50,6 +50,14 @@ struct LinkPoint {
   int32_t flag = 0;
 };
 
+// The entries of a paste while it runs, as the row counts them for the track
+// index of a new item: every entry, or only those of the row's kind when they
+// come from an item-box record and the row is not an item-box row.
+struct PasteEntries {
+  bool itemBoxRecord = false;
+  const std::vector<DragItemEntry>* entries = nullptr;
+};
+
 struct RowPoint {
   int x = 0;
   int y = 0;
@@ -168,8 +176,12 @@ class CCusCtrlTimeline : public RowMouseInput {
   int HitTestTicks(int t, int margin) const;
   // The items whose span overlaps the closed range between a and b.
   std::vector<int> ItemsInRange(int a, int b) const;
-  // Where the item's track goes in the runtime list of its kind.
+  // Where the item's track goes in the runtime list of its kind: the tracks
+  // before it, and while a paste runs the pasted entries before it.
   int GetInsertIndex(const DragItem* item) const;
+  // Set by the paste for its duration (null afterwards); the entries must
+  // outlive that.
+  void SetPasteSet(const PasteEntries* paste) { m_pasteSet = paste; }
 
   // [SECTION] selection
   int SelectItemsInRange(int a, int b);
@@ -223,6 +235,7 @@ class CCusCtrlTimeline : public RowMouseInput {
   int m_rangeEnd = 0;
   int m_rangeActive = 0;
   RowPoint m_pressPoint;
+  const PasteEntries* m_pasteSet = nullptr;
   std::vector<LinkPoint> m_linkPoints;
   DragItem* m_blendFirst = nullptr;
   DragItem* m_blendSecond = nullptr;

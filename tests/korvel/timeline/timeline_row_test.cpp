@@ -145,7 +145,8 @@ TEST_F(RowTest, NoLengthOrTempoMakesAnInfiniteOrUndefinedSpeed) {
     double trimIn, trimOut;
     int tempo;
   };
-  for (const Case c : {Case{0, 0, 0, 120}, Case{-1, 0, 0, 120}, Case{100, 60, 40, 120}, Case{100, 0, 0, 0}}) {
+  for (const Case c : {Case{0, 0, 0, 120}, Case{-1, 0, 0, 120}, Case{100, 60, 40, 120}, Case{100, 0, 0, 0},
+                       Case{100, 0, 0, 5000}}) {  // a beat shorter than a frame
     m_host.tempo = c.tempo;
     DragItem* item =
         m_row.AddItem(3, 100, 0, 0, 1.0f, nullptr, nullptr, 0, {}, c.sourceLength, false, 300, c.trimIn, c.trimOut);

@@ -52,6 +52,16 @@ HRESULT SetUpFailed(const char* messageUtf8, HRESULT code, const std::filesystem
 }  // namespace
 
 HRESULT RecompressSegment(const std::filesystem::path& segment, int32_t wait) {
+  // A compression still running (a run cut short while one went on) is ended
+  // first, as a failed one: its segment stays uncompressed and no temporary
+  // file is left behind.
+  if (g_recompression.running) {
+    if (media::MediaJob* job = SharedMediaGraphSlots().job.get()) {
+      job->Cancel();
+      job->Wait();
+    }
+    EndRecompression(true);
+  }
   CreateMediaGraph(MediaGraphOwner::kMovieOutput);
   ReselectCompressors(false);
   const MovieWriterState& w = SharedMovieWriterState();

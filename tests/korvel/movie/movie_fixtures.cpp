@@ -35,7 +35,7 @@ std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "
 }  // namespace
 
 bool WriteSegment(const std::filesystem::path& path, int first, int frames, int fps, int width, int height,
-                  bool textured) {
+                  bool textured, int firstPosition) {
   AVFormatContext* out = nullptr;
   if (avformat_alloc_output_context2(&out, nullptr, "avi", path.c_str()) < 0) return false;
   AVStream* st = avformat_new_stream(out, nullptr);
@@ -52,6 +52,15 @@ bool WriteSegment(const std::filesystem::path& path, int first, int frames, int 
   bool ok = avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, &options) >= 0;
   av_dict_free(&options);
   const int pitch = (width * 3 + 3) & ~3;
+  for (int p = 0; ok && p < firstPosition; ++p) {
+    // An empty chunk: a position without a picture.
+    AVPacket* packet = av_packet_alloc();
+    packet->pts = packet->dts = p;
+    packet->duration = 1;
+    packet->stream_index = 0;
+    ok = av_interleaved_write_frame(out, packet) >= 0;
+    av_packet_free(&packet);
+  }
   for (int k = 0; ok && k < frames; ++k) {
     AVPacket* packet = av_packet_alloc();
     av_new_packet(packet, pitch * height);
@@ -68,7 +77,7 @@ bool WriteSegment(const std::filesystem::path& path, int first, int frames, int 
         row[x] = uint8_t(v ? v - pattern : pattern);
       }
     }
-    packet->pts = packet->dts = k;
+    packet->pts = packet->dts = firstPosition + k;
     packet->duration = 1;
     packet->flags |= AV_PKT_FLAG_KEY;
     packet->stream_index = 0;

@@ -16,8 +16,10 @@ inline constexpr int kHeight = 64;
 // Writes frames pictures at fps; frame k shows the index first + k as eight
 // dark or light bands, the highest bit at the top. Textured bands carry a
 // moving pattern (for the benchmarks: flat pictures encode unusually fast).
+// Frames go to stream positions from firstPosition on, after empty chunks
+// (as a writer that left position 0 without a picture made them).
 bool WriteSegment(const std::filesystem::path& path, int first, int frames, int fps, int width = kWidth,
-                  int height = kHeight, bool textured = false);
+                  int height = kHeight, bool textured = false, int firstPosition = 0);
 
 // A 48 kHz stereo 16-bit WAV of frames frames of quiet noise (left and right
 // different, every value distinct enough to compare), with one loud click

@@ -86,6 +86,20 @@ TEST_F(RecompressionTest, TheWaitingFormIsDoneWhenItReturnsAndDoesNotHoldTheSegm
   EXPECT_TRUE(movietest::OthersCanLock(Segment(0)));
 }
 
+TEST_F(RecompressionTest, ALastSegmentCompressedWhileTheOneBeforeStillRunsEndsThatOneCleanly) {
+  Segments({30, 10});
+  const std::string first = testsupport::ReadFileBytes(Segment(0));
+  SelectVideoCompressor("Motion JPEG");
+  ASSERT_EQ(RecompressSegment(Segment(0), 0), S_OK);
+  ASSERT_EQ(PauseMediaGraph(), S_OK);
+  ASSERT_EQ(RecompressSegment(Segment(1), 1), S_OK);
+  EXPECT_FALSE(std::filesystem::exists(Temporary(Segment(0))));
+  EXPECT_EQ(testsupport::ReadFileBytes(Segment(0)), first);
+  EXPECT_FALSE(movietest::OthersCanLock(Segment(0)));
+  EXPECT_EQ(ProbeStream(Segment(1), "v:0", "codec_name"), "mjpeg");
+  EXPECT_EQ(PollSegmentRecompression(), S_OK);
+}
+
 TEST_F(RecompressionTest, ASegmentThatCannotBeReadShowsTheSourceMessageAndIsLeftAlone) {
   testsupport::WriteFileBytes(Segment(0), "broken");
   SelectVideoCompressor("Motion JPEG");

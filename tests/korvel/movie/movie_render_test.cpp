@@ -220,6 +220,21 @@ TEST_F(RenderTest, ASegmentClaimingMoreFramesThanItHoldsDoesNotStretchTheSound) 
   EXPECT_NEAR(double(DecodedAudio(Output(), 0).size() / 2), 6 * 1600.0, 1024.0);
 }
 
+TEST_F(RenderTest, SegmentsWithAnEmptyFirstPositionAddNoBlankOrRepeatedFrame) {
+  // Segments from a writer that left stream position 0 empty.
+  ASSERT_TRUE(movietest::WriteSegment(Segment(0), 0, 5, 30, movietest::kWidth, movietest::kHeight, false, 1));
+  ASSERT_TRUE(movietest::WriteSegment(Segment(1), 5, 5, 30, movietest::kWidth, movietest::kHeight, false, 1));
+  SharedMovieWriterState().segmentIndex = 1;
+  const auto wav = m_dir.Path() / "a.wav";
+  ASSERT_TRUE(movietest::WriteWav(wav, movietest::ClickTrack(kRate, 100), kRate));
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(AddMovieAudio(wav, 0, 0, 0), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(DecodedFrameIndexes(Output()), Iota(10));
+  EXPECT_NEAR(double(DecodedAudio(Output(), 0).size() / 2), 10 * 1600.0, 1024.0);
+}
+
 TEST_F(RenderTest, ReleasingARunningRenderStopsItAndDeletesTheSegments) {
   Segments({30, 30});
   ASSERT_EQ(BuildMovieTimeline(), S_OK);

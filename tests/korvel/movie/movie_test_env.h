@@ -57,12 +57,17 @@ class MovieTest : public ::testing::Test {
   const std::filesystem::path& Output() const { return korvel::movie::SharedMovieWriterState().finalPath; }
 
   // Polls the render until it is no longer running; its last code.
+  // The progress never goes back and never passes the length.
   int32_t PollToEnd() {
     int32_t code = 4;
+    int32_t last = 0;
     for (int i = 0; i < 1200 && code == 4; ++i) {
       code = korvel::movie::PollMovieRender();
       if (code == 4) {
-        EXPECT_LE(korvel::movie::GetMovieRenderSeconds(), korvel::movie::GetMovieDurationSeconds());
+        const int32_t at = korvel::movie::GetMovieRenderSeconds();
+        EXPECT_GE(at, last);
+        EXPECT_LE(at, korvel::movie::GetMovieDurationSeconds());
+        last = at;
       }
     }
     return code;

@@ -98,6 +98,8 @@ HRESULT StartMovieRender() {
   if (w.stage == kStageFailed) return S_OK;
   if (w.stage != kStageAssembling || !g_timeline.built) return E_FAIL;
   MediaGraphSlots& s = SharedMediaGraphSlots();
+  // A render started before is ended before its file is opened again.
+  s.job.reset();
   ReselectCompressors(true);
   media::MovieAssemblySpec spec;
   spec.segments = g_timeline.segments;

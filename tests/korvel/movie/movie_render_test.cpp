@@ -158,6 +158,19 @@ TEST_F(RenderTest, AnOutputFolderThatIsGoneIsReportedAsAccessDenied) {
   EXPECT_EQ(SharedMovieWriterState().stage, kStageAssembling);
 }
 
+TEST_F(RenderTest, AnOutputFolderRemovedDuringTheRenderEndsItInStageSeven) {
+  Segments({30, 30});
+  std::filesystem::create_directories(m_dir.Path() / "out");
+  SharedMovieWriterState().finalPath = m_dir.Path() / "out" / "dance.avi";
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PauseMediaGraph(), S_OK);
+  std::filesystem::remove_all(m_dir.Path() / "out");
+  ASSERT_EQ(ResumeMediaGraph(), S_OK);
+  EXPECT_EQ(PollToEnd(), kStageFailed);
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
+}
+
 TEST_F(RenderTest, ASegmentThatCannotBeReadFailsTheBuildSoThatThePollReportsIt) {
   Segments({4, 4});
   testsupport::WriteFileBytes(Segment(1), "not a movie");

@@ -1,9 +1,10 @@
-// The character editor's editing screen: a fixed 1024 x 768 layer of engine
-// sprites over the 3D view of the character. Every button, panel and cell is
-// an element of one table, drawn by the sprite of its id from a rectangle of a
-// sheet bitmap; mouse positions are resolved through 16-bit hit masks whose
-// pixels hold the id under them. A module of plain functions over the one
-// screen state of the process; the window's thread only.
+// The editing screen of the character and costume editors: a fixed 1024 x 768
+// layer of engine sprites over the 3D view of the character. Every button,
+// panel and cell is an element of one table, drawn by the sprite of its id
+// from a rectangle of a sheet bitmap; mouse positions are resolved through hit
+// masks whose pixels hold the id under them. Which tables, sheets and masks
+// the screen has comes from the editor's ScreenDescription. A module of plain
+// functions over the one screen state of the process; the window's thread only.
 #pragma once
 
 #include <array>
@@ -11,8 +12,9 @@
 #include <memory>
 #include <vector>
 
-#include "pindle/screen/part_list.h"
 #include "engine/util/bmp_image.h"
+#include "pindle/screen/part_list.h"
+#include "pindle/screen/screen_description.h"
 #include "pindle/screen/screen_element.h"
 #include "pindle/screen/screen_limits.h"
 #include "pindle/screen/ui_hit_mask.h"
@@ -29,6 +31,7 @@ struct RegisteredCell {
   int x = 0, y = 0, w = 0, h = 0;
   bool inUse = false;
 };
+// The character editor's count of remembered engine cells.
 inline constexpr int kRegisteredCellCount = kColourMarkCellBase + kListCategoryCount * kColourMarksPerCategory;
 
 // The images of one part: its thumbnail and up to ten colour-variation pictures.
@@ -38,8 +41,9 @@ struct PartImages {
 };
 
 struct EditScreenState {
-  ElementTable elements{};
-  ElementTable backup{};  // the initial table, copied back by a restore start-up
+  const ScreenDescription* description = nullptr;
+  std::vector<ScreenElement> elements;  // the description's records
+  std::vector<ScreenElement> backup;    // the initial table, copied back by a restore start-up
 
   int page = -1;          // -1 start, 0 body, 1 face, 2 hair
   int bodySubpage = 0;    // 0..5
@@ -55,16 +59,19 @@ struct EditScreenState {
   int scrollable = 0, canScrollUp = 0, canScrollDown = 0;
   int presetFirstRow = 0, specialFirstRow = 0;
 
+  // The character editor's sheets; the costume editor keeps its one sheet
+  // ("data/ui/01b.bmp") in imageA, which holds the hit shapes in both.
   CBmpImage imageA;  // sheet "data/ui/01a.bmp": cells 0..158, hit shapes, swatch colours
   CBmpImage imageB;  // sheet "data/ui/03a.bmp": cells 159..235, skin swatch colours
   CBmpImage imageC;  // sheet "data/ui/04a.bmp": cells 236..280
   CBmpImage imageW;  // "data/ui/Windmask.bmp": alpha of every thumbnail
-  std::array<std::unique_ptr<CBmpImage>, kElementCount> elementMasks;
+  std::vector<std::unique_ptr<CBmpImage>> elementMasks;  // one per element id
 
-  std::array<UiHitMask, kHitLayerCount> layers;
+  std::vector<UiHitMask> layers;          // 16-bit layers (character editor)
+  std::vector<UiByteHitMask> byteLayers;  // one-byte layers (costume editor)
   UiHitMask swatchMask;
 
-  std::array<RegisteredCell, kRegisteredCellCount> cells;
+  std::vector<RegisteredCell> cells;
   // Thumbnail images by category x 1000 + part, made on first use.
   std::vector<std::unique_ptr<PartImages>> partImages;
   int thumbnailFileReads = 0;  // data files read for thumbnails (loaded once per run)
@@ -77,8 +84,9 @@ struct EditScreenState {
 namespace EditScreen {
 
 // Creates / destroys the screen state (the program does it once, before and
-// after everything else). Init copies the initial table and keeps its backup.
-void Init();
+// after everything else). Init copies the description's initial table and
+// keeps its backup; the description must outlive the state.
+void Init(const ScreenDescription& description = PindleScreenDescription());
 void Shutdown();
 // The screen state; Init must have run.
 EditScreenState& State();
@@ -96,16 +104,21 @@ void SetPageShower(void (*showPage)(int page));
 // on the start screen. False when a sheet is missing or unreadable or the
 // element table is broken; what was set up before stays.
 bool LoadUiSheets(int flags);
-// Allocates the twelve hit layers and the swatch mask and paints the element
-// shapes of every layer.
+// Allocates the hit layers and paints the element shapes of every layer (the
+// character editor also allocates its swatch mask).
 void BuildLayout();
+// The description the state was made with.
+const ScreenDescription& Description();
 
-// Element id (0..319), swatch (321..1184), 320 for the 3D view or -1 for nothing.
+// Element id (0..319 / 0..326), swatch (321..1184, character editor), the
+// background sprite's number (320 / 327) for the 3D view, or -1 for nothing.
 int HitTest(int x, int y);
+// The value of a layer at (x, y), whichever its kind; 0 outside.
+int LayerValue(int layer, int x, int y);
 // 512 - absX(element 5) / 2: how far the view moves its 3D picture.
 float GetViewShift();
 
-// [SECTION] Element operations (ids above 319 do nothing)
+// [SECTION] Element operations (ids the description does not have do nothing)
 
 void SetElementState(int id, int state);
 int GetElementState(int id);
@@ -114,6 +127,8 @@ int FindElement(int id);
 int FindCell(int number);
 bool ComputeElementPosition(int id);
 void SetElementCells(int id, int c1, int c2, int c3);
+// The four cells of states 1..4; initialCell becomes -1.
+void SetElementCells(int id, int c1, int c2, int c3, int c4);
 struct ElementRect {
   int x, y, w, h;
 };

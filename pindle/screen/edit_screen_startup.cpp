@@ -52,10 +52,11 @@ bool LoadSheet(const char* path, int slot, ScreenTextureFormat format, CBmpImage
 // the first record whose parent is not a lower, existing id.
 bool PlaceElements() {
   EditScreenState& s = State();
-  for (int i = 0; i < kElementTableRecords; ++i) {
+  const ScreenDescription& d = *s.description;
+  for (size_t i = 0; i < s.elements.size(); ++i) {
     ScreenElement& e = s.elements[i];
-    if (e.id == kSentinelId) return true;
-    if (e.id < 0 || e.id >= kElementCount) return false;
+    if (e.id == d.elementCount) return true;
+    if (e.id < 0 || e.id >= d.elementCount) return false;
     if (e.parent == -1) {
       e.absX = e.x;
       e.absY = e.y;
@@ -71,47 +72,43 @@ bool PlaceElements() {
     // The hit shape is cut from sheet A at the state-1 cell's rectangle,
     // whichever sheet that cell is drawn from.
     const int c = FindCell(e.cell[0]);
-    s.elementMasks[i] = c < 0 ? nullptr
-                              : s.imageA.CreateSubImage(kUiCells[c].x, kUiCells[c].y, kUiCells[c].w, kUiCells[c].h);
+    const UiCell* cells = d.cells;
+    s.elementMasks[e.id] =
+        c < 0 ? nullptr : s.imageA.CreateSubImage(cells[c].x, cells[c].y, cells[c].w, cells[c].h);
   }
-  return false;  // no sentinel
+  return false;  // no closing record
 }
 
 }  // namespace
 
 bool LoadUiSheets(int flags) {
   EditScreenState& s = State();
+  const ScreenDescription& d = *s.description;
   if (flags & kLoadUiRestore) {
     s.elements = s.backup;
   } else {
     s.page = -1;
-    s.bodySubpage = 0;
-    s.faceTab = 0;
-    s.hairTab = 0;
+    if (d.resetPages) d.resetPages();
   }
   const int slot = s.slot;
 
-  if (!LoadSheet("data/ui/01a.bmp", kSheetATextureSlot, ScreenTextureFormat::kA8R8G8B8, &s.imageA)) return false;
-  if (!LoadSheet("data/ui/03a.bmp", kSheetBTextureSlot, ScreenTextureFormat::kA8R8G8B8, &s.imageB)) return false;
-  if (!LoadSheet("data/ui/04a.bmp", kSheetCTextureSlot, ScreenTextureFormat::kA8R8G8B8, &s.imageC)) return false;
-  if (!LoadSheet("data/ui/02a.bmp", kBackgroundTextureSlot, ScreenTextureFormat::kR8G8B8, nullptr)) return false;
-  if (!LoadSheet("data/ui/Windmask.bmp", -1, ScreenTextureFormat::kA8R8G8B8, &s.imageW)) return false;
+  for (int i = 0; i < d.sheetCount; ++i) {
+    const ScreenSheet& sheet = d.sheets[i];
+    if (!LoadSheet(sheet.path, sheet.textureSlot, sheet.format, sheet.image ? &(s.*sheet.image) : nullptr))
+      return false;
+  }
 
-  RegisterCell(kBackgroundCell, kBackgroundTextureSlot, 0, 0, kScreenWidth, kScreenHeight);
-  Graphics().SetSprite(kBackgroundSprite, kBackgroundSpriteKind, 0, 0, kSpriteDepth, kBackgroundCell);
-  Graphics().SetSpriteDirectDraw(kBackgroundSprite);
-  for (int i = 0; i < kUiCellCount; ++i) {
-    const UiCell& c = kUiCells[i];
+  RegisterCell(d.backgroundCell, d.backgroundTextureSlot, 0, 0, kScreenWidth, kScreenHeight);
+  Graphics().SetSprite(d.backgroundSprite, kBackgroundSpriteKind, 0, 0, kSpriteDepth, d.backgroundCell);
+  Graphics().SetSpriteDirectDraw(d.backgroundSprite);
+  for (int i = 0; i < d.cellCount; ++i) {
+    const UiCell& c = d.cells[i];
     RegisterCell(c.number, c.sheet, c.x, c.y, c.w, c.h);
   }
   if (!PlaceElements()) return false;
 
-  BuildSwatches();
-  BuildLayout();
-  RebuildFacePartLists(slot);
-  RebuildCostumePartLists(slot);
-
-  for (int id : {5, 0, 1, 2, 4, 3}) SetElementState(id, 1);
+  if (d.afterElementsPlaced) d.afterElementsPlaced(slot);
+  if (d.showStartElements) d.showStartElements();
   if (s.page == -1) {
     s.currentLayer = 0;
   } else if (s.showPage) {

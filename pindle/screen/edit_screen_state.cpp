@@ -1,4 +1,5 @@
 // The screen state and the operations on single elements, cells and the hit test.
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -16,12 +17,23 @@ NullScreenGraphics g_nullGraphics;
 
 namespace EditScreen {
 
-void Init() {
+void Init(const ScreenDescription& d) {
   g_state = std::make_unique<EditScreenState>();
-  g_state->elements = InitialElementTable();
-  g_state->backup = g_state->elements;
-  g_state->partImages.resize(static_cast<size_t>(kListCategoryCount) * kListPartNumbers);
+  EditScreenState& s = *g_state;
+  s.description = &d;
+  s.elements.assign(d.elements, d.elements + d.elementRecords);
+  s.backup = s.elements;
+  s.elementMasks.resize(static_cast<size_t>(d.elementCount));
+  if (d.maskKind == HitMaskKind::kByte) {
+    s.byteLayers.resize(static_cast<size_t>(d.hitLayerCount));
+  } else {
+    s.layers.resize(static_cast<size_t>(d.hitLayerCount));
+  }
+  s.cells.resize(static_cast<size_t>(d.registeredCellCount));
+  s.partImages.resize(static_cast<size_t>(kListCategoryCount) * kListPartNumbers);
 }
+
+const ScreenDescription& Description() { return *State().description; }
 
 void Shutdown() { g_state.reset(); }
 
@@ -42,17 +54,19 @@ ScreenGraphics& Graphics() {
 // [SECTION] Elements
 
 int FindElement(int id) {
-  if (id < 0 || id >= kElementCount) return -1;
-  const ElementTable& t = State().elements;
-  for (int i = 0; i < kElementCount; ++i)
-    if (t[i].id == id) return i;
+  const EditScreenState& s = State();
+  const int count = std::min<int>(s.description->elementCount, static_cast<int>(s.elements.size()));
+  if (id < 0 || id >= count) return -1;
+  for (int i = 0; i < count; ++i)
+    if (s.elements[i].id == id) return i;
   return -1;
 }
 
 int FindCell(int number) {
-  if (number < 0 || number >= kUiCellCount) return -1;
-  for (int i = 0; i < kUiCellCount; ++i)
-    if (kUiCells[i].number == number) return i;
+  const ScreenDescription& d = Description();
+  if (number < 0 || number >= d.cellCount) return -1;
+  for (int i = 0; i < d.cellCount; ++i)
+    if (d.cells[i].number == number) return i;
   return -1;
 }
 
@@ -96,13 +110,15 @@ bool ComputeElementPosition(int id) {
   return true;
 }
 
-void SetElementCells(int id, int c1, int c2, int c3) {
+void SetElementCells(int id, int c1, int c2, int c3) { SetElementCells(id, c1, c2, c3, -1); }
+
+void SetElementCells(int id, int c1, int c2, int c3, int c4) {
   ScreenElement* e = Element(id);
   if (!e) return;
   e->cell[0] = c1;
   e->cell[1] = c2;
   e->cell[2] = c3;
-  e->cell[3] = -1;
+  e->cell[3] = c4;
   e->initialCell = -1;
 }
 
@@ -114,17 +130,41 @@ ElementRect GetElementRect(int id) {
   return {e->absX, e->absY, c->w, c->h};
 }
 
+namespace {
+
+bool LayerExists(int layer) { return layer >= 0 && layer < Description().hitLayerCount; }
+
+}  // namespace
+
 void PaintElementMask(int layer, int id) {
-  if (layer < 0 || layer >= kHitLayerCount) return;
+  if (!LayerExists(layer)) return;
+  EditScreenState& s = State();
   const int i = FindElement(id);
-  if (i < 0 || !State().elementMasks[i]) return;
-  const ScreenElement& e = State().elements[i];
-  State().layers[layer].Paint(static_cast<uint16_t>(id + 1), *State().elementMasks[i], e.absX, e.absY);
+  if (i < 0 || !s.elementMasks[id]) return;
+  const ScreenElement& e = s.elements[i];
+  // The value is the id plus one; a byte layer keeps its low byte.
+  if (s.description->maskKind == HitMaskKind::kByte) {
+    s.byteLayers[layer].Paint(static_cast<uint8_t>(id + 1), *s.elementMasks[id], e.absX, e.absY);
+  } else {
+    s.layers[layer].Paint(static_cast<uint16_t>(id + 1), *s.elementMasks[id], e.absX, e.absY);
+  }
 }
 
 void PaintElementRect(int layer, int id, int h, int x, int y, int w) {
-  if (layer < 0 || layer >= kHitLayerCount || FindElement(id) < 0 || w == 0 || h == 0) return;
-  State().layers[layer].PaintRect(static_cast<uint16_t>(id + 1), x, y, w, h);
+  if (!LayerExists(layer) || FindElement(id) < 0 || w == 0 || h == 0) return;
+  EditScreenState& s = State();
+  if (s.description->maskKind == HitMaskKind::kByte) {
+    s.byteLayers[layer].PaintRect(static_cast<uint8_t>(id + 1), x, y, w, h);
+  } else {
+    s.layers[layer].PaintRect(static_cast<uint16_t>(id + 1), x, y, w, h);
+  }
+}
+
+int LayerValue(int layer, int x, int y) {
+  if (!LayerExists(layer)) return 0;
+  const EditScreenState& s = State();
+  return s.description->maskKind == HitMaskKind::kByte ? s.byteLayers[layer].ValueAt(x, y)
+                                                       : s.layers[layer].ValueAt(x, y);
 }
 
 void SetScrollThumbPosition(int x, int y) { Graphics().SetSpritePosition(33, x, y); }
@@ -132,14 +172,23 @@ void SetScrollThumbPosition(int x, int y) { Graphics().SetSpritePosition(33, x, 
 // [SECTION] Cells
 
 void RegisterCell(int cell, int textureSlot, int x, int y, int w, int h) {
-  if (cell < 0 || cell >= kRegisteredCellCount) return;
+  if (cell < 0 || cell >= static_cast<int>(State().cells.size())) return;
   State().cells[cell] = {textureSlot, x, y, w, h, true};
   Graphics().SetSpriteCell(cell, textureSlot, x, y, w, h);
 }
 
 const RegisteredCell* GetRegisteredCell(int cell) {
-  if (cell < 0 || cell >= kRegisteredCellCount) return nullptr;
+  if (cell < 0 || cell >= static_cast<int>(State().cells.size())) return nullptr;
   return &State().cells[cell];
+}
+
+// [SECTION] Hit layers
+
+void BuildLayout() {
+  EditScreenState& s = State();
+  for (UiHitMask& layer : s.layers) layer.Allocate(kScreenWidth, kScreenHeight);
+  for (UiByteHitMask& layer : s.byteLayers) layer.Allocate(kScreenWidth, kScreenHeight);
+  if (s.description->paintLayers) s.description->paintLayers();
 }
 
 // [SECTION] Hit test
@@ -148,12 +197,22 @@ int HitTest(int x, int y) {
   const EditScreenState& s = State();
   const uint16_t swatch = s.swatchMask.ValueAt(x, y);
   if (swatch != 0 && swatch != kMaskBlocked) return swatch + kSwatchHitBase;
-  if (s.currentLayer < 0 || s.currentLayer >= kHitLayerCount) return kHitNothing;
-  const UiHitMask& layer = s.layers[s.currentLayer];
-  if (!layer.HasMask() || !layer.Inside(x, y)) return kHitNothing;
-  const uint16_t v = layer.ValueAt(x, y);
-  if (v == 0) return kHitBackground;
-  if (v == kMaskBlocked) return kHitNothing;
+  const ScreenDescription& d = *s.description;
+  if (!LayerExists(s.currentLayer)) return kHitNothing;
+  int v = 0, blocked = 0;
+  if (d.maskKind == HitMaskKind::kByte) {
+    const UiByteHitMask& layer = s.byteLayers[s.currentLayer];
+    if (!layer.HasMask() || !layer.Inside(x, y)) return kHitNothing;
+    v = layer.ValueAt(x, y);
+    blocked = UiByteHitMask::kBlocked;
+  } else {
+    const UiHitMask& layer = s.layers[s.currentLayer];
+    if (!layer.HasMask() || !layer.Inside(x, y)) return kHitNothing;
+    v = layer.ValueAt(x, y);
+    blocked = UiHitMask::kBlocked;
+  }
+  if (v == 0) return d.backgroundSprite;
+  if (v == blocked) return kHitNothing;
   return v - 1;
 }
 

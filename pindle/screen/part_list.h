@@ -53,6 +53,9 @@ struct PartList {
   int category = 0;
   int columns = kListColumns;
   int texture = 0;                     // engine texture slot of the canvas = the category
+  // How many accessories of the category can be worn together (0..5; 1 below
+  // the accessory categories), counted when the list is built.
+  int accessoryLimit = 0;
 };
 
 // The entry every position without an entry gives.
@@ -61,6 +64,11 @@ PartListEntry DefaultPartEntry(int slot, int category);
 // Rebuilds one list from the parts database (see part_list_build.cpp); false,
 // list left empty, for a slot outside 0..2 or a category outside 3..32.
 bool BuildPartList(PartList& list, int slot, int category, bool loadThumbnails);
+// The accessory limit of a built list: entries without part category bits
+// count one each, single bits one per distinct bit, and an entry with several
+// bits one when it shares none with those taken before; dependent entries
+// count only when their group has a satisfied variant. At most 5.
+int ComputeAccessoryLimit(const PartList& list);
 // Empties the entries and resets all 1000 groups.
 void ResetRequirementGroups(PartList& list);
 PartListEntry GetPartListEntry(const PartList& list, int n);

@@ -1,6 +1,7 @@
 // Building a part list from the parts database: which parts are offered for
 // the character, one entry per dependent-accessory group, and their order.
 #include <algorithm>
+#include <bit>
 
 #include "engine/character/character_slots.h"
 #include "engine/character/part_record.h"
@@ -23,6 +24,8 @@ constexpr int kAttrDependedCategory = 3; // (80)
 constexpr int kAttrCategoryBits = 5;     // part-category value (88)
 constexpr int kAttrCharacter = 6;        // character category (92)
 constexpr int kAttrGroup = 23;           // requirement group number (1824)
+constexpr int kAttrCostumeEditorHidden = 24;  // not offered by the costume editor (1828)
+constexpr int kMaxAccessoryLimit = 5;
 
 bool IsAccessory(int category) { return category >= kFirstAccessoryCategory && category <= kLastAccessoryCategory; }
 
@@ -70,6 +73,8 @@ bool BuildPartList(PartList& list, int slot, int category, bool loadThumbnails) 
   for (int part = 0; part < kListPartNumbers; ++part) {
     const PartRecord* r = PresentRecord(category, part);
     if (!r) continue;
+    if (EditScreen::Description().hideCostumeEditorParts && GetPartAttribute(r, kAttrCostumeEditorHidden) != 0)
+      continue;
     if (loadThumbnails) EditScreen::LoadPartThumbnail(slot, category, part);
     PartListEntry e{};
     e.valid = 1;
@@ -132,6 +137,7 @@ bool BuildPartList(PartList& list, int slot, int category, bool loadThumbnails) 
     }
   }
 
+  list.accessoryLimit = ComputeAccessoryLimit(list);
   // Stable sorts: the last decides first, the earlier ones order its ties.
   auto& v = list.entries;
   std::stable_sort(v.begin(), v.end(), [](const auto& a, const auto& b) { return a.priority > b.priority; });
@@ -143,6 +149,30 @@ bool BuildPartList(PartList& list, int slot, int category, bool loadThumbnails) 
                      [](const auto& a, const auto& b) { return SatisfiedKey(a) > SatisfiedKey(b); });
   }
   return true;
+}
+
+int ComputeAccessoryLimit(const PartList& list) {
+  if (list.category < kFirstAccessoryCategory) return 1;
+  auto counts = [&](const PartListEntry& e) {
+    if (e.group == 0) return true;
+    return e.group > 0 && e.group < kRequirementGroups && list.groups[e.group].satisfied >= 0;
+  };
+  auto bitCount = [](int32_t bits) { return std::popcount(static_cast<uint32_t>(bits)); };
+  int n = 0;
+  uint32_t taken = 0;
+  for (const PartListEntry& e : list.entries) {
+    if (!counts(e)) continue;
+    if (e.partCategoryBits == 0) ++n;
+    if (bitCount(e.partCategoryBits) == 1) taken |= static_cast<uint32_t>(e.partCategoryBits);
+  }
+  n += std::popcount(taken);
+  for (const PartListEntry& e : list.entries) {
+    const uint32_t bits = static_cast<uint32_t>(e.partCategoryBits);
+    if (!counts(e) || bitCount(e.partCategoryBits) < 2 || (bits & taken) != 0) continue;
+    taken |= bits;
+    ++n;
+  }
+  return std::min(n, kMaxAccessoryLimit);
 }
 
 PartListEntry GetPartListEntry(const PartList& list, int n) {

@@ -6,6 +6,7 @@
 #include "pindle/screen/edit_screen.h"
 #include "pindle/screen/part_list.h"
 #include "pindle/screen/screen_graphics.h"
+#include "pindle/screen/screen_description.h"
 #include "pindle/screen/ui_cell_table.h"
 
 namespace {
@@ -62,19 +63,27 @@ int ScrollPartList(PartList& list, int row) {
         for (int x = 0; x < kThumbnailWidth; ++x) list.canvas.SetPixel(CanvasCellX(k) + x, CanvasCellY(k) + y, 0);
     }
   }
+  const ScreenDescription& d = EditScreen::Description();
+  if (d.decorateCanvas) d.decorateCanvas(list);
   EditScreen::Graphics().CreateTextureFromMemory(list.texture, list.canvas.FileImage(),
                                                  static_cast<size_t>(list.canvas.FileImageSize()),
                                                  ScreenTextureFormat::kA8R8G8B8, kCanvasSize, kCanvasSize);
   for (int k = 0; k < kListVisibleCells; ++k)
-    EditScreen::RegisterCell(kListCellBase + kListCellsPerCategory * list.category + k, list.texture, CanvasCellX(k),
+    EditScreen::RegisterCell(d.listCellBase + kListCellsPerCategory * list.category + k, list.texture, CanvasCellX(k),
                              CanvasCellY(k), kThumbnailWidth, kThumbnailHeight);
   for (int i = 0; i < kColourMarksPerCategory; ++i)
-    EditScreen::RegisterCell(kColourMarkCellBase + kColourMarksPerCategory * list.category + i, list.texture,
-                             kColourMarkX, kColourMarkStepY * i, kColourMarkWidth, kColourMarkHeight);
+    EditScreen::RegisterCell(d.colourMarkCellBase + kColourMarksPerCategory * list.category + i, list.texture,
+                             d.colourMarkX, d.colourMarkY + kColourMarkStepY * i, kColourMarkWidth,
+                             kColourMarkHeight);
   return list.firstRow;
 }
 
 void RefreshPartCells(PartList& list) {
+  const ScreenDescription& d = EditScreen::Description();
+  if (d.refreshCells) {
+    d.refreshCells(list);
+    return;
+  }
   for (int k = 0; k < kListVisibleCells; ++k) {
     const PartListEntry e = GetPagePartEntry(list, k);
     const int cellElement = kFirstThumbnailElement + k;
@@ -84,7 +93,7 @@ void RefreshPartCells(PartList& list) {
       EditScreen::SetElementState(kFirstHoverFrame + k, 0);
       continue;
     }
-    const int cell = kListCellBase + kListCellsPerCategory * list.category + k;
+    const int cell = d.listCellBase + kListCellsPerCategory * list.category + k;
     EditScreen::SetElementCells(cellElement, cell, cell, cell);
     EditScreen::SetElementState(cellElement, 1);
     EditScreen::SetElementState(kFirstWornFrame + k, e.worn ? 1 : 0);
@@ -125,7 +134,8 @@ void RebuildAllPartLists(int slot) {
 // [SECTION] Scroll bar
 
 ScrollThumbGeometry GetScrollThumbGeometry(int firstRow, int rows, int visibleRows) {
-  const int track = kUiCells[kThumbCell].h, width = kUiCells[kThumbCell].w;
+  const UiCell& thumb = EditScreen::Description().cells[kThumbCell];
+  const int track = thumb.h, width = thumb.w;
   int top = 0, length = 0;
   if (rows > 0) {
     top = firstRow * track / rows;
@@ -156,7 +166,7 @@ int ConfigureScrollBar(int visibleRows, int firstRow, int rows) {
     s.scrollable = s.canScrollUp = s.canScrollDown = 0;
   }
   const ScrollThumbGeometry g = GetScrollThumbGeometry(firstRow, rows, visibleRows);
-  const UiCell& thumb = kUiCells[kThumbCell];
+  const UiCell& thumb = EditScreen::Description().cells[kThumbCell];
   EditScreen::RegisterCell(kThumbCell, thumb.sheet, thumb.x, thumb.y, g.width, g.length);
   if (ScreenElement* e = EditScreen::Element(kScrollThumb)) {
     e->absX = g.x;
@@ -169,7 +179,11 @@ int ConfigureScrollBar(int visibleRows, int firstRow, int rows) {
 }
 
 int ShowScrollBar(int rows, int firstRow, int visibleRows) {
-  const int centre = ConfigureScrollBar(visibleRows, firstRow, rows);
+  int centre = ConfigureScrollBar(visibleRows, firstRow, rows);
+  const ScrollThumbGeometry g = GetScrollThumbGeometry(firstRow, rows, visibleRows);
+  // A list that cannot scroll has a thumb the whole track long; its grip
+  // stands at the top, where the first row is, not in the middle of the track.
+  if (!EditScreen::State().scrollable) centre = g.y;
   EditScreen::SetElementState(kScrollFrame, 1);
   EditScreen::SetElementState(kScrollThumb, 1);
   EditScreen::SetElementState(kScrollGrip, 1);
@@ -179,7 +193,6 @@ int ShowScrollBar(int rows, int firstRow, int visibleRows) {
                                      grip->cell[0]);
     EditScreen::Graphics().ShowSprite(kScrollGrip);
   }
-  const ScrollThumbGeometry g = GetScrollThumbGeometry(firstRow, rows, visibleRows);
   PaintScrollAreas(g, g.y);
   return centre;
 }

@@ -76,9 +76,10 @@ int LoadPartThumbnail(int slot, int category, int part) {
   const std::string path = ThumbnailPath(name, category);
   CBmpImage& image = images->thumbnail;
   if (!ReadPicture(path, &image) && !ReadPicture(kFallbackThumbnail, &image)) return 2;
-  // The thumbnail mask gives every thumbnail its alpha (an 8-bit mask replaces
-  // only the alpha channel).
-  image.TransferAll(&State().imageW, 0, 0);
+  // The character editor's thumbnail mask gives every thumbnail its alpha (an
+  // 8-bit mask replaces only the alpha channel); the costume editor keeps the
+  // pictures as they are.
+  if (Description().maskThumbnails) image.TransferAll(&State().imageW, 0, 0);
   return 0;
 }
 

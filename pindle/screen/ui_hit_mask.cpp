@@ -1,42 +1,69 @@
 #include "pindle/screen/ui_hit_mask.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/util/bmp_image.h"
 
-void UiHitMask::Allocate(int width, int height) {
+template <typename T>
+void BasicHitMask<T>::Allocate(int width, int height) {
   m_values.clear();
+  m_backup.clear();
   m_width = m_height = 0;
   if (width <= 0 || height <= 0) return;
   m_width = width;
   m_height = height;
   m_values.assign(static_cast<size_t>(width) * height, 0);
+  if constexpr (std::is_same_v<T, uint8_t>) m_backup.assign(m_values.size(), 0);
   m_currentId = 1;
 }
 
-void UiHitMask::Clear() { std::fill(m_values.begin(), m_values.end(), uint16_t{0}); }
+template <typename T>
+void BasicHitMask<T>::Allocate(const CBmpImage& image) {
+  if (!image.HasFileImage()) {
+    Allocate(kScreenWidth, kScreenHeight);
+    return;
+  }
+  if (image.Width() <= 0 || image.Height() <= 0) return;
+  Allocate(image.Width(), image.Height());
+}
 
-bool UiHitMask::Test(int x, int y) const {
+template <typename T>
+void BasicHitMask<T>::Clear() {
+  std::fill(m_values.begin(), m_values.end(), T{0});
+}
+
+template <typename T>
+bool BasicHitMask<T>::Test(int x, int y) const {
   if (!HasMask() || !Inside(x, y)) return true;
   return ValueAt(x, y) != 0;
 }
 
-uint16_t UiHitMask::ValueAt(int x, int y) const {
+template <typename T>
+T BasicHitMask<T>::ValueAt(int x, int y) const {
   if (!HasMask() || !Inside(x, y)) return 0;
   return m_values[static_cast<size_t>(y) * m_width + x];
 }
 
-void UiHitMask::PaintRect(uint16_t value, int x, int y, int w, int h) {
+template <typename T>
+void BasicHitMask<T>::PaintRect(T value, int x, int y, int w, int h) {
   m_currentId = value;
   if (!HasMask() || w <= 0 || h <= 0) return;
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-  const int x1 = std::min<long long>(static_cast<long long>(x) + w, m_width);
-  const int y1 = std::min<long long>(static_cast<long long>(y) + h, m_height);
+  const int x1 = static_cast<int>(std::min<long long>(static_cast<long long>(x) + w, m_width));
+  const int y1 = static_cast<int>(std::min<long long>(static_cast<long long>(y) + h, m_height));
   for (int j = y0; j < y1; ++j)
     std::fill_n(m_values.begin() + static_cast<std::ptrdiff_t>(j) * m_width + x0, std::max(0, x1 - x0), value);
 }
 
-void UiHitMask::Paint(uint16_t value, const CBmpImage& shape, int x, int y) {
+template <typename T>
+void BasicHitMask<T>::PaintImageArea(T value, const CBmpImage& image, int x, int y) {
+  PaintRect(value, x, y, image.HasFileImage() ? image.Width() : 0, image.HasFileImage() ? image.Height() : 0);
+}
+
+template <typename T>
+void BasicHitMask<T>::Paint(T value, const CBmpImage& shape, int x, int y) {
+  if constexpr (std::is_same_v<T, uint8_t>) m_backup = m_values;
   m_currentId = value;
   if (!HasMask() || !shape.HasFileImage()) return;
   const int bits = shape.BitsPerPixel();
@@ -52,3 +79,6 @@ void UiHitMask::Paint(uint16_t value, const CBmpImage& shape, int x, int y) {
     }
   }
 }
+
+template class BasicHitMask<uint16_t>;
+template class BasicHitMask<uint8_t>;

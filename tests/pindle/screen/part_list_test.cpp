@@ -308,6 +308,15 @@ TEST_F(ScrollBar, ThumbLengthAndPositionFollowTheRows) {
   EXPECT_EQ(EditScreen::HitTest(943, 276), 30);  // nothing painted for the grip
 }
 
+TEST_F(ScrollBar, AListThatCannotScrollHasItsGripAtTheTopOfTheTrack) {
+  EditScreen::State().currentLayer = 2;
+  for (int rows : {1, 3, 4}) {
+    EXPECT_EQ(ShowScrollBar(rows, 0, 4), 276) << rows;
+    EXPECT_EQ(graphics.sprites[34].y, 270) << rows;  // centred on the track's top, as for an empty list
+  }
+  EXPECT_EQ(ShowScrollBar(5, 0, 4), 276 + 4 * 383 / 5 / 2);  // a list that scrolls centres it on the thumb
+}
+
 TEST_F(ScrollBar, CellsFrameWornPartsAndScrollByRows) {
   EditScreenState& s = EditScreen::State();
   PartList& faceList = s.lists[5];

@@ -70,3 +70,44 @@ TEST(UiHitMask, TestIsFalseOnlyOnAFreePixelInside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UiByteHitMask, TestsPaintsAndClipsLikeTheWideMaskInOneByte) {
+  UiByteHitMask m;
+  EXPECT_TRUE(m.Test(0, 0));  // no plane
+  CBmpImage none;
+  m.Allocate(none);           // a record without a picture: the screen's size
+  EXPECT_EQ(m.Width(), 1024);
+  EXPECT_EQ(m.Height(), 768);
+  EXPECT_EQ(m.CurrentId(), 1);
+  EXPECT_FALSE(m.Test(0, 0));
+  EXPECT_TRUE(m.Test(-1, 0));
+  EXPECT_TRUE(m.Test(1024, 0));
+
+  // The depth rules, and the value's low byte stored.
+  for (int bits : {8, 24, 32}) {
+    m.Allocate();
+    m.Paint(static_cast<uint8_t>(328 + 1), *Shape(bits), 1022, 10);  // column 2 off the screen
+    EXPECT_EQ(m.ValueAt(1022, 10), bits == 24 ? 73 : 0) << bits;
+    EXPECT_EQ(m.ValueAt(1023, 10), 73) << bits;
+  }
+  // Paint keeps the plane it overwrote; the rectangle forms ignore pixels.
+  m.Allocate();
+  m.PaintRect(9, 0, 0, 2, 2);
+  m.Paint(4, *Shape(24), 0, 0);
+  EXPECT_EQ(m.Backup()[0], 9);
+  EXPECT_EQ(m.ValueAt(0, 0), 4);
+  m.PaintImageArea(5, *Shape(8), 100, 100);
+  EXPECT_EQ(m.ValueAt(102, 102), 5);  // its 0 pixels too
+  EXPECT_EQ(m.ValueAt(103, 102), 0);
+
+  // A picture of its own size gives the plane that size.
+  CBmpImage picture;
+  picture.Create(69, 51, 32);
+  m.Allocate(picture);
+  EXPECT_EQ(m.Width(), 69);
+  EXPECT_EQ(m.Height(), 51);
+}
+
+}  // namespace

@@ -119,6 +119,21 @@ TEST_F(RenderTest, UncompressedPicturesAndASecondSoundGoInAsPlainStreams) {
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
+TEST_F(RenderTest, SettingsSavedFromTheEncodersWindowReachTheMovie) {
+  Segments({6});
+  const auto wav = m_dir.Path() / "a.wav";
+  ASSERT_TRUE(movietest::WriteWav(wav, movietest::ClickTrack(kRate, 100), kRate));
+  SelectAudioCompressor("MPEG Layer-2");
+  // What the settings window saved into the movie dialog's record.
+  m_audioState.valid = 1;
+  m_audioState.data = "b=384000\n";
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(AddMovieAudio(wav, 0, 0, 0), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(ProbeStream(Output(), "a:0", "bit_rate"), "384000");
+}
+
 TEST_F(RenderTest, AnEncoderThatRefusesTheMovieWarnsAndItsStreamGoesInUncompressed) {
   // H.264 in 4:2:0 takes only even picture sizes.
   if (!media::FindEncoder(media::EncoderKind::kVideo, "H.264 (x264)")) GTEST_SKIP() << "no x264 here";

@@ -30,10 +30,10 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 }
 
 // Frames per second of one assembly; 0 when it failed.
-double Assemble(const media::MovieAssemblySpec& spec, int frames) {
+double Assemble(const media::MovieAssemblyPlan& plan, int frames) {
   const auto start = std::chrono::steady_clock::now();
   media::MovieAssemblyStart result;
-  std::shared_ptr<media::MovieAssembly> a = media::MovieAssembly::Prepare(spec, &result);
+  std::shared_ptr<media::MovieAssembly> a = media::MovieAssembly::Prepare(plan, &result);
   if (!a) return 0;
   auto job = media::MediaJob::Start([a](media::MediaJob& j) { return a->Run(j); });
   if (job->Wait() != media::JobState::kComplete) return 0;
@@ -69,19 +69,19 @@ int main() {
     return 1;
   }
 
-  media::MovieAssemblySpec spec;
-  spec.segments = segments;
-  spec.fpsNum = kFps;
-  spec.audio = {{wav, 0, int64_t(frames) * 10000000 / kFps, 0}};
-  spec.output = dir.Path() / "movie.avi";
+  media::MovieAssemblyPlan plan;
+  plan.segments = segments;
+  plan.fpsNum = kFps;
+  plan.audio = {{wav, 0, int64_t(frames) * 10000000 / kFps, 0}};
+  plan.output = dir.Path() / "movie.avi";
   std::vector<double> intoMjpeg, intoRaw, recompress, ffmpeg;
   for (int run = 0; run < kRuns; ++run) {
-    spec.videoEncoder = {mjpeg, {}};
-    intoMjpeg.push_back(Assemble(spec, frames));
-    spec.videoEncoder = {};
-    intoRaw.push_back(Assemble(spec, frames));
+    plan.videoEncoder = {mjpeg, {}};
+    intoMjpeg.push_back(Assemble(plan, frames));
+    plan.videoEncoder = {};
+    intoRaw.push_back(Assemble(plan, frames));
 
-    media::MovieAssemblySpec one;
+    media::MovieAssemblyPlan one;
     one.segments = {segments[0]};
     one.fpsNum = kFps;
     one.videoEncoder = {mjpeg, {}};

@@ -65,15 +65,15 @@ HRESULT RecompressSegment(const std::filesystem::path& segment, int32_t wait) {
   CreateMediaGraph(MediaGraphOwner::kMovieOutput);
   ReselectCompressors(false);
   const MovieWriterState& w = SharedMovieWriterState();
-  media::MovieAssemblySpec spec;
-  spec.segments = {segment};
-  FrameRateFraction(w.frameRate, &spec.fpsNum, &spec.fpsDen);
-  spec.videoEncoder = ChosenEncoder(0);
-  spec.uncompressedWhenRefused = false;
-  spec.output = TemporaryName(segment);
+  media::MovieAssemblyPlan plan;
+  plan.segments = {segment};
+  FrameRateFraction(w.frameRate, &plan.fpsNum, &plan.fpsDen);
+  plan.videoEncoder = ChosenEncoder(0);
+  plan.uncompressedWhenRefused = false;
+  plan.output = TemporaryName(segment);
 
   media::MovieAssemblyStart start;
-  std::shared_ptr<media::MovieAssembly> assembly = media::MovieAssembly::Prepare(spec, &start);
+  std::shared_ptr<media::MovieAssembly> assembly = media::MovieAssembly::Prepare(plan, &start);
   switch (start.error) {
     case media::MovieAssemblyError::kNone: break;
     case media::MovieAssemblyError::kOutOfMemory: return SetUpFailed("sys:グラフビルダの作成に失敗", E_OUTOFMEMORY, segment);
@@ -82,7 +82,7 @@ HRESULT RecompressSegment(const std::filesystem::path& segment, int32_t wait) {
     default: return SetUpFailed("sys:レンダーストリーム失敗", E_FAIL, segment);
   }
   g_recompression.segment = segment;
-  g_recompression.temporary = spec.output;
+  g_recompression.temporary = plan.output;
   g_recompression.running = true;
   SharedMediaGraphSlots().job = media::MediaJob::Start([assembly](media::MediaJob& job) { return assembly->Run(job); });
   if (wait) {

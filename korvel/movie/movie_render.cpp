@@ -101,16 +101,16 @@ HRESULT StartMovieRender() {
   // A render started before is ended before its file is opened again.
   s.job.reset();
   ReselectCompressors(true);
-  media::MovieAssemblySpec spec;
-  spec.segments = g_timeline.segments;
-  FrameRateFraction(w.frameRate, &spec.fpsNum, &spec.fpsDen);
-  spec.audio = g_timeline.audio;
-  spec.videoEncoder = ChosenEncoder(0);
-  spec.audioEncoder = ChosenEncoder(1);
-  spec.output = MovieRenderTemporaryPath(w.finalPath);
+  media::MovieAssemblyPlan plan;
+  plan.segments = g_timeline.segments;
+  FrameRateFraction(w.frameRate, &plan.fpsNum, &plan.fpsDen);
+  plan.audio = g_timeline.audio;
+  plan.videoEncoder = ChosenEncoder(0);
+  plan.audioEncoder = ChosenEncoder(1);
+  plan.output = MovieRenderTemporaryPath(w.finalPath);
 
   media::MovieAssemblyStart start;
-  std::shared_ptr<media::MovieAssembly> assembly = media::MovieAssembly::Prepare(spec, &start);
+  std::shared_ptr<media::MovieAssembly> assembly = media::MovieAssembly::Prepare(plan, &start);
   switch (start.error) {
     case media::MovieAssemblyError::kNone: break;
     case media::MovieAssemblyError::kOutOfMemory: return E_OUTOFMEMORY;

@@ -39,7 +39,7 @@ MovieAssemblyError FromOutputError(AviOutputError e) {
 
 void SetMovieAssemblyFailureForTesting(int afterFrames) { g_failAfterFrames = afterFrames; }
 
-std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblySpec& spec, MovieAssemblyStart* start) {
+std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& plan, MovieAssemblyStart* start) {
   *start = MovieAssemblyStart{};
   auto fail = [&](MovieAssemblyError e, std::string detail) {
     start->error = e;
@@ -47,38 +47,38 @@ std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblySpec& s
     return nullptr;
   };
   std::unique_ptr<MovieAssembly> a(new MovieAssembly());
-  a->m_spec = spec;
+  a->m_plan = plan;
   a->m_frame = av_frame_alloc();
   a->m_packet = av_packet_alloc();
   if (!a->m_frame || !a->m_packet) return fail(MovieAssemblyError::kOutOfMemory, "out of memory");
   std::string error;
-  if (spec.segments.empty() || !(a->m_first = VideoFileDecoder::Open(spec.segments.front(), &error)))
+  if (plan.segments.empty() || !(a->m_first = VideoFileDecoder::Open(plan.segments.front(), &error)))
     return fail(MovieAssemblyError::kNoVideo, error);
 
-  const VideoEncoderSetup video{a->m_first->Info().width, a->m_first->Info().height, spec.fpsNum, spec.fpsDen};
-  a->m_video = OpenVideoEncoder(spec.videoEncoder.entry, video, spec.videoEncoder.values, &error);
-  if (!a->m_video && spec.videoEncoder.entry && spec.uncompressedWhenRefused) {
+  const VideoEncoderSetup video{a->m_first->Info().width, a->m_first->Info().height, plan.fpsNum, plan.fpsDen};
+  a->m_video = OpenVideoEncoder(plan.videoEncoder.entry, video, plan.videoEncoder.values, &error);
+  if (!a->m_video && plan.videoEncoder.entry && plan.uncompressedWhenRefused) {
     start->videoEncoderRefused = true;
     a->m_video = OpenVideoEncoder(nullptr, video, {}, &error);
   }
   if (!a->m_video) return fail(MovieAssemblyError::kEncoder, error);
 
-  for (size_t i = 0; i < spec.audio.size(); ++i) {
+  for (size_t i = 0; i < plan.audio.size(); ++i) {
     const MovieEncoderChoice none;
-    const MovieEncoderChoice& choice = i == 0 ? spec.audioEncoder : none;
+    const MovieEncoderChoice& choice = i == 0 ? plan.audioEncoder : none;
     AVCodecContext* encoder = OpenAudioEncoder(choice.entry, {}, choice.values, &error);
-    if (!encoder && choice.entry && spec.uncompressedWhenRefused) {
+    if (!encoder && choice.entry && plan.uncompressedWhenRefused) {
       start->audioEncoderRefused = true;
       encoder = OpenAudioEncoder(nullptr, {}, {}, &error);
     }
     if (!encoder) return fail(MovieAssemblyError::kEncoder, error);
-    auto track = MovieAudioTrack::Open(spec.audio[i], encoder, &error);
-    if (!track) return fail(MovieAssemblyError::kNoAudio, spec.audio[i].file.string() + ": " + error);
+    auto track = MovieAudioTrack::Open(plan.audio[i], encoder, &error);
+    if (!track) return fail(MovieAssemblyError::kNoAudio, plan.audio[i].file.string() + ": " + error);
     a->m_audio.push_back(std::move(track));
   }
 
   AviOutputError outputError = AviOutputError::kNone;
-  a->m_output = AviOutput::Create(spec.output, &outputError);
+  a->m_output = AviOutput::Create(plan.output, &outputError);
   if (!a->m_output) return fail(FromOutputError(outputError), "the output file cannot be created");
   a->m_videoStream = a->m_output->AddStream(a->m_video);
   for (const auto& track : a->m_audio) a->m_audioStreams.push_back(a->m_output->AddStream(track->Encoder()));
@@ -96,7 +96,7 @@ MovieAssembly::~MovieAssembly() {
 }
 
 int64_t MovieAssembly::VideoLength() const {
-  return av_rescale(m_frames, kUnitsPerSecond * m_spec.fpsDen, m_spec.fpsNum);
+  return av_rescale(m_frames, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
 }
 
 bool MovieAssembly::DrainVideo() {
@@ -166,12 +166,12 @@ bool MovieAssembly::PumpAudio(int64_t until) {
 bool MovieAssembly::Run(MediaJob& job) {
   const int failAfter = g_failAfterFrames.load();
   Rgb24Frame frame;
-  for (size_t s = 0; s < m_spec.segments.size(); ++s) {
+  for (size_t s = 0; s < m_plan.segments.size(); ++s) {
     std::unique_ptr<VideoFileDecoder> decoder = s == 0 ? std::move(m_first) : nullptr;
     std::string error;
-    if (!decoder) decoder = VideoFileDecoder::Open(m_spec.segments[s], &error);
+    if (!decoder) decoder = VideoFileDecoder::Open(m_plan.segments[s], &error);
     if (!decoder) {
-      job.SetError(m_spec.segments[s].string() + ": " + error);
+      job.SetError(m_plan.segments[s].string() + ": " + error);
       return false;
     }
     while (decoder->NextFrame(&frame)) {
@@ -182,7 +182,7 @@ bool MovieAssembly::Run(MediaJob& job) {
       }
       // The sound up to the end of this frame goes first, so that the muxer
       // never holds more than a frame's worth of either.
-      const int64_t end = av_rescale(m_frames + 1, kUnitsPerSecond * m_spec.fpsDen, m_spec.fpsNum);
+      const int64_t end = av_rescale(m_frames + 1, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
       if (!PumpAudio(end) || !EncodeFrame(frame)) {
         job.SetError("a frame could not be encoded or written");
         return false;

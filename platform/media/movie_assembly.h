@@ -32,7 +32,7 @@ struct MovieEncoderChoice {
   EncoderOptionValues values;
 };
 
-struct MovieAssemblySpec {
+struct MovieAssemblyPlan {
   std::vector<std::filesystem::path> segments;
   int fpsNum = 30;  // the movie's frame rate as a fraction
   int fpsDen = 1;
@@ -64,7 +64,7 @@ struct MovieAssemblyStart {
 
 class MovieAssembly {
  public:
-  static std::unique_ptr<MovieAssembly> Prepare(const MovieAssemblySpec& spec, MovieAssemblyStart* start);
+  static std::unique_ptr<MovieAssembly> Prepare(const MovieAssemblyPlan& plan, MovieAssemblyStart* start);
   ~MovieAssembly();
   MovieAssembly(const MovieAssembly&) = delete;
   MovieAssembly& operator=(const MovieAssembly&) = delete;
@@ -83,7 +83,7 @@ class MovieAssembly {
   bool DrainVideo();
   bool PumpAudio(int64_t until);
 
-  MovieAssemblySpec m_spec;
+  MovieAssemblyPlan m_plan;
   std::unique_ptr<VideoFileDecoder> m_first;
   AVCodecContext* m_video = nullptr;
   std::vector<std::unique_ptr<MovieAudioTrack>> m_audio;

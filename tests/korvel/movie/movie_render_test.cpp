@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "korvel/movie/movie_result.h"
+#include "tests/korvel/media/media_fixtures.h"
 #include "tests/korvel/movie/movie_test_env.h"
+#include "tests/platform/sound/sound_fixtures.h"
 #include "tests/support/sample_data.h"
 
 namespace {
@@ -95,6 +97,45 @@ TEST_F(RenderTest, WithAnMp3EncoderTheSampleMusicLastsAsLongAsTheVideoWithinOneF
   for (size_t i = size_t(0.35 * kRate) * 2; i < audio.size(); ++i) peakAfter = std::max(peakAfter, std::abs(int(audio[i])));
   EXPECT_LT(peakBefore, 64);
   EXPECT_GT(peakAfter, 1000);
+}
+
+TEST_F(RenderTest, SoundFilesOfEveryKindBecomeTheMoviesSoundTrack) {
+  namespace sf = soundfixtures;
+  const std::vector<int16_t> tone = sf::Tone16(2, 44100, 44100);
+  struct Source {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Source> sources = {
+      {"stereo44.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone))},
+      {"mono22.wav", sf::Wav(snd::MakePcmFormat(1, 22050, 8), sf::Tone8(1, 22050, 22050))},
+      {"list.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone), {18, true, false})},
+      {"tone.ogg", sf::EncodeOgg(tone, 2, 44100)},
+  };
+  if (sf::HaveMp3Encoder()) sources.push_back({"tone.mp3", sf::EncodeMp3(tone, 2, 44100)});
+  std::vector<std::filesystem::path> files;
+  for (const Source& src : sources) {
+    files.push_back(m_dir.Path() / src.name);
+    testsupport::WriteFileBytes(files.back(), std::string(src.bytes.begin(), src.bytes.end()));
+  }
+  // A movie with pictures gives its sound.
+  files.push_back(m_dir.Path() / "with_pictures.avi");
+  ASSERT_TRUE(mediatest::WriteMuxedFile(files.back(), "avi", "pcm_s16le", tone, 2, 44100, true));
+  for (const auto& file : files) {
+    Segments({15});
+    ASSERT_EQ(BuildMovieTimeline(), S_OK) << file;
+    ASSERT_EQ(AddMovieAudio(file, 0.1, 0.2, 0), S_OK) << file;
+    ASSERT_EQ(StartMovieRender(), S_OK) << file;
+    ASSERT_EQ(PollToEnd(), kStageCompleted) << file;
+    const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+    EXPECT_EQ(audio.size(), size_t(15 * 1600 * 2)) << file;
+    int before = 0, after = 0;
+    for (size_t i = 0; i < size_t(0.1 * kRate) * 2; ++i) before = std::max(before, std::abs(int(audio[i])));
+    for (size_t i = size_t(0.15 * kRate) * 2; i < audio.size(); ++i) after = std::max(after, std::abs(int(audio[i])));
+    EXPECT_EQ(before, 0) << file;
+    EXPECT_GT(after, 1000) << file;
+    SharedMovieWriterState().stage = kStageFramesDone;
+  }
 }
 
 TEST_F(RenderTest, UncompressedPicturesAndASecondSoundGoInAsPlainStreams) {

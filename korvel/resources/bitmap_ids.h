@@ -57,4 +57,63 @@ constexpr int kLipContentPictures = 6;
 // The transparent colour of the timeline pictures (COLORREF of pure red).
 constexpr unsigned kTimelinePictureKey = 0x0000FF;
 
+// [SECTION] item badges and blend markers
+// Small pictures drawn over an item box for its attributes, and over the
+// blend zone between two blended dance items. Triples are the pictures for
+// the item states 0, 1 and 2 (normal, under the mouse, selected). Wide badges
+// are 38 x 13, narrow ones 13 x 13; the tiny and narrowest ones are 13 x 13
+// too, of which a 1-pixel slice is drawn. Pure red is transparent.
+constexpr int kBadgeWideWidth = 38;
+constexpr int kBadgeNarrowWidth = 13;
+constexpr int kBadgeHeight = 13;
+// Face items: looking into the camera, blinking.
+constexpr int kBmpGazeWide[3] = {542, 543, 544};
+constexpr int kBmpGazeNarrow[3] = {612, 613, 614};
+constexpr int kBmpGazeTiny[3] = {603, 604, 605};
+constexpr int kBmpBlinkWide[3] = {563, 564, 565};
+constexpr int kBmpBlinkNarrow[3] = {627, 628, 629};
+constexpr int kBmpBlinkTiny[3] = {606, 607, 608};
+// Camera items: the distance kept relative to the looked-at character.
+constexpr int kBmpRelativeWide[3] = {545, 546, 547};
+constexpr int kBmpRelativeNarrow[3] = {615, 616, 617};
+// Camera items looking at character c (0..2): at the face the pictures
+// kBmpLookAtFace*[c] + state, at body part p (1..5) kBmpLookAtPart*[c] +
+// 3 x (p - 1) + state.
+constexpr int kLookAtParts = 6;  // 0 face, 1..5 down to the feet
+constexpr int kBmpLookAtFaceWide[3] = {554, 557, 560};
+constexpr int kBmpLookAtPartWide[3] = {836, 853, 871};
+constexpr int kBmpLookAtFaceNarrow[3] = {618, 621, 624};
+constexpr int kBmpLookAtPartNarrow[3] = {910, 928, 946};
+// Lip items with a fixed mouth size of t tenths (0..10): the pictures
+// kBmpMouthSize* + 3 x t + state; the others show the voice wave.
+constexpr int kMouthSizeSteps = 11;
+constexpr int kBmpMouthSizeWide = 566;
+constexpr int kBmpMouthSizeNarrow = 630;
+constexpr int kBmpMouthTiny[3] = {609, 610, 611};
+constexpr int kBmpWaveWide[3] = {599, 600, 541};
+constexpr int kBmpWaveNarrow[3] = {663, 664, 665};
+// Camera view-point axis locks, 11 x 9: [axis x, y, z][free, locked].
+constexpr int kAxisLockWidth = 11;
+constexpr int kAxisLockHeight = 9;
+constexpr int kBmpAxisLock[3][2] = {{548, 549}, {550, 551}, {552, 553}};
+// Dance items by width class (0 wide, 1 middle, 2 narrowest) and state.
+constexpr int kBmpMirror[3][3] = {{1003, 992, 1005}, {1001, 1002, 989}, {999, 1000, 988}};
+constexpr int kBmpReverse[3][3] = {{997, 998, 990}, {995, 996, 986}, {993, 994, 991}};
+// Hand grips TYPE1..TYPE3 by class (wide, middle), state and type; the
+// narrowest class has one picture per state for both hands and every type.
+constexpr int kBmpLeftGrip[2][3][3] = {{{1046, 1049, 1052}, {1048, 1051, 1054}, {1047, 1050, 1053}},
+                                       {{1055, 1058, 1061}, {1057, 1060, 1063}, {1056, 1059, 1062}}};
+constexpr int kBmpRightGrip[2][3][3] = {{{1073, 1076, 1079}, {1075, 1078, 1042}, {1074, 1077, 1080}},
+                                        {{1064, 1067, 1070}, {1066, 1069, 1072}, {1065, 1068, 1071}}};
+constexpr int kBmpGripNarrowest[3] = {1043, 1045, 1044};
+// Blend zones: a 1 x 13 sliver for narrow zones, the fully-fixed mark and the
+// blend-type pictures (types 0 middle fast, 1 standard, 2 even, 3 fast start,
+// 4 slow start) at 20 x 20 and 10 x 10.
+constexpr int kBmpBlendSliver = 676;
+constexpr int kBmpBlendFixedLarge = 601;
+constexpr int kBmpBlendFixedSmall = 675;
+constexpr int kBlendTypes = 5;
+constexpr int kBmpBlendTypeLarge[kBlendTypes] = {694, 686, 688, 690, 692};
+constexpr int kBmpBlendTypeSmall[kBlendTypes] = {685, 687, 689, 691, 693};
+
 }  // namespace korvel::res

@@ -72,6 +72,10 @@ class CCusCtrlTimeline : public RowMouseInput {
   CCusCtrlTimeline& operator=(const CCusCtrlTimeline&) = delete;
   ~CCusCtrlTimeline() override;
 
+  // What the row reads its time and project values from (its painting too).
+  const TimeBase& GetTimeBase() const { return m_time; }
+  const RowHost& GetHost() const { return m_host; }
+
   // [SECTION] identity and flags
   void SetIdentity(int kind, int panelIndex, int rowIndex);
   int GetKind() const { return m_kind; }

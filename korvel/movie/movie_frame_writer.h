@@ -1,0 +1,76 @@
+#pragma once
+// The movie's frame writer: each rendered frame is read back from the
+// engine's back buffer (the movie's off-screen target), cut to the movie's
+// picture, turned into a bottom-up 24-bit frame and appended to the current
+// uncompressed segment file beside the output. A segment is closed before it
+// reaches 2 GB and the next one opened; a closed segment is held, or
+// recompressed in place in the background. One writer per program, on the
+// user-interface thread, over SharedMovieWriterState().
+//
+// Calling order of one output: BeginMovieOutput once, WriteMovieFrame once
+// per frame, FinishMovieFrames(0) after the last frame (then the assembly of
+// movie_render.h), or FinishMovieFrames(1) to end the output on an error or a
+// cancel.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+
+#include "engine/package/hresult.h"
+#include "platform/media/dib_frame.h"
+
+namespace korvel::movie {
+
+struct CompressorDialogState;
+
+// Starts an output: remembers the paths and the picture (cropMode 0: the
+// centred 4:3 part of a wider back buffer; else the whole back buffer, which
+// must then be the movie's size), deletes the stale combination file and
+// opens segment 0 (segmentBase + "0.avi"). An existing file at finalPath is
+// left alone: the render replaces it only once the new movie is complete.
+// 0 in stage 2; E_FAIL in stage 0 after "ファイル作成に失敗しました。"
+// ("ムービーエラー") when segment 0 cannot be made.
+HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, const std::filesystem::path& segmentBase,
+                         int32_t width, int32_t height, double framesPerSecond, int32_t cropMode, int32_t recompress,
+                         CompressorDialogState& videoState, CompressorDialogState& audioState);
+
+// Captures the frame just rendered and appends it to the current segment, at
+// the next position from 0 on; then closes a full segment and opens the next.
+// Outside stage 2: stage 7 and E_FAIL. A frame that cannot be captured or
+// written: the segment is closed, stage 0 and E_FAIL (FinishMovieFrames(1)
+// then removes the segments).
+HRESULT WriteMovieFrame();
+
+// Closes the current segment. final 0: a chosen recompression of the last
+// segment is done (waited for) and the stage becomes 3; final non-zero: any
+// recompression is stopped, every segment is let go and deleted, stage 0.
+// Returns 0.
+HRESULT FinishMovieFrames(int32_t final);
+
+// Creates one segment file for frames of the writer's size, replacing any
+// file of that name; closes what it opened and sets stage 0 on a failure.
+HRESULT OpenSegmentFile(const std::filesystem::path& segment);
+
+// Reads back buffer 0 of the device's chain 0 into a new frame of the
+// writer's size (cut as its crop mode says); E_FAIL when there is no device
+// or back buffer, or the sizes do not fit.
+HRESULT CaptureFrameDirect3D(media::DibFrame* frame);
+
+// Megabytes of frames uncompressed width x height frames, for the free-space
+// check: whole kilobytes per frame times frames, divided by 1024, all in 64
+// bits (640 x 480 x 300 gives 263). A negative result gives 0, one beyond
+// 32 bits the largest int32, so that no size wraps round to a small figure.
+int32_t EstimateMovieMegabytes(int32_t width, int32_t height, int32_t frames);
+
+// The bytes beyond which a segment is full: 0x7CFFFFFF (2,276 frames of
+// 640 x 480, 338 of 1920 x 1080).
+inline constexpr int64_t kSegmentByteLimit = 0x7CFFFFFF;
+// Whether a segment of frames pictures of width x height (3 bytes a pixel)
+// is full, against limit.
+bool SegmentIsFull(int32_t width, int32_t height, int32_t frames, int64_t limit = kSegmentByteLimit);
+
+// Test hooks: the byte limit of a segment (kSegmentByteLimit restores), and a
+// capture that stands in for the device's (nullptr restores).
+void SetSegmentByteLimitForTesting(int64_t limit);
+void SetFrameCaptureForTesting(std::function<HRESULT(media::DibFrame*)> capture);
+
+}  // namespace korvel::movie

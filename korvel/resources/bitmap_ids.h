@@ -117,3 +117,26 @@ constexpr int kBmpBlendTypeLarge[kBlendTypes] = {694, 686, 688, 690, 692};
 constexpr int kBmpBlendTypeSmall[kBlendTypes] = {685, 687, 689, 691, 693};
 
 }  // namespace korvel::res
+
+// [SECTION] row-header pictures
+// 162 x 43, pure red transparent. Character panels: [character][row kind:
+// dance, face, lip][plain, highlighted]. The other panels: ten plain pictures
+// from `normal` and ten highlighted ones from `highlighted`, one per row.
+namespace korvel::res {
+constexpr int kRowHeaderWidth = 162;
+constexpr int kRowHeaderHeight = 43;
+constexpr int kCharacterRowHeaders[3][3][2] = {
+    {{151, 182}, {321, 322}, {323, 324}},
+    {{153, 184}, {326, 325}, {328, 327}},
+    {{154, 185}, {330, 329}, {332, 331}},
+};
+struct PanelHeaderIds {
+  int panelIndex;
+  int normal;
+  int highlighted;
+};
+constexpr int kHeaderRowsPerPanel = 10;
+constexpr PanelHeaderIds kPanelRowHeaders[] = {
+    {3, 521, 531}, {4, 501, 511}, {5, 481, 491}, {6, 1019, 1029}, {10, 1089, 1099},
+};
+}  // namespace korvel::res

@@ -73,6 +73,10 @@ struct FadeLink {
   DragItem* pTarget = nullptr;
   int16_t targetRow = -1;
   int16_t targetIndex = -1;
+  // Whether the fade has room to play where the items stand now (1) or the
+  // items overlap it away (0). The camera panel's layout derives it; the kind
+  // above is left as it is, so a wipe stays a wipe when it comes back.
+  uint8_t active = 1;
 
   bool operator==(const FadeLink&) const = default;
 };

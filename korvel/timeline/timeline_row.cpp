@@ -354,6 +354,23 @@ void CCusCtrlTimeline::ClearItems() {
   m_items.clear();
 }
 
+std::vector<std::unique_ptr<DragItem>> CCusCtrlTimeline::TakeItems() {
+  for (const auto& item : m_items) m_changeList.DropLive(item.get());
+  SetBlendPair(nullptr, nullptr);
+  std::vector<std::unique_ptr<DragItem>> items = std::exchange(m_items, {});
+  Redraw();
+  return items;
+}
+
+void CCusCtrlTimeline::AdoptItems(std::vector<std::unique_ptr<DragItem>> items) {
+  // Rows trade items only within one panel, so the panel bit stays right.
+  for (auto& item : items) {
+    item->m_RowIndex = m_rowIndex;
+    m_items.push_back(std::move(item));
+  }
+  Redraw();
+}
+
 bool CCusCtrlTimeline::NormalizeLine() {
   // An exchange sort, kept as it is because its order for equal keys is part
   // of the row's behaviour (it is not stable).

@@ -154,6 +154,13 @@ class CCusCtrlTimeline : public RowMouseInput {
   // change list. False when there is no such item.
   bool RemoveItemNode(int index, bool record);
   void ClearItems();
+  // Takes every item out of the row in list order, each object as it is, so
+  // that another row adopts it with every pointer to it still valid (fade
+  // partners, the history's live entries). The row is left empty.
+  std::vector<std::unique_ptr<DragItem>> TakeItems();
+  // Appends items taken from another row of the same panel, each given this
+  // row's row index; every other field stays as it was.
+  void AdoptItems(std::vector<std::unique_ptr<DragItem>> items);
   // Sorts the items by plain start and pushes each overlapping follower right
   // by the overlap; true when an item moved.
   bool NormalizeLine();

@@ -46,14 +46,8 @@ FadeBand LayoutFadeLink(const DragItem& item, const DragItem& partner, int link,
   return band;
 }
 
-int FadeTimeToPixel(double ticks, int scroll, double scale, int ticksPerFrame) {
-  if (scale <= 0 || ticksPerFrame <= 0) return 0;
-  const double x = ((ticks * 40 - static_cast<double>(scroll) * 4 * scale * ticksPerFrame) / scale) / ticksPerFrame;
-  return static_cast<int>(x);
-}
-
 bool FadeLinkContains(const DragItem& item, const DragItem& partner, int link, int itemRow, int partnerRow,
-                      const FadeHitGeometry& g, int x, int y) {
+                      const RowView& view, int x, int y) {
   const FadeLink& l = item.m_FadeLinks[link];
   double t0 = 0;
   double t1 = 0;
@@ -64,8 +58,8 @@ bool FadeLinkContains(const DragItem& item, const DragItem& partner, int link, i
     t0 = FadeVisibleEnd(item, false) + l.fadeStart;
     t1 = FadeVisibleStart(partner) + l.fadeEnd;
   }
-  int x0 = FadeTimeToPixel(t0, g.scroll, g.scale, g.ticksPerFrame);
-  int x1 = FadeTimeToPixel(t1, g.scroll, g.scale, g.ticksPerFrame);
+  int x0 = TicksToViewX(view, t0, true);
+  int x1 = TicksToViewX(view, t1, true);
   if (x1 < x0) std::swap(x0, x1);
   // The partner's row is expected above the item's; either order is taken.
   const int y0 = std::min(partnerRow, itemRow) * kPanelRowPitch;
@@ -74,7 +68,7 @@ bool FadeLinkContains(const DragItem& item, const DragItem& partner, int link, i
 }
 
 FadeOffHit FindFadeOffHit(const std::vector<DragItem*>& items, const FadeRowPositions& rows,
-                          const FadeHitGeometry& geometry, int x, int y) {
+                          const RowView& view, int x, int y) {
   for (DragItem* item : items) {
     const auto itemRow = rows.find(item);
     if (itemRow == rows.end() || itemRow->second < 0) continue;
@@ -84,7 +78,7 @@ FadeOffHit FindFadeOffHit(const std::vector<DragItem*>& items, const FadeRowPosi
       const auto partnerRow = rows.find(l.pTarget);
       if (partnerRow == rows.end()) continue;
       const int partnerY = partnerRow->second == kRowNotListed ? itemRow->second : partnerRow->second;
-      if (FadeLinkContains(*item, *l.pTarget, link, itemRow->second, partnerY, geometry, x, y)) {
+      if (FadeLinkContains(*item, *l.pTarget, link, itemRow->second, partnerY, view, x, y)) {
         return {item, l.pTarget, link};
       }
     }

@@ -10,6 +10,7 @@
 
 #include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/panel_geometry.h"
+#include "korvel/timeline/row_geometry.h"
 
 namespace korvel::timeline {
 
@@ -45,19 +46,12 @@ struct FadeBand {
 // away becomes inactive with a zero-width band at its start.
 FadeBand LayoutFadeLink(const DragItem& item, const DragItem& partner, int link, bool snap, int ticksPerFrame);
 
-// The panel x of a tick on the rows' scale, without the row header.
-int FadeTimeToPixel(double ticks, int scroll, double scale, int ticksPerFrame);
-
 // Whether a point (panel client pixels) lies strictly inside the band of one
 // link as a fade-off tests it: from the partner's row to the item's, in the
-// rows' pixels (rowOf gives an item's row position).
-struct FadeHitGeometry {
-  int scroll = 0;
-  double scale = 1;
-  int ticksPerFrame = 4;
-};
+// rows' pixels.
+// The band's ticks map to pixels as on the rows, without the row header.
 bool FadeLinkContains(const DragItem& item, const DragItem& partner, int link, int itemRow, int partnerRow,
-                      const FadeHitGeometry& geometry, int x, int y);
+                      const RowView& view, int x, int y);
 
 // The fade that a fade-off click hits: the item carrying the link, its
 // partner and which link; no item when the click hits no band.
@@ -74,7 +68,7 @@ using FadeRowPositions = std::unordered_map<const DragItem*, int>;
 // Tests the links of the items in order, each item's fade-in link before its
 // fade-out link, and answers the first that holds the point.
 FadeOffHit FindFadeOffHit(const std::vector<DragItem*>& items, const FadeRowPositions& rows,
-                          const FadeHitGeometry& geometry, int x, int y);
+                          const RowView& view, int x, int y);
 
 // Takes a link off: no kind, no partner, no partner row or position.
 void ClearFadeLink(FadeLink& link);

@@ -139,26 +139,18 @@ std::vector<PicturePlacement> PlanItemBadges(const DragItem& item, int kind, int
 }
 
 int GetTimelineHeaderBitmapId(int panel, int kind, int rowIndex, bool highlighted) {
-  // The character panels, by row kind: normal and highlighted pictures.
-  constexpr int kCharacterIds[3][2][3] = {{{151, 321, 323}, {182, 322, 324}},
-                                          {{153, 326, 328}, {184, 325, 327}},
-                                          {{154, 330, 332}, {185, 329, 331}}};
+  const int lit = highlighted ? 1 : 0;
+  // The character panels, by row kind.
   if (panel >= 0 && panel <= 2) {
     if (kind < 0 || kind > 2) return 0;
-    return kCharacterIds[panel][highlighted ? 1 : 0][kind];
+    return res::kCharacterRowHeaders[panel][kind][lit];
   }
-  if (rowIndex < 0 || rowIndex > 9) return 0;
   // The other panels, by row index from a first id.
-  int normal = 0, lit = 0;
-  switch (panel) {
-    case 3: normal = 521, lit = 531; break;
-    case 4: normal = 501, lit = 511; break;
-    case 5: normal = 481, lit = 491; break;
-    case 6: normal = 1019, lit = 1029; break;
-    case 10: normal = 1089, lit = 1099; break;
-    default: return 0;
+  if (rowIndex < 0 || rowIndex >= res::kHeaderRowsPerPanel) return 0;
+  for (const res::PanelHeaderIds& ids : res::kPanelRowHeaders) {
+    if (ids.panelIndex == panel) return (lit ? ids.highlighted : ids.normal) + rowIndex;
   }
-  return (highlighted ? lit : normal) + rowIndex;
+  return 0;
 }
 
 }  // namespace korvel::timeline

@@ -145,7 +145,7 @@ void CTimelineAll::OnFadeOff() {
       if (camera->LineAt(r)->ContainsItem(item)) rows[item] = s;
     }
   }
-  const FadeOffHit hit = FindFadeOffHit(m_fadeItems, rows, {m_scroll, m_exactScale, m_time.TicksPerFrame()},
+  const FadeOffHit hit = FindFadeOffHit(m_fadeItems, rows, FadeHitView(),
                                         m_fadeDisablePos.x, m_fadeDisablePos.y);
   // The step is recorded as the camera panel records its own fade-off.
   std::vector<int> keys;

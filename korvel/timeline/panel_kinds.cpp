@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "korvel/timeline/header_bitmaps.h"
+#include "korvel/timeline/item_badges.h"
 #include "korvel/timeline/row_edits.h"
 
 namespace korvel::timeline {
@@ -23,7 +23,7 @@ CTimelineChara::CTimelineChara(const TimeBase& time, RowHost& project, const Pan
   m_panelIndex = characterIndex;
   std::vector<int> ids;
   for (int kind = 0; kind < kCharacterPanelRows; ++kind) {
-    ids.push_back(GetTimelineHeaderBitmapId(kind, characterIndex, 0, 0));
+    ids.push_back(GetTimelineHeaderBitmapId(characterIndex, kind, 0, false));
   }
   CreateLines(ids, kCharacterPanelRows, false);
   m_lineCount = kCharacterPanelRows;
@@ -181,7 +181,7 @@ void CTimelineCamera::OnFadeOff() {
   for (const auto& [item, r] : m_fadeRows) {
     if (r >= 0 && r < m_lineCount && LineAt(r)->ContainsItem(item)) rows[item] = r;
   }
-  const FadeOffHit hit = FindFadeOffHit(m_fadeItems, rows, {m_scroll, m_exactScale, m_time.TicksPerFrame()},
+  const FadeOffHit hit = FindFadeOffHit(m_fadeItems, rows, FadeHitView(),
                                         m_fadeDisablePos.x, m_fadeDisablePos.y);
   if (hit.item) {
     const int itemRow = rows[hit.item];

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "korvel/timeline/header_bitmaps.h"
+#include "korvel/timeline/item_badges.h"
 #include "korvel/timeline/row_edits.h"
 
 namespace korvel::timeline {
@@ -238,7 +238,7 @@ void TimelinePanel::SelectLine(int n) {
     const int kind = GetLineType(i, true);
     const int own = MapLineIndex(i);
     GetSlot(i)->placement.headerBitmapId =
-        GetTimelineHeaderBitmapId(kind, LineAt(i)->GetCategory(), own, i == n ? 1 : 0);
+        GetTimelineHeaderBitmapId(LineAt(i)->GetCategory(), kind, own, i == n);
     if (i != n) continue;
     if (kind == kKindText) Tabs().SetTextTargetLine(own);
     if (kind == kKindEvent) Tabs().SetEventTargetLine(own);
@@ -266,7 +266,7 @@ void TimelinePanel::CreateLines(const std::vector<int>& headerBitmapIds, int n, 
 
 void TimelinePanel::CreateRowsOfKind(int panelIndex, int kind) {
   std::vector<int> ids;
-  for (int i = 0; i < kMaxPanelRows; ++i) ids.push_back(GetTimelineHeaderBitmapId(kind, panelIndex, i, 0));
+  for (int i = 0; i < kMaxPanelRows; ++i) ids.push_back(GetTimelineHeaderBitmapId(panelIndex, kind, i, false));
   CreateLines(ids, kMaxPanelRows, true);
   m_lineCount = 1;
   SetPanelIndex(panelIndex);

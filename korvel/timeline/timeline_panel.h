@@ -244,6 +244,8 @@ class TimelinePanel : public RowHost {
   // selected row.
   bool DeleteSelectedRowContents();
   void TellLayoutChanged();
+  // The rows' time mapping at this panel's scroll and zoom, for fade-off clicks.
+  RowView FadeHitView() const { return {m_time.TicksPerFrame(), m_scroll, m_exactScale}; }
   // What the kinds with one to ten rows start with: ten hidden rows with the
   // panel's header pictures, one of them in use, identified as the panel's.
   void CreateRowsOfKind(int panelIndex, int kind);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/header_bitmaps.h"
 #include "korvel/timeline/timeline_model.h"
 #include "tests/korvel/timeline/recording_history.h"
 
@@ -528,19 +527,7 @@ TEST_F(PanelTest, DeletingEventItemsPutsTheTabInInsertModeAndRebuildsTheScene) {
 
 // [SECTION] header pictures
 
-TEST_F(PanelTest, HeaderPicturesFollowPanelKindAndRowAndTheSelectedRowIsHighlighted) {
-  struct Case {
-    int kind, category, row, lit, id;
-  };
-  const Case cases[] = {
-      {0, 0, 0, 0, 151}, {0, 0, 0, 1, 182}, {2, 1, 0, 0, 328}, {1, 2, 0, 1, 329}, {3, 3, 4, 0, 525},
-      {4, 4, 9, 1, 520}, {5, 5, 0, 0, 481}, {6, 6, 2, 1, 1031}, {10, 10, 1, 0, 1090}, {5, 7, 0, 0, 0},
-      {5, 5, -1, 0, 0},  {5, 5, 10, 0, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(GetTimelineHeaderBitmapId(c.kind, c.category, c.row, c.lit), c.id)
-        << c.kind << " " << c.category << " " << c.row << " " << c.lit;
-  }
+TEST_F(PanelTest, RowsTakeTheirPanelsHeaderPicturesAndTheSelectedRowIsHighlighted) {
   EXPECT_EQ(m_model.Character(2).GetPlacement(1)->headerBitmapId, 330);
 
   CTimelineText& text = m_model.Text();

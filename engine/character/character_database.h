@@ -43,6 +43,10 @@ bool IsCharacterDbName(const char* name);
 // still returns the read's success), a bad slot or number leave the slot as it was.
 HRESULT LoadCharacterDatabase(int slot, int number);
 
+// The editors' name for LoadCharacterDatabase: a preset character (1..999) or
+// the default character (0) into the slot.
+inline HRESULT LoadPresetCharacter(int slot, int number) { return LoadCharacterDatabase(slot, number); }
+
 // The step of LoadCharacterDatabase after the read, on a record already read
 // (it may be sanitized in place): S_OK, also for a record that is not listed
 // (the slot is then left as it was); E_FAIL for a bad slot or null record.

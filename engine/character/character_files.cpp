@@ -303,6 +303,10 @@ HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path) {
   return WriteTvData(p, static_cast<int32_t>(payload.size()), idData, static_cast<uint8_t>(kind), path);
 }
 
+HRESULT WriteDressFile(int slot, const char* path, void* idData) {
+  return WriteCharacterFile(slot, kCostumeFileKind, idData, path);
+}
+
 HRESULT SaveCharacterRecordRaw(int slot, const char* path) { return WriteCharacterFile(slot, kRawRecordKind, nullptr, path); }
 
 // [SECTION] Pieces

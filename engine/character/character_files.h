@@ -53,6 +53,15 @@ HRESULT LoadCharacterRecordRaw(int slot, const char* path);
 // idData as WriteTvData takes it. The file is replaced atomically, so a failed
 // save keeps the previous file. S_OK, or E_FAIL (also for other kinds).
 HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path);
+// The costume editor's save: the slot as a costume file. The payload is the
+// costume form of WriteCharacterFile: the body (record bytes 0..88,900) with
+// an empty costume block, the slot's character file path and time (empty for
+// a preset or the default character), the costume block in the second record
+// area, and both part lists (body, face and hair parts, the seven costume
+// pieces, then the listed accessories of 23..28; missing parts skipped, at
+// most 50). idData (204,148 bytes, may be null) takes this save's edit record
+// and is copied back before the file is written. S_OK or E_FAIL.
+HRESULT WriteDressFile(int slot, const char* path, void* idData);
 // WriteCharacterFile of kind 4.
 HRESULT SaveCharacterRecordRaw(int slot, const char* path);
 

@@ -35,6 +35,12 @@ int32_t SetFirstPartOf(int slot, int category, int32_t character);
 // wearing rules. 0.
 int LoadDefaultCostume(int slot, int32_t character);
 
+// The editors' name for LoadDefaultCostume: the costume block back to the
+// record defaults, the preset's costume set worn (the default set for 0), the
+// outer top and bottom taken off under an outer set, the slot's costume file
+// forgotten and the wearing rules applied.
+inline int LoadPresetCostume(int slot, int32_t preset) { return LoadDefaultCostume(slot, preset); }
+
 // Replaces every worn part missing from the parts database by the category's
 // default for character 0 and sets the replaced flag. 1 only when the slot's
 // parts-database index is 999.

@@ -2,6 +2,8 @@
 // older raw forms, user parts found again by their ids, and hostile payloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/character/parts_database.h"
 #include "engine/package/byte_order.h"
 #include "engine/package/data_buffer.h"
+#include "engine/package/id_data.h"
 #include "engine/package/tv_data.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
@@ -384,4 +387,129 @@ TEST_F(CharacterFiles, a_container_payload_loads_only_at_its_size_and_of_its_kin
   EXPECT_EQ(SlotBytes(1), before);
   EXPECT_EQ(LoadCharacterPayload(1, kTvKindCharacter, payload.data(), payload.size()), S_OK);
   EXPECT_STREQ(GetCharacterName(1), "Pay");
+}
+
+namespace {
+
+// The costume file's payload, built here from its layout alone: the body in
+// the first record area, the character file and its time, the costume block in
+// the second area, and the entries of both part lists.
+struct ListedPart {
+  int category;
+  int32_t number;
+};
+std::vector<uint8_t> ExpectedDressPayload(int slot, const char* characterPath, uint64_t time,
+                                          const std::vector<ListedPart>& listed) {
+  std::vector<uint8_t> p(474100, 0);
+  const uint8_t* record = GetCharacterSlot(slot)->Data();
+  pkgbytes::StoreI32(p.data(), 474100);
+  std::memcpy(p.data() + 4, record, 88901);
+  std::memcpy(p.data() + 89433, characterPath, std::strlen(characterPath));
+  pkgbytes::StoreU32(p.data() + 89693, static_cast<uint32_t>(time));
+  pkgbytes::StoreU32(p.data() + 89697, static_cast<uint32_t>(time >> 32));
+  std::memcpy(p.data() + 178602, record + 88901, 528);
+  uint8_t* names = p.data() + 441332;
+  uint8_t* ids = p.data() + 452940;
+  pkgbytes::StoreI32(names, 11608);
+  pkgbytes::StoreI32(ids, 1808);
+  pkgbytes::StoreI32(names + 4, static_cast<int32_t>(listed.size()));
+  pkgbytes::StoreI32(ids + 4, static_cast<int32_t>(listed.size()));
+  for (size_t i = 0; i < listed.size(); ++i) {
+    const PartRecord* r = GetPartRecord(0, listed[i].category, listed[i].number);
+    uint8_t* n = names + 8 + 232 * i;
+    pkgbytes::StoreI32(n, 1);
+    pkgbytes::StoreI32(n + 4, listed[i].category);
+    const char* name = r->TextAt(part::kName, part::kNameBytes);
+    std::memcpy(n + 8, name, std::strlen(name));
+    r->CopyOut(68, n + 72, 80);
+    r->CopyOut(1812, n + 152, 80);
+    uint8_t* e = ids + 8 + 36 * i;
+    pkgbytes::StoreI32(e, 1);
+    pkgbytes::StoreI32(e + 4, listed[i].category);
+    pkgbytes::StoreI32(e + 8, listed[i].number);
+    r->CopyOut(2000, e + 12, 4);
+    r->CopyOut(2008, e + 16, 4);
+    r->CopyOut(2012, e + 20, 16);
+  }
+  return p;
+}
+
+// Where two payloads first differ, for a readable failure.
+size_t FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+    if (a[i] != b[i]) return i;
+  return a.size() == b.size() ? SIZE_MAX : std::min(a.size(), b.size());
+}
+
+}  // namespace
+
+TEST_F(CharacterFiles, a_dress_file_carries_the_body_the_character_file_the_costume_and_the_worn_parts_in_order) {
+  // Worn: face parts, hair, four costume pieces (one missing from the
+  // database) and five accessories in each of 23..28, one of them missing.
+  SetCharacterName(0, "Dressed");
+  for (int c : {3, 5, 8}) {
+    AddPart(c, 10 + c);
+    SetSlotPartDirect(0, c, 10 + c);
+  }
+  for (int c : {12, 20, 22}) {
+    AddPart(c, 30 + c);
+    SetSlotPartDirect(0, c, 30 + c);
+  }
+  SetSlotPartDirect(0, 14, 77);  // not in the database
+  AddUserPart(26, 700, 4, 0x5A);
+  std::vector<ListedPart> listed = {{0, 0}, {3, 13}, {5, 15}, {8, 18}, {12, 42}, {20, 50}, {22, 52}};
+  for (int c = 23; c <= 28; ++c) {
+    for (int i = 0; i < 5; ++i) {
+      const int32_t number = c == 26 && i == 0 ? 700 : 100 + 10 * (c - 23) + i;
+      if (!(c == 24 && i == 1) && number != 700) AddPart(c, number);  // accessory 24/111 is missing
+      ASSERT_TRUE(AppendAccessory(0, c, number, 0)) << c << " " << i;
+      if (!(c == 24 && i == 1)) listed.push_back({c, number});
+    }
+  }
+  ASSERT_EQ(listed.size(), 36u);
+  SetSlotFilePath(0, 1, "chars/dressed.chf");
+  SetSlotFileTime(0, 1, 0x0000000500000007ull);
+
+  const std::string drf = PathOf("dressed.drf");
+  ASSERT_EQ(WriteDressFile(0, drf.c_str(), nullptr), S_OK);
+  uint8_t kind = 0;
+  const std::vector<uint8_t> payload = Payload(drf, &kind);
+  EXPECT_EQ(kind, kTvKindCostume);
+  const std::vector<uint8_t> expected = ExpectedDressPayload(0, "chars/dressed.chf", 0x0000000500000007ull, listed);
+  EXPECT_EQ(FirstDifference(payload, expected), SIZE_MAX);
+
+  // Read back into another character: only the costume block changes, and the
+  // user accessory, numbered differently on this machine, is found by its id.
+  ClearPartsDatabase();
+  AddPart(0, 0);
+  AddUserPart(26, 702, 4, 0x5A);
+  SetCharacterName(1, "Other");
+  std::vector<uint8_t> before = SlotBytes(1);
+  ASSERT_EQ(ReadDressFile(1, nullptr, drf.c_str(), false), S_OK);
+  EXPECT_EQ(GetAccessory(1, 26, 0), 702);
+  std::vector<uint8_t> after = SlotBytes(1);
+  EXPECT_TRUE(std::equal(before.begin(), before.begin() + chr::kCostume, after.begin()));
+}
+
+TEST_F(CharacterFiles, a_dress_file_of_a_preset_has_no_character_file_and_two_saves_keep_one_history_entry) {
+  ClearSlotFile(0, 1);
+  std::vector<uint8_t> history(kIdDataBytes, 0);
+  InitIdData(history.data());
+  const std::string drf = PathOf("preset.drf");
+  ASSERT_EQ(WriteDressFile(0, drf.c_str(), history.data()), S_OK);
+  std::vector<uint8_t> first = history;
+  ASSERT_EQ(WriteDressFile(0, drf.c_str(), history.data()), S_OK);
+  EXPECT_EQ(pkgbytes::LoadI32(history.data() + kIdDataCount), 1);
+  EXPECT_EQ(std::memcmp(history.data() + kIdDataFirstRecord, first.data() + kIdDataFirstRecord, 20), 0);
+
+  uint8_t kind = 0;
+  std::vector<uint8_t> saved(kIdDataBytes, 0);
+  char* data = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(ReadTvData(&data, &size, saved.data(), &kind, drf.c_str()), S_OK);
+  const std::vector<uint8_t> payload(data, data + size);
+  FreeBuffer(data);
+  EXPECT_EQ(saved, history);  // the block written is the one handed back
+  ASSERT_EQ(payload.size(), chf::kPayloadBytes);
+  EXPECT_TRUE(std::all_of(payload.begin() + 89433, payload.begin() + 89701, [](uint8_t b) { return b == 0; }));
 }

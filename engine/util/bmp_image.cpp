@@ -265,31 +265,37 @@ std::unique_ptr<CBmpImage> CBmpImage::CreateSubImage(int x, int y, int w, int h)
   return image;
 }
 
-std::unique_ptr<CBmpImage> CBmpImage::CreateScaled(int width, int height) const {
-  if (m_bits != 32 || !m_pixels || width <= 0 || height <= 0) return nullptr;
-  auto image = std::make_unique<CBmpImage>();
-  if (!image->Create(width, height, 32)) return nullptr;
-  const double fy = static_cast<double>(m_height) / height, fx = static_cast<double>(m_width) / width;
-  // In stored row order, as the rows lie in the file image.
+void ResampleAreaAverage(uint8_t* dst, int width, int height, const uint8_t* src, int srcWidth, int srcHeight) {
+  if (!dst || !src || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return;
+  const double fy = static_cast<double>(srcHeight) / height, fx = static_cast<double>(srcWidth) / width;
   for (int i = 0; i < height; ++i) {
     const double y0 = i * fy, y1 = (i + 1) * fy;
     for (int j = 0; j < width; ++j) {
       const double x0 = j * fx, x1 = (j + 1) * fx;
       double sum[4] = {}, total = 0;
-      for (int k = static_cast<int>(y0); k < m_height && k < y1; ++k) {
+      for (int k = static_cast<int>(y0); k < srcHeight && k < y1; ++k) {
         const double wy = std::min(y1, k + 1.0) - std::max(y0, static_cast<double>(k));
-        const uint8_t* row = m_pixels + static_cast<size_t>(k) * m_stride;
-        for (int l = static_cast<int>(x0); l < m_width && l < x1; ++l) {
+        const uint8_t* row = src + static_cast<size_t>(k) * srcWidth * 4;
+        for (int l = static_cast<int>(x0); l < srcWidth && l < x1; ++l) {
           const double weight = wy * (std::min(x1, l + 1.0) - std::max(x0, static_cast<double>(l)));
           for (int ch = 0; ch < 4; ++ch) sum[ch] += row[l * 4 + ch] * weight;
           total += weight;
         }
       }
-      uint8_t* out = image->m_pixels + static_cast<size_t>(i) * image->m_stride + j * 4;
+      uint8_t* out = dst + (static_cast<size_t>(i) * width + j) * 4;
       for (int ch = 0; ch < 4; ++ch)
         out[ch] = total > 0 ? static_cast<uint8_t>(std::min(255.0, sum[ch] / total + 0.5)) : 0;
     }
   }
+}
+
+std::unique_ptr<CBmpImage> CBmpImage::CreateScaled(int width, int height) const {
+  if (m_bits != 32 || !m_pixels || width <= 0 || height <= 0) return nullptr;
+  auto image = std::make_unique<CBmpImage>();
+  if (!image->Create(width, height, 32)) return nullptr;
+  // 32-bit rows have no padding, so the stored rows are one block each way,
+  // resampled in stored order as they lie in the file images.
+  ResampleAreaAverage(image->m_pixels, width, height, m_pixels, m_width, m_height);
   // The new image refers to this one's palette, as the class always has.
   image->m_palette = m_palette;
   image->m_paletteEntries = m_paletteEntries;

@@ -118,3 +118,11 @@ class CBmpImage {
   std::unique_ptr<Dib> m_dib;
   HitTest m_hitTest;
 };
+
+// Area averaging of 4-byte pixels without row padding: destination pixel (j, i)
+// of width x height covers source x from j w / width to (j + 1) w / width and
+// y likewise, in real numbers; each source pixel it overlaps weighs by the
+// overlap's area, and each byte becomes the weighted mean plus 0.5, truncated
+// (all four 0 when nothing overlaps). Nothing happens for a null buffer or a
+// size of 0.
+void ResampleAreaAverage(uint8_t* dst, int width, int height, const uint8_t* src, int srcWidth, int srcHeight);

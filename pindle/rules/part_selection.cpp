@@ -245,8 +245,9 @@ void EnsureInnerWear(int slot) {
   RebuildAllPartLists(slot);
 }
 
-bool CheckDatabase(int slot) {
-  const int32_t database = GetCharacterDbNumber(slot);
+bool CheckDatabase(int slot) { return CheckFacePartsBelongTo(slot, GetCharacterDbNumber(slot)); }
+
+bool CheckFacePartsBelongTo(int slot, int32_t database) {
   for (int c : kFaceCategories) {
     const int32_t part = GetSlotPartDirect(slot, c);
     if (part == kNoPart) continue;

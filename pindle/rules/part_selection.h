@@ -4,6 +4,7 @@
 // the screen edits; message boxes go through os::ShowMessageBox.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,9 @@ void EnsureInnerWear(int slot);
 // True when every chosen face and hair part exists and belongs to the slot's
 // character database.
 bool CheckDatabase(int slot);
+// The check itself: every chosen face and hair part of the slot exists and its
+// character category is `database` (the costume editor checks its own number).
+bool CheckFacePartsBelongTo(int slot, int32_t database);
 // The message box of a failed CheckDatabase.
 void ShowDatabaseWarning();
 

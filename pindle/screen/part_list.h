@@ -98,7 +98,10 @@ void ScrollCurrentPartList(int delta);
 
 // Lists of a character slot: face (3..11, 29..32, with thumbnails, marked,
 // scrolled to the top), costume (12..15, 20..28, without thumbnails) and all
-// (0..32, thumbnails for the face categories, each marked).
+// (0..32, thumbnails for the face categories, each marked). The costume
+// editor's screen swaps the roles: costume lists with thumbnails, marked and
+// scrolled to the top; face lists plain and unmarked; all with thumbnails for
+// every category but the face ones.
 void RebuildFacePartLists(int slot);
 void RebuildCostumePartLists(int slot);
 void RebuildAllPartLists(int slot);

@@ -73,7 +73,7 @@ bool BuildPartList(PartList& list, int slot, int category, bool loadThumbnails) 
   for (int part = 0; part < kListPartNumbers; ++part) {
     const PartRecord* r = PresentRecord(category, part);
     if (!r) continue;
-    if (EditScreen::Description().hideCostumeEditorParts && GetPartAttribute(r, kAttrCostumeEditorHidden) != 0)
+    if (EditScreen::Description().costumeEditorLists && GetPartAttribute(r, kAttrCostumeEditorHidden) != 0)
       continue;
     if (loadThumbnails) EditScreen::LoadPartThumbnail(slot, category, part);
     PartListEntry e{};

@@ -109,11 +109,15 @@ void ScrollCurrentPartList(int delta) {
   RefreshPartCells(*list);
 }
 
+// The costume editor builds the face and hair lists plain and gives its own
+// categories the thumbnails; the character editor does the opposite.
 void RebuildFacePartLists(int slot) {
   EditScreenState& s = EditScreen::State();
+  const bool costumeEditor = s.description->costumeEditorLists;
   for (int c = 0; c < kListCategoryCount; ++c) {
     if (!IsFaceListCategory(c)) continue;
-    BuildPartList(s.lists[c], slot, c, true);
+    BuildPartList(s.lists[c], slot, c, !costumeEditor);
+    if (costumeEditor) continue;
     MarkWornEntries(s.lists[c]);
     ScrollPartList(s.lists[c], 0);
   }
@@ -121,13 +125,20 @@ void RebuildFacePartLists(int slot) {
 
 void RebuildCostumePartLists(int slot) {
   EditScreenState& s = EditScreen::State();
-  for (int c : {12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 26, 27, 28}) BuildPartList(s.lists[c], slot, c, false);
+  const bool costumeEditor = s.description->costumeEditorLists;
+  for (int c : {12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 26, 27, 28}) {
+    BuildPartList(s.lists[c], slot, c, costumeEditor);
+    if (!costumeEditor) continue;
+    MarkWornEntries(s.lists[c]);
+    ScrollPartList(s.lists[c], 0);
+  }
 }
 
 void RebuildAllPartLists(int slot) {
   EditScreenState& s = EditScreen::State();
+  const bool costumeEditor = s.description->costumeEditorLists;
   for (int c = 0; c < kListCategoryCount; ++c) {
-    if (BuildPartList(s.lists[c], slot, c, IsFaceListCategory(c))) MarkWornEntries(s.lists[c]);
+    if (BuildPartList(s.lists[c], slot, c, IsFaceListCategory(c) != costumeEditor)) MarkWornEntries(s.lists[c]);
   }
 }
 

@@ -107,7 +107,7 @@ const ScreenDescription& PindleScreenDescription() {
     r.colourMarkY = 0;
     r.registeredCellCount = kRegisteredCellCount;
     r.maskThumbnails = true;
-    r.hideCostumeEditorParts = false;
+    r.costumeEditorLists = false;
     r.resetPages = ResetPages;
     r.afterElementsPlaced = AfterElementsPlaced;
     r.showStartElements = ShowStartElements;

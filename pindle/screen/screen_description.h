@@ -57,7 +57,10 @@ struct ScreenDescription {
   int registeredCellCount;     // engine cells the screen remembers: 0 .. n - 1
 
   bool maskThumbnails;         // thumbnails take their alpha from imageW
-  bool hideCostumeEditorParts; // parts with the costume-editor exclusion are not listed
+  // The costume editor's lists: parts with the costume-editor exclusion are
+  // not offered, and the costume categories get the thumbnails (the face and
+  // hair lists are built plain, for new costumes and the database check).
+  bool costumeEditorLists;
 
   // The editor's own steps (null: none).
   void (*resetPages)();                  // a start-up without the restore flag

@@ -1,58 +1,14 @@
 // The initial element table. Rows are written in the screen's own terms
 // (page buttons, thumbnail cells, colour groups, body rows, ...); the builder
 // checks at start that every id 0..319 is defined exactly once.
-#include <cstdlib>
-
 #include "pindle/screen/screen_element.h"
+#include "pindle/screen/screen_element_builder.h"
 
 namespace {
 
 constexpr int kNone = -1;
 
-class TableBuilder {
- public:
-  TableBuilder() {
-    for (int i = 0; i < kElementTableRecords; ++i) m_table[i] = Blank(i);
-    for (bool& d : m_defined) d = false;
-  }
-
-  void Add(int id, int parent, int x, int y, int c1, int c2 = kNone, int c3 = kNone, int c4 = kNone) {
-    if (id < 0 || id >= kElementCount || m_defined[id]) std::abort();  // a mistake in the rows below
-    m_defined[id] = true;
-    ScreenElement& e = m_table[id];
-    e.x = x;
-    e.y = y;
-    e.parent = parent;
-    e.cell[0] = c1;
-    e.cell[1] = c2;
-    e.cell[2] = c3;
-    e.cell[3] = c4;
-  }
-  // The same cell in all four states.
-  void AddSame(int id, int parent, int x, int y, int cell) { Add(id, parent, x, y, cell, cell, cell, cell); }
-
-  const ElementTable& Finish() {
-    for (int i = 0; i < kElementCount; ++i)
-      if (!m_defined[i]) std::abort();
-    return m_table;
-  }
-
- private:
-  static ScreenElement Blank(int id) {
-    ScreenElement e{};
-    e.x = e.y = kNone;
-    e.absX = e.absY = kNone;
-    e.state = id == kSentinelId ? kNone : 0;
-    e.id = id;
-    e.parent = kNone;
-    e.initialCell = kNone;
-    for (int& c : e.cell) c = kNone;
-    return e;
-  }
-
-  ElementTable m_table{};
-  bool m_defined[kElementCount];
-};
+using TableBuilder = ElementTableBuilder<kElementCount>;
 
 // Three sliders of a colour group: tracks at (47, 27 + 27 k), knobs on them,
 // three digits per slider at (195/205/215, 28 + 27 k) of the group panel.

@@ -59,6 +59,21 @@ enum class CellArt : uint8_t {
   kResetAll,
   kResetButton,    // param: 0 body row, 1 skin colour group
   kPresetButton,   // param: button 0..14 (0..7 presets, 8 special 01, 10..14 specials 03..07)
+  // The costume editor's sheet.
+  kCostumePage,        // param: page 0 inner wear, 1 outer wear, 2 accessories
+  kCostumeTab,         // param: the tab's part category
+  kWearMarker,         // the worn mark on a list cell
+  kUnavailableMarker,  // a dependent part whose needed part is not worn
+  kUnavailableFrame,
+  kUnavailablePicture, // a wear slot that is not available
+  kRemovePicture,      // over a worn slot: takes it off
+  kVariationStrip,
+  kVariationButton,    // stands in for a colour-variation picture
+  kVariationFrame,
+  kVariationMarker,
+  kPaletteLabel,       // param: wear palette 0..7
+  kPaletteCell,        // param: wear palette 0..7
+  kPaletteEnd,         // param: wear palette 0..7
 };
 
 enum class CellLook : uint8_t { kNormal, kHover, kPressed };

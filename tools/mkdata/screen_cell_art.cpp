@@ -60,17 +60,24 @@ struct Look {
   QColor top, bottom, border, text;
 };
 
-// A raised control: quiet, lit on hover, amber when pressed or selected.
-Look ControlLook(CellLook look) {
+// The editor's accent: Pindle's amber, Ostra's teal.
+struct Accent {
+  QColor main, deep, light;
+};
+const Accent kPindleAccent{kAmber, kAmberDeep, QColor(0xFF, 0xD9, 0x9A)};
+
+// A raised control: quiet, lit on hover, in the accent when pressed or selected.
+Look ControlLook(CellLook look, const Accent& a = kPindleAccent) {
   switch (look) {
-    case CellLook::kHover: return {kHaze, kDusk, kAmber, kPale};
-    case CellLook::kPressed: return {kAmber, kAmberDeep, QColor(0xFF, 0xD9, 0x9A), kInk};
+    case CellLook::kHover: return {kHaze, kDusk, a.main, kPale};
+    case CellLook::kPressed: return {a.main, a.deep, a.light, kInk};
     default: return {kDusk, kNight, kLine, kPale};
   }
 }
 
-void Button(QPainter& p, const QRectF& r, double radius, CellLook look, const QString& text, int pixelSize) {
-  const Look l = ControlLook(look);
+void Button(QPainter& p, const QRectF& r, double radius, CellLook look, const QString& text, int pixelSize,
+            const Accent& a = kPindleAccent) {
+  const Look l = ControlLook(look, a);
   Plate(p, r, radius, l.top, l.bottom, l.border);
   if (!text.isEmpty()) CentredText(p, r, text, pixelSize, true, l.text);
 }
@@ -222,7 +229,14 @@ void GrooveAt(QPainter& p, double x, double y, double w, double h) {
   p.restore();
 }
 
-void MainPanel(QPainter& p, const QRectF& r) {
+void CostumePanel(QPainter& p, const QRectF& r);
+
+// param: 0 the character editor's panel, 1 the costume editor's.
+void MainPanel(QPainter& p, const QRectF& r, int editor) {
+  if (editor == 1) {
+    CostumePanel(p, r);
+    return;
+  }
   Plate(p, r, 6, QColor(0x26, 0x1C, 0x45), QColor(0x18, 0x12, 0x2E), kLine);
   // The tab strip above the cells.
   p.fillRect(QRectF(8, 118, r.width() - 16, 45), QColor(0x1C, 0x15, 0x35));
@@ -346,6 +360,134 @@ void PresetButton(QPainter& p, const QRectF& r, CellLook look, int button) {
            false, look == CellLook::kPressed ? kInk : kMist);
 }
 
+// [SECTION] The costume editor's sheet: the same night stage with Ostra's teal
+
+const char* const kCostumePageLabels[] = {"インナー", "アウター", "小物"};
+const char* const kPaletteLabels[] = {"内", "外", "髪飾り", "体の小物", "腕の小物", "脚の小物", "頭の小物", "顔の小物"};
+using ui::picture::kOstraTeal;
+const QColor kTealDeep(0x22, 0x9C, 0x90);
+
+QString CostumeTabLabel(int category) {
+  switch (category) {
+    case 12: return "上着";
+    case 20: return "下着";
+    case 13: return "一体";
+    case 14: return "上";
+    case 21: return "下";
+    case 15: return "一式";
+    case 22: return "靴";
+    case 23: return "髪";
+    case 24: return "体";
+    case 25: return "腕";
+    case 26: return "脚";
+    case 27: return "頭";
+    case 28: return "顔";
+    default: return "";
+  }
+}
+
+const Accent kOstraAccent{kOstraTeal, kTealDeep, QColor(0xB8, 0xF5, 0xEE)};
+
+void CostumeTab(QPainter& p, const QRectF& r, CellLook look, const QString& text) {
+  const bool selected = look == CellLook::kPressed;
+  const QColor fill = selected ? kDusk : (look == CellLook::kHover ? kHaze : QColor(0x2A, 0x20, 0x4A));
+  Plate(p, r.adjusted(0, 0, 0, 6), 6, fill, fill, selected ? kOstraTeal : kLine);
+  if (selected) p.fillRect(QRectF(4, r.bottom() - 4, r.width() - 8, 3), kOstraTeal);
+  CentredText(p, r.adjusted(0, 0, 0, -3), text, 13, true,
+              selected ? kOstraTeal : (look == CellLook::kHover ? kPale : kMist));
+}
+
+void CostumePanel(QPainter& p, const QRectF& r) {
+  Plate(p, r, 6, QColor(0x26, 0x1C, 0x45), QColor(0x18, 0x12, 0x2E), kLine);
+  p.fillRect(QRectF(8, 118, r.width() - 16, 32), QColor(0x1C, 0x15, 0x35));
+  p.fillRect(QRectF(8, 150, r.width() - 16, 1), kLine);
+  p.save();
+  p.setFont(ScreenFont(20, true));
+  p.setPen(kOstraTeal);
+  p.drawText(QRectF(25, 64, 120, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ostra"));
+  p.restore();
+  LeftText(p, QRectF(100, 64, 240, 40), Text("衣装を着せよう"), 13, false, kMist);
+  p.fillRect(QRectF(25, 106, r.width() - 50, 1), WithAlpha(kLine, 140));
+  // The strip under the cells where the colour variations stand.
+  p.fillRect(QRectF(18, 585, 330, 27), QColor(0x1C, 0x15, 0x35));
+}
+
+// A round badge with a glyph: the worn mark (a tick) or the not-available mark (a bar).
+void Badge(QPainter& p, const QRectF& r, const QColor& c, bool tick) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+  p.drawEllipse(r.adjusted(2, 2, -2, -2));
+  p.setPen(QPen(kInk, 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const QPointF m = r.center();
+  if (tick) {
+    p.drawPolyline(QPolygonF() << m + QPointF(-5, 0) << m + QPointF(-1, 4) << m + QPointF(5, -4));
+  } else {
+    p.drawLine(m + QPointF(-5, 0), m + QPointF(5, 0));
+  }
+  p.restore();
+}
+
+// A coat hanger over a thin plate: the pictures that stand for a slot.
+void Hanger(QPainter& p, const QRectF& r, const QColor& c) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(c, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  const QPointF m(r.center().x(), r.top() + r.height() * 0.3);
+  p.drawArc(QRectF(m.x() - 6, m.y() - 12, 12, 12), -90 * 16, 270 * 16);
+  p.drawPolyline(QPolygonF() << m << QPointF(r.left() + r.width() * 0.15, r.top() + r.height() * 0.7)
+                             << QPointF(r.right() - r.width() * 0.15, r.top() + r.height() * 0.7) << m);
+  p.restore();
+}
+
+void DrawCostumeArt(QPainter& p, const QRectF& r, const UiCellDef& d) {
+  const CellLook look = d.look;
+  switch (d.art) {
+    case CellArt::kCostumePage: Button(p, r, 8, look, Label(kCostumePageLabels, d.param), 15, kOstraAccent); break;
+    case CellArt::kCostumeTab: CostumeTab(p, r, look, CostumeTabLabel(d.param)); break;
+    case CellArt::kWearMarker: Badge(p, r, kOstraTeal, true); break;
+    case CellArt::kUnavailableMarker: Badge(p, r, kMist, false); break;
+    case CellArt::kUnavailableFrame:
+      p.fillRect(r, WithAlpha(kInk, 150));
+      Frame(p, r, kMist, false);
+      break;
+    case CellArt::kUnavailablePicture:
+      Plate(p, r, 6, QColor(0x1E, 0x17, 0x38), QColor(0x15, 0x10, 0x28), WithAlpha(kLine, 160));
+      Hanger(p, r, WithAlpha(kMist, 160));
+      break;
+    case CellArt::kRemovePicture:
+      // A light veil over the thumbnail or slot it covers.
+      Plate(p, r, 6, WithAlpha(kOstraTeal, 70), WithAlpha(kTealDeep, 70), kOstraTeal);
+      Hanger(p, r, kPale);
+      break;
+    case CellArt::kVariationStrip: Plate(p, r, 4, kInk, QColor(0x10, 0x0C, 0x1E), WithAlpha(kLine, 200)); break;
+    case CellArt::kVariationButton: p.fillRect(r, kDusk); break;
+    case CellArt::kVariationFrame: {
+      // A ring only: the variation picture shows through.
+      const QColor c = look == CellLook::kPressed ? kTealDeep : (look == CellLook::kHover ? kOstraTeal : kLine);
+      p.fillRect(QRectF(0, 0, r.width(), 2), c);
+      p.fillRect(QRectF(0, r.height() - 2, r.width(), 2), c);
+      p.fillRect(QRectF(0, 0, 2, r.height()), c);
+      p.fillRect(QRectF(r.width() - 2, 0, 2, r.height()), c);
+      break;
+    }
+    case CellArt::kVariationMarker:
+      p.fillRect(QRectF(0, r.height() - 4, r.width(), 4), kOstraTeal);
+      p.fillRect(QRectF(0, 0, r.width(), 2), kOstraTeal);
+      break;
+    case CellArt::kPaletteLabel:
+      Plate(p, r, 4, kDusk, kNight, kLine);
+      p.fillRect(QRectF(0, 0, r.width(), 16), QColor(0x1C, 0x15, 0x35));
+      CentredText(p, QRectF(0, 0, r.width(), 16), Label(kPaletteLabels, d.param), 10, true, kOstraTeal);
+      break;
+    case CellArt::kPaletteCell: Plate(p, r, 3, QColor(0x1E, 0x17, 0x38), QColor(0x15, 0x10, 0x28), kLine); break;
+    case CellArt::kPaletteEnd: p.fillRect(r, kOstraTeal); break;
+    default: break;
+  }
+}
+
 }  // namespace
 
 void DrawCell(QPainter& p, const UiCellDef& d) {
@@ -357,7 +499,7 @@ void DrawCell(QPainter& p, const UiCellDef& d) {
   const CellLook look = d.look;
   switch (d.art) {
     case CellArt::kUnused: break;
-    case CellArt::kMainPanel: MainPanel(p, r); break;
+    case CellArt::kMainPanel: MainPanel(p, r, d.param); break;
     case CellArt::kScrollFrame: Plate(p, r, 9, kInk, QColor(0x10, 0x0C, 0x1E), WithAlpha(kLine, 200)); break;
     case CellArt::kScrollThumb: p.fillRect(r, kAmber); break;
     case CellArt::kSliderPanel: SliderPanel(p, r); break;
@@ -454,6 +596,20 @@ void DrawCell(QPainter& p, const UiCellDef& d) {
       break;
     }
     case CellArt::kPresetButton: PresetButton(p, r, look, d.param); break;
+    case CellArt::kCostumePage:
+    case CellArt::kCostumeTab:
+    case CellArt::kWearMarker:
+    case CellArt::kUnavailableMarker:
+    case CellArt::kUnavailableFrame:
+    case CellArt::kUnavailablePicture:
+    case CellArt::kRemovePicture:
+    case CellArt::kVariationStrip:
+    case CellArt::kVariationButton:
+    case CellArt::kVariationFrame:
+    case CellArt::kVariationMarker:
+    case CellArt::kPaletteLabel:
+    case CellArt::kPaletteCell:
+    case CellArt::kPaletteEnd: DrawCostumeArt(p, r, d); break;
   }
   p.restore();
 }

@@ -2,6 +2,7 @@
 // access, depth conversions, sub-images, resampling and the cell map.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -224,6 +225,44 @@ TEST(BmpImage, stamping_marks_free_areas_and_refuses_occupied_or_outside_ones) {
   EXPECT_EQ(map.HitRect({8, 4}, 0, 0), 0);
   map.SetHitTest(nullptr);
   EXPECT_EQ(map.HitRect({8, 4}, 0, 0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResampleAreaAverage, AveragesByOverlapAreaAndRoundsHalfUp) {
+  // 2 x 2 -> 1 x 1: each byte the mean of four, plus 0.5, truncated.
+  const uint8_t square[16] = {10, 0, 255, 1, 11, 0, 255, 1, 10, 0, 0, 2, 10, 0, 0, 2};
+  uint8_t one[4] = {};
+  ResampleAreaAverage(one, 1, 1, square, 2, 2);
+  EXPECT_EQ(std::vector<int>(one, one + 4), (std::vector<int>{10, 0, 128, 2}));  // 10.25, 0, 127.5, 1.5
+
+  // 3 x 1 -> 2 x 1: the middle pixel counts half to each side.
+  const uint8_t row[12] = {0, 0, 0, 0, 90, 90, 90, 90, 180, 180, 180, 180};
+  uint8_t two[8] = {};
+  ResampleAreaAverage(two, 2, 1, row, 3, 1);
+  EXPECT_EQ(two[0], 30);   // (0 x 1 + 90 x 0.5) / 1.5
+  EXPECT_EQ(two[4], 150);  // (90 x 0.5 + 180 x 1) / 1.5
+
+  // The same size copies unchanged.
+  uint8_t copy[12] = {};
+  ResampleAreaAverage(copy, 3, 1, row, 3, 1);
+  EXPECT_EQ(std::vector<uint8_t>(copy, copy + 12), std::vector<uint8_t>(row, row + 12));
+}
+
+TEST(ResampleAreaAverage, AThumbnailToSlotSizeLeavesNoGapAtTheRightOrBottom) {
+  // A uniform 137 x 101 picture stays uniform in every 69 x 51 pixel, and a
+  // single bright corner pixel reaches the last destination pixel only.
+  std::vector<uint8_t> src(137 * 101 * 4, 40);
+  std::vector<uint8_t> dst(69 * 51 * 4, 0);
+  ResampleAreaAverage(dst.data(), 69, 51, src.data(), 137, 101);
+  EXPECT_TRUE(std::all_of(dst.begin(), dst.end(), [](uint8_t b) { return b == 40; }));
+  src[(100 * 137 + 136) * 4] = 255;
+  ResampleAreaAverage(dst.data(), 69, 51, src.data(), 137, 101);
+  EXPECT_GT(dst[(50 * 69 + 68) * 4], 40);
+  EXPECT_EQ(dst[(50 * 69 + 67) * 4], 40);
+  EXPECT_EQ(dst[(49 * 69 + 68) * 4], 40);
 }
 
 }  // namespace

@@ -203,6 +203,77 @@ void RegisterItemPictures(int kind) {
   }
 }
 
+// [SECTION] row-header pictures
+
+// The look of a row header: the face colour of its kind, a number tab at the
+// left (the character or the row) and the kind's name.
+struct HeaderLook {
+  KindLook kind;
+  const char* name;  // UTF-8
+  int number;        // 1-based
+};
+
+// A 162 x 43 header: a rounded plate on the transparent colour, the number in
+// a darker tab at its left and the name beside it. Highlighted (the selected
+// row): a lighter plate with the selection rim.
+QImage DrawRowHeader(const HeaderLook& look, bool highlighted) {
+  QImage image = KeyedCanvas(kRowHeaderWidth, kRowHeaderHeight);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QColor face = highlighted ? ui::ToQColor(look.kind.face).lighter(125) : ui::ToQColor(look.kind.face);
+  const QColor rim = highlighted ? ui::ToQColor(kSelectedRim) : ui::ToQColor(look.kind.rim);
+  QPainterPath plate;
+  plate.addRoundedRect(QRectF(0, 0, kRowHeaderWidth - 1, kRowHeaderHeight - 1), 5, 5);
+  p.fillPath(plate, rim);
+  QPainterPath inner;
+  inner.addRoundedRect(QRectF(2, 2, kRowHeaderWidth - 5, kRowHeaderHeight - 5), 4, 4);
+  p.fillPath(inner, face);
+  const QRect tab(5, 5, 30, kRowHeaderHeight - 10);
+  p.fillRect(tab, ui::ToQColor(look.kind.rim));
+  p.setPen(QColor(255, 255, 255));
+  p.setFont(ui::MakeFont("ＭＳ Ｐゴシック", -18, 700));
+  p.drawText(tab, Qt::AlignCenter, QString::number(look.number));
+  p.setPen(highlighted ? QColor(40, 30, 0) : QColor(255, 255, 255));
+  p.setFont(ui::MakeFont("ＭＳ Ｐゴシック", -16, 700));
+  p.drawText(QRect(tab.right() + 8, 0, kRowHeaderWidth - tab.right() - 14, kRowHeaderHeight), Qt::AlignVCenter,
+             QString::fromUtf8(look.name));
+  return image;
+}
+
+void RegisterRowHeaderPictures() {
+  static const char* const kCharacterRowNames[3] = {"ダンス", "表情", "リップ"};
+  for (int c = 0; c < 3; ++c) {
+    for (int kind = 0; kind < 3; ++kind) {
+      const HeaderLook look{kKindLooks[kind], kCharacterRowNames[kind], c + 1};
+      for (int lit = 0; lit < 2; ++lit) {
+        ui::RegisterBitmap(kCharacterRowHeaders[c][kind][lit], [look, lit] { return DrawRowHeader(look, lit != 0); });
+      }
+    }
+  }
+  struct PanelLook {
+    int panelIndex;
+    KindLook kind;
+    const char* name;
+  };
+  const PanelLook panels[] = {
+      {3, kKindLooks[3], "エフェクト"},
+      {4, kKindLooks[4], "カメラ"},
+      {5, kKindLooks[5], "テキスト"},
+      {6, kKindLooks[6], "イベント"},
+      {10, {ui::Rgb(150, 150, 150), ui::Rgb(70, 70, 70)}, "アイテム"},
+  };
+  for (const PanelHeaderIds& ids : kPanelRowHeaders) {
+    for (const PanelLook& panel : panels) {
+      if (panel.panelIndex != ids.panelIndex) continue;
+      for (int row = 0; row < kHeaderRowsPerPanel; ++row) {
+        const HeaderLook look{panel.kind, panel.name, row + 1};
+        ui::RegisterBitmap(ids.normal + row, [look] { return DrawRowHeader(look, false); });
+        ui::RegisterBitmap(ids.highlighted + row, [look] { return DrawRowHeader(look, true); });
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void RegisterKorvelBitmaps() {
@@ -214,6 +285,7 @@ void RegisterKorvelBitmaps() {
   ui::RegisterBitmap(kBmpTapIdle, [] { return DrawTapPad({ui::Rgb(150, 170, 200), ui::Rgb(60, 70, 90), 0xFFFFFF, 0}); });
   ui::RegisterBitmap(kBmpTapGlow, [] { return DrawTapPad({ui::Rgb(255, 230, 120), ui::Rgb(160, 110, 20), ui::Rgb(90, 50, 0), 0}); });
   for (int kind = 0; kind < kItemBitmapKindCount; ++kind) RegisterItemPictures(kind);
+  RegisterRowHeaderPictures();
 }
 
 }  // namespace korvel::res

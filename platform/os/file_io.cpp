@@ -185,26 +185,75 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size_t size) {
-  if (target.empty() || target.filename().empty()) return false;
   if (size > 0 && data == nullptr) return false;
-  const bool fail = ShouldFail(target);
+  AtomicFileWriter writer;
+  return writer.Open(target) && writer.Write(data, size) && writer.Commit();
+}
+
+AtomicFileWriter::~AtomicFileWriter() { Abandon(); }
+
+bool AtomicFileWriter::Open(const std::filesystem::path& target) {
+  Abandon();
+  m_failed = false;
+  m_size = 0;
+  if (target.empty() || target.filename().empty()) return false;
+  m_failHalfWay = ShouldFail(target);
   RemoveStaleTemporaries(target);
-  std::filesystem::path temp;
-  int fd = CreateTemporary(target, &temp);
-  if (fd < 0) return false;
+  m_fd = CreateTemporary(target, &m_temp);
+  if (m_fd < 0) return false;
+  m_target = target;
   // A replaced file keeps its permissions.
   struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  bool ok = fail ? (WriteAll(fd, bytes, size / 2), false) : WriteAll(fd, bytes, size);
-  ok = ok && (!g_sync.load() || ::fsync(fd) == 0);
-  // The lock is held until the temporary has its final name (or is gone).
-  ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) return false;
-  if (g_sync.load()) SyncFolder(target.parent_path());
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(m_fd, old.st_mode & 07777);
   return true;
+}
+
+bool AtomicFileWriter::Write(const void* data, size_t size) {
+  if (m_fd < 0 || m_failed || (size > 0 && data == nullptr)) return m_failed = true, false;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  if (m_failHalfWay) {
+    WriteAll(m_fd, bytes, size / 2);
+    return m_failed = true, false;
+  }
+  if (!WriteAll(m_fd, bytes, size)) return m_failed = true, false;
+  m_size += size;
+  return true;
+}
+
+bool AtomicFileWriter::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (m_fd < 0 || m_failed || offset > m_size || size > m_size - offset || (size > 0 && data == nullptr))
+    return m_failed = true, false;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    ssize_t n = ::pwrite(m_fd, bytes, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return m_failed = true, false;
+    bytes += n;
+    offset += static_cast<uint64_t>(n);
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool AtomicFileWriter::Commit() {
+  if (m_fd < 0) return false;
+  bool ok = !m_failed && (!g_sync.load() || ::fsync(m_fd) == 0);
+  // The lock is held until the temporary has its final name (or is gone).
+  ok = ok && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+  if (!ok) ::unlink(m_temp.c_str());
+  ok = (::close(m_fd) == 0) && ok;
+  m_fd = -1;
+  m_failed = !ok;
+  if (ok && g_sync.load()) SyncFolder(m_target.parent_path());
+  return ok;
+}
+
+void AtomicFileWriter::Abandon() {
+  if (m_fd < 0) return;
+  ::unlink(m_temp.c_str());
+  ::close(m_fd);
+  m_fd = -1;
+  m_failed = true;
 }
 
 bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out, size_t maxBytes) {

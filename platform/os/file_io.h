@@ -15,6 +15,45 @@ namespace os {
 // first; a leftover never makes the save fail.
 bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size_t size);
 
+// A file written in pieces under a temporary name beside its target and put in
+// place only when complete, with the same guarantees as WriteFileAtomic: the
+// target holds its old content until Commit renames the finished file over it;
+// a writer that fails or is dropped before Commit leaves no temporary behind.
+// Earlier bytes can be overwritten in place (headers whose sizes are known only
+// at the end). The first failed step makes every later one fail.
+class AtomicFileWriter {
+ public:
+  AtomicFileWriter() = default;
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  // Creates the temporary for the target; false when it cannot be made.
+  bool Open(const std::filesystem::path& target);
+  // Appends size bytes.
+  bool Write(const void* data, size_t size);
+  // Overwrites bytes already written, from offset on (offset + size must not
+  // pass what was written).
+  bool WriteAt(uint64_t offset, const void* data, size_t size);
+  // Flushes the temporary and renames it over the target; false (old file
+  // intact, temporary gone) when that or an earlier step failed.
+  bool Commit();
+  // Removes the temporary; the target stays as it was.
+  void Abandon();
+
+  bool IsOpen() const { return m_fd >= 0; }
+  bool Failed() const { return m_failed; }
+  uint64_t Size() const { return m_size; }
+
+ private:
+  std::filesystem::path m_target;
+  std::filesystem::path m_temp;
+  int m_fd = -1;
+  uint64_t m_size = 0;
+  bool m_failed = false;
+  bool m_failHalfWay = false;  // the test hook asked for a full disk
+};
+
 // A fresh name of the kind WriteFileAtomic gives its temporaries for the target
 // (tests use it to leave one behind as a killed save would).
 std::filesystem::path TemporaryPathForTesting(const std::filesystem::path& target);

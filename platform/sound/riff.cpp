@@ -23,7 +23,6 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 constexpr uint32_t kFmtChunkSize = 18;
-constexpr size_t kWaveHeaderSize = 46;
 
 }  // namespace
 
@@ -151,12 +150,11 @@ bool RiffReader::Ascend(const RiffChunk& chunk) {
   return Seek(end);
 }
 
-std::vector<uint8_t> BuildWaveImage(const WaveFormat& format, const uint8_t* data, size_t size) {
+std::vector<uint8_t> BuildWaveHeader(const WaveFormat& format, uint64_t dataSize) {
   std::vector<uint8_t> out;
-  if (size > 0xFFFFFFFFull - kWaveHeaderSize) return out;
-  out.reserve(kWaveHeaderSize + size + (size & 1));
+  out.reserve(kWaveHeaderBytes);
   out.insert(out.end(), {'R', 'I', 'F', 'F'});
-  Put32(out, uint32_t(kWaveHeaderSize - 8 + size + (size & 1)));
+  Put32(out, uint32_t(kWaveHeaderBytes - 8 + dataSize + (dataSize & 1)));
   out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put32(out, kFmtChunkSize);
   Put16(out, format.formatTag);
@@ -167,7 +165,14 @@ std::vector<uint8_t> BuildWaveImage(const WaveFormat& format, const uint8_t* dat
   Put16(out, format.bitsPerSample);
   Put16(out, format.extraSize);
   out.insert(out.end(), {'d', 'a', 't', 'a'});
-  Put32(out, uint32_t(size));
+  Put32(out, uint32_t(dataSize));
+  return out;
+}
+
+std::vector<uint8_t> BuildWaveImage(const WaveFormat& format, const uint8_t* data, size_t size) {
+  if (size > kMaxWaveDataBytes) return {};
+  std::vector<uint8_t> out = BuildWaveHeader(format, size);
+  out.reserve(kWaveHeaderBytes + size + (size & 1));
   if (size) out.insert(out.end(), data, data + size);
   if (size & 1) out.push_back(0);
   return out;

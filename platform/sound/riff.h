@@ -78,6 +78,16 @@ class RiffReader {
   uint64_t m_pos = 0;
 };
 
+// Bytes ahead of the samples in the files the writers below make.
+inline constexpr size_t kWaveHeaderBytes = 46;
+// The largest data chunk those files can describe (the RIFF size is 32 bits).
+inline constexpr uint64_t kMaxWaveDataBytes = 0xFFFFFFFFull - kWaveHeaderBytes;
+
+// The kWaveHeaderBytes ahead of dataSize bytes of samples: "RIFF" with the size
+// of everything behind it (pad byte included), "WAVE", the 18-byte "fmt " chunk
+// and the "data" chunk's header. dataSize must not pass kMaxWaveDataBytes.
+std::vector<uint8_t> BuildWaveHeader(const WaveFormat& format, uint64_t dataSize);
+
 // Builds a whole RIFF/WAVE image: "RIFF", "WAVE", an 18-byte "fmt " chunk with the
 // format and a "data" chunk with the bytes. Empty when the data exceed 4 GB.
 std::vector<uint8_t> BuildWaveImage(const WaveFormat& format, const uint8_t* data, size_t size);

@@ -1,0 +1,87 @@
+#include "korvel/movie/wave_file_access.h"
+
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/sound/riff.h"
+
+namespace korvel::movie {
+namespace {
+
+constexpr size_t kFormatBlockBytes = 18;
+constexpr const char* kFormatMismatchText =
+    "異なるフォーマットには対応していません\n"
+    "チャンネル・オーディオサンプルサイズ・オーディオサンプルレート・オーディオ形式が同じものをお使いください";
+constexpr const char* kRunErrorCaption = "ムービー出力エラー";
+
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+uint32_t Le32(const uint8_t* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
+
+// Opens the file and leaves the reader at the first byte of its "data" chunk,
+// with the format read. With a reference, a format that differs from it is
+// shown and refused.
+bool OpenWaveData(const std::filesystem::path& path, const snd::WaveFormat* reference, snd::WaveFormat* format,
+                  snd::RiffReader& r, snd::RiffChunk& data) {
+  if (path.empty() || !r.OpenFile(path)) return false;
+  snd::RiffChunk riff, fmt;
+  if (!r.DescendRiff(snd::FourCC("WAVE"), riff) || !r.FindChunk(snd::FourCC("fmt "), riff, fmt, snd::RiffReader::kClipLast))
+    return false;
+  // 18 bytes from the chunk's start, whatever its size: a 16-byte chunk gives
+  // two bytes of what follows, which land in the extra size and are dropped.
+  uint8_t b[kFormatBlockBytes];
+  if (r.Read(b, sizeof b) != sizeof b) return false;
+  snd::WaveFormat f;
+  f.formatTag = Le16(b);
+  f.channels = Le16(b + 2);
+  f.samplesPerSec = Le32(b + 4);
+  f.avgBytesPerSec = Le32(b + 8);
+  f.blockAlign = Le16(b + 12);
+  f.bitsPerSample = Le16(b + 14);
+  f.extraSize = 0;
+  if (reference && (f.formatTag != reference->formatTag || f.channels != reference->channels ||
+                    f.samplesPerSec != reference->samplesPerSec || f.bitsPerSample != reference->bitsPerSample)) {
+    os::ShowMessageBox(os::Utf8ToCp932(kFormatMismatchText), os::Utf8ToCp932(kRunErrorCaption),
+                       os::MB_OK | os::MB_ICONERROR);
+    return false;
+  }
+  // The walk goes on behind the chunk by its own size, not behind the bytes read.
+  if (!r.Ascend(fmt) || !r.FindChunk(snd::FourCC("data"), riff, data, snd::RiffReader::kClipLast)) return false;
+  if (format) *format = f;
+  return true;
+}
+
+bool ReadInto(const std::filesystem::path& path, const snd::WaveFormat* reference, snd::WaveFormat* format,
+              uint8_t* buffer, size_t maxBytes, size_t* bytesRead) {
+  snd::RiffReader r;
+  snd::RiffChunk data;
+  if (!OpenWaveData(path, reference, format, r, data)) return false;
+  const size_t n = data.size < maxBytes ? size_t(data.size) : maxBytes;
+  const size_t got = n ? r.Read(buffer, n) : 0;
+  if (bytesRead) *bytesRead = got;
+  return true;
+}
+
+}  // namespace
+
+bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, uint8_t* buffer, size_t maxBytes,
+                  size_t* bytesRead) {
+  return ReadInto(path, nullptr, format, buffer, maxBytes, bytesRead);
+}
+
+bool ReadWaveFileMatching(const std::filesystem::path& path, const snd::WaveFormat& reference, uint8_t* buffer,
+                          size_t maxBytes, size_t* bytesRead) {
+  return ReadInto(path, &reference, nullptr, buffer, maxBytes, bytesRead);
+}
+
+bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, std::vector<uint8_t>* data,
+                  size_t maxBytes) {
+  data->clear();
+  snd::RiffReader r;
+  snd::RiffChunk chunk;
+  if (!OpenWaveData(path, nullptr, format, r, chunk)) return false;
+  // The chunk's size is already cut to the bytes the file holds.
+  data->resize(chunk.size < maxBytes ? size_t(chunk.size) : maxBytes);
+  data->resize(data->empty() ? 0 : r.Read(data->data(), data->size()));
+  return true;
+}
+
+}  // namespace korvel::movie

@@ -1,0 +1,37 @@
+#pragma once
+// The movie sound track's WAV file access: the two readers of its clips. They
+// take any RIFF/WAVE file with a "fmt " chunk and, after it, a "data" chunk
+// (other chunks are skipped), read the format as the 18 bytes from the start
+// of "fmt " whatever that chunk's size (the extra-size field is then set to 0)
+// and at most a given number of sample bytes. The track itself is written with
+// snd::WriteWaveFile.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/sound/wave_format.h"
+
+namespace korvel::movie {
+
+// Reads the format into format and min(data chunk size, maxBytes) sample
+// bytes to the start of buffer; the buffer's other bytes are left as they
+// are. bytesRead (when given) receives how many were read. False, without a
+// message, for an empty path, a file that cannot be opened, is not RIFF/WAVE
+// or lacks "fmt " or a later "data" chunk.
+bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, uint8_t* buffer, size_t maxBytes,
+                  size_t* bytesRead = nullptr);
+
+// The same, but the file's format tag, channels, sample rate and bits per
+// sample must equal the reference's; when one differs the format message is
+// shown ("ムービー出力エラー") and the result is false. The reference is not
+// changed.
+bool ReadWaveFileMatching(const std::filesystem::path& path, const snd::WaveFormat& reference, uint8_t* buffer,
+                          size_t maxBytes, size_t* bytesRead = nullptr);
+
+// As ReadWaveFile, into data sized to what was read (never more than the file
+// holds).
+bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, std::vector<uint8_t>* data,
+                  size_t maxBytes);
+
+}  // namespace korvel::movie

@@ -1,0 +1,157 @@
+#include "korvel/movie/wave_file_access.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/platform/sound/sound_fixtures.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using korvel::movie::ReadWaveFile;
+using korvel::movie::ReadWaveFileMatching;
+using soundfixtures::WavLayout;
+
+constexpr uint8_t kUntouched = 0xA5;
+
+std::vector<uint8_t> Samples(size_t n) {
+  std::vector<uint8_t> v(n);
+  for (size_t i = 0; i < n; ++i) v[i] = uint8_t(i * 13 + 1);
+  return v;
+}
+
+std::string Text(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+class WaveFileAccessTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const auto path = m_dir.Path() / name;
+    testsupport::WriteFileBytes(path, Text(bytes));
+    return path;
+  }
+  testsupport::TempDir m_dir;
+  testsupport::MessageBoxScript m_boxes;
+};
+
+TEST_F(WaveFileAccessTest, readable_layouts_give_the_format_with_no_extra_size_and_at_most_max_bytes) {
+  const snd::WaveFormat f = snd::MakePcmFormat(2, 44100, 16);
+  const std::vector<uint8_t> data = Samples(400);
+  std::vector<uint8_t> truncated = soundfixtures::Wav(f, data);
+  truncated.resize(truncated.size() - 100);  // the data chunk claims 100 bytes more than there are
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    size_t max;
+    size_t expectRead;
+  } cases[] = {
+      {"16-byte fmt", soundfixtures::Wav(f, data, WavLayout{16}), 1000, 400},
+      {"18-byte fmt", soundfixtures::Wav(f, data, WavLayout{18}), 1000, 400},
+      {"LIST between fmt and data", soundfixtures::Wav(f, data, WavLayout{16, true}), 1000, 400},
+      {"fact ahead of fmt", soundfixtures::Wav(f, data, WavLayout{18, false, true}), 1000, 400},
+      {"data longer than max", soundfixtures::Wav(f, data), 256, 256},
+      {"max of 0", soundfixtures::Wav(f, data), 0, 0},
+      {"file shorter than its data chunk", truncated, 1000, 300},
+  };
+  for (const Case& c : cases) {
+    const auto path = Put("clip.wav", c.file);
+    std::vector<uint8_t> buffer(1000, kUntouched);
+    snd::WaveFormat got;
+    got.extraSize = 77;
+    size_t read = 12345;
+    ASSERT_TRUE(ReadWaveFile(path, &got, buffer.data(), c.max, &read)) << c.name;
+    EXPECT_EQ(read, c.expectRead) << c.name;
+    EXPECT_EQ(got.formatTag, snd::kFormatPcm);
+    EXPECT_EQ(got.channels, 2);
+    EXPECT_EQ(got.samplesPerSec, 44100u);
+    EXPECT_EQ(got.avgBytesPerSec, 176400u);
+    EXPECT_EQ(got.blockAlign, 4);
+    EXPECT_EQ(got.bitsPerSample, 16);
+    EXPECT_EQ(got.extraSize, 0) << c.name;
+    EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + long(read), data.begin())) << c.name;
+    for (size_t i = read; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kUntouched) << c.name << " byte " << i;
+
+    std::vector<uint8_t> sized;
+    ASSERT_TRUE(ReadWaveFile(path, &got, &sized, c.max)) << c.name;
+    EXPECT_EQ(sized, std::vector<uint8_t>(data.begin(), data.begin() + long(c.expectRead))) << c.name;
+  }
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(WaveFileAccessTest, unreadable_files_are_refused_without_a_message) {
+  const snd::WaveFormat f = snd::MakePcmFormat(1, 8000, 8);
+  std::vector<uint8_t> noData = soundfixtures::Wav(f, {});
+  noData.resize(noData.size() - 8);  // the empty data chunk's header is gone
+  noData[4] = uint8_t(noData.size() - 8);
+  std::vector<uint8_t> notWave = soundfixtures::Wav(f, Samples(10));
+  notWave[8] = 'A';  // "AAVE"
+  std::vector<uint8_t> fmtAtTheEnd = {'R', 'I', 'F', 'F', 20, 0, 0, 0, 'W', 'A', 'V', 'E',
+                                      'f', 'm', 't', ' ', 8, 0, 0, 0, 1, 0, 1, 0, 0x40, 0x1F, 0, 0};
+  const std::vector<std::pair<const char*, std::filesystem::path>> cases = {
+      {"no data chunk", Put("nodata.wav", noData)},
+      {"not WAVE", Put("notwave.wav", notWave)},
+      {"not RIFF at all", Put("text.wav", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'})},
+      {"fmt cut short by the end of the file", Put("short.wav", fmtAtTheEnd)},
+      {"missing file", m_dir.Path() / "missing.wav"},
+      {"a folder", m_dir.Path()},
+      {"no path", std::filesystem::path()},
+  };
+  for (const auto& [name, path] : cases) {
+    std::vector<uint8_t> buffer(16, kUntouched);
+    snd::WaveFormat got;
+    EXPECT_FALSE(ReadWaveFile(path, &got, buffer.data(), buffer.size())) << name;
+    EXPECT_FALSE(ReadWaveFileMatching(path, f, buffer.data(), buffer.size())) << name;
+    std::vector<uint8_t> sized;
+    EXPECT_FALSE(ReadWaveFile(path, &got, &sized, 16)) << name;
+    EXPECT_EQ(buffer, std::vector<uint8_t>(16, kUntouched)) << name;
+  }
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(WaveFileAccessTest, the_matching_reader_refuses_each_difference_that_counts_with_the_format_message) {
+  const snd::WaveFormat reference = snd::MakePcmFormat(2, 48000, 16);
+  const std::vector<uint8_t> data = Samples(64);
+  auto variant = [&](auto change) {
+    snd::WaveFormat f = reference;
+    change(f);
+    return f;
+  };
+  struct Case {
+    const char* name;
+    snd::WaveFormat format;
+    uint16_t tag;
+    bool matches;
+  } cases[] = {
+      {"the same", reference, snd::kFormatPcm, true},
+      {"format tag", reference, 3, false},
+      {"channels", variant([](snd::WaveFormat& f) { f.channels = 1; }), snd::kFormatPcm, false},
+      {"sample rate", variant([](snd::WaveFormat& f) { f.samplesPerSec = 44100; }), snd::kFormatPcm, false},
+      {"bits per sample", variant([](snd::WaveFormat& f) { f.bitsPerSample = 8; }), snd::kFormatPcm, false},
+      // Block align and bytes per second are not compared.
+      {"derived fields only", variant([](snd::WaveFormat& f) { f.blockAlign = 8, f.avgBytesPerSec = 1; }),
+       snd::kFormatPcm, true},
+  };
+  for (const Case& c : cases) {
+    WavLayout layout;
+    layout.formatTag = c.tag;
+    const auto path = Put("clip.wav", soundfixtures::Wav(c.format, data, layout));
+    std::vector<uint8_t> buffer(64, 0);
+    const size_t before = m_boxes.Count();
+    EXPECT_EQ(ReadWaveFileMatching(path, reference, buffer.data(), buffer.size()), c.matches) << c.name;
+    EXPECT_EQ(buffer == data, c.matches) << c.name;
+    if (c.matches) {
+      EXPECT_EQ(m_boxes.Count(), before) << c.name;
+      continue;
+    }
+    ASSERT_EQ(m_boxes.Count(), before + 1) << c.name;
+    EXPECT_EQ(m_boxes.Last().TextUtf8(),
+              "異なるフォーマットには対応していません\n"
+              "チャンネル・オーディオサンプルサイズ・オーディオサンプルレート・オーディオ形式が同じものをお使いください");
+    EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー");
+    EXPECT_EQ(m_boxes.Last().flags & os::MB_ICONMASK, os::MB_ICONERROR);
+  }
+}
+
+}  // namespace

@@ -81,7 +81,7 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::filesystem::
   const AVCodec* codec = nullptr;
   m.stream = av_find_best_stream(m.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (m.stream < 0 || !codec) {
-    SetError(error, "the file holds no audio that can be decoded");
+    SetError(error, kNoDecodableAudioError);
     return nullptr;
   }
   AVStream* st = m.format->streams[m.stream];

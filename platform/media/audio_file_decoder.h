@@ -26,6 +26,10 @@ struct AudioFileInfo {
   double durationSeconds = 0.0;
 };
 
+// The reason Open gives for a file that opens as media but has no audio
+// stream it can decode (callers tell this apart from a file that is no media).
+inline constexpr const char* kNoDecodableAudioError = "the file holds no audio that can be decoded";
+
 class AudioFileDecoder {
  public:
   // Opens the file's main audio stream; null (error filled when given) when

@@ -10,9 +10,6 @@
 
 namespace {
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
-
 // A PCM format the slot code can count bytes in: whole bytes per sample. Many
 // writers store a wrong block align or bytes-per-second; both follow from the
 // channels, the bit depth and the rate, so they are computed here (in a wide
@@ -49,14 +46,7 @@ HRESULT ParseWaveSource(SoundSlot& slot) {
   if (!r.FindChunk(snd::FourCC("fmt "), slot.riffChunk, fmt) || fmt.size < 16) return FailParse(slot);
   uint8_t b[16];
   if (r.Read(b, 16) != 16) return FailParse(slot);
-  snd::WaveFormat f;
-  f.formatTag = Le16(b);
-  f.channels = Le16(b + 2);
-  f.samplesPerSec = Le32(b + 4);
-  f.avgBytesPerSec = Le32(b + 8);
-  f.blockAlign = Le16(b + 12);
-  f.bitsPerSample = Le16(b + 14);
-  f.extraSize = 0;
+  snd::WaveFormat f = snd::ParseWaveFormat(b);
   if (!MakeUsablePcm(f)) return FailParse(slot);  // compressed formats are refused
   slot.waveFormat = f;
   if (!r.Ascend(fmt)) return FailParse(slot);

@@ -13,9 +13,6 @@ constexpr const char* kFormatMismatchText =
     "チャンネル・オーディオサンプルサイズ・オーディオサンプルレート・オーディオ形式が同じものをお使いください";
 constexpr const char* kRunErrorCaption = "ムービー出力エラー";
 
-uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t Le32(const uint8_t* p) { return uint32_t(Le16(p)) | uint32_t(Le16(p + 2)) << 16; }
-
 // Opens the file and leaves the reader at the first byte of its "data" chunk,
 // with the format read. With a reference, a format that differs from it is
 // shown and refused.
@@ -29,14 +26,7 @@ bool OpenWaveData(const std::filesystem::path& path, const snd::WaveFormat* refe
   // two bytes of what follows, which land in the extra size and are dropped.
   uint8_t b[kFormatBlockBytes];
   if (r.Read(b, sizeof b) != sizeof b) return false;
-  snd::WaveFormat f;
-  f.formatTag = Le16(b);
-  f.channels = Le16(b + 2);
-  f.samplesPerSec = Le32(b + 4);
-  f.avgBytesPerSec = Le32(b + 8);
-  f.blockAlign = Le16(b + 12);
-  f.bitsPerSample = Le16(b + 14);
-  f.extraSize = 0;
+  const snd::WaveFormat f = snd::ParseWaveFormat(b);
   if (reference && (f.formatTag != reference->formatTag || f.channels != reference->channels ||
                     f.samplesPerSec != reference->samplesPerSec || f.bitsPerSample != reference->bitsPerSample)) {
     os::ShowMessageBox(os::Utf8ToCp932(kFormatMismatchText), os::Utf8ToCp932(kRunErrorCaption),

@@ -8,6 +8,8 @@
 namespace snd {
 namespace {
 
+uint16_t Le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
+
 uint32_t Le32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
@@ -148,6 +150,18 @@ bool RiffReader::Ascend(const RiffChunk& chunk) {
   uint64_t end = chunk.dataOffset + chunk.size + (chunk.size & 1);
   if (end > m_size) end = m_size;
   return Seek(end);
+}
+
+WaveFormat ParseWaveFormat(const uint8_t* b) {
+  WaveFormat f;
+  f.formatTag = Le16(b);
+  f.channels = Le16(b + 2);
+  f.samplesPerSec = Le32(b + 4);
+  f.avgBytesPerSec = Le32(b + 8);
+  f.blockAlign = Le16(b + 12);
+  f.bitsPerSample = Le16(b + 14);
+  f.extraSize = 0;
+  return f;
 }
 
 std::vector<uint8_t> BuildWaveHeader(const WaveFormat& format, uint64_t dataSize) {

@@ -78,6 +78,10 @@ class RiffReader {
   uint64_t m_pos = 0;
 };
 
+// The format of the first 16 bytes of a "fmt " chunk (little-endian); the
+// extra size, which only longer chunks carry, is 0.
+WaveFormat ParseWaveFormat(const uint8_t* fmt16);
+
 // Bytes ahead of the samples in the files the writers below make.
 inline constexpr size_t kWaveHeaderBytes = 46;
 // The largest data chunk those files can describe (the RIFF size is 32 bits).

@@ -33,12 +33,7 @@ bool ReadDecoded(const std::filesystem::path& path, DecodedWav* out) {
     return false;
   uint8_t b[18];
   if (r.Read(b, 18) != 18) return false;
-  out->format.formatTag = uint16_t(b[0] | b[1] << 8);
-  out->format.channels = uint16_t(b[2] | b[3] << 8);
-  out->format.samplesPerSec = uint32_t(b[4] | b[5] << 8 | b[6] << 16 | b[7] << 24);
-  out->format.avgBytesPerSec = uint32_t(b[8] | b[9] << 8 | b[10] << 16 | b[11] << 24);
-  out->format.blockAlign = uint16_t(b[12] | b[13] << 8);
-  out->format.bitsPerSample = uint16_t(b[14] | b[15] << 8);
+  out->format = snd::ParseWaveFormat(b);
   out->format.extraSize = uint16_t(b[16] | b[17] << 8);
   if (!r.Ascend(fmt) || !r.FindChunk(snd::FourCC("data"), riff, data)) return false;
   out->pcm.resize(data.size / 2);

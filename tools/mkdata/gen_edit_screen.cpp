@@ -1,7 +1,8 @@
-// The character editor's screen files: the three sheet bitmaps and the
-// background, drawn from the screen's own cell table so that every picture
-// lies exactly where the editor looks for it; the thumbnail mask and the two
-// fallback pictures; and a thumbnail for every face and hair part shipped.
+// The editing screens' files: the character editor's three sheet bitmaps and
+// background and the costume editor's sheet and background, each drawn from
+// its screen's own cell table so that every picture lies exactly where the
+// editor looks for it; the thumbnail mask and the two fallback pictures; and a
+// thumbnail for every face, hair and costume part shipped.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
@@ -18,6 +19,7 @@
 #include "engine/util/bmp_image.h"
 #include "generators.h"
 #include "part_records.h"
+#include "ostra/screen/costume_cell_table.h"
 #include "pindle/screen/ui_cell_table.h"
 #include "screen_art_style.h"
 #include "screen_cell_art.h"
@@ -68,10 +70,27 @@ QImage DrawSheet(int sheet) {
   return image;
 }
 
+// The costume editor's one sheet, "data/ui/01b.bmp".
+QImage DrawCostumeSheet() {
+  QImage image = Blank(kSheetLogicalSize, kSheetLogicalSize);
+  QPainter p(&image);
+  for (const UiCellDef& cell : kCostumeCellDefs) DrawCell(p, cell);
+  return image;
+}
+
+// Which program a background is for: its name, its line and its accent.
+struct Program {
+  const char* name;
+  const char* line;
+  QColor accent;
+};
+const Program kPindleProgram{"Pindle", "キャラクターエディタ  —  Tevora", kAmber};
+const Program kOstraProgram{"Ostra", "コスチュームエディタ  —  Tevora", ui::picture::kOstraTeal};
+
 // The full-screen background: plain and dark where the character stands (left
 // of the main panel), the program's name under the panel. The picture fills
 // the top 768 rows of a 1024 x 1024 texture.
-QImage DrawBackground() {
+QImage DrawBackground(const Program& program) {
   QImage image(kSheetLogicalSize, kSheetLogicalSize, QImage::Format_ARGB32);
   image.fill(kInk);
   QPainter p(&image);
@@ -80,18 +99,17 @@ QImage DrawBackground() {
   shade.setColorAt(0, QColor(0x19, 0x13, 0x2E));
   shade.setColorAt(1, QColor(0x0C, 0x09, 0x18));
   p.fillRect(QRect(0, 0, kScreenWidth, kScreenHeight), shade);
-  // A faint amber edge light along the right side, behind the panel.
+  // A faint edge light in the program's accent along the right side, behind the panel.
   QLinearGradient edge(590, 0, kScreenWidth, 0);
-  edge.setColorAt(0, WithAlpha(kAmber, 0));
-  edge.setColorAt(1, WithAlpha(kAmber, 26));
+  edge.setColorAt(0, WithAlpha(program.accent, 0));
+  edge.setColorAt(1, WithAlpha(program.accent, 26));
   p.fillRect(QRect(590, 0, kScreenWidth - 590, kScreenHeight), edge);
   p.setFont(ScreenFont(18, true));
-  p.setPen(kAmber);
-  p.drawText(QRect(616, 716, 120, 40), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Pindle"));
+  p.setPen(program.accent);
+  p.drawText(QRect(616, 716, 120, 40), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(program.name));
   p.setFont(ScreenFont(12));
   p.setPen(kMist);
-  p.drawText(QRect(694, 716, 284, 40), Qt::AlignLeft | Qt::AlignVCenter,
-             QString::fromUtf8("キャラクターエディタ  —  Tevora"));
+  p.drawText(QRect(694, 716, 284, 40), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(program.line));
   return image;
 }
 
@@ -186,6 +204,56 @@ void DrawPictogram(QPainter& p, int category, int number, const QColor& tint) {
       p.drawPath(mouth);
       break;
     }
+    case 12: case 13: case 14: case 15: case 16: case 17: case 18: case 19: {  // tops and sets: a shirt
+      QPainterPath shirt;
+      shirt.moveTo(c + QPointF(-12, -24));
+      shirt.lineTo(c + QPointF(-34, -12));
+      shirt.lineTo(c + QPointF(-26, 0));
+      shirt.lineTo(c + QPointF(-18, -4));
+      shirt.lineTo(c + QPointF(-18, 28));
+      shirt.lineTo(c + QPointF(18, 28));
+      shirt.lineTo(c + QPointF(18, -4));
+      shirt.lineTo(c + QPointF(26, 0));
+      shirt.lineTo(c + QPointF(34, -12));
+      shirt.lineTo(c + QPointF(12, -24));
+      shirt.quadTo(c + QPointF(0, -14 - 4 * number), c + QPointF(-12, -24));
+      p.setBrush(WithAlpha(tint, 70));
+      p.drawPath(shirt);
+      break;
+    }
+    case 20: case 21: {  // bottoms: trousers, longer for the second part
+      const double leg = 20 + 10 * number;
+      QPainterPath trousers;
+      trousers.moveTo(c + QPointF(-20, -22));
+      trousers.lineTo(c + QPointF(20, -22));
+      trousers.lineTo(c + QPointF(22, -10 + leg));
+      trousers.lineTo(c + QPointF(6, -10 + leg));
+      trousers.lineTo(c + QPointF(0, -8));
+      trousers.lineTo(c + QPointF(-6, -10 + leg));
+      trousers.lineTo(c + QPointF(-22, -10 + leg));
+      trousers.closeSubpath();
+      p.setBrush(WithAlpha(tint, 70));
+      p.drawPath(trousers);
+      break;
+    }
+    case 22: {  // shoes: a sole and an upper, higher for boots
+      QPainterPath shoe;
+      shoe.moveTo(c + QPointF(-26, 18));
+      shoe.lineTo(c + QPointF(30, 18));
+      shoe.quadTo(c + QPointF(30, 4), c + QPointF(8, 2));
+      shoe.lineTo(c + QPointF(-6, -8 - 14 * number));
+      shoe.lineTo(c + QPointF(-24, -8 - 14 * number));
+      shoe.closeSubpath();
+      p.setBrush(WithAlpha(tint, 70));
+      p.drawPath(shoe);
+      break;
+    }
+    case 23: case 24: case 25: case 26: case 27: case 28: {  // accessories: a ring with a gem
+      p.drawEllipse(c + QPointF(0, 6), 22, 22);
+      p.setBrush(tint);
+      p.drawEllipse(c + QPointF(0, -16), 7 + number, 7 + number);
+      break;
+    }
     default: {  // hair and the rest: a head with a hair line
       p.setPen(QPen(WithAlpha(kMist, 120), 2));
       p.drawEllipse(c + QPointF(0, 6), 20, 24);
@@ -214,7 +282,7 @@ QImage DrawPartThumbnail(int category, int number, const QString& name) {
 bool WritePartThumbnails(const std::filesystem::path& dataFolder, std::string* error) {
   for (const PartListing& l : SamplePartListing()) {
     const int category = PartCategoryFromLetter(l.letter);
-    if (!IsFaceCategory(category)) continue;
+    if (!IsFaceCategory(category) && (category < 12 || category > 28)) continue;
     char name[64];
     std::snprintf(name, sizeof name, "%c_%03d.BMP", l.letter, l.number);
     std::string folder = PartCategoryFolder(category);  // "data/eye/", ...
@@ -240,7 +308,9 @@ bool GenerateEditScreen(const std::filesystem::path& dataFolder, unsigned, std::
   return WriteContentFile(dataFolder, "ui/01a.bmp", ToBmp(DrawSheet(kSheetATextureSlot), 32), error) &&
          WriteContentFile(dataFolder, "ui/03a.bmp", ToBmp(DrawSheet(kSheetBTextureSlot), 32), error) &&
          WriteContentFile(dataFolder, "ui/04a.bmp", ToBmp(DrawSheet(kSheetCTextureSlot), 32), error) &&
-         WriteContentFile(dataFolder, "ui/02a.bmp", ToBmp(DrawBackground(), 24), error) &&
+         WriteContentFile(dataFolder, "ui/02a.bmp", ToBmp(DrawBackground(kPindleProgram), 24), error) &&
+         WriteContentFile(dataFolder, "ui/01b.bmp", ToBmp(DrawCostumeSheet(), 32), error) &&
+         WriteContentFile(dataFolder, "ui/02b.bmp", ToBmp(DrawBackground(kOstraProgram), 24), error) &&
          WriteContentFile(dataFolder, "ui/Windmask.bmp", ToMaskBmp(DrawThumbnailMask()), error) &&
          WriteContentFile(dataFolder, "ui/__999.bmp", ToBmp(DrawMissingThumbnail(), 32), error) &&
          WriteContentFile(dataFolder, "ui/__999_00.bmp", ToBmp(DrawMissingColourThumbnail(), 32), error) &&

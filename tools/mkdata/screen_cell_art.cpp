@@ -369,12 +369,12 @@ const QColor kTealDeep(0x22, 0x9C, 0x90);
 
 QString CostumeTabLabel(int category) {
   switch (category) {
-    case 12: return "上着";
-    case 20: return "下着";
-    case 13: return "一体";
-    case 14: return "上";
-    case 21: return "下";
-    case 15: return "一式";
+    case 12: return "トップス";
+    case 20: return "ボトムス";
+    case 13: return "セット";
+    case 14: return "トップス";
+    case 21: return "ボトムス";
+    case 15: return "セット";
     case 22: return "靴";
     case 23: return "髪";
     case 24: return "体";
@@ -508,7 +508,11 @@ void DrawCell(QPainter& p, const UiCellDef& d) {
     case CellArt::kBodyRow: BodyRow(p, r, d.param); break;
     case CellArt::kThumbPlate: ThumbPlate(p, r); break;
     case CellArt::kHoverFrame: Frame(p, r, kAmber, false); break;
-    case CellArt::kWornFrame: Frame(p, r, kMint, true); break;
+    // param 1: the costume editor's frame, whose worn mark is a cell of its
+    // own; its hover look frames a worn accessory that is not the current one.
+    case CellArt::kWornFrame:
+      Frame(p, r, d.param == 1 && look == CellLook::kHover ? kMist : kMint, d.param == 0);
+      break;
     case CellArt::kPageButton: Button(p, r, 8, look, Label(kPageLabels, d.param), 17); break;
     case CellArt::kFileButton: {
       Button(p, r, 8, look, QString(), 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "korvel/timeline/item_badges.h"
 #include "korvel/timeline/row_edits.h"
 
 namespace korvel::timeline {
@@ -49,6 +50,16 @@ void CTimelineAll::RebuildLineTable() {
 CCusCtrlTimeline* CTimelineAll::GetLine(int i) {
   RebuildLineTable();
   return i < m_lineCount ? LineAt(i) : nullptr;
+}
+
+void CTimelineAll::ShowLines() {
+  for (int i = 0; i < m_lineCount; ++i) {
+    PanelRowSlot& slot = *GetSlot(i);
+    slot.placement.shown = true;
+    slot.placement.headerBitmapId =
+        GetTimelineHeaderBitmapId(slot.row->GetCategory(), slot.row->GetKind(), MapLineIndex(i), false);
+  }
+  TellLayoutChanged();
 }
 
 int CTimelineAll::MapLineIndex(int i) const {

@@ -21,6 +21,9 @@ class CTimelineAll final : public TimelinePanel {
   // 46-pixel pitch and lays out the fades of the listed camera rows.
   void Relayout(int scroll, int endMark) override;
   CCusCtrlTimeline* GetLine(int i) override;
+  // Shows the listed rows with their plain header pictures, chosen by their
+  // own panel and place.
+  void ShowLines() override;
   // The owning panel of the selected row (0 when none).
   int GetPanelIndex() const override { return GetSelectedLineCategory(); }
   // The index within its own panel of entry i, -1 when no panel has it.
@@ -35,8 +38,6 @@ class CTimelineAll final : public TimelinePanel {
   void DeleteSelectedItems() override;
   void DeleteSelectedItemsInLine(int i) override;
 
-  // The overview's own index (7 or 8), whatever row is selected.
-  int OverviewIndex() const { return m_panelIndex; }
   void LayoutFades();
   // Switches off the fade under the last right-click and records it under the
   // camera rows' keys (40 + row, code 4); then refreshes the position.

@@ -102,6 +102,11 @@ void TimelinePanel::Relayout(int scroll, int endMark) {
   TellLayoutChanged();
 }
 
+void TimelinePanel::ShowLines() {
+  for (int i : LinesInUse()) GetSlot(i)->placement.shown = true;
+  TellLayoutChanged();
+}
+
 void TimelinePanel::FitHeight() { m_height = m_lineCount * kPanelRowPitch; }
 
 void TimelinePanel::FitWindowHeight() {

@@ -92,12 +92,17 @@ class TimelinePanel : public RowHost {
   void RelayoutCurrent() { Relayout(m_scroll, -1); }
   // Height = rows x 46.
   virtual void FitHeight();
+  // The panel's window was shown: every row in use is shown with it.
+  virtual void ShowLines();
   // Rebuilds an overview's table; nothing for the panels that own their rows.
   virtual void RebuildLineTable() {}
 
   // [SECTION] display state
   virtual void SetPanelIndex(int index);
   virtual int GetPanelIndex() const { return m_panelIndex; }
+  // The panel's own index, also on an overview (whose GetPanelIndex names the
+  // selected row's panel).
+  int GetOwnPanelIndex() const { return m_panelIndex; }
   int GetLineCount() const { return m_lineCount; }
   void SetImageEndMark(int value) { m_imageEndMark = value; }
   // The whole-number zoom is kept; every row gets the exact value.

@@ -1,5 +1,6 @@
 #include "korvel/timeline_ui/timeline_panel_window.h"
 
+#include <QPalette>
 #include <QResizeEvent>
 
 namespace korvel::timeline_ui {
@@ -15,6 +16,12 @@ TimelinePanelWindow::TimelinePanelWindow(timeline::TimelinePanel& panel, RowWind
     m_rows.Add(*slot, window);
     m_ownWindows.emplace_back(window);
   }
+  // The character panels stand on grey, the others on the host's white.
+  const bool character = m_panel.GetOwnPanelIndex() >= 0 && m_panel.GetOwnPanelIndex() <= 2;
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, character ? QColor(192, 192, 192) : QColor(255, 255, 255));
+  setPalette(palette);
+  setAutoFillBackground(true);
   m_panel.SetLayoutListener([this] { ApplyLayout(); });
   ApplyLayout();
 }
@@ -35,6 +42,11 @@ void TimelinePanelWindow::ApplyLayout() {
     if (e.placement->headerBitmapId != 0) window->SetHeaderBitmap(e.placement->headerBitmapId);
     window->setVisible(e.placement->shown);
   }
+}
+
+void TimelinePanelWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  m_panel.ShowLines();
 }
 
 void TimelinePanelWindow::resizeEvent(QResizeEvent* event) {

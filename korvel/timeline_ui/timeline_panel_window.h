@@ -28,6 +28,7 @@ class TimelinePanelWindow : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   timeline::TimelinePanel& m_panel;

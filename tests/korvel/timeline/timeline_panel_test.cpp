@@ -115,6 +115,14 @@ TEST_F(PanelTest, TheAllRowsOverviewListsThirteenRowsOnTheRowPitchAndTheOwnersTa
   m_model.FavoritePanel().RebuildLineTable();
   EXPECT_EQ(m_model.FavoritePanel().GetLineCount(), 0);
 
+  // Shown, the listed rows take the plain header of their own panel and
+  // place; naming the overview leaves the rows' own identity (and undo keys).
+  all.ShowLines();
+  EXPECT_EQ(all.GetPlacement(4)->headerBitmapId, 326);
+  EXPECT_EQ(all.GetPlacement(10)->headerBitmapId, 501);
+  all.SetPanelIndex(panel::kAll);
+  EXPECT_EQ(all.GetLine(9)->GetHistoryKey(), 30);
+
   // The camera panel's layout takes its row back, at its own place.
   m_model.Camera().Relayout(0, -1);
   EXPECT_EQ(all.GetPlacement(10)->host, &m_model.Camera());
@@ -479,6 +487,22 @@ TEST_F(CameraFadeTest, TheAllRowsOverviewDrawsTheBandOnItsCameraRowsAndSwitchesI
   EXPECT_EQ(step.keys, (std::vector<int>{40, 41}));
   EXPECT_EQ(step.lists[1][0].pointer, m_item);
   EXPECT_EQ(m_window.calls.back(), "refresh");
+}
+
+TEST_F(CameraFadeTest, InTheFavouritesALinkFromAnUnlistedRowIsDrawnAndSwitchedOffOnTheItemsRow) {
+  m_item->m_Start = 400;
+  m_camera.GetLine(1)->SetFavorite(true);
+  CTimelineAll& favorites = m_model.FavoritePanel();
+  favorites.Relayout(0, -1);
+  ASSERT_EQ(favorites.GetLineCount(), 1);
+  ASSERT_EQ(m_camera.GetLine(1)->GetLinkPoints().size(), 1u);
+  EXPECT_TRUE(m_camera.GetLine(0)->GetLinkPoints().empty());
+
+  favorites.SetFadeDisablePos(3000, 20);
+  favorites.OnFadeOff();
+  EXPECT_EQ(m_item->m_FadeLinks[kFadeInLink].pTarget, nullptr);
+  ASSERT_EQ(m_history.steps.size(), 1u);
+  EXPECT_EQ(m_history.steps[0].lists[0][0].pointer, m_partner);
 }
 
 // [SECTION] undo steps

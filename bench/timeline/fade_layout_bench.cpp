@@ -1,0 +1,49 @@
+// Camera fade layout benchmark: one layout of a ten-row camera panel with 20
+// items per row, every item fading into the item below it, as every scroll,
+// zoom and edit of the camera tab runs it. Prints the median of 25 runs with
+// the fastest and the slowest, in microseconds.
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench/figures.h"
+#include "korvel/timeline/timeline_model.h"
+
+using Clock = std::chrono::steady_clock;
+using namespace korvel::timeline;
+
+namespace {
+
+constexpr int kRuns = 25;
+constexpr int kItemsPerRow = 20;
+
+double Microseconds(Clock::time_point since) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+  TimeBase time;
+  RowHost project;
+  TimelineModel model(time, project, {});
+  CTimelineCamera& camera = model.Camera();
+  while (camera.GetLineCount() < kMaxPanelRows) camera.AddLine();
+  for (int r = 0; r < kMaxPanelRows; ++r) {
+    for (int n = 0; n < kItemsPerRow; ++n) {
+      DragItem* item = camera.AddItem(r, 20000, n * 600 + r * 40, 480, 0, 1.0f, nullptr, 480);
+      if (r > 0) item->m_FadeLinks[kFadeInLink] = {1, 20, 20, 0, camera.GetItemAt(r - 1, n), 0, 0, 1};
+    }
+  }
+  std::vector<double> runs;
+  for (int run = 0; run < kRuns; ++run) {
+    const auto t0 = Clock::now();
+    camera.Relayout(run * 10, -1);
+    runs.push_back(Microseconds(t0));
+  }
+  const bench::Spread s = bench::SpreadOf(runs);
+  std::printf("camera fade layout, %d runs, load average %s\n", kRuns, bench::LoadAverage().c_str());
+  std::printf("%-44s %9.1f us  (%.1f .. %.1f)\n", "Relayout of 10 rows x 20 faded items", s.median, s.low, s.high);
+  std::printf("fade regions %zu\n", camera.GetFadeRegions().size());
+  return 0;
+}

@@ -70,7 +70,7 @@ void CTimelineEvent::DeleteSelectedItems() {
 }
 
 void CTimelineEvent::DeleteSelectedItemsInLine(int i) {
-  if (LineAt(i) == nullptr) return;
+  if (LineAt(i) == nullptr || i >= m_lineCount) return;
   Tabs().SetEventEditMode(0, -1);
   DeleteSelectedAndRecord({i});
   RebuildScene();

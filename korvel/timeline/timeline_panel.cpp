@@ -560,7 +560,8 @@ void TimelinePanel::DeleteSelectedItems() {
 }
 
 void TimelinePanel::DeleteSelectedItemsInLine(int i) {
-  if (LineAt(i) == nullptr) return;
+  // A hidden spare row is no row of the panel.
+  if (LineAt(i) == nullptr || i >= m_lineCount) return;
   DeleteSelectedAndRecord({i});
   Window().RefreshCurrentPositionKeepFocus();
 }

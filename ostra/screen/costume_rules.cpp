@@ -66,6 +66,38 @@ PartListEntry GetWornListEntry(const PartList& list) {
   return worn ? *worn : DefaultPartEntry(list.slot, list.category);
 }
 
+namespace {
+
+// The entry in cell k of the list on screen, the default entry without one.
+PartListEntry EntryOnScreen(int cell) {
+  const EditScreenState& s = EditScreen::State();
+  if (s.currentList < 0 || s.currentList >= kListCategoryCount) return DefaultPartEntry(s.slot, -1);
+  return GetPagePartEntry(s.lists[s.currentList], cell);
+}
+
+}  // namespace
+
+bool SelectListPart(int cell) {
+  const PartListEntry e = EntryOnScreen(cell);
+  bool changed = EditScreen::SelectPart(cell);
+  if (e.part != kNoListPart && IsAccessory(e.category) && FindAccessory(e.slot, e.category, e.part) != -1) {
+    int& current = State().currentAccessory[e.category - kFirstAccessory];
+    changed = changed || current != e.part;
+    current = e.part;
+  }
+  return changed;
+}
+
+bool RemoveListPart(int cell) {
+  const PartListEntry e = EntryOnScreen(cell);
+  const bool changed = EditScreen::RemovePart(cell);
+  if (changed && IsAccessory(e.category)) {
+    int& current = State().currentAccessory[e.category - kFirstAccessory];
+    if (current == e.part) current = kNoListPart;
+  }
+  return changed;
+}
+
 int SelectColourVariation(int k, bool apply) {
   const int c = State().currentCategory;
   if (c < 0 || c >= kListCategoryCount) return 0;

@@ -108,6 +108,15 @@ int GridHoverElement(int element);
 
 // [SECTION] Wearing (the costume editor's rules)
 
+// A left click on list cell k (0..7): the character editor's SelectPart; an
+// accessory that is worn afterwards (also one worn before) becomes its
+// category's current accessory. True when the character or the current
+// accessory changed.
+bool SelectListPart(int cell);
+// A right click on list cell k: the character editor's RemovePart; taking the
+// current accessory off leaves its category without one. True when the
+// character changed.
+bool RemoveListPart(int cell);
 // The list's worn entry: the last one marked worn and, for an accessory
 // category, whose part is the category's current accessory; the default entry
 // when there is none.

@@ -102,6 +102,27 @@ TEST_F(CostumeRules, AColourVariationIsChosenOnlyWhenItDiffersAndExists) {
   EXPECT_EQ(GetAccessoryCount(0, 24), 1);  // the colour changed, nothing was added
 }
 
+TEST_F(CostumeRules, ChoosingAnAccessoryFromItsListMakesItCurrentAndTakingItOffClearsThat) {
+  AddPart(25, 1);
+  AddPart(25, 2);
+  AppendAccessory(0, 25, 2, 0);
+  ASSERT_TRUE(EditScreen::LoadUiSheets(0));
+  CostumeScreenState& c = CostumeScreen::State();
+  c.tabs[2] = 4;
+  CostumeScreen::ShowPage(2);  // arm accessories: 1 and 2 in cells 0 and 1
+  ASSERT_EQ(GetPagePartEntry(EditScreen::State().lists[25], 1).part, 2);
+  EXPECT_TRUE(CostumeScreen::SelectListPart(1));  // already worn: only made current
+  EXPECT_EQ(c.currentAccessory[25 - 23], 2);
+  EXPECT_FALSE(CostumeScreen::SelectListPart(1));
+  EXPECT_TRUE(CostumeScreen::SelectListPart(0));
+  EXPECT_EQ(c.currentAccessory[25 - 23], 1);
+  EXPECT_EQ(GetAccessoryCount(0, 25), 2);
+  RebuildCostumePartLists(0);
+  EXPECT_TRUE(CostumeScreen::RemoveListPart(0));
+  EXPECT_EQ(c.currentAccessory[25 - 23], 999);
+  EXPECT_FALSE(CostumeScreen::SelectListPart(5));  // an empty cell
+}
+
 TEST_F(CostumeRules, PaletteSlotClicksShowTheListAndARightClickTakesAnOccupiedSlotsPartOff) {
   AddPart(12, 1);
   AddPart(15, 2);

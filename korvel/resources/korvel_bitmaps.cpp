@@ -1,10 +1,13 @@
 #include "korvel/resources/korvel_bitmaps.h"
 
 #include <QFont>
+#include <QString>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPen>
+
+#include <cmath>
 
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/colorref.h"
@@ -274,6 +277,233 @@ void RegisterRowHeaderPictures() {
   }
 }
 
+// [SECTION] item badges and blend markers
+
+// A badge's colours by item state: its own colour, lighter under the mouse,
+// and with a yellow rim when the item is selected.
+QColor BadgeFace(ui::COLORREF colour, int state) {
+  const QColor face = ui::ToQColor(colour);
+  return state == 1 ? face.lighter(125) : face;
+}
+QColor BadgeRim(ui::COLORREF colour, int state) {
+  return state == 2 ? ui::ToQColor(kSelectedRim) : ui::ToQColor(colour).darker(160);
+}
+
+// A badge: a box of the state's colours with square-cut corners and a text
+// centred on it.
+QImage DrawBadge(int width, int height, ui::COLORREF colour, int state, const QString& text) {
+  QImage image = KeyedCanvas(width, height);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QRect r = image.rect();
+  p.fillRect(r.adjusted(1, 0, -1, 0), BadgeRim(colour, state));
+  p.fillRect(r.adjusted(0, 1, 0, -1), BadgeRim(colour, state));
+  p.fillRect(r.adjusted(1, 1, -1, -1), BadgeFace(colour, state));
+  if (!text.isEmpty()) {
+    p.setFont(ui::FittedPictureFont(text, height - 3, true, width - 3, 6));
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(r.adjusted(1, 0, 0, 0), Qt::AlignCenter, text);
+  }
+  return image;
+}
+
+// The 13 x 13 picture of which a 1-pixel slice shows on very narrow items: a
+// column of the badge's colour.
+QImage DrawBadgeSlice(ui::COLORREF colour, int state) {
+  QImage image = KeyedCanvas(kBadgeNarrowWidth, kBadgeHeight);
+  QPainter p(&image);
+  p.fillRect(image.rect(), BadgeRim(colour, state));
+  p.fillRect(image.rect().adjusted(0, 2, 0, -2), BadgeFace(colour, state));
+  return image;
+}
+
+void RegisterBadgeTriple(const int* ids, int width, ui::COLORREF colour, const QString& text) {
+  for (int state = 0; state < 3; ++state)
+    ui::RegisterBitmap(ids[state], [=] { return DrawBadge(width, kBadgeHeight, colour, state, text); });
+}
+void RegisterSliceTriple(const int* ids, ui::COLORREF colour) {
+  for (int state = 0; state < 3; ++state)
+    ui::RegisterBitmap(ids[state], [=] { return DrawBadgeSlice(colour, state); });
+}
+
+// The voice wave of a lip item without a fixed mouth size.
+QImage DrawWaveBadge(int width, int state) {
+  constexpr ui::COLORREF kWave = ui::Rgb(200, 110, 40);
+  QImage image = DrawBadge(width, kBadgeHeight, kWave, state, QString());
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QColor(255, 255, 255));
+  const int mid = kBadgeHeight / 2;
+  QPoint last(2, mid);
+  for (int x = 2; x < width - 2; ++x) {
+    const int y = mid - static_cast<int>(std::lround(3.5 * std::sin((x - 2) * 0.9)));
+    p.drawLine(last, QPoint(x, y));
+    last = QPoint(x, y);
+  }
+  return image;
+}
+
+// A fixed mouth size: the percentage (wide) or a level bar (narrow).
+QImage DrawMouthSizeBadge(bool wide, int tenths, int state) {
+  constexpr ui::COLORREF kMouth = ui::Rgb(190, 60, 90);
+  if (wide) return DrawBadge(kBadgeWideWidth, kBadgeHeight, kMouth, state, QStringLiteral("%1%").arg(tenths * 10));
+  QImage image = DrawBadge(kBadgeNarrowWidth, kBadgeHeight, kMouth, state, QString());
+  QPainter p(&image);
+  const int bar = (kBadgeHeight - 4) * tenths / 10;
+  p.fillRect(QRect(4, kBadgeHeight - 2 - bar, kBadgeNarrowWidth - 8, bar), QColor(255, 255, 255));
+  return image;
+}
+
+// A camera axis lock, 11 x 9: the axis letter, light when free, dark when locked.
+QImage DrawAxisLock(char axis, bool locked) {
+  QImage image = KeyedCanvas(kAxisLockWidth, kAxisLockHeight);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QColor rim(60, 60, 70);
+  p.fillRect(image.rect().adjusted(1, 0, -1, 0), rim);
+  p.fillRect(image.rect().adjusted(0, 1, 0, -1), rim);
+  p.fillRect(image.rect().adjusted(1, 1, -1, -1), locked ? QColor(70, 70, 90) : QColor(236, 236, 240));
+  p.setFont(ui::PictureFont(8, true));
+  p.setPen(locked ? QColor(255, 220, 90) : QColor(60, 60, 70));
+  p.drawText(image.rect(), Qt::AlignCenter, QString(QChar(axis)));
+  return image;
+}
+
+// Blend markers. The fully-fixed mark: a pin through a ring.
+QImage DrawFixedMarker(int size) {
+  QImage image = KeyedCanvas(size, size);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const int r = size / 2 - 1;
+  const QPoint c(size / 2, size / 2);
+  p.setPen(QPen(QColor(40, 40, 40), size >= 20 ? 2 : 1));
+  p.setBrush(QColor(255, 210, 60));
+  p.drawEllipse(c, r - 1, r - 1);
+  p.drawLine(c.x(), 1, c.x(), size - 2);
+  p.drawLine(1, c.y(), size - 2, c.y());
+  return image;
+}
+
+// The curve of a blend type over a small graph: the blend's progress (up)
+// over its time (right).
+double BlendCurve(int type, double t) {
+  const double smooth = t * t * (3 - 2 * t);
+  switch (type) {
+    case 0: return smooth * smooth * (3 - 2 * smooth);  // fast in the middle
+    case 1: return smooth;                              // standard
+    case 2: return t;                                   // even
+    case 3: return 1 - (1 - t) * (1 - t);               // fast start
+    default: return t * t;                              // slow start
+  }
+}
+
+QImage DrawBlendTypeMarker(int type, int size) {
+  QImage image = KeyedCanvas(size, size);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(image.rect(), QColor(40, 40, 40));
+  p.fillRect(image.rect().adjusted(1, 1, -1, -1), QColor(250, 250, 250));
+  p.setPen(QColor(30, 90, 200));
+  const int span = size - 3;
+  QPoint last(1, size - 2);
+  for (int x = 1; x <= span + 1; ++x) {
+    const double t = static_cast<double>(x - 1) / span;
+    const QPoint point(x, size - 2 - static_cast<int>(std::lround(BlendCurve(type, t) * span)));
+    p.drawLine(last, point);
+    last = point;
+  }
+  return image;
+}
+
+// The sliver shown on zones of a few pixels: a dark column.
+QImage DrawBlendSliver() {
+  QImage image(1, 13, QImage::Format_RGB32);
+  image.fill(QColor(40, 40, 40));
+  return image;
+}
+
+void RegisterBadgesAndBlendMarkers() {
+  const ui::COLORREF gaze = ui::Rgb(30, 150, 160), blink = ui::Rgb(120, 80, 190);
+  const ui::COLORREF relative = ui::Rgb(210, 120, 30);
+  RegisterBadgeTriple(kBmpGazeWide, kBadgeWideWidth, gaze, QStringLiteral("EYE"));
+  RegisterBadgeTriple(kBmpGazeNarrow, kBadgeNarrowWidth, gaze, QStringLiteral("E"));
+  RegisterSliceTriple(kBmpGazeTiny, gaze);
+  RegisterBadgeTriple(kBmpBlinkWide, kBadgeWideWidth, blink, QStringLiteral("BLINK"));
+  RegisterBadgeTriple(kBmpBlinkNarrow, kBadgeNarrowWidth, blink, QStringLiteral("B"));
+  RegisterSliceTriple(kBmpBlinkTiny, blink);
+  RegisterBadgeTriple(kBmpRelativeWide, kBadgeWideWidth, relative, QStringLiteral("REL"));
+  RegisterBadgeTriple(kBmpRelativeNarrow, kBadgeNarrowWidth, relative, QStringLiteral("R"));
+
+  // Look-at badges: the character's number and the body part.
+  const ui::COLORREF characters[3] = {ui::Rgb(40, 100, 210), ui::Rgb(40, 150, 70), ui::Rgb(190, 60, 150)};
+  const char* const parts[kLookAtParts] = {"顔", "胸", "腰", "左手", "右手", "足元"};
+  for (int c = 0; c < 3; ++c) {
+    for (int part = 0; part < kLookAtParts; ++part) {
+      const QString name = QString::fromUtf8(parts[part]);
+      const int wide = part == 0 ? kBmpLookAtFaceWide[c] : kBmpLookAtPartWide[c] + 3 * (part - 1);
+      const int narrow = part == 0 ? kBmpLookAtFaceNarrow[c] : kBmpLookAtPartNarrow[c] + 3 * (part - 1);
+      const int wideIds[3] = {wide, wide + 1, wide + 2};
+      const int narrowIds[3] = {narrow, narrow + 1, narrow + 2};
+      RegisterBadgeTriple(wideIds, kBadgeWideWidth, characters[c], QStringLiteral("%1 ").arg(c + 1) + name);
+      RegisterBadgeTriple(narrowIds, kBadgeNarrowWidth, characters[c], name.left(1));
+    }
+  }
+
+  for (int tenths = 0; tenths < kMouthSizeSteps; ++tenths) {
+    for (int state = 0; state < 3; ++state) {
+      ui::RegisterBitmap(kBmpMouthSizeWide + 3 * tenths + state,
+                         [=] { return DrawMouthSizeBadge(true, tenths, state); });
+      ui::RegisterBitmap(kBmpMouthSizeNarrow + 3 * tenths + state,
+                         [=] { return DrawMouthSizeBadge(false, tenths, state); });
+    }
+  }
+  RegisterSliceTriple(kBmpMouthTiny, ui::Rgb(190, 60, 90));
+  for (int state = 0; state < 3; ++state) {
+    ui::RegisterBitmap(kBmpWaveWide[state], [=] { return DrawWaveBadge(kBadgeWideWidth, state); });
+    ui::RegisterBitmap(kBmpWaveNarrow[state], [=] { return DrawWaveBadge(kBadgeNarrowWidth, state); });
+  }
+
+  const char axes[3] = {'X', 'Y', 'Z'};
+  for (int axis = 0; axis < 3; ++axis)
+    for (int locked = 0; locked < 2; ++locked)
+      ui::RegisterBitmap(kBmpAxisLock[axis][locked], [=] { return DrawAxisLock(axes[axis], locked != 0); });
+
+  // Dance badges by width class: wide with a word, middle with a letter or
+  // the grip type, narrowest a column of the badge's colour.
+  const ui::COLORREF mirror = ui::Rgb(60, 130, 200), reverse = ui::Rgb(200, 90, 60);
+  const ui::COLORREF leftGrip = ui::Rgb(50, 150, 120), rightGrip = ui::Rgb(170, 120, 40);
+  RegisterBadgeTriple(kBmpMirror[0], kBadgeWideWidth, mirror, QStringLiteral("MIRROR"));
+  RegisterBadgeTriple(kBmpMirror[1], kBadgeNarrowWidth, mirror, QStringLiteral("M"));
+  RegisterSliceTriple(kBmpMirror[2], mirror);
+  RegisterBadgeTriple(kBmpReverse[0], kBadgeWideWidth, reverse, QStringLiteral("REV"));
+  RegisterBadgeTriple(kBmpReverse[1], kBadgeNarrowWidth, reverse, QStringLiteral("V"));
+  RegisterSliceTriple(kBmpReverse[2], reverse);
+  for (int type = 0; type < 3; ++type) {
+    for (int state = 0; state < 3; ++state) {
+      const QString digit = QString::number(type + 1);
+      ui::RegisterBitmap(kBmpLeftGrip[0][state][type], [=] {
+        return DrawBadge(kBadgeWideWidth, kBadgeHeight, leftGrip, state, QStringLiteral("L TYPE") + digit);
+      });
+      ui::RegisterBitmap(kBmpLeftGrip[1][state][type],
+                         [=] { return DrawBadge(kBadgeNarrowWidth, kBadgeHeight, leftGrip, state, digit); });
+      ui::RegisterBitmap(kBmpRightGrip[0][state][type], [=] {
+        return DrawBadge(kBadgeWideWidth, kBadgeHeight, rightGrip, state, QStringLiteral("R TYPE") + digit);
+      });
+      ui::RegisterBitmap(kBmpRightGrip[1][state][type],
+                         [=] { return DrawBadge(kBadgeNarrowWidth, kBadgeHeight, rightGrip, state, digit); });
+    }
+  }
+  RegisterSliceTriple(kBmpGripNarrowest, ui::Rgb(110, 135, 80));
+
+  ui::RegisterBitmap(kBmpBlendSliver, [] { return DrawBlendSliver(); });
+  ui::RegisterBitmap(kBmpBlendFixedLarge, [] { return DrawFixedMarker(20); });
+  ui::RegisterBitmap(kBmpBlendFixedSmall, [] { return DrawFixedMarker(10); });
+  for (int type = 0; type < kBlendTypes; ++type) {
+    ui::RegisterBitmap(kBmpBlendTypeLarge[type], [=] { return DrawBlendTypeMarker(type, 20); });
+    ui::RegisterBitmap(kBmpBlendTypeSmall[type], [=] { return DrawBlendTypeMarker(type, 10); });
+  }
+}
+
 }  // namespace
 
 void RegisterKorvelBitmaps() {
@@ -286,6 +516,7 @@ void RegisterKorvelBitmaps() {
   ui::RegisterBitmap(kBmpTapGlow, [] { return DrawTapPad({ui::Rgb(255, 230, 120), ui::Rgb(160, 110, 20), ui::Rgb(90, 50, 0), 0}); });
   for (int kind = 0; kind < kItemBitmapKindCount; ++kind) RegisterItemPictures(kind);
   RegisterRowHeaderPictures();
+  RegisterBadgesAndBlendMarkers();
 }
 
 }  // namespace korvel::res

@@ -27,6 +27,13 @@ class RowHost {
   virtual int FirstCharacterSlotInUse() const { return -1; }
   // The blend style a new dance item takes from the toolbar's defaults.
   virtual uint8_t DefaultDanceBlendStyle() const { return 0; }
+  // The beat guides the grid shows (0 none, 1 beats only, 2 beats added to
+  // the frame lines) and the beats in a bar.
+  virtual int BeatGuideMode() const { return 0; }
+  virtual int BeatsPerBar() const { return 1; }
+  // The timeline's current position in ticks, where the row draws its
+  // current-position line.
+  virtual int CurrentPosition() const { return 0; }
 
   // [SECTION] content
   // The catalogue the tab pages list in array order; null when there is none.

@@ -2,8 +2,12 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPen>
 #include <algorithm>
 
+#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline_ui/row_painter.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/font_map.h"
 #include "platform/ui/message_event.h"
@@ -44,7 +48,8 @@ TimelineRowWindow::TimelineRowWindow(timeline::CCusCtrlTimeline& row, QWidget* p
   m_pView->Create(QString(), CCusCtrlStatic::kStyle, CCusCtrlStatic::kInitialRect, this, kViewControlId);
   m_pView->SetMouseOffsetX(kHeaderWidth);
 
-  m_row.SetRedrawHandler([this] { m_pView->update(); });
+  m_tools.font = m_smallFont;
+  m_row.SetRedrawHandler([this] { RenderAndRedraw(); });
   resize(kHeaderWidth + CCusCtrlStatic::kInitialRect.width() + kRightMargin, kRowHeight);
   LayOut();
 }
@@ -58,6 +63,72 @@ void TimelineRowWindow::SetHeaderBitmap(int bitmapId) {
   m_headerPicture->setPixmap(ui::LoadKeyedBitmap(bitmapId, kTimelinePictureKey));
   m_headerPicture->show();
   m_headerBusy = false;
+  // A disabled row keeps its cross over the new picture.
+  ComposeRow();
+}
+
+// [SECTION] painting
+
+void TimelineRowWindow::RenderRowImage(int endMark) {
+  if (m_painting) return;
+  m_row.SetEndMark(endMark);
+  const int width = std::max(m_pView->width(), 0) + timeline::kRowBitmapExtraWidth;
+  const int height = std::max(m_pView->height(), 1);
+  m_rowImage = QImage(width, height, QImage::Format_RGB32);
+  RenderRow();
+  InvalidateView();
+}
+
+void TimelineRowWindow::RenderRow() {
+  if (m_painting || m_rowImage.isNull()) return;
+  m_painting = true;
+  PaintRowImage(m_rowImage, m_tools, m_row, m_pView->width());
+  m_painting = false;
+}
+
+void TimelineRowWindow::RenderAndRedraw() {
+  // A row that has not been given its image yet gets one of its current size.
+  if (m_rowImage.isNull()) {
+    RenderRowImage(m_row.GetEndMark());
+  } else {
+    RenderRow();
+    InvalidateView();
+  }
+  ComposeRow();
+}
+
+void TimelineRowWindow::InvalidateView() {
+  if (m_rowImage.isNull()) return;
+  m_pView->setPixmap(QPixmap::fromImage(m_rowImage));
+  m_pView->repaint();
+}
+
+void TimelineRowWindow::ComposeRow() {
+  if (m_painting || m_composing) return;
+  m_composing = true;
+  if (m_row.IsDisabled()) {
+    QPixmap crossed = ui::LoadKeyedBitmap(m_headerBitmapId, kTimelinePictureKey);
+    if (crossed.isNull()) {
+      crossed = QPixmap(kHeaderWidth, kRowHeight);
+      crossed.fill(Qt::transparent);
+    }
+    QPainter painter(&crossed);
+    painter.setPen(QPen(QColor(255, 0, 0), 2));
+    const QRect r(0, 0, crossed.width(), crossed.height());
+    painter.drawLine(r.topLeft(), r.bottomRight());
+    painter.drawLine(r.bottomLeft(), r.topRight());
+    painter.end();
+    m_headerPicture->setPixmap(crossed);
+    m_headerPicture->repaint();
+  } else if (!m_headerBusy) {
+    m_headerPicture->setPixmap(ui::LoadKeyedBitmap(m_headerBitmapId, kTimelinePictureKey));
+    m_headerPicture->update();
+  }
+  m_composing = false;
+}
+
+QRect TimelineRowWindow::GetViewRect() const {
+  return QRect(m_pView->mapToGlobal(QPoint(0, 0)), m_pView->size());
 }
 
 void TimelineRowWindow::LayOut() {
@@ -67,6 +138,9 @@ void TimelineRowWindow::LayOut() {
 void TimelineRowWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayOut();
+  // The row image follows the drawing window's size once the row has one.
+  if (!m_rowImage.isNull() && m_rowImage.width() != m_pView->width() + timeline::kRowBitmapExtraWidth)
+    RenderRowImage(m_row.GetEndMark());
 }
 
 void TimelineRowWindow::keyPressEvent(QKeyEvent* event) {

@@ -5,11 +5,13 @@
 // moved by the header width, so the row hears of presses on either part in its
 // own coordinates. The window keeps the row's two fonts for its painting.
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QWidget>
 
 #include "korvel/controls/forwarding_static.h"
 #include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline_ui/item_painter.h"
 
 namespace korvel::timeline_ui {
 
@@ -39,6 +41,27 @@ class TimelineRowWindow : public QWidget {
   void SetHeaderBitmap(int bitmapId);
   int HeaderBitmapId() const { return m_headerBitmapId; }
 
+  // [SECTION] painting
+  // The item pictures the row draws its items with (not owned; null draws
+  // the items without body and thumbnail).
+  void SetItemPictures(ItemPictures* pictures) { m_tools.pictures = pictures; }
+  // Stores the end mark, sizes the row image to the drawing window (its
+  // client width + 24 by its height), paints it and shows it. The panels call
+  // it when they create or lay out their rows.
+  void RenderRowImage(int endMark);
+  // Repaints the row image completely; refused while a paint runs.
+  void RenderRow();
+  // RenderRow, InvalidateView, then ComposeRow: after every edit, scroll and zoom.
+  void RenderAndRedraw();
+  // Shows the row image on the drawing window and repaints it at once.
+  void InvalidateView();
+  // Refreshes the header picture: a disabled row gets a red cross over it,
+  // an enabled one its picture again from its resource.
+  void ComposeRow();
+  // The drawing window's rectangle in screen coordinates.
+  QRect GetViewRect() const;
+  const QImage& RowImage() const { return m_rowImage; }
+
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -58,6 +81,11 @@ class TimelineRowWindow : public QWidget {
   QFont m_largeFont;
   int m_headerBitmapId = 0;
   bool m_headerBusy = false;
+  // [SECTION] painting
+  QImage m_rowImage;
+  ItemPaintTools m_tools;
+  bool m_painting = false;
+  bool m_composing = false;
 };
 
 }  // namespace korvel::timeline_ui

@@ -1,0 +1,97 @@
+#include "korvel/timeline_ui/item_painter.h"
+
+#include <QFontMetrics>
+#include <QPen>
+
+#include "korvel/resources/bitmap_ids.h"
+#include "korvel/timeline/item_badges.h"
+#include "korvel/timeline/item_drawing.h"
+#include "korvel/timeline_ui/item_pictures.h"
+#include "platform/os/cp932.h"
+#include "platform/ui/bitmap_resource.h"
+#include "platform/ui/colorref.h"
+
+namespace korvel::timeline_ui {
+
+using namespace korvel::timeline;
+
+namespace {
+
+constexpr ui::COLORREF kLabelColor = 0x404040;
+constexpr ui::COLORREF kMissingColor = 0x0000FF;  // red
+constexpr int kLabelBottomMargin = 4;
+
+void DrawPiece(QPainter& painter, const QPixmap& picture, const ItemBoxLayout::Piece& piece, int top, int height) {
+  if (piece.width <= 0 || piece.sourceWidth <= 0) return;
+  painter.drawPixmap(QRect(piece.x, top, piece.width, height), picture,
+                     QRect(piece.sourceX, 0, piece.sourceWidth, height));
+}
+
+}  // namespace
+
+void DrawItemLabel(QPainter& painter, ItemPaintTools& tools, const CCusCtrlTimeline& row, const DragItem& item,
+                   int kind, int state, int x, int width, int clip) {
+  const ItemLabel label = ChooseItemLabel(row, item, kind);
+  DrawItemBox(painter, tools, item, kind, state, x, width, clip, label.text, label.contentIndex);
+  DrawItemBadges(painter, item, kind, state, x, width, clip, row.GetScale());
+}
+
+void DrawItemBox(QPainter& painter, ItemPaintTools& tools, const DragItem& item, int kind, int state, int x,
+                 int width, int clip, const std::string& labelCp932, int contentIndex) {
+  const ItemBoxGeometry* geometry = ItemBoxGeometryOf(kind);
+  if (geometry == nullptr) return;
+  const ItemBoxLayout box = LayOutItemBox(*geometry, x, width, clip);
+  const int top = geometry->top;
+  const int height = geometry->height;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+
+  if (tools.pictures) {
+    if (const QPixmap* body = tools.pictures->Picture(BodyPictureOf(kind, item, state, contentIndex))) {
+      DrawPiece(painter, *body, box.leftEdge, top, height);
+      DrawPiece(painter, *body, box.rightEdge, top, height);
+      DrawPiece(painter, *body, box.middle, top, height);
+    }
+    const std::optional<ItemPictureRef> thumbnail = ThumbnailPictureOf(kind, state, contentIndex);
+    if (box.thumbnail && thumbnail) {
+      if (const QPixmap* picture = tools.pictures->Picture(*thumbnail)) {
+        painter.drawPixmap(box.thumbnailX, box.thumbnailY, *picture, 0, 0, geometry->thumbnailWidth,
+                           geometry->thumbnailHeight);
+      }
+    }
+  }
+
+  QString label = QString::fromStdString(os::Cp932ToUtf8(LabelTitle(labelCp932)));
+  ui::COLORREF color = kLabelColor;
+  if (contentIndex == -1) {
+    painter.setPen(QPen(ui::ToQColor(kMissingColor), 2));
+    painter.drawLine(box.crossX0, top, box.crossX1, top + height);
+    painter.drawLine(box.crossX2, top + height, box.crossX1, top);
+    color = kMissingColor;
+    label += QString::fromLatin1(kNoDataMark);
+  }
+
+  const QFontMetrics metrics(tools.font);
+  const QRect rect(QPoint(box.labelLeft, box.labelBottom - metrics.ascent() - kLabelBottomMargin),
+                   QPoint(box.labelRight - 1, box.labelBottom - 1));
+  if (rect.width() > 0 && !label.isEmpty()) {
+    painter.setFont(tools.font);
+    painter.setPen(ui::ToQColor(color));
+    painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                     metrics.elidedText(label, Qt::ElideRight, rect.width()));
+  }
+  painter.restore();
+}
+
+void DrawItemBadges(QPainter& painter, const DragItem& item, int kind, int state, int x, int width, int clip,
+                    double scale) {
+  for (const PicturePlacement& badge : PlanItemBadges(item, kind, state, x, width, clip, scale)) {
+    const QPixmap picture = ui::LoadKeyedBitmap(badge.id, korvel::res::kTimelinePictureKey);
+    if (picture.isNull()) continue;
+    painter.drawPixmap(QRect(badge.x, badge.y, badge.width, badge.height), picture,
+                       QRect(badge.sourceX, 0, badge.width, badge.height));
+  }
+}
+
+}  // namespace korvel::timeline_ui

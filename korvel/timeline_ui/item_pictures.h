@@ -1,0 +1,30 @@
+#pragma once
+// The item body and thumbnail pictures as the rows draw them: the project
+// state's item picture table, made into pixmaps on first use and kept. One
+// object serves every row of the program.
+#include <QPixmap>
+
+#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/item_drawing.h"
+#include "korvel/timeline_ui/category_pixmaps.h"
+
+namespace korvel::timeline_ui {
+
+class ItemPictures {
+ public:
+  // The project state must outlive the object.
+  explicit ItemPictures(const korvel::timeline::CEditData& edit)
+      : m_edit(edit), m_pixmaps(edit.ItemBitmapTable()) {}
+
+  // The picture, null when the table has none there.
+  const QPixmap* Picture(const korvel::timeline::ItemPictureRef& ref) {
+    const int index = m_edit.ItemBitmapIndex(ref.kind, ref.group, ref.picture);
+    return index < 0 ? nullptr : m_pixmaps.Pixmap(ref.kind, index);
+  }
+
+ private:
+  const korvel::timeline::CEditData& m_edit;
+  CategoryPixmaps m_pixmaps;
+};
+
+}  // namespace korvel::timeline_ui

@@ -53,14 +53,14 @@ void AddFrameLines(const RowView& view, std::vector<GridLine>& lines) {
   const int endFrame = view.EndFrame();
   std::optional<int> lastX;
   for (int i = first; i < first + Frames(view); ++i) {
-    const int x = FrameX(view, i);
+    // Zoomed out, the frame is tested before its x is worked out.
     if (view.scale == 15) {
       if (i % 3 != 0) continue;
     } else if (view.scale >= 60) {
       if (i % 30 != 0) continue;
-    } else if (x % 2 == 1 || x == lastX) {
-      continue;
     }
+    const int x = FrameX(view, i);
+    if (view.scale != 15 && view.scale < 60 && (x % 2 == 1 || x == lastX)) continue;
     lastX = x;
     lines.push_back({x, kBeatLineTop, x, kGridLineBottom, i >= endFrame ? row_colors::kPastEnd : row_colors::kLine});
   }

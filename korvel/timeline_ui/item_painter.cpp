@@ -62,20 +62,21 @@ void DrawItemBox(QPainter& painter, ItemPaintTools& tools, const DragItem& item,
     }
   }
 
-  QString label = QString::fromStdString(os::Cp932ToUtf8(LabelTitle(labelCp932)));
   ui::COLORREF color = kLabelColor;
   if (contentIndex == -1) {
     painter.setPen(QPen(ui::ToQColor(kMissingColor), 2));
     painter.drawLine(box.crossX0, top, box.crossX1, top + height);
     painter.drawLine(box.crossX2, top + height, box.crossX1, top);
     color = kMissingColor;
-    label += QString::fromLatin1(kNoDataMark);
   }
 
-  const QFontMetrics metrics(tools.font);
-  const QRect rect(QPoint(box.labelLeft, box.labelBottom - metrics.ascent() - kLabelBottomMargin),
-                   QPoint(box.labelRight - 1, box.labelBottom - 1));
-  if (rect.width() > 0 && !label.isEmpty()) {
+  // Zoomed out, most boxes have no room for a label: it is made only when shown.
+  if (box.labelRight - box.labelLeft > 0) {
+    QString label = QString::fromStdString(os::Cp932ToUtf8(LabelTitle(labelCp932)));
+    if (contentIndex == -1) label += QString::fromLatin1(kNoDataMark);
+    const QFontMetrics metrics(tools.font);
+    const QRect rect(QPoint(box.labelLeft, box.labelBottom - metrics.ascent() - kLabelBottomMargin),
+                     QPoint(box.labelRight - 1, box.labelBottom - 1));
     painter.setFont(tools.font);
     painter.setPen(ui::ToQColor(color));
     painter.drawText(rect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,

@@ -4,42 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "korvel/catalog/content_catalog.h"
 #include "korvel/timeline/item_badges.h"
 #include "korvel/timeline/timeline_row.h"
+#include "tests/korvel/timeline/labelled_catalog.h"
 
 namespace korvel::timeline {
 namespace {
 
 class CatalogHost : public RowHost {
  public:
-  CatalogHost() {
-    DanceItemRecord dance{};
-    dance.head.number = 5;
-    std::strcpy(dance.name, "data\\mot\\Jump.x");
-    catalog.danceItems.push_back(dance);
-    FaceRecord face{};
-    face.number = 3;
-    std::strcpy(face.name, "Smile");
-    catalog.faces.push_back(face);
-    EffectRecord effect{};
-    effect.number = 2;
-    std::strcpy(effect.name, "Sparkle");
-    catalog.effects.push_back(effect);
-    struct CameraRecord camera {};
-    camera.block.number = 7;
-    std::strcpy(camera.name, "Crane");
-    catalog.cameras.push_back(camera);
-    LipItemRecord lip{};
-    lip.number = 1;
-    catalog.lipItems.push_back(lip);
-    catalog.lipItems.push_back(lip);
-    catalog.lipItems.back().number = 4;
-  }
   const ContentCatalog* Catalog() const override { return &catalog; }
-  ContentCatalog catalog;
+  ContentCatalog catalog = fixtures::LabelledCatalog();
 };
 
 TEST(ItemLabel, ComesFromTheCatalogueByKindOrFromTheItem) {

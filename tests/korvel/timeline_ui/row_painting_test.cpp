@@ -26,6 +26,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/colorref.h"
+#include "tests/korvel/timeline/labelled_catalog.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/temp_home.h"
 
@@ -51,36 +52,13 @@ constexpr int kHeaderPicture = 93100;
 
 class PaintHost : public RowHost {
  public:
-  PaintHost() {
-    DanceItemRecord dance{};
-    dance.head.number = 5;
-    std::strcpy(dance.name, "data\\mot\\Jump.x");
-    catalog.danceItems.push_back(dance);
-    FaceRecord face{};
-    face.number = 3;
-    std::strcpy(face.name, "Smile");
-    catalog.faces.push_back(face);
-    EffectRecord effect{};
-    effect.number = 2;
-    std::strcpy(effect.name, "Sparkle");
-    catalog.effects.push_back(effect);
-    struct CameraRecord camera {};
-    camera.block.number = 7;
-    std::strcpy(camera.name, "Crane");
-    catalog.cameras.push_back(camera);
-    LipItemRecord lip{};
-    lip.number = 1;
-    catalog.lipItems.push_back(lip);
-    lip.number = 4;
-    catalog.lipItems.push_back(lip);
-  }
   const ContentCatalog* Catalog() const override { return &catalog; }
   int ProjectTempo() const override { return tempo; }
   int BeatGuideMode() const override { return mode; }
   int BeatsPerBar() const override { return beatsPerBar; }
   int CurrentPosition() const override { return position; }
 
-  ContentCatalog catalog;
+  ContentCatalog catalog = korvel::timeline::fixtures::LabelledCatalog();
   int tempo = 120;
   int mode = 0;
   int beatsPerBar = 1;

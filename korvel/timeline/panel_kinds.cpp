@@ -208,7 +208,7 @@ void CTimelineCamera::ClearLinksToLine(int r) {
 }
 
 int CTimelineCamera::DeleteLine(int pressX, int pressY) {
-  if (LineAt(m_selectedLine) == nullptr || m_selectedLine >= m_lineCount) return 1;
+  if (LineAt(m_selectedLine) == nullptr || m_selectedLine >= m_lineCount || m_lineCount <= 1) return 1;
   ClearLinksToLine(m_selectedLine);
   if (!DeleteSelectedRowContents()) return 1;
   FitWindowHeight();

@@ -16,7 +16,8 @@ class CTimelineChara final : public TimelinePanel {
   CTimelineChara(const TimeBase& time, RowHost& project, const PanelPorts& ports, int characterIndex);
   int GetLineType(int i, bool identity) const override { return identity ? i : -1; }
   void AddKindLine() override { AddLine(); }
-  int DeleteLine(int, int) override { return DeleteSelectedLine(); }
+  // A character always has its three rows: nothing is deleted (answer 1).
+  int DeleteLine(int, int) override { return 1; }
 };
 
 class CTimelineEffect final : public TimelinePanel {

@@ -341,7 +341,9 @@ void TimelinePanel::VacateRow(int i) {
 
 bool TimelinePanel::DeleteSelectedRowContents() {
   CCusCtrlTimeline* row = LineAt(m_selectedLine);
-  if (row == nullptr || m_selectedLine >= m_lineCount) return false;
+  // A panel keeps its last row: a panel without rows could take no item and
+  // no row could be added back through the row menu.
+  if (row == nullptr || m_selectedLine >= m_lineCount || m_lineCount <= 1) return false;
   row->SetFavorite(false);
   SelectAllRowItems(*row);
   TimelineDeleteSelected(*row, true);

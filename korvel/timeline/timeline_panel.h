@@ -166,7 +166,8 @@ class TimelinePanel : public RowHost {
   // The base deletion: the selected row's items are deleted with copies into
   // its change list, the rows below move up one place with their items (each
   // item object moved whole) and flags, and the vacated last slot is left
-  // empty. Answers 1 without a selected row.
+  // empty. Answers 1 (nothing happens) without a selected row or when the
+  // panel has only one row.
   int DeleteSelectedLine();
   // For undo: deletes row index (-1: the last row), freeing its change list,
   // and keeps the selection.

@@ -367,6 +367,60 @@ TEST_F(PanelTest, AddingARowToTheShownPanelPlacesItOnThePitchAndFitsTheWindow) {
   EXPECT_EQ(m_model.Event().GetLineCount(), 1);
 }
 
+TEST_F(PanelTest, RemovingARowForUndoFreesItsChangeListAndKeepsTheSelection) {
+  CTimelineEffect& effect = m_model.Effect();
+  effect.AddLine();
+  effect.AddLine();
+  Place(*effect.GetLine(2), 3, 0);
+  Place(*effect.GetLine(1), 2, 0);
+  effect.SetSelectedLine(0);
+
+  effect.RemoveLine(-1);  // the last row
+  EXPECT_EQ(effect.GetLineCount(), 2);
+  EXPECT_EQ(effect.GetSelectedLine(), 0);
+  EXPECT_EQ(ContentIds(effect, 1), std::vector<int>{2});
+  EXPECT_TRUE(effect.GetChangeList(2).empty());
+
+  effect.RemoveLine(0);
+  EXPECT_EQ(effect.GetLineCount(), 1);
+  EXPECT_EQ(ContentIds(effect, 0), std::vector<int>{2});
+  EXPECT_TRUE(effect.GetChangeList(0).empty());
+  effect.RemoveLine(5);  // no such row: nothing
+  EXPECT_EQ(effect.GetLineCount(), 1);
+}
+
+class RecordingItemBox : public ItemBoxWindowPort {
+ public:
+  void SetPanelHeight(int height) override { calls.push_back("height " + std::to_string(height)); }
+  void LayoutChildren() override { calls.push_back("layout"); }
+  void UpdateVScrollRange() override { calls.push_back("scroll range"); }
+  void RedrawNow() override { calls.push_back("redraw"); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(PanelTest, TheItemBoxPanelSizesTheItemBoxWindowAndLeavesTheTimelineAlone) {
+  RecordingItemBox window;
+  CTimelineItemBox box(m_time, m_project, {&m_history, &m_window, nullptr, nullptr, nullptr, &window});
+  box.AddKindLine();
+  EXPECT_EQ(window.calls, (std::vector<std::string>{"height 181", "layout", "scroll range", "redraw"}));
+  EXPECT_EQ(box.GetLine(1)->GetHistoryKey(), 101);
+  EXPECT_TRUE(m_window.fitHeights.empty());
+
+  window.calls.clear();
+  box.SetSelectedLine(1);
+  EXPECT_EQ(box.DeleteLine(0, 0), 0);
+  EXPECT_EQ(box.GetLineCount(), 1);
+  EXPECT_EQ(box.GetSelectedLine(), 0);  // the replayed press at the top-left corner
+  EXPECT_EQ(window.calls.front(), "height 135");
+  // The last row stays, in every panel kind, and a character keeps its three.
+  for (TimelinePanel* p : {static_cast<TimelinePanel*>(&box), m_model.GetTimelinePanel(panel::kCamera),
+                           m_model.GetTimelinePanel(panel::kText), m_model.GetTimelinePanel(1)}) {
+    p->SetSelectedLine(0);
+    EXPECT_EQ(p->DeleteLine(0, 0), 1);
+    EXPECT_EQ(p->GetLineCount(), p == m_model.GetTimelinePanel(1) ? 3 : 1);
+  }
+}
+
 // [SECTION] camera fades
 
 class CameraFadeTest : public PanelTest {

@@ -139,9 +139,9 @@ HRESULT ReadCharacterData(const FileForm& form, void* idData, const char* path, 
   return DecodeCharacterImage(form, idData, reinterpret_cast<const uint8_t*>(file.get()), size, record, ids);
 }
 
-void TranslatePart(int slot, int category, int index, const uint8_t* ids, int n) {
+void TranslatePart(int slot, int category, int index, const uint8_t* ids) {
   const int32_t stored = GetSlotPart(slot, category, index, false);
-  SetSlotPart(slot, category, index, FindListedPartNumber(0, category, stored, ids, n));
+  SetSlotPart(slot, category, index, FindListedPartNumber(0, category, stored, ids));
 }
 
 // The read character put into the slot, all but its costume, with the listed
@@ -150,7 +150,7 @@ HRESULT TakeCharacter(int slot, CharacterRecord* record, const uint8_t* ids) {
   if (record->ByteAt(chr::kVersion) != chr::kRecordVersion) return E_FAIL;
   SanitizeCharacterRecord(record);
   CopyCharacterBody(GetCharacterSlot(slot), record);
-  for (int c : kBodyCategories) TranslatePart(slot, c, 0, ids, 0);
+  for (int c : kBodyCategories) TranslatePart(slot, c, 0, ids);
   return S_OK;
 }
 
@@ -159,10 +159,10 @@ HRESULT TakeCharacter(int slot, CharacterRecord* record, const uint8_t* ids) {
 HRESULT TakeCostume(int slot, CharacterRecord* record, const uint8_t* ids) {
   SanitizeCharacterRecord(record);
   CopyCostumeBlock(GetCharacterSlot(slot), record);
-  for (int c : kCostumeCategories) TranslatePart(slot, c, 0, ids, 0);
+  for (int c : kCostumeCategories) TranslatePart(slot, c, 0, ids);
   for (int c = kFirstAccessoryCategory; c <= kLastAccessoryCategory; ++c) {
     const int count = GetAccessoryCount(slot, c);
-    for (int i = 0; i < count; ++i) TranslatePart(slot, c, i, ids, i);
+    for (int i = 0; i < count; ++i) TranslatePart(slot, c, i, ids);
   }
   return S_OK;
 }
@@ -327,14 +327,18 @@ void ConvertOldCharacterRecord(CharacterRecord* record, const uint8_t* old) {
     record->CopyIn(chr::FaceSlot(s), old + kOldFaceHeads + s * kOldFaceHeadBytes, kOldFaceHeadBytes);
 }
 
-int32_t FindListedPartNumber(int database, int category, int32_t stored, const uint8_t* partIdList, int n) {
+int32_t FindListedPartNumber(int database, int category, int32_t stored, const uint8_t* partIdList) {
   if (stored < 0 || stored > kNoPart) return kNoPart;
-  if (!partIdList || n < 0) return stored;
+  if (!partIdList) return stored;
   const int count = ListCount(partIdList);
+  // The entry saved with this very number, not the n-th of the category: the
+  // saver leaves out parts its database lacked, so after such a gap the n-th
+  // entry belongs to a later accessory. A part without an entry keeps its number.
   const uint8_t* entry = nullptr;
-  for (int i = 0, seen = 0; i < count && !entry; ++i) {
+  for (int i = 0; i < count && !entry; ++i) {
     const uint8_t* e = partIdList + chf::kListEntries + static_cast<size_t>(i) * chf::kIdEntryBytes;
-    if (pkgbytes::LoadI32(e + chf::kIdCategory) == category && seen++ == n) entry = e;
+    if (pkgbytes::LoadI32(e + chf::kIdCategory) == category && pkgbytes::LoadI32(e + chf::kIdNumber) == stored)
+      entry = e;
   }
   if (!entry || pkgbytes::LoadI32(entry + chf::kIdUserFlag) == 0) return stored;
   const int32_t base = pkgbytes::LoadI32(entry + chf::kIdBaseNumber);

@@ -73,10 +73,11 @@ HRESULT SaveCharacterRecordRaw(int slot, const char* path);
 void ConvertOldCharacterRecord(CharacterRecord* record, const uint8_t* old);
 
 // The number to use now for a part stored as `stored` in `category`: when the
-// n-th part-id entry of the category is a user part, the first part 700..998
-// of this machine with the same base number and user id (999 when there is
-// none); otherwise the stored number (999 when it is no part number at all).
-int32_t FindListedPartNumber(int database, int category, int32_t stored, const uint8_t* partIdList, int n);
+// part-id entry of the category saved with that number is a user part, the
+// first part 700..998 of this machine with the same base number and user id
+// (999 when there is none); otherwise the stored number (999 when it is no
+// part number at all).
+int32_t FindListedPartNumber(int database, int category, int32_t stored, const uint8_t* partIdList);
 
 // Append one entry for an existing part while the list (11,608 or 1,808 bytes)
 // has room; 1 when appended, else 0.

@@ -513,3 +513,27 @@ TEST_F(CharacterFiles, a_dress_file_of_a_preset_has_no_character_file_and_two_sa
   ASSERT_EQ(payload.size(), chf::kPayloadBytes);
   EXPECT_TRUE(std::all_of(payload.begin() + 89433, payload.begin() + 89701, [](uint8_t b) { return b == 0; }));
 }
+
+TEST_F(CharacterFiles, a_user_accessory_after_one_the_saver_lacked_is_found_by_its_own_entry) {
+  // Saved with accessories 24/110 (missing from the saver's database, so not
+  // listed) and the user accessory 24/700 behind it.
+  AddUserPart(24, 700, 8, 0x77);
+  AddUserPart(24, 701, 9, 0x88);
+  ASSERT_TRUE(AppendAccessory(0, 24, 110, 0));
+  ASSERT_TRUE(AppendAccessory(0, 24, 700, 0));
+  ASSERT_TRUE(AppendAccessory(0, 24, 701, 0));
+  const std::string drf = PathOf("gap.drf");
+  ASSERT_EQ(WriteDressFile(0, drf.c_str(), nullptr), S_OK);
+
+  // Here the two user accessories carry other numbers, and 110 exists.
+  ClearPartsDatabase();
+  AddPart(0, 0);
+  AddPart(24, 110);
+  AddUserPart(24, 705, 9, 0x88);
+  AddUserPart(24, 706, 8, 0x77);
+  ASSERT_EQ(ReadDressFile(1, nullptr, drf.c_str(), false), S_OK);
+  ASSERT_EQ(GetAccessoryCount(1, 24), 3);
+  EXPECT_EQ(GetAccessory(1, 24, 0), 110);
+  EXPECT_EQ(GetAccessory(1, 24, 1), 706);
+  EXPECT_EQ(GetAccessory(1, 24, 2), 705);
+}

@@ -629,6 +629,14 @@ TEST_F(PanelTest, TheModelAnswersItsPanelsByIndex) {
   EXPECT_EQ(m_model.GetTimelineLine(1, 2)->GetHistoryKey(), 12);
   EXPECT_EQ(m_model.GetTimelineLine(3, 1), nullptr);  // a spare row is not in use
   EXPECT_EQ(m_model.ItemBoxPanel().GetLineType(0, false), kKindItemBox);
+
+  // Scrolling lays out the owners and only the overview that is shown.
+  m_model.SetScroll(40, panel::kEffect);
+  EXPECT_EQ(m_model.Effect().GetPlacement(0)->host, &m_model.Effect());
+  EXPECT_EQ(m_model.Effect().GetLine(0)->GetScrollPos(), 40);
+  m_model.SetScroll(80, panel::kAll);
+  EXPECT_EQ(m_model.Effect().GetPlacement(0)->host, &m_model.AllPanel());
+  EXPECT_EQ(m_model.Effect().GetLine(0)->GetScrollPos(), 80);
 }
 
 }  // namespace

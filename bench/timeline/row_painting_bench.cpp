@@ -3,8 +3,8 @@
 // such rows, as a ten-row panel repaints them. The goal: a ten-row panel
 // within one 60 Hz frame (16 ms). Runs under Qt's offscreen platform.
 #include <QApplication>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "bench/figures.h"
@@ -49,10 +49,18 @@ void Fill(CCusCtrlTimeline& row) {
   row.SetRange(100, 900, true);
 }
 
+// The painting thread's own CPU time, which a busy shared machine skews less
+// than the wall clock.
+double ThreadMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double MillisecondsOf(int rows, ItemPaintTools& tools, const CCusCtrlTimeline& row, QImage& image) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = ThreadMilliseconds();
   for (int r = 0; r < rows; ++r) PaintRowImage(image, tools, row, kClientWidth);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return ThreadMilliseconds() - start;
 }
 
 }  // namespace
@@ -73,7 +81,7 @@ int main(int argc, char** argv) {
   QImage image(kClientWidth + kRowBitmapExtraWidth, kItemStripHeight, QImage::Format_RGB32);
   MillisecondsOf(1, tools, row, image);  // pictures made and cached
 
-  std::printf("row repaint, %d px wide, %d dance items; load %s\n", kClientWidth, kItems,
+  std::printf("row repaint (thread CPU time), %d px wide, %d dance items; load %s\n", kClientWidth, kItems,
               bench::LoadAverage().c_str());
   std::printf("%6s %8s %26s %26s\n", "zoom", "scale", "one row ms (low..high)", "ten rows ms (low..high)");
   for (double zoom : kZoomValues) {

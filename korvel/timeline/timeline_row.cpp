@@ -99,6 +99,15 @@ void CCusCtrlTimeline::SetRange(int start, int end, bool active) {
   m_rangeActive = active ? 1 : 0;
 }
 
+int CCusCtrlTimeline::ClampPositionLine(int position) {
+  if (position < m_endMark) {
+    m_clampedFrame = position;
+    return 0;
+  }
+  m_clampedFrame = m_endMark;
+  return 1;
+}
+
 void CCusCtrlTimeline::SetLinkPoints(const std::vector<LinkPoint>& points) { m_linkPoints = points; }
 
 void CCusCtrlTimeline::SetBlendPair(DragItem* first, DragItem* second) {

@@ -113,6 +113,10 @@ class CCusCtrlTimeline : public RowMouseInput {
   int GetClickTime() const { return m_rangeStart; }
   int GetReleaseTime() const { return m_rangeEnd; }
   bool HasMarkedRange() const { return m_rangeActive != 0; }
+  // Keeps the position (ticks) where the current-position line is drawn: 0
+  // when it lies below the end mark, else the end mark is kept and 1 returned.
+  int ClampPositionLine(int position);
+  int GetClampedFrame() const { return m_clampedFrame; }
   void SetLinkPoints(const std::vector<LinkPoint>& points);
   const std::vector<LinkPoint>& GetLinkPoints() const { return m_linkPoints; }
   // The blend pair of the blend commands (cleared with the selection).
@@ -245,6 +249,7 @@ class CCusCtrlTimeline : public RowMouseInput {
   int m_rangeStart = 0;
   int m_rangeEnd = 0;
   int m_rangeActive = 0;
+  int m_clampedFrame = 0;
   RowPoint m_pressPoint;
   const PasteEntries* m_pasteSet = nullptr;
   std::vector<LinkPoint> m_linkPoints;

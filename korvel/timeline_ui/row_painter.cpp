@@ -103,7 +103,7 @@ void PaintRowContent(QPainter& painter, ItemPaintTools& tools, const CCusCtrlTim
   }
 }
 
-void PaintPositionLine(QPainter& painter, const RowView& view, int position) {
+void DrawCurrentPositionLine(QPainter& painter, const RowView& view, int position) {
   painter.fillRect(QRect(PositionLineX(view, position), 0, 1, kItemStripHeight), ui::ToQColor(row_colors::kPosition));
 }
 
@@ -114,7 +114,7 @@ void PaintRowImage(QImage& image, ItemPaintTools& tools, const CCusCtrlTimeline&
   painter.setRenderHint(QPainter::Antialiasing, false);
   PaintRowGrid(painter, view, guides);
   PaintRowContent(painter, tools, row, view, guides);
-  PaintPositionLine(painter, view, row.GetHost().CurrentPosition());
+  DrawCurrentPositionLine(painter, view, row.GetHost().CurrentPosition());
 }
 
 }  // namespace korvel::timeline_ui

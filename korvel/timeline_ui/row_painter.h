@@ -29,7 +29,7 @@ void PaintRowContent(QPainter& painter, ItemPaintTools& tools, const korvel::tim
                      const korvel::timeline::RowView& view, const korvel::timeline::BeatGuides& guides);
 
 // The 1-pixel red line at the position (ticks) over the item strip.
-void PaintPositionLine(QPainter& painter, const korvel::timeline::RowView& view, int position);
+void DrawCurrentPositionLine(QPainter& painter, const korvel::timeline::RowView& view, int position);
 
 // Paints the whole image of the row for a drawing window of the client width:
 // grid, content and the line at the host's current position.

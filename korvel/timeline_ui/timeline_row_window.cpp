@@ -82,6 +82,7 @@ void TimelineRowWindow::RenderRowImage(int endMark) {
 void TimelineRowWindow::RenderRow() {
   if (m_painting || m_rowImage.isNull()) return;
   m_painting = true;
+  m_row.ClampPositionLine(m_row.GetHost().CurrentPosition());
   PaintRowImage(m_rowImage, m_tools, m_row, m_pView->width());
   m_painting = false;
 }

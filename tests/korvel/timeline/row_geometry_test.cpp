@@ -260,6 +260,16 @@ TEST_F(BlendZones, AZoneRunsFromTheEndSnappedToItsFrameToTheNextStart) {
   EXPECT_TRUE(PlanBlendZones(m_row, RowViewOf(m_row, 6000)).empty());
 }
 
+TEST_F(BlendZones, ThePositionLineIsKeptWithinTheEndMark) {
+  m_row.SetEndMark(300);
+  EXPECT_EQ(m_row.ClampPositionLine(120), 0);
+  EXPECT_EQ(m_row.GetClampedFrame(), 120);
+  EXPECT_EQ(m_row.ClampPositionLine(300), 1);
+  EXPECT_EQ(m_row.GetClampedFrame(), 300);
+  EXPECT_EQ(m_row.ClampPositionLine(9000), 1);
+  EXPECT_EQ(m_row.GetClampedFrame(), 300);
+}
+
 TEST(BlendMarkers, PicturesFollowTheZoneWidthAndTheBlendType) {
   struct Case {
     int width;

@@ -20,6 +20,9 @@ void SetError(std::string* error, const char* text) {
   if (error) *error = text;
 }
 
+// Bytes behind the last row that the scaler may touch.
+constexpr size_t kScalerSlack = 64;
+
 bool SizeAllowed(int width, int height) {
   return width > 0 && height > 0 && width <= kMaxVideoSide && height <= kMaxVideoSide;
 }
@@ -30,6 +33,7 @@ struct VideoFileDecoder::Impl {
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   SwsContext* sws = nullptr;
+  std::vector<uint8_t> scaled;  // the scaler's output, with kScalerSlack behind it
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
   // After a seek: the last frame passed over, shown when the stream ends
@@ -95,10 +99,15 @@ struct VideoFileDecoder::Impl {
                                SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws) return false;
     const int pitch = (w * 3 + 3) & ~3;
-    out->pixels.resize(static_cast<size_t>(pitch) * h);
-    uint8_t* planes[4] = {out->pixels.data(), nullptr, nullptr, nullptr};
+    const size_t bytes = static_cast<size_t>(pitch) * h;
+    // The scaler's vector code may write a few bytes past the last pixel of
+    // the last row (at 426 pixels wide, for one); it writes into a block with
+    // room behind it, and the frame gets exactly its rows.
+    scaled.resize(bytes + kScalerSlack);
+    uint8_t* planes[4] = {scaled.data(), nullptr, nullptr, nullptr};
     int pitches[4] = {pitch, 0, 0, 0};
     if (sws_scale(sws, frame->data, frame->linesize, 0, h, planes, pitches) != h) return false;
+    out->pixels.assign(scaled.begin(), scaled.begin() + static_cast<ptrdiff_t>(bytes));
     out->width = w;
     out->height = h;
     out->pitch = pitch;

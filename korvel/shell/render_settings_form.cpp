@@ -93,6 +93,18 @@ RenderSettingsChoice ReadRenderSettingsChoice(const std::function<bool(int sampl
   return c;
 }
 
+void ApplyAntiAliasCode(int code) {
+  RenderSettings& s = GetRenderSettings();
+  if (code < 0 || code >= kLineCount) code = 0;
+  const AntiAliasLine& line = kLines[code];
+  s.AntiAliasSetting = code == 0 ? 0 : 1;
+  s.AntiAliasType = line.type;
+  AntiAliasFactorX = line.factor;
+  AntiAliasFactorY = line.factor;
+  SetMultiSampleType(line.samples);
+  if (code != 0) SetMultiSampleFlag(line.flag);
+}
+
 void RenderBufferRebuild::FreeAllDropShadowMaps() { ::FreeAllDropShadowMaps(); }
 void RenderBufferRebuild::FreeEffectBuffers() { ::FreeEffectBuffers(); }
 void RenderBufferRebuild::ReleaseRenderTargets() { ::ReleaseRenderTargets(); }
@@ -104,14 +116,7 @@ void ApplyRenderSettingsChoice(const RenderSettingsChoice& choice, RenderBufferR
   RenderSettings& s = GetRenderSettings();
   s.HdrSetting = choice.glow ? 1 : 0;
 
-  const int code = choice.antiAliasCode >= 0 && choice.antiAliasCode < kLineCount ? choice.antiAliasCode : 0;
-  const AntiAliasLine& line = kLines[code];
-  s.AntiAliasSetting = code == 0 ? 0 : 1;
-  s.AntiAliasType = line.type;
-  AntiAliasFactorX = line.factor;
-  AntiAliasFactorY = line.factor;
-  SetMultiSampleType(line.samples);
-  if (code != 0) SetMultiSampleFlag(line.flag);
+  ApplyAntiAliasCode(choice.antiAliasCode);
 
   s.SoftFilterSetting = choice.softFilter ? 1 : 0;
   s.DepthSetting = choice.depthOfField ? 1 : 0;

@@ -42,6 +42,10 @@ const char* AntiAliasLineText(int code);
 // The line showing code, or 0.
 int AntiAliasLineOf(const std::vector<int>& codes, int code);
 
+// Writes an anti-alias line's code into the engine (switch, type, factors,
+// multisample type and flag); an unknown code counts as 0 (none).
+void ApplyAntiAliasCode(int code);
+
 // Reads the engine's settings. A stored multisampled choice the device does
 // not support is switched off in the engine at once and reads as code 0.
 RenderSettingsChoice ReadRenderSettingsChoice(const std::function<bool(int samples)>& supported);

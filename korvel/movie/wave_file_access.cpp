@@ -74,4 +74,8 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, st
   return true;
 }
 
+bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format) {
+  return ReadInto(path, nullptr, format, nullptr, 0, nullptr);
+}
+
 }  // namespace korvel::movie

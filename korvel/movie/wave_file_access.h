@@ -34,4 +34,7 @@ bool ReadWaveFileMatching(const std::filesystem::path& path, const snd::WaveForm
 bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, std::vector<uint8_t>* data,
                   size_t maxBytes);
 
+// Only the format, of a file the readers above take.
+bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format);
+
 }  // namespace korvel::movie

@@ -6,6 +6,7 @@
 namespace snd {
 
 inline constexpr uint16_t kFormatPcm = 1;
+inline constexpr uint16_t kFormatIeeeFloat = 3;
 inline constexpr uint16_t kFormatMpegLayer3 = 0x55;
 
 struct WaveFormat {

@@ -42,6 +42,22 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(m_path, ec);
 }
 
+TempSystemFolder::TempSystemFolder() {
+  if (const char* old = std::getenv("TMPDIR")) {
+    m_previous = old;
+    m_hadPrevious = true;
+  }
+  setenv("TMPDIR", m_dir.Path().c_str(), 1);
+}
+
+TempSystemFolder::~TempSystemFolder() {
+  if (m_hadPrevious) {
+    setenv("TMPDIR", m_previous.c_str(), 1);
+  } else {
+    unsetenv("TMPDIR");
+  }
+}
+
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
   std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -35,6 +35,23 @@ class TempDir {
   std::filesystem::path m_path;
 };
 
+// A fresh empty folder that stands as the system's temporary folder (TMPDIR)
+// while the object lives, so a test sees every temporary file code makes.
+class TempSystemFolder {
+ public:
+  TempSystemFolder();
+  ~TempSystemFolder();
+  TempSystemFolder(const TempSystemFolder&) = delete;
+  TempSystemFolder& operator=(const TempSystemFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return m_dir.Path(); }
+
+ private:
+  TempDir m_dir;
+  std::string m_previous;
+  bool m_hadPrevious = false;
+};
+
 // Writes bytes to a file, creating parent folders; for building fixtures.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 std::string ReadFileBytes(const std::filesystem::path& path);

@@ -1,7 +1,6 @@
 #include "korvel/media/sound_to_wav.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <string>
@@ -49,18 +48,6 @@ std::vector<std::filesystem::path> Entries(const std::filesystem::path& folder) 
 // The system's temporary folder is a folder of the test's own.
 class SoundToWavTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("TMPDIR");
-    m_oldTmp = old ? old : "";
-    m_hadTmp = old != nullptr;
-    ::setenv("TMPDIR", m_tmp.Path().c_str(), 1);
-  }
-  void TearDown() override {
-    if (m_hadTmp)
-      ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
-  }
   std::filesystem::path Put(const std::string& name, const std::vector<uint8_t>& bytes) {
     const auto path = m_dir.Path() / name;
     testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
@@ -68,10 +55,8 @@ class SoundToWavTest : public ::testing::Test {
   }
 
   testsupport::TempDir m_dir;
-  testsupport::TempDir m_tmp;
+  testsupport::TempSystemFolder m_tmp;
   testsupport::MessageBoxScript m_boxes;
-  std::string m_oldTmp;
-  bool m_hadTmp = false;
 };
 
 TEST(DecodedSoundName, replaces_the_extension_and_marks_a_wav_source_as_new) {

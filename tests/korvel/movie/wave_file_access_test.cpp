@@ -73,6 +73,9 @@ TEST_F(WaveFileAccessTest, readable_layouts_give_the_format_with_no_extra_size_a
     EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + long(read), data.begin())) << c.name;
     for (size_t i = read; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], kUntouched) << c.name << " byte " << i;
 
+    snd::WaveFormat formatOnly;
+    ASSERT_TRUE(korvel::movie::ReadWaveFileFormat(path, &formatOnly)) << c.name;
+    EXPECT_EQ(formatOnly.samplesPerSec, 44100u);
     std::vector<uint8_t> sized;
     ASSERT_TRUE(ReadWaveFile(path, &got, &sized, c.max)) << c.name;
     EXPECT_EQ(sized, std::vector<uint8_t>(data.begin(), data.begin() + long(c.expectRead))) << c.name;
@@ -105,6 +108,7 @@ TEST_F(WaveFileAccessTest, unreadable_files_are_refused_without_a_message) {
     EXPECT_FALSE(ReadWaveFileMatching(path, f, buffer.data(), buffer.size())) << name;
     std::vector<uint8_t> sized;
     EXPECT_FALSE(ReadWaveFile(path, &got, &sized, 16)) << name;
+    EXPECT_FALSE(korvel::movie::ReadWaveFileFormat(path, &got)) << name;
     EXPECT_EQ(buffer, std::vector<uint8_t>(16, kUntouched)) << name;
   }
   EXPECT_EQ(m_boxes.Count(), 0u);

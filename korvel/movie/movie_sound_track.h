@@ -1,0 +1,168 @@
+#pragma once
+// The movie's sound stage: after the frames, the project's music and sound
+// effects over the output range become the movie's sound. A single project
+// BGM with no sound effects is handed to the assembly as it is; otherwise
+// every clip in range is read (WAV) or decoded, converted to one track format
+// (48 kHz stereo 16-bit, whatever the files' formats), mixed into a track from
+// the project's time 0 to the range end (music clips replace, sound effects
+// add, clamped) and written to a temporary WAV in the output's folder that the
+// assembly takes from the range start on. The stage ends by starting the
+// assembly, or by the error exit that returns the dialog to idle.
+// User-interface thread only.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/package/hresult.h"
+
+namespace korvel::movie {
+
+// One sound clip of the project: its file, where it starts and ends in seconds
+// from the project's time 0, and where in the file it begins (seconds).
+struct SoundClip {
+  std::filesystem::path path;
+  double start = 0.0;
+  double end = 0.0;
+  double sourceOffset = 0.0;
+  // The clip of the project's BGM file (not a sound event marked as BGM):
+  // only that one is handed to the assembly on its own.
+  bool projectBgm = false;
+};
+
+// The track: 48,000 stereo 16-bit frames a second, 192,000 bytes.
+inline constexpr int32_t kTrackRate = 48000;
+inline constexpr int64_t kTrackBytesPerSecond = 192000;
+
+// The dialog's run states the stage ends in.
+inline constexpr int32_t kRunStateIdle = 0;
+inline constexpr int32_t kRunStateAssembling = 3;
+
+// What the stage reads of the movie output dialog.
+struct MovieSoundSettings {
+  bool bgmOutput = false;  // "BGM出力": the music is used
+  bool seOutput = false;   // "SE出力": the sound effects are used
+  double rangeStartSeconds = 0.0;  // S
+  double rangeEndSeconds = 0.0;    // E
+  // The range as entered: frames, or seconds when rangeUnit is 1.
+  double rangeStart = 0.0;
+  double rangeEnd = 0.0;
+  int32_t rangeUnit = 0;
+  int32_t frameRate = 30;
+  double bgmStartSeconds = 0.0;  // B, the project BGM's start when the dialog opened
+  std::filesystem::path outputPath;
+};
+
+// The stage's view of the dialog and of the timeline's clip lists.
+class MovieSoundHost {
+ public:
+  virtual ~MovieSoundHost() = default;
+  // The music clips laid out for the frames fs to fe, in timeline order.
+  virtual std::vector<SoundClip> CollectMusicClips(int32_t fs, int32_t fe) = 0;
+  // Every sound-effect clip of the project, in or out of the range.
+  virtual std::vector<SoundClip> CollectSoundEffectClips() = 0;
+  virtual std::filesystem::path GetBgmPath() = 0;
+  // The hold on the project's BGM file the start checks took.
+  virtual bool IsBgmHoldOpen() = 0;
+  virtual void CloseBgmHold() = 0;
+  virtual void EnableMovieControls(int32_t enable) = 0;
+  virtual void SetRunState(int32_t state) = 0;
+};
+
+// [SECTION] The arithmetic, for the stage and its tests.
+
+// A range bound as a whole frame: truncated, and in the seconds unit then
+// multiplied by the frame rate and truncated again.
+int32_t RangeFrame(double entered, int32_t rangeUnit, int32_t frameRate);
+
+// Bytes of the track for a range ending at the frame fe: 192,000 × fe / F,
+// truncated, down to whole stereo frames.
+int64_t SoundTrackBytes(int32_t fe, int32_t frameRate);
+
+// The track frame at a time: floor(48,000 × t). A product a hair below a whole
+// frame (times made of ticks divided in floating point) counts as that frame.
+int64_t TrackFrameAt(double seconds);
+
+// Removes every music clip with the path (exactly) and the start of an
+// earlier one.
+void RemoveDuplicateMusicClips(std::vector<SoundClip>& clips);
+
+// Where a clip goes: `frames` track frames from `trackFrame` on take the clip's
+// data from `sourceFrame` on. The clip is cut at E, a negative source offset
+// counts as 0, and the part before the track's start (a clip starting before
+// time 0) and after its end is left out. Nothing when the clip does not reach
+// into the range (start < E and end > S).
+struct ClipPlacement {
+  int64_t trackFrame = 0;
+  int64_t sourceFrame = 0;
+  int64_t frames = 0;
+};
+std::optional<ClipPlacement> PlaceSoundClip(const SoundClip& clip, double rangeStart, double rangeEnd,
+                                            int64_t trackFrames);
+
+// The single-BGM hand-off: the BGM plays from T = max(B − S, 0) seconds into
+// the movie, from second S − B + T of the file.
+struct BgmHandOff {
+  double timelineStart = 0.0;
+  double mediaStart = 0.0;
+};
+BgmHandOff SingleBgmHandOff(double bgmStart, double rangeStart);
+
+// [SECTION] The mix.
+
+// The mix buffer and the read buffer, both of the track's length, as
+// interleaved stereo values.
+class SoundTrackMix {
+ public:
+  // Allocates both buffers, zero-filled; false when there is no memory.
+  bool Allocate(int64_t trackFrames);
+  bool Allocated() const { return m_allocated; }
+  int64_t Frames() const { return m_frames; }
+
+  // Reads the clip's file into the read buffer from its time 0, converted to
+  // the track format; the rest of the buffer is silence. A WAV file of plain
+  // or float PCM is read directly, any other file decoded first (its own
+  // message shows when that fails). False when the file cannot be loaded.
+  bool LoadClip(const std::filesystem::path& file);
+
+  // Music: the placed stretch of the mix becomes the read buffer's.
+  void ReplaceWithRead(const ClipPlacement& p);
+  // Sound effects: the read buffer's values are added, clamped to
+  // [-32767, 32766].
+  void AddRead(const ClipPlacement& p);
+
+  std::vector<int16_t>& Mix() { return m_mix; }
+  std::vector<int16_t>& Read() { return m_read; }
+
+ private:
+  // The read value of a frame's channel; silence beyond the buffer.
+  int16_t ReadAt(int64_t frame, int channel) const;
+
+  bool m_allocated = false;
+  int64_t m_frames = 0;
+  std::vector<int16_t> m_mix;
+  std::vector<int16_t> m_read;
+  size_t m_readFilled = 0;  // values of the read buffer the last load wrote
+  std::filesystem::path m_loaded;  // the file the read buffer holds
+};
+
+// [SECTION] The stage.
+
+// Runs the stage once the movie's timeline is built (BuildMovieTimeline);
+// result is the run step's result so far. Ends with SetRunState(kRunStateAssembling) when the
+// assembly started, or with the error exit: the sound buffer deleted, one
+// message ("ムービー出力エラー") chosen by the result, the assembly released,
+// after an out-of-memory failure the render's partial output deleted, the
+// controls enabled and SetRunState(kRunStateIdle).
+void BuildMovieSoundTrack(MovieSoundHost& host, const MovieSoundSettings& settings, HRESULT result);
+
+// The mixed track's file while it exists (empty otherwise); the assembly's end
+// deletes it with DeleteMovieSoundBuffer.
+const std::filesystem::path& MovieSoundBufferPath();
+void DeleteMovieSoundBuffer();
+
+// Test hook: while on, the track's buffers cannot be allocated.
+void SetSoundTrackAllocationFailureForTesting(bool on);
+
+}  // namespace korvel::movie

@@ -1,0 +1,473 @@
+#include "korvel/movie/movie_sound_track.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "korvel/movie/movie_result.h"
+#include "tests/korvel/movie/movie_test_env.h"
+#include "tests/platform/sound/sound_fixtures.h"
+
+namespace {
+
+using namespace korvel::movie;
+using movietest::DecodedAudio;
+using movietest::MovieTest;
+using movietest::ProbeStream;
+
+constexpr int kRate = 48000;
+
+SoundClip Clip(const std::filesystem::path& path, double start, double end, double offset = 0.0, bool bgm = false) {
+  SoundClip c;
+  c.path = path;
+  c.start = start;
+  c.end = end;
+  c.sourceOffset = offset;
+  c.projectBgm = bgm;
+  return c;
+}
+
+// The frame of the loudest left sample from first on.
+size_t LoudestFrame(const std::vector<int16_t>& stereo, size_t first = 0, size_t last = SIZE_MAX) {
+  size_t best = first;
+  last = std::min(last, stereo.size() / 2);
+  for (size_t i = first; i < last; ++i)
+    if (std::abs(int(stereo[i * 2])) > std::abs(int(stereo[best * 2]))) best = i;
+  return best;
+}
+
+// [SECTION] The arithmetic
+
+TEST(MovieSoundArithmetic, the_track_covers_time_0_to_the_range_end_whatever_the_unit) {
+  struct Case {
+    double rangeEnd;
+    int32_t unit;
+    int32_t fps;
+    int32_t fe;
+    int64_t bytes;
+  } cases[] = {
+      {300, 0, 30, 300, 1920000},    // 10 s of frames
+      {300.9, 0, 30, 300, 1920000},  // frames are truncated
+      {20, 1, 30, 600, 3840000},     // 20 s in seconds
+      {2.5, 1, 24, 48, 384000},      // seconds truncated before the frame rate applies
+      {61, 0, 60, 61, 195200},
+      {0, 0, 30, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const int32_t fe = RangeFrame(c.rangeEnd, c.unit, c.fps);
+    EXPECT_EQ(fe, c.fe) << c.rangeEnd;
+    EXPECT_EQ(SoundTrackBytes(fe, c.fps), c.bytes) << c.rangeEnd;
+  }
+}
+
+TEST(MovieSoundArithmetic, times_map_to_whole_track_frames_even_when_their_product_falls_a_hair_short) {
+  EXPECT_EQ(TrackFrameAt(1.0), 48000);
+  EXPECT_EQ(TrackFrameAt(0.7), 33600);            // 0.7 × 48,000 is 33599.999… in doubles
+  EXPECT_EQ(TrackFrameAt(84.0 / 120.0), 33600);   // a time made of ticks
+  EXPECT_EQ(TrackFrameAt(1.0 / 96000.0), 0);      // half a frame is still frame 0
+  EXPECT_EQ(TrackFrameAt(-0.5), -24000);
+  EXPECT_EQ(TrackFrameAt(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_GT(TrackFrameAt(1e300), int64_t(1) << 59);  // held where sums cannot overflow
+  EXPECT_LT(TrackFrameAt(-1e300), -(int64_t(1) << 59));
+}
+
+TEST(MovieSoundArithmetic, duplicate_music_clips_are_those_with_the_same_path_and_the_same_start) {
+  std::vector<SoundClip> clips = {Clip("a.wav", 1, 5), Clip("a.wav", 1, 9), Clip("a.wav", 1, 5),
+                                  Clip("b.wav", 1, 5), Clip("a.wav", 2, 5), Clip("A.wav", 1, 5)};
+  RemoveDuplicateMusicClips(clips);
+  ASSERT_EQ(clips.size(), 4u);
+  EXPECT_EQ(clips[0].path, "a.wav");
+  EXPECT_EQ(clips[0].end, 5);
+  EXPECT_EQ(clips[1].path, "b.wav");
+  EXPECT_EQ(clips[2].start, 2);
+  EXPECT_EQ(clips[3].path, "A.wav");  // paths compare case-sensitively
+}
+
+TEST(MovieSoundArithmetic, clips_are_placed_cut_at_the_range_end_and_kept_inside_both_buffers) {
+  const int64_t track = 10 * kRate;  // 10 s
+  struct Case {
+    const char* name;
+    SoundClip clip;
+    double S, E;
+    bool placed;
+    ClipPlacement want;
+  } cases[] = {
+      // 96,000 values from index 96,000 on, read from index 0.
+      {"negative offset counts as 0", Clip("x", 1.0, 2.5, -1.0), 0, 10, true, {48000, 0, 72000}},
+      {"offset", Clip("x", 1.0, 2.5, 0.5), 0, 10, true, {48000, 24000, 72000}},
+      {"cut at E", Clip("x", 8.0, 12.0), 0, 9, true, {384000, 0, 48000}},
+      {"ends at S", Clip("x", 1.0, 2.0), 2, 9, false, {}},
+      {"starts at E", Clip("x", 9.0, 12.0), 2, 9, false, {}},
+      {"before time 0 (a BGM placed early)", Clip("x", -2.0, 3.0, 0.5), 0, 10, true, {0, 120000, 144000}},
+      {"E beyond the track", Clip("x", 9.0, 12.0), 0, 11, true, {432000, 0, 48000}},
+      {"in range but all before time 0", Clip("x", -3.0, -1.0), -5, 10, true, {0, 144000, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<ClipPlacement> p = PlaceSoundClip(c.clip, c.S, c.E, track);
+    ASSERT_EQ(p.has_value(), c.placed) << c.name;
+    if (!p) continue;
+    EXPECT_EQ(p->trackFrame, c.want.trackFrame) << c.name;
+    EXPECT_EQ(p->sourceFrame, c.want.sourceFrame) << c.name;
+    EXPECT_EQ(p->frames, c.want.frames) << c.name;
+    EXPECT_LE(p->trackFrame + p->frames, track) << c.name;
+  }
+}
+
+TEST(MovieSoundArithmetic, a_single_bgm_is_heard_from_its_start_or_from_where_the_range_meets_it) {
+  const struct {
+    double B, S, T, Ms;
+  } cases[] = {{12, 5, 7, 0}, {3, 5, 0, 2}, {5, 5, 0, 0}};
+  for (const auto& c : cases) {
+    const BgmHandOff h = SingleBgmHandOff(c.B, c.S);
+    EXPECT_EQ(h.timelineStart, c.T) << c.B << " " << c.S;
+    EXPECT_EQ(h.mediaStart, c.Ms) << c.B << " " << c.S;
+  }
+}
+
+// [SECTION] The mix
+
+TEST(SoundTrackMix, music_replaces_the_later_clip_winning_and_effects_add_within_32766_and_minus_32767) {
+  SoundTrackMix mix;
+  ASSERT_TRUE(mix.Allocate(8));
+  auto fillRead = [&](int16_t left, int16_t right) {
+    for (size_t i = 0; i < mix.Read().size(); i += 2) mix.Read()[i] = left, mix.Read()[i + 1] = right;
+  };
+  fillRead(1000, -1000);
+  mix.ReplaceWithRead({0, 0, 6});
+  fillRead(2000, -2000);
+  mix.ReplaceWithRead({4, 0, 4});  // a later music clip over the first one's end
+  EXPECT_EQ(mix.Mix(), (std::vector<int16_t>{1000, -1000, 1000, -1000, 1000, -1000, 1000, -1000, 2000, -2000, 2000,
+                                             -2000, 2000, -2000, 2000, -2000}));
+
+  std::fill(mix.Mix().begin(), mix.Mix().end(), int16_t(0));
+  fillRead(30000, -30000);
+  mix.AddRead({0, 0, 8});
+  fillRead(10000, -10000);
+  mix.AddRead({0, 0, 2});
+  fillRead(-100, 100);
+  mix.AddRead({1, 0, 1});
+  EXPECT_EQ(mix.Mix()[0], 32766);
+  EXPECT_EQ(mix.Mix()[1], -32767);
+  EXPECT_EQ(mix.Mix()[2], 32666);  // clamped first, then the third effect
+  EXPECT_EQ(mix.Mix()[3], -32667);
+  EXPECT_EQ(mix.Mix()[4], 30000);
+
+  // Source positions beyond what the read buffer holds are silence.
+  fillRead(500, 500);
+  mix.ReplaceWithRead({0, 6, 4});
+  EXPECT_EQ(mix.Mix()[3], 500);
+  EXPECT_EQ(mix.Mix()[4], 0);
+  EXPECT_EQ(mix.Mix()[7], 0);
+}
+
+class SoundTrackLoadTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    const auto path = m_dir.Path() / name;
+    testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+    return path;
+  }
+  testsupport::TempDir m_dir;
+  testsupport::TempSystemFolder m_tmp;
+  testsupport::MessageBoxScript m_boxes;
+};
+
+// Every clip, WAV or not, whatever its rate, channels and sample size, comes
+// to the track at 48 kHz stereo with its sound at the same time.
+TEST_F(SoundTrackLoadTest, every_format_lands_in_the_track_format_with_its_click_in_place) {
+  namespace sf = soundfixtures;
+  // A click 0.25 s into each file, on silence.
+  auto clickAt = [](uint16_t channels, uint32_t rate, int16_t value) {
+    std::vector<int16_t> pcm(size_t(rate / 2) * channels, 0);
+    for (uint16_t c = 0; c < channels; ++c) pcm[size_t(rate / 4) * channels + c] = value;
+    return pcm;
+  };
+  auto floats = [](const std::vector<int16_t>& pcm) {
+    std::vector<uint8_t> out;
+    for (int16_t v : pcm) {
+      const float f = float(v) / 32768.0f;
+      const auto* b = reinterpret_cast<const uint8_t*>(&f);
+      out.insert(out.end(), b, b + 4);
+    }
+    return out;
+  };
+  auto bits24 = [](const std::vector<int16_t>& pcm) {
+    std::vector<uint8_t> out;
+    for (int16_t v : pcm) out.insert(out.end(), {0, uint8_t(v), uint8_t(uint16_t(v) >> 8)});
+    return out;
+  };
+  std::vector<uint8_t> mono8(11025, 0x80);
+  mono8[22050 / 4] = 0xFF;
+  snd::WaveFormat float48 = snd::MakePcmFormat(2, 48000, 32);
+  float48.formatTag = snd::kFormatIeeeFloat;
+  sf::WavLayout floatLayout;
+  floatLayout.formatTag = snd::kFormatIeeeFloat;
+  struct Case {
+    const char* name;
+    std::filesystem::path file;
+    bool exact;  // sample for sample
+  };
+  std::vector<Case> cases = {
+      {"48 kHz stereo", Put("c48.wav", sf::Wav(snd::MakePcmFormat(2, 48000, 16), sf::Bytes(clickAt(2, 48000, 30000)))),
+       true},
+      {"44.1 kHz stereo", Put("c44.WAV", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(clickAt(2, 44100, 30000)))),
+       false},
+      {"22.05 kHz mono 8-bit", Put("c22.wav", sf::Wav(snd::MakePcmFormat(1, 22050, 8), mono8)), false},
+      {"48 kHz float, 16-byte fmt", Put("cf.wav", sf::Wav(float48, floats(clickAt(2, 48000, 30000)), floatLayout)),
+       true},
+      {"48 kHz 24-bit with a LIST chunk",
+       Put("c24.wav", sf::Wav(snd::MakePcmFormat(2, 48000, 24), bits24(clickAt(2, 48000, 30000)), {18, true})), true},
+      {"44.1 kHz Ogg Vorbis", Put("c44.ogg", sf::EncodeOgg(clickAt(2, 44100, 30000), 2, 44100)), false},
+  };
+  SoundTrackMix mix;
+  ASSERT_TRUE(mix.Allocate(kRate));  // 1 s
+  for (const Case& c : cases) {
+    ASSERT_TRUE(mix.LoadClip(c.file)) << c.name;
+    const size_t at = LoudestFrame(mix.Read());
+    EXPECT_NEAR(double(at), 12000.0, 1.0) << c.name;
+    EXPECT_GT(mix.Read()[at * 2], 15000) << c.name;
+    EXPECT_NEAR(mix.Read()[at * 2], mix.Read()[at * 2 + 1], 1) << c.name;
+    if (c.exact) {
+      EXPECT_EQ(at, 12000u) << c.name;
+      EXPECT_EQ(mix.Read()[at * 2], 30000) << c.name;
+      EXPECT_EQ(std::count(mix.Read().begin(), mix.Read().end(), int16_t(0)), long(mix.Read().size() - 2)) << c.name;
+    }
+    // The rest of the buffer beyond the file's half second is silence.
+    for (size_t i = size_t(0.55 * kRate) * 2; i < mix.Read().size(); ++i) ASSERT_EQ(mix.Read()[i], 0) << c.name;
+  }
+  EXPECT_EQ(m_boxes.Count(), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));  // decoded copies are gone
+}
+
+TEST_F(SoundTrackLoadTest, a_clip_longer_than_the_track_fills_it_and_files_that_cannot_be_loaded_fail) {
+  const std::vector<int16_t> long48 = soundfixtures::Tone16(2, 48000, 48000);
+  const auto tone = Put("long.wav", soundfixtures::Wav(snd::MakePcmFormat(2, 48000, 16), soundfixtures::Bytes(long48)));
+  SoundTrackMix mix;
+  ASSERT_TRUE(mix.Allocate(4800));
+  ASSERT_TRUE(mix.LoadClip(tone));
+  EXPECT_EQ(mix.Read(), std::vector<int16_t>(long48.begin(), long48.begin() + 9600));
+
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    size_t messages;
+  } cases[] = {
+      {"a missing WAV", m_dir.Path() / "gone.wav", 0},
+      {"a WAV that is no RIFF", Put("text.wav", {'t', 'e', 'x', 't'}), 0},
+      {"a sound file that cannot be decoded", Put("text.mp3", {'t', 'e', 'x', 't'}), 1},
+  };
+  for (const auto& c : cases) {
+    const size_t before = m_boxes.Count();
+    EXPECT_FALSE(mix.LoadClip(c.file)) << c.name;
+    EXPECT_EQ(m_boxes.Count(), before + c.messages) << c.name;
+  }
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "処理に失敗しました");
+}
+
+// [SECTION] The stage, through the real assembly
+
+class FakeSoundHost : public MovieSoundHost {
+ public:
+  std::vector<SoundClip> CollectMusicClips(int32_t fs, int32_t fe) override {
+    musicRange = {fs, fe};
+    return music;
+  }
+  std::vector<SoundClip> CollectSoundEffectClips() override { return effects; }
+  std::filesystem::path GetBgmPath() override { return bgmPath; }
+  bool IsBgmHoldOpen() override { return holdOpen; }
+  void CloseBgmHold() override { holdOpen = false; }
+  void EnableMovieControls(int32_t enable) override { enabled.push_back(enable); }
+  void SetRunState(int32_t state) override { runStates.push_back(state); }
+
+  std::vector<SoundClip> music, effects;
+  std::filesystem::path bgmPath;
+  bool holdOpen = true;
+  std::pair<int32_t, int32_t> musicRange{-1, -1};
+  std::vector<int32_t> enabled;
+  std::vector<int32_t> runStates;
+};
+
+class SoundStageTest : public MovieTest {
+ protected:
+  void SetUp() override {
+    MovieTest::SetUp();
+    SelectVideoCompressor("Motion JPEG");
+    m_settings.frameRate = 30;
+    m_settings.outputPath = Output();
+  }
+  void TearDown() override {
+    SetSoundTrackAllocationFailureForTesting(false);
+    DeleteMovieSoundBuffer();
+    MovieTest::TearDown();
+  }
+  // The range S to E seconds, entered in frames; segments for its frames and
+  // one more, as the run writes them.
+  void Range(double S, double E) {
+    m_settings.rangeStartSeconds = S;
+    m_settings.rangeEndSeconds = E;
+    m_settings.rangeStart = S * 30;
+    m_settings.rangeEnd = E * 30;
+    Segments({int(std::lround((E - S) * 30)) + 1});
+    ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  }
+  std::filesystem::path Wav(const std::string& name, const std::vector<int16_t>& stereo, int rate) {
+    const auto path = m_dir.Path() / name;
+    EXPECT_TRUE(movietest::WriteWav(path, stereo, rate));
+    return path;
+  }
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> v;
+    for (const auto& r : m_boxes.Requests()) v.push_back(r.TextUtf8());
+    return v;
+  }
+
+  testsupport::TempSystemFolder m_tmp;
+  FakeSoundHost m_host;
+  MovieSoundSettings m_settings;
+};
+
+TEST_F(SoundStageTest, music_and_clicks_at_48_and_44_1_khz_land_within_one_sample_of_their_project_time) {
+  Range(1.0, 2.0);
+  // Music: quiet noise from the project's time 0.5 on, taking the file from 0.1 s.
+  const std::vector<int16_t> music = movietest::ClickTrack(3 * kRate, 0);
+  // Clicks 0.25 s into their files; at 48 kHz placed at 1.5 s, at 44.1 kHz at 1.2 s.
+  std::vector<int16_t> click48(size_t(kRate) * 2, 0), click44(size_t(44100) * 2, 0);
+  click48[size_t(kRate / 4) * 2] = click48[size_t(kRate / 4) * 2 + 1] = 30000;
+  click44[size_t(44100 / 4) * 2] = click44[size_t(44100 / 4) * 2 + 1] = 30000;
+  m_host.music = {Clip(Wav("music.wav", music, kRate), 0.5, 3.5, 0.1, true)};
+  m_host.effects = {Clip(Wav("click48.wav", click48, kRate), 1.5, 2.5),
+                    Clip(Wav("click44.wav", click44, 44100), 1.2, 2.2),
+                    Clip(Wav("early.wav", click48, kRate), 0.0, 0.9)};  // before the range: skipped
+  m_settings.bgmOutput = m_settings.seOutput = true;
+  // A file of the user's under the track's usual name stays untouched.
+  testsupport::WriteFileBytes(m_dir.Path() / "soundbuf.wav", "mine");
+
+  BuildMovieSoundTrack(m_host, m_settings, S_OK);
+  EXPECT_EQ(m_host.runStates, std::vector<int32_t>{kRunStateAssembling});
+  EXPECT_EQ(m_host.musicRange, (std::pair<int32_t, int32_t>{30, 60}));
+  EXPECT_FALSE(m_host.holdOpen);  // closed before any file is read
+  EXPECT_EQ(MovieSoundBufferPath(), m_dir.Path() / "soundbuf-1.wav");
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(testsupport::ReadFileBytes(m_dir.Path() / "soundbuf.wav"), "mine");
+  EXPECT_EQ(m_boxes.Count(), 0u);
+
+  const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+  // 31 frames of video; the track reaches E, one frame short of the last.
+  ASSERT_GE(audio.size(), size_t(kRate) * 2);
+  // Movie sample k is project time 1 s + k / 48,000: the music's sample from
+  // (1.0 − 0.5 + 0.1) s on, except where a click adds.
+  const size_t musicFrom = size_t(0.6 * kRate);
+  const size_t click48At = size_t(0.75 * kRate);  // 1.75 s
+  const size_t click44At = size_t(0.45 * kRate);  // 1.45 s
+  for (size_t k = 0; k < size_t(kRate); ++k) {
+    if ((k >= click44At - 40 && k <= click44At + 40) || k == click48At) continue;
+    ASSERT_EQ(audio[k * 2], music[(musicFrom + k) * 2]) << "sample " << k;
+    ASSERT_EQ(audio[k * 2 + 1], music[(musicFrom + k) * 2 + 1]) << "sample " << k;
+  }
+  EXPECT_EQ(audio[click48At * 2], std::min(30000 + music[(musicFrom + click48At) * 2], 32766));
+  EXPECT_NEAR(double(LoudestFrame(audio, click44At - 100, click44At + 100)), double(click44At), 1.0);
+}
+
+TEST_F(SoundStageTest, the_project_bgm_alone_goes_in_as_its_own_file_and_needs_bgm_output) {
+  const std::vector<int16_t> bgm = movietest::ClickTrack(2 * kRate, kRate / 2);
+  const auto bgmFile = Wav("bgm.wav", bgm, kRate);
+  // B 1.2 s, S 1.0 s: heard from its start 0.2 s into the movie.
+  Range(1.0, 1.5);
+  m_host.music = {Clip(bgmFile, 1.2, 3.2, 0, true), Clip(bgmFile, 1.2, 3.2, 0, true)};  // a duplicate
+  m_host.bgmPath = bgmFile;
+  m_settings.bgmStartSeconds = 1.2;
+  m_settings.bgmOutput = true;
+  BuildMovieSoundTrack(m_host, m_settings, S_OK);
+  EXPECT_TRUE(MovieSoundBufferPath().empty());
+  EXPECT_TRUE(m_host.holdOpen);  // kept until the run ends
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "soundbuf.wav"));
+  const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+  const size_t T = size_t(0.2 * kRate);
+  ASSERT_GT(audio.size(), (T + kRate / 4) * 2);
+  for (size_t i = 0; i < T * 2; ++i) ASSERT_EQ(audio[i], 0) << i;
+  for (size_t i = 0; i < size_t(kRate / 4) * 2; ++i) ASSERT_EQ(audio[T * 2 + i], bgm[i]) << i;
+
+  // Without "BGM出力" the movie has no sound, even with "SE出力" on.
+  SharedMovieWriterState().stage = kStageFramesDone;
+  Range(1.0, 1.5);
+  m_settings.bgmOutput = false;
+  m_settings.seOutput = true;
+  BuildMovieSoundTrack(m_host, m_settings, S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(ProbeStream(Output(), "a", "codec_name"), "");
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(SoundStageTest, a_single_sound_event_marked_as_bgm_is_mixed_from_its_own_file_and_times) {
+  const std::vector<int16_t> sound = movietest::ClickTrack(kRate, kRate / 4);
+  Range(0.0, 1.0);
+  // Not the project's BGM: its own start (0.5 s) and offset (0.1 s) count.
+  m_host.music = {Clip(Wav("event.wav", sound, kRate), 0.5, 1.5, 0.1)};
+  m_host.bgmPath = m_dir.Path() / "project_bgm.wav";
+  m_settings.bgmOutput = true;
+  BuildMovieSoundTrack(m_host, m_settings, S_OK);
+  EXPECT_EQ(MovieSoundBufferPath(), m_dir.Path() / "soundbuf.wav");
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+  EXPECT_EQ(LoudestFrame(audio), size_t(0.5 * kRate) + size_t(0.25 * kRate) - size_t(0.1 * kRate));
+}
+
+TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_and_returns_to_idle) {
+  const auto good = Wav("good.wav", movietest::ClickTrack(kRate, 10), kRate);
+  testsupport::WriteFileBytes(m_dir.Path() / "bad.mp3", "not a sound");
+  const std::filesystem::path output = Output();
+  testsupport::WriteFileBytes(output, "the previous movie");
+  struct Case {
+    const char* name;
+    std::vector<SoundClip> effects;
+    bool allocationFails;
+    bool missingOutputFolder;
+    std::vector<std::string> messages;
+  };
+  const std::string missing = (m_dir.Path() / "gone" / "dance.avi").string();
+  const std::vector<Case> cases = {
+      {"a clip that cannot be decoded",
+       {Clip(good, 0.0, 0.5), Clip(m_dir.Path() / "bad.mp3", 0.1, 0.5)},
+       false,
+       false,
+       {"処理に失敗しました", "エラーが発生しました。"}},
+      {"a missing WAV clip", {Clip(m_dir.Path() / "gone.wav", 0.1, 0.5)}, false, false, {"エラーが発生しました。"}},
+      {"no memory for the track", {Clip(good, 0.1, 0.5)}, true, false, {"メモリが足りません。"}},
+      {"an output that cannot be created", {}, false, true, {missing + "は現在アクセスできません。"}},
+  };
+  for (const Case& c : cases) {
+    SharedMovieWriterState().stage = kStageFramesDone;
+    Range(0.0, 1.0);
+    // What an earlier attempt left under the render's temporary name.
+    testsupport::WriteFileBytes(MovieRenderTemporaryPath(output), "partial");
+    m_host = FakeSoundHost{};
+    m_host.effects = c.effects;
+    m_settings.seOutput = true;
+    m_settings.outputPath = c.missingOutputFolder ? std::filesystem::path(missing) : output;
+    if (c.missingOutputFolder) SharedMovieWriterState().finalPath = missing;
+    SetSoundTrackAllocationFailureForTesting(c.allocationFails);
+    const size_t before = m_boxes.Count();
+
+    BuildMovieSoundTrack(m_host, m_settings, S_OK);
+    std::vector<std::string> shown = Messages();
+    shown.erase(shown.begin(), shown.begin() + long(before));
+    EXPECT_EQ(shown, c.messages) << c.name;
+    EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー") << c.name;
+    EXPECT_EQ(m_host.runStates, std::vector<int32_t>{kRunStateIdle}) << c.name;
+    EXPECT_EQ(m_host.enabled, std::vector<int32_t>{1}) << c.name;
+    EXPECT_TRUE(MovieSoundBufferPath().empty()) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "soundbuf.wav")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(Segment(0))) << c.name << ": the assembly was not released";
+    EXPECT_EQ(std::filesystem::exists(MovieRenderTemporaryPath(output)), !c.allocationFails) << c.name;
+    EXPECT_EQ(testsupport::ReadFileBytes(output), "the previous movie") << c.name;
+    EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path())) << c.name;
+    SharedMovieWriterState().finalPath = output;
+    SetSoundTrackAllocationFailureForTesting(false);
+  }
+}
+
+}  // namespace

@@ -45,6 +45,7 @@ class TimelineRowWindow : public QWidget {
   // The item pictures the row draws its items with (not owned; null draws
   // the items without body and thumbnail).
   void SetItemPictures(ItemPictures* pictures) { m_tools.pictures = pictures; }
+  ItemPictures* GetItemPictures() const { return m_tools.pictures; }
   // Stores the end mark, sizes the row image to the drawing window (its
   // client width + 24 by its height), paints it and shows it. The panels call
   // it when they create or lay out their rows.

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline_ui/item_pictures.h"
 
 namespace korvel::timeline_ui {
 namespace {
@@ -94,6 +96,21 @@ TEST_F(PanelWindowTest, ResizingAPanelWindowGivesItsRowsTheNewWidth) {
   PanelWindow(timeline::panel::kText)->show();
   QApplication::processEvents();
   EXPECT_EQ(WindowOf(m_model.Text().GetLine(0)).width(), 750);
+}
+
+TEST_F(PanelWindowTest, EveryRowWindowDrawsWithTheSetsItemPicturesWhetherMadeBeforeOrAfterTheyAreSet) {
+  timeline::CEditData edit;
+  ItemPictures pictures{edit};
+  m_rows.SetItemPictures(&pictures);
+  for (const RowWindowSet::Entry& e : m_rows.Entries()) EXPECT_EQ(e.window->GetItemPictures(), &pictures);
+
+  // A set given its pictures first hands them to the windows a panel makes later.
+  timeline::TimelineModel model{m_time, m_project, {}};
+  RowWindowSet rows;
+  rows.SetItemPictures(&pictures);
+  TimelinePanelWindow effect(model.Effect(), rows, &m_host);
+  ASSERT_FALSE(rows.Entries().empty());
+  for (const RowWindowSet::Entry& e : rows.Entries()) EXPECT_EQ(e.window->GetItemPictures(), &pictures);
 }
 
 }  // namespace

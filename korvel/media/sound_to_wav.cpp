@@ -22,8 +22,8 @@ constexpr size_t kDecodeFrames = 8192;
 
 bool EqualsNoCase(const std::string& a, const char* b) {
   const std::string lower(b);
-  return a.size() == lower.size() &&
-         std::equal(a.begin(), a.end(), lower.begin(), [](char x, char y) { return (x >= 'A' && x <= 'Z' ? x + 32 : x) == y; });
+  auto same = [](char x, char y) { return (x >= 'A' && x <= 'Z' ? char(x + 32) : x) == y; };
+  return a.size() == lower.size() && std::equal(a.begin(), a.end(), lower.begin(), same);
 }
 
 int32_t Fail(SoundDecodeFailure failure) {

@@ -75,7 +75,8 @@ std::optional<media::PcmLayout> ConvertibleLayout(const snd::WaveFormat& f) {
 std::filesystem::path ReserveSoundBufferPath(const std::filesystem::path& output) {
   const std::filesystem::path folder = output.parent_path();
   for (int i = 0; i < kSoundBufferNames; ++i) {
-    const std::filesystem::path p = folder / (i == 0 ? std::string("soundbuf.wav") : "soundbuf-" + std::to_string(i) + ".wav");
+    const std::string name = i == 0 ? std::string("soundbuf.wav") : "soundbuf-" + std::to_string(i) + ".wav";
+    const std::filesystem::path p = folder / name;
     const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd >= 0) {
       ::close(fd);

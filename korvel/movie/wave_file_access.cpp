@@ -20,7 +20,8 @@ bool OpenWaveData(const std::filesystem::path& path, const snd::WaveFormat* refe
                   snd::RiffReader& r, snd::RiffChunk& data) {
   if (path.empty() || !r.OpenFile(path)) return false;
   snd::RiffChunk riff, fmt;
-  if (!r.DescendRiff(snd::FourCC("WAVE"), riff) || !r.FindChunk(snd::FourCC("fmt "), riff, fmt, snd::RiffReader::kClipLast))
+  if (!r.DescendRiff(snd::FourCC("WAVE"), riff) ||
+      !r.FindChunk(snd::FourCC("fmt "), riff, fmt, snd::RiffReader::kClipLast))
     return false;
   // 18 bytes from the chunk's start, whatever its size: a 16-byte chunk gives
   // two bytes of what follows, which land in the extra size and are dropped.

@@ -14,7 +14,8 @@ void FuzzMovieWaveBytes(const uint8_t* data, size_t size) {
   static const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("tevora-movie-wav-fuzz-" + std::to_string(::getpid()) + ".wav");
   // The matching reader's message box is answered at once.
-  static const bool quiet = (os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; }), true);
+  static const bool quiet =
+      (os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; }), true);
   (void)quiet;
   if (std::FILE* f = std::fopen(scratch.c_str(), "wb")) {
     if (size) std::fwrite(data, 1, size, f);

@@ -1,0 +1,137 @@
+#include "korvel/movie_ui/movie_render_dialog.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "korvel/movie/compressor_catalogue.h"
+#include "korvel/movie/movie_render_settings.h"
+#include "tests/korvel/movie/recording_dialog_host.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using korvel::movie_ui::CMovieRenderDlg;
+
+class MovieRenderDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_host.lengthTicks = 1200;  // 10 s
+    m_dialog = std::make_unique<CMovieRenderDlg>(m_host, m_dir.Path() / "mr.dat", nullptr);
+    m_dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+  }
+  void TearDown() override {
+    m_dialog.reset();
+    korvel::movie::SelectVideoCompressor("");
+    korvel::movie::SelectAudioCompressor("");
+  }
+  template <typename W>
+  W* Item(int id) {
+    W* w = m_dialog->findChild<W*>(QStringLiteral("item%1").arg(id));
+    EXPECT_NE(w, nullptr) << id;
+    return w;
+  }
+  // Types into an edit that has the focus and presses Enter.
+  void Enter(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  testsupport::TempDir m_dir;
+  testsupport::MessageBoxScript m_boxes;
+  movietest::RecordingDialogHost m_host;
+  std::unique_ptr<CMovieRenderDlg> m_dialog;
+};
+
+TEST_F(MovieRenderDialogTest, TheControlsShowTheSettingsUnderTheirItems) {
+  EXPECT_EQ(m_dialog->windowTitle(), "- 動画出力　-");
+  EXPECT_EQ(Item<QPushButton>(2)->text(), "閉じる");
+  EXPECT_EQ(Item<QPushButton>(1044)->text(), "開始");
+  EXPECT_EQ(Item<QComboBox>(1174)->currentText(), "16：9");
+  EXPECT_EQ(Item<QComboBox>(1017)->currentText(), "24fps");
+  EXPECT_EQ(Item<QComboBox>(1047)->currentText(), "720×406");
+  EXPECT_EQ(Item<QComboBox>(1046)->currentText(), "＜無圧縮＞");
+  EXPECT_EQ(Item<QComboBox>(1075)->currentText(), "無し");
+  EXPECT_TRUE(Item<QCheckBox>(1050)->isChecked());
+  EXPECT_TRUE(Item<QCheckBox>(1051)->isChecked());
+  EXPECT_FALSE(Item<QCheckBox>(1086)->isEnabled());
+  EXPECT_TRUE(Item<QRadioButton>(1289)->isChecked()) << "glow 使用しない";
+  EXPECT_TRUE(Item<QRadioButton>(1161)->isChecked());
+  EXPECT_EQ(Item<QLabel>(1301)->text(), "1秒=24フレーム");
+  EXPECT_EQ(Item<QLineEdit>(1065)->text(), "240");
+  EXPECT_EQ(Item<QLineEdit>(1053)->maxLength(), 260);
+  EXPECT_EQ(Item<QLineEdit>(1064)->maxLength(), 5);
+  EXPECT_EQ(Item<QLineEdit>(1172)->maxLength(), 4);
+  EXPECT_EQ(Item<QLabel>(1055)->size(), QSize(256, 144));
+}
+
+TEST_F(MovieRenderDialogTest, EnterAppliesTheFocusedEditAndNeverClosesTheDialog) {
+  Enter(Item<QLineEdit>(1172), "1000");
+  EXPECT_EQ(Item<QLineEdit>(1173)->text(), "558");
+  EXPECT_TRUE(m_dialog->isVisible());
+  Enter(Item<QLineEdit>(1173), "405");
+  EXPECT_EQ(Item<QLineEdit>(1172)->text(), "720");
+  EXPECT_EQ(Item<QLineEdit>(1173)->text(), "406");
+  Enter(Item<QLineEdit>(1065), "99999");
+  EXPECT_EQ(Item<QLineEdit>(1065)->text(), "240") << "kept at the project's end";
+  Enter(Item<QLineEdit>(1064), "300");
+  EXPECT_EQ(Item<QLineEdit>(1064)->text(), "240") << "pulled down to the end";
+  Enter(Item<QLineEdit>(1053), "/tmp/out.avi");
+  EXPECT_EQ(m_dialog->Model().Settings().OutputPath, "/tmp/out.avi");
+  EXPECT_TRUE(m_dialog->isVisible());
+  EXPECT_EQ(m_dialog->result(), 0);
+  EXPECT_EQ(m_boxes.Count(), 0u);
+
+  // The frame rate list and the unit radios go through the model too.
+  QComboBox* rate = Item<QComboBox>(1017);
+  rate->setCurrentIndex(1);
+  emit rate->activated(1);
+  EXPECT_EQ(Item<QLineEdit>(1064)->text(), "300");
+  EXPECT_EQ(Item<QLabel>(1301)->text(), "1秒=30フレーム");
+  QTest::mouseClick(Item<QRadioButton>(1162), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_EQ(Item<QLabel>(1301)->text(), "秒単位");
+  EXPECT_EQ(Item<QLineEdit>(1064)->text(), "10");
+}
+
+TEST_F(MovieRenderDialogTest, TheCloseButtonWritesTheSettingsAndPutsThePreviewBack) {
+  m_host.rate = 1.0;
+  Enter(Item<QLineEdit>(1053), "/tmp/dance.avi");
+  QTest::mouseClick(Item<QRadioButton>(1288), Qt::LeftButton);  // glow on
+  m_host.calls.clear();
+  QTest::mouseClick(Item<QPushButton>(2), Qt::LeftButton);
+  EXPECT_FALSE(m_dialog->isVisible());
+  EXPECT_EQ(m_dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(m_host.Count("RestorePreviewDevice 1"), 1);
+  EXPECT_EQ(m_host.Count("SetFixedTimeStep 0"), 1);
+  EXPECT_EQ(m_host.Count("SetPlaybackRate 1"), 1);
+  EXPECT_EQ(m_host.Count("SetProjectFps 30"), 1) << "the project's own rate";
+  EXPECT_EQ(m_host.Count("BuildPlayTracks"), 1);
+  EXPECT_EQ(m_host.calls.front(), "ApplyAntiAliasKind 0");
+  EXPECT_EQ(m_host.calls.back(), "PrepareStageScreenTexture");
+  const korvel::movie::MovieRenderSettings s = korvel::movie::LoadMovieRenderSettings(m_dir.Path() / "mr.dat");
+  EXPECT_EQ(s.OutputPath, "/tmp/dance.avi");
+  EXPECT_EQ(s.Glow, 1);
+}
+
+TEST_F(MovieRenderDialogTest, EscapeClosesOnlyWhileIdle) {
+  m_dialog->Model().SetRunState(1);
+  QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+  EXPECT_TRUE(m_dialog->isVisible());
+  EXPECT_EQ(m_host.Count("BuildPlayTracks"), 0);
+  m_dialog->Model().SetRunState(0);
+  QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+  EXPECT_FALSE(m_dialog->isVisible());
+  EXPECT_EQ(m_host.Count("BuildPlayTracks"), 1);
+}
+
+}  // namespace

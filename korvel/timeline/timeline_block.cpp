@@ -1,0 +1,825 @@
+#include "korvel/timeline/timeline_block.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <type_traits>
+
+#include "korvel/timeline/timeline_block_layout.h"
+#include "korvel/timeline/timeline_model.h"
+
+// [SECTION] byte writer and bounded reader
+// [SECTION] collecting the panels
+// [SECTION] encoding
+// [SECTION] decoding
+// [SECTION] applying to the panels
+
+namespace korvel::timeline {
+namespace {
+
+// [SECTION] byte writer and bounded reader
+
+class BlockWriter {
+ public:
+  explicit BlockWriter(std::vector<uint8_t>& out) : m_out(out) {}
+  template <typename T>
+  void Put(const T& value) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const auto* p = reinterpret_cast<const uint8_t*>(&value);
+    m_out.insert(m_out.end(), p, p + sizeof(T));
+  }
+  void PutZeros(std::size_t n) { m_out.insert(m_out.end(), n, 0); }
+  void PutBytes(std::string_view s) { m_out.insert(m_out.end(), s.begin(), s.end()); }
+  // Form A: the length counts the terminating zero.
+  void PutCountedName(std::string_view s) {
+    Put(static_cast<int32_t>(s.size() + 1));
+    PutBytes(s);
+    PutZeros(1);
+  }
+  // Form B: the length leaves the terminating zero out.
+  void PutString(std::string_view s) {
+    Put(static_cast<int32_t>(s.size()));
+    PutBytes(s);
+    PutZeros(1);
+  }
+
+ private:
+  std::vector<uint8_t>& m_out;
+};
+
+// Reads fields from a span; the first failure sticks, names its reason, and
+// turns every later read into a no-op that leaves its target zeroed.
+class BlockReader {
+ public:
+  explicit BlockReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+  bool Ok() const { return m_error.empty(); }
+  const std::string& Error() const { return m_error; }
+  std::size_t Offset() const { return m_at; }
+  std::size_t Remaining() const { return m_bytes.size() - m_at; }
+  void Fail(std::string reason) {
+    if (Ok()) m_error = std::move(reason) + " at byte " + std::to_string(m_at);
+  }
+  template <typename T>
+  T Get(const char* what) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    T value{};
+    if (Ok() && Take(sizeof(T), what)) std::memcpy(&value, m_bytes.data() + m_at - sizeof(T), sizeof(T));
+    return value;
+  }
+  void Skip(std::size_t n, const char* what) { (void)Take(n, what); }
+  // Form A: n = characters + 1, at least 1.
+  std::string GetCountedName(const char* what) {
+    const int32_t n = Get<int32_t>(what);
+    if (Ok() && n < 1) Fail(std::string("bad length of ") + what);
+    return TakeText(n, static_cast<std::size_t>(std::max(n, 1)) - 1, what);
+  }
+  // Form B: n = characters, then n + 1 bytes.
+  std::string GetString(const char* what) {
+    const int32_t n = Get<int32_t>(what);
+    if (Ok() && n < 0) Fail(std::string("bad length of ") + what);
+    return TakeText(n >= 0 ? static_cast<int64_t>(n) + 1 : 0, static_cast<std::size_t>(std::max(n, 0)), what);
+  }
+
+ private:
+  bool Take(std::size_t n, const char* what) {
+    if (!Ok()) return false;
+    if (n > Remaining()) {
+      Fail(std::string("block ends inside ") + what);
+      return false;
+    }
+    m_at += n;
+    return true;
+  }
+  // Takes total bytes of which the first chars are the text; the text ends at
+  // its first zero byte, as the terminator is not trusted to be the only one.
+  std::string TakeText(int64_t total, std::size_t chars, const char* what) {
+    if (!Ok() || total < 0 || static_cast<uint64_t>(total) > Remaining()) {
+      Fail(std::string("block ends inside ") + what);
+      return {};
+    }
+    const auto* p = reinterpret_cast<const char*>(m_bytes.data() + m_at);
+    m_at += static_cast<std::size_t>(total);
+    std::string text(p, chars);
+    if (const auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
+    return text;
+  }
+
+  std::span<const uint8_t> m_bytes;
+  std::size_t m_at = 0;
+  std::string m_error;
+};
+
+// The smallest record of each kind, which bounds an item count by the bytes left.
+constexpr std::size_t kMinRecordBytes[] = {
+    sizeof(block::DanceRecord),                                  // dance
+    sizeof(block::ItemHead) + 4 + 1 + sizeof(block::FaceTail),   // face, empty name
+    sizeof(block::LipRecord),                                    // lip
+    sizeof(block::EffectRecord),                                 // effect
+    sizeof(block::CameraHead) + block::kCameraReserved,          // camera
+    sizeof(block::ItemHead) + 4 + 1 + sizeof(block::TextTail),   // text, empty text
+    sizeof(block::EventHead) + block::kEventReserved,            // event without data
+};
+
+constexpr uint8_t kMaxFadeType = 11;
+
+TimelinePanel& PanelOf(TimelineModel& model, int panelIndex) { return *model.GetTimelinePanel(panelIndex); }
+
+// [SECTION] collecting the panels
+
+BlockRow CollectRow(const CCusCtrlTimeline& row, const TimelinePanel& cameraPanel) {
+  BlockRow out;
+  out.favorite = row.IsFavorite();
+  out.disabled = row.IsDisabled();
+  for (int n = 0; n < row.GetItemCount(); ++n) {
+    const DragItem* item = row.TimelineItemAt(n);
+    DragItem copy = *item;
+    for (FadeLink& link : copy.m_FadeLinks) {
+      const DragItem* partner = link.pTarget;
+      link.pTarget = nullptr;
+      link.targetRow = -1;
+      link.targetIndex = -1;
+      if (partner == nullptr) continue;
+      const int position = cameraPanel.GetItemIndex(partner->m_RowIndex, partner);
+      if (position < 0) continue;
+      link.targetRow = static_cast<int16_t>(partner->m_RowIndex);
+      link.targetIndex = static_cast<int16_t>(position);
+    }
+    out.items.push_back(std::move(copy));
+  }
+  return out;
+}
+
+std::vector<BlockRow> CollectPanel(TimelinePanel& panel, const TimelinePanel& cameraPanel) {
+  std::vector<BlockRow> rows;
+  for (int r = 0; r < panel.GetLineCount(); ++r) {
+    if (const CCusCtrlTimeline* line = panel.GetLine(r)) rows.push_back(CollectRow(*line, cameraPanel));
+  }
+  return rows;
+}
+
+// [SECTION] encoding
+
+block::ItemHead HeadOf(const DragItem& item) {
+  return {item.m_ContentId, item.m_Start, item.m_LengthAdjust, item.m_Flags, item.m_Speed};
+}
+
+void PutDance(BlockWriter& w, const DragItem& item) {
+  block::DanceRecord r{};
+  r.head = HeadOf(item);
+  r.transition = item.m_BlendStyle;
+  r.sourceLength = item.m_SourceLength;
+  r.trimIn = item.m_TrimIn;
+  r.trimOut = item.m_TrimOut;
+  r.leadIn = item.m_BlendIn;
+  r.leadOut = item.m_BlendOut;
+  r.itemTempo = item.m_Tempo;
+  r.leadInSource = item.m_BlendInSource;
+  r.leadOutSource = item.m_BlendOutSource;
+  r.mirror = item.m_Mirror;
+  r.reversePlay = item.m_Reverse;
+  r.leftHandGrip = item.m_LeftHand;
+  r.rightHandGrip = item.m_RightHand;
+  w.Put(r);
+}
+
+void PutFace(BlockWriter& w, const DragItem& item, const BlockFaceCatalog& faces) {
+  w.Put(HeadOf(item));
+  w.PutCountedName(faces.FaceName(item.m_ContentId));
+  block::FaceTail t{};
+  t.sourceLength = item.m_SourceLength;
+  t.itemTempo = item.m_Tempo;
+  w.Put(t);
+}
+
+void PutLip(BlockWriter& w, const DragItem& item) {
+  block::LipRecord r{};
+  r.head = HeadOf(item);
+  r.sourceLength = item.m_SourceLength;
+  r.mouthSize = item.m_MouthSize;
+  r.itemTempo = item.m_Tempo;
+  w.Put(r);
+}
+
+void PutEffect(BlockWriter& w, const DragItem& item) {
+  block::EffectRecord r{};
+  r.head = HeadOf(item);
+  r.sourceLength = item.m_SourceLength;
+  r.itemTempo = item.m_Tempo;
+  w.Put(r);
+}
+
+void PutCamera(BlockWriter& w, const DragItem& item) {
+  block::CameraHead r{};
+  r.head = HeadOf(item);
+  for (int k = 0; k < 2; ++k) {
+    const FadeLink& link = item.m_FadeLinks[k];
+    r.links[k] = {link.fadeType, link.fadeStart, link.fadeEnd, link.partnerTrack, link.targetRow, link.targetIndex};
+    if (link.targetRow < 0 || link.targetIndex < 0) r.links[k].partnerRow = r.links[k].partnerPosition = -1;
+  }
+  r.sourceLength = item.m_SourceLength;
+  r.lookAtTarget = item.m_LookAtPart;
+  r.itemTempo = item.m_Tempo;
+  r.trimIn = item.m_TrimIn;
+  r.trimOut = item.m_TrimOut;
+  w.Put(r);
+  if (item.m_ContentId >= kCustomCameraBase) w.PutString(item.m_Name);
+  w.PutZeros(block::kCameraReserved);
+}
+
+void PutText(BlockWriter& w, const DragItem& item) {
+  static const DragItemTextData kNoText;
+  const DragItemTextData& text = item.m_Text ? *item.m_Text : kNoText;
+  w.Put(HeadOf(item));
+  w.PutString(text.m_String);
+  block::TextTail t{};
+  t.x = text.m_X;
+  t.y = text.m_Y;
+  t.anchor = text.m_Anchor;
+  t.colors[0] = text.m_TextColor;
+  t.colors[1] = text.m_RubyColor;
+  t.colors[2] = text.m_TextShadowColor;
+  t.colors[3] = text.m_RubyShadowColor;
+  const FontRecord fonts[2] = {EncodeFontRecord(text.m_TextFont), EncodeFontRecord(text.m_RubyFont)};
+  for (int k = 0; k < 2; ++k) std::memcpy(t.fonts[k], fonts[k].data(), kFontRecordBytes);
+  t.displayLength = text.m_DisplayLength;
+  t.sourceLength = item.m_SourceLength;
+  w.Put(t);
+}
+
+void PutEventData(BlockWriter& w, const DragItemEventData& e) {
+  switch (e.m_Type) {
+    case 0: {
+      const EventCharaRecord c = e.m_Chara.value_or(EventCharaRecord{});
+      block::EventCharaFixed f{};
+      std::memcpy(f.position, c.position, sizeof(f.position));
+      std::memcpy(f.rotation, c.rotation, sizeof(f.rotation));
+      f.pageValue0 = c.pageValues[0];
+      f.pageValue1 = c.pageValues[1];
+      f.character = c.character;
+      f.pageValue2 = c.pageValues[2];
+      f.shown = c.shown;
+      f.move = c.positionSet;
+      f.xSet = c.xSet;
+      f.ySet = c.ySet;
+      f.zSet = c.zSet;
+      f.directionSet = c.directionSet;
+      w.Put(f);
+      for (const EventNamedValue& named : c.named) {
+        w.PutString(named.text);
+        w.Put(named.value);
+      }
+      break;
+    }
+    case 1: {
+      const EventChangeRecord chara = e.m_Change.value_or(EventChangeRecord{});
+      const EventChangeRecord costume = e.m_Costume.value_or(EventChangeRecord{});
+      w.PutString(chara.path);
+      for (int32_t v : chara.values) w.Put(v);
+      w.PutString(costume.path);
+      w.Put(costume.values[2]);
+      break;
+    }
+    case 3: {
+      const EventMusicRecord m = e.m_Music.value_or(EventMusicRecord{});
+      w.PutString(m.path);
+      w.Put(m.values);
+      break;
+    }
+    case 4: {
+      const EventSoundRecord s = e.m_Sound.value_or(EventSoundRecord{});
+      w.PutString(s.path);
+      w.Put(s.values);
+      w.Put(s.bgmFlag);
+      break;
+    }
+    case 5: {
+      const EventWeatherRecord weather = e.m_Weather.value_or(EventWeatherRecord{});
+      const EventWeatherExtra extra = e.m_WeatherExtra.value_or(EventWeatherExtra{});
+      w.Put(block::EventWeatherFixed{weather.values[2], weather.values[1], weather.values[0], extra.values[0],
+                                     extra.values[1]});
+      break;
+    }
+    case 6: {
+      const EventImageRecord m = e.m_Image.value_or(EventImageRecord{});
+      w.PutString(m.path);
+      block::EventImageFixed f{};
+      f.pictureNumber = m.pictureNumber;
+      f.length = m.length;
+      f.fadeIn = m.fadeIn;
+      f.fadeInFrames = m.fadeInFrames;
+      f.fadeOut = m.fadeOut;
+      f.fadeOutFrames = m.fadeOutFrames;
+      std::memcpy(f.startState, m.startState.data(), sizeof(f.startState));
+      std::memcpy(f.endState, m.endState.data(), sizeof(f.endState));
+      f.overlay = m.overlay;
+      w.Put(f);
+      break;
+    }
+    default:
+      break;  // type 2 and unknown types carry no data
+  }
+}
+
+void PutEvent(BlockWriter& w, const DragItem& item) {
+  static const DragItemEventData kNoEvent;
+  const DragItemEventData& e = item.m_Event ? *item.m_Event : kNoEvent;
+  w.Put(block::EventHead{item.m_ContentId, item.m_Start, item.m_SourceLength, item.m_LengthAdjust, item.m_Flags,
+                         item.m_Speed, e.m_Type});
+  PutEventData(w, e);
+  w.PutZeros(block::kEventReserved);
+}
+
+void PutRow(BlockWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog& faces) {
+  block::RowHeader header{};
+  header.favorite = row.favorite ? 1 : 0;
+  header.itemCount = static_cast<int32_t>(row.items.size());
+  header.disabled = row.disabled ? 1 : 0;
+  w.Put(header);
+  for (const DragItem& item : row.items) {
+    switch (kind) {
+      case kKindDance: PutDance(w, item); break;
+      case kKindFace: PutFace(w, item, faces); break;
+      case kKindLip: PutLip(w, item); break;
+      case kKindEffect: PutEffect(w, item); break;
+      case kKindCamera: PutCamera(w, item); break;
+      case kKindText: PutText(w, item); break;
+      default: PutEvent(w, item); break;
+    }
+  }
+}
+
+void PutCountedRows(BlockWriter& w, const std::vector<BlockRow>& rows, int kind, const BlockFaceCatalog& faces) {
+  w.Put(static_cast<int32_t>(rows.size()));
+  for (const BlockRow& row : rows) PutRow(w, row, kind, faces);
+}
+
+// The block refuses what it cannot carry: more rows than a panel holds, a
+// panel without its first row, and strings whose length does not fit an int32.
+bool CheckEncodable(const TimelineBlock& block, std::string& error) {
+  for (const auto* rows : {&block.effects, &block.cameras, &block.texts, &block.events}) {
+    if (rows->empty() || rows->size() > kMaxBlockRows) {
+      error = "a panel must have 1 to 10 rows";
+      return false;
+    }
+  }
+  return true;
+}
+
+// [SECTION] decoding
+
+bool FiniteStretch(float stretch) { return std::isfinite(stretch) && stretch > 0; }
+
+void ReadHeadInto(BlockReader& r, const block::ItemHead& head, DragItem& item) {
+  item.m_ContentId = head.contentId;
+  item.m_Start = head.start;
+  item.m_LengthAdjust = head.pad;
+  item.m_Flags = head.flags;
+  item.m_Speed = head.stretch;
+  if (!FiniteStretch(head.stretch)) r.Fail("item speed is not a positive number");
+}
+
+void RequireFinite(BlockReader& r, std::initializer_list<double> values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) r.Fail("item time is not a number");
+  }
+}
+
+DragItem ReadDance(BlockReader& r) {
+  const auto rec = r.Get<block::DanceRecord>("a dance record");
+  DragItem item;
+  ReadHeadInto(r, rec.head, item);
+  item.m_BlendStyle = rec.transition;
+  item.m_SourceLength = rec.sourceLength;
+  item.m_TrimIn = rec.trimIn;
+  item.m_TrimOut = rec.trimOut;
+  RequireFinite(r, {rec.trimIn, rec.trimOut});
+  item.m_BlendIn = rec.leadIn;
+  item.m_BlendOut = rec.leadOut;
+  item.m_Tempo = rec.itemTempo;
+  if (r.Ok()) {
+    // The blends in content ticks follow from the timeline blends; the saved ones are not used.
+    item.m_BlendInSource = static_cast<int32_t>(std::trunc(rec.leadIn / static_cast<double>(rec.head.stretch)));
+    item.m_BlendOutSource = static_cast<int32_t>(std::trunc(rec.leadOut / static_cast<double>(rec.head.stretch)));
+  }
+  item.m_Mirror = rec.mirror;
+  item.m_Reverse = rec.reversePlay;
+  item.m_LeftHand = rec.leftHandGrip;
+  item.m_RightHand = rec.rightHandGrip;
+  return item;
+}
+
+DragItem ReadFace(BlockReader& r, const BlockFaceCatalog& faces) {
+  DragItem item;
+  ReadHeadInto(r, r.Get<block::ItemHead>("a face record"), item);
+  item.m_Name = r.GetCountedName("a face name");
+  const auto tail = r.Get<block::FaceTail>("a face record");
+  item.m_ContentId = r.Ok() ? faces.FindFaceByName(item.m_Name) : -1;  // faces are found again by name
+  item.m_SourceLength = tail.sourceLength;
+  item.m_Tempo = tail.itemTempo;
+  return item;
+}
+
+DragItem ReadLip(BlockReader& r) {
+  const auto rec = r.Get<block::LipRecord>("a lip record");
+  DragItem item;
+  ReadHeadInto(r, rec.head, item);
+  item.m_SourceLength = rec.sourceLength;
+  item.m_MouthSize = rec.mouthSize;
+  item.m_Tempo = rec.itemTempo;
+  return item;
+}
+
+DragItem ReadEffect(BlockReader& r) {
+  const auto rec = r.Get<block::EffectRecord>("an effect record");
+  DragItem item;
+  ReadHeadInto(r, rec.head, item);
+  item.m_SourceLength = rec.sourceLength;
+  item.m_Tempo = rec.itemTempo;
+  return item;
+}
+
+int16_t PartnerField(int32_t value) {
+  return value >= 0 && value <= INT16_MAX ? static_cast<int16_t>(value) : int16_t{-1};
+}
+
+DragItem ReadCamera(BlockReader& r) {
+  const auto rec = r.Get<block::CameraHead>("a camera record");
+  DragItem item;
+  ReadHeadInto(r, rec.head, item);
+  for (int k = 0; k < 2; ++k) {
+    const block::FadeLinkRecord& f = rec.links[k];
+    FadeLink& link = item.m_FadeLinks[k];
+    link.fadeType = f.fadeType;
+    link.fadeStart = f.fadeStart;
+    link.fadeEnd = f.fadeEnd;
+    link.partnerTrack = f.partnerTrack;
+    link.targetRow = PartnerField(f.partnerRow);
+    link.targetIndex = PartnerField(f.partnerPosition);
+    if (link.targetRow < 0 || link.targetIndex < 0) link.targetRow = link.targetIndex = -1;
+    if (f.fadeType > kMaxFadeType) r.Fail("unknown camera fade");
+    RequireFinite(r, {f.fadeStart, f.fadeEnd});
+  }
+  item.m_SourceLength = rec.sourceLength;
+  item.m_LookAtPart = rec.lookAtTarget;
+  item.m_Tempo = rec.itemTempo;
+  item.m_TrimIn = rec.trimIn;
+  item.m_TrimOut = rec.trimOut;
+  RequireFinite(r, {rec.trimIn, rec.trimOut});
+  if (rec.head.contentId >= kCustomCameraBase) item.m_Name = r.GetString("a camera name");
+  r.Skip(block::kCameraReserved, "a camera record");
+  return item;
+}
+
+DragItem ReadText(BlockReader& r) {
+  DragItem item;
+  ReadHeadInto(r, r.Get<block::ItemHead>("a text record"), item);
+  auto text = std::make_unique<DragItemTextData>();
+  text->m_String = r.GetString("a text");
+  const auto tail = r.Get<block::TextTail>("a text record");
+  text->m_X = tail.x;
+  text->m_Y = tail.y;
+  text->m_Anchor = tail.anchor;
+  text->m_TextColor = tail.colors[0];
+  text->m_RubyColor = tail.colors[1];
+  text->m_TextShadowColor = tail.colors[2];
+  text->m_RubyShadowColor = tail.colors[3];
+  // A face name without its zero byte ends after 32 bytes.
+  text->m_TextFont = DecodeFontRecord(tail.fonts[0], kFontRecordBytes).value_or(FontDesc{});
+  text->m_RubyFont = DecodeFontRecord(tail.fonts[1], kFontRecordBytes).value_or(FontDesc{});
+  text->m_DisplayLength = tail.displayLength;
+  item.m_SourceLength = 0;  // text items have no content length
+  item.m_Text = std::move(text);
+  return item;
+}
+
+void ReadEventData(BlockReader& r, DragItemEventData& e) {
+  switch (e.m_Type) {
+    case 0: {
+      const auto f = r.Get<block::EventCharaFixed>("a character event");
+      EventCharaRecord c;
+      std::memcpy(c.position, f.position, sizeof(c.position));
+      std::memcpy(c.rotation, f.rotation, sizeof(c.rotation));
+      c.pageValues[0] = f.pageValue0;
+      c.pageValues[1] = f.pageValue1;
+      c.character = f.character;
+      c.pageValues[2] = f.pageValue2;
+      c.shown = f.shown;
+      c.positionSet = f.move;
+      c.xSet = f.xSet;
+      c.ySet = f.ySet;
+      c.zSet = f.zSet;
+      c.directionSet = f.directionSet;
+      for (EventNamedValue& named : c.named) {
+        named.text = r.GetString("a character event string");
+        named.value = r.Get<int32_t>("a character event");
+      }
+      e.m_Chara = std::move(c);
+      break;
+    }
+    case 1: {
+      EventChangeRecord chara;
+      chara.path = r.GetString("a character path");
+      for (int32_t& v : chara.values) v = r.Get<int32_t>("a character change event");
+      EventChangeRecord costume;
+      costume.path = r.GetString("a costume path");
+      costume.values[2] = r.Get<int32_t>("a character change event");
+      e.m_Change = std::move(chara);
+      e.m_Costume = std::move(costume);
+      break;
+    }
+    case 3: {
+      EventMusicRecord m;
+      m.path = r.GetString("a music path");
+      for (int32_t& v : m.values) v = r.Get<int32_t>("a music event");
+      e.m_Music = std::move(m);
+      break;
+    }
+    case 4: {
+      EventSoundRecord s;
+      s.path = r.GetString("a sound path");
+      for (int32_t& v : s.values) v = r.Get<int32_t>("a sound event");
+      s.bgmFlag = r.Get<int32_t>("a sound event");
+      e.m_Sound = std::move(s);
+      break;
+    }
+    case 5: {
+      const auto f = r.Get<block::EventWeatherFixed>("a weather event");
+      e.m_Weather = EventWeatherRecord{{f.weatherKind, f.weatherValue1, f.weatherValue2}};
+      e.m_WeatherExtra = EventWeatherExtra{{f.timeOfDay, f.extraValue1}};
+      break;
+    }
+    case 6: {
+      EventImageRecord m;
+      m.path = r.GetString("an image path");
+      const auto f = r.Get<block::EventImageFixed>("an image event");
+      m.pictureNumber = f.pictureNumber;
+      m.length = f.length;
+      m.fadeIn = f.fadeIn;
+      m.fadeInFrames = f.fadeInFrames;
+      m.fadeOut = f.fadeOut;
+      m.fadeOutFrames = f.fadeOutFrames;
+      std::memcpy(m.startState.data(), f.startState, sizeof(f.startState));
+      std::memcpy(m.endState.data(), f.endState, sizeof(f.endState));
+      m.overlay = f.overlay;
+      m.movieNumber = -1;  // movies are not stored
+      e.m_Image = std::move(m);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+DragItem ReadEvent(BlockReader& r, int32_t serial) {
+  const auto head = r.Get<block::EventHead>("an event record");
+  DragItem item;
+  item.m_ContentId = serial;  // events are numbered again in file order
+  item.m_Start = head.start;
+  item.m_SourceLength = head.sourceLength;
+  item.m_LengthAdjust = head.pad;
+  item.m_Flags = head.flags;
+  item.m_Speed = head.stretch;
+  if (r.Ok() && !FiniteStretch(head.stretch)) r.Fail("item speed is not a positive number");
+  auto event = std::make_unique<DragItemEventData>();
+  event->m_Type = head.type;
+  ReadEventData(r, *event);
+  item.m_Event = std::move(event);
+  r.Skip(block::kEventReserved, "an event record");
+  return item;
+}
+
+class BlockDecoder {
+ public:
+  BlockDecoder(BlockReader& r, const BlockFaceCatalog& faces) : m_r(r), m_faces(faces) {}
+
+  BlockRow ReadRow(int kind) {
+    const auto header = m_r.Get<block::RowHeader>("a row header");
+    BlockRow row;
+    row.favorite = header.favorite != 0;
+    row.disabled = header.disabled != 0;
+    const std::size_t minimum = kMinRecordBytes[kind];
+    if (m_r.Ok() && (header.itemCount < 0 || static_cast<std::size_t>(header.itemCount) > m_r.Remaining() / minimum)) {
+      m_r.Fail("item count out of range");
+    }
+    if (!m_r.Ok()) return row;
+    row.items.reserve(static_cast<std::size_t>(header.itemCount));
+    for (int32_t n = 0; n < header.itemCount && m_r.Ok(); ++n) {
+      DragItem item = ReadItem(kind);
+      item.m_Kind = kind;
+      row.items.push_back(std::move(item));
+    }
+    return row;
+  }
+
+  std::vector<BlockRow> ReadRows(int count, int kind) {
+    std::vector<BlockRow> rows;
+    for (int r = 0; r < count && m_r.Ok(); ++r) {
+      rows.push_back(ReadRow(kind));
+      for (DragItem& item : rows.back().items) item.m_RowIndex = r;
+    }
+    return rows;
+  }
+
+  int ReadRowCount(const char* what) {
+    const int32_t count = m_r.Get<int32_t>(what);
+    if (m_r.Ok() && (count < 1 || count > kMaxBlockRows)) m_r.Fail(std::string(what) + " out of range");
+    return m_r.Ok() ? count : 0;
+  }
+
+ private:
+  DragItem ReadItem(int kind) {
+    switch (kind) {
+      case kKindDance: return ReadDance(m_r);
+      case kKindFace: return ReadFace(m_r, m_faces);
+      case kKindLip: return ReadLip(m_r);
+      case kKindEffect: return ReadEffect(m_r);
+      case kKindCamera: return ReadCamera(m_r);
+      case kKindText: return ReadText(m_r);
+      default: return ReadEvent(m_r, m_nextEvent++);
+    }
+  }
+
+  BlockReader& m_r;
+  const BlockFaceCatalog& m_faces;
+  int32_t m_nextEvent = 0;
+};
+
+// A link keeps its partner only when the saved row and position name an item.
+void DropDanglingLinks(std::vector<BlockRow>& cameras) {
+  for (BlockRow& row : cameras) {
+    for (DragItem& item : row.items) {
+      for (FadeLink& link : item.m_FadeLinks) {
+        const bool found = link.targetRow >= 0 && static_cast<std::size_t>(link.targetRow) < cameras.size() &&
+                           link.targetIndex >= 0 &&
+                           static_cast<std::size_t>(link.targetIndex) < cameras[link.targetRow].items.size();
+        if (!found) link.targetRow = link.targetIndex = -1;
+      }
+    }
+  }
+}
+
+// [SECTION] applying to the panels
+
+// Adds a decoded item through its row and stores again what the row's own
+// rules would change but the file decides.
+void AddSaved(CCusCtrlTimeline& row, const DragItem& saved) {
+  FadeLink links[2] = {saved.m_FadeLinks[0], saved.m_FadeLinks[1]};
+  for (FadeLink& link : links) {
+    link.pTarget = nullptr;
+    link.targetRow = link.targetIndex = -1;
+  }
+  const int kind = row.GetKind();
+  DragItem* item = row.AddItem(saved.m_ContentId, saved.m_Start, saved.m_LengthAdjust, saved.m_Flags, saved.m_Speed,
+                               saved.m_Text.get(), kind == kKindCamera ? links : nullptr, saved.m_BlendStyle,
+                               saved.m_Name, saved.m_SourceLength);
+  if (item == nullptr) return;
+  item->m_Tempo = saved.m_Tempo;
+  switch (kind) {
+    case kKindDance:
+      item->m_TrimIn = saved.m_TrimIn;
+      item->m_TrimOut = saved.m_TrimOut;
+      item->m_BlendIn = saved.m_BlendIn;
+      item->m_BlendOut = saved.m_BlendOut;
+      item->m_BlendInSource = saved.m_BlendInSource;
+      item->m_BlendOutSource = saved.m_BlendOutSource;
+      item->m_Mirror = saved.m_Mirror;
+      item->m_Reverse = saved.m_Reverse;
+      item->m_LeftHand = saved.m_LeftHand;
+      item->m_RightHand = saved.m_RightHand;
+      item->m_LengthAdjust = saved.m_LengthAdjust;
+      break;
+    case kKindFace:
+      item->m_LengthAdjust = saved.m_LengthAdjust;
+      break;
+    case kKindLip:
+      item->m_MouthSize = saved.m_MouthSize;
+      item->m_LengthAdjust = saved.m_LengthAdjust;
+      break;
+    case kKindCamera:
+      item->m_LookAtPart = saved.m_LookAtPart;
+      item->m_TrimIn = saved.m_TrimIn;
+      item->m_TrimOut = saved.m_TrimOut;
+      item->m_LengthAdjust = saved.m_LengthAdjust;
+      if (saved.m_ContentId >= kCustomCameraBase) item->m_Name = saved.m_Name;
+      break;
+    case kKindEvent:
+      if (saved.m_Event) item->m_Event = std::make_unique<DragItemEventData>(*saved.m_Event);
+      item->m_Name = saved.m_Name;
+      break;
+    default:
+      break;  // effect and event keep the frame-rounded adjustment; text keeps its own
+  }
+}
+
+void ApplyRow(CCusCtrlTimeline& line, const BlockRow& row) {
+  line.SetFavorite(row.favorite);
+  line.SetDisabled(row.disabled);
+  for (const DragItem& saved : row.items) AddSaved(line, saved);
+}
+
+void ApplyPanel(TimelinePanel& panel, const std::vector<BlockRow>& rows) {
+  if (rows.size() > 1) panel.AddLines(static_cast<int>(rows.size()) - 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (CCusCtrlTimeline* line = panel.GetLine(static_cast<int>(r))) ApplyRow(*line, rows[r]);
+  }
+}
+
+void LinkCameraPartners(TimelinePanel& camera, const std::vector<BlockRow>& rows) {
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (std::size_t n = 0; n < rows[r].items.size(); ++n) {
+      DragItem* item = camera.GetItemAt(static_cast<int>(r), static_cast<int>(n));
+      if (item == nullptr) continue;
+      for (int k = 0; k < 2; ++k) {
+        const FadeLink& saved = rows[r].items[n].m_FadeLinks[k];
+        FadeLink& link = item->m_FadeLinks[k];
+        DragItem* partner = saved.targetRow >= 0 ? camera.GetItemAt(saved.targetRow, saved.targetIndex) : nullptr;
+        link.pTarget = partner;
+        link.targetRow = partner ? saved.targetRow : int16_t{-1};
+        link.targetIndex = partner ? static_cast<int16_t>(camera.GetItemIndex(saved.targetRow, partner)) : int16_t{-1};
+        if (partner) partner->m_RowIndex = saved.targetRow;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TimelineBlock CollectTimelineBlock(TimelineModel& model, int32_t nextTextSerial) {
+  TimelineBlock block;
+  const TimelinePanel& camera = model.Camera();
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      if (const CCusCtrlTimeline* line = model.Character(c).GetLine(r)) {
+        block.characters[c][r] = CollectRow(*line, camera);
+      }
+    }
+  }
+  block.effects = CollectPanel(model.Effect(), camera);
+  block.cameras = CollectPanel(model.Camera(), camera);
+  block.texts = CollectPanel(model.Text(), camera);
+  block.events = CollectPanel(model.Event(), camera);
+  block.nextTextSerial = nextTextSerial;
+  return block;
+}
+
+bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& faces, std::vector<uint8_t>& out,
+                         std::string& error) {
+  if (!CheckEncodable(block, error)) return false;
+  std::vector<uint8_t> bytes;
+  BlockWriter w(bytes);
+  w.Put(static_cast<int32_t>(block.events.size()));
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) PutRow(w, block.characters[c][r], r, faces);
+  }
+  PutCountedRows(w, block.effects, kKindEffect, faces);
+  PutCountedRows(w, block.cameras, kKindCamera, faces);
+  PutCountedRows(w, block.texts, kKindText, faces);
+  w.Put(block.nextTextSerial);
+  for (const BlockRow& row : block.events) PutRow(w, row, kKindEvent, faces);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog& faces, TimelineBlock& block,
+                         std::size_t& consumed, std::string& error) {
+  BlockReader r(bytes);
+  BlockDecoder d(r, faces);
+  TimelineBlock read;
+  const int32_t eventRows = r.Get<int32_t>("the event row count");
+  if (r.Ok() && (eventRows < 1 || eventRows > kMaxBlockRows)) r.Fail("event row count out of range");
+  for (int row = 0; row < 3 && r.Ok(); ++row) {
+    for (int c = 0; c < 3 && r.Ok(); ++c) {
+      read.characters[c][row] = d.ReadRow(row);
+      for (DragItem& item : read.characters[c][row].items) item.m_RowIndex = row;
+    }
+  }
+  read.effects = d.ReadRows(d.ReadRowCount("effect row count"), kKindEffect);
+  read.cameras = d.ReadRows(d.ReadRowCount("camera row count"), kKindCamera);
+  read.texts = d.ReadRows(d.ReadRowCount("text row count"), kKindText);
+  read.nextTextSerial = r.Get<int32_t>("the next text number");
+  read.events = d.ReadRows(r.Ok() ? eventRows : 0, kKindEvent);
+  if (!r.Ok()) {
+    error = r.Error();
+    return false;
+  }
+  DropDanglingLinks(read.cameras);
+  consumed = r.Offset();
+  block = std::move(read);
+  return true;
+}
+
+void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block) {
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      if (CCusCtrlTimeline* line = model.Character(c).GetLine(r)) ApplyRow(*line, block.characters[c][r]);
+    }
+  }
+  ApplyPanel(model.Effect(), block.effects);
+  ApplyPanel(model.Camera(), block.cameras);
+  LinkCameraPartners(model.Camera(), block.cameras);
+  ApplyPanel(model.Text(), block.texts);
+  ApplyPanel(model.Event(), block.events);
+  for (int p = panel::kCharacter1; p <= panel::kEvent; ++p) PanelOf(model, p).ResetAllChangeLists();
+}
+
+}  // namespace korvel::timeline

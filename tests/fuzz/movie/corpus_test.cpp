@@ -1,36 +1,37 @@
-// Every stored movie WAV fuzz input, every cut of it and a spread of byte
-// changes go through the fuzz target's code under the ordinary build; a crash,
-// a hang or a sanitizer report fails the test.
+// Generated hostile settings blocks go through the fuzz target's checks under
+// the ordinary build; a broken rule aborts the test.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <string>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
-#include "tests/fuzz/movie/wave_fuzz_entry.h"
-#include "tests/support/temp_home.h"
+#include "korvel/movie/movie_render_settings.h"
+#include "tests/fuzz/movie/fuzz_entries.h"
 
 namespace {
 
-TEST(MovieWavFuzzCorpus, stored_inputs_and_their_variants_are_read_without_fault) {
-  testsupport::TempSystemFolder scratch;
-  std::vector<std::string> inputs;
-  for (const auto& item : std::filesystem::directory_iterator(std::filesystem::path(MOVIE_WAV_FUZZ_CORPUS) / "wav"))
-    inputs.push_back(testsupport::ReadFileBytes(item.path()));
-  EXPECT_GE(inputs.size(), 6u);
-  auto run = [](const std::string& bytes) {
-    FuzzMovieWaveBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+TEST(MovieSettingsFuzzCorpus, BlocksOfAnyBytesAndLengthsKeepTheSanitisedRules) {
+  uint32_t x = 2463534242u;
+  const auto next = [&x] {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return x;
   };
-  const unsigned char values[] = {0x00, 0xFF, 0x7F, 0x80, 0x10, 0x12, 'd', 'f'};
-  for (const std::string& input : inputs) {
-    run(input);
-    for (size_t n = 0; n < input.size(); n += 1 + n / 16) run(input.substr(0, n));
-    for (size_t at = 0; at < input.size(); at += 3) {
-      std::string changed = input;
-      changed[at] = static_cast<char>(values[at % sizeof(values)]);
-      run(changed);
-    }
+  std::vector<uint8_t> block(korvel::movie::kMovieRenderSettingsBytes);
+  for (int round = 0; round < 2000; ++round) {
+    for (auto& b : block) b = uint8_t(next());
+    // Some rounds keep plausible fields so that the string and size rules are
+    // reached with valid neighbours.
+    if (round % 3 == 0) std::memset(block.data() + 100, 0, 20);
+    if (round % 5 == 0) std::memset(block.data() + 824, round % 2, 40);
+    const size_t size = round % 7 == 0 ? next() % (block.size() + 1) : block.size();
+    FuzzMovieRenderSettings(block.data(), size);
   }
+  const auto good = korvel::movie::EncodeMovieRenderSettings({});
+  FuzzMovieRenderSettings(good.data(), good.size());
+  FuzzMovieRenderSettings(nullptr, 0);
 }
 
 }  // namespace

@@ -66,3 +66,19 @@ TEST(MovieRange, TypedValuesAreKeptInsideTheProjectAndTheEndPullsTheStartDown) {
 }
 
 }  // namespace
+
+#include "korvel/movie/movie_dialog_host.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+TEST(MovieFreeSpace, TheNearestExistingFolderAnswersForAPathNotMadeYet) {
+  testsupport::TempDir dir;
+  const int64_t here = korvel::movie::FreeBytesAt(dir.Path());
+  EXPECT_GT(here, 0);
+  // Folders not made yet count from the one that exists.
+  EXPECT_GT(korvel::movie::FreeBytesAt(dir.Path() / "not" / "yet"), 0);
+  EXPECT_GT(korvel::movie::FreeBytesAt(""), 0) << "the working folder";
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "tests/fuzz/timeline/fuzz_entry.h"
+
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tests/korvel/timeline/timeline_block_fixture.h"
+
+using namespace korvel::timeline;
+
+namespace {
+
+std::vector<uint8_t> SaveAgain(const TimelineBlock& block) {
+  testing::Panels panels;
+  ApplyTimelineBlock(panels.model, block);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!EncodeTimelineBlock(CollectTimelineBlock(panels.model, block.nextTextSerial), testing::TwoFaces{}, bytes,
+                           error)) {
+    std::abort();  // a block that was read must be writable
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void FuzzTimelineBlock(const uint8_t* data, size_t size) {
+  TimelineBlock block;
+  std::size_t consumed = 0;
+  std::string error;
+  if (!DecodeTimelineBlock({data, size}, testing::TwoFaces{}, block, consumed, error)) return;
+  if (consumed > size) std::abort();
+  // Saving a loaded block settles what the reader recomputes; after that a
+  // load and a save change nothing.
+  const std::vector<uint8_t> once = SaveAgain(block);
+  TimelineBlock again;
+  if (!DecodeTimelineBlock(once, testing::TwoFaces{}, again, consumed, error)) std::abort();
+  if (SaveAgain(again) != once) std::abort();
+}

@@ -1,0 +1,8 @@
+#pragma once
+// One fuzz input through the timeline block reader: decoded, and when it
+// decodes, put into fresh panels and saved again, which must decode to the
+// same bytes once more.
+#include <cstddef>
+#include <cstdint>
+
+void FuzzTimelineBlock(const uint8_t* data, size_t size);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "korvel/timeline/event_names.h"
 #include "korvel/timeline/timeline_block_layout.h"
 #include "korvel/timeline/timeline_model.h"
 
@@ -583,6 +584,7 @@ DragItem ReadEvent(BlockReader& r, int32_t serial) {
   auto event = std::make_unique<DragItemEventData>();
   event->m_Type = head.type;
   ReadEventData(r, *event);
+  if (auto name = EventItemName(*event)) item.m_Name = std::move(*name);  // labels are not stored
   item.m_Event = std::move(event);
   r.Skip(block::kEventReserved, "an event record");
   return item;

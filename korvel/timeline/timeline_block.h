@@ -64,11 +64,12 @@ bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& fac
 
 // Reads a block from the front of bytes into block and sets consumed to its
 // size. False, with the reason in error, when anything is out of range: a
-// count, a string length, a stretch that is not finite and above 0, an event
-// type, or a record past the end. What the reader recomputes is recomputed
-// here: a dance's blend lengths in content ticks, a face's number from its
-// name, a text's source length (0), the event numbers (0, 1, ... in file
-// order), and camera links whose row and position name no item are dropped.
+// row or item count, a string length, a speed that is not finite and above 0,
+// a time that is not a number, a camera fade kind, or a record past the end;
+// block is left as it was then. What the reader recomputes is recomputed here:
+// a dance's blend lengths in content ticks, a face's number from its name, a
+// text's source length (0), the event numbers (0, 1, ... in file order) and
+// labels; camera links whose row and position name no item are dropped.
 bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog& faces, TimelineBlock& block,
                          std::size_t& consumed, std::string& error);
 

@@ -14,6 +14,7 @@
 
 #include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/timeline_model.h"
+#include "platform/os/cp932.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
 namespace korvel::timeline {
@@ -122,6 +123,8 @@ TEST(TimelineBlockTest, AProjectWithEveryKindLoadsIntoFreshPanelsAndSavesToTheSa
   EXPECT_EQ(second->m_FadeLinks[0].targetIndex, 0);
   EXPECT_EQ(first->m_FadeLinks[0].pTarget, nullptr);
   EXPECT_EQ(block.nextTextSerial, 4);
+  // Event labels are not stored: they come from the event data.
+  EXPECT_EQ(os::Cp932ToUtf8(loaded.model.Event().GetItemAt(0, 3)->m_Name), "BGM変更 song.ogg");
   // Loading leaves no pending undo record.
   EXPECT_TRUE(loaded.model.Camera().GetChangeList(0).empty());
 }

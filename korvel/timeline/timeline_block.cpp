@@ -783,7 +783,8 @@ bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& fac
 }
 
 bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog& faces, TimelineBlock& block,
-                         std::size_t& consumed, std::string& error) {
+                         std::size_t& consumed, std::string& error,
+                         const std::function<int32_t(int32_t)>& remapDance) {
   BlockReader r(bytes);
   BlockDecoder d(r, faces);
   TimelineBlock read;
@@ -792,7 +793,10 @@ bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog&
   for (int row = 0; row < 3 && r.Ok(); ++row) {
     for (int c = 0; c < 3 && r.Ok(); ++c) {
       read.characters[c][row] = d.ReadRow(row);
-      for (DragItem& item : read.characters[c][row].items) item.m_RowIndex = row;
+      for (DragItem& item : read.characters[c][row].items) {
+        item.m_RowIndex = row;
+        if (row == kKindDance && remapDance) item.m_ContentId = remapDance(item.m_ContentId);
+      }
     }
   }
   read.effects = d.ReadRows(d.ReadRowCount("effect row count"), kKindEffect);

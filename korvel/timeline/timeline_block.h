@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -70,8 +71,10 @@ bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& fac
 // a dance's blend lengths in content ticks, a face's number from its name, a
 // text's source length (0), the event numbers (0, 1, ... in file order) and
 // labels; camera links whose row and position name no item are dropped.
+// remapDance, when given, maps every saved dance number to the current one.
 bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog& faces, TimelineBlock& block,
-                         std::size_t& consumed, std::string& error);
+                         std::size_t& consumed, std::string& error,
+                         const std::function<int32_t(int32_t)>& remapDance = {});
 
 // Puts a decoded block into panels that hold one empty row each (the
 // character panels their three): rows added, items added through the rows

@@ -1,0 +1,134 @@
+#include "korvel/timeline/play_track_build.h"
+
+#include <algorithm>
+
+#include "engine/scene/content_tables.h"
+#include "korvel/timeline/timeline_model.h"
+
+namespace korvel::timeline {
+namespace {
+
+constexpr int kCharacterCount = 3;
+
+// The earliest dance of a row by start + stretch x trim-in (blend-in not
+// counted); the first of equal ones.
+DragItem* EarliestDance(const CCusCtrlTimeline& row) {
+  DragItem* best = nullptr;
+  double bestStart = 0;
+  for (int i = 0; i < row.GetItemCount(); ++i) {
+    DragItem* item = row.TimelineItemAt(i);
+    const double start = item->m_Start + static_cast<double>(item->m_Speed) * item->m_TrimIn;
+    if (!best || start < bestStart) {
+      best = item;
+      bestStart = start;
+    }
+  }
+  return best;
+}
+
+void AppendRow(CCusCtrlTimeline* row, int trackKind, PlayTrackTables& tables, int list, int line,
+               const PlayConvertContext& context) {
+  if (!row) return;
+  auto& records = tables.List(list);
+  for (int i = 0; i < row->GetItemCount(); ++i) {
+    records.emplace_back();
+    ConvertPlayItem(*row->TimelineItemAt(i), static_cast<int>(records.size()) - 1, trackKind, tables, list, line,
+                    context);
+  }
+}
+
+// Each camera record's fade partners: the camera record on the target's row
+// that starts where the target visibly starts (the last match wins), stored
+// in the record and in the target's own link.
+void ResolveCameraPartners(PlayTrackTables& tables, const TimeBase& time) {
+  auto& cameras = tables.List(kCameraList);
+  for (PlayTrackItem& x : cameras) {
+    for (int k = 0; k < 2; ++k) {
+      x.camFade[k].partnerTrack = -1;
+      DragItem* target = x.camFade[k].pTarget;
+      if (!target) continue;
+      const int targetStart = DragItemVisibleStart(target, true, time);
+      for (std::size_t j = 0; j < cameras.size(); ++j) {
+        if (cameras[j].Line() != target->m_RowIndex || cameras[j].startFrame != targetStart) continue;
+        x.camFade[k].partnerTrack = static_cast<int32_t>(j);
+        target->m_FadeLinks[k].partnerTrack = static_cast<int32_t>(j);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> PlayTrackMotionNames(const PlayTrackTables& tables) {
+  std::vector<std::string> names;
+  auto addUnique = [&](const std::string& name) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  };
+  for (int c = 0; c < kCharacterCount; ++c) {
+    for (const PlayTrackItem& r : tables.List(kFirstDanceList + c)) {
+      const std::string& path = GetDanceMotionPath(r.contentId);
+      addUnique(r.mirror ? MirroredMotionName(path) : path);
+    }
+    for (const char* overlay : kHandOverlayMotions) addUnique(overlay);
+  }
+  return names;
+}
+
+bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTrackBuildContext& context) {
+  if (tables.buildBusy || !context.previewEnabled || !context.convert.time) return false;
+  tables.buildBusy = true;
+  tables.counts.fill(0);
+  for (int j = 0; j < kFirstVoiceList; ++j) tables.List(j).clear();
+  tables.texts.clear();
+
+  const PlayConvertContext& convert = context.convert;
+  for (int c = 0; c < kCharacterCount; ++c) {
+    if (CCusCtrlTimeline* dances = model.GetTimelineLine(c, 0)) {
+      if (DragItem* first = EarliestDance(*dances)) {
+        first->m_BlendIn = 0;
+        first->m_BlendInSource = 0;
+      }
+    }
+    AppendRow(model.GetTimelineLine(c, 0), kTrackDance, tables, kFirstDanceList + c, 0, convert);
+    AppendRow(model.GetTimelineLine(c, 1), kTrackFace, tables, kFirstFaceList + c, 0, convert);
+    AppendRow(model.GetTimelineLine(c, 2), kTrackLip, tables, kFirstLipList + c, 0, convert);
+  }
+  const struct {
+    int panel, kind, list;
+  } panels[] = {{3, kTrackEffect, kEffectList}, {4, kTrackCamera, kCameraList},
+                {5, kTrackText, kTextList}, {6, kTrackEvent, kEventList}};
+  for (const auto& p : panels) {
+    for (int line = 0; line < model.GetTimelineLineCount(p.panel); ++line) {
+      AppendRow(model.GetTimelineLine(p.panel, line), p.kind, tables, p.list, line, convert);
+    }
+  }
+
+  for (int j = 1; j < kFirstVoiceList; ++j) {
+    auto& list = tables.List(j);
+    SortPlayTrackList(list, 0, static_cast<int>(list.size()) - 1);
+    tables.counts[static_cast<std::size_t>(j)] = static_cast<int32_t>(list.size());
+  }
+  // The captions follow the text records' sorted order.
+  tables.texts.clear();
+  auto& texts = tables.List(kTextList);
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ConvertPlayItem(*texts[i].item, static_cast<int>(i), kTrackText, tables, kTextList, texts[i].Line(), convert);
+  }
+  for (int j = 1; j < kFirstVoiceList; ++j) {
+    auto& list = tables.List(j);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      list[i].ownIndex = static_cast<int32_t>(i);
+      if (list[i].item) list[i].item->m_TrackIndex = static_cast<int32_t>(i);
+    }
+  }
+  if (!tables.List(kCameraList).empty()) ResolveCameraPartners(tables, *convert.time);
+
+  if (context.motions) {
+    context.motions->RemoveAllMotions();
+    for (const std::string& name : PlayTrackMotionNames(tables)) context.motions->PreloadMotion(name);
+  }
+  tables.buildBusy = false;
+  return true;
+}
+
+}  // namespace korvel::timeline

@@ -22,8 +22,16 @@ void CopyText(char* field, size_t fieldBytes, const char* text) {
 void Generate(CustomCamera& camera) {
   camera.eyeKeys.clear();
   camera.targetKeys.clear();
-  if (g_generator == nullptr) return;
   const CustomCameraFile& f = camera.file;
+  GenerateCustomCameraKeys(f, f.middleTime / kTicksPerCustomCameraStep, f.endTime / kTicksPerCustomCameraStep,
+                           &camera.eyeKeys, &camera.targetKeys);
+}
+
+}  // namespace
+
+bool GenerateCustomCameraKeys(const CustomCameraFile& f, int32_t middleSteps, int32_t endSteps,
+                              std::vector<CameraKey>* eyeKeys, std::vector<CameraKey>* targetKeys) {
+  if (g_generator == nullptr) return false;
   // Per axis: start, middle and end of the eye, and of the target.
   double eye[3][3], target[3][3];
   for (int axis = 0; axis < 3; ++axis) {
@@ -34,12 +42,9 @@ void Generate(CustomCamera& camera) {
     target[axis][1] = f.middleTarget[axis];
     target[axis][2] = f.endTarget[axis];
   }
-  g_generator(f.pathKind, f.ease1, f.ease2, f.middleTime / kTicksPerCustomCameraStep,
-              f.endTime / kTicksPerCustomCameraStep, eye[0], target[0], eye[1], target[1], eye[2], target[2],
-              &camera.eyeKeys, &camera.targetKeys);
+  return g_generator(f.pathKind, f.ease1, f.ease2, middleSteps, endSteps, eye[0], target[0], eye[1], target[1],
+                     eye[2], target[2], eyeKeys, targetKeys);
 }
-
-}  // namespace
 
 void SetCustomCameraMotionGenerator(CustomCameraMotionGenerator generator) { g_generator = generator; }
 

@@ -55,6 +55,11 @@ using CustomCameraMotionGenerator = bool (*)(int32_t pathKind, int32_t ease1, in
                                              const double* targetZ, std::vector<CameraKey>* eyeKeys,
                                              std::vector<CameraKey>* targetKeys);
 void SetCustomCameraMotionGenerator(CustomCameraMotionGenerator generator);
+// Runs the registered generator on a camera's points with the given step
+// counts of its two segments, appending to the key lists; false when no
+// generator is registered or it generated nothing.
+bool GenerateCustomCameraKeys(const CustomCameraFile& file, int32_t middleSteps, int32_t endSteps,
+                              std::vector<CameraKey>* eyeKeys, std::vector<CameraKey>* targetKeys);
 
 // Fills the camera block of a decoded file for index i.
 CameraBlock MakeCustomCameraBlock(const CustomCameraFile& file, int index);

@@ -24,8 +24,8 @@ int32_t GetInt32(const uint8_t* at) {
   return static_cast<int32_t>(v);
 }
 
-// How many bytes of a CP932 name fit in limit bytes without splitting a
-// two-byte character.
+}  // namespace
+
 std::size_t WholeCharactersWithin(const std::string& name, std::size_t limit) {
   std::size_t fit = 0;
   while (fit < name.size()) {
@@ -35,8 +35,6 @@ std::size_t WholeCharactersWithin(const std::string& name, std::size_t limit) {
   }
   return fit;
 }
-
-}  // namespace
 
 FontRecord EncodeFontRecord(const FontDesc& font) {
   FontRecord record{};

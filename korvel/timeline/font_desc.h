@@ -40,6 +40,10 @@ struct FontDesc {
 
 using FontRecord = std::array<uint8_t, kFontRecordBytes>;
 
+// How many bytes of a CP932 text fit in limit bytes without splitting a
+// two-byte character (a lone lead byte at the end is left out).
+std::size_t WholeCharactersWithin(const std::string& name, std::size_t limit);
+
 // The 60-byte record of a font. A face name longer than 31 bytes is cut at the
 // last whole CP932 character that fits, so the record always ends its name.
 FontRecord EncodeFontRecord(const FontDesc& font);

@@ -10,7 +10,6 @@
 
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/custom_cameras.h"
-#include "korvel/scene/custom_camera_motion.h"
 
 namespace korvel::timeline {
 namespace {
@@ -89,18 +88,8 @@ bool ConvertCustomCamera(PlayTrackItem& r, const DragItem& d, const TimeBase& ti
   const int middle = cam.middleTime != 0 ? TruncToInt(cam.middleTime * ratio / tpf) : 0;
   const int end = cam.endTime != 0 ? TruncToInt(cam.endTime * ratio / tpf) : 0;
 
-  double eye[3][3], target[3][3];  // [axis][start, middle, end]
-  for (int a = 0; a < 3; ++a) {
-    eye[a][0] = cam.startEye[a];
-    eye[a][1] = cam.middleEye[a];
-    eye[a][2] = cam.endEye[a];
-    target[a][0] = cam.startTarget[a];
-    target[a][1] = cam.middleTarget[a];
-    target[a][2] = cam.endTarget[a];
-  }
   std::vector<d3dx::Vector3> eyes, targets;
-  GenerateCustomCameraMotion(cam.pathKind, cam.ease1, cam.ease2, middle, end, eye[0], target[0], eye[1], target[1],
-                             eye[2], target[2], &eyes, &targets);
+  GenerateCustomCameraKeys(cam, middle, end, &eyes, &targets);
   const std::size_t generated = std::min(eyes.size(), targets.size());
   const int offset = skip - TruncToInt(r.trimOutFrames * stretch);
   for (int f = 0; f <= length && generated > 0; ++f) {

@@ -20,13 +20,7 @@ std::vector<bool> CharacterStarts(const std::string& text) {
 }  // namespace
 
 std::string TruncateCp932(const std::string& text, std::size_t maxBytes) {
-  std::size_t end = 0;
-  while (end < text.size()) {
-    const std::size_t width = os::IsCp932LeadByte(static_cast<unsigned char>(text[end])) ? 2 : 1;
-    if (end + width > maxBytes || end + width > text.size()) break;
-    end += width;
-  }
-  return text.substr(0, end);
+  return text.substr(0, WholeCharactersWithin(text, maxBytes));
 }
 
 int LineKeyToTrackKind(int key) {

@@ -11,6 +11,7 @@
 
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/custom_cameras.h"
+#include "korvel/scene/custom_camera_motion.h"
 #include "korvel/timeline/play_track_build.h"
 #include "korvel/timeline/timeline_model.h"
 
@@ -261,6 +262,7 @@ TEST_F(PlayTrackTest, AnItemWithoutContentOrWithABadStretchIsStillSafe) {
 }
 
 TEST_F(PlayTrackTest, CustomCamerasGetAPathPerFrameAndUnknownOnesAreMissing) {
+  SetCustomCameraMotionGenerator(&GenerateCustomCameraMotion);
   CustomCameraTable cameras;
   cameras.cameras.resize(1);
   CustomCameraFile& file = cameras.cameras[0].file;
@@ -301,6 +303,7 @@ TEST_F(PlayTrackTest, CustomCamerasGetAPathPerFrameAndUnknownOnesAreMissing) {
     EXPECT_FLOAT_EQ((*r.frameAux)[20].z, 7.0f);
     EXPECT_EQ(r.param0, 55);
   }
+  SetCustomCameraMotionGenerator(nullptr);
 }
 
 TEST_F(PlayTrackTest, AnImageEventHoldsItsStartThroughTheFadeInAndItsEndThroughTheFadeOut) {

@@ -56,6 +56,14 @@ inline constexpr uint8_t kHold = 0x40;         // dance: hold
 
 using FramePath = std::shared_ptr<std::vector<d3dx::Vector3>>;
 
+// A record by list and index; a lip chain runs through its voice segments too.
+struct PlayTrackRef {
+  int32_t list = -1;
+  int32_t index = -1;
+  bool IsSet() const { return list >= 0; }
+  bool operator==(const PlayTrackRef&) const = default;
+};
+
 // One runtime record. A copy shares the two per-frame arrays with the
 // original; a conversion replaces them when it refills a record.
 struct PlayTrackItem {
@@ -93,8 +101,8 @@ struct PlayTrackItem {
   int32_t rightHand = 0;
   d3dx::Vector3 cogOffset[6] = {};
   int32_t ownIndex = 0;
-  int32_t activePrev = -1;  // indices into the chain's lists, see PlayTrackRef
-  int32_t activeNext = -1;
+  PlayTrackRef activePrev;  // the active chain that a seek builds
+  PlayTrackRef activeNext;
   DragItem* item = nullptr;  // null for voice segments
 
   int Line() const { return lineBits & line_bits::kLineMask; }

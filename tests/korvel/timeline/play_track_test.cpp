@@ -13,6 +13,7 @@
 #include "korvel/catalog/custom_cameras.h"
 #include "korvel/scene/custom_camera_motion.h"
 #include "korvel/timeline/play_track_build.h"
+#include "korvel/timeline/play_track_lookup.h"
 #include "korvel/timeline/timeline_model.h"
 
 namespace korvel::timeline {
@@ -417,6 +418,92 @@ TEST_F(PlayTrackTest, ASoundIsConvertedOnceAndAFailedConversionIsTriedAgain) {
   ConvertSound("bad.m4a", 0, sounds, cache, first, m_time);
   EXPECT_EQ(sounds.conversions.size(), 3u);
   EXPECT_EQ(cache.size(), 2u);
+}
+
+PlayTrackItem Segment(int start, int length) {
+  PlayTrackItem s;
+  s.startFrame = start;
+  s.lengthFrames = length;
+  s.trackKind = kTrackLip;
+  return s;
+}
+
+std::vector<int> ChainStarts(PlayTrackTables& tables, PlayTrackRef ref) {
+  std::vector<int> starts;
+  for (; ref.IsSet() && starts.size() < 20; ref = tables.List(ref.list)[static_cast<std::size_t>(ref.index)].activeNext) {
+    starts.push_back(tables.List(ref.list)[static_cast<std::size_t>(ref.index)].startFrame);
+  }
+  return starts;
+}
+
+TEST_F(PlayTrackTest, ASeekChainsTheActiveRecordsWithTheVoiceSegmentsInTimeOrder) {
+  CCusCtrlTimeline& lips = *m_model.GetTimelineLine(0, 2);
+  Place(lips, 1, 40, 40);   // frames 10..20
+  Place(lips, 2, 160, 40);  // frames 40..50
+  Place(*m_model.GetTimelineLine(0, 1), 3, 0, 40);  // a face of frames 0..10
+  Place(*m_model.GetTimelineLine(1, 0), 4, 0, 400);  // a dance on a row switched off
+  m_model.GetTimelineLine(1, 0)->SetDisabled(true);
+  DragItem* missing = Place(*m_model.GetTimelineLine(2, 1), 5, 0, 400);
+  missing->m_Flags |= item_flags::kContentMissing;
+  ASSERT_TRUE(Build());
+  m_tables.List(kFirstVoiceList) = {Segment(0, 5), Segment(25, 5), Segment(60, 10)};
+
+  PlayTrackCursors cursors;
+  SeekPlayTrackCursors(m_model, m_tables, 3, cursors);
+  EXPECT_EQ(ChainStarts(m_tables, cursors[kFirstLipList]), (std::vector<int>{0, 10, 25, 40, 60}));
+  EXPECT_EQ(ChainStarts(m_tables, cursors[kFirstFaceList]), (std::vector<int>{0}));
+  EXPECT_FALSE(cursors[2].IsSet()) << "a switched-off row";
+  EXPECT_FALSE(cursors[6].IsSet()) << "missing content";
+  const PlayTrackItem& second = m_tables.List(kFirstLipList)[1];
+  EXPECT_EQ(second.activePrev, (PlayTrackRef{kFirstVoiceList, 1}));
+
+  SeekPlayTrackCursors(m_model, m_tables, 45, cursors);
+  EXPECT_EQ(ChainStarts(m_tables, cursors[kFirstLipList]), (std::vector<int>{40, 60}));
+  EXPECT_FALSE(cursors[kFirstFaceList].IsSet()) << "after every end";
+  EXPECT_FALSE(m_tables.List(kFirstLipList)[0].activeNext.IsSet()) << "chains are rebuilt, not kept";
+}
+
+TEST_F(PlayTrackTest, TheCameraAtAPositionIsAFadeOnItsOwnLineAndAnItemAboveIt) {
+  CTimelineCamera& camera = m_model.Camera();
+  camera.AddLine();
+  camera.AddLine();
+  DragItem* a = Place(*camera.GetLine(0), 1, 0, 240);    // frames 0..60
+  DragItem* b = Place(*camera.GetLine(1), 2, 200, 240);  // frames 50..110
+  b->m_FadeLinks[0] = {2, -20, 40, 0, a, 0, 0, 1};       // window 55..60
+  ASSERT_TRUE(Build());
+  const int bIndex = 1;
+
+  int item = -1;
+  CameraFadeHit hit;
+  EXPECT_EQ(FindCameraAtPosition(m_model, m_tables, 57, &item, hit, false), 1);
+  EXPECT_EQ(hit.half[0].found, 1);
+  EXPECT_EQ(hit.half[0].itemIndex, bIndex);
+  EXPECT_EQ(hit.half[0].distance, 2);
+  EXPECT_EQ(hit.half[0].windowStart, 55);
+  EXPECT_EQ(hit.half[0].windowEnd, 60);
+  EXPECT_EQ(hit.half[0].partnerIndex, 0);
+  EXPECT_EQ(hit.half[0].kind, 2);
+  EXPECT_EQ(FindCameraAtPosition(m_model, m_tables, 55, &item, hit, false), 0) << "the window's start is outside";
+  EXPECT_EQ(item, bIndex);
+  EXPECT_EQ(FindCameraAtPosition(m_model, m_tables, 200, &item, hit, false), -1);
+
+  // A partner on a switched-off row hides the fade.
+  camera.GetLine(0)->SetDisabled(true);
+  EXPECT_EQ(FindCameraAtPosition(m_model, m_tables, 57, &item, hit, false), 0);
+  camera.GetLine(0)->SetDisabled(false);
+
+  // An item on a higher line wins over the fade.
+  Place(*camera.GetLine(2), 3, 200, 40);  // frames 50..60
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(FindCameraAtPosition(m_model, m_tables, 57, &item, hit, false), 0);
+  EXPECT_EQ(m_tables.List(kCameraList)[static_cast<std::size_t>(item)].Line(), 2);
+
+  // A partner index outside the list is no partner.
+  for (PlayTrackItem& r : m_tables.List(kCameraList)) {
+    if (r.camFade[0].partnerTrack != -1) r.camFade[0].partnerTrack = 99;
+  }
+  CameraFadeHit none;
+  EXPECT_FALSE(FindCameraFadeAtLine(m_model, m_tables, 57, 1, none, true));
 }
 
 TEST(PlayTrackNames, MirroredMotionNames) {

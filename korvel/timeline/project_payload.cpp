@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <type_traits>
 
 #include "korvel/catalog/catalog_limits.h"
+#include "korvel/timeline/bounded_bytes.h"
 
 namespace korvel::timeline {
 namespace {
@@ -13,56 +13,21 @@ constexpr char kMagic[8] = {'E', 'D', 'T', 0, 0, 0, 0, 0};
 constexpr std::size_t kUserItemTableBytes = sizeof(UserItemEntry) * kUserItemTableEntries;
 static_assert(kUserItemTableBytes == 320000);
 
-template <typename T>
-void Put(std::vector<uint8_t>& out, const T& value) {
-  static_assert(std::is_trivially_copyable_v<T>);
-  const auto* p = reinterpret_cast<const uint8_t*>(&value);
-  out.insert(out.end(), p, p + sizeof(T));
+// A stored path: its length, then its bytes without a terminator.
+void PutPath(ByteWriter& w, const std::string& path) {
+  w.Put(static_cast<int32_t>(path.size()));
+  w.PutBytes(path);
 }
 
-void PutPath(std::vector<uint8_t>& out, const std::string& path) {
-  Put(out, static_cast<int32_t>(path.size()));
-  out.insert(out.end(), path.begin(), path.end());
+std::string GetPath(BoundedReader& r) {
+  const int32_t n = r.Get<int32_t>("a path length");
+  if (r.Ok() && (n < 0 || static_cast<std::size_t>(n) > kProjectPathMaxBytes)) r.Fail("path length out of range");
+  if (!r.Ok()) return {};
+  std::string path(static_cast<std::size_t>(n), '\0');
+  r.GetBytes(path.data(), path.size(), "a path");
+  if (const auto zero = path.find('\0'); zero != std::string::npos) path.resize(zero);
+  return path;
 }
-
-// Bounded reads over the payload; the first failure sticks.
-class PayloadReader {
- public:
-  explicit PayloadReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
-  bool Ok() const { return m_ok; }
-  std::size_t Offset() const { return m_at; }
-  template <typename T>
-  T Get() {
-    static_assert(std::is_trivially_copyable_v<T>);
-    T value{};
-    if (Take(sizeof(T))) std::memcpy(&value, m_bytes.data() + m_at - sizeof(T), sizeof(T));
-    return value;
-  }
-  // A stored path: its length, then its bytes without a terminator.
-  std::string GetPath() {
-    const int32_t n = Get<int32_t>();
-    if (!m_ok) return {};
-    if (n < 0 || static_cast<std::size_t>(n) > kProjectPathMaxBytes) return (m_ok = false), std::string();
-    if (!Take(static_cast<std::size_t>(n))) return {};
-    std::string path(reinterpret_cast<const char*>(m_bytes.data() + m_at - n), static_cast<std::size_t>(n));
-    if (const auto zero = path.find('\0'); zero != std::string::npos) path.resize(zero);
-    return path;
-  }
-
-  void GetBytes(void* target, std::size_t n) {
-    if (Take(n)) std::memcpy(target, m_bytes.data() + m_at - n, n);
-  }
-
- private:
-  bool Take(std::size_t n) {
-    if (!m_ok || n > m_bytes.size() - m_at) return m_ok = false;
-    m_at += n;
-    return true;
-  }
-  std::span<const uint8_t> m_bytes;
-  std::size_t m_at = 0;
-  bool m_ok = true;
-};
 
 std::string VersionMessage(int32_t version) {
   char text[256];
@@ -98,20 +63,21 @@ bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& o
   }
   std::vector<uint8_t> bytes;
   bytes.reserve(2048 + kUserItemTableBytes + payload.timelineBlock.size());
-  Put(bytes, kMagic);
-  Put(bytes, kProjectFileVersion);
-  Put(bytes, payload.characterInUse);
+  ByteWriter w(bytes);
+  w.Put(kMagic);
+  w.Put(kProjectFileVersion);
+  w.Put(payload.characterInUse);
   for (const ProjectCharacterSlot& slot : payload.slots) {
-    PutPath(bytes, slot.characterPath);
-    PutPath(bytes, slot.costumePath);
-    Put(bytes, slot.position);
+    PutPath(w, slot.characterPath);
+    PutPath(w, slot.costumePath);
+    w.Put(slot.position);
   }
-  Put(bytes, payload.settings);
-  PutPath(bytes, payload.voicePath);
-  PutPath(bytes, payload.bgmPath);
+  w.Put(payload.settings);
+  PutPath(w, payload.voicePath);
+  PutPath(w, payload.bgmPath);
   ProjectTailRecord tail = payload.tail;
   std::memset(tail.reserved, 0, sizeof tail.reserved);
-  Put(bytes, tail);
+  w.Put(tail);
   const auto* table = reinterpret_cast<const uint8_t*>(payload.userItems.data());
   bytes.insert(bytes.end(), table, table + kUserItemTableBytes);
   bytes.insert(bytes.end(), payload.timelineBlock.begin(), payload.timelineBlock.end());
@@ -120,10 +86,10 @@ bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& o
 }
 
 bool DecodeProjectPayload(std::span<const uint8_t> bytes, ProjectPayload& payload, std::string& error) {
-  PayloadReader r(bytes);
+  BoundedReader r(bytes);
   ProjectPayload read;
-  const auto magic = r.Get<std::array<char, 8>>();
-  read.version = r.Get<int32_t>();
+  const auto magic = r.Get<std::array<char, 8>>("the magic");
+  read.version = r.Get<int32_t>("the version");
   if (!r.Ok() || std::memcmp(magic.data(), kMagic, 4) != 0) {
     error = kNotProjectMessage;
     return false;
@@ -132,22 +98,22 @@ bool DecodeProjectPayload(std::span<const uint8_t> bytes, ProjectPayload& payloa
     error = VersionMessage(read.version);
     return false;
   }
-  read.characterInUse = r.Get<std::array<int32_t, 3>>();
+  read.characterInUse = r.Get<std::array<int32_t, 3>>("the characters in use");
   for (ProjectCharacterSlot& slot : read.slots) {
-    slot.characterPath = r.GetPath();
-    slot.costumePath = r.GetPath();
-    const auto position = r.Get<std::array<float, 3>>();
+    slot.characterPath = GetPath(r);
+    slot.costumePath = GetPath(r);
+    const auto position = r.Get<std::array<float, 3>>("a position");
     slot.position[0] = position[0];
     slot.position[1] = 0;  // characters start on the ground
     slot.position[2] = position[2];
   }
-  read.settings = r.Get<ProjectSettingsRecord>();
-  read.voicePath = r.GetPath();
-  read.bgmPath = r.GetPath();
-  read.tail = r.Get<ProjectTailRecord>();
+  read.settings = r.Get<ProjectSettingsRecord>("the settings");
+  read.voicePath = GetPath(r);
+  read.bgmPath = GetPath(r);
+  read.tail = r.Get<ProjectTailRecord>("the tail");
   if (read.version == kProjectFileVersion) {
     read.userItems = std::vector<UserItemEntry>(kUserItemTableEntries);
-    r.GetBytes(read.userItems.data(), kUserItemTableBytes);
+    r.GetBytes(read.userItems.data(), kUserItemTableBytes, "the user-item table");
   }
   if (!r.Ok()) {
     error = kDamagedMessage;

@@ -3,13 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <type_traits>
 
+#include "korvel/timeline/bounded_bytes.h"
 #include "korvel/timeline/event_names.h"
 #include "korvel/timeline/timeline_block_layout.h"
 #include "korvel/timeline/timeline_model.h"
 
-// [SECTION] byte writer and bounded reader
 // [SECTION] collecting the panels
 // [SECTION] encoding
 // [SECTION] decoding
@@ -17,98 +16,6 @@
 
 namespace korvel::timeline {
 namespace {
-
-// [SECTION] byte writer and bounded reader
-
-class BlockWriter {
- public:
-  explicit BlockWriter(std::vector<uint8_t>& out) : m_out(out) {}
-  template <typename T>
-  void Put(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    const auto* p = reinterpret_cast<const uint8_t*>(&value);
-    m_out.insert(m_out.end(), p, p + sizeof(T));
-  }
-  void PutZeros(std::size_t n) { m_out.insert(m_out.end(), n, 0); }
-  void PutBytes(std::string_view s) { m_out.insert(m_out.end(), s.begin(), s.end()); }
-  // Form A: the length counts the terminating zero.
-  void PutCountedName(std::string_view s) {
-    Put(static_cast<int32_t>(s.size() + 1));
-    PutBytes(s);
-    PutZeros(1);
-  }
-  // Form B: the length leaves the terminating zero out.
-  void PutString(std::string_view s) {
-    Put(static_cast<int32_t>(s.size()));
-    PutBytes(s);
-    PutZeros(1);
-  }
-
- private:
-  std::vector<uint8_t>& m_out;
-};
-
-// Reads fields from a span; the first failure sticks, names its reason, and
-// turns every later read into a no-op that leaves its target zeroed.
-class BlockReader {
- public:
-  explicit BlockReader(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
-  bool Ok() const { return m_error.empty(); }
-  const std::string& Error() const { return m_error; }
-  std::size_t Offset() const { return m_at; }
-  std::size_t Remaining() const { return m_bytes.size() - m_at; }
-  void Fail(std::string reason) {
-    if (Ok()) m_error = std::move(reason) + " at byte " + std::to_string(m_at);
-  }
-  template <typename T>
-  T Get(const char* what) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    T value{};
-    if (Ok() && Take(sizeof(T), what)) std::memcpy(&value, m_bytes.data() + m_at - sizeof(T), sizeof(T));
-    return value;
-  }
-  void Skip(std::size_t n, const char* what) { (void)Take(n, what); }
-  // Form A: n = characters + 1, at least 1.
-  std::string GetCountedName(const char* what) {
-    const int32_t n = Get<int32_t>(what);
-    if (Ok() && n < 1) Fail(std::string("bad length of ") + what);
-    return TakeText(n, static_cast<std::size_t>(std::max(n, 1)) - 1, what);
-  }
-  // Form B: n = characters, then n + 1 bytes.
-  std::string GetString(const char* what) {
-    const int32_t n = Get<int32_t>(what);
-    if (Ok() && n < 0) Fail(std::string("bad length of ") + what);
-    return TakeText(n >= 0 ? static_cast<int64_t>(n) + 1 : 0, static_cast<std::size_t>(std::max(n, 0)), what);
-  }
-
- private:
-  bool Take(std::size_t n, const char* what) {
-    if (!Ok()) return false;
-    if (n > Remaining()) {
-      Fail(std::string("block ends inside ") + what);
-      return false;
-    }
-    m_at += n;
-    return true;
-  }
-  // Takes total bytes of which the first chars are the text; the text ends at
-  // its first zero byte, as the terminator is not trusted to be the only one.
-  std::string TakeText(int64_t total, std::size_t chars, const char* what) {
-    if (!Ok() || total < 0 || static_cast<uint64_t>(total) > Remaining()) {
-      Fail(std::string("block ends inside ") + what);
-      return {};
-    }
-    const auto* p = reinterpret_cast<const char*>(m_bytes.data() + m_at);
-    m_at += static_cast<std::size_t>(total);
-    std::string text(p, chars);
-    if (const auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
-    return text;
-  }
-
-  std::span<const uint8_t> m_bytes;
-  std::size_t m_at = 0;
-  std::string m_error;
-};
 
 // The smallest record of each kind, which bounds an item count by the bytes left.
 constexpr std::size_t kMinRecordBytes[] = {
@@ -164,7 +71,7 @@ block::ItemHead HeadOf(const DragItem& item) {
   return {item.m_ContentId, item.m_Start, item.m_LengthAdjust, item.m_Flags, item.m_Speed};
 }
 
-void PutDance(BlockWriter& w, const DragItem& item) {
+void PutDance(ByteWriter& w, const DragItem& item) {
   block::DanceRecord r{};
   r.head = HeadOf(item);
   r.transition = item.m_BlendStyle;
@@ -183,7 +90,7 @@ void PutDance(BlockWriter& w, const DragItem& item) {
   w.Put(r);
 }
 
-void PutFace(BlockWriter& w, const DragItem& item, const BlockFaceCatalog& faces) {
+void PutFace(ByteWriter& w, const DragItem& item, const BlockFaceCatalog& faces) {
   w.Put(HeadOf(item));
   w.PutCountedName(faces.FaceName(item.m_ContentId));
   block::FaceTail t{};
@@ -192,7 +99,7 @@ void PutFace(BlockWriter& w, const DragItem& item, const BlockFaceCatalog& faces
   w.Put(t);
 }
 
-void PutLip(BlockWriter& w, const DragItem& item) {
+void PutLip(ByteWriter& w, const DragItem& item) {
   block::LipRecord r{};
   r.head = HeadOf(item);
   r.sourceLength = item.m_SourceLength;
@@ -201,7 +108,7 @@ void PutLip(BlockWriter& w, const DragItem& item) {
   w.Put(r);
 }
 
-void PutEffect(BlockWriter& w, const DragItem& item) {
+void PutEffect(ByteWriter& w, const DragItem& item) {
   block::EffectRecord r{};
   r.head = HeadOf(item);
   r.sourceLength = item.m_SourceLength;
@@ -209,7 +116,7 @@ void PutEffect(BlockWriter& w, const DragItem& item) {
   w.Put(r);
 }
 
-void PutCamera(BlockWriter& w, const DragItem& item) {
+void PutCamera(ByteWriter& w, const DragItem& item) {
   block::CameraHead r{};
   r.head = HeadOf(item);
   for (int k = 0; k < 2; ++k) {
@@ -227,7 +134,7 @@ void PutCamera(BlockWriter& w, const DragItem& item) {
   w.PutZeros(block::kCameraReserved);
 }
 
-void PutText(BlockWriter& w, const DragItem& item) {
+void PutText(ByteWriter& w, const DragItem& item) {
   static const DragItemTextData kNoText;
   const DragItemTextData& text = item.m_Text ? *item.m_Text : kNoText;
   w.Put(HeadOf(item));
@@ -247,7 +154,7 @@ void PutText(BlockWriter& w, const DragItem& item) {
   w.Put(t);
 }
 
-void PutEventData(BlockWriter& w, const DragItemEventData& e) {
+void PutEventData(ByteWriter& w, const DragItemEventData& e) {
   switch (e.m_Type) {
     case 0: {
       const EventCharaRecord c = e.m_Chara.value_or(EventCharaRecord{});
@@ -321,7 +228,7 @@ void PutEventData(BlockWriter& w, const DragItemEventData& e) {
   }
 }
 
-void PutEvent(BlockWriter& w, const DragItem& item) {
+void PutEvent(ByteWriter& w, const DragItem& item) {
   static const DragItemEventData kNoEvent;
   const DragItemEventData& e = item.m_Event ? *item.m_Event : kNoEvent;
   w.Put(block::EventHead{item.m_ContentId, item.m_Start, item.m_SourceLength, item.m_LengthAdjust, item.m_Flags,
@@ -330,7 +237,7 @@ void PutEvent(BlockWriter& w, const DragItem& item) {
   w.PutZeros(block::kEventReserved);
 }
 
-void PutRow(BlockWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog& faces) {
+void PutRow(ByteWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog& faces) {
   block::RowHeader header{};
   header.favorite = row.favorite ? 1 : 0;
   header.itemCount = static_cast<int32_t>(row.items.size());
@@ -349,7 +256,7 @@ void PutRow(BlockWriter& w, const BlockRow& row, int kind, const BlockFaceCatalo
   }
 }
 
-void PutCountedRows(BlockWriter& w, const std::vector<BlockRow>& rows, int kind, const BlockFaceCatalog& faces) {
+void PutCountedRows(ByteWriter& w, const std::vector<BlockRow>& rows, int kind, const BlockFaceCatalog& faces) {
   w.Put(static_cast<int32_t>(rows.size()));
   for (const BlockRow& row : rows) PutRow(w, row, kind, faces);
 }
@@ -370,7 +277,7 @@ bool CheckEncodable(const TimelineBlock& block, std::string& error) {
 
 bool FiniteStretch(float stretch) { return std::isfinite(stretch) && stretch > 0; }
 
-void ReadHeadInto(BlockReader& r, const block::ItemHead& head, DragItem& item) {
+void ReadHeadInto(BoundedReader& r, const block::ItemHead& head, DragItem& item) {
   item.m_ContentId = head.contentId;
   item.m_Start = head.start;
   item.m_LengthAdjust = head.pad;
@@ -379,13 +286,13 @@ void ReadHeadInto(BlockReader& r, const block::ItemHead& head, DragItem& item) {
   if (!FiniteStretch(head.stretch)) r.Fail("item speed is not a positive number");
 }
 
-void RequireFinite(BlockReader& r, std::initializer_list<double> values) {
+void RequireFinite(BoundedReader& r, std::initializer_list<double> values) {
   for (double v : values) {
     if (!std::isfinite(v)) r.Fail("item time is not a number");
   }
 }
 
-DragItem ReadDance(BlockReader& r) {
+DragItem ReadDance(BoundedReader& r) {
   const auto rec = r.Get<block::DanceRecord>("a dance record");
   DragItem item;
   ReadHeadInto(r, rec.head, item);
@@ -409,7 +316,7 @@ DragItem ReadDance(BlockReader& r) {
   return item;
 }
 
-DragItem ReadFace(BlockReader& r, const BlockFaceCatalog& faces) {
+DragItem ReadFace(BoundedReader& r, const BlockFaceCatalog& faces) {
   DragItem item;
   ReadHeadInto(r, r.Get<block::ItemHead>("a face record"), item);
   item.m_Name = r.GetCountedName("a face name");
@@ -420,7 +327,7 @@ DragItem ReadFace(BlockReader& r, const BlockFaceCatalog& faces) {
   return item;
 }
 
-DragItem ReadLip(BlockReader& r) {
+DragItem ReadLip(BoundedReader& r) {
   const auto rec = r.Get<block::LipRecord>("a lip record");
   DragItem item;
   ReadHeadInto(r, rec.head, item);
@@ -430,7 +337,7 @@ DragItem ReadLip(BlockReader& r) {
   return item;
 }
 
-DragItem ReadEffect(BlockReader& r) {
+DragItem ReadEffect(BoundedReader& r) {
   const auto rec = r.Get<block::EffectRecord>("an effect record");
   DragItem item;
   ReadHeadInto(r, rec.head, item);
@@ -443,7 +350,7 @@ int16_t PartnerField(int32_t value) {
   return value >= 0 && value <= INT16_MAX ? static_cast<int16_t>(value) : int16_t{-1};
 }
 
-DragItem ReadCamera(BlockReader& r) {
+DragItem ReadCamera(BoundedReader& r) {
   const auto rec = r.Get<block::CameraHead>("a camera record");
   DragItem item;
   ReadHeadInto(r, rec.head, item);
@@ -471,7 +378,7 @@ DragItem ReadCamera(BlockReader& r) {
   return item;
 }
 
-DragItem ReadText(BlockReader& r) {
+DragItem ReadText(BoundedReader& r) {
   DragItem item;
   ReadHeadInto(r, r.Get<block::ItemHead>("a text record"), item);
   auto text = std::make_unique<DragItemTextData>();
@@ -493,7 +400,7 @@ DragItem ReadText(BlockReader& r) {
   return item;
 }
 
-void ReadEventData(BlockReader& r, DragItemEventData& e) {
+void ReadEventData(BoundedReader& r, DragItemEventData& e) {
   switch (e.m_Type) {
     case 0: {
       const auto f = r.Get<block::EventCharaFixed>("a character event");
@@ -571,7 +478,7 @@ void ReadEventData(BlockReader& r, DragItemEventData& e) {
   }
 }
 
-DragItem ReadEvent(BlockReader& r, int32_t serial) {
+DragItem ReadEvent(BoundedReader& r, int32_t serial) {
   const auto head = r.Get<block::EventHead>("an event record");
   DragItem item;
   item.m_ContentId = serial;  // events are numbered again in file order
@@ -592,7 +499,7 @@ DragItem ReadEvent(BlockReader& r, int32_t serial) {
 
 class BlockDecoder {
  public:
-  BlockDecoder(BlockReader& r, const BlockFaceCatalog& faces) : m_r(r), m_faces(faces) {}
+  BlockDecoder(BoundedReader& r, const BlockFaceCatalog& faces) : m_r(r), m_faces(faces) {}
 
   BlockRow ReadRow(int kind) {
     const auto header = m_r.Get<block::RowHeader>("a row header");
@@ -641,7 +548,7 @@ class BlockDecoder {
     }
   }
 
-  BlockReader& m_r;
+  BoundedReader& m_r;
   const BlockFaceCatalog& m_faces;
   int32_t m_nextEvent = 0;
 };
@@ -768,7 +675,7 @@ bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& fac
                          std::string& error) {
   if (!CheckEncodable(block, error)) return false;
   std::vector<uint8_t> bytes;
-  BlockWriter w(bytes);
+  ByteWriter w(bytes);
   w.Put(static_cast<int32_t>(block.events.size()));
   for (int r = 0; r < 3; ++r) {
     for (int c = 0; c < 3; ++c) PutRow(w, block.characters[c][r], r, faces);
@@ -785,7 +692,7 @@ bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& fac
 bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog& faces, TimelineBlock& block,
                          std::size_t& consumed, std::string& error,
                          const std::function<int32_t(int32_t)>& remapDance) {
-  BlockReader r(bytes);
+  BoundedReader r(bytes);
   BlockDecoder d(r, faces);
   TimelineBlock read;
   const int32_t eventRows = r.Get<int32_t>("the event row count");

@@ -14,6 +14,8 @@
 #include "korvel/scene/custom_camera_motion.h"
 #include "korvel/timeline/play_track_build.h"
 #include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/play_voice_track.h"
+#include "korvel/media/voice_segments.h"
 #include "korvel/timeline/timeline_model.h"
 
 namespace korvel::timeline {
@@ -504,6 +506,33 @@ TEST_F(PlayTrackTest, TheCameraAtAPositionIsAFadeOnItsOwnLineAndAnItemAboveIt) {
   }
   CameraFadeHit none;
   EXPECT_FALSE(FindCameraFadeAtLine(m_model, m_tables, 57, 1, none, true));
+}
+
+TEST_F(PlayTrackTest, VoiceSegmentsThatALipItemReachesAreDropped) {
+  Place(*m_model.GetTimelineLine(1, 2), 1, 40, 40);  // character 2's lip, frames 10..20
+  ASSERT_TRUE(Build());
+  VoiceSegment segments[] = {
+      {0, 10, 1.0f, 2, 0},   // ends exactly where the lip starts
+      {0, 9, 1.0f, 3, 0},    // ends before it
+      {20, 5, 1.0f, 4, 0},   // starts where the lip ends
+      {21, 5, 1.0f, 5, 0},   // after it
+  };
+  VoiceSegmentTable voice{4, segments};
+  EXPECT_EQ(BuildVoiceSegmentTrack(m_tables, voice, 1), 2);
+  const auto& track = m_tables.List(kFirstVoiceList + 1);
+  ASSERT_EQ(track.size(), 2u);
+  EXPECT_EQ(track[0].contentId, 3);
+  EXPECT_EQ(track[1].contentId, 5);
+  EXPECT_EQ(track[1].startFrame, 21);
+  EXPECT_EQ(track[1].flags, item_flags::kCharacter2Panel);
+  EXPECT_EQ(track[1].trackKind, kTrackLip);
+  EXPECT_EQ(track[1].item, nullptr);
+  const uint8_t kept[] = {0, 1, 0, 1};
+  for (int n = 0; n < 4; ++n) EXPECT_EQ(segments[n].active, kept[n]) << n;
+
+  // Another character without lips keeps every segment.
+  EXPECT_EQ(BuildVoiceSegmentTrack(m_tables, voice, 0), 4);
+  EXPECT_EQ(BuildVoiceSegmentTrack(m_tables, voice, 3), 0);
 }
 
 TEST(PlayTrackNames, MirroredMotionNames) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/project_payload.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
 using namespace korvel::timeline;
@@ -37,4 +38,11 @@ void FuzzTimelineBlock(const uint8_t* data, size_t size) {
   TimelineBlock again;
   if (!DecodeTimelineBlock(once, testing::TwoFaces{}, again, consumed, error)) std::abort();
   if (SaveAgain(again) != once) std::abort();
+}
+
+void FuzzProjectPayload(const uint8_t* data, size_t size) {
+  ProjectPayload payload;
+  std::string error;
+  if (!DecodeProjectPayload({data, size}, payload, error)) return;
+  FuzzTimelineBlock(payload.timelineBlock.data(), payload.timelineBlock.size());
 }

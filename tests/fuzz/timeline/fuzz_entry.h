@@ -6,3 +6,7 @@
 #include <cstdint>
 
 void FuzzTimelineBlock(const uint8_t* data, size_t size);
+
+// One fuzz input through the project payload reader, and its timeline block
+// through FuzzTimelineBlock when the payload reads.
+void FuzzProjectPayload(const uint8_t* data, size_t size);

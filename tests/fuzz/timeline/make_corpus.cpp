@@ -1,24 +1,45 @@
 // Writes the seed corpus of the timeline block fuzz target: an empty block and
-// a block with every item kind and every event type.
+// a block with every item kind and every event type, and a project payload
+// holding the latter (in payload/).
 //   timeline_fuzz_corpus <folder>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "korvel/catalog/catalog_limits.h"
+#include "korvel/timeline/project_payload.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
 using namespace korvel::timeline;
 
 namespace {
 
-bool Write(const std::string& path, testing::Panels& panels) {
-  std::vector<uint8_t> bytes;
-  std::string error;
-  if (!EncodeTimelineBlock(CollectTimelineBlock(panels.model, 4), testing::TwoFaces{}, bytes, error)) return false;
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
+}
+
+std::vector<uint8_t> Block(testing::Panels& panels) {
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EncodeTimelineBlock(CollectTimelineBlock(panels.model, 4), testing::TwoFaces{}, bytes, error);
+  return bytes;
+}
+
+std::vector<uint8_t> Payload(std::vector<uint8_t> block) {
+  ProjectPayload payload;
+  payload.characterInUse = {1, 0, 0};
+  payload.slots[0].characterPath = "chara\\a.chr";
+  payload.settings = {0, 0, 0, 3600, 120, 4, 8, 30, 0};
+  payload.bgmPath = "bgm\\song.ogg";
+  payload.userItems = std::vector<UserItemEntry>(kUserItemTableEntries);
+  payload.timelineBlock = std::move(block);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EncodeProjectPayload(payload, bytes, error);
+  return bytes;
 }
 
 }  // namespace
@@ -32,7 +53,9 @@ int main(int argc, char** argv) {
   testing::Panels empty;
   testing::Panels full;
   testing::FillEveryKind(full.model);
-  if (!Write(folder + "/empty.block", empty) || !Write(folder + "/every_kind.block", full)) {
+  if (!WriteBytes(folder + "/block/empty.block", Block(empty)) ||
+      !WriteBytes(folder + "/block/every_kind.block", Block(full)) ||
+      !WriteBytes(folder + "/payload/every_kind.edp", Payload(Block(full)))) {
     std::cerr << "cannot write the corpus in " << folder << "\n";
     return 1;
   }

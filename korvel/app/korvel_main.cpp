@@ -13,6 +13,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
+#include "platform/ui/close_on_signals.h"
 #include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
 
@@ -59,6 +60,12 @@ int KorvelMain(int argc, char** argv) {
       if (!idle.isActive()) idle.start();
     });
   idle.start(0);
+  ui::InstallCloseOnSignals([&windows] {
+    if (KorvelMainWindow* window = windows.MainWindow())
+      window->CloseWithoutQuestion();
+    else
+      QCoreApplication::exit(0);
+  });
 
   const int code = QApplication::exec();
   idle.stop();

@@ -258,6 +258,11 @@ void KorvelMainWindow::CloseFrame() {
   m_closeAccepted = true;
 }
 
+void KorvelMainWindow::CloseWithoutQuestion() {
+  if (!m_closeAccepted) m_frame->CloseWithoutQuestion();
+  close();
+}
+
 void KorvelMainWindow::PostClose() {
   QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }

@@ -30,6 +30,9 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
   ~KorvelMainWindow() override;
 
   korvel::shell::CMainFrame& Frame() { return *m_frame; }
+  // Closes the window as its close does, minus the question nobody can
+  // answer when the system asks the program to end.
+  void CloseWithoutQuestion();
   CTevoraKorvelView* View() const { return m_view; }
   // The action of a menu command (null for none or a removed entry).
   QAction* MenuAction(int command) const;

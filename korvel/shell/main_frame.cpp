@@ -144,9 +144,13 @@ bool CMainFrame::OnClose() {
   } else if (!(answer == os::IDNO && changed)) {
     return false;
   }
+  CloseWithoutQuestion();
+  return true;
+}
+
+void CMainFrame::CloseWithoutQuestion() {
   SaveWindowPlacement(kEditorKeyPath);
   m_host.CloseFrame();
-  return true;
 }
 
 void CMainFrame::OnDestroy() {

@@ -46,6 +46,9 @@ class CMainFrame {
   void OnActivate(bool active, bool minimized);
   // The close question; true when the frame was closed (CloseFrame was called).
   bool OnClose();
+  // The close without the question (a close the system asks for): the
+  // placement is written and the frame closed as after a yes or no.
+  void CloseWithoutQuestion();
   // The frame is being destroyed: playback ends before the windows go.
   void OnDestroy();
 

@@ -122,10 +122,19 @@ void LauncherDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  event->accept();
+  EndMenu();
+}
+
+void LauncherDialog::CloseOnRequest() {
+  hide();
+  EndMenu();
+}
+
+void LauncherDialog::EndMenu() {
   m_hoverTimer.stop();
   m_clickTimer.stop();
   RemoveTrayIcon();
-  event->accept();
   emit launcherClosed();
 }
 

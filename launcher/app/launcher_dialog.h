@@ -34,6 +34,9 @@ class LauncherDialog : public QWidget, public LauncherHost {
   void HideMenu() override;
   void ShowMenuOnTop() override;
   void CloseMenu() override;
+  // A close the system asks for (a termination signal): the menu ends even
+  // while an editor runs, which is left running as at any other end.
+  void CloseOnRequest();
 
  signals:
   // The menu was closed: the launcher ends.
@@ -51,6 +54,7 @@ class LauncherDialog : public QWidget, public LauncherHost {
   void PollHover();
   void EditorEnded(QProcess* process);
   void RemoveTrayIcon();
+  void EndMenu();
   const QPixmap& Bitmap(int id) const;
 
   LauncherMenu m_menu{*this};

@@ -3,6 +3,7 @@
 #include "launcher/app/launcher_bitmaps.h"
 #include "launcher/resources/launcher_resources.h"
 #include "platform/os/named_mutex.h"
+#include "platform/ui/close_on_signals.h"
 
 namespace launcher {
 
@@ -34,6 +35,7 @@ int LauncherMain(int argc, char** argv) {
   std::unique_ptr<LauncherDialog> menu = InitLauncherInstance();
   if (!menu) return 0;
   QObject::connect(menu.get(), &LauncherDialog::launcherClosed, &app, [] { QCoreApplication::exit(0); });
+  ui::InstallCloseOnSignals([dialog = menu.get()] { dialog->CloseOnRequest(); });
   return app.exec();
 }
 

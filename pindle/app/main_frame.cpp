@@ -241,8 +241,13 @@ void MainFrame::OpenSettings() {
   m_view->SetDrawingEnabled(m_view->Initialised());
 }
 
+void MainFrame::CloseWithoutQuestion() {
+  m_skipQuestion = true;
+  close();
+}
+
 void MainFrame::closeEvent(QCloseEvent* event) {
-  if (m_view->Initialised() && !m_view->QuerySaveChanges()) {
+  if (!m_skipQuestion && m_view->Initialised() && !m_view->QuerySaveChanges()) {
     event->ignore();
     return;
   }

@@ -29,6 +29,9 @@ class MainFrame : public QMainWindow {
   int ScreenMode() const { return m_modes.Mode(); }
   // Shows the window in the layout of its mode.
   void ShowInMode();
+  // Closes as the window's close does, without the question to save: for a
+  // close the system asks for, which nobody is there to answer.
+  void CloseWithoutQuestion();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -54,6 +57,7 @@ class MainFrame : public QMainWindow {
   ScreenModeMachine m_modes;
   bool m_wasMinimised = false;
   bool m_closed = false;
+  bool m_skipQuestion = false;
 };
 
 }  // namespace pindle::app

@@ -12,6 +12,7 @@
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/rules/part_selection.h"
 #include "platform/os/named_mutex.h"
+#include "platform/ui/close_on_signals.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/window_functions.h"
 
@@ -45,6 +46,7 @@ int PindleMain(int argc, char** argv) {
     fullScreen = CheckDisplayInfo(settings.screenMode != 0,
                                   MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
   MainFrame frame(settings, fullScreen);
+  ui::InstallCloseOnSignals([&frame] { frame.CloseWithoutQuestion(); });
   frame.ShowInMode();
   QApplication::processEvents();
   if (frame.StartView() == ViewStart::kEndProcess1) return 1;

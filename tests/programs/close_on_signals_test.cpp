@@ -1,0 +1,92 @@
+// Each program ends cleanly, with status 0, when the system asks it to end
+// with SIGTERM or SIGINT, instead of hanging on a question nobody can answer.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QProcess>
+#include <QTest>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include "korvel/shell/app_profile.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/cp932.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+// Whether the process catches both termination signals (its close handler is
+// installed), read from the signal mask the kernel shows for it.
+// The state of a user who has started Korvel before: no first-run notice.
+void MarkKorvelStartedBefore() {
+  korvel::shell::AppProfile profile;
+  profile.SetRegistryKey(korvel::shell::kProfileRegistryKey, os::Utf8ToCp932(korvel::shell::kAppTitleUtf8));
+  ASSERT_TRUE(profile.WriteProfileInt(korvel::shell::kSettingsSection, korvel::shell::kFirstExecValue, 0));
+}
+
+// A screen large enough for the editors' start-up checks.
+QProcessEnvironment ProgramEnvironment(const std::filesystem::path& folder) {
+  const std::filesystem::path config = folder / "screen.json";
+  testsupport::WriteFileBytes(config,
+                              R"({"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,)"
+                              R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+             QStringLiteral("offscreen:configfile=") + QString::fromStdString(config.string()));
+  return env;
+}
+
+bool CatchesTerminationSignals(qint64 pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("SigCgt:", 0) != 0) continue;
+    const uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+    const uint64_t wanted = (uint64_t{1} << (SIGTERM - 1)) | (uint64_t{1} << (SIGINT - 1));
+    return (caught & wanted) == wanted;
+  }
+  return false;
+}
+
+TEST(Programs, each_program_ends_with_status_0_on_a_termination_signal) {
+  const struct {
+    const char* program;
+    int signal;
+  } cases[] = {
+      {TEVORA_LAUNCHER_PROGRAM, SIGTERM}, {TEVORA_PINDLE_PROGRAM, SIGTERM}, {TEVORA_KORVEL_PROGRAM, SIGTERM},
+      {TEVORA_LAUNCHER_PROGRAM, SIGINT},  {TEVORA_PINDLE_PROGRAM, SIGINT},  {TEVORA_KORVEL_PROGRAM, SIGINT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.program) + " signal " + std::to_string(c.signal));
+    testsupport::TempHome home;  // the programs inherit TEVORA_HOME
+    MarkKorvelStartedBefore();
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(home.Path()));
+    process.setProgram(QString::fromUtf8(c.program));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const qint64 pid = process.processId();
+    // The bounds only guard against a hang.
+    const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 60000);
+    if (!up) {
+      process.kill();
+      process.waitForFinished(10000);
+      FAIL() << "the program did not come up";
+    }
+    // Settle, so that the signal meets a running event loop.
+    QTest::qWait(500);
+    ASSERT_EQ(kill(static_cast<pid_t>(pid), c.signal), 0);
+    const bool ended = process.waitForFinished(20000);
+    if (!ended) {
+      process.kill();
+      process.waitForFinished(10000);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+  }
+}
+
+}  // namespace

@@ -1,4 +1,4 @@
-// The costume screen's tables: the sheet cells the specification fixes and the
+// The costume screen's tables: the sheet cells whose places are fixed and the
 // packing of the rest, the element table, the wear slots and the palettes'
 // element numbering.
 #include <gtest/gtest.h>

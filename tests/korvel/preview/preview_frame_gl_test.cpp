@@ -56,6 +56,7 @@
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/package_fixture.h"
+#include "tests/support/picture_file.h"
 #include "tests/support/sample_data.h"
 
 namespace korvel {
@@ -111,22 +112,6 @@ class PreviewFrame : public devicetest::EngineDeviceTest {
     GetD3DDevice()->ReadSurface(back, &image);
     back->Release();
     return image;
-  }
-  // A picture file read back through a texture of its own size; false when
-  // the file cannot be read.
-  static bool LoadPicture(const fs::path& path, gfx::Image* out) {
-    gfx::Texture* texture = nullptr;
-    d3dx::ImageInfo info{};
-    if (d3dx::Failed(d3dx::CreateTextureFromFileEx(GetD3DDevice(), path.string().c_str(), d3dx::DEFAULT_NONPOW2,
-                                                   d3dx::DEFAULT_NONPOW2, 1, 0, gfx::fmt::kA8R8G8B8,
-                                                   gfx::pool::kManaged, 0, 0, 0, &info, &texture)))
-      return false;
-    gfx::Surface* level = nullptr;
-    texture->GetSurfaceLevel(0, &level);
-    const bool read = level && !gfx::Failed(GetD3DDevice()->ReadSurface(level, out));
-    if (level) level->Release();
-    texture->Release();
-    return read;
   }
   // The dance on character c at seconds into it: the merged model gets a
   // controller with the dance's set, and the body instance is made again
@@ -361,7 +346,7 @@ TEST_F(SampleScene, ThreeDancersOnTheSampleStageMatchTheGoldenPicture) {
   const fs::path golden = fs::path(TEVORA_PREVIEW_GOLDEN_DIR) / "three_dancers.png";
   if (std::getenv("TEVORA_UPDATE_GOLDEN")) gfx::SaveImagePng(frame, golden);
   gfx::Image expected;
-  ASSERT_TRUE(LoadPicture(golden, &expected)) << golden;
+  ASSERT_TRUE(testsupport::LoadPictureFile(GetD3DDevice(), golden, &expected)) << golden;
   // Software rasterisers differ in the last bit here and there; the scene
   // itself must stand where it stood.
   const testsupport::ImageDiff d = testsupport::CompareImages(expected, frame, 8, true);

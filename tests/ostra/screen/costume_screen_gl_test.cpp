@@ -22,6 +22,7 @@
 #include "tests/support/gfx_device.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/package_fixture.h"
+#include "tests/support/picture_file.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
@@ -71,21 +72,6 @@ class CostumeScreenPictures : public ::testing::Test {
     return m_device.ReadTarget();
   }
 
-  bool LoadPicture(const fs::path& path, gfx::Image* out) {
-    gfx::Texture* texture = nullptr;
-    d3dx::ImageInfo info{};
-    if (d3dx::Failed(d3dx::CreateTextureFromFileEx(m_device.Get(), path.string().c_str(), d3dx::DEFAULT_NONPOW2,
-                                                   d3dx::DEFAULT_NONPOW2, 1, 0, gfx::fmt::kA8R8G8B8,
-                                                   gfx::pool::kManaged, 0, 0, 0, &info, &texture)))
-      return false;
-    gfx::Surface* level = nullptr;
-    texture->GetSurfaceLevel(0, &level);
-    const bool read = level && !gfx::Failed(m_device->ReadSurface(level, out));
-    if (level) level->Release();
-    texture->Release();
-    return read;
-  }
-
   // Compares the frame with its golden picture (TEVORA_UPDATE_GOLDEN writes it
   // instead); a copy of the frame is left in the working folder.
   void ExpectGolden(const gfx::Image& frame, const std::string& name) {
@@ -93,7 +79,7 @@ class CostumeScreenPictures : public ::testing::Test {
     const fs::path golden = fs::path(TEVORA_OSTRA_GOLDEN_DIR) / name;
     if (std::getenv("TEVORA_UPDATE_GOLDEN")) gfx::SaveImagePng(frame, golden);
     gfx::Image expected;
-    ASSERT_TRUE(LoadPicture(golden, &expected)) << golden;
+    ASSERT_TRUE(testsupport::LoadPictureFile(m_device.Get(), golden, &expected)) << golden;
     // Software rasterisers differ in the last bit here and there; every
     // picture must stand where it stood.
     const testsupport::ImageDiff d = testsupport::CompareImages(expected, frame, 8, true);

@@ -230,6 +230,10 @@ bool TimelinePanel::NormalizeAllLines() {
   return moved;
 }
 
+void TimelinePanel::SnapLinesToFrames() {
+  for (int i : LinesInUse()) LineAt(i)->SnapItemsToFrames();
+}
+
 void TimelinePanel::ClearLineItems(int i) {
   if (CCusCtrlTimeline* row = LineAt(i)) row->ClearItems();
 }

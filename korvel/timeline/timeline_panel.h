@@ -144,6 +144,8 @@ class TimelinePanel : public RowHost {
   void ClearSelectionAll();
   bool NormalizeLine(int i);
   bool NormalizeAllLines();
+  // SnapItemsToFrames on every row in use.
+  void SnapLinesToFrames();
   void ClearLineItems(int i);
   void ClearAllItems();
   // Highlights row n's header (the others plain) and points the text or event

@@ -380,6 +380,24 @@ void CCusCtrlTimeline::AdoptItems(std::vector<std::unique_ptr<DragItem>> items) 
   Redraw();
 }
 
+void CCusCtrlTimeline::SnapItemsToFrames() {
+  const int tpf = m_time.TicksPerFrame();
+  if (tpf <= 0) return;
+  for (const std::unique_ptr<DragItem>& item : m_items) {
+    item->m_Start -= PlainStart(*item) % tpf;
+    double measure = 0;
+    if (item->m_Kind == kKindText) {
+      measure = ScaledDisplayLength(*item);
+    } else if (item->m_Kind == kKindEvent) {
+      measure = static_cast<double>(item->m_SourceLength) * item->m_Speed;
+    } else {
+      measure = (item->m_SourceLength - item->m_TrimIn - item->m_TrimOut) * item->m_Speed;
+    }
+    const int rest = (static_cast<int>(measure) + item->m_LengthAdjust) % tpf;
+    if (rest != 0) item->m_LengthAdjust += tpf - rest;
+  }
+}
+
 bool CCusCtrlTimeline::NormalizeLine() {
   // An exchange sort, kept as it is because its order for equal keys is part
   // of the row's behaviour (it is not stable).

@@ -168,6 +168,11 @@ class CCusCtrlTimeline : public RowMouseInput {
   // Sorts the items by plain start and pushes each overlapping follower right
   // by the overlap; true when an item moved.
   bool NormalizeLine();
+  // Moves every item so that its plain start falls on a whole frame and
+  // grows its length adjustment so that its visible length is whole frames
+  // (text items by their display length, events by their source length, the
+  // others by the trimmed source length, each at the item's speed).
+  void SnapItemsToFrames();
   // Takes every camera fade link that points to item off it, here and through
   // the host in the other camera rows.
   void UnlinkFadesTo(const DragItem* item);

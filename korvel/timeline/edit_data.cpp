@@ -30,8 +30,6 @@ constexpr int kTextThumbnailCategory = 5;
 constexpr int kEventThumbnailCategory = 6;
 
 constexpr const char* kRegistryWriteFailedUtf8 = "レジストリに %s の書き込みに失敗しました。";
-constexpr const char* kCannotOpenProjectUtf8 = "を読み込めませんでした。\nこの版ではプロジェクトファイルを読み込めません。";
-constexpr const char* kCannotSaveProjectUtf8 = "に保存できませんでした。\nこの版ではプロジェクトファイルを保存できません。";
 
 // The player's balance while the music plays: centred.
 constexpr int32_t kBgmBalance = 50;
@@ -61,7 +59,7 @@ bool IsCharacter(int i) { return i >= 0 && i < kProjectCharacters; }
 // [SECTION] lifetime and the new project
 
 CEditData::CEditData(const ContentCatalog* catalog, const char* keyPath)
-    : m_keyPath(keyPath), m_pages(&g_noPages), m_scene(&g_noScene), m_idData(new uint8_t[kIdDataBytes]) {
+    : m_keyPath(keyPath), m_catalog(catalog), m_pages(&g_noPages), m_scene(&g_noScene), m_idData(new uint8_t[kIdDataBytes]) {
   // A save before the first reset or load hands the container writer a valid block.
   InitIdData(m_idData.get());
   LoadEditSettings(m_keyPath);
@@ -113,19 +111,12 @@ void CEditData::ResetProject(int loadStage) {
   m_pages->ClearTimelines();
 
   InitIdData(m_idData.get());
+  m_heldBlock = EmptyTimelineBlock();
+  m_nextTextSerial = 0;
+  m_nextEventSerial = 0;
   m_scene->FreeMotionBuffers();
   m_pages->SelectFirstTabs();
   m_scene->PauseAndHideEffects();
-}
-
-int CEditData::OpenProjectFile(const std::string& pathCp932) {
-  ShowError("[ " + pathCp932 + " ] " + os::Utf8ToCp932(kCannotOpenProjectUtf8));
-  return 1;
-}
-
-bool CEditData::SaveProject(const std::string& pathCp932) {
-  ShowError("[ " + pathCp932 + " ] " + os::Utf8ToCp932(kCannotSaveProjectUtf8));
-  return false;
 }
 
 // [SECTION] registry options

@@ -10,6 +10,7 @@
 // EditDataAccess.
 //
 // [SECTION] lifetime and the new project
+// [SECTION] project files and backups
 // [SECTION] registry options
 // [SECTION] picture tables and user faces
 // [SECTION] media paths
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/shell_limits.h"
@@ -32,11 +34,15 @@
 #include "korvel/timeline/project_limits.h"
 #include "korvel/timeline/project_reset_ports.h"
 #include "korvel/timeline/time_base.h"
+#include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/user_face_blocks.h"
 
 struct ContentCatalog;
 
 namespace korvel::timeline {
+
+struct ProjectFileImage;
+class TimelineModel;
 
 // What the playback thread reads of the project, copied when play starts.
 struct PlaybackSnapshot {
@@ -73,10 +79,33 @@ class CEditData : public korvel::shell::EditDataAccess {
   // item box and music stay. (Always succeeds, so it returns nothing.)
   void ResetProject(int loadStage) override;
 
-  // The project file operations are not available in this version: both
-  // refuse with a message and change nothing.
+  // The timeline panels that project files save and load (not owned; the
+  // timeline window hands over its model). Without one, the rows of the last
+  // loaded project are kept as they were read and saved again unchanged.
+  void SetTimelineModel(TimelineModel* model) { m_timeline = model; }
+
+  // [SECTION] project files and backups
+  // Reads the project file (CP932 path) whole and checks every part of it
+  // before anything changes; only then the project is reset and becomes the
+  // file's. 0 when loaded; 1 when refused, after a message, with the open
+  // project untouched. Missing content is flagged and its warnings shown
+  // after the load (and kept in LastLoadWarnings).
   int OpenProjectFile(const std::string& pathCp932) override;
+  // Writes the project to the path (CP932) through a temporary file and a
+  // rename. True when the whole file was written; false after a message,
+  // with the previous file as it was. A path of 260 bytes or more, or a
+  // stored path longer than a project file holds, is refused.
   bool SaveProject(const std::string& pathCp932) override;
+  // The warnings of the last load (UTF-8), in the order they were shown.
+  const std::vector<std::string>& LastLoadWarnings() const { return m_loadWarnings; }
+  // The text and event pages' next serial numbers as the project state keeps
+  // them (the pages' own count wins when the project is saved).
+  int32_t GetNextTextSerial() const { return m_nextTextSerial; }
+  void SetNextTextSerial(int32_t serial) { m_nextTextSerial = serial; }
+  int32_t GetNextEventSerial() const { return m_nextEventSerial; }
+  // Whether the voice-driven lip-sync is active (saved as a flag byte).
+  bool IsVoiceLipSyncActive() const { return m_lipSyncOff == 0; }
+  void SetVoiceLipSyncActive(bool active) { m_lipSyncOff = active ? 0 : 1; }
 
   // [SECTION] registry options
   // Reads "DrawTempo", "StickTempo", "StickKind0".."StickKind2", "Preview",
@@ -232,8 +261,17 @@ class CEditData : public korvel::shell::EditDataAccess {
   static constexpr size_t kEditOptionCount = 8;
   std::array<EditOption, kEditOptionCount> EditOptions();
   void FillItemBitmapTable();
+  bool EncodeProject(std::vector<uint8_t>& out);
+  void ApplyProjectImage(ProjectFileImage& image);
 
   const char* m_keyPath;
+  const ContentCatalog* m_catalog;
+  TimelineModel* m_timeline = nullptr;
+  TimelineBlock m_heldBlock = EmptyTimelineBlock();  // the rows while no model is attached
+  std::vector<std::string> m_loadWarnings;
+  int32_t m_nextTextSerial = 0;
+  int32_t m_nextEventSerial = 0;
+  uint8_t m_lipSyncOff = 1;
   ProjectPagesPort* m_pages;
   ProjectScenePort* m_scene;
   TimeBase m_timeBase;

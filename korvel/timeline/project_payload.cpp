@@ -37,8 +37,7 @@ std::string VersionMessage(int32_t version) {
 }
 
 constexpr const char* kNotProjectMessage = "コルヴェルのファイルではありません";
-// A payload cut short or holding values no save writes is refused as unreadable.
-constexpr const char* kDamagedMessage = "ファイルの読み込みに失敗しました。";
+constexpr const char* kDamagedMessage = kProjectUnreadableUtf8;
 
 }  // namespace
 

@@ -20,6 +20,9 @@ inline constexpr int32_t kProjectFileVersion = 129;
 inline constexpr int32_t kProjectVersionWithoutUserItems = 128;
 inline constexpr std::size_t kProjectPathMaxBytes = 259;  // CP932 bytes of a stored path
 
+// What a file that cannot be read, or holds values no save writes, is refused with.
+inline constexpr const char* kProjectUnreadableUtf8 = "ファイルの読み込みに失敗しました。";
+
 #pragma pack(push, 1)
 // The settings group of versions 128 and 129.
 struct ProjectSettingsRecord {

@@ -1,7 +1,7 @@
 #pragma once
-// What a new project resets beyond the project state itself, as two narrow
-// ports: the pages and windows that show the project (side panel, toolbar,
-// timeline rows) and the 3D scene. The program implements them as those parts
+// What a new or loaded project changes beyond the project state itself, as
+// two narrow ports: the pages and windows that show the project (side panel,
+// toolbar, timeline rows) and the 3D scene. The program implements them as those parts
 // exist; every operation does nothing by default, so the state can be reset
 // headless.
 #include <cstdint>
@@ -33,6 +33,29 @@ class ProjectPagesPort {
   virtual void ClearTimelines() {}
   // The timeline window and the side panel show their first tabs.
   virtual void SelectFirstTabs() {}
+
+  // [SECTION] saving and loading a project
+  // The text page's next serial number; false when there is no page (the
+  // project state's own copy is saved then).
+  virtual bool NextTextSerial(int32_t* out) {
+    (void)out;
+    return false;
+  }
+  // A project was loaded: the text page continues at textSerial, the event
+  // page at eventSerial.
+  virtual void SetNextSerials(int32_t textSerial, int32_t eventSerial) {
+    (void)textSerial;
+    (void)eventSerial;
+  }
+  // A project was loaded: the property page shows its characters (an empty
+  // name of a slot in use as "デフォルト"), preset, placement and time
+  // fields and loads the characters of the slots in use; the stage page its
+  // colour, weather and time of day; the preview its volume and mute; the
+  // dance page its interpolation lengths. They read the project state.
+  virtual void ShowLoadedProject() {}
+  // The effect and camera items made for a stage the installation lacks move
+  // to stage 0.
+  virtual void MoveStageItemsToFirstStage(int32_t missingStage) { (void)missingStage; }
 };
 
 class ProjectScenePort {
@@ -53,6 +76,15 @@ class ProjectScenePort {
   virtual void FreeMotionBuffers() {}
   // The ten effect instances are paused and hidden.
   virtual void PauseAndHideEffects() {}
+  // A loaded project places character slot 0..2 at its initial position.
+  virtual void PlaceCharacter(int slot, float x, float y, float z) {
+    (void)slot;
+    (void)x;
+    (void)y;
+    (void)z;
+  }
+  // The voice-driven lip-sync is rebuilt from the project's voice file.
+  virtual void RebuildVoiceLipSync() {}
 };
 
 }  // namespace korvel::timeline

@@ -653,6 +653,12 @@ void LinkCameraPartners(TimelinePanel& camera, const std::vector<BlockRow>& rows
 
 }  // namespace
 
+TimelineBlock EmptyTimelineBlock() {
+  TimelineBlock block;
+  for (auto* rows : {&block.effects, &block.cameras, &block.texts, &block.events}) rows->resize(1);
+  return block;
+}
+
 TimelineBlock CollectTimelineBlock(TimelineModel& model, int32_t nextTextSerial) {
   TimelineBlock block;
   const TimelinePanel& camera = model.Camera();
@@ -733,6 +739,24 @@ void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block) {
   ApplyPanel(model.Text(), block.texts);
   ApplyPanel(model.Event(), block.events);
   for (int p = panel::kCharacter1; p <= panel::kEvent; ++p) PanelOf(model, p).ResetAllChangeLists();
+}
+
+void ClearTimelinePanels(TimelineModel& model) {
+  for (int p = panel::kCharacter1; p <= panel::kEvent; ++p) {
+    TimelinePanel& panel = PanelOf(model, p);
+    panel.ClearSelectionAll();
+    panel.ClearAllItems();
+    if (p >= panel::kEffect) {
+      while (panel.GetLineCount() > 1) panel.RemoveLine(-1);
+    }
+    for (int r = 0; r < panel.GetLineCount(); ++r) {
+      if (CCusCtrlTimeline* line = panel.GetLine(r)) {
+        line->SetFavorite(false);
+        line->SetDisabled(false);
+      }
+    }
+    panel.ResetAllChangeLists();
+  }
 }
 
 }  // namespace korvel::timeline

@@ -54,6 +54,10 @@ struct TimelineBlock {
   int32_t nextTextSerial = 0;
 };
 
+// A block of a new project: the nine character rows and one row in each of
+// the other panels, all empty.
+TimelineBlock EmptyTimelineBlock();
+
 // The rows of the model's panels 0..6, items copied with their camera links
 // turned into row and list position.
 TimelineBlock CollectTimelineBlock(TimelineModel& model, int32_t nextTextSerial);
@@ -81,5 +85,10 @@ bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog&
 // (the panel's category bit or'ed in, effect and event lengths rounded up to
 // whole frames), camera partners linked, and every change list emptied.
 void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block);
+
+// Brings panels 0..6 back to what ApplyTimelineBlock expects: every item
+// removed, the panels other than the character panels down to their first
+// row, every row's flags cleared and every change list emptied.
+void ClearTimelinePanels(TimelineModel& model);
 
 }  // namespace korvel::timeline

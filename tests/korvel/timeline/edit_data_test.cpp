@@ -350,17 +350,6 @@ TEST_F(EditDataTest, a_reset_walks_the_pages_and_the_scene_in_order_and_loads_th
   EXPECT_EQ(ports.calls, withoutStage);
 }
 
-TEST_F(EditDataTest, the_file_operations_refuse_with_a_message) {
-  CEditData d;
-  d.SetProjectPath("keep.edf");
-  EXPECT_NE(d.OpenProjectFile("x.edf"), 0);
-  EXPECT_FALSE(d.SaveProject("y.edf"));
-  ASSERT_EQ(boxes.Count(), 2u);
-  EXPECT_NE(boxes.Requests()[0].TextUtf8().find("[ x.edf ] を読み込めませんでした。"), std::string::npos);
-  EXPECT_NE(boxes.Requests()[1].TextUtf8().find("[ y.edf ] に保存できませんでした。"), std::string::npos);
-  EXPECT_EQ(d.GetProjectPath(), "keep.edf");
-}
-
 TEST_F(EditDataTest, the_playback_snapshot_is_a_copy_that_later_edits_leave_alone) {
   CEditData d;
   d.SetBgmPath("a.ogg");

@@ -1,0 +1,214 @@
+// CEditData's project files: saving the project, opening a project file.
+// [SECTION] saving
+// [SECTION] opening
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/limits.h"
+#include "korvel/catalog/content_catalog.h"
+#include "korvel/media/media_player.h"
+#include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project_file.h"
+#include "korvel/timeline/timeline_model.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+
+namespace korvel::timeline {
+
+namespace {
+
+constexpr const char* kInvalidPathUtf8 = "%s\n上記のファイル名は無効です。";
+constexpr const char* kSaveFailedUtf8 = "エディットデータのセーブに失敗しました\n";
+constexpr const char* kMissingStageUtf8 = "持っていないステージがあります。\nステージの動作が変わる可能性があります。";
+// A path the project file format and the program's buffers hold (bytes, with the terminator).
+constexpr std::size_t kMaxProjectPathBytes = 260;
+
+void ShowBox(const std::string& textCp932, const std::string& captionCp932, unsigned icon) {
+  const std::string caption = captionCp932.empty() ? os::Utf8ToCp932(korvel::shell::kAppTitleUtf8) : captionCp932;
+  os::ShowMessageBox(textCp932, caption, os::MB_OK | icon);
+}
+
+std::vector<UserItemEntry> UserItemTable(const ContentCatalog* catalog) {
+  if (catalog != nullptr && catalog->userItems.size() == static_cast<std::size_t>(kUserItemTableEntries)) {
+    return catalog->userItems;
+  }
+  return std::vector<UserItemEntry>(kUserItemTableEntries);
+}
+
+int CountItems(const std::vector<BlockRow>& rows) {
+  int n = 0;
+  for (const BlockRow& row : rows) n += static_cast<int>(row.items.size());
+  return n;
+}
+
+}  // namespace
+
+// [SECTION] saving
+
+bool CEditData::EncodeProject(std::vector<uint8_t>& out) {
+  InitialPlacement placement = m_initialPlacement;
+  if (!m_pages->CurrentPlacement(&placement)) placement = m_initialPlacement;
+  int32_t textSerial = m_nextTextSerial;
+  if (!m_pages->NextTextSerial(&textSerial)) textSerial = m_nextTextSerial;
+
+  ProjectPayload p;
+  for (int i = 0; i < kProjectCharacters; ++i) {
+    p.characterInUse[i] = m_characterInUse[i];
+    p.slots[i].characterPath = m_characterFile[i][0];
+    p.slots[i].costumePath = m_characterFile[i][1];
+    std::copy(std::begin(placement.positions[i]), std::end(placement.positions[i]), p.slots[i].position);
+    p.tail.direction[i] = placement.directions[i];
+  }
+  p.settings = {m_initialPositionPreset, m_stageNo, m_startTime, m_length, m_tempo,
+                m_beatsPerBar,           m_barCount, m_fps,      static_cast<uint32_t>(m_backColor)};
+  p.voicePath = m_voicePath;
+  p.bgmPath = m_bgmPath;
+  p.tail.volume = GetVolume();
+  p.tail.mute = IsMuted();
+  p.tail.waveScale = m_waveScale;
+  p.tail.weather = m_weather;
+  p.tail.timeOfDay = m_timeOfDay;
+  p.tail.interpolationLength[0] = m_interpolationLength[0];
+  p.tail.interpolationLength[1] = m_interpolationLength[1];
+  p.tail.bgmStartTime = m_bgmStartTime;
+  p.tail.lipSyncOff = m_lipSyncOff;
+  p.userItems = UserItemTable(m_catalog);
+
+  const TimelineBlock block = m_timeline ? CollectTimelineBlock(*m_timeline, textSerial) : [&] {
+    TimelineBlock held = m_heldBlock;
+    held.nextTextSerial = textSerial;
+    return held;
+  }();
+  std::string error;
+  const CatalogFaceNames faces(m_catalog);
+  return EncodeTimelineBlock(block, faces, p.timelineBlock, error) && EncodeProjectPayload(p, out, error);
+}
+
+bool CEditData::SaveProject(const std::string& pathCp932) {
+  if (pathCp932.empty() || pathCp932.size() >= kMaxProjectPathBytes) {
+    char text[kMaxProjectPathBytes * 2 + 128];
+    std::snprintf(text, sizeof text, kInvalidPathUtf8, os::Cp932ToUtf8(pathCp932).c_str());
+    ShowBox(os::Utf8ToCp932(text), {}, os::MB_ICONERROR);
+    return false;
+  }
+  std::vector<uint8_t> payload;
+  // A project whose stored paths do not fit the file is not written at all,
+  // nor one the container cannot take: the previous file stays either way.
+  if (!EncodeProject(payload) || !WriteEditDataFile(pathCp932, payload, m_idData.get())) {
+    ShowBox(os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932, {}, os::MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+// [SECTION] opening
+
+int CEditData::OpenProjectFile(const std::string& pathCp932) {
+  ProjectReadContext context;
+  const CatalogFaceNames faces(m_catalog);
+  context.faces = &faces;
+  if (m_catalog != nullptr) {
+    context.userItems = GetUserItemTable(*m_catalog);
+    context.userItemCount = static_cast<int>(m_catalog->userItems.size());
+    context.customCameras = &m_catalog->customCameras;
+  }
+  ProjectFileImage image;
+  ProjectReadError error;
+  if (!ReadProjectFile(pathCp932, context, image, error)) {
+    ShowBox(os::Utf8ToCp932(error.textUtf8), error.captionIsPath ? pathCp932 : std::string(),
+            error.captionIsPath ? os::MB_ICONEXCLAMATION : os::MB_ICONERROR);
+    return 1;
+  }
+  ApplyProjectImage(image);
+  return 0;
+}
+
+void CEditData::ApplyProjectImage(ProjectFileImage& image) {
+  const ProjectPayload& p = image.payload;
+  const ProjectSettingsRecord& s = p.settings;
+  ResetProject(0);
+
+  for (int i = 0; i < kProjectCharacters; ++i) {
+    m_characterInUse[i] = p.characterInUse[i];
+    // The names of slots not in use are not taken.
+    m_characterFile[i][0] = p.characterInUse[i] != 0 ? p.slots[i].characterPath : std::string();
+    m_characterFile[i][1] = p.characterInUse[i] != 0 ? p.slots[i].costumePath : std::string();
+    for (int axis = 0; axis < 3; ++axis) m_initialPlacement.positions[i][axis] = p.slots[i].position[axis];
+    m_initialPlacement.directions[i] = p.tail.direction[i];
+    m_scene->PlaceCharacter(i, p.slots[i].position[0], 0.0f, p.slots[i].position[2]);
+  }
+  m_initialPositionPreset = s.presetIndex;
+
+  // A stage the installation lacks plays on stage 0, after a warning.
+  m_stageNo = s.stageNo;
+  m_appliedStage = -1;
+  bool missingStage = false;
+  if (m_catalog != nullptr && s.stageNo != -1 &&
+      FindCatalogRecordIndex(*m_catalog, kKindStage, s.stageNo) < 0) {
+    missingStage = true;
+    m_stageNo = 0;
+  }
+  if (m_stageNo != -1) m_scene->LoadStage(m_stageNo);
+
+  m_startTime = s.startTime;
+  m_length = s.length;
+  // The tempo range is the property page's; a file's tempo beyond it plays at its end.
+  SetTempo(std::clamp(s.tempo, kMinTempo, kMaxTempo));
+  m_beatsPerBar = s.beatsPerBar;
+  // The bar count is kept as saved, so that a load and a save give it back.
+  m_barCount = s.barCount;
+  SetFps(s.fps);
+  m_previousFps = s.fps;
+  m_fpsChanged = 0;
+  m_timeBase.SetFps(s.fps);
+  m_backColor = static_cast<int32_t>(s.backColor);
+
+  m_voicePath = p.voicePath;
+  ClearBgmPath();
+  m_bgmPath = p.bgmPath;
+  m_bgmLengthSeconds = 0;
+  if (!m_bgmPath.empty() && OpenBgmFile() >= 0 && !m_bgmPath.empty()) {
+    m_bgmLengthSeconds = static_cast<int32_t>(std::trunc(GetMediaDuration()));
+  }
+  m_lastBgmPath = m_bgmPath;
+
+  m_volume.store(p.tail.volume);
+  m_mute.store(p.tail.mute);
+  m_waveScale = p.tail.waveScale;
+  m_weather = p.tail.weather;
+  m_timeOfDay = p.tail.timeOfDay;
+  m_interpolationLength = {p.tail.interpolationLength[0], p.tail.interpolationLength[1]};
+  m_bgmStartTime = p.tail.bgmStartTime;
+  m_lipSyncOff = p.tail.lipSyncOff != 0 ? 1 : 0;
+  std::memcpy(m_idData.get(), image.idData.data(), kIdDataBytes);
+
+  m_nextTextSerial = image.block.nextTextSerial;
+  m_nextEventSerial = CountItems(image.block.events);
+  if (m_timeline != nullptr) {
+    ClearTimelinePanels(*m_timeline);
+    ApplyTimelineBlock(*m_timeline, image.block);
+    m_heldBlock = EmptyTimelineBlock();
+  } else {
+    m_heldBlock = std::move(image.block);
+  }
+  m_pages->SetNextSerials(m_nextTextSerial, m_nextEventSerial);
+  // The content warnings come with the rows, the stage warning at the end.
+  m_loadWarnings = image.warnings;
+  for (const std::string& warning : m_loadWarnings) ShowBox(os::Utf8ToCp932(warning), {}, os::MB_ICONEXCLAMATION);
+  m_pages->ShowLoadedProject();
+
+  if (!m_voicePath.empty() && m_lipSyncOff == 0) m_scene->RebuildVoiceLipSync();
+  m_scene->SetStageTempo(m_tempo);
+  if (missingStage) {
+    m_pages->MoveStageItemsToFirstStage(s.stageNo);
+    ShowBox(os::Utf8ToCp932(kMissingStageUtf8), {}, os::MB_ICONEXCLAMATION);
+    m_loadWarnings.emplace_back(kMissingStageUtf8);
+  }
+  m_pages->ClearTimelines();
+  m_scene->FreeMotionBuffers();
+}
+
+}  // namespace korvel::timeline

@@ -1,0 +1,100 @@
+#include "korvel/timeline/project_file.h"
+
+#include <cstring>
+
+#include "engine/limits.h"
+#include "engine/package/data_buffer.h"
+#include "engine/package/tv_data.h"
+#include "korvel/catalog/content_catalog.h"
+#include "korvel/timeline/content_remap.h"
+#include "korvel/timeline/missing_content.h"
+
+namespace korvel::timeline {
+
+namespace {
+
+template <std::size_t N>
+std::string_view Text(const char (&field)[N]) {
+  return std::string_view(field, strnlen(field, N));
+}
+
+constexpr const char* kNoFaceName = "NoData";
+
+}  // namespace
+
+std::string CatalogFaceNames::FaceName(int faceNumber) const {
+  if (m_catalog != nullptr) {
+    for (const FaceRecord& face : m_catalog->faces) {
+      if (face.number == faceNumber) return std::string(Text(face.name));
+    }
+  }
+  return kNoFaceName;
+}
+
+int CatalogFaceNames::FindFaceByName(std::string_view name) const {
+  if (m_catalog != nullptr) {
+    for (const FaceRecord& face : m_catalog->faces) {
+      if (Text(face.name) == name) return face.number;
+    }
+  }
+  return -1;
+}
+
+bool DecodeProjectFile(std::span<const uint8_t> payloadBytes, const ProjectReadContext& context,
+                       ProjectFileImage& image, ProjectReadError& error) {
+  ProjectFileImage read;
+  std::string message;
+  if (!DecodeProjectPayload(payloadBytes, read.payload, message)) {
+    error.textUtf8 = message;
+    // Only a file that is a project of this program's versions gets the plain read failure.
+    error.captionIsPath = message != kProjectUnreadableUtf8;
+    return false;
+  }
+  ContentRemapTable remap;
+  remap.SetRemapTable(read.payload.userItems);  // empty in version 128: nothing is remapped
+  const auto remapDance = [&](int32_t n) { return remap.RemapContentId(n, context.userItems, context.userItemCount); };
+  static const CatalogFaceNames kNoFaces(nullptr);
+  const BlockFaceCatalog& faces = context.faces ? *context.faces : kNoFaces;
+  std::size_t consumed = 0;
+  if (!DecodeTimelineBlock(read.payload.timelineBlock, faces, read.block, consumed, message, remapDance)) {
+    error.textUtf8 = kProjectUnreadableUtf8;
+    error.captionIsPath = false;
+    return false;
+  }
+  read.payload.timelineBlock = {};
+  read.warnings = MarkMissingContent(read.block, context.customCameras);
+  image = std::move(read);
+  return true;
+}
+
+bool ReadProjectFile(const std::string& pathCp932, const ProjectReadContext& context, ProjectFileImage& image,
+                     ProjectReadError& error) {
+  std::vector<uint8_t> idData(kIdDataBytes);
+  char* payload = nullptr;
+  uint32_t size = 0;
+  if (ReadTvData(&payload, &size, idData.data(), nullptr, pathCp932.c_str()) != S_OK) {
+    error.textUtf8 = kProjectUnreadableUtf8;
+    error.captionIsPath = false;
+    return false;
+  }
+  const std::vector<uint8_t> bytes(payload, payload + size);
+  FreeBuffer(payload);
+  if (!DecodeProjectFile(bytes, context, image, error)) return false;
+  image.idData = std::move(idData);
+  return true;
+}
+
+bool WriteEditDataFile(const std::string& pathCp932, std::span<const uint8_t> payload, uint8_t* idData) {
+  if (payload.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  // The writer adds this save's record to the block it is given; the project
+  // keeps it only once the file is really written.
+  std::vector<uint8_t> block(idData, idData + kIdDataBytes);
+  if (WriteTvData(payload.data(), static_cast<int32_t>(payload.size()), block.data(), kTvKindEditData,
+                  pathCp932.c_str()) != S_OK) {
+    return false;
+  }
+  std::memcpy(idData, block.data(), kIdDataBytes);
+  return true;
+}
+
+}  // namespace korvel::timeline

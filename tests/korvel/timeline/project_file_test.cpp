@@ -1,0 +1,542 @@
+// Project files through real files: a saved project opens into fresh panels
+// with everything back, damaged or foreign files are refused with their
+// message and leave the open project as it was, and a failed save keeps the
+// previous file.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/limits.h"
+#include "engine/package/data_buffer.h"
+#include "engine/package/id_data.h"
+#include "engine/package/tv_data.h"
+#include "engine/scene/content_tables.h"
+#include "korvel/catalog/content_catalog.h"
+#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/missing_content.h"
+#include "korvel/timeline/project_file.h"
+#include "platform/os/file_io.h"
+#include "tests/korvel/timeline/timeline_block_fixture.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace korvel::timeline {
+namespace {
+
+namespace fs = std::filesystem;
+
+// [SECTION] fixtures
+
+// The content of the every-kind fixture, installed: its dances, effect,
+// camera, faces, the custom camera "orbit.cam" as camera 3 and stages 0 and 2.
+struct InstalledContent {
+  ContentCatalog catalog;
+
+  InstalledContent() {
+    ClearContentTables();
+    DanceTableEntry dance{};
+    dance.length = 960;
+    for (int number : {1, 3, 1004}) SetDanceTableEntry(number, dance, "data/mot/dance.anm");
+    SetEffectTableEntry(5, EffectTableEntry{0, 360, 5});
+    CameraBlock camera{};
+    camera.length = 600;
+    SetCameraTableEntry(12, camera);
+    for (auto [number, name] : {std::pair{7, "smile"}, std::pair{8, "wink"}}) {
+      FaceRecord face{};
+      face.number = number;
+      std::strcpy(face.name, name);
+      catalog.faces.push_back(face);
+    }
+    catalog.customCameras.cameras.resize(4);
+    catalog.customCameras.cameras[3].path = "cameradat/orbit.cam";
+    for (int number : {0, 2}) {
+      StageRecord stage{};
+      stage.number = number;
+      catalog.stages.push_back(stage);
+    }
+  }
+  ~InstalledContent() { ClearContentTables(); }
+};
+
+struct FileRecordingPorts : ProjectPagesPort, ProjectScenePort {
+  std::vector<std::string> calls;
+  int32_t textSerial = -1;
+  int32_t eventSerial = -1;
+  void SetNextSerials(int32_t text, int32_t event) override {
+    textSerial = text;
+    eventSerial = event;
+  }
+  void ShowLoadedProject() override { calls.push_back("show"); }
+  void MoveStageItemsToFirstStage(int32_t stage) override { calls.push_back("move items " + std::to_string(stage)); }
+  void LoadStage(int32_t stage) override { calls.push_back("load stage " + std::to_string(stage)); }
+  void PlaceCharacter(int slot, float x, float y, float z) override {
+    calls.push_back("place " + std::to_string(slot) + " " + std::to_string(int(x)) + " " + std::to_string(int(y)) +
+                    " " + std::to_string(int(z)));
+  }
+};
+
+// A project state over its own panels.
+struct Project {
+  testing::Panels panels;
+  FileRecordingPorts ports;
+  CEditData data;
+  explicit Project(const ContentCatalog* catalog) : data(catalog) {
+    data.SetTimelineModel(&panels.model);
+    data.SetResetPorts(&ports, &ports);
+  }
+};
+
+void FillSettings(CEditData& d) {
+  d.SetHeaderValue(0, 1);
+  d.SetHeaderValue(2, 1);
+  d.SetCharacterFile(0, 0, "chara\\girl.chf");
+  d.SetCharacterFile(0, 1, "");  // in use with the default costume
+  d.SetCharacterFile(2, 0, "chara\\\x83\x4c\x83\x83\x83\x89.chf");  // CP932 name
+  d.SetCharacterFile(2, 1, "cos\\dress.drf");
+  d.SetInitialPosition(0, 0, 12.5f);
+  d.SetInitialPosition(2, 2, -40.0f);
+  d.SetInitialDirection(2, 45.0f);
+  d.SetInitialPositionPreset(3);
+  d.SetStageNo(2);
+  d.SetStartTime(240);
+  d.SetLength(7200);
+  d.SetTempo(128);
+  d.SetBeatsPerBar(4);
+  d.SetBarCount(32);
+  d.SetFps(60);
+  d.GetTimeBase().SetFps(60);
+  d.SetBackColor(0x00123456);
+  d.SetVoicePath("voice\\talk.wav");
+  d.SetVolume(70);
+  d.SetMute(1);
+  d.SetWaveScale(1500);
+  d.SetWeather(3);
+  d.SetTimeOfDay(2);
+  d.SetInterpolationLength(0, 8);
+  d.SetInterpolationLength(1, 44);
+  d.SetBgmStartTime(90);
+  d.SetVoiceLipSyncActive(true);
+  d.SetNextTextSerial(9);
+}
+
+// Everything a load sets that a test compares: the values, the rows as
+// bytes and the identity block.
+std::string Summary(Project& p) {
+  CEditData& d = p.data;
+  std::string s;
+  for (int i = 0; i < 3; ++i) {
+    s += std::to_string(d.GetHeaderValue(i)) + "|" + d.GetCharacterFile(i, 0) + "|" + d.GetCharacterFile(i, 1) + "|";
+    for (int axis = 0; axis < 3; ++axis) s += std::to_string(d.GetInitialPosition(i, axis)) + ",";
+    s += std::to_string(d.GetInitialDirection(i)) + "|";
+  }
+  for (int v : {d.GetInitialPositionPreset(), d.GetStageNo(), d.GetStartTime(), d.GetLength(), d.GetTempo(),
+                d.GetBeatsPerBar(), d.GetBarCount(), d.GetFps(), d.GetTimeBase().TicksPerFrame(), d.GetBackColor(),
+                d.GetVolume(), d.IsMuted(), d.GetWaveScale(), d.GetWeather(), d.GetTimeOfDay(),
+                d.GetInterpolationLength(0), d.GetInterpolationLength(1), d.GetBgmStartTime(),
+                int(d.IsVoiceLipSyncActive()), d.GetNextTextSerial()}) {
+    s += std::to_string(v) + ";";
+  }
+  s += d.GetVoicePath() + "|" + d.GetBgmPath() + "|";
+  std::vector<uint8_t> rows;
+  std::string error;
+  EXPECT_TRUE(EncodeTimelineBlock(CollectTimelineBlock(p.panels.model, 0), CatalogFaceNames(nullptr), rows, error));
+  s.append(rows.begin(), rows.end());
+  s.append(reinterpret_cast<const char*>(d.IdData()), kIdDataBytes);
+  return s;
+}
+
+// Where two byte strings first differ, for a failure message that does not
+// print them whole.
+template <typename Bytes>
+std::string Differs(const Bytes& a, const Bytes& b) {
+  std::size_t i = 0;
+  while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+  if (i == a.size() && i == b.size()) return "equal";
+  return "differ at byte " + std::to_string(i) + " of " + std::to_string(a.size()) + " / " + std::to_string(b.size());
+}
+
+// The payload of a container file.
+std::vector<uint8_t> PayloadOf(const fs::path& file) {
+  char* payload = nullptr;
+  uint32_t size = 0;
+  EXPECT_EQ(ReadTvData(&payload, &size, nullptr, nullptr, file.c_str()), S_OK) << file;
+  std::vector<uint8_t> bytes(payload, payload + size);
+  FreeBuffer(payload);
+  return bytes;
+}
+
+void WriteContainer(const fs::path& file, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> id(kIdDataBytes);
+  InitIdData(id.data());
+  ASSERT_TRUE(WriteEditDataFile(file.string(), payload, id.data()));
+}
+
+void WriteRaw(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class ProjectFileTest : public ::testing::Test {
+ protected:
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  InstalledContent content;
+
+  fs::path File(const char* name) const { return home.Path() / name; }
+
+  // A project with every item kind and every event type, saved at the path.
+  void SaveFullProject(const fs::path& file) {
+    Project p(&content.catalog);
+    FillSettings(p.data);
+    testing::FillEveryKind(p.panels.model);
+    ASSERT_TRUE(p.data.SaveProject(file.string()));
+  }
+};
+
+// [SECTION] round trip
+
+TEST_F(ProjectFileTest, a_saved_project_opens_into_fresh_panels_with_every_value_and_saves_again_to_the_same_payload) {
+  const fs::path first = File("first.edf");
+  Project original(&content.catalog);
+  FillSettings(original.data);
+  testing::FillEveryKind(original.panels.model);
+  ASSERT_TRUE(original.data.SaveProject(first.string()));
+
+  Project loaded(&content.catalog);
+  ASSERT_EQ(loaded.data.OpenProjectFile(first.string()), 0);
+  EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().TextUtf8();
+  EXPECT_TRUE(loaded.data.LastLoadWarnings().empty());
+  // What a load recomputes of the project state: the event numbers restart
+  // (the fixture's eight events are 0..7).
+  const std::string got = Summary(loaded);
+  const std::string want = Summary(original);
+  EXPECT_EQ(Differs(got, want), "equal") << got.substr(0, 300) << "\n" << want.substr(0, 300);
+  EXPECT_EQ(loaded.data.GetNextEventSerial(), 8);
+  EXPECT_EQ(loaded.ports.textSerial, 9);
+  EXPECT_EQ(loaded.ports.eventSerial, 8);
+  EXPECT_EQ(loaded.ports.calls, (std::vector<std::string>{"place 0 12 0 0", "place 1 -10 0 -10", "place 2 10 0 -40",
+                                                          "load stage 2", "show"}));
+
+  const fs::path second = File("second.edf");
+  ASSERT_TRUE(loaded.data.SaveProject(second.string()));
+  EXPECT_EQ(Differs(PayloadOf(second), PayloadOf(first)), "equal");
+}
+
+// [SECTION] refused files
+
+struct DamagedFile {
+  const char* name;
+  std::function<std::string(const std::string& file, std::vector<uint8_t> payload)> make;  // the bytes to store
+  const char* text;  // a part of the message
+  bool captionIsPath;
+};
+
+std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+std::vector<uint8_t> Reencoded(const std::vector<uint8_t>& payload, const std::function<void(ProjectPayload&)>& change) {
+  ProjectPayload p;
+  std::string error;
+  EXPECT_TRUE(DecodeProjectPayload(payload, p, error)) << error;
+  change(p);
+  std::vector<uint8_t> out;
+  EXPECT_TRUE(EncodeProjectPayload(p, out, error)) << error;
+  return out;
+}
+
+// The payload stored in a container, as the file's bytes.
+std::string Contained(const std::vector<uint8_t>& payload) {
+  testsupport::TempDir dir;
+  const fs::path file = dir.Path() / "p.edf";
+  WriteContainer(file, payload);
+  return testsupport::ReadFileBytes(file);
+}
+
+constexpr const char* kUnreadable = "ファイルの読み込みに失敗しました。";
+
+TEST_F(ProjectFileTest, a_damaged_or_foreign_file_is_refused_with_its_message_and_the_open_project_stays) {
+  const fs::path good = File("good.edf");
+  SaveFullProject(good);
+  const std::vector<uint8_t> payload = PayloadOf(good);
+  const DamagedFile cases[] = {
+      {"an empty file", [](auto&, auto) { return std::string(); }, kUnreadable, false},
+      {"not a container", [](auto&, auto) { return std::string("EDT\0not a container", 19); }, kUnreadable, false},
+      {"a container cut short",
+       [](const std::string& f, auto) { return f.substr(0, f.size() / 2); }, kUnreadable, false},
+      {"a container with bent bytes",
+       [](std::string f, auto) {
+         for (std::size_t i = 40; i < f.size(); i += 61) f[i] = static_cast<char>(f[i] ^ 0x5A);
+         return f;
+       },
+       kUnreadable, false},
+      {"a payload that is not a project",
+       [](auto&, std::vector<uint8_t> p) {
+         p[0] = 'X';
+         return Contained(p);
+       },
+       "コルヴェルのファイルではありません", true},
+      {"version 130",
+       [](auto&, std::vector<uint8_t> p) {
+         p[8] = 130;
+         return Contained(p);
+       },
+       "このファイルのバーションは130で正しいバージョンは129です。", true},
+      {"version 127, not imported",
+       [](auto&, std::vector<uint8_t> p) {
+         p[8] = 127;
+         return Contained(p);
+       },
+       "このファイルのバーションは127で正しいバージョンは129です。", true},
+      {"a payload cut inside the timeline block",
+       [](auto&, std::vector<uint8_t> p) {
+         p.resize(p.size() - 100);
+         return Contained(p);
+       },
+       kUnreadable, false},
+      {"eleven event rows",
+       [](auto&, std::vector<uint8_t> p) {
+         return Contained(Reencoded(p, [](ProjectPayload& pp) { pp.timelineBlock[0] = 11; }));
+       },
+       kUnreadable, false},
+      {"a frame rate of 17",
+       [](auto&, std::vector<uint8_t> p) {
+         return Contained(Reencoded(p, [](ProjectPayload& pp) { pp.settings.fps = 17; }));
+       },
+       kUnreadable, false},
+      {"a tempo of 0",
+       [](auto&, std::vector<uint8_t> p) {
+         return Contained(Reencoded(p, [](ProjectPayload& pp) { pp.settings.tempo = 0; }));
+       },
+       kUnreadable, false},
+  };
+  const std::string goodBytes = testsupport::ReadFileBytes(good);
+  Project open(&content.catalog);
+  FillSettings(open.data);
+  testing::FillEveryKind(open.panels.model);
+  open.data.SetProjectPath("mine.edf");
+  const std::string before = Summary(open);
+  for (const DamagedFile& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path bad = File("bad.edf");
+    WriteRaw(bad, c.make(goodBytes, payload));
+    const std::size_t shown = boxes.Count();
+    EXPECT_EQ(open.data.OpenProjectFile(bad.string()), 1);
+    ASSERT_EQ(boxes.Count(), shown + 1);
+    EXPECT_NE(boxes.Last().TextUtf8().find(c.text), std::string::npos) << boxes.Last().TextUtf8();
+    EXPECT_EQ(boxes.Last().TitleUtf8() == bad.string(), c.captionIsPath) << boxes.Last().TitleUtf8();
+    EXPECT_EQ(Differs(Summary(open), before), "equal");
+    EXPECT_EQ(open.data.GetProjectPath(), "mine.edf");
+  }
+  EXPECT_EQ(open.data.OpenProjectFile(File("missing.edf").string()), 1);
+  EXPECT_EQ(boxes.Last().TextUtf8(), kUnreadable);
+  EXPECT_EQ(Differs(Summary(open), before), "equal");
+}
+
+TEST_F(ProjectFileTest, every_cut_of_a_payload_is_refused) {
+  const fs::path good = File("good.edf");
+  SaveFullProject(good);
+  const std::vector<uint8_t> payload = PayloadOf(good);
+  ProjectPayload decoded;
+  std::string error;
+  ASSERT_TRUE(DecodeProjectPayload(payload, decoded, error));
+  const std::size_t blockStart = payload.size() - decoded.timelineBlock.size();
+  const std::size_t tableStart = blockStart - sizeof(UserItemEntry) * kUserItemTableEntries;
+  CatalogFaceNames faces(&content.catalog);
+  ProjectReadContext context;
+  context.faces = &faces;
+  std::size_t refused = 0;
+  for (std::size_t cut = 0; cut < payload.size(); ++cut) {
+    if (cut > tableStart + 8 && cut < blockStart - 8) cut = blockStart - 8;  // the table is plain bytes
+    ProjectFileImage image;
+    ProjectReadError readError;
+    if (DecodeProjectFile(std::span(payload).first(cut), context, image, readError)) {
+      ADD_FAILURE() << "a payload cut at " << cut << " of " << payload.size() << " was read";
+      break;
+    }
+    ++refused;
+  }
+  EXPECT_GT(refused, decoded.timelineBlock.size());
+  ProjectFileImage whole;
+  ProjectReadError readError;
+  EXPECT_TRUE(DecodeProjectFile(payload, context, whole, readError)) << readError.textUtf8;
+}
+
+// [SECTION] missing content, stages and user dances
+
+DragItem Item(int32_t number, uint32_t flags = 0, std::string name = {}) {
+  DragItem item;
+  item.m_ContentId = number;
+  item.m_Flags = flags;
+  item.m_Name = std::move(name);
+  return item;
+}
+
+TEST_F(ProjectFileTest, missing_content_is_flagged_from_the_installed_tables_with_one_warning_per_kind_in_order) {
+  struct Case {
+    const char* name;
+    std::function<void(TimelineBlock&)> fill;
+    std::vector<std::string> warnings;  // their first words
+  };
+  const std::string dance = "持っていないダンス", face = "持っていないフェイス", effect = "持っていないエフェクト",
+                    camera = "持っていないカメラ";
+  const Case cases[] = {
+      {"installed content", [](TimelineBlock& b) {
+         b.characters[0][0].items.push_back(Item(3));
+         b.effects[0].items.push_back(Item(5));
+         b.cameras[0].items.push_back(Item(12));
+       }, {}},
+      {"two missing dances and a missing camera", [](TimelineBlock& b) {
+         b.characters[0][0].items.push_back(Item(40));
+         b.characters[1][0].items.push_back(Item(41));
+         b.cameras[0].items.push_back(Item(99));
+       }, {dance, camera}},
+      {"every kind", [](TimelineBlock& b) {
+         b.cameras[0].items.push_back(Item(99));
+         b.effects[0].items.push_back(Item(77));
+         b.characters[2][1].items.push_back(Item(-1, 0, "NoData"));
+         b.characters[2][0].items.push_back(Item(40));
+       }, {dance, face, effect, camera}},
+      {"a custom camera nobody has", [](TimelineBlock& b) {
+         b.cameras[0].items.push_back(Item(10001, 0, "cameradat\\gone.cam"));
+       }, {camera}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimelineBlock block = EmptyTimelineBlock();
+    c.fill(block);
+    const std::vector<std::string> warnings = MarkMissingContent(block, &content.catalog.customCameras);
+    ASSERT_EQ(warnings.size(), c.warnings.size());
+    for (std::size_t i = 0; i < warnings.size(); ++i) EXPECT_EQ(warnings[i].rfind(c.warnings[i], 0), 0u) << warnings[i];
+  }
+
+  // The saved flag is not trusted either way, and custom cameras are found by file name.
+  TimelineBlock block = EmptyTimelineBlock();
+  block.characters[0][0].items = {};
+  block.characters[0][0].items.push_back(Item(3, item_flags::kContentMissing | item_flags::kBlendIn));
+  block.characters[0][0].items.push_back(Item(40));
+  block.cameras[0].items.push_back(Item(10000, 0, "C:\\old\\cameradat\\orbit.cam"));
+  EXPECT_EQ(MarkMissingContent(block, &content.catalog.customCameras).size(), 1u);
+  EXPECT_EQ(block.characters[0][0].items[0].m_Flags, item_flags::kBlendIn) << "installed now: not missing";
+  EXPECT_EQ(block.characters[0][0].items[1].m_Flags, item_flags::kContentMissing);
+  EXPECT_EQ(block.cameras[0].items[0].m_ContentId, 10003);
+  EXPECT_EQ(block.cameras[0].items[0].m_Flags, 0u);
+}
+
+TEST_F(ProjectFileTest, a_stage_the_installation_lacks_loads_as_stage_0_and_warns_after_the_content_warnings) {
+  const fs::path file = File("stage.edf");
+  {
+    Project p(&content.catalog);
+    p.data.SetStageNo(5);
+    p.panels.model.Character(0).GetLine(0)->AddItem(40, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 100);
+    ASSERT_TRUE(p.data.SaveProject(file.string()));
+  }
+  Project loaded(&content.catalog);
+  ASSERT_EQ(loaded.data.OpenProjectFile(file.string()), 0);
+  EXPECT_EQ(loaded.data.GetStageNo(), 0);
+  ASSERT_EQ(boxes.Count(), 2u);
+  EXPECT_EQ(boxes.Requests()[0].TextUtf8().rfind("持っていないダンス", 0), 0u);
+  EXPECT_EQ(boxes.Requests()[1].TextUtf8(), "持っていないステージがあります。\nステージの動作が変わる可能性があります。");
+  EXPECT_EQ(boxes.Requests()[1].flags & os::MB_ICONMASK, os::MB_ICONEXCLAMATION);
+  EXPECT_EQ(loaded.data.LastLoadWarnings().size(), 2u);
+  const auto& calls = loaded.ports.calls;
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "move items 5"), calls.end());
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "load stage 0"), calls.end());
+  EXPECT_TRUE(loaded.panels.model.Character(0).GetLine(0)->TimelineItemAt(0)->m_Flags & item_flags::kContentMissing);
+}
+
+TEST_F(ProjectFileTest, user_dances_of_another_installation_are_found_again_and_a_version_128_file_keeps_its_numbers) {
+  const uint8_t owner[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  ContentCatalog saving = content.catalog;
+  saving.userItems[1005] = {1, 1005, 42, 7, {}};
+  std::memcpy(saving.userItems[1005].owner, owner, 16);
+  content.catalog.userItems[1012] = saving.userItems[1005];
+  content.catalog.userItems[1012].assignedNumber = 1012;
+  DanceTableEntry entry{};
+  SetDanceTableEntry(1005, entry, "data/mot/other.anm");
+  SetDanceTableEntry(1012, entry, "data/mot/mine.anm");
+
+  const fs::path file = File("user.edf");
+  {
+    Project p(&saving);
+    p.panels.model.Character(0).GetLine(0)->AddItem(1005, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 100);
+    p.panels.model.Character(0).GetLine(0)->AddItem(3, 200, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 100);
+    ASSERT_TRUE(p.data.SaveProject(file.string()));
+  }
+  Project loaded(&content.catalog);
+  ASSERT_EQ(loaded.data.OpenProjectFile(file.string()), 0);
+  CCusCtrlTimeline& row = *loaded.panels.model.Character(0).GetLine(0);
+  EXPECT_EQ(row.TimelineItemAt(0)->m_ContentId, 1012);
+  EXPECT_EQ(row.TimelineItemAt(1)->m_ContentId, 3);
+
+  // The same file without its table, as version 128 stores it.
+  std::vector<uint8_t> payload = PayloadOf(file);
+  ProjectPayload decoded;
+  std::string error;
+  ASSERT_TRUE(DecodeProjectPayload(payload, decoded, error));
+  const std::size_t blockStart = payload.size() - decoded.timelineBlock.size();
+  payload.erase(payload.begin() + static_cast<std::ptrdiff_t>(blockStart - sizeof(UserItemEntry) * kUserItemTableEntries),
+                payload.begin() + static_cast<std::ptrdiff_t>(blockStart));
+  payload[8] = 128;
+  const fs::path old = File("old.edf");
+  WriteContainer(old, payload);
+  Project loaded128(&content.catalog);
+  ASSERT_EQ(loaded128.data.OpenProjectFile(old.string()), 0) << boxes.Last().TextUtf8();
+  EXPECT_EQ(loaded128.panels.model.Character(0).GetLine(0)->TimelineItemAt(0)->m_ContentId, 1005);
+}
+
+// [SECTION] failed saves
+
+TEST_F(ProjectFileTest, a_failed_save_says_so_and_keeps_the_previous_file_and_the_identity_block) {
+  const fs::path file = File("kept.edf");
+  Project p(&content.catalog);
+  FillSettings(p.data);
+  ASSERT_TRUE(p.data.SaveProject(file.string()));
+  const std::string previous = testsupport::ReadFileBytes(file);
+  const std::vector<uint8_t> id(p.data.IdData(), p.data.IdData() + kIdDataBytes);
+  testing::FillEveryKind(p.panels.model);
+
+  os::SetWriteFailureHookForTesting([](const fs::path&) { return true; });  // a full disk
+  const bool saved = p.data.SaveProject(file.string());
+  os::SetWriteFailureHookForTesting(nullptr);
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_NE(boxes.Last().TextUtf8().find("エディットデータのセーブに失敗しました"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadFileBytes(file), previous);
+  EXPECT_EQ(std::vector<uint8_t>(p.data.IdData(), p.data.IdData() + kIdDataBytes), id)
+      << "no record of a save that did not happen";
+
+  EXPECT_FALSE(p.data.SaveProject((home.Path() / "no such folder" / "x.edf").string()));
+  EXPECT_EQ(boxes.Count(), 2u);
+
+  if (geteuid() != 0) {  // the superuser writes into read-only folders
+    const fs::path locked = home.Path() / "locked";
+    fs::create_directory(locked);
+    ASSERT_TRUE(p.data.SaveProject((locked / "p.edf").string()));
+    const std::string lockedBytes = testsupport::ReadFileBytes(locked / "p.edf");
+    chmod(locked.c_str(), 0500);
+    EXPECT_FALSE(p.data.SaveProject((locked / "p.edf").string()));
+    chmod(locked.c_str(), 0700);
+    EXPECT_EQ(testsupport::ReadFileBytes(locked / "p.edf"), lockedBytes);
+    EXPECT_EQ(boxes.Count(), 3u);
+  }
+}
+
+TEST_F(ProjectFileTest, a_path_of_260_bytes_is_refused_before_anything_is_written) {
+  Project p(&content.catalog);
+  const std::string name = (home.Path() / std::string(260, 'a')).string().substr(0, 260);
+  EXPECT_FALSE(p.data.SaveProject(name));
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_NE(boxes.Last().TextUtf8().find("上記のファイル名は無効です。"), std::string::npos);
+  EXPECT_FALSE(fs::exists(name));
+  EXPECT_TRUE(p.data.SaveProject(name.substr(0, 259)));
+}
+
+}  // namespace
+}  // namespace korvel::timeline

@@ -239,8 +239,6 @@ struct DamagedFile {
   bool captionIsPath;
 };
 
-std::string Bytes(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
-
 std::vector<uint8_t> Reencoded(const std::vector<uint8_t>& payload, const std::function<void(ProjectPayload&)>& change) {
   ProjectPayload p;
   std::string error;

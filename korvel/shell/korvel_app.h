@@ -96,6 +96,8 @@ class CTevoraKorvelApp {
   const char* GetMotBufferName(int i) const { return m_motionBuffers.Name(i); }
   // The data of the first entry of that name, or null.
   const uint8_t* FindMotBuffer(const char* name) const;
+  // The first entry of that name with its size, or null.
+  const CMotBuffer* FindMotBufferEntry(const char* name) const { return m_motionBuffers.Find(name); }
 
   // The content catalogue, filled at start-up.
   ContentCatalog& GetContentCatalog() { return m_catalog; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/content_tables.h"
+#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/timeline_model.h"
 
 namespace korvel::timeline {
@@ -126,6 +127,14 @@ bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTr
   if (context.motions) {
     context.motions->RemoveAllMotions();
     for (const std::string& name : PlayTrackMotionNames(tables)) context.motions->PreloadMotion(name);
+  }
+  if (CharacterMotion* motion = context.characterMotion) {
+    for (int c = 0; c < kCharacterCount; ++c) {
+      motion->ComputeCharacterGroundOffsets(c);
+      motion->BuildEventMovePaths(c);
+    }
+    // After the paths, which clear some of them: a full build leaves all set.
+    motion->SetAllCharacterEventFlags();
   }
   tables.buildBusy = false;
   return true;

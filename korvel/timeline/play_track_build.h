@@ -9,6 +9,7 @@
 
 namespace korvel::timeline {
 
+class CharacterMotion;
 class TimelineModel;
 
 // Where a build puts the motion files of the dances: the application's
@@ -24,6 +25,9 @@ struct PlayTrackBuildContext {
   PlayConvertContext convert;
   bool previewEnabled = true;       // the project's live-preview option
   MotionPreloadPort* motions = nullptr;
+  // Measures the dances' ground offsets and the events' move paths at the
+  // end of the build; null leaves them zero.
+  CharacterMotion* characterMotion = nullptr;
 };
 
 // The hand-grip overlays every character's preload ends with.
@@ -33,7 +37,9 @@ inline constexpr const char* kHandOverlayMotions[6] = {
 };
 
 // Rebuilds lists 0..13, their counts, the caption table, the own indexes, the
-// camera fade partners and the motion preloads from the rows of panels 0..6.
+// camera fade partners and the motion preloads from the rows of panels 0..6,
+// then each character's dance ground offsets and event move paths, leaving
+// the six character event flags set.
 // The earliest dance of each character loses its blend-in. Returns false and
 // changes nothing while another build runs or live preview is off. The voice
 // segment lists 14..16 are left as they are.

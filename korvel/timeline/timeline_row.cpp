@@ -319,7 +319,7 @@ void CCusCtrlTimeline::LoseBlendIn(DragItem& item, bool record) {
 
 void CCusCtrlTimeline::LoseBlendOut(DragItem& item, bool record) {
   // The blend-out variant means nothing without the blend-out; it goes with it.
-  item.m_Flags &= ~(item_flags::kBlendOut | item_flags::kBlendOutVariant);
+  item.m_Flags &= ~(item_flags::kBlendOut | item_flags::kDirectTransition);
   item.m_BlendOut = 0;
   item.m_BlendOutSource = 0;
   if (record) RecordChanged(&item);

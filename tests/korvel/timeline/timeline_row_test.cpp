@@ -299,7 +299,7 @@ TEST_F(RowTest, RemovingAnItemRepairsTheBlendsOfItsNeighbours) {
   };
   const Case cases[] = {
       {"both blends join", kBlendOut, kBlendIn | kBlendOut, kBlendIn, 1, kBlendOut, kBlendIn},
-      {"first loses its blend-out", kBlendOut | kBlendOutVariant, kBlendIn, 0, 1, 0, 0},
+      {"first loses its blend-out", kBlendOut | kDirectTransition, kBlendIn, 0, 1, 0, 0},
       {"last loses its blend-in", 0, kBlendOut, kBlendIn, 1, 0, 0},
       {"first removed, nothing before", kBlendOut, kBlendIn | kBlendOut, kBlendIn, 0, kBlendOut, kBlendIn},
       {"last removed, nothing after", kBlendOut, kBlendIn | kBlendOut, kBlendIn, 2, kBlendOut, kBlendIn},

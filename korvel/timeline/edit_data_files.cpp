@@ -11,6 +11,7 @@
 #include "korvel/media/media_player.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/image_event_pictures.h"
 #include "korvel/timeline/project_file.h"
 #include "korvel/timeline/timeline_model.h"
 #include "platform/os/cp932.h"
@@ -185,6 +186,7 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image) {
   m_lipSyncOff = p.tail.lipSyncOff != 0 ? 1 : 0;
   std::memcpy(m_idData.get(), image.idData.data(), kIdDataBytes);
 
+  LoadImageEventPictures(image.block);
   m_nextTextSerial = image.block.nextTextSerial;
   m_nextEventSerial = CountItems(image.block.events);
   if (m_timeline != nullptr) {

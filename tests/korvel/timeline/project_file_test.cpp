@@ -21,6 +21,7 @@
 #include "engine/package/tv_data.h"
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/picture_overlay.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/missing_content.h"
 #include "korvel/timeline/project_file.h"
@@ -487,6 +488,38 @@ TEST_F(ProjectFileTest, user_dances_of_another_installation_are_found_again_and_
   Project loaded128(&content.catalog);
   ASSERT_EQ(loaded128.data.OpenProjectFile(old.string()), 0) << boxes.Last().TextUtf8();
   EXPECT_EQ(loaded128.panels.model.Character(0).GetLine(0)->TimelineItemAt(0)->m_ContentId, 1005);
+}
+
+TEST_F(ProjectFileTest, image_events_replace_the_previous_pictures_and_take_their_new_positions) {
+  const fs::path file = File("images.edf");
+  {
+    Project p(&content.catalog);
+    for (int n = 0; n < 2; ++n) {
+      DragItem* event =
+          p.panels.model.Event().GetLine(0)->AddItem(n, 200 * n, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 120);
+      event->m_Event = std::make_unique<DragItemEventData>(testing::EventOfType(6));
+      event->m_Event->m_Image->pictureNumber = 7;  // whatever it was saved with
+      event->m_Event->m_Image->startState[4] = 100 + n;
+      event->m_Event->m_Image->startState[6] = 50;
+    }
+    ASSERT_TRUE(p.data.SaveProject(file.string()));
+  }
+  korvel::PictureSources().assign(3, korvel::PictureSource{});
+  korvel::Pictures().assign(3, korvel::Picture{});
+  Project loaded(&content.catalog);
+  ASSERT_EQ(loaded.data.OpenProjectFile(file.string()), 0);
+  ASSERT_EQ(korvel::PictureSources().size(), 2u);
+  ASSERT_EQ(korvel::Pictures().size(), 2u);
+  for (int n = 0; n < 2; ++n) {
+    EXPECT_EQ(loaded.panels.model.Event().GetItemAt(0, n)->m_Event->m_Image->pictureNumber, n);
+    EXPECT_EQ(korvel::PictureSources()[n].textureSlot, -1) << "no such picture file: no texture, entries all the same";
+    EXPECT_EQ(korvel::PictureSources()[n].left, 100 + n);
+    EXPECT_EQ(korvel::Pictures()[n].source, n);
+    EXPECT_EQ(korvel::Pictures()[n].right, 150 + n);
+    EXPECT_EQ(korvel::Pictures()[n].flags, korvel::kPictureBlend);
+  }
+  korvel::PictureSources().clear();
+  korvel::Pictures().clear();
 }
 
 // [SECTION] failed saves

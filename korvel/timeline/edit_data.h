@@ -96,6 +96,15 @@ class CEditData : public korvel::shell::EditDataAccess {
   // with the previous file as it was. A path of 260 bytes or more, or a
   // stored path longer than a project file holds, is refused.
   bool SaveProject(const std::string& pathCp932) override;
+  // Writes the item box's rows to an item-box file (CP932 path) the same
+  // way, with the project's identity block (which gets this save's record).
+  // True when written; false after a message, the previous file kept.
+  bool SaveItemBoxData(const std::string& pathCp932);
+  // Reads an item-box file whole and checked, then replaces the item box's
+  // rows with its rows. 0 when loaded; 1 when refused, after a message, with
+  // the item box as it was. The project, its identity block included, is
+  // not touched either way.
+  int LoadItemBoxData(const std::string& pathCp932);
   // The warnings of the last load (UTF-8), in the order they were shown.
   const std::vector<std::string>& LastLoadWarnings() const { return m_loadWarnings; }
   // The text and event pages' next serial numbers as the project state keeps
@@ -268,6 +277,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   const ContentCatalog* m_catalog;
   TimelineModel* m_timeline = nullptr;
   TimelineBlock m_heldBlock = EmptyTimelineBlock();  // the rows while no model is attached
+  ItemBoxBlock m_heldItemBox{std::vector<BlockRow>(1)};
   std::vector<std::string> m_loadWarnings;
   int32_t m_nextTextSerial = 0;
   int32_t m_nextEventSerial = 0;

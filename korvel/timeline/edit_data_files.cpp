@@ -1,6 +1,7 @@
 // CEditData's project files: saving the project, opening a project file.
 // [SECTION] saving
 // [SECTION] opening
+// [SECTION] the item box
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +31,21 @@ constexpr std::size_t kMaxProjectPathBytes = 260;
 void ShowBox(const std::string& textCp932, const std::string& captionCp932, unsigned icon) {
   const std::string caption = captionCp932.empty() ? os::Utf8ToCp932(korvel::shell::kAppTitleUtf8) : captionCp932;
   os::ShowMessageBox(textCp932, caption, os::MB_OK | icon);
+}
+
+// A path of 260 bytes or more is refused with a message.
+bool CheckSavePath(const std::string& pathCp932) {
+  if (!pathCp932.empty() && pathCp932.size() < kMaxProjectPathBytes) return true;
+  char text[kMaxProjectPathBytes * 2 + 128];
+  std::snprintf(text, sizeof text, kInvalidPathUtf8, os::Cp932ToUtf8(pathCp932).c_str());
+  ShowBox(os::Utf8ToCp932(text), {}, os::MB_ICONERROR);
+  return false;
+}
+
+// A refused read's message, captioned with the path when it names the file.
+void ShowReadError(const ProjectReadError& error, const std::string& pathCp932) {
+  ShowBox(os::Utf8ToCp932(error.textUtf8), error.captionIsPath ? pathCp932 : std::string(),
+          error.captionIsPath ? os::MB_ICONEXCLAMATION : os::MB_ICONERROR);
 }
 
 std::vector<UserItemEntry> UserItemTable(const ContentCatalog* catalog) {
@@ -89,12 +105,7 @@ bool CEditData::EncodeProject(std::vector<uint8_t>& out) {
 }
 
 bool CEditData::SaveProject(const std::string& pathCp932) {
-  if (pathCp932.empty() || pathCp932.size() >= kMaxProjectPathBytes) {
-    char text[kMaxProjectPathBytes * 2 + 128];
-    std::snprintf(text, sizeof text, kInvalidPathUtf8, os::Cp932ToUtf8(pathCp932).c_str());
-    ShowBox(os::Utf8ToCp932(text), {}, os::MB_ICONERROR);
-    return false;
-  }
+  if (!CheckSavePath(pathCp932)) return false;
   std::vector<uint8_t> payload;
   // A project whose stored paths do not fit the file is not written at all,
   // nor one the container cannot take: the previous file stays either way.
@@ -119,8 +130,7 @@ int CEditData::OpenProjectFile(const std::string& pathCp932) {
   ProjectFileImage image;
   ProjectReadError error;
   if (!ReadProjectFile(pathCp932, context, image, error)) {
-    ShowBox(os::Utf8ToCp932(error.textUtf8), error.captionIsPath ? pathCp932 : std::string(),
-            error.captionIsPath ? os::MB_ICONEXCLAMATION : os::MB_ICONERROR);
+    ShowReadError(error, pathCp932);
     return 1;
   }
   ApplyProjectImage(image);
@@ -211,6 +221,37 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image) {
   }
   m_pages->ClearTimelines();
   m_scene->FreeMotionBuffers();
+}
+
+// [SECTION] the item box
+
+bool CEditData::SaveItemBoxData(const std::string& pathCp932) {
+  if (!CheckSavePath(pathCp932)) return false;
+  const ItemBoxBlock block = m_timeline ? CollectItemBoxBlock(*m_timeline) : m_heldItemBox;
+  std::vector<uint8_t> payload;
+  std::string error;
+  if (!EncodeItemBoxPayload(block, CatalogFaceNames(m_catalog), payload, error) ||
+      !WriteEditDataFile(pathCp932, payload, m_idData.get())) {
+    ShowBox(os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932, {}, os::MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
+
+int CEditData::LoadItemBoxData(const std::string& pathCp932) {
+  ItemBoxBlock block;
+  ProjectReadError error;
+  if (!ReadItemBoxFile(pathCp932, CatalogFaceNames(m_catalog), block, error)) {
+    ShowReadError(error, pathCp932);
+    return 1;
+  }
+  if (m_timeline != nullptr) {
+    ApplyItemBoxBlock(*m_timeline, block);
+  } else {
+    m_heldItemBox = std::move(block);
+  }
+  m_scene->FreeMotionBuffers();
+  return 0;
 }
 
 }  // namespace korvel::timeline

@@ -67,9 +67,12 @@ bool DecodeProjectFile(std::span<const uint8_t> payloadBytes, const ProjectReadC
   return true;
 }
 
-bool ReadProjectFile(const std::string& pathCp932, const ProjectReadContext& context, ProjectFileImage& image,
-                     ProjectReadError& error) {
-  std::vector<uint8_t> idData(kIdDataBytes);
+namespace {
+
+// The container's payload at the path, or false with the read failure.
+bool ReadContainer(const std::string& pathCp932, std::vector<uint8_t>& bytes, std::vector<uint8_t>& idData,
+                   ProjectReadError& error) {
+  idData.assign(kIdDataBytes, 0);
   char* payload = nullptr;
   uint32_t size = 0;
   if (ReadTvData(&payload, &size, idData.data(), nullptr, pathCp932.c_str()) != S_OK) {
@@ -77,11 +80,64 @@ bool ReadProjectFile(const std::string& pathCp932, const ProjectReadContext& con
     error.captionIsPath = false;
     return false;
   }
-  const std::vector<uint8_t> bytes(payload, payload + size);
+  bytes.assign(payload, payload + size);
   FreeBuffer(payload);
+  return true;
+}
+
+}  // namespace
+
+bool ReadProjectFile(const std::string& pathCp932, const ProjectReadContext& context, ProjectFileImage& image,
+                     ProjectReadError& error) {
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> idData;
+  if (!ReadContainer(pathCp932, bytes, idData, error)) return false;
   if (!DecodeProjectFile(bytes, context, image, error)) return false;
   image.idData = std::move(idData);
   return true;
+}
+
+bool EncodeItemBoxPayload(const ItemBoxBlock& block, const BlockFaceCatalog& faces, std::vector<uint8_t>& out,
+                          std::string& error) {
+  std::vector<uint8_t> bytes(kItemBoxHeadBytes, 0);
+  std::memcpy(bytes.data(), kEditDataMagic, sizeof kEditDataMagic);
+  std::memcpy(bytes.data() + sizeof kEditDataMagic, &kProjectFileVersion, sizeof kProjectFileVersion);
+  if (!EncodeItemBoxBlock(block, faces, bytes, error)) return false;
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool DecodeItemBoxPayload(std::span<const uint8_t> payloadBytes, const BlockFaceCatalog& faces, ItemBoxBlock& block,
+                          ProjectReadError& error) {
+  error.captionIsPath = true;
+  int32_t version = 0;
+  if (payloadBytes.size() < sizeof kEditDataMagic + sizeof version ||
+      std::memcmp(payloadBytes.data(), kEditDataMagic, 4) != 0) {
+    error.textUtf8 = kNotEditDataUtf8;
+    return false;
+  }
+  std::memcpy(&version, payloadBytes.data() + sizeof kEditDataMagic, sizeof version);
+  if (version != kProjectFileVersion) {
+    error.textUtf8 = EditDataVersionMessage(version);
+    return false;
+  }
+  error.captionIsPath = false;
+  std::size_t consumed = 0;
+  std::string reason;
+  if (payloadBytes.size() < kItemBoxHeadBytes ||
+      !DecodeItemBoxBlock(payloadBytes.subspan(kItemBoxHeadBytes), faces, block, consumed, reason)) {
+    error.textUtf8 = kProjectUnreadableUtf8;
+    return false;
+  }
+  return true;
+}
+
+bool ReadItemBoxFile(const std::string& pathCp932, const BlockFaceCatalog& faces, ItemBoxBlock& block,
+                     ProjectReadError& error) {
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> idData;
+  if (!ReadContainer(pathCp932, bytes, idData, error)) return false;
+  return DecodeItemBoxPayload(bytes, faces, block, error);
 }
 
 bool WriteEditDataFile(const std::string& pathCp932, std::span<const uint8_t> payload, uint8_t* idData) {

@@ -66,6 +66,20 @@ bool DecodeProjectFile(std::span<const uint8_t> payloadBytes, const ProjectReadC
 bool ReadProjectFile(const std::string& pathCp932, const ProjectReadContext& context, ProjectFileImage& image,
                      ProjectReadError& error);
 
+// [SECTION] item-box files (.idf)
+// The payload: the magic, version 129 (the only one read), 1008 zero bytes,
+// then the item-box block.
+inline constexpr std::size_t kItemBoxHeadBytes = 1020;
+
+bool EncodeItemBoxPayload(const ItemBoxBlock& block, const BlockFaceCatalog& faces, std::vector<uint8_t>& out,
+                          std::string& error);
+bool DecodeItemBoxPayload(std::span<const uint8_t> payloadBytes, const BlockFaceCatalog& faces, ItemBoxBlock& block,
+                          ProjectReadError& error);
+// Reads the container at the path; the file's identity block is read aside
+// and not handed out: an item box does not change the project's history.
+bool ReadItemBoxFile(const std::string& pathCp932, const BlockFaceCatalog& faces, ItemBoxBlock& block,
+                     ProjectReadError& error);
+
 // Writes a payload in a kind-3 container at the path. idData is the identity
 // block (kIdDataBytes): it gets this save's record only when the file was
 // written. False when the file could not be written; the previous file stays.

@@ -9,7 +9,7 @@
 namespace korvel::timeline {
 namespace {
 
-constexpr char kMagic[8] = {'E', 'D', 'T', 0, 0, 0, 0, 0};
+constexpr const char (&kMagic)[8] = kEditDataMagic;
 constexpr std::size_t kUserItemTableBytes = sizeof(UserItemEntry) * kUserItemTableEntries;
 static_assert(kUserItemTableBytes == 320000);
 
@@ -29,14 +29,18 @@ std::string GetPath(BoundedReader& r) {
   return path;
 }
 
-std::string VersionMessage(int32_t version) {
+}  // namespace
+
+std::string EditDataVersionMessage(int32_t version) {
   char text[256];
   std::snprintf(text, sizeof text, "コルヴェルのファイルバージョンが違います\nこのファイルのバーションは%dで正しいバージョンは%dです。",
                 static_cast<int>(version), static_cast<int>(kProjectFileVersion));
   return text;
 }
 
-constexpr const char* kNotProjectMessage = "コルヴェルのファイルではありません";
+namespace {
+
+constexpr const char* kNotProjectMessage = kNotEditDataUtf8;
 constexpr const char* kDamagedMessage = kProjectUnreadableUtf8;
 
 }  // namespace
@@ -94,7 +98,7 @@ bool DecodeProjectPayload(std::span<const uint8_t> bytes, ProjectPayload& payloa
     return false;
   }
   if (read.version != kProjectFileVersion && read.version != kProjectVersionWithoutUserItems) {
-    error = VersionMessage(read.version);
+    error = EditDataVersionMessage(read.version);
     return false;
   }
   read.characterInUse = r.Get<std::array<int32_t, 3>>("the characters in use");

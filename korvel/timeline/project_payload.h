@@ -20,6 +20,12 @@ inline constexpr int32_t kProjectFileVersion = 129;
 inline constexpr int32_t kProjectVersionWithoutUserItems = 128;
 inline constexpr std::size_t kProjectPathMaxBytes = 259;  // CP932 bytes of a stored path
 
+// The magic both project and item-box payloads start with ("EDT", zero-padded).
+inline constexpr char kEditDataMagic[8] = {'E', 'D', 'T', 0, 0, 0, 0, 0};
+inline constexpr const char* kNotEditDataUtf8 = "コルヴェルのファイルではありません";
+// The message of a file of another version, naming it and the current one.
+std::string EditDataVersionMessage(int32_t version);
+
 // What a file that cannot be read, or holds values no save writes, is refused with.
 inline constexpr const char* kProjectUnreadableUtf8 = "ファイルの読み込みに失敗しました。";
 

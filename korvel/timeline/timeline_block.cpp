@@ -237,6 +237,19 @@ void PutEvent(ByteWriter& w, const DragItem& item) {
   w.PutZeros(block::kEventReserved);
 }
 
+void PutItem(ByteWriter& w, const DragItem& item, int kind, const BlockFaceCatalog& faces) {
+  switch (kind) {
+    case kKindDance: PutDance(w, item); break;
+    case kKindFace: PutFace(w, item, faces); break;
+    case kKindLip: PutLip(w, item); break;
+    case kKindEffect: PutEffect(w, item); break;
+    case kKindCamera: PutCamera(w, item); break;
+    case kKindText: PutText(w, item); break;
+    default: PutEvent(w, item); break;
+  }
+}
+
+// kind kKindItemBox: items of every kind, each after its kind.
 void PutRow(ByteWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog& faces) {
   block::RowHeader header{};
   header.favorite = row.favorite ? 1 : 0;
@@ -244,14 +257,11 @@ void PutRow(ByteWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog
   header.disabled = row.disabled ? 1 : 0;
   w.Put(header);
   for (const DragItem& item : row.items) {
-    switch (kind) {
-      case kKindDance: PutDance(w, item); break;
-      case kKindFace: PutFace(w, item, faces); break;
-      case kKindLip: PutLip(w, item); break;
-      case kKindEffect: PutEffect(w, item); break;
-      case kKindCamera: PutCamera(w, item); break;
-      case kKindText: PutText(w, item); break;
-      default: PutEvent(w, item); break;
+    if (kind == kKindItemBox) {
+      w.Put(item.m_Kind);
+      PutItem(w, item, item.m_Kind, faces);
+    } else {
+      PutItem(w, item, kind, faces);
     }
   }
 }
@@ -478,10 +488,11 @@ void ReadEventData(BoundedReader& r, DragItemEventData& e) {
   }
 }
 
+// serial < 0 keeps the saved number.
 DragItem ReadEvent(BoundedReader& r, int32_t serial) {
   const auto head = r.Get<block::EventHead>("an event record");
   DragItem item;
-  item.m_ContentId = serial;  // events are numbered again in file order
+  item.m_ContentId = serial >= 0 ? serial : head.contentId;  // a project numbers its events again in file order
   item.m_Start = head.start;
   item.m_SourceLength = head.sourceLength;
   item.m_LengthAdjust = head.pad;
@@ -497,24 +508,41 @@ DragItem ReadEvent(BoundedReader& r, int32_t serial) {
   return item;
 }
 
+// The smallest item of an item-box row: its kind and the smallest record.
+constexpr std::size_t MinItemBoxItemBytes() {
+  std::size_t minimum = kMinRecordBytes[0];
+  for (std::size_t bytes : kMinRecordBytes) minimum = bytes < minimum ? bytes : minimum;
+  return sizeof(int32_t) + minimum;
+}
+
 class BlockDecoder {
  public:
-  BlockDecoder(BoundedReader& r, const BlockFaceCatalog& faces) : m_r(r), m_faces(faces) {}
+  // renumberEvents: events are numbered 0, 1, ... in read order, as a project
+  // load does; otherwise they keep their saved numbers.
+  BlockDecoder(BoundedReader& r, const BlockFaceCatalog& faces, bool renumberEvents = true)
+      : m_r(r), m_faces(faces), m_renumberEvents(renumberEvents) {}
 
+  // kind kKindItemBox: items of every kind, each after its kind.
   BlockRow ReadRow(int kind) {
     const auto header = m_r.Get<block::RowHeader>("a row header");
     BlockRow row;
     row.favorite = header.favorite != 0;
     row.disabled = header.disabled != 0;
-    const std::size_t minimum = kMinRecordBytes[kind];
+    const std::size_t minimum = kind == kKindItemBox ? MinItemBoxItemBytes() : kMinRecordBytes[kind];
     if (m_r.Ok() && (header.itemCount < 0 || static_cast<std::size_t>(header.itemCount) > m_r.Remaining() / minimum)) {
       m_r.Fail("item count out of range");
     }
     if (!m_r.Ok()) return row;
     row.items.reserve(static_cast<std::size_t>(header.itemCount));
     for (int32_t n = 0; n < header.itemCount && m_r.Ok(); ++n) {
-      DragItem item = ReadItem(kind);
-      item.m_Kind = kind;
+      int itemKind = kind;
+      if (kind == kKindItemBox) {
+        itemKind = m_r.Get<int32_t>("an item kind");
+        if (m_r.Ok() && (itemKind < kKindDance || itemKind > kKindEvent)) m_r.Fail("unknown item kind");
+        if (!m_r.Ok()) break;
+      }
+      DragItem item = ReadItem(itemKind);
+      item.m_Kind = itemKind;
       row.items.push_back(std::move(item));
     }
     return row;
@@ -544,12 +572,13 @@ class BlockDecoder {
       case kKindEffect: return ReadEffect(m_r);
       case kKindCamera: return ReadCamera(m_r);
       case kKindText: return ReadText(m_r);
-      default: return ReadEvent(m_r, m_nextEvent++);
+      default: return ReadEvent(m_r, m_renumberEvents ? m_nextEvent++ : -1);
     }
   }
 
   BoundedReader& m_r;
   const BlockFaceCatalog& m_faces;
+  bool m_renumberEvents;
   int32_t m_nextEvent = 0;
 };
 
@@ -757,6 +786,74 @@ void ClearTimelinePanels(TimelineModel& model) {
     }
     panel.ResetAllChangeLists();
   }
+}
+
+// [SECTION] the item box
+
+ItemBoxBlock CollectItemBoxBlock(TimelineModel& model) {
+  ItemBoxBlock block;
+  block.rows = CollectPanel(model.ItemBoxPanel(), model.Camera());
+  return block;
+}
+
+bool EncodeItemBoxBlock(const ItemBoxBlock& block, const BlockFaceCatalog& faces, std::vector<uint8_t>& out,
+                        std::string& error) {
+  if (block.rows.empty() || block.rows.size() > kMaxBlockRows) {
+    error = "the item box must have 1 to 10 rows";
+    return false;
+  }
+  for (const BlockRow& row : block.rows) {
+    for (const DragItem& item : row.items) {
+      if (item.m_Kind < kKindDance || item.m_Kind > kKindEvent) {
+        error = "an item of unknown kind in the item box";
+        return false;
+      }
+    }
+  }
+  std::vector<uint8_t> bytes;
+  ByteWriter w(bytes);
+  PutCountedRows(w, block.rows, kKindItemBox, faces);
+  out.insert(out.end(), bytes.begin(), bytes.end());
+  return true;
+}
+
+bool DecodeItemBoxBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog& faces, ItemBoxBlock& block,
+                        std::size_t& consumed, std::string& error) {
+  BoundedReader r(bytes);
+  BlockDecoder d(r, faces, false);
+  ItemBoxBlock read;
+  read.rows = d.ReadRows(d.ReadRowCount("item-box row count"), kKindItemBox);
+  if (!r.Ok()) {
+    error = r.Error();
+    return false;
+  }
+  for (BlockRow& row : read.rows) {
+    for (DragItem& item : row.items) {
+      // Partners name camera-panel items, which the item box does not link to.
+      for (FadeLink& link : item.m_FadeLinks) link.targetRow = link.targetIndex = -1;
+    }
+  }
+  consumed = r.Offset();
+  block = std::move(read);
+  return true;
+}
+
+void ApplyItemBoxBlock(TimelineModel& model, const ItemBoxBlock& block) {
+  TimelinePanel& box = model.ItemBoxPanel();
+  box.ClearSelectionAll();
+  box.ClearAllItems();
+  while (box.GetLineCount() > 1) box.RemoveLine(-1);
+  if (block.rows.size() > 1) box.AddLines(static_cast<int>(block.rows.size()) - 1);
+  for (std::size_t r = 0; r < block.rows.size(); ++r) {
+    CCusCtrlTimeline* line = box.GetLine(static_cast<int>(r));
+    if (line == nullptr) continue;
+    line->SetFavorite(block.rows[r].favorite);
+    line->SetDisabled(block.rows[r].disabled);
+    std::vector<std::unique_ptr<DragItem>> items;
+    for (const DragItem& saved : block.rows[r].items) items.push_back(std::make_unique<DragItem>(saved));
+    line->AdoptItems(std::move(items));
+  }
+  box.ResetAllChangeLists();
 }
 
 }  // namespace korvel::timeline

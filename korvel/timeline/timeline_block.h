@@ -86,6 +86,28 @@ bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog&
 // whole frames), camera partners linked, and every change list emptied.
 void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block);
 
+// The item box's rows: items of every kind, each stored after its kind, in
+// the records of the timeline block. Camera links name their partner by row
+// and position in the camera panel, as the timeline block does.
+struct ItemBoxBlock {
+  std::vector<BlockRow> rows;
+};
+
+ItemBoxBlock CollectItemBoxBlock(TimelineModel& model);
+// False, with the reason, for more rows than the item box holds or an item of
+// no known kind.
+bool EncodeItemBoxBlock(const ItemBoxBlock& block, const BlockFaceCatalog& faces, std::vector<uint8_t>& out,
+                        std::string& error);
+// Reads an item-box block with the checks of DecodeTimelineBlock, and each
+// item's kind (0..6). The reader mirrors the writer: faces are found again by
+// name and blends in content ticks recomputed as in the timeline block, but
+// events keep their numbers and no item is rounded to frames. Camera partners
+// are dropped, as the item box links to no camera item.
+bool DecodeItemBoxBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog& faces, ItemBoxBlock& block,
+                        std::size_t& consumed, std::string& error);
+// Replaces the item box's rows and items with the block's, each item as read.
+void ApplyItemBoxBlock(TimelineModel& model, const ItemBoxBlock& block);
+
 // Brings panels 0..6 back to what ApplyTimelineBlock expects: every item
 // removed, the panels other than the character panels down to their first
 // row, every row's flags cleared and every change list emptied.

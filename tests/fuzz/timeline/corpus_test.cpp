@@ -37,4 +37,8 @@ TEST(TimelineBlockFuzzCorpus, StoredProjectPayloadsAndTheirDamagedCopiesRunWitho
   FeedFolder("payload", FuzzProjectPayload, 1);
 }
 
+TEST(TimelineBlockFuzzCorpus, StoredItemBoxesAndTheirDamagedCopiesRunWithoutFault) {
+  FeedFolder("itembox", FuzzItemBoxPayload, 1);
+}
+
 }  // namespace

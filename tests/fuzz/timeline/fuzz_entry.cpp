@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/project_file.h"
 #include "korvel/timeline/project_payload.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
@@ -45,4 +46,35 @@ void FuzzProjectPayload(const uint8_t* data, size_t size) {
   std::string error;
   if (!DecodeProjectPayload({data, size}, payload, error)) return;
   FuzzTimelineBlock(payload.timelineBlock.data(), payload.timelineBlock.size());
+  const testing::TwoFaces faces;
+  ProjectReadContext context;
+  context.faces = &faces;
+  ProjectFileImage image;
+  ProjectReadError readError;
+  DecodeProjectFile({data, size}, context, image, readError);
+}
+
+namespace {
+
+std::vector<uint8_t> SaveItemBoxAgain(const ItemBoxBlock& block) {
+  testing::Panels panels;
+  ApplyItemBoxBlock(panels.model, block);
+  std::vector<uint8_t> bytes;
+  std::string error;
+  if (!EncodeItemBoxPayload(CollectItemBoxBlock(panels.model), testing::TwoFaces{}, bytes, error)) {
+    std::abort();  // an item box that was read must be writable
+  }
+  return bytes;
+}
+
+}  // namespace
+
+void FuzzItemBoxPayload(const uint8_t* data, size_t size) {
+  ItemBoxBlock block;
+  ProjectReadError error;
+  if (!DecodeItemBoxPayload({data, size}, testing::TwoFaces{}, block, error)) return;
+  const std::vector<uint8_t> once = SaveItemBoxAgain(block);
+  ItemBoxBlock again;
+  if (!DecodeItemBoxPayload(once, testing::TwoFaces{}, again, error)) std::abort();
+  if (SaveItemBoxAgain(again) != once) std::abort();
 }

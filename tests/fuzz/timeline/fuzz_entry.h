@@ -8,5 +8,10 @@
 void FuzzTimelineBlock(const uint8_t* data, size_t size);
 
 // One fuzz input through the project payload reader, and its timeline block
-// through FuzzTimelineBlock when the payload reads.
+// through FuzzTimelineBlock when the payload reads; then through the whole
+// project reader with its missing-content pass.
 void FuzzProjectPayload(const uint8_t* data, size_t size);
+
+// One fuzz input through the item-box payload reader: when it reads, put into
+// a fresh item box and saved again, which must read back to the same bytes.
+void FuzzItemBoxPayload(const uint8_t* data, size_t size);

@@ -1,6 +1,7 @@
 // Writes the seed corpus of the timeline block fuzz target: an empty block and
-// a block with every item kind and every event type, and a project payload
-// holding the latter (in payload/).
+// a block with every item kind and every event type, a project payload
+// holding the latter (in payload/) and an item-box payload with the same items
+// (in itembox/).
 //   timeline_fuzz_corpus <folder>
 #include <fstream>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "korvel/catalog/catalog_limits.h"
+#include "korvel/timeline/project_file.h"
 #include "korvel/timeline/project_payload.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
@@ -42,6 +44,27 @@ std::vector<uint8_t> Payload(std::vector<uint8_t> block) {
   return bytes;
 }
 
+// The every-kind items parked in two item-box rows.
+std::vector<uint8_t> ItemBox(testing::Panels& full) {
+  testing::Panels box;
+  box.model.ItemBoxPanel().AddLines(1);
+  for (int p = 0; p <= panel::kEvent; ++p) {
+    TimelinePanel& panel = *full.model.GetTimelinePanel(p);
+    for (int r = 0; r < panel.GetLineCount(); ++r) {
+      std::vector<std::unique_ptr<DragItem>> copies;
+      for (DragItem* item : panel.GetAllItems(r)) {
+        copies.push_back(std::make_unique<DragItem>(*item));
+        for (FadeLink& link : copies.back()->m_FadeLinks) link.pTarget = nullptr;
+      }
+      box.model.ItemBoxPanel().GetLine(p < panel::kCamera ? 0 : 1)->AdoptItems(std::move(copies));
+    }
+  }
+  std::vector<uint8_t> bytes;
+  std::string error;
+  EncodeItemBoxPayload(CollectItemBoxBlock(box.model), testing::TwoFaces{}, bytes, error);
+  return bytes;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,7 +78,8 @@ int main(int argc, char** argv) {
   testing::FillEveryKind(full.model);
   if (!WriteBytes(folder + "/block/empty.block", Block(empty)) ||
       !WriteBytes(folder + "/block/every_kind.block", Block(full)) ||
-      !WriteBytes(folder + "/payload/every_kind.edp", Payload(Block(full)))) {
+      !WriteBytes(folder + "/payload/every_kind.edp", Payload(Block(full))) ||
+      !WriteBytes(folder + "/itembox/every_kind.idp", ItemBox(full))) {
     std::cerr << "cannot write the corpus in " << folder << "\n";
     return 1;
   }

@@ -522,6 +522,116 @@ TEST_F(ProjectFileTest, image_events_replace_the_previous_pictures_and_take_thei
   korvel::Pictures().clear();
 }
 
+// [SECTION] item-box files
+
+// Copies of every item of the every-kind fixture, parked in two item-box rows.
+void FillItemBox(TimelineModel& model) {
+  testing::Panels source;
+  testing::FillEveryKind(source.model);
+  std::vector<std::unique_ptr<DragItem>> first, second;
+  for (int p = 0; p <= panel::kEvent; ++p) {
+    TimelinePanel& panel = *source.model.GetTimelinePanel(p);
+    for (int r = 0; r < panel.GetLineCount(); ++r) {
+      for (DragItem* item : panel.GetAllItems(r)) {
+        auto copy = std::make_unique<DragItem>(*item);
+        for (FadeLink& link : copy->m_FadeLinks) link = FadeLink{link.fadeType, link.fadeStart, link.fadeEnd};
+        if (copy->m_Kind == kKindEvent) copy->m_ContentId += 20;
+        (p < panel::kCamera ? first : second).push_back(std::move(copy));
+      }
+    }
+  }
+  model.ItemBoxPanel().AddLines(1);
+  model.ItemBoxPanel().GetLine(0)->AdoptItems(std::move(first));
+  model.ItemBoxPanel().GetLine(1)->AdoptItems(std::move(second));
+  model.ItemBoxPanel().GetLine(1)->SetFavorite(true);
+}
+
+TEST_F(ProjectFileTest, an_item_box_file_reads_back_into_the_item_box_and_leaves_the_project_alone) {
+  const fs::path file = File("box.idf");
+  Project saving(&content.catalog);
+  FillItemBox(saving.panels.model);
+  ASSERT_TRUE(saving.data.SaveItemBoxData(file.string()));
+
+  Project loading(&content.catalog);
+  FillSettings(loading.data);
+  const std::string project = Summary(loading);
+  ASSERT_EQ(loading.data.LoadItemBoxData(file.string()), 0) << boxes.Last().TextUtf8();
+  EXPECT_EQ(boxes.Count(), 0u);
+  EXPECT_EQ(Differs(Summary(loading), project), "equal") << "rows, values and the identity block stay";
+  TimelinePanel& box = loading.panels.model.ItemBoxPanel();
+  ASSERT_EQ(box.GetLineCount(), 2);
+  EXPECT_TRUE(box.GetLine(1)->IsFavorite());
+  std::vector<int> kinds;
+  for (int r = 0; r < 2; ++r) {
+    for (DragItem* item : box.GetAllItems(r)) kinds.push_back(item->m_Kind);
+  }
+  EXPECT_EQ(kinds, (std::vector<int>{0, 2, 1, 0, 3, 4, 4, 5, 6, 6, 6, 6, 6, 6, 6, 6}));
+  for (int n = 0; n < 8; ++n) EXPECT_EQ(box.GetItemAt(1, 3 + n)->m_ContentId, 20 + n) << "events keep their numbers";
+
+  const fs::path again = File("again.idf");
+  ASSERT_TRUE(loading.data.SaveItemBoxData(again.string()));
+  EXPECT_EQ(Differs(PayloadOf(again), PayloadOf(file)), "equal");
+}
+
+TEST_F(ProjectFileTest, an_item_box_of_one_empty_row_is_its_head_a_count_and_one_row_header) {
+  Project p(&content.catalog);
+  const fs::path file = File("empty.idf");
+  ASSERT_TRUE(p.data.SaveItemBoxData(file.string()));
+  const std::vector<uint8_t> payload = PayloadOf(file);
+  ASSERT_EQ(payload.size(), 1020u + 4 + 1036);
+  EXPECT_EQ(std::string(payload.begin(), payload.begin() + 8), std::string("EDT\0\0\0\0\0", 8));
+  EXPECT_EQ(payload[8], 129);
+  EXPECT_EQ(std::count(payload.begin() + 12, payload.end(), 0), 1020 + 4 + 1036 - 12 - 1);
+  EXPECT_EQ(payload[1020], 1) << "one row";
+}
+
+TEST_F(ProjectFileTest, a_damaged_or_foreign_item_box_file_is_refused_and_the_item_box_stays) {
+  const fs::path good = File("good.idf");
+  {
+    Project p(&content.catalog);
+    FillItemBox(p.panels.model);
+    ASSERT_TRUE(p.data.SaveItemBoxData(good.string()));
+  }
+  const std::vector<uint8_t> payload = PayloadOf(good);
+  const std::size_t firstKind = 1020 + 4 + 1036;
+  const struct {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&)> damage;
+    const char* text;
+  } cases[] = {
+      {"version 128", [](auto& p) { p[8] = 128; }, "このファイルのバーションは128で正しいバージョンは129です。"},
+      {"not an item box", [](auto& p) { p[1] = 'X'; }, "コルヴェルのファイルではありません"},
+      {"cut in a record", [](auto& p) { p.resize(p.size() - 3); }, kUnreadable},
+      {"cut in the head", [](auto& p) { p.resize(600); }, kUnreadable},
+      {"an item of kind 9", [=](auto& p) { p[firstKind] = 9; }, kUnreadable},
+      {"eleven rows", [](auto& p) { p[1020] = 11; }, kUnreadable},
+      {"no rows", [](auto& p) { p[1020] = 0; }, kUnreadable},
+  };
+  Project open(&content.catalog);
+  FillItemBox(open.panels.model);
+  std::vector<uint8_t> before;
+  std::string error;
+  ASSERT_TRUE(EncodeItemBoxBlock(CollectItemBoxBlock(open.panels.model), CatalogFaceNames(&content.catalog), before,
+                                 error));
+  const std::vector<uint8_t> id(open.data.IdData(), open.data.IdData() + kIdDataBytes);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> bad = payload;
+    c.damage(bad);
+    const fs::path file = File("bad.idf");
+    WriteContainer(file, bad);
+    const std::size_t shown = boxes.Count();
+    EXPECT_EQ(open.data.LoadItemBoxData(file.string()), 1);
+    ASSERT_EQ(boxes.Count(), shown + 1);
+    EXPECT_NE(boxes.Last().TextUtf8().find(c.text), std::string::npos) << boxes.Last().TextUtf8();
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(EncodeItemBoxBlock(CollectItemBoxBlock(open.panels.model), CatalogFaceNames(&content.catalog), after,
+                                   error));
+    EXPECT_EQ(Differs(after, before), "equal");
+    EXPECT_EQ(std::vector<uint8_t>(open.data.IdData(), open.data.IdData() + kIdDataBytes), id);
+  }
+}
+
 // [SECTION] failed saves
 
 TEST_F(ProjectFileTest, a_failed_save_says_so_and_keeps_the_previous_file_and_the_identity_block) {

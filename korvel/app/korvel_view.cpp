@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "korvel/app/program_objects.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/ui/frame_view.h"
 #include "platform/os/cp932.h"
@@ -60,8 +61,7 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
                                         frame->Body()));
       break;
     case EditorWindow::kTimeline:
-      layout->addWidget(MakePlaceholder(QString::fromUtf8("タイムライン"), QColor(0xD4, 0xD0, 0xC8), Qt::darkGray,
-                                        frame->Body()));
+      layout->addWidget(CreateProgramTimelineWindow(frame->Body()));
       break;
   }
   m_windows[static_cast<size_t>(window)] = frame;

@@ -4,8 +4,10 @@
 
 #include "korvel/scene/scene_host.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/shell/preview_editor_windows.h"
+#include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/project_hosts.h"
+#include "korvel/timeline_ui/item_pictures.h"
+#include "korvel/timeline_ui/timeline_editor_windows.h"
 
 namespace korvel::app {
 
@@ -16,10 +18,30 @@ CEditData& ProgramEditData() {
   return data;
 }
 
-korvel::shell::EditorWindowsAccess& ProgramEditorWindows() {
-  // No timeline view or property page yet: only the stage screen reaches the preview.
-  static korvel::shell::PreviewEditorWindows windows;
+namespace {
+
+korvel::timeline_ui::TimelineEditorWindows& TimelineWindows() {
+  static korvel::timeline_ui::TimelineEditorWindows windows;
   return windows;
+}
+
+}  // namespace
+
+korvel::shell::EditorWindowsAccess& ProgramEditorWindows() { return TimelineWindows(); }
+
+korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* parent) {
+  CTevoraKorvelApp* app = GetKorvelApp();
+  auto* window = new korvel::timeline_ui::CTimelineViewDialog(
+      ProgramEditData(), app ? &app->GetContentCatalog() : nullptr, korvel::shell::kEditorKeyPath, parent);
+  static korvel::timeline_ui::ItemPictures pictures(ProgramEditData());
+  window->SetItemPictures(&pictures);
+  korvel::timeline_ui::CTimelineViewDialog::ProgramLinks links;
+  links.setRefreshPeriod = [](int turns) {
+    if (CTevoraKorvelApp* a = GetKorvelApp()) a->GuiRefreshPeriod = turns;
+  };
+  window->SetProgramLinks(std::move(links));
+  TimelineWindows().SetTimelineWindow(window);
+  return window;
 }
 
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps() {

@@ -5,6 +5,7 @@
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 
 namespace korvel {
 class PreviewHost;
@@ -15,7 +16,14 @@ namespace korvel::app {
 // The project state, made on first use from the application object's
 // catalogue (the start-up loads the catalogue before the main frame asks).
 korvel::timeline::CEditData& ProgramEditData();
+// The editor windows: the timeline window's section once it exists, the
+// stage screen's relays to the preview.
 korvel::shell::EditorWindowsAccess& ProgramEditorWindows();
+
+// Makes the program's timeline window in parent over the project state and
+// hands it to the editor windows; the window draws its rows with the
+// program's item pictures.
+korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* parent);
 
 // The pictures of the item picture table and of the thumbnail table.
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps();

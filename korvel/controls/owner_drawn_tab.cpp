@@ -57,7 +57,14 @@ void CCusCtrlTab::SetBodyColor(int red, int green, int blue) {
   update();
 }
 
+void CCusCtrlTab::SetItemSize(int width, int height) {
+  m_itemSize = QSize(width, height);
+  updateGeometry();
+  update();
+}
+
 QSize CCusCtrlTab::tabSizeHint(int index) const {
+  if (m_itemSize.isValid()) return m_itemSize;
   if (m_tabImages.width > 0 && m_tabImages.height > 0) {
     return QSize(m_tabImages.width, m_tabImages.height);
   }

@@ -23,6 +23,8 @@ class CCusCtrlTab : public QTabBar {
   // The pictures drawn on the current tab / on the other tabs.
   void SetSelectedImages(int width, int height, int count, const int* ids);
   void SetUnselectedImages(int width, int height, int count, const int* ids);
+  // Fixes every tab's size (otherwise the tab pictures' size gives it).
+  void SetItemSize(int width, int height);
   // The colour of the body below the tabs.
   void SetBodyColor(int red, int green, int blue);
 
@@ -55,6 +57,7 @@ class CCusCtrlTab : public QTabBar {
   ui::COLORREF m_stripColor = 0xFFFFFF;
   ui::COLORREF m_lineColor = 0xFFFFFF;
   int m_tabCount = 0;
+  QSize m_itemSize;
   ImageList m_tabImages;
   ImageList m_selectedImages;
   ImageList m_unselectedImages;

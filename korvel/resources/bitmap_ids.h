@@ -140,3 +140,22 @@ constexpr PanelHeaderIds kPanelRowHeaders[] = {
     {3, 521, 531}, {4, 501, 511}, {5, 481, 491}, {6, 1019, 1029}, {10, 1089, 1099},
 };
 }  // namespace korvel::res
+
+// [SECTION] timeline tabs
+// The nine tabs of the timeline window, in tab order (characters 1 to 3,
+// effect, camera, text, event, all rows, favourites): the tab picture of the
+// tab control (81 x 31, 0xC0C0C0 transparent), the picture drawn on the
+// current tab (99 x 31) and on the others (99 x 21), both white transparent.
+namespace korvel::res {
+constexpr int kTimelineTabCount = 9;
+constexpr int kTimelineTabImageWidth = 81;
+constexpr int kTimelineTabImageHeight = 31;
+constexpr int kTimelineTabPictureWidth = 99;
+constexpr int kTimelineTabSelectedHeight = 31;
+constexpr int kTimelineTabUnselectedHeight = 21;
+constexpr int kTimelineTabBitmaps[kTimelineTabCount] = {233, 236, 239, 242, 245, 248, 1014, 251, 254};
+constexpr int kTimelineTabSelectedBitmaps[kTimelineTabCount] = {235, 238, 241, 244, 247, 250, 1013, 253, 256};
+constexpr int kTimelineTabUnselectedBitmaps[kTimelineTabCount] = {234, 237, 240, 243, 246, 249, 1015, 252, 255};
+// Registers the timeline tab pictures (RegisterKorvelBitmaps does).
+void RegisterTimelineTabPictures();
+}  // namespace korvel::res

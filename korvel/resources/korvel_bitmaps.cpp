@@ -517,6 +517,7 @@ void RegisterKorvelBitmaps() {
   for (int kind = 0; kind < kItemBitmapKindCount; ++kind) RegisterItemPictures(kind);
   RegisterRowHeaderPictures();
   RegisterBadgesAndBlendMarkers();
+  RegisterTimelineTabPictures();
 }
 
 }  // namespace korvel::res

@@ -115,6 +115,8 @@ class TimelineController {
   // When set, the next preview frame stops playback and clears it.
   void SetStopRequest(bool on) { m_stopRequest = on; }
   bool IsStopRequested() const { return m_stopRequest; }
+  // True while the preview plays (a paused preview answers false).
+  bool IsPreviewPlaying() const { return m_view.IsPlaying(); }
   void SetTracksDirty(int dirty) { m_tracksDirty = dirty; }
   int TracksDirty() const { return m_tracksDirty; }
 

@@ -22,6 +22,7 @@
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/message_box.h"
 #include "tests/support/message_box_script.h"
@@ -105,6 +106,27 @@ TEST_F(MainFrameWindow, TheViewPlacesTheEditorWindowsAndKeepsThePreviewAt720By40
   EXPECT_FALSE(Main().MenuAction(ids::kCmdDefaultLayout)->isEnabled());
   Main().Frame().OnCommand(ids::kCmdDockWindows);
   EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->pos(), QPoint(753, 0));
+}
+
+TEST_F(MainFrameWindow, TheArrowKeysStepTheTimelinePositionWhileARowHasTheFocus) {
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  EXPECT_EQ(timeline->parentWidget(), Main().View()->EditorFrame(EditorWindow::kTimeline)->Body());
+  korvel::timeline_ui::TimelineRowWindow* row = nullptr;
+  for (auto* candidate : timeline->findChildren<korvel::timeline_ui::TimelineRowWindow*>())
+    if (candidate->isVisible()) row = candidate;
+  ASSERT_NE(row, nullptr);
+  row->setFocus();
+  // At the first zoom value of 30 frames and 30 frames per second a step is
+  // 30 frames of 4 ticks.
+  QTest::keyClick(row, Qt::Key_Right);
+  EXPECT_EQ(timeline->Controller().GetCurrentPosition(), 120);
+  QTest::keyClick(row, Qt::Key_Right);
+  QTest::keyClick(row, Qt::Key_Left);
+  EXPECT_EQ(timeline->Controller().GetCurrentPosition(), 120);
+  EXPECT_TRUE(Main().windowTitle().endsWith(QString::fromUtf8("現在位置のフレーム数:[30]")));
 }
 
 TEST_F(MainFrameWindow, ClosingAsksAndCancelKeepsTheWindowOpen) {

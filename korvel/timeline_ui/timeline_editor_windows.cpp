@@ -1,0 +1,98 @@
+#include "korvel/timeline_ui/timeline_editor_windows.h"
+
+namespace korvel::timeline_ui {
+
+timeline::TimelineController* TimelineEditorWindows::Controller() const {
+  return m_window ? &m_window->Controller() : nullptr;
+}
+
+bool TimelineEditorWindows::IsUpdateEnabled() const {
+  const timeline::TimelineController* c = Controller();
+  return c != nullptr && c->IsUpdateEnabled();
+}
+
+void TimelineEditorWindows::SetUpdateEnabled(bool on) {
+  if (timeline::TimelineController* c = Controller()) c->SetUpdateEnabled(on);
+}
+
+void TimelineEditorWindows::SetStopRequest(int request) {
+  if (timeline::TimelineController* c = Controller()) c->SetStopRequest(request != 0);
+}
+
+void TimelineEditorWindows::RefreshCurrentPosition() {
+  if (timeline::TimelineController* c = Controller()) c->RefreshCurrentPosition();
+}
+
+void TimelineEditorWindows::RefreshCurrentPositionKeepFocus() {
+  if (timeline::TimelineController* c = Controller()) c->RefreshCurrentPositionKeepFocus();
+}
+
+void TimelineEditorWindows::UpdateTimelineGui() {
+  if (timeline::TimelineController* c = Controller()) c->UpdateTimelineGui();
+}
+
+void TimelineEditorWindows::SelectTab() {
+  if (m_window) m_window->SelectTab(0);
+}
+
+void TimelineEditorWindows::PostToSelectedRow(int command) {
+  if (m_window) m_window->PostToSelectedLine(command);
+}
+
+int TimelineEditorWindows::CurrentTab() const {
+  const timeline::TimelineController* c = Controller();
+  return c ? c->CurrentTab() : -1;
+}
+
+int TimelineEditorWindows::ShownPanelIndex() const {
+  const timeline::TimelineController* c = Controller();
+  const timeline::TimelinePanel* panel = c ? c->CurrentPanel() : nullptr;
+  return panel ? panel->GetPanelIndex() : -1;
+}
+
+bool TimelineEditorWindows::CurrentPanelHasSelectedRow() const {
+  return m_window && m_window->GetSelectedLineOfCurrentPanel() != nullptr;
+}
+
+int TimelineEditorWindows::CurrentPanelRowCount() const {
+  const timeline::TimelineController* c = Controller();
+  const timeline::TimelinePanel* panel = c ? c->CurrentPanel() : nullptr;
+  return panel ? panel->GetLineCount() : 0;
+}
+
+int TimelineEditorWindows::GetCurrentPosition() const {
+  const timeline::TimelineController* c = Controller();
+  return c ? c->GetCurrentPosition() : 0;
+}
+
+void TimelineEditorWindows::SetCurrentPosition(int ticks) {
+  if (timeline::TimelineController* c = Controller()) c->SetCurrentPosition(ticks);
+}
+
+void TimelineEditorWindows::KeepPositionVisible() {
+  if (timeline::TimelineController* c = Controller()) c->KeepPositionVisible();
+}
+
+int TimelineEditorWindows::ZoomValue() const {
+  const timeline::TimelineController* c = Controller();
+  return c ? c->GetZoomValue() : EditorWindowsAccess::ZoomValue();
+}
+
+int TimelineEditorWindows::ZoomSelection() const {
+  const timeline::TimelineController* c = Controller();
+  return c ? c->GetZoomIndex() : 0;
+}
+
+void TimelineEditorWindows::RestoreZoomSelection(int selection) {
+  timeline::TimelineController* c = Controller();
+  if (c == nullptr) return;
+  c->SetZoomIndex(selection);
+  m_window->GetTimelineComonDialog()->ShowZoomIndex();
+  c->OnZoomSelected(c->GetZoomIndex());
+}
+
+void TimelineEditorWindows::SetToolbarChecks(int stickTempo, int previewEnabled) {
+  if (m_window) m_window->GetTimelineComonDialog()->SetChecks(stickTempo, previewEnabled);
+}
+
+}  // namespace korvel::timeline_ui

@@ -1,0 +1,55 @@
+#pragma once
+// The editor windows as the main frame reaches them once the timeline window
+// exists: the timeline-view section answers from the timeline window (its
+// controller, tabs, panels and toolbar); the stage screen still goes to the
+// preview. Before the window is made, and after it is gone, the section
+// keeps its neutral answers.
+#include <QPointer>
+
+#include "korvel/shell/preview_editor_windows.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+
+namespace korvel::timeline_ui {
+
+class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
+ public:
+  // The timeline window (not owned; null: none).
+  void SetTimelineWindow(CTimelineViewDialog* window) { m_window = window; }
+  CTimelineViewDialog* TimelineWindow() const { return m_window.data(); }
+
+  // [SECTION] timeline view
+  bool TimelineViewExists() const override { return m_window != nullptr; }
+  bool IsUpdateEnabled() const override;
+  void SetUpdateEnabled(bool on) override;
+  void SetStopRequest(int request) override;
+  void RefreshCurrentPosition() override;
+  void RefreshCurrentPositionKeepFocus() override;
+  void UpdateTimelineGui() override;
+  // The first tab (a new project).
+  void SelectTab() override;
+  void PostToSelectedRow(int command) override;
+  int CurrentTab() const override;
+  // The panel the current tab shows: its own index, or for the overviews
+  // the owning panel of their selected row.
+  int ShownPanelIndex() const override;
+  bool CurrentPanelHasSelectedRow() const override;
+  int CurrentPanelRowCount() const override;
+  int GetCurrentPosition() const override;
+  void SetCurrentPosition(int ticks) override;
+  void KeepPositionVisible() override;
+  int ZoomValue() const override;
+  int ZoomSelection() const override;
+  // Selects the zoom entry again and applies it (after a project was opened).
+  void RestoreZoomSelection(int selection) override;
+  void SetToolbarChecks(int stickTempo, int previewEnabled) override;
+  // The window's work runs on the user-interface thread: nothing of it runs
+  // while this call does, so there is nothing to wait for.
+  void StopTimelineAndWait() override {}
+
+ private:
+  timeline::TimelineController* Controller() const;
+
+  QPointer<CTimelineViewDialog> m_window;
+};
+
+}  // namespace korvel::timeline_ui

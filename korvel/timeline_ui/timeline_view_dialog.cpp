@@ -1,0 +1,487 @@
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include "korvel/resources/bitmap_ids.h"
+#include "korvel/resources/menus.h"
+#include "korvel/shell/frame_ids.h"
+#include "platform/ui/message_event.h"
+
+namespace korvel::timeline_ui {
+
+namespace {
+
+using korvel::shell::Bus;
+namespace panel = timeline::panel;
+
+constexpr uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
+
+// The row commands that bubble up from the rows' menus end here.
+constexpr int kConsumedRowCommands[] = {32853, 32854, 32848, 32850};
+
+// A plain stand-in for a strip or slider until its own window is put there.
+QWidget* MakeStripPlace(const char* name, const QColor& colour, QWidget* parent) {
+  auto* place = new QWidget(parent);
+  place->setObjectName(QString::fromUtf8(name));
+  QPalette palette = place->palette();
+  palette.setColor(QPalette::Window, colour);
+  place->setPalette(palette);
+  place->setAutoFillBackground(true);
+  return place;
+}
+
+void Place(QWidget* widget, const timeline::LayoutRect& r) {
+  if (widget) widget->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+}  // namespace
+
+// [SECTION] construction and program links
+
+CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const ContentCatalog* catalog,
+                                         const char* keyPath, QWidget* parent)
+    : QWidget(parent),
+      m_edit(edit),
+      m_controller(edit, *this, m_stripsRelay),
+      m_rowHost(edit, m_controller, catalog) {
+  setObjectName(QStringLiteral("TimelineViewDialog"));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  setMinimumSize(timeline::kTimelineMinWidth, timeline::kTimelineMinHeight);
+  setFocusPolicy(Qt::ClickFocus);
+  // Nothing draws the preview while the window is built.
+  m_controller.SetUpdateEnabled(false);
+
+  timeline::PanelPorts ports;
+  ports.window = this;
+  ports.tabs = &m_tabPagesRelay;
+  m_model = std::make_unique<timeline::TimelineModel>(m_edit.GetTimeBase(), m_rowHost, ports);
+  m_controller.AttachModel(m_model.get());
+
+  // The tab strip lies under the host, the toolbar and the strips.
+  m_tab = new CCusCtrlTab(this);
+  ui::SetControlId(m_tab, kTabStripId);
+  m_tab->setGeometry(8, 8, 1257, 280);
+  m_tab->SetBodyColor(255, 255, 255);
+  m_tab->SetTabImages(res::kTimelineTabImageWidth, res::kTimelineTabImageHeight, res::kTimelineTabCount,
+                      res::kTimelineTabBitmaps);
+  m_tab->SetSelectedImages(res::kTimelineTabPictureWidth, res::kTimelineTabSelectedHeight, res::kTimelineTabCount,
+                           res::kTimelineTabSelectedBitmaps);
+  m_tab->SetUnselectedImages(res::kTimelineTabPictureWidth, res::kTimelineTabUnselectedHeight,
+                             res::kTimelineTabCount, res::kTimelineTabUnselectedBitmaps);
+  m_tab->SetItemSize(res::kTimelineTabPictureWidth, 30);
+  for (int i = 0; i < res::kTimelineTabCount; ++i) {
+    m_tab->addTab(QString());
+    m_tabImages[static_cast<std::size_t>(i)] = i;
+  }
+  for (int i = 0; i < 3; ++i) SetTabImage(i, false);
+
+  m_host = new TimelinePanelHost(this);
+  m_host->setObjectName(QStringLiteral("TimelineHost"));
+  m_host->setGeometry(10, timeline::kHostTop, 1257, 138);
+  for (int i = 0; i < timeline::kTimelinePanelCount; ++i) {
+    auto* window = new TimelinePanelWindow(*m_model->GetTimelinePanel(i), m_rows, m_host);
+    window->setObjectName(QStringLiteral("TimelinePanel%1").arg(i));
+    window->hide();
+    m_panels[static_cast<std::size_t>(i)] = window;
+  }
+
+  m_toolbar = new CTimelineComonDialog(m_controller, m_edit, keyPath, this);
+  m_toolbar->SetTrackRebuild([this] { BuildPlayTracks(); });
+  m_ruler = MakeStripPlace("TimelineRuler", QColor(0, 0, 255), this);
+  m_tempo = MakeStripPlace("TimelineTempo", Qt::white, this);
+  m_wave = MakeStripPlace("TimelineWave", Qt::white, this);
+  m_hSlider = MakeStripPlace("TimelineHSlider", QColor(65, 65, 65), this);
+  m_vSlider = MakeStripPlace("TimelineVSlider", QColor(65, 65, 65), this);
+
+  const int length = m_edit.GetLength();
+  m_stripsRelay.SetEndMark(length * 10);
+  m_controller.HSlider().SetRange(length * 10);
+
+  connect(m_tab, &QTabBar::currentChanged, this, [this] { OnSelchangeTab(); });
+  m_host->show();
+  SelectTab(0);
+  LayoutChildren(width());
+  for (int i = 0; i < timeline::kTimelinePanelCount; ++i) m_model->GetTimelinePanel(i)->Relayout(0, -1);
+  m_controller.HSlider().SetScrollPos(length);
+
+  // The zoom is applied once the window is up, as a posted selection change.
+  QTimer::singleShot(0, this, [this] { m_controller.ApplyZoom(); });
+  m_controller.SetUpdateEnabled(true);
+}
+
+CTimelineViewDialog::~CTimelineViewDialog() {
+  // The panel windows go before the model whose panels they show.
+  for (TimelinePanelWindow*& window : m_panels) {
+    delete window;
+    window = nullptr;
+  }
+}
+
+void CTimelineViewDialog::SetStripWidgets(QWidget* ruler, QWidget* tempo, QWidget* wave, QWidget* hSlider,
+                                          QWidget* vSlider) {
+  ReplaceStripWidget(m_ruler, ruler);
+  ReplaceStripWidget(m_tempo, tempo);
+  ReplaceStripWidget(m_wave, wave);
+  ReplaceStripWidget(m_hSlider, hSlider);
+  ReplaceStripWidget(m_vSlider, vSlider);
+  LayoutChildren(width());
+}
+
+void CTimelineViewDialog::ReplaceStripWidget(QPointer<QWidget>& slot, QWidget* widget) {
+  if (widget == nullptr || widget == slot.data()) return;
+  delete slot.data();
+  widget->setParent(this);
+  widget->show();
+  slot = widget;
+}
+
+TimelinePanelWindow* CTimelineViewDialog::PanelWindow(int index) const {
+  if (index < 0 || index >= timeline::kTimelinePanelCount) return nullptr;
+  return m_panels[static_cast<std::size_t>(index)];
+}
+
+// [SECTION] tabs
+
+void CTimelineViewDialog::SelectTab(int n) {
+  if (n < 0 || n >= m_tab->count()) return;
+  {
+    const QSignalBlocker block(m_tab);
+    m_tab->setCurrentIndex(n);
+  }
+  m_controller.SetCurrentTab(n);
+  OnSelchangeTab();
+}
+
+void CTimelineViewDialog::OnSelchangeTab() {
+  const int tab = m_tab->currentIndex();
+  m_controller.SetCurrentTab(tab);
+  if (IsPlaying()) m_controller.RefreshCurrentPosition();
+  const bool changed = tab != m_controller.PreviousTab();
+  for (int i = 0; i < timeline::kTimelinePanelCount; ++i) {
+    timeline::TimelinePanel* p = m_model->GetTimelinePanel(i);
+    p->ClearSelectionAll();
+    if (changed && i >= panel::kEffect && i <= panel::kEvent) p->SetSelectedLine(-1);
+  }
+  if (m_propertyPages != nullptr) {
+    const int page = timeline::PropertyPageForTab(tab, m_propertyPages->ShownPage());
+    if (page >= 0) m_propertyPages->ShowPage(page);
+  }
+  m_panels[panel::kAll]->hide();
+  m_panels[panel::kAll]->show();
+
+  // The panels are resized and laid out without repainting in between.
+  setUpdatesEnabled(false);
+  const int pos = m_controller.ScrollPos();
+  int h = 0;
+  timeline::TimelinePanel* current = m_controller.CurrentPanel();
+  if (current != nullptr) {
+    if (tab == panel::kFavorites) current->RebuildLineTable();
+    h = current->GetLineCount() * timeline::kPanelRowPitch + timeline::kPanelFitExtraHeight;
+    FitHeight(h);
+    current->Relayout(pos, -1);
+    current->FitHeight();
+  }
+  setUpdatesEnabled(true);
+
+  LayoutChildren(width());
+  m_stripsRelay.SetScrollPos(pos);
+  m_controller.VSlider().SetContentHeight(h - timeline::kPanelFitExtraHeight);
+  m_controller.VSlider().SetPos(0);
+  ShowCurrentPanel();
+
+  if (current != nullptr) {
+    if (tab == panel::kText) {
+      m_tabPagesRelay.FlushTextEditFocus();
+      m_panels[panel::kText]->setFocus();
+    } else if (tab == panel::kEvent) {
+      m_tabPagesRelay.RefreshEventTimeUnit();
+      m_panels[panel::kEvent]->setFocus();
+    }
+  }
+  m_controller.SetPreviousTab(tab);
+}
+
+void CTimelineViewDialog::ApplyTabSelection() {
+  const int tab = m_tab->currentIndex();
+  m_controller.SetCurrentTab(tab);
+  if (IsPlaying()) m_controller.RefreshCurrentPosition();
+  const bool changed = tab != m_controller.PreviousTab();
+  for (int i = 0; i <= panel::kEvent; ++i) {
+    timeline::TimelinePanel* p = m_model->GetTimelinePanel(i);
+    p->ClearSelectionAll();
+    if (changed && i >= panel::kEffect) p->SetSelectedLine(-1);
+  }
+  if (tab != panel::kFavorites) {
+    m_panels[panel::kAll]->hide();
+    m_panels[panel::kAll]->show();
+  }
+  const int pos = m_controller.ScrollPos();
+  int h = 0;
+  if (timeline::TimelinePanel* current = m_controller.CurrentPanel()) {
+    h = current->GetLineCount() * timeline::kPanelRowPitch + timeline::kPanelFitExtraHeight;
+    FitHeight(h);
+    current->Relayout(pos, -1);
+    if (tab > 2) current->FitHeight();
+  }
+  LayoutChildren(width());
+  m_stripsRelay.SetScrollPos(pos);
+  m_controller.VSlider().SetContentHeight(h - timeline::kPanelFitExtraHeight);
+  m_controller.SetPreviousTab(tab);
+}
+
+void CTimelineViewDialog::SetTabImage(int n, bool enabled) {
+  if (n < 0 || n >= timeline::kTimelinePanelCount) return;
+  m_tabImages[static_cast<std::size_t>(n)] = enabled ? n : n + 8;
+  m_tab->update();
+}
+
+int CTimelineViewDialog::TabImage(int n) const {
+  if (n < 0 || n >= timeline::kTimelinePanelCount) return -1;
+  return m_tabImages[static_cast<std::size_t>(n)];
+}
+
+void CTimelineViewDialog::OnFavoritesChanged() {
+  if (m_controller.CurrentTab() != panel::kFavorites) return;
+  TimelinePanelWindow* favourites = m_panels[panel::kFavorites];
+  favourites->hide();
+  favourites->Panel().RebuildLineTable();
+  favourites->Panel().RelayoutCurrent();
+  favourites->repaint();
+  OnSelchangeTab();
+}
+
+void CTimelineViewDialog::FocusCurrentPanel() {
+  if (TimelinePanelWindow* window = PanelWindow(m_tab->currentIndex())) window->setFocus();
+}
+
+// [SECTION] layout
+
+void CTimelineViewDialog::FitHeight(int height) {
+  m_fitHeight = height;
+  m_controller.ResetPanelScrollY();
+  LayoutChildren(width());
+}
+
+void CTimelineViewDialog::LayoutChildren(int width) {
+  const timeline::TimelineWindowLayout l = timeline::LayOutTimelineWindow(width, this->height(), m_fitHeight);
+  Place(m_tab, l.tabStrip);
+  Place(m_host, l.host);
+  Place(m_toolbar, l.toolbar);
+  Place(m_ruler, l.ruler);
+  Place(m_tempo, l.tempo);
+  Place(m_wave, l.wave);
+  Place(m_hSlider, l.hSlider);
+  Place(m_vSlider, l.vSlider);
+  // The trackbar of the horizontal slider starts after the 162-pixel header.
+  m_controller.HSlider().SetTrackWidth(std::max(l.hSlider.width - timeline::kRowHeaderWidth, 0));
+  m_controller.VSlider().SetClientHeight(l.vSlider.height);
+  PlacePanels();
+  update();
+}
+
+void CTimelineViewDialog::PlacePanels() {
+  for (TimelinePanelWindow* window : m_panels) {
+    if (window) window->setGeometry(0, -m_controller.PanelScrollY(), width(), timeline::kPanelsHeight);
+  }
+}
+
+// [SECTION] rows of the current panel
+
+timeline::CCusCtrlTimeline* CTimelineViewDialog::GetSelectedLineOfCurrentPanel() const {
+  timeline::TimelinePanel* current = m_controller.CurrentPanel();
+  if (current == nullptr) return nullptr;
+  const int row = current->GetSelectedLine();
+  return row < 0 ? nullptr : current->GetLine(row);
+}
+
+void CTimelineViewDialog::PostToSelectedLine(int command) {
+  timeline::CCusCtrlTimeline* row = GetSelectedLineOfCurrentPanel();
+  if (row == nullptr) return;
+  if (TimelineRowWindow* window = m_rows.Find(row)) {
+    ui::PostWindowMessage(window, ui::msg::kCommand, ui::MakeWParam(command, 0), 0);
+  }
+}
+
+void CTimelineViewDialog::PostAddToSelectedLine() { PostToSelectedLine(32842); }
+
+// [SECTION] TimelineViewPort
+
+void CTimelineViewDialog::SetMainCaption(const std::string& textUtf8) {
+  if (QWidget* top = window()) top->setWindowTitle(QString::fromStdString(textUtf8));
+}
+
+void CTimelineViewDialog::PoseSceneAtCurrentPosition() {
+  if (m_links.poseScene) m_links.poseScene(m_controller.GetCurrentPosition());
+}
+
+void CTimelineViewDialog::UpdatePreviewSeekBar() {
+  if (m_links.updateSeekBar) m_links.updateSeekBar();
+}
+
+void CTimelineViewDialog::SaveFocus() { m_savedFocus = QApplication::focusWidget(); }
+
+void CTimelineViewDialog::RestoreFocus() {
+  if (m_savedFocus) m_savedFocus->setFocus();
+}
+
+void CTimelineViewDialog::SetRefreshPeriod(int turns) {
+  if (m_links.setRefreshPeriod) m_links.setRefreshPeriod(turns);
+}
+
+void CTimelineViewDialog::BuildPlayTracks() {
+  if (m_links.buildPlayTracks) m_links.buildPlayTracks();
+}
+
+bool CTimelineViewDialog::IsPlaying() const { return m_links.isPlaying && m_links.isPlaying(); }
+
+void CTimelineViewDialog::ShowCurrentPanel() {
+  const int tab = m_controller.CurrentTab();
+  for (int i = 0; i < timeline::kTimelinePanelCount; ++i) {
+    if (i != tab) m_panels[static_cast<std::size_t>(i)]->hide();
+  }
+  if (TimelinePanelWindow* window = PanelWindow(tab)) window->show();
+}
+
+void CTimelineViewDialog::ScrollHost(int dy) {
+  for (TimelinePanelWindow* window : m_panels) window->move(window->x(), window->y() - dy);
+}
+
+void CTimelineViewDialog::RedrawWindow() { repaint(); }
+
+int CTimelineViewDialog::RulerViewWidth() const {
+  return m_ruler ? std::max(m_ruler->width() - timeline::kRowHeaderWidth, 0) : 0;
+}
+
+// [SECTION] events
+
+bool CTimelineViewDialog::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  (void)lParam;
+  if (message == ui::msg::kCommand) {
+    const int command = ui::LowWord(wParam);
+    if (command == res::kCmdDisableAllTimelines) {
+      DisableAllLines();
+      return true;
+    }
+    if (command == res::kCmdEnableAllTimelines) {
+      EnableAllLines();
+      return true;
+    }
+    for (int consumed : kConsumedRowCommands) {
+      if (command == consumed) return true;
+    }
+    return false;
+  }
+  if (message == ui::msg::kLButtonDown) {
+    // A press on the window (or forwarded by the tab strip) while the
+    // preview plays sets the position to itself again, pausing it there.
+    if (IsPlaying()) {
+      m_controller.SetCurrentPositionValue(m_controller.GetCurrentPosition());
+      m_controller.RefreshCurrentPosition();
+    }
+    raise();
+    return true;
+  }
+  switch (message) {
+    case Msg(Bus::kScrollHorizontal):
+      m_controller.OnStepScroll(ui::LowWord(wParam) == 1, static_cast<int16_t>(ui::HighWord(wParam)));
+      return true;
+    case Msg(Bus::kRefreshTimeline):
+      m_controller.UpdateTimelineGui();
+      return true;
+    case Msg(Bus::kSetCurrentPosition):
+      m_controller.SetCurrentPositionValue(static_cast<int>(static_cast<intptr_t>(wParam)));
+      return true;
+    case Msg(Bus::kStoreAuxValue):
+      m_controller.StoreAuxValue(static_cast<int>(wParam));
+      return true;
+    case Msg(Bus::kInterpolationKind):
+      m_controller.SetInterpolationKind(static_cast<int>(wParam));
+      return true;
+    case Msg(Bus::kInterpolationAxis):
+      m_controller.SetInterpolationAxis(static_cast<int>(wParam));
+      return true;
+    case Msg(Bus::kBlendDefaults):
+      m_controller.SetInterpolationLengths(static_cast<uint32_t>(wParam));
+      return true;
+    case Msg(Bus::kRebuildFavourites):
+      OnFavoritesChanged();
+      return true;
+    case Msg(Bus::kHorizontalSlider):
+      m_controller.OnHScrollSlider(ui::LowWord(wParam));
+      return true;
+    case Msg(Bus::kVerticalSlider):
+      m_controller.OnVScrollSlider(ui::LowWord(wParam));
+      return true;
+    case Msg(Bus::kKeepPositionVisible):
+      m_controller.KeepPositionVisible();
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CTimelineViewDialog::event(QEvent* event) {
+  if (event->type() == ui::WindowMessageEvent::Type()) {
+    auto* message = static_cast<ui::WindowMessageEvent*>(event);
+    if (OnWindowMessage(message->Message(), message->WParam(), message->LParam())) {
+      message->SetResult(0);
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void CTimelineViewDialog::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  timeline::TimelinePanel* current = m_controller.CurrentPanel();
+  const int h = timeline::TabPanelHeight(m_controller.CurrentTab(), current ? current->GetLineCount() : 0);
+  FitHeight(h);
+  if (current != nullptr) current->Relayout(m_controller.ScrollPos(), -1);
+  m_controller.VSlider().SetContentHeight(h - timeline::kPanelFitExtraHeight);
+  update();
+}
+
+void CTimelineViewDialog::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  update();
+}
+
+void CTimelineViewDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape never close the window.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CTimelineViewDialog::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    OnWindowMessage(ui::msg::kLButtonDown, 0, 0);
+    activateWindow();
+    setFocus(Qt::MouseFocusReason);
+    event->accept();
+    return;
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CTimelineViewDialog::mouseReleaseEvent(QMouseEvent* event) {
+  // Release the capture, nothing more.
+  QWidget::mouseReleaseEvent(event);
+}
+
+void CTimelineViewDialog::wheelEvent(QWheelEvent* event) {
+  m_controller.OnMouseWheel(event->angleDelta().y());
+  event->accept();
+}
+
+}  // namespace korvel::timeline_ui

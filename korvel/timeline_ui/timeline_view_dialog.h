@@ -1,0 +1,213 @@
+#pragma once
+// CTimelineViewDialog: the timeline window. Behind a nine-tab strip it shows
+// one timeline panel at a time in a white host, with the toolbar, the ruler,
+// tempo and waveform strips above the panels and a horizontal and a vertical
+// scroll slider beside them. It owns the panels (TimelineModel), the row
+// windows and the controller that keeps the current position, the zoom and
+// the scrolling; the strips and sliders stand in their places as plain
+// widgets until their own windows are put there (SetStripWidgets), and reach
+// the controller through TimelineStripsPort.
+//
+// The window lives on the user-interface thread like every widget; what the
+// playback thread sends it arrives as posted window messages.
+//
+// [SECTION] construction and program links
+// [SECTION] tabs
+// [SECTION] layout
+// [SECTION] rows of the current panel
+// [SECTION] PanelWindowPort
+// [SECTION] events
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/controls/timeline_tab_host.h"
+#include "korvel/timeline/panel_ports.h"
+#include "korvel/timeline/property_page_port.h"
+#include "korvel/timeline/timeline_controller.h"
+#include "korvel/timeline/timeline_layout.h"
+#include "korvel/timeline/timeline_row_host.h"
+#include "korvel/timeline_ui/row_window_set.h"
+#include "korvel/timeline_ui/timeline_panel_host.h"
+#include "korvel/timeline_ui/timeline_panel_window.h"
+#include "korvel/timeline_ui/timeline_toolbar.h"
+
+namespace korvel::timeline_ui {
+
+class CTimelineViewDialog : public QWidget,
+                            public TimelineTabHost,
+                            public timeline::PanelWindowPort,
+                            private timeline::TimelineViewPort {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTabStripId = 1009;
+
+  // What the window asks of the program around it; an unset function does
+  // nothing (answers false).
+  struct ProgramLinks {
+    // Pauses a running playback and rebuilds the scene at the position.
+    std::function<void(int position)> poseScene;
+    // The preview's seek bar follows the current position.
+    std::function<void()> updateSeekBar;
+    std::function<bool()> isPlaying;
+    // Rebuilds the runtime track lists (clearing the tracks-dirty flag).
+    std::function<void()> buildPlayTracks;
+    // The playback thread's window-refresh period.
+    std::function<void(int turns)> setRefreshPeriod;
+  };
+
+  // [SECTION] construction and program links
+  // The project state and the catalogue (null: none) must outlive the window;
+  // keyPath is where the toolbar stores its options.
+  CTimelineViewDialog(timeline::CEditData& edit, const ContentCatalog* catalog, const char* keyPath,
+                      QWidget* parent = nullptr);
+  ~CTimelineViewDialog() override;
+
+  void SetProgramLinks(ProgramLinks links) { m_links = std::move(links); }
+  // The side panel's pages (not owned; null: none).
+  void SetPropertyPages(timeline::PropertyPagePort* pages) { m_propertyPages = pages; }
+  void SetTabPages(timeline::TabPagePort* pages) { m_tabPagesRelay.target = pages; }
+  // The strips that follow zoom and scroll (not owned; null: none).
+  void SetStrips(timeline::TimelineStripsPort* strips) { m_stripsRelay.target = strips; }
+  // Puts widgets in the places of the ruler, tempo and waveform strips and
+  // the two sliders (null keeps the place's plain widget); the window owns
+  // them from then on.
+  void SetStripWidgets(QWidget* ruler, QWidget* tempo, QWidget* wave, QWidget* hSlider, QWidget* vSlider);
+  // The item pictures every row draws with (not owned).
+  void SetItemPictures(ItemPictures* pictures) { m_rows.SetItemPictures(pictures); }
+
+  timeline::TimelineController& Controller() { return m_controller; }
+  timeline::TimelineModel& Model() { return *m_model; }
+  timeline::CEditData& EditData() { return m_edit; }
+  CCusCtrlTab* TabStrip() const { return m_tab; }
+  CTimelineComonDialog* GetTimelineComonDialog() const { return m_toolbar; }
+  TimelinePanelHost* HostDialog() const { return m_host; }
+  TimelinePanelWindow* PanelWindow(int index) const;
+  QWidget* RulerWidget() const { return m_ruler; }
+  QWidget* TempoWidget() const { return m_tempo; }
+  QWidget* WaveWidget() const { return m_wave; }
+  QWidget* HSliderWidget() const { return m_hSlider; }
+  QWidget* VSliderWidget() const { return m_vSlider; }
+
+  // [SECTION] tabs
+  // Selects tab n (0..8) and runs the tab change.
+  void SelectTab(int n);
+  // The lighter tab change after the pages added rows: no page request, no
+  // favourites rebuild, the vertical position kept.
+  void ApplyTabSelection();
+  // Tab n shows image n when enabled, n + 8 when not (the character tabs
+  // start disabled until a character is loaded).
+  void SetTabImage(int n, bool enabled);
+  int TabImage(int n) const;
+  // A row left the favourites: while the favourites tab shows, it is built again.
+  void OnFavoritesChanged();
+  // Every row of the current panel disabled (33040) or enabled (33041).
+  void DisableAllLines() { m_controller.DisableAllLines(); }
+  void EnableAllLines() { m_controller.EnableAllLines(); }
+  void FocusCurrentPanel();
+
+  // [SECTION] layout
+  // Fits the tab strip and the host to a panel height (rows x 46 + 89).
+  void FitHeight(int height) override;
+  // Places every child for the window's width (and its current height).
+  void LayoutChildren(int width);
+  int FittedHeight() const { return m_fitHeight; }
+
+  // [SECTION] rows of the current panel
+  // The selected row of the current tab's panel, null without one.
+  timeline::CCusCtrlTimeline* GetSelectedLineOfCurrentPanel() const;
+  // Posts a row command to the selected row's window (nothing without one).
+  void PostToSelectedLine(int command);
+
+  // [SECTION] PanelWindowPort
+  int GetCurrentTab() const override { return m_controller.PreviousTab(); }
+  void SelectTab() override { SelectTab(m_controller.CurrentTab() < 0 ? 0 : m_controller.CurrentTab()); }
+  void PostAddToSelectedLine() override;
+  void UpdateLineScrollRange() override { m_controller.UpdateLineScrollRange(); }
+  void RefreshCurrentPositionKeepFocus() override { m_controller.RefreshCurrentPositionKeepFocus(); }
+  int GetCurrentPosition() const override { return m_controller.GetCurrentPosition(); }
+
+  // TimelineTabHost
+  void ShowTimelinePanel(int index) override { SelectTab(index); }
+
+ protected:
+  // [SECTION] events
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // TimelineViewPort
+  void SetMainCaption(const std::string& textUtf8) override;
+  void PoseSceneAtCurrentPosition() override;
+  void UpdatePreviewSeekBar() override;
+  void SaveFocus() override;
+  void RestoreFocus() override;
+  void SetRefreshPeriod(int turns) override;
+  void BuildPlayTracks() override;
+  bool IsPlaying() const override;
+  void ShowCurrentPanel() override;
+  void ScrollHost(int dy) override;
+  void RedrawWindow() override;
+  int RulerViewWidth() const override;
+
+  // The tab change of the strip's selection (also run by SelectTab).
+  void OnSelchangeTab();
+  bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  void PlacePanels();
+  void ReplaceStripWidget(QPointer<QWidget>& slot, QWidget* widget);
+
+  // Relays that the panels hold from their construction on; their targets
+  // are set when the pages and the strips exist.
+  struct TabPagesRelay : timeline::TabPagePort {
+    void SetTextTargetLine(int row) override { if (target) target->SetTextTargetLine(row); }
+    void SetEventTargetLine(int row) override { if (target) target->SetEventTargetLine(row); }
+    void SetTextEditMode(int mode) override { if (target) target->SetTextEditMode(mode); }
+    void SetEventEditMode(int mode, int type) override { if (target) target->SetEventEditMode(mode, type); }
+    void FlushTextEditFocus() override { if (target) target->FlushTextEditFocus(); }
+    void RefreshEventTimeUnit() override { if (target) target->RefreshEventTimeUnit(); }
+    timeline::TabPagePort* target = nullptr;
+  };
+  struct StripsRelay : timeline::TimelineStripsPort {
+    void SetScale(double s) override { if (target) target->SetScale(s); }
+    void SetEndMark(int end) override { if (target) target->SetEndMark(end); }
+    void SetLengthMark(int start) override { if (target) target->SetLengthMark(start); }
+    void SetScrollPos(int scroll) override { if (target) target->SetScrollPos(scroll); }
+    void SetZoomBitmap(bool frames) override { if (target) target->SetZoomBitmap(frames); }
+    void RefreshPositionMark() override { if (target) target->RefreshPositionMark(); }
+    timeline::TimelineStripsPort* target = nullptr;
+  };
+
+  timeline::CEditData& m_edit;
+  ProgramLinks m_links;
+  timeline::PropertyPagePort* m_propertyPages = nullptr;
+  TabPagesRelay m_tabPagesRelay;
+  StripsRelay m_stripsRelay;
+  timeline::TimelineController m_controller;
+  timeline::TimelineRowHost m_rowHost;
+  std::unique_ptr<timeline::TimelineModel> m_model;
+  RowWindowSet m_rows;
+
+  CCusCtrlTab* m_tab = nullptr;
+  TimelinePanelHost* m_host = nullptr;
+  std::array<TimelinePanelWindow*, timeline::kTimelinePanelCount> m_panels{};
+  CTimelineComonDialog* m_toolbar = nullptr;
+  QPointer<QWidget> m_ruler;
+  QPointer<QWidget> m_tempo;
+  QPointer<QWidget> m_wave;
+  QPointer<QWidget> m_hSlider;
+  QPointer<QWidget> m_vSlider;
+  std::array<int, timeline::kTimelinePanelCount> m_tabImages{};
+  int m_fitHeight = 0;
+  QPointer<QWidget> m_savedFocus;
+};
+
+}  // namespace korvel::timeline_ui

@@ -1,0 +1,142 @@
+// The timeline window on a small project: the nine tabs with the character
+// tabs starting disabled, the heights each tab fits the host to, only the
+// current panel shown, the zoom combo re-scaling the panels, the sliders'
+// messages scrolling the current panel and the rows, and the tab menu's
+// commands disabling and enabling every row of the panel.
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTest>
+
+#include "korvel/resources/korvel_bitmaps.h"
+#include "korvel/resources/menus.h"
+#include "korvel/shell/frame_ids.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/ui/message_event.h"
+#include "tests/support/temp_home.h"
+
+namespace korvel::timeline_ui {
+namespace {
+
+namespace panel = timeline::panel;
+using korvel::shell::Bus;
+
+class TimelineViewDialogTest : public ::testing::Test {
+ protected:
+  TimelineViewDialogTest() {
+    res::RegisterKorvelBitmaps();
+    m_dialog = std::make_unique<CTimelineViewDialog>(m_edit, nullptr, korvel::shell::kEditorKeyPath);
+    m_dialog->resize(1257, 280);
+    m_dialog->show();
+    QApplication::processEvents();
+  }
+
+  bool OnlyPanelShown(int index) const {
+    for (int i = 0; i < timeline::kTimelinePanelCount; ++i) {
+      if (m_dialog->PanelWindow(i)->isVisible() != (i == index)) return false;
+    }
+    return true;
+  }
+  static uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
+
+  testsupport::TempHome m_home;
+  timeline::CEditData m_edit;
+  std::unique_ptr<CTimelineViewDialog> m_dialog;
+};
+
+TEST_F(TimelineViewDialogTest, TheWindowOpensOnTheFirstOfNineTabsWithTheCharacterTabsDisabled) {
+  EXPECT_EQ(m_dialog->TabStrip()->count(), 9);
+  EXPECT_EQ(m_dialog->TabStrip()->tabRect(0).size(), QSize(99, 30));
+  for (int tab = 0; tab < 9; ++tab) EXPECT_EQ(m_dialog->TabImage(tab), tab < 3 ? tab + 8 : tab) << tab;
+  m_dialog->SetTabImage(1, true);
+  EXPECT_EQ(m_dialog->TabImage(1), 1);
+  EXPECT_EQ(m_dialog->GetCurrentTab(), 0);
+  EXPECT_TRUE(OnlyPanelShown(0));
+  EXPECT_TRUE(m_dialog->Controller().IsUpdateEnabled());
+  EXPECT_EQ(m_dialog->minimumSize(), QSize(1257, 168));
+}
+
+TEST_F(TimelineViewDialogTest, EachTabFitsTheHostToItsRowsAndShowsOnlyItsPanel) {
+  m_dialog->Model().Effect().AddLines(3);
+  struct Case {
+    int tab;
+    int height;
+  };
+  for (const Case& c : {Case{panel::kEffect, 4 * 46 + 89}, Case{panel::kCamera, 135}, Case{1, 227},
+                        Case{panel::kAll, 13 * 46 + 89 + 3 * 46}}) {
+    m_dialog->SelectTab(c.tab);
+    EXPECT_EQ(m_dialog->GetCurrentTab(), c.tab);
+    EXPECT_EQ(m_dialog->FittedHeight(), c.height) << c.tab;
+    EXPECT_TRUE(OnlyPanelShown(c.tab)) << c.tab;
+    // The host ends at the fitted height or 28 pixels above the window's bottom.
+    EXPECT_EQ(m_dialog->HostDialog()->geometry().bottom() + 1, std::min(109 + c.height - 94, 280 - 28)) << c.tab;
+    EXPECT_EQ(m_dialog->Controller().VSlider().ContentHeight(), c.height - 89) << c.tab;
+  }
+  // A resize keeps the character tabs at three rows' height.
+  m_dialog->SelectTab(2);
+  m_dialog->resize(1300, 400);
+  EXPECT_EQ(m_dialog->FittedHeight(), 227);
+}
+
+TEST_F(TimelineViewDialogTest, TheZoomComboRescalesThePanelsAndTheSliderScrollsTheCurrentPanel) {
+  m_dialog->SelectTab(panel::kEffect);
+  m_dialog->GetTimelineComonDialog()->ZoomCombo()->setCurrentIndex(3);  // "   10f"
+  QApplication::processEvents();
+  EXPECT_EQ(m_dialog->Controller().GetZoomValue(), 100);
+  EXPECT_EQ(m_dialog->GetTimelineComonDialog()->ZoomSlider()->value(), 3);
+  EXPECT_EQ(m_dialog->Model().Effect().GetScale(), 10);
+  EXPECT_EQ(m_dialog->Model().Camera().GetScale(), 10);
+
+  timeline::HScrollSliderModel& slider = m_dialog->Controller().HSlider();
+  ASSERT_GT(slider.TrackMax(), 200);
+  slider.SetTrackPos(200);
+  ui::SendWindowMessage(m_dialog.get(), Msg(Bus::kHorizontalSlider), timeline::scroll_code::kThumbTrack, 0);
+  const int expected = static_cast<int>(200 * slider.GetRangeFactor() / 10);
+  EXPECT_EQ(m_dialog->Model().Effect().GetScrollPos(), expected);
+  EXPECT_EQ(m_dialog->Model().Effect().GetLine(0)->GetScrollPos(), expected);
+
+  // The vertical slider moves the panels up inside the host.
+  m_dialog->Model().Effect().AddLines(9);
+  m_dialog->SelectTab(panel::kEffect);
+  timeline::VScrollSliderModel& vertical = m_dialog->Controller().VSlider();
+  ASSERT_TRUE(vertical.IsShown());
+  vertical.SetPos(40);
+  ui::SendWindowMessage(m_dialog.get(), Msg(Bus::kVerticalSlider), timeline::scroll_code::kThumbTrack, 0);
+  EXPECT_EQ(m_dialog->PanelWindow(panel::kEffect)->y(), -40);
+}
+
+TEST_F(TimelineViewDialogTest, TheTabMenuCommandsDisableAndEnableEveryRowOfTheCurrentPanel) {
+  m_dialog->Model().Camera().AddLines(1);
+  m_dialog->SelectTab(panel::kCamera);
+  int builds = 0;
+  CTimelineViewDialog::ProgramLinks links;
+  links.buildPlayTracks = [&builds] { ++builds; };
+  m_dialog->SetProgramLinks(links);
+  EXPECT_TRUE(m_dialog->TabStrip()->OnCommand(res::kCmdDisableAllTimelines));
+  EXPECT_TRUE(m_dialog->Model().Camera().GetLine(0)->IsDisabled());
+  EXPECT_TRUE(m_dialog->Model().Camera().GetLine(1)->IsDisabled());
+  EXPECT_FALSE(m_dialog->Model().Effect().GetLine(0)->IsDisabled());
+  EXPECT_EQ(builds, 1);
+  EXPECT_TRUE(m_dialog->TabStrip()->OnCommand(res::kCmdEnableAllTimelines));
+  EXPECT_FALSE(m_dialog->Model().Camera().GetLine(1)->IsDisabled());
+}
+
+TEST_F(TimelineViewDialogTest, APositionChangeWritesTheCaptionAndPosesTheSceneThroughTheProgram) {
+  std::vector<int> posed;
+  CTimelineViewDialog::ProgramLinks links;
+  links.poseScene = [&posed](int position) { posed.push_back(position); };
+  m_dialog->SetProgramLinks(links);
+  m_dialog->Controller().SetCurrentPosition(40000);
+  EXPECT_EQ(posed, (std::vector<int>{36000}));
+  EXPECT_EQ(m_dialog->windowTitle(), QString::fromUtf8("Tevora -コルヴェル-　　　　　　現在位置のフレーム数:[9000]"));
+  // The playback thread's position message stores and does nothing else.
+  ui::SendWindowMessage(m_dialog.get(), Msg(Bus::kSetCurrentPosition), 1200, 0);
+  EXPECT_EQ(m_dialog->Controller().GetCurrentPosition(), 1200);
+  EXPECT_EQ(posed.size(), 1u);
+}
+
+}  // namespace
+}  // namespace korvel::timeline_ui

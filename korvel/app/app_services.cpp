@@ -8,9 +8,10 @@ namespace korvel::app {
 korvel::shell::ShellServices MakeShellServices() {
   korvel::shell::ShellServices services;
   // The package mount, the custom cameras and the catalogue are the
-  // application object's own (the defaults). The timeline view joins as it is
-  // built: until it exists the thumbnail table is not asked for and there is
-  // no frame pump.
+  // application object's own (the defaults). The timeline view answers once
+  // the view has made it: then start-up loads the thumbnail table.
+  services.timelineViewExists = [] { return ProgramEditorWindows().TimelineViewExists(); };
+  services.updateTimelineGui = [] { ProgramEditorWindows().UpdateTimelineGui(); };
   services.loadThumbnailTable = [] { ProgramItemPixmaps().LoadAll(); };
   services.openProjectFile = [](const char* pathCp932) { return ProgramEditData().OpenProjectFile(pathCp932); };
   // After a load that failed half-way: a new project as the new-project

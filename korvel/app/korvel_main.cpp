@@ -31,7 +31,7 @@ int KorvelMain(int argc, char** argv) {
     KorvelMainWindow* window = windows.MainWindow();
     CTevoraKorvelView* view = window ? window->View() : nullptr;
     return view ? view->PreviewView() : nullptr;
-  }, [] { return ProgramPreviewHost(); });
+  }, [] { return ProgramPreviewHost(); }, &ProgramEditorWindows());
   CTevoraKorvelApp theApp(windows, std::move(services));
   if (!theApp.InitInstance()) return theApp.ExitInstance();
   // The project state exists now, made from the loaded catalogue.

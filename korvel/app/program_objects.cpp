@@ -25,6 +25,25 @@ korvel::timeline_ui::TimelineEditorWindows& TimelineWindows() {
   return windows;
 }
 
+// The scene's and the preview's questions that the timeline window answers:
+// the current position, the update flag and the character tabs' pictures.
+class ProgramSceneHost final : public korvel::timeline::EditDataSceneHost {
+ public:
+  using EditDataSceneHost::EditDataSceneHost;
+  int32_t CurrentPosition() override { return TimelineWindows().GetCurrentPosition(); }
+};
+
+class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHost {
+ public:
+  using EditDataPreviewHost::EditDataPreviewHost;
+  int32_t IsUpdateEnabled() override { return TimelineWindows().IsUpdateEnabled() ? 1 : 0; }
+  void SetUpdateEnabled(int32_t flag) override { TimelineWindows().SetUpdateEnabled(flag != 0); }
+  void SetTabImage(int character, int32_t flag) override {
+    if (korvel::timeline_ui::CTimelineViewDialog* window = TimelineWindows().TimelineWindow())
+      window->SetTabImage(character, flag != 0);
+  }
+};
+
 }  // namespace
 
 korvel::shell::EditorWindowsAccess& ProgramEditorWindows() { return TimelineWindows(); }
@@ -55,7 +74,7 @@ korvel::timeline_ui::CategoryPixmaps& ProgramThumbnailPixmaps() {
 }
 
 void InstallProgramHosts() {
-  static korvel::timeline::EditDataSceneHost sceneHost(ProgramEditData());
+  static ProgramSceneHost sceneHost(ProgramEditData());
   static korvel::timeline::EditorWindowsPagesPort pages(ProgramEditorWindows());
   static korvel::timeline::AppScenePort scene;
   korvel::SetSceneHost(&sceneHost);
@@ -63,10 +82,10 @@ void InstallProgramHosts() {
 }
 
 korvel::PreviewHost* ProgramPreviewHost() {
-  static std::unique_ptr<korvel::timeline::EditDataPreviewHost> host;
+  static std::unique_ptr<ProgramPreviewHostImpl> host;
   CTevoraKorvelApp* app = GetKorvelApp();
   if (!app) return nullptr;
-  if (!host) host = std::make_unique<korvel::timeline::EditDataPreviewHost>(*app, ProgramEditData());
+  if (!host) host = std::make_unique<ProgramPreviewHostImpl>(*app, ProgramEditData());
   return host.get();
 }
 

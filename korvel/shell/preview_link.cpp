@@ -29,13 +29,17 @@ constexpr int kPreviewSlot = 0;
 constexpr int kThumbnailSlot = 1;
 bool g_deviceStarted = false;
 
-// The idle pump's view of the program. The timeline view that owns the frame
-// step is not built yet; until it is, the preview itself stands in for it:
-// once the device exists every idle call renders a frame, with updates on.
+// The idle pump's view of the program: the timeline view answers whether it
+// exists (and the preview draws only once the device is up), its update flag
+// and the position refresh. Without the view's answers the preview itself
+// stands in for it: once the device exists every idle call renders a frame,
+// with updates on.
 class AppIdleFrameHost : public korvel::IdleFrameHost {
  public:
+  explicit AppIdleFrameHost(EditorWindowsAccess* windows) : m_windows(windows) {}
+
   bool IsMainWindowMinimized() override { return false; }  // OnIdle pauses while minimised
-  bool TimelineViewExists() override { return g_deviceStarted; }
+  bool TimelineViewExists() override { return g_deviceStarted && (!m_windows || m_windows->TimelineViewExists()); }
   int32_t PreviewCameraMode() override {
     CTevoraKorvelApp* app = GetKorvelApp();
     return app ? app->PreviewCamera.PreviewCameraMode : 0;
@@ -47,15 +51,22 @@ class AppIdleFrameHost : public korvel::IdleFrameHost {
     *out = app->PreviewCamera.PendingCamera;
     return true;
   }
-  int32_t IsUpdateEnabled() override { return 1; }
-  void SetUpdateEnabled(int32_t) override {}
+  int32_t IsUpdateEnabled() override { return !m_windows || m_windows->IsUpdateEnabled() ? 1 : 0; }
+  void SetUpdateEnabled(int32_t flag) override {
+    if (m_windows) m_windows->SetUpdateEnabled(flag != 0);
+  }
   void PoseSceneAtCurrentPosition() override {}
-  void RefreshCurrentPositionKeepFocus() override {}
+  void RefreshCurrentPositionKeepFocus() override {
+    if (m_windows) m_windows->RefreshCurrentPositionKeepFocus();
+  }
   void UpdateToolbarStates() override {
     if (CMainFrame* frame = GetMainFrame()) frame->UpdateToolbarStates();
   }
   void RenderPreviewFrame() override { korvel::RunPreviewEngineTick(); }
   void Sleep(uint32_t) override {}
+
+ private:
+  EditorWindowsAccess* m_windows;
 };
 
 bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHost*()>& programHost) {
@@ -96,13 +107,13 @@ bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHo
 }  // namespace
 
 void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> previewWindow,
-                        std::function<korvel::PreviewHost*()> programHost) {
+                        std::function<korvel::PreviewHost*()> programHost, EditorWindowsAccess* windows) {
   SetCustomCameraMotionGenerator(&korvel::GenerateCustomCameraMotion);
   services.startPreviewDevice = [previewWindow = std::move(previewWindow), programHost = std::move(programHost)] {
     return StartPreviewDevice(previewWindow ? previewWindow() : nullptr, programHost);
   };
-  services.runIdleFrame = [] {
-    static AppIdleFrameHost host;
+  services.runIdleFrame = [windows] {
+    static AppIdleFrameHost host(windows);
     korvel::RunIdleFrame(host);
   };
   services.isPreviewSlotActive = [] { return g_deviceStarted && IsViewActive(kPreviewSlot); };

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/graphics/device.h"
+#include "korvel/shell/editor_access.h"
 #include "korvel/shell/shell_windows.h"
 
 namespace korvel {
@@ -22,10 +23,14 @@ namespace korvel::shell {
 // into (asked when the device starts, after the main frame was made); the
 // window must outlive the engine. programHost gives the preview host to
 // install when the device starts (unset or null: the application object's
-// own, AppPreviewHost). Registers the custom camera motion generator at once:
-// the application object reads the custom cameras when it is made.
+// own, AppPreviewHost). windows gives the idle pump the timeline view's
+// answers (its existence, its update flag, the position refresh); null
+// renders every idle call once the device exists, with updates on. Registers
+// the custom camera motion generator at once: the application object reads
+// the custom cameras when it is made.
 void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> previewWindow,
-                        std::function<korvel::PreviewHost*()> programHost = {});
+                        std::function<korvel::PreviewHost*()> programHost = {},
+                        EditorWindowsAccess* windows = nullptr);
 
 // Releases the engine the preview device started (nothing when none started).
 void ShutdownPreviewDevice();

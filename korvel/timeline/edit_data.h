@@ -30,6 +30,7 @@
 
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/backup_writer.h"
 #include "korvel/timeline/category_bitmap_table.h"
 #include "korvel/timeline/project_limits.h"
 #include "korvel/timeline/project_reset_ports.h"
@@ -105,6 +106,15 @@ class CEditData : public korvel::shell::EditDataAccess {
   // the item box as it was. The project, its identity block included, is
   // not touched either way.
   int LoadItemBoxData(const std::string& pathCp932);
+  // The automatic backup after an edit: the project is captured now and
+  // written as backup 00 on the backup thread, after the older backups have
+  // moved one place (see backup_writer.h). False when the project cannot be
+  // captured (nothing is queued then). Neither the project's identity block
+  // nor the recent files change.
+  bool WriteAutoBackup();
+  // Waits for the queued backups; true when each one since the previous wait
+  // was written.
+  bool WaitForBackups();
   // The warnings of the last load (UTF-8), in the order they were shown.
   const std::vector<std::string>& LastLoadWarnings() const { return m_loadWarnings; }
   // The text and event pages' next serial numbers as the project state keeps
@@ -329,6 +339,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   int32_t m_dataSave = 1;
 
   UserFaceBlocks m_userFaces;
+  BackupWriter m_backups;  // last: its thread ends before anything else goes
 };
 
 }  // namespace korvel::timeline

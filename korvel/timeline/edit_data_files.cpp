@@ -116,6 +116,17 @@ bool CEditData::SaveProject(const std::string& pathCp932) {
   return true;
 }
 
+// [SECTION] automatic backups
+
+bool CEditData::WriteAutoBackup() {
+  std::vector<uint8_t> payload;
+  if (!EncodeProject(payload)) return false;
+  m_backups.Queue(std::move(payload), std::vector<uint8_t>(m_idData.get(), m_idData.get() + kIdDataBytes));
+  return true;
+}
+
+bool CEditData::WaitForBackups() { return m_backups.Wait(); }
+
 // [SECTION] opening
 
 int CEditData::OpenProjectFile(const std::string& pathCp932) {

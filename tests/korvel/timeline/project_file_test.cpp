@@ -22,6 +22,8 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/picture_overlay.h"
+#include "korvel/shell/project_file_names.h"
+#include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/missing_content.h"
 #include "korvel/timeline/project_file.h"
@@ -630,6 +632,51 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_item_box_file_is_refused_and_the_it
     EXPECT_EQ(Differs(after, before), "equal");
     EXPECT_EQ(std::vector<uint8_t>(open.data.IdData(), open.data.IdData() + kIdDataBytes), id);
   }
+}
+
+// [SECTION] automatic backups
+
+// The length stored in each backup 00..09, -1 for a missing one.
+std::vector<int> BackupLengths(const ContentCatalog& catalog) {
+  std::vector<int> lengths;
+  for (int n = 0; n < korvel::shell::kBackupFileCount; ++n) {
+    const std::string path = korvel::shell::BackupFilePath(n);
+    Project p(&catalog);
+    lengths.push_back(fs::exists(path) && p.data.OpenProjectFile(path) == 0 ? p.data.GetLength() : -1);
+  }
+  return lengths;
+}
+
+TEST_F(ProjectFileTest, eleven_backups_leave_the_ten_newest_with_00_the_newest_wherever_the_working_folder_is) {
+  Project p(&content.catalog);
+  testing::FillEveryKind(p.panels.model);
+  const std::vector<uint8_t> id(p.data.IdData(), p.data.IdData() + kIdDataBytes);
+  testsupport::TempDir elsewhere;
+  const fs::path previous = fs::current_path();
+  fs::current_path(elsewhere.Path());
+  for (int n = 1; n <= 11; ++n) {
+    p.data.SetLength(1000 * n);
+    ASSERT_TRUE(p.data.WriteAutoBackup());
+  }
+  EXPECT_TRUE(p.data.WaitForBackups());
+  fs::current_path(previous);
+  EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
+  EXPECT_EQ(BackupLengths(content.catalog),
+            (std::vector<int>{11000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}));
+  EXPECT_FALSE(fs::exists(fs::path(korvel::shell::BackupFilePath(0)).parent_path() / "tmpSaveNew.edf"));
+  EXPECT_EQ(std::vector<uint8_t>(p.data.IdData(), p.data.IdData() + kIdDataBytes), id)
+      << "a backup is not a save of the project";
+  EXPECT_EQ(boxes.Count(), 0u);
+
+  // A backup that cannot be written leaves the ten as they were.
+  os::SetWriteFailureHookForTesting([](const fs::path&) { return true; });
+  p.data.SetLength(12000);
+  ASSERT_TRUE(p.data.WriteAutoBackup());
+  EXPECT_FALSE(p.data.WaitForBackups());
+  os::SetWriteFailureHookForTesting(nullptr);
+  EXPECT_EQ(BackupLengths(content.catalog),
+            (std::vector<int>{11000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}));
+  EXPECT_TRUE(p.data.WaitForBackups()) << "the failure is told once";
 }
 
 // [SECTION] failed saves

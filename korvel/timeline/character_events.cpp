@@ -3,26 +3,11 @@
 #include <cstddef>
 
 #include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/frame_keys.h"
 #include "korvel/timeline/play_track_lookup.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {
-namespace {
-
-// Entry index of a per-frame array, clamped into it; false when the array
-// is missing or empty.
-bool KeyAt(const FramePath& keys, int index, d3dx::Vector3* out) {
-  if (!keys || keys->empty()) return false;
-  if (index < 0) index = 0;
-  if (static_cast<std::size_t>(index) >= keys->size()) index = static_cast<int>(keys->size()) - 1;
-  *out = (*keys)[static_cast<std::size_t>(index)];
-  return true;
-}
-
-float Axis(const d3dx::Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-void SetAxis(d3dx::Vector3& v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
-
-}  // namespace
 
 bool CharacterMotion::IsCharacterEvent(const PlayTrackItem& event, int c) {
   return event.eventType == 0 && event.param0 == c && !event.IsContentMissing() &&
@@ -41,9 +26,9 @@ d3dx::Vector3 CharacterMotion::GetCharacterPositionAt(int c, int position) {
     // first point rather than the entry before the array.
     const int index = e.EndFrame() * T < position ? e.lengthFrames - 1 : position / T - e.startFrame - 1;
     d3dx::Vector3 key;
-    if (!KeyAt(e.framePath, index, &key)) continue;
+    if (!FrameKeyAt(e.framePath, index, &key)) continue;
     for (int axis = 0; axis < 3; ++axis) {
-      if (e.axis[axis]) SetAxis(out, axis, Axis(key, axis));
+      if (e.axis[axis]) SetAxisOf(out, axis, AxisOf(key, axis));
     }
   }
   return out;
@@ -68,12 +53,12 @@ float CharacterMotion::DirectionWalk(int c, int position, bool interpolate) {
     if (!IsCharacterEvent(e, c) || !e.param2 || !e.axis[3]) continue;
     d3dx::Vector3 key;
     if (position >= e.EndFrame() * T) {
-      if (KeyAt(e.frameAux, e.lengthFrames, &key)) direction = key.y;
+      if (FrameKeyAt(e.frameAux, e.lengthFrames, &key)) direction = key.y;
     } else if (position >= e.startFrame * T) {
       const int frame = position / T - e.startFrame;
       if (!interpolate) {
-        if (KeyAt(e.frameAux, frame, &key)) direction = key.y;
-      } else if (KeyAt(e.frameAux, e.lengthFrames, &key) && e.lengthFrames > 0) {
+        if (FrameKeyAt(e.frameAux, frame, &key)) direction = key.y;
+      } else if (FrameKeyAt(e.frameAux, e.lengthFrames, &key) && e.lengthFrames > 0) {
         direction += (key.y - direction) / e.lengthFrames * (frame + 1);
       }
     }

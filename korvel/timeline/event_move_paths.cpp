@@ -4,14 +4,12 @@
 #include <cstddef>
 
 #include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/frame_keys.h"
 #include "korvel/timeline/play_track_lookup.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {
 namespace {
-
-float Axis(const d3dx::Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
-void SetAxis(d3dx::Vector3& v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
 
 // The per-frame arrays of an event hold its length plus its target.
 bool HasPaths(const PlayTrackItem& e) {
@@ -71,7 +69,7 @@ void CharacterMotion::BuildEventMovePaths(int c) {
       // The character shows (or goes) at the target for the whole event.
       d3dx::Vector3 place = ground;
       for (int axis = 0; axis < 3; ++axis) {
-        if (e.axis[axis]) SetAxis(place, axis, Axis(target, axis) - Axis(ground, axis));
+        if (e.axis[axis]) SetAxisOf(place, axis, AxisOf(target, axis) - AxisOf(ground, axis));
       }
       if (turns) direction[c] = targetDirection;
       for (std::size_t k = 0; k < n; ++k) {
@@ -89,8 +87,8 @@ void CharacterMotion::BuildEventMovePaths(int c) {
       d3dx::Vector3 p = start + ground;
       for (int axis = 0; axis < 3; ++axis) {
         if (!e.axis[axis]) continue;
-        const float distance = Axis(target, axis) - Axis(ground, axis) - Axis(start, axis);
-        SetAxis(p, axis, Axis(start, axis) + distance * step);
+        const float distance = AxisOf(target, axis) - AxisOf(ground, axis) - AxisOf(start, axis);
+        SetAxisOf(p, axis, AxisOf(start, axis) + distance * step);
       }
       path[k] = p;
       aux[k] = {0, turns ? direction[c] + (targetDirection - direction[c]) * step : direction[c], 0};

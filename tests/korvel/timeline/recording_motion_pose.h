@@ -76,7 +76,10 @@ class RecordingMotionPose : public MotionPosePort {
     characterPosition[c] = initialPosition[c];
     Log("restore position %d", c);
   }
-  void SetCharacterPosition(int c, const d3dx::Vector3& p) override { characterPosition[c] = p; }
+  void SetCharacterPosition(int c, const d3dx::Vector3& p) override {
+    characterPosition[c] = p;
+    Log("position %d %g %g %g", c, p.x, p.y, p.z);
+  }
   void PoseCharacterWithoutDrawing(int c) override { Log("pose only %d", c); }
 
   MotionImage ReadMotion(const std::string& path) override {

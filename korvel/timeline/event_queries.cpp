@@ -1,0 +1,46 @@
+#include "korvel/timeline/event_queries.h"
+
+namespace korvel::timeline {
+namespace {
+
+bool IsMusicChange(const PlayTrackItem& e) { return (e.eventType == 3 || e.eventType == 4) && e.param0 != 0; }
+
+}  // namespace
+
+bool IsTopBgmEventAt(const PlayTrackTables& tables, const PlayTrackItem& item, int frame) {
+  for (const PlayTrackItem& e : tables.List(kEventList)) {
+    if (e.startFrame > frame || e.startFrame >= item.EndFrame()) break;
+    if (&e == &item || !IsMusicChange(e)) continue;
+    if (e.EndFrame() >= frame && e.EndFrame() >= item.startFrame && e.Line() > item.Line()) return false;
+  }
+  return true;
+}
+
+bool IsTopWeatherEventAt(const PlayTrackTables& tables, const PlayTrackItem& item, int frame) {
+  for (const PlayTrackItem& e : tables.List(kEventList)) {
+    if (&e == &item || e.eventType != item.eventType) continue;
+    if (e.startFrame < frame && frame < e.EndFrame() && e.Line() > item.Line()) return false;
+  }
+  return true;
+}
+
+int FindEventCoveringFrame(const PlayTrackTables& tables, int frame, int type) {
+  const auto& events = tables.List(kEventList);
+  int best = -1;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const PlayTrackItem& e = events[i];
+    if (e.eventType != type || !(e.startFrame < frame && frame <= e.EndFrame())) continue;
+    if (best < 0 || e.Line() > events[static_cast<std::size_t>(best)].Line()) best = static_cast<int>(i);
+  }
+  return best;
+}
+
+bool PreviousCharacterEventShows(const PlayTrackTables& tables, int character, int show, int frame) {
+  const PlayTrackItem* last = nullptr;
+  for (const PlayTrackItem& e : tables.List(kEventList)) {
+    if (e.eventType == 0 && e.param0 == character && e.startFrame < frame) last = &e;
+  }
+  return last && last->param1 == show;
+}
+
+}  // namespace korvel::timeline

@@ -1,0 +1,84 @@
+#pragma once
+// TimelineScene: the whole scene rebuilt for one timeline position from the
+// runtime track lists: music, character events, the dancers' motions, the
+// camera with its fades, effects, the stage, movies, faces and lips replayed
+// from the running items' starts, and the captions. Stateless tracks are
+// computed from the item that covers the position; stateful ones are
+// replayed frame by frame.
+//
+// It keeps, between builds, what playback reads too: the music event the
+// build applied, the item each effect instance shows and whether the face
+// and lip replay runs.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/scene_build_port.h"
+#include "korvel/timeline/time_base.h"
+
+namespace korvel::timeline {
+
+class TimelineModel;
+
+inline constexpr int kSceneEffectInstances = 10;
+// A build nests one more build at most, for a character event whose
+// opposite fade is still marked.
+inline constexpr int kMaxNestedSceneBuilds = 1;
+
+class TimelineScene {
+ public:
+  // Everything must outlive the object; the motion and the scene share the
+  // track lists and the time base, which a build sets from the project.
+  TimelineScene(TimelineModel& model, PlayTrackTables& tables, TimeBase& time, CharacterMotion& motion,
+                MotionPosePort& characters, ScenePort& scene);
+
+  // Rebuilds the scene at a position in ticks. When the preview slot was not
+  // rendering on entry, one frame is drawn, with the slot active for it when
+  // render is set.
+  void TimelineCreateNowScene(int position, bool render);
+
+  // Replays faces and lips up to a position (and shows the captions there);
+  // returns 0.
+  int ReplayFacesAndLipsTo(int position, bool showTexts);
+  // Leaves the expression of a face item that has already ended in place.
+  void ReplayEndedFaceItems(int frame);
+  // -1 when there are no items of the kind, else 0.
+  int ApplyEventsAt(int position);
+  int ApplyEffectsAt(int position);
+  int ApplyCameraAt(int position);
+  int ApplyTextsAt(int frame);
+  // Poses the camera motion of camera record itemIndex at a frame.
+  void PoseCameraItemAt(int frame, int itemIndex);
+  void StopMoviesAndHideImages();
+  // The characters back at their initial placement, visible when in use, no
+  // fades or overrides, the project's music again.
+  void ResetCharactersToInitialPose(bool applyPosition);
+
+  int32_t AppliedBgmEventRow() const { return m_appliedBgmEventRow; }
+  int32_t EffectSlotItem(int n) const;
+  bool IsSceneReplayActive() const { return m_sceneReplayActive != 0; }
+
+ private:
+  void ApplyCharacterEvent(PlayTrackItem& e, int f);
+  void ApplySoundEvent(PlayTrackItem& e, int f);
+  void ApplyWeatherEvent(const PlayTrackItem& e, int f);
+  void ApplyPictureEvent(const PlayTrackItem& e, int f);
+  void PoseSceneForFade(int frame);
+  void StepReplayList(int list, PlayTrackRef& cursor, int frame);
+
+  TimelineModel& m_model;
+  PlayTrackTables& m_tables;
+  TimeBase& m_time;
+  CharacterMotion& m_motion;
+  MotionPosePort& m_characters;
+  ScenePort& m_scene;
+  int32_t m_appliedBgmEventRow = -1;
+  std::array<int32_t, kSceneEffectInstances> m_effectSlotItem;
+  int32_t m_sceneReplayActive = 0;
+  int m_depth = 0;
+  std::vector<int> m_nestedStarts;  // the nested builds of the outermost build
+};
+
+}  // namespace korvel::timeline

@@ -62,6 +62,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
   timeline::PanelPorts ports;
   ports.window = this;
   ports.tabs = &m_tabPagesRelay;
+  ports.itemBox = &m_itemBoxRelay;
   m_model = std::make_unique<timeline::TimelineModel>(m_edit.GetTimeBase(), m_rowHost, ports);
   m_controller.AttachModel(m_model.get());
 

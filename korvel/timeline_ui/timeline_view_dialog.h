@@ -79,6 +79,11 @@ class CTimelineViewDialog : public QWidget,
   void SetStripWidgets(QWidget* ruler, QWidget* tempo, QWidget* wave, QWidget* hSlider, QWidget* vSlider);
   // The item pictures every row draws with (not owned).
   void SetItemPictures(ItemPictures* pictures) { m_rows.SetItemPictures(pictures); }
+  // The item box window that hosts the item-box panel (not owned; null: none).
+  void SetItemBoxWindow(timeline::ItemBoxWindowPort* window) { m_itemBoxRelay.target = window; }
+  timeline::ItemBoxWindowPort* ItemBoxWindow() const { return m_itemBoxRelay.target; }
+  // The row windows of every panel, the item box's included.
+  RowWindowSet& Rows() { return m_rows; }
 
   timeline::TimelineController& Controller() { return m_controller; }
   timeline::TimelineModel& Model() { return *m_model; }
@@ -176,6 +181,13 @@ class CTimelineViewDialog : public QWidget,
     void RefreshEventTimeUnit() override { if (target) target->RefreshEventTimeUnit(); }
     timeline::TabPagePort* target = nullptr;
   };
+  struct ItemBoxRelay : timeline::ItemBoxWindowPort {
+    void SetPanelHeight(int height) override { if (target) target->SetPanelHeight(height); }
+    void LayoutChildren() override { if (target) target->LayoutChildren(); }
+    void UpdateVScrollRange() override { if (target) target->UpdateVScrollRange(); }
+    void RedrawNow() override { if (target) target->RedrawNow(); }
+    timeline::ItemBoxWindowPort* target = nullptr;
+  };
   struct StripsRelay : timeline::TimelineStripsPort {
     void SetScale(double s) override { if (target) target->SetScale(s); }
     void SetEndMark(int end) override { if (target) target->SetEndMark(end); }
@@ -190,6 +202,7 @@ class CTimelineViewDialog : public QWidget,
   ProgramLinks m_links;
   timeline::PropertyPagePort* m_propertyPages = nullptr;
   TabPagesRelay m_tabPagesRelay;
+  ItemBoxRelay m_itemBoxRelay;
   StripsRelay m_stripsRelay;
   timeline::TimelineController m_controller;
   timeline::TimelineRowHost m_rowHost;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/item_box_controller.h"
 #include "korvel/timeline/timeline_layout.h"
 #include "tests/korvel/timeline/recording_history.h"
 #include "tests/support/temp_home.h"
@@ -310,6 +311,49 @@ TEST(TimelineLayout, TheWindowAndTheItemBoxPlaceTheirChildrenAroundTheFittedHost
   EXPECT_LE(box.host.height, 133);
   EXPECT_EQ(box.host.y, 54);
   EXPECT_EQ(box.hSlider.y, box.host.Bottom());
+}
+
+}  // namespace
+}  // namespace korvel::timeline
+
+namespace korvel::timeline {
+namespace {
+
+class ItemBoxControllerTest : public ControllerTest {
+ protected:
+  ItemBoxControllerTest() {
+    m_box.HSlider().SetTrackWidth(1000);
+    m_box.SetZoom(1, 0, 10000);  // scale 1, 10000 units: a range factor of 1
+  }
+  RecordingView m_boxView;
+  RecordingStrips m_boxStrips;
+  ItemBoxController m_box{m_controller, m_model.ItemBoxPanel(), m_boxStrips, m_boxView};
+};
+
+TEST_F(ItemBoxControllerTest, AnAutoScrollStepBackEndsAtTheStartAndForwardScrollsThePanel) {
+  m_box.SetSliderPos(5);
+  m_box.OnStepScroll(0, 16);
+  EXPECT_EQ(m_box.HSlider().GetUnscaledPos(), 0);
+  m_box.OnStepScroll(1, 16);
+  EXPECT_EQ(m_box.HSlider().GetUnscaledPos(), 16);
+  // The slider's line step comes on top of the step, at the toolbar's scale 30.
+  EXPECT_EQ(m_model.ItemBoxPanel().GetScrollPos(), 17 / 30);
+  m_box.OnStepScroll(7, 16);
+  EXPECT_EQ(m_box.HSlider().GetUnscaledPos(), 16);
+}
+
+TEST_F(ItemBoxControllerTest, AZoomMovesNoItemAndThreeRowsGiveTheirPanelHeight) {
+  DragItem* item = m_model.ItemBoxPanel().AddItem(0, 1, 401.0, 120.0, 0, 1.0f, 0, "", 121);
+  ASSERT_NE(item, nullptr);
+  const int start = item->m_Start;
+  m_box.SetZoom(10, 0, 90000);
+  EXPECT_EQ(item->m_Start, start);
+  EXPECT_EQ(m_model.ItemBoxPanel().GetScale(), 10);
+  EXPECT_EQ(m_boxStrips.endMark, 90000);
+  m_model.ItemBoxPanel().AddLines(2);
+  EXPECT_EQ(m_box.PanelHeight(), 227);
+  m_box.UpdateVScrollRange();
+  EXPECT_EQ(m_box.VSlider().ContentHeight(), 138);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 // commands disabling and enabling every row of the panel.
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 
+#include "korvel/timeline_ui/item_box_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -136,6 +138,30 @@ TEST_F(TimelineViewDialogTest, APositionChangeWritesTheCaptionAndPosesTheSceneTh
   ui::SendWindowMessage(m_dialog.get(), Msg(Bus::kSetCurrentPosition), 1200, 0);
   EXPECT_EQ(m_dialog->Controller().GetCurrentPosition(), 1200);
   EXPECT_EQ(posed.size(), 1u);
+}
+
+TEST_F(TimelineViewDialogTest, TheItemBoxOpensAtItsMinimumSizeAndSizesItsHostToItsRows) {
+  CItemBoxDialog box(*m_dialog);
+  box.resize(600, 100);
+  box.show();
+  QApplication::processEvents();
+  EXPECT_EQ(box.size(), QSize(1257, 168));
+  EXPECT_EQ(m_dialog->Model().GetTimelinePanel(panel::kItemBox), &box.Controller().Panel());
+  EXPECT_EQ(box.HostDialog()->y(), 54);
+  EXPECT_EQ(box.HostDialog()->height(), 135 - 94);  // one row
+
+  // Two more rows: the item-box panel sizes its window to rows x 46 + 89.
+  m_dialog->Model().ItemBoxPanel().AddLines(2);
+  EXPECT_LE(box.HostDialog()->height(), 133);
+  EXPECT_EQ(box.HostDialog()->geometry().bottom() + 1, std::min(54 + 227 - 94, 168 - 28));
+  EXPECT_EQ(box.Controller().VSlider().ContentHeight(), 138);
+  EXPECT_EQ(box.HSliderWidget()->y(), box.HostDialog()->geometry().bottom() + 1);
+  EXPECT_EQ(box.RulerWidget()->geometry(), QRect(10, 10, 1257 + 4 - 10, 22));
+
+  // The window's own messages: an auto-scroll step back never goes below 0.
+  box.Controller().SetSliderPos(5);
+  ui::SendWindowMessage(&box, Msg(Bus::kScrollHorizontal), ui::MakeWParam(0, 16), 0);
+  EXPECT_EQ(box.Controller().HSlider().GetUnscaledPos(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "korvel/timeline_ui/item_box_dialog.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include "korvel/shell/frame_ids.h"
+#include "korvel/shell/main_frame.h"
+#include "platform/ui/message_event.h"
+
+namespace korvel::timeline_ui {
+
+namespace {
+
+using korvel::shell::Bus;
+constexpr uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
+
+QWidget* MakePlace(const char* name, const QColor& colour, QWidget* parent) {
+  auto* place = new QWidget(parent);
+  place->setObjectName(QString::fromUtf8(name));
+  QPalette palette = place->palette();
+  palette.setColor(QPalette::Window, colour);
+  place->setPalette(palette);
+  place->setAutoFillBackground(true);
+  return place;
+}
+
+void Place(QWidget* widget, const timeline::LayoutRect& r) {
+  if (widget) widget->setGeometry(r.x, r.y, r.width, r.height);
+}
+
+// The main frame's windows float (a drag on a body moves its window).
+bool WindowsFloat() {
+  const korvel::shell::CMainFrame* frame = korvel::shell::GetMainFrame();
+  return frame != nullptr && !frame->IsDocked();
+}
+
+}  // namespace
+
+CItemBoxDialog::CItemBoxDialog(CTimelineViewDialog& timeline, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
+      m_timeline(timeline),
+      m_controller(timeline.Controller(), timeline.Model().ItemBoxPanel(), m_noStrips, *this) {
+  setObjectName(QStringLiteral("ItemBoxDialog"));
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  setAutoFillBackground(true);
+  setMinimumSize(timeline::kTimelineMinWidth, timeline::kTimelineMinHeight);
+
+  m_host = new TimelinePanelHost(this);
+  m_host->setGeometry(10, timeline::kItemBoxHostTop, 1257, 46);
+  timeline::TimelinePanel& panel = m_controller.Panel();
+  panel.SetPanelIndex(timeline::panel::kItemBox);
+  m_panel = new TimelinePanelWindow(panel, m_timeline.Rows(), m_host);
+  m_ruler = MakePlace("ItemBoxRuler", QColor(0, 0, 255), this);
+  m_tempo = MakePlace("ItemBoxTempo", Qt::white, this);
+  m_hSlider = MakePlace("ItemBoxHSlider", QColor(65, 65, 65), this);
+  m_vSlider = MakePlace("ItemBoxVSlider", QColor(65, 65, 65), this);
+  m_panel->show();
+
+  m_panelHeight = m_controller.PanelHeight();
+  LayoutChildren();
+  panel.Relayout(0, -1);
+  SetZoomFromTimeline();
+  m_timeline.SetItemBoxWindow(this);
+}
+
+CItemBoxDialog::~CItemBoxDialog() {
+  if (m_timeline.ItemBoxWindow() == this) m_timeline.SetItemBoxWindow(nullptr);
+  delete m_panel;
+}
+
+void CItemBoxDialog::SetZoomFromTimeline() {
+  const timeline::CEditData& edit = m_timeline.EditData();
+  const double k = edit.GetTimeBase().Fps() * 10 / 120.0;
+  m_controller.SetZoom(m_timeline.Controller().Scale(), static_cast<int>(edit.GetStartTime() * k),
+                       static_cast<int>(edit.GetLength() * k));
+}
+
+void CItemBoxDialog::SetPanelHeight(int height) {
+  m_panelHeight = height;
+  m_controller.ResetScrollY();
+  const timeline::ItemBoxWindowLayout l = timeline::LayOutItemBoxWindow(width(), this->height(), m_panelHeight);
+  Place(m_host, l.host);
+}
+
+void CItemBoxDialog::LayoutChildren() {
+  const timeline::ItemBoxWindowLayout l = timeline::LayOutItemBoxWindow(width(), height(), m_panelHeight);
+  Place(m_host, l.host);
+  m_host->show();
+  Place(m_ruler, l.ruler);
+  Place(m_tempo, l.tempo);
+  Place(m_hSlider, l.hSlider);
+  Place(m_vSlider, l.vSlider);
+  m_controller.HSlider().SetTrackWidth(std::max(l.hSlider.width - timeline::kRowHeaderWidth, 0));
+  m_controller.VSlider().SetClientHeight(l.vSlider.height);
+  m_panel->setGeometry(0, -m_controller.ScrollY(), width(), timeline::kPanelsHeight);
+  update();
+}
+
+void CItemBoxDialog::ScrollHost(int dy) { m_panel->move(m_panel->x(), m_panel->y() - dy); }
+
+int CItemBoxDialog::RulerViewWidth() const {
+  return m_ruler ? std::max(m_ruler->width() - timeline::kRowHeaderWidth, 0) : 0;
+}
+
+bool CItemBoxDialog::event(QEvent* event) {
+  if (event->type() == ui::WindowMessageEvent::Type()) {
+    auto* message = static_cast<ui::WindowMessageEvent*>(event);
+    const uintptr_t w = message->WParam();
+    switch (message->Message()) {
+      case Msg(Bus::kScrollHorizontal):
+        m_controller.OnStepScroll(ui::LowWord(w), static_cast<int16_t>(ui::HighWord(w)));
+        message->SetResult(0);
+        return true;
+      case Msg(Bus::kHorizontalSlider):
+        m_controller.OnHScrollSlider(ui::LowWord(w));
+        message->SetResult(0);
+        return true;
+      case Msg(Bus::kVerticalSlider):
+        m_controller.OnVScrollSlider(ui::LowWord(w));
+        message->SetResult(0);
+        return true;
+      default:
+        break;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void CItemBoxDialog::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int h = m_controller.PanelHeight();
+  SetPanelHeight(h);
+  LayoutChildren();
+  m_controller.RefreshView();
+  m_controller.VSlider().SetContentHeight(h - timeline::kPanelFitExtraHeight);
+  update();
+}
+
+void CItemBoxDialog::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape never close the box.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void CItemBoxDialog::mousePressEvent(QMouseEvent* event) {
+  // A click on the background brings the box to the front and activates it.
+  raise();
+  activateWindow();
+  setFocus(Qt::MouseFocusReason);
+  event->accept();
+}
+
+void CItemBoxDialog::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) && WindowsFloat() && windowHandle()) windowHandle()->startSystemMove();
+  QWidget::mouseMoveEvent(event);
+}
+
+void CItemBoxDialog::wheelEvent(QWheelEvent* event) {
+  m_controller.OnMouseWheel(event->angleDelta().y());
+  event->accept();
+}
+
+}  // namespace korvel::timeline_ui

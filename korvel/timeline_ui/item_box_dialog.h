@@ -1,0 +1,75 @@
+#pragma once
+// CItemBoxDialog: the item box, a borderless, resizable window in which the
+// user keeps timeline items for later: the item-box panel in a white host,
+// with a ruler, a tempo strip and two scroll sliders of its own (plain
+// places until their windows are put there). It arranges, scales and
+// scrolls the panel; the rows move the items in and out themselves. Dragging
+// its body moves it while the main frame's windows float.
+#include <QPointer>
+#include <QWidget>
+
+#include "korvel/timeline/item_box_controller.h"
+#include "korvel/timeline/panel_ports.h"
+#include "korvel/timeline/timeline_layout.h"
+#include "korvel/timeline_ui/timeline_panel_host.h"
+#include "korvel/timeline_ui/timeline_panel_window.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+
+namespace korvel::timeline_ui {
+
+class CItemBoxDialog : public QWidget,
+                       public timeline::ItemBoxWindowPort,
+                       private timeline::TimelineViewPort {
+  Q_OBJECT
+
+ public:
+  // The timeline window must outlive the box; the box registers itself as
+  // the item-box panel's window.
+  explicit CItemBoxDialog(CTimelineViewDialog& timeline, QWidget* parent = nullptr);
+  ~CItemBoxDialog() override;
+
+  timeline::ItemBoxController& Controller() { return m_controller; }
+  TimelinePanelHost* HostDialog() const { return m_host; }
+  TimelinePanelWindow* PanelWindow() const { return m_panel; }
+  QWidget* RulerWidget() const { return m_ruler; }
+  QWidget* TempoWidget() const { return m_tempo; }
+  QWidget* HSliderWidget() const { return m_hSlider; }
+  QWidget* VSliderWidget() const { return m_vSlider; }
+
+  // The timeline toolbar's zoom and the project range in strip units.
+  void SetZoomFromTimeline();
+  void RefreshView() { m_controller.RefreshView(); }
+  void RelayoutAtScroll() { m_controller.RelayoutAtScroll(); }
+
+  // [SECTION] ItemBoxWindowPort
+  void SetPanelHeight(int height) override;
+  void LayoutChildren() override;
+  void UpdateVScrollRange() override { m_controller.UpdateVScrollRange(); }
+  void RedrawNow() override { repaint(); }
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  // TimelineViewPort: the host's scrolling and the ruler's width.
+  void ScrollHost(int dy) override;
+  int RulerViewWidth() const override;
+
+  CTimelineViewDialog& m_timeline;
+  timeline::TimelineStripsPort m_noStrips;
+  timeline::ItemBoxController m_controller;
+  TimelinePanelHost* m_host = nullptr;
+  TimelinePanelWindow* m_panel = nullptr;
+  QPointer<QWidget> m_ruler;
+  QPointer<QWidget> m_tempo;
+  QPointer<QWidget> m_hSlider;
+  QPointer<QWidget> m_vSlider;
+  int m_panelHeight = 0;
+};
+
+}  // namespace korvel::timeline_ui

@@ -7,6 +7,7 @@
 
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/main_frame.h"
+#include "korvel/timeline_ui/window_parts.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::timeline_ui {
@@ -15,20 +16,6 @@ namespace {
 
 using korvel::shell::Bus;
 constexpr uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
-
-QWidget* MakePlace(const char* name, const QColor& colour, QWidget* parent) {
-  auto* place = new QWidget(parent);
-  place->setObjectName(QString::fromUtf8(name));
-  QPalette palette = place->palette();
-  palette.setColor(QPalette::Window, colour);
-  place->setPalette(palette);
-  place->setAutoFillBackground(true);
-  return place;
-}
-
-void Place(QWidget* widget, const timeline::LayoutRect& r) {
-  if (widget) widget->setGeometry(r.x, r.y, r.width, r.height);
-}
 
 // The main frame's windows float (a drag on a body moves its window).
 bool WindowsFloat() {
@@ -54,10 +41,10 @@ CItemBoxDialog::CItemBoxDialog(CTimelineViewDialog& timeline, QWidget* parent)
   timeline::TimelinePanel& panel = m_controller.Panel();
   panel.SetPanelIndex(timeline::panel::kItemBox);
   m_panel = new TimelinePanelWindow(panel, m_timeline.Rows(), m_host);
-  m_ruler = MakePlace("ItemBoxRuler", QColor(0, 0, 255), this);
-  m_tempo = MakePlace("ItemBoxTempo", Qt::white, this);
-  m_hSlider = MakePlace("ItemBoxHSlider", QColor(65, 65, 65), this);
-  m_vSlider = MakePlace("ItemBoxVSlider", QColor(65, 65, 65), this);
+  m_ruler = MakeStripPlace("ItemBoxRuler", QColor(0, 0, 255), this);
+  m_tempo = MakeStripPlace("ItemBoxTempo", Qt::white, this);
+  m_hSlider = MakeStripPlace("ItemBoxHSlider", QColor(65, 65, 65), this);
+  m_vSlider = MakeStripPlace("ItemBoxVSlider", QColor(65, 65, 65), this);
   m_panel->show();
 
   m_panelHeight = m_controller.PanelHeight();
@@ -83,17 +70,17 @@ void CItemBoxDialog::SetPanelHeight(int height) {
   m_panelHeight = height;
   m_controller.ResetScrollY();
   const timeline::ItemBoxWindowLayout l = timeline::LayOutItemBoxWindow(width(), this->height(), m_panelHeight);
-  Place(m_host, l.host);
+  PlaceWidget(m_host, l.host);
 }
 
 void CItemBoxDialog::LayoutChildren() {
   const timeline::ItemBoxWindowLayout l = timeline::LayOutItemBoxWindow(width(), height(), m_panelHeight);
-  Place(m_host, l.host);
+  PlaceWidget(m_host, l.host);
   m_host->show();
-  Place(m_ruler, l.ruler);
-  Place(m_tempo, l.tempo);
-  Place(m_hSlider, l.hSlider);
-  Place(m_vSlider, l.vSlider);
+  PlaceWidget(m_ruler, l.ruler);
+  PlaceWidget(m_tempo, l.tempo);
+  PlaceWidget(m_hSlider, l.hSlider);
+  PlaceWidget(m_vSlider, l.vSlider);
   m_controller.HSlider().SetTrackWidth(std::max(l.hSlider.width - timeline::kRowHeaderWidth, 0));
   m_controller.VSlider().SetClientHeight(l.vSlider.height);
   m_panel->setGeometry(0, -m_controller.ScrollY(), width(), timeline::kPanelsHeight);
@@ -141,11 +128,7 @@ void CItemBoxDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void CItemBoxDialog::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape never close the box.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
+  if (SwallowCloseKey(event)) return;
   QWidget::keyPressEvent(event);
 }
 

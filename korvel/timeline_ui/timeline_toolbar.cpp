@@ -11,6 +11,7 @@
 
 #include "engine/graphics/render_settings.h"
 #include "platform/ui/font_map.h"
+#include "korvel/timeline_ui/window_parts.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::timeline_ui {
@@ -139,11 +140,7 @@ void CTimelineComonDialog::PauseWhilePlaying() {
 }
 
 void CTimelineComonDialog::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape never close the strip.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
+  if (SwallowCloseKey(event)) return;
   QWidget::keyPressEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/resources/menus.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/timeline_ui/window_parts.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::timeline_ui {
@@ -23,21 +24,6 @@ constexpr uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
 
 // The row commands that bubble up from the rows' menus end here.
 constexpr int kConsumedRowCommands[] = {32853, 32854, 32848, 32850};
-
-// A plain stand-in for a strip or slider until its own window is put there.
-QWidget* MakeStripPlace(const char* name, const QColor& colour, QWidget* parent) {
-  auto* place = new QWidget(parent);
-  place->setObjectName(QString::fromUtf8(name));
-  QPalette palette = place->palette();
-  palette.setColor(QPalette::Window, colour);
-  place->setPalette(palette);
-  place->setAutoFillBackground(true);
-  return place;
-}
-
-void Place(QWidget* widget, const timeline::LayoutRect& r) {
-  if (widget) widget->setGeometry(r.x, r.y, r.width, r.height);
-}
 
 }  // namespace
 
@@ -273,14 +259,14 @@ void CTimelineViewDialog::FitHeight(int height) {
 
 void CTimelineViewDialog::LayoutChildren(int width) {
   const timeline::TimelineWindowLayout l = timeline::LayOutTimelineWindow(width, this->height(), m_fitHeight);
-  Place(m_tab, l.tabStrip);
-  Place(m_host, l.host);
-  Place(m_toolbar, l.toolbar);
-  Place(m_ruler, l.ruler);
-  Place(m_tempo, l.tempo);
-  Place(m_wave, l.wave);
-  Place(m_hSlider, l.hSlider);
-  Place(m_vSlider, l.vSlider);
+  PlaceWidget(m_tab, l.tabStrip);
+  PlaceWidget(m_host, l.host);
+  PlaceWidget(m_toolbar, l.toolbar);
+  PlaceWidget(m_ruler, l.ruler);
+  PlaceWidget(m_tempo, l.tempo);
+  PlaceWidget(m_wave, l.wave);
+  PlaceWidget(m_hSlider, l.hSlider);
+  PlaceWidget(m_vSlider, l.vSlider);
   // The trackbar of the horizontal slider starts after the 162-pixel header.
   m_controller.HSlider().SetTrackWidth(std::max(l.hSlider.width - timeline::kRowHeaderWidth, 0));
   m_controller.VSlider().SetClientHeight(l.vSlider.height);
@@ -456,11 +442,7 @@ void CTimelineViewDialog::moveEvent(QMoveEvent* event) {
 }
 
 void CTimelineViewDialog::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape never close the window.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) {
-    event->accept();
-    return;
-  }
+  if (SwallowCloseKey(event)) return;
   QWidget::keyPressEvent(event);
 }
 

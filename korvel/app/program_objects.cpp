@@ -60,6 +60,9 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   };
   window->SetProgramLinks(std::move(links));
   TimelineWindows().SetTimelineWindow(window);
+  // Project files save and load the window's panels.
+  ProgramEditData().SetTimelineModel(&window->Model());
+  QObject::connect(window, &QObject::destroyed, [] { ProgramEditData().SetTimelineModel(nullptr); });
   return window;
 }
 

@@ -81,9 +81,10 @@ class CEditData : public korvel::shell::EditDataAccess {
   void ResetProject(int loadStage) override;
 
   // The timeline panels that project files save and load (not owned; the
-  // timeline window hands over its model). Without one, the rows of the last
-  // loaded project are kept as they were read and saved again unchanged.
-  void SetTimelineModel(TimelineModel* model) { m_timeline = model; }
+  // timeline window hands over its model, null when it goes). Without one,
+  // the rows of the last loaded project and item box are kept as they were
+  // read and saved again unchanged; a model handed over takes them.
+  void SetTimelineModel(TimelineModel* model);
 
   // [SECTION] project files and backups
   // Reads the project file (CP932 path) whole and checks every part of it

@@ -65,6 +65,16 @@ int CountItems(const std::vector<BlockRow>& rows) {
 
 // [SECTION] saving
 
+void CEditData::SetTimelineModel(TimelineModel* model) {
+  m_timeline = model;
+  if (model == nullptr) return;
+  ClearTimelinePanels(*model);
+  ApplyTimelineBlock(*model, m_heldBlock);
+  ApplyItemBoxBlock(*model, m_heldItemBox);
+  m_heldBlock = EmptyTimelineBlock();
+  m_heldItemBox = ItemBoxBlock{std::vector<BlockRow>(1)};
+}
+
 bool CEditData::EncodeProject(std::vector<uint8_t>& out) {
   InitialPlacement placement = m_initialPlacement;
   if (!m_pages->CurrentPlacement(&placement)) placement = m_initialPlacement;

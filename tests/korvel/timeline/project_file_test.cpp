@@ -233,6 +233,23 @@ TEST_F(ProjectFileTest, a_saved_project_opens_into_fresh_panels_with_every_value
   EXPECT_EQ(Differs(PayloadOf(second), PayloadOf(first)), "equal");
 }
 
+TEST_F(ProjectFileTest, without_panels_the_loaded_rows_are_kept_saved_unchanged_and_handed_to_panels_that_come) {
+  const fs::path first = File("first.edf");
+  SaveFullProject(first);
+  CEditData data(&content.catalog);
+  ASSERT_EQ(data.OpenProjectFile(first.string()), 0);
+  const fs::path second = File("second.edf");
+  ASSERT_TRUE(data.SaveProject(second.string()));
+  EXPECT_EQ(Differs(PayloadOf(second), PayloadOf(first)), "equal");
+
+  testing::Panels panels;
+  data.SetTimelineModel(&panels.model);
+  const fs::path third = File("third.edf");
+  ASSERT_TRUE(data.SaveProject(third.string()));
+  EXPECT_EQ(Differs(PayloadOf(third), PayloadOf(first)), "equal");
+  EXPECT_EQ(panels.model.Event().GetLineCount(), 2);
+}
+
 // [SECTION] refused files
 
 struct DamagedFile {

@@ -72,7 +72,9 @@ bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
   return QFrame::eventFilter(watched, event);
 }
 
-// The bottom-right corner of a floating window sizes it.
+// The bottom-right corner of a floating window sizes it; a left press
+// anywhere else that reaches the frame (on the border, or on a body that
+// passes it on) moves it like a caption drag.
 void EditorWindowFrame::mousePressEvent(QMouseEvent* event) {
   raise();
   const QPoint p = event->position().toPoint();
@@ -80,6 +82,9 @@ void EditorWindowFrame::mousePressEvent(QMouseEvent* event) {
     m_sizing = true;
     m_sizeStart = event->globalPosition().toPoint();
     m_startSize = size();
+  } else if (!m_docked && event->button() == Qt::LeftButton) {
+    m_dragging = true;
+    m_dragOffset = event->globalPosition().toPoint() - pos();
   }
   QFrame::mousePressEvent(event);
 }
@@ -88,12 +93,15 @@ void EditorWindowFrame::mouseMoveEvent(QMouseEvent* event) {
   if (m_sizing) {
     const QPoint d = event->globalPosition().toPoint() - m_sizeStart;
     resize(std::max(kMinimumSize, m_startSize.width() + d.x()), std::max(kMinimumSize, m_startSize.height() + d.y()));
+  } else if (m_dragging) {
+    move(event->globalPosition().toPoint() - m_dragOffset);
   }
   QFrame::mouseMoveEvent(event);
 }
 
 void EditorWindowFrame::mouseReleaseEvent(QMouseEvent* event) {
   m_sizing = false;
+  m_dragging = false;
   QFrame::mouseReleaseEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/resources/menus.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/shell/main_frame.h"
 #include "korvel/timeline_ui/window_parts.h"
 #include "platform/ui/message_event.h"
 
@@ -451,7 +452,14 @@ void CTimelineViewDialog::mousePressEvent(QMouseEvent* event) {
     OnWindowMessage(ui::msg::kLButtonDown, 0, 0);
     activateWindow();
     setFocus(Qt::MouseFocusReason);
-    event->accept();
+    // While the windows float, the press goes on to the window's frame,
+    // which moves the window with the drag.
+    const korvel::shell::CMainFrame* frame = korvel::shell::GetMainFrame();
+    if (frame != nullptr && !frame->IsDocked()) {
+      event->ignore();
+    } else {
+      event->accept();
+    }
     return;
   }
   QWidget::mousePressEvent(event);

@@ -129,6 +129,20 @@ TEST_F(MainFrameWindow, TheArrowKeysStepTheTimelinePositionWhileARowHasTheFocus)
   EXPECT_TRUE(Main().windowTitle().endsWith(QString::fromUtf8("現在位置のフレーム数:[30]")));
 }
 
+TEST_F(MainFrameWindow, DraggingTheFloatingTimelineWindowsBodyMovesItsWindow) {
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::app::EditorWindowFrame* frame = Main().View()->EditorFrame(EditorWindow::kTimeline);
+  ASSERT_FALSE(frame->IsDocked());
+  const QPoint before = frame->pos();
+  QTest::mousePress(timeline, Qt::LeftButton, {}, QPoint(3, 3));
+  QTest::mouseMove(timeline, QPoint(23, 13));
+  QTest::mouseRelease(timeline, Qt::LeftButton, {}, QPoint(23, 13));
+  EXPECT_EQ(frame->pos(), before + QPoint(20, 10));
+}
+
 TEST_F(MainFrameWindow, ClosingAsksAndCancelKeepsTheWindowOpen) {
   Main().show();
   boxes.Answer(os::IDCANCEL);

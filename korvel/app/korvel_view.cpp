@@ -2,36 +2,23 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include "korvel/app/program_objects.h"
+#include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/tabs_ui/dance_tab.h"
+#include "korvel/tabs_ui/property_dialog.h"
 #include "platform/ui/frame_view.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::app {
 
 using korvel::shell::EditorWindow;
-
-namespace {
-
-// A body that says which editor window will live here.
-QLabel* MakePlaceholder(const QString& text, const QColor& background, const QColor& foreground, QWidget* parent) {
-  auto* label = new QLabel(text, parent);
-  label->setAlignment(Qt::AlignCenter);
-  label->setAutoFillBackground(true);
-  QPalette p = label->palette();
-  p.setColor(QPalette::Window, background);
-  p.setColor(QPalette::WindowText, foreground);
-  label->setPalette(p);
-  return label;
-}
-
-}  // namespace
 
 CTevoraKorvelView::CTevoraKorvelView(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("KorvelView"));
@@ -56,10 +43,17 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       layout->addWidget(m_previewView, 0, Qt::AlignLeft | Qt::AlignTop);
       layout->addStretch(1);
       break;
-    case EditorWindow::kProperty:
-      layout->addWidget(MakePlaceholder(QString::fromUtf8("プロパティ"), QColor(0xD4, 0xD0, 0xC8), Qt::darkGray,
-                                        frame->Body()));
+    case EditorWindow::kProperty: {
+      korvel::tabs::PageServices services;
+      services.catalog = GetKorvelApp() ? &GetKorvelApp()->GetContentCatalog() : nullptr;
+      services.windows = &ProgramEditorWindows();
+      m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services, frame->Body());
+      layout->addWidget(m_propertyPanel);
+      SetSidePanelPageSource([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)] {
+        return panel ? panel->GetCurrentTab() : -1;
+      });
       break;
+    }
     case EditorWindow::kTimeline:
       layout->addWidget(CreateProgramTimelineWindow(frame->Body()));
       break;
@@ -87,6 +81,13 @@ void CTevoraKorvelView::StartTimelineWindow() {
   if (!korvel::shell::ReadSubWindowPlacement(korvel::shell::kEditorKeyPath, EditorWindow::kTimeline, &placement))
     placement = korvel::shell::DefaultSubWindowPlacement(EditorWindow::kTimeline);
   PlaceAndShowEditorWindow(EditorWindow::kTimeline, placement);
+}
+
+void CTevoraKorvelView::FillContentPages() {
+  // The pages of content that exist so far: the dances.
+  if (!m_propertyPanel || !GetKorvelApp()) return;
+  const auto& dances = GetKorvelApp()->GetContentCatalog().danceItems;
+  m_propertyPanel->GetDanceTab()->ShowDances(static_cast<int>(dances.size()));
 }
 
 void CTevoraKorvelView::SetScrollSize(int width, int height) { m_surface->resize(width, height); }

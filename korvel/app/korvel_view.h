@@ -1,8 +1,8 @@
 #pragma once
 // The form view that hosts the editor windows: a scrolling surface of
 // 1400 x 900 with the preview, property and timeline windows as children.
-// The preview shows the engine's frames; until the other editors' own
-// windows exist each shows a placeholder body. The
+// The preview shows the engine's frames and the property window the side
+// panel; until the timeline's own window exists it shows a placeholder body. The
 // mouse wheel does nothing here; dropped files go to the frame.
 #include <QScrollArea>
 #include <array>
@@ -13,6 +13,10 @@
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/shell/form_view.h"
 #include "platform/ui/frame_view.h"
+
+namespace korvel::tabs_ui {
+class CPropertyDialog;
+}
 
 namespace korvel::app {
 
@@ -31,13 +35,15 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   QWidget* Surface() const { return m_surface; }
   // The window the engine device presents the preview into.
   ui::FrameView* PreviewView() const { return m_previewView; }
+  // The side panel in the property window (null before the window exists).
+  korvel::tabs_ui::CPropertyDialog* PropertyPanel() const { return m_propertyPanel; }
 
   // [SECTION] ViewHost
   bool CreateEditorWindow(korvel::shell::EditorWindow window, std::string_view titleUtf8) override;
   void PlaceAndShowEditorWindow(korvel::shell::EditorWindow window,
                                 const korvel::shell::SubWindowPlacement& placement) override;
   void SetPreviewViewSize(int width, int height) override;
-  void FillContentPages() override {}
+  void FillContentPages() override;
   void CreateHistoryWindow() override {}
   void StartTimelineWindow() override;
   void SetScrollSize(int width, int height) override;
@@ -51,6 +57,7 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
  private:
   QWidget* m_surface;
   ui::FrameView* m_previewView = nullptr;
+  korvel::tabs_ui::CPropertyDialog* m_propertyPanel = nullptr;
   std::array<EditorWindowFrame*, korvel::shell::kEditorWindowCount> m_windows{};
   std::function<void(const std::vector<std::string>&)> m_onDrop;
 };

@@ -1,10 +1,12 @@
 #include "korvel/app/program_objects.h"
 
+#include <functional>
 #include <memory>
 
 #include "korvel/scene/scene_host.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/tabs/side_panel_model.h"
 #include "korvel/timeline/project_hosts.h"
 #include "korvel/timeline_ui/item_pictures.h"
 #include "korvel/timeline_ui/timeline_editor_windows.h"
@@ -33,9 +35,19 @@ class ProgramSceneHost final : public korvel::timeline::EditDataSceneHost {
   int32_t CurrentPosition() override { return TimelineWindows().GetCurrentPosition(); }
 };
 
+std::function<int()>& SidePanelPageSource() {
+  static std::function<int()> source;
+  return source;
+}
+
+// ... and the side panel's current page, as the tab preview tells pages apart.
 class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHost {
  public:
   using EditDataPreviewHost::EditDataPreviewHost;
+  int32_t SidePanelPage() override {
+    const auto& source = SidePanelPageSource();
+    return source ? korvel::tabs::TabPreviewPageOf(source()) : 0;
+  }
   int32_t IsUpdateEnabled() override { return TimelineWindows().IsUpdateEnabled() ? 1 : 0; }
   void SetUpdateEnabled(int32_t flag) override { TimelineWindows().SetUpdateEnabled(flag != 0); }
   void SetTabImage(int character, int32_t flag) override {
@@ -83,6 +95,8 @@ void InstallProgramHosts() {
   korvel::SetSceneHost(&sceneHost);
   ProgramEditData().SetResetPorts(&pages, &scene);
 }
+
+void SetSidePanelPageSource(std::function<int()> source) { SidePanelPageSource() = std::move(source); }
 
 korvel::PreviewHost* ProgramPreviewHost() {
   static std::unique_ptr<ProgramPreviewHostImpl> host;

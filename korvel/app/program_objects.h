@@ -2,6 +2,8 @@
 // The program's single objects that the windows and services share: the
 // project state, the editor windows as far as they exist, the picture caches
 // of the project state's tables, and the hosts the lower layers ask.
+#include <functional>
+
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
@@ -35,5 +37,8 @@ void InstallProgramHosts();
 // The preview host over the application object and the project state; null
 // while no application object exists.
 korvel::PreviewHost* ProgramPreviewHost();
+// The side panel's current page (its page index), which the preview host
+// hands on; without a source the host answers "other page".
+void SetSidePanelPageSource(std::function<int()> source);
 
 }  // namespace korvel::app

@@ -7,6 +7,7 @@ namespace korvel {
 void ThumbnailDrag::Begin(int grabX, int grabY, void* window) {
   End();
   m_window = window;
+  m_active = true;
   m_grabX = grabX;
   m_grabY = grabY;
   m_shown = false;
@@ -15,7 +16,7 @@ void ThumbnailDrag::Begin(int grabX, int grabY, void* window) {
 }
 
 ThumbnailDragStep ThumbnailDrag::Follow(int x, int y) {
-  if (!m_window) return ThumbnailDragStep{m_last.x, m_last.y, false};
+  if (!m_active) return ThumbnailDragStep{m_last.x, m_last.y, false};
   if (x != m_grabX || y != m_grabY) m_shown = true;
   m_last = ThumbnailDragStep{x, y, m_shown};
   return m_last;
@@ -24,6 +25,7 @@ ThumbnailDragStep ThumbnailDrag::Follow(int x, int y) {
 void ThumbnailDrag::End() {
   if (m_window) ReleaseThumbnailWindow(m_window);
   m_window = nullptr;
+  m_active = false;
   m_shown = false;
   m_last.show = false;
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/colorref.h"
 #include "platform/ui/font_map.h"
 #include "korvel/resources/bitmap_ids.h"
+#include "korvel/resources/tab_bitmaps.h"
 
 namespace korvel::res {
 
@@ -518,6 +519,7 @@ void RegisterKorvelBitmaps() {
   RegisterRowHeaderPictures();
   RegisterBadgesAndBlendMarkers();
   RegisterTimelineTabPictures();
+  RegisterTabBitmaps();
 }
 
 }  // namespace korvel::res

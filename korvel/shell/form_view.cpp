@@ -34,12 +34,17 @@ bool RunViewInitialUpdate(CTevoraKorvelApp& app, ViewHost& host, const char* key
   app.SetSplashProgress(kSplashViewUpdateBegins);
   if (!host.CreateEditorWindow(EditorWindow::kPreview, "プレビューウィンドウ")) return false;
   host.SetPreviewViewSize(kPreviewWidth, kPreviewHeight);
+  // A placement that can neither be read nor written (a read-only settings
+  // store) is no reason to leave the windows after it out: the window takes
+  // its default place and the view goes on.
   SubWindowPlacement placement;
-  if (!ReadSubWindowPlacement(keyPath, EditorWindow::kPreview, &placement)) return false;
+  if (!ReadSubWindowPlacement(keyPath, EditorWindow::kPreview, &placement))
+    placement = DefaultSubWindowPlacement(EditorWindow::kPreview);
   host.PlaceAndShowEditorWindow(EditorWindow::kPreview, placement);
 
   if (!host.CreateEditorWindow(EditorWindow::kProperty, "プロパティウィンドウ")) return false;
-  if (!ReadSubWindowPlacement(keyPath, EditorWindow::kProperty, &placement)) return false;
+  if (!ReadSubWindowPlacement(keyPath, EditorWindow::kProperty, &placement))
+    placement = DefaultSubWindowPlacement(EditorWindow::kProperty);
   host.PlaceAndShowEditorWindow(EditorWindow::kProperty, placement);
 
   host.FillContentPages();

@@ -55,9 +55,10 @@ class ViewHost {
 
 // The initial update: the preview and property windows in their stored
 // places, the content pages, the history window, the timeline window; the
-// splash advances to 20, 25 and 100. A window that cannot be created, or a
-// placement that cannot be read, ends it early (the windows after it are
-// missing). Returns true when it ran to its end.
+// splash advances to 20, 25 and 100. A window that cannot be created ends it
+// early (the windows after it are missing); a placement that can neither be
+// read nor written gives the window its default place. Returns true when it
+// ran to its end.
 bool RunViewInitialUpdate(CTevoraKorvelApp& app, ViewHost& host, const char* keyPath);
 
 class EditorWindowsAccess;

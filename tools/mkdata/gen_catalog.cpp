@@ -39,6 +39,7 @@ constexpr int kLipTicks = 12;
 constexpr int kEffectTicks = 240;
 constexpr int kCameraTicks = 480;
 constexpr int kThumbWidth = 64, kThumbHeight = 48;
+constexpr int kDanceThumbWidth = 174, kDanceThumbHeight = 117;
 
 void SetText(char* field, size_t size, const std::string& utf8) {
   const std::string text = os::Utf8ToCp932(utf8);
@@ -68,8 +69,8 @@ class CatalogWriter {
   }
   // A thumbnail in its own hue with a lighter band; returns its data path
   // (empty after a failed write, which leaves the error set).
-  std::string Thumbnail(const std::string& name, float hue) {
-    const auto image = MakeBmp(kThumbWidth, kThumbHeight, [hue](int x, int y) {
+  std::string Thumbnail(const std::string& name, float hue, int width = kThumbWidth, int height = kThumbHeight) {
+    const auto image = MakeBmp(width, height, [hue](int x, int y) {
       const float band = (x + y) % 24 < 8 ? 0.25f : 0.0f;
       const float h = hue * 6.28318f;
       return Rgba{0.5f + 0.35f * std::cos(h) + band, 0.5f + 0.35f * std::cos(h - 2.094f) + band,
@@ -96,7 +97,9 @@ bool WriteDances(CatalogWriter& w) {
     r.head.number = i;
     r.head.movementScale = 1.0f;
     SetText(r.motionPath, sizeof r.motionPath, Number("data/mot/dance_%03d.anm", i + 1));
-    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("dtl_%04d", i), 0.1f * float(i)));
+    // The dance page shows a dance's thumbnail filling its cell.
+    SetText(r.thumbnail, sizeof r.thumbnail,
+            w.Thumbnail(Number("dtl_%04d", i), 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
     SetText(r.name, sizeof r.name, names[i]);
     r.category = categories[i];
     if (!w.Write(kKindDanceItem, i, r)) return false;

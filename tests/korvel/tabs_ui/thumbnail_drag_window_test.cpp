@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "engine/graphics/view_slots.h"
-#include "korvel/app/thumbnail_drag_window.h"
+#include "korvel/tabs_ui/thumbnail_drag_window.h"
 #include "korvel/preview/tab_preview.h"
 #include "platform/gfx/present_target.h"
 
 namespace {
 
-using korvel::app::ThumbnailDragWindow;
+using korvel::tabs_ui::ThumbnailDragWindow;
 
 ViewWindow TargetOf(const ThumbnailDragWindow& w) { return static_cast<gfx::PresentTarget*>(w.View()); }
 

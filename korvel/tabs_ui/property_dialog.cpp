@@ -1,0 +1,189 @@
+#include "korvel/tabs_ui/property_dialog.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/resources/tab_bitmap_ids.h"
+#include "korvel/shell/main_frame.h"
+#include "korvel/tabs_ui/dance_tab.h"
+#include "korvel/tabs_ui/dance_tab_category.h"
+#include "korvel/tabs_ui/dance_tab_menu.h"
+#include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "platform/ui/colorref.h"
+
+namespace korvel::tabs_ui {
+namespace {
+
+using tabs::PanelWindow;
+
+// The pages and strips whose own windows come later: grey pages with a name.
+QWidget* MakePlainPage(const char* name, QWidget* parent) {
+  auto* page = new QWidget(parent);
+  page->setObjectName(QString::fromUtf8(name));
+  page->setAutoFillBackground(true);
+  QPalette p = page->palette();
+  p.setColor(QPalette::Window, ui::ToQColor(0xC0C0C0));
+  page->setPalette(p);
+  return page;
+}
+
+}  // namespace
+
+CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* parent)
+    : QWidget(parent), m_services(services) {
+  setObjectName(QStringLiteral("PropertyDialog"));
+  setAutoFillBackground(true);
+  QPalette p = palette();
+  p.setColor(QPalette::Window, Qt::white);
+  setPalette(p);
+
+  m_tab = new CCusCtrlTab(this);
+  m_tab->setObjectName(QStringLiteral("PanelTabs"));
+  // The tabs take the selected pictures' size; the other tabs' pictures are
+  // shorter and leave the tab's lower part to the strip colour.
+  m_tab->SetTabImages(res::kTabPictureWidth, res::kTabSelectedHeight, res::kPanelTabCount, res::kPanelTabImages);
+  m_tab->SetSelectedImages(res::kTabPictureWidth, res::kTabSelectedHeight, res::kPanelTabCount,
+                           res::kPanelTabSelected);
+  m_tab->SetUnselectedImages(res::kTabPictureWidth, res::kTabUnselectedHeight, res::kPanelTabCount,
+                             res::kPanelTabUnselected);
+  for (int i = 0; i < res::kPanelTabCount; ++i) m_tab->addTab(QString());
+
+  // Every page and strip exists for the panel's whole life (made in the
+  // order the panel shows them over each other).
+  auto set = [this](PanelWindow w, QWidget* widget) { m_windows[static_cast<std::size_t>(w)] = widget; };
+  m_danceTab = new CDanceTab(m_services, this);
+  set(tabs::kWndDancePage, m_danceTab);
+  m_danceCategory = new CDanceTabCategory(this);
+  m_danceMenu = new CDanceTabMenu(m_services, *m_danceCategory, this);
+  set(tabs::kWndDanceStrip, m_danceMenu);
+  m_danceMenu2 = new CDanceTabMenu2(m_services, this);
+  set(tabs::kWndInterpolationBar, m_danceMenu2);
+  set(tabs::kWndFacePage, MakePlainPage("FaceTab", this));
+  set(tabs::kWndLipPage, MakePlainPage("LipTab", this));
+  set(tabs::kWndEffectPage, MakePlainPage("EffectTab", this));
+  set(tabs::kWndEffectStrip, MakePlainPage("EffectTabMenu", this));
+  set(tabs::kWndCameraPage, MakePlainPage("CameraTab", this));
+  set(tabs::kWndCameraStrip, MakePlainPage("CameraTabMenu", this));
+  set(tabs::kWndCustomCameraBar, MakePlainPage("CameraTabMenu2", this));
+  set(tabs::kWndEventPage, MakePlainPage("EventTab", this));
+  set(tabs::kWndEventStrip, MakePlainPage("EventTabMenu", this));
+  set(tabs::kWndTextPage, MakePlainPage("TextTab", this));
+  set(tabs::kWndStagePage, MakePlainPage("StageTab", this));
+  set(tabs::kWndPropertyPage, MakePlainPage("PropertyTab", this));
+  m_danceCategory->raise();
+
+  connect(m_tab, &QTabBar::currentChanged, this, [this] { OnPageChange(); });
+  connect(m_danceCategory, &CDanceTabCategory::CategoryPicked, this, &CPropertyDialog::OnDanceCategoryPicked);
+  connect(m_danceMenu, &CDanceTabMenu::CategoryPicked, this, &CPropertyDialog::OnDanceCategoryPicked);
+  connect(m_danceMenu, &CDanceTabMenu::CategoryTaken, this, &CPropertyDialog::OnDanceStripTookCategory);
+  connect(m_danceMenu, &CDanceTabMenu::ScrollToNumberRequested, m_danceTab, &CDanceTab::ScrollToNumber);
+  connect(m_danceTab, &CDanceTab::FirstVisibleNumberChanged, m_danceMenu, &CDanceTabMenu::SetNumberText);
+
+  resize(tabs::kPanelBaseClientWidth, tabs::kPanelBaseClientHeight);
+  LayOut();
+  OnPageChange();
+}
+
+CPropertyDialog::~CPropertyDialog() = default;
+
+timeline::TabDragSource* CPropertyDialog::PageOfKind(int kind) {
+  return kind == 0 ? m_danceTab : nullptr;
+}
+
+int CPropertyDialog::GetCurrentTab() const { return m_tab->currentIndex(); }
+
+void CPropertyDialog::SelectTab(int page) {
+  if (page < 0 || page >= tabs::kPanelPageCount) return;
+  if (m_tab->currentIndex() == page) {
+    OnPageChange();
+  } else {
+    m_tab->setCurrentIndex(page);  // the tab bar's change runs the page change
+  }
+}
+
+void CPropertyDialog::ClearTabPreviews() { m_danceTab->ClearSelection(); }
+
+int CPropertyDialog::OnInsertQuestion(int question) {
+  if (shell::CMainFrame* frame = shell::GetMainFrame()) return frame->OnInsertQuestion(question);
+  return 2;
+}
+
+void CPropertyDialog::OnTimelineTabChanged(int timelineTab) {
+  const int page = tabs::PageForTimelineTab(timelineTab, GetCurrentTab());
+  if (page != -1) SelectTab(page);
+}
+
+void CPropertyDialog::ResetDanceStrips() {
+  m_danceMenu->Reset();
+  m_danceMenu2->Reset();
+}
+
+void CPropertyDialog::Prepare(int page) {
+  // The dance strip is told its own category; its answer rebuilds the grid.
+  if (page == tabs::kPageDance) m_danceMenu->OnSetCategory(m_danceMenu->GetCategory());
+}
+
+void CPropertyDialog::OnPageChange() {
+  const int selected = GetCurrentTab();
+  const tabs::PageChangePlan plan = tabs::PlanPageChange(m_previousPage, selected, 0);
+  if (plan.prepare != -1) Prepare(plan.prepare);
+  for (int w = 0; w < tabs::kPanelWindowCount; ++w)
+    if (QWidget* window = m_windows[static_cast<std::size_t>(w)]) window->setVisible(plan.shown[static_cast<std::size_t>(w)]);
+  m_danceTab->ClearSelection();
+  if (selected == tabs::kPageDance) m_danceTab->setFocus();
+  update();
+  if (plan.restoreCharacters && m_services.windows) {
+    m_services.windows->ResetCharacterPositions();
+    m_services.windows->RefreshCurrentPositionKeepFocus();
+  }
+  m_previousPage = selected;
+}
+
+void CPropertyDialog::LayOut() {
+  const tabs::SidePanelLayout l = tabs::LayOutSidePanel(width(), height());
+  m_tab->setGeometry(l.tabControl.x, l.tabControl.y, l.tabControl.width, l.tabControl.height);
+  for (int w = 0; w < tabs::kPanelWindowCount; ++w) {
+    const tabs::PanelRect& r = l.windows[static_cast<std::size_t>(w)];
+    if (QWidget* window = m_windows[static_cast<std::size_t>(w)]) window->setGeometry(r.x, r.y, r.width, r.height);
+  }
+}
+
+void CPropertyDialog::OnDanceCategoryPicked(int category) {
+  m_danceMenu->CloseCategoryList();
+  if (category != m_danceMenu->GetCategory()) m_danceMenu->OnSetCategory(category);
+  m_danceTab->setFocus();
+}
+
+void CPropertyDialog::OnDanceStripTookCategory(int category) {
+  m_danceTab->ClearSelection();
+  m_danceTab->DestroyCells();
+  m_danceTab->SetCategory(category);
+  m_danceTab->ShowDances(m_danceTab->GetDanceCount());
+  m_danceTab->raise();
+  m_danceCategory->raise();
+  m_danceTab->setFocus();
+}
+
+void CPropertyDialog::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  QPainter p(this);
+  // A shadow right of and below the tab frame.
+  const QRect tab = m_tab->geometry();
+  p.fillRect(QRect(tab.x() + 5, tab.y() + 5 + 36, tab.width(), tab.height() - 36), QColor(128, 128, 128));
+}
+
+void CPropertyDialog::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+  const int page = GetCurrentTab();
+  if (page >= tabs::kPageDance && page <= tabs::kPageCamera) Prepare(page);
+  update();
+}
+
+void CPropertyDialog::mousePressEvent(QMouseEvent* event) {
+  tabs::RefreshIfPlaying(m_services);
+  QWidget::mousePressEvent(event);
+}
+
+}  // namespace korvel::tabs_ui

@@ -1,0 +1,81 @@
+#pragma once
+// CPropertyDialog: the side panel beside the preview. Nine icon tabs choose its
+// page (dance, face, lip, effect, camera, text, event, stage, project); the
+// panel owns every page and strip for its whole life, shows the ones of the
+// chosen page, lays them out when it is resized, relays the category messages
+// between the strips, their lists and the pages (as signals; the numbers of
+// PanelMessage name them), hosts the rows' insert question, and gives the
+// other parts of the editor its pages. Pages whose own windows are not built
+// yet are plain grey pages.
+#include <QWidget>
+#include <array>
+#include <functional>
+
+#include "korvel/tabs/page_services.h"
+#include "korvel/tabs/side_panel_layout.h"
+#include "korvel/timeline/tab_drag_source.h"
+
+class CCusCtrlTab;
+
+namespace korvel::tabs_ui {
+
+class CDanceTab;
+class CDanceTabCategory;
+class CDanceTabMenu;
+class CDanceTabMenu2;
+
+class CPropertyDialog : public QWidget, public timeline::TabDragSources {
+  Q_OBJECT
+
+ public:
+  explicit CPropertyDialog(const tabs::PageServices& services, QWidget* parent = nullptr);
+  ~CPropertyDialog() override;
+
+  // [SECTION] accessors
+  CDanceTab* GetDanceTab() const { return m_danceTab; }
+  CDanceTabMenu* GetDanceTabMenu() const { return m_danceMenu; }
+  CDanceTabMenu2* GetDanceTabMenu2() const { return m_danceMenu2; }
+  CDanceTabCategory* GetDanceTabCategory() const { return m_danceCategory; }
+  CCusCtrlTab* TabControl() const { return m_tab; }
+  // The window of a page or strip (PanelWindow).
+  QWidget* Window(tabs::PanelWindow window) const { return m_windows[static_cast<std::size_t>(window)]; }
+  timeline::TabDragSource* PageOfKind(int kind) override;
+
+  int GetCurrentTab() const;
+  // Selects the page and runs the page change.
+  void SelectTab(int page);
+  // Ends the live previews of the thumbnail pages (before movie output).
+  void ClearTabPreviews();
+  // The rows' insert question (0x8020), asked by the main frame over the
+  // panel: 1 shift, 0 shrink, 2 cancel (also without a main frame).
+  int OnInsertQuestion(int question);
+  // The timeline window's tab changed (0x801F when it selects a page).
+  void OnTimelineTabChanged(int timelineTab);
+  // Project reset of the dance page: its strip and its bar.
+  void ResetDanceStrips();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
+ private:
+  void OnPageChange();
+  void Prepare(int page);
+  void LayOut();
+  // 0x8011: the dance list or strip picked a category.
+  void OnDanceCategoryPicked(int category);
+  // 0x8012: the dance strip took a category.
+  void OnDanceStripTookCategory(int category);
+
+  tabs::PageServices m_services;
+  CCusCtrlTab* m_tab = nullptr;
+  CDanceTab* m_danceTab = nullptr;
+  CDanceTabMenu* m_danceMenu = nullptr;
+  CDanceTabMenu2* m_danceMenu2 = nullptr;
+  CDanceTabCategory* m_danceCategory = nullptr;
+  std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};
+  int m_previousPage = 0;
+};
+
+}  // namespace korvel::tabs_ui

@@ -1,0 +1,41 @@
+#pragma once
+// The timeline rows as the thumbnail pages drop onto them: the character rows'
+// windows give their place on the screen, and a release is handed to the row
+// under it as a direct call that returns once the row has placed the item
+// (or refused it), after which the row is painted again.
+#include <functional>
+
+#include "korvel/tabs/page_services.h"
+#include "korvel/timeline/row_drop.h"
+#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline_ui/row_window_set.h"
+
+namespace korvel::tabs_ui {
+
+class TimelineRowsDropPort : public tabs::TimelineDropPort {
+ public:
+  // The model and the window set must outlive the port; currentTab answers
+  // the timeline window's shown tab.
+  TimelineRowsDropPort(timeline::TimelineModel& model, timeline_ui::RowWindowSet& rows,
+                       std::function<int()> currentTab, timeline::RowDropPorts ports);
+
+  // The side panel, made after the port, answers the rows' drag queries.
+  void SetPages(timeline::TabDragSources* pages) { m_ports.pages = pages; }
+
+  int CurrentTab() const override { return m_currentTab ? m_currentTab() : -1; }
+  tabs::RowSpan CharacterRowSpan(int character, int line) const override;
+  void DeliverDrop(int character, int line, timeline::RowPoint screen) override;
+
+  timeline::RowDropResult LastResult() const { return m_lastResult; }
+
+ private:
+  timeline_ui::TimelineRowWindow* WindowOf(int character, int line) const;
+
+  timeline::TimelineModel& m_model;
+  timeline_ui::RowWindowSet& m_rows;
+  std::function<int()> m_currentTab;
+  timeline::RowDropPorts m_ports;
+  timeline::RowDropResult m_lastResult = timeline::RowDropResult::kNothingDragged;
+};
+
+}  // namespace korvel::tabs_ui

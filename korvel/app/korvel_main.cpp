@@ -32,6 +32,7 @@ int KorvelMain(int argc, char** argv) {
     CTevoraKorvelView* view = window ? window->View() : nullptr;
     return view ? view->PreviewView() : nullptr;
   }, [] { return ProgramPreviewHost(); }, &ProgramEditorWindows());
+  korvel::shell::SetPreviewFailureExit([](int code) { QCoreApplication::exit(code); });
   CTevoraKorvelApp theApp(windows, std::move(services));
   if (!theApp.InitInstance()) return theApp.ExitInstance();
   // The project state exists now, made from the loaded catalogue.

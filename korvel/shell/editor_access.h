@@ -59,6 +59,11 @@ class EditorWindowsAccess {
   virtual bool IsUpdateEnabled() const { return false; }
   virtual void SetUpdateEnabled(bool on) { (void)on; }
   virtual void SetStopRequest(int request) { (void)request; }
+  // The timeline view's frame step (device creation, one engine tick, the
+  // stop request); false when the view has none and a bare tick must do.
+  virtual bool RenderPreviewFrame() { return false; }
+  // Re-poses the scene at the current position, pausing a running preview.
+  virtual void PoseSceneAtCurrentPosition() {}
   virtual void RefreshCurrentPosition() {}
   virtual void RefreshCurrentPositionKeepFocus() {}
   virtual void UpdateTimelineGui() {}

@@ -1,5 +1,6 @@
 #include "korvel/shell/preview_link.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "engine/graphics/effect_buffers.h"
@@ -20,6 +21,9 @@
 #include "korvel/shell/app_preview_host.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/main_frame.h"
+#include "korvel/shell/preview_start_settings.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/message_box.h"
 
 namespace korvel::shell {
 
@@ -27,7 +31,18 @@ namespace {
 
 constexpr int kPreviewSlot = 0;
 constexpr int kThumbnailSlot = 1;
+// The name the failure of the device is reported by.
+constexpr const char* kDeviceUnavailableName = "D3DERR_NOTAVAILABLE";
 bool g_deviceStarted = false;
+
+std::function<void(int)>& PreviewFailureExit() {
+  static std::function<void(int)> exit = [](int code) { std::exit(code); };
+  return exit;
+}
+
+void EndAfterPreviewFailure() {
+  if (PreviewFailureExit()) PreviewFailureExit()(kPreviewStartFailureExitCode);
+}
 
 // The idle pump's view of the program: the timeline view answers whether it
 // exists (and the preview draws only once the device is up), its update flag
@@ -55,14 +70,19 @@ class AppIdleFrameHost : public korvel::IdleFrameHost {
   void SetUpdateEnabled(int32_t flag) override {
     if (m_windows) m_windows->SetUpdateEnabled(flag != 0);
   }
-  void PoseSceneAtCurrentPosition() override {}
+  void PoseSceneAtCurrentPosition() override {
+    if (m_windows) m_windows->PoseSceneAtCurrentPosition();
+  }
   void RefreshCurrentPositionKeepFocus() override {
     if (m_windows) m_windows->RefreshCurrentPositionKeepFocus();
   }
   void UpdateToolbarStates() override {
     if (CMainFrame* frame = GetMainFrame()) frame->UpdateToolbarStates();
   }
-  void RenderPreviewFrame() override { korvel::RunPreviewEngineTick(); }
+  // The timeline view's frame step once it has one; until then a bare tick.
+  void RenderPreviewFrame() override {
+    if (!m_windows || !m_windows->RenderPreviewFrame()) korvel::RunPreviewEngineTick();
+  }
   void Sleep(uint32_t) override {}
 
  private:
@@ -80,12 +100,19 @@ bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHo
   }
   korvel::SetPreviewHost(host);
   if (InitDirect3D(window, nullptr, 0) != 1) {
+    // A preview that cannot start ends the editor, with a code that says so.
     EngineTrace("the preview device could not be started\n");
     korvel::SetPreviewHost(nullptr);
+    os::ShowMessageBox(kDeviceUnavailableName, "", os::MB_OK);
+    EndAfterPreviewFailure();
     return false;
   }
   g_deviceStarted = true;
-  AllocEffectBuffers(AntiAliasFactorX);
+  ApplyPreviewStartSettings(kEditorKeyPath);
+  if (!AllocPreviewEffectBuffers()) {
+    EndAfterPreviewFailure();
+    return false;
+  }
   korvel::InstallCatalogSceneSteps();
   InstallCatalog(app->GetContentCatalog());
   {
@@ -101,6 +128,8 @@ bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHo
   // catalogue is in the engine, so the motion buffers it was read from go.
   if (!korvel::InitThumbnailWindow(kThumbnailSlot)) EngineTrace("the thumbnail window slot has no back buffer\n");
   korvel::SetTabPreviewReady();
+  // The faces, the user's own among them, into the engine's face table.
+  LoadFaceList(app->GetContentCatalog());
   return true;
 }
 
@@ -125,6 +154,8 @@ void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> pre
     out[2] = scale.z;
   };
 }
+
+void SetPreviewFailureExit(std::function<void(int exitCode)> exit) { PreviewFailureExit() = std::move(exit); }
 
 void ShutdownPreviewDevice() {
   if (!g_deviceStarted) return;

@@ -32,6 +32,11 @@ void AddPreviewServices(ShellServices& services, std::function<ViewWindow()> pre
                         std::function<korvel::PreviewHost*()> programHost = {},
                         EditorWindowsAccess* windows = nullptr);
 
+// What ends the process when the preview device cannot start (after its
+// message): std::exit by default; the program hands over its event loop's
+// exit, tests a recorder.
+void SetPreviewFailureExit(std::function<void(int exitCode)> exit);
+
 // Releases the engine the preview device started (nothing when none started).
 void ShutdownPreviewDevice();
 

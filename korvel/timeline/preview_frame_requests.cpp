@@ -1,0 +1,47 @@
+#include "korvel/timeline/preview_frame_requests.h"
+
+#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/timeline_scene.h"
+#include "platform/os/crit_sec.h"
+
+namespace korvel::timeline {
+
+PreviewFrameRequests::PreviewFrameRequests(PreviewFramePort& port, TimelineScene* scene)
+    : m_port(port), m_scene(scene) {}
+
+void PreviewFrameRequests::RenderPreviewFrame() {
+  CCritSecLock lock(m_port.PreviewDeviceLock());
+  CreatePreviewDevice();
+  m_port.RunEngineTick();
+  if (m_port.IsStopRequested()) {
+    m_port.ClickStopButton();
+    m_port.SetStopRequest(false);
+  }
+}
+
+void PreviewFrameRequests::CreatePreviewDevice() {
+  if (m_deviceCreated) return;
+  CCritSecLock lock(m_port.PreviewDeviceLock());
+  if (!m_port.HasDevice() && !m_port.StartDevice()) return;
+  m_deviceCreated = true;
+  m_port.SetStopRequest(true);
+  if (!m_port.IsPreviewOptionOn()) {
+    m_port.SetPreviewOption(true);
+    RenderPreviewFrame();
+    m_port.SetPreviewOption(false);
+  }
+}
+
+void PreviewFrameRequests::PoseSceneAtCurrentPosition(int position) {
+  for (int c = 0; c < kMotionCharacters; ++c) {
+    if (m_port.IsCharacterInUse(c)) m_port.ApplyCharacterPosition(c);
+  }
+  m_port.ReleaseAllTextEntries();
+  if (m_port.IsPlaying()) {
+    m_port.ClickPlayButton();
+    m_port.FocusRuler();
+  }
+  if (m_scene) m_scene->TimelineCreateNowScene(position, true);
+}
+
+}  // namespace korvel::timeline

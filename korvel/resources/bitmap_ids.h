@@ -156,6 +156,17 @@ constexpr int kTimelineTabUnselectedHeight = 21;
 constexpr int kTimelineTabBitmaps[kTimelineTabCount] = {233, 236, 239, 242, 245, 248, 1014, 251, 254};
 constexpr int kTimelineTabSelectedBitmaps[kTimelineTabCount] = {235, 238, 241, 244, 247, 250, 1013, 253, 256};
 constexpr int kTimelineTabUnselectedBitmaps[kTimelineTabCount] = {234, 237, 240, 243, 246, 249, 1015, 252, 255};
-// Registers the timeline tab pictures (RegisterKorvelBitmaps does).
-void RegisterTimelineTabPictures();
+// Registers the timeline tab and strip header pictures (RegisterKorvelBitmaps does).
+void RegisterTimelineWindowPictures();
+}  // namespace korvel::res
+
+// [SECTION] timeline strip headers
+// The 162 x 22 header pictures left of the strips: the ruler's for the
+// coarse and the fine zoom steps, the tempo strip's and the waveform strip's.
+namespace korvel::res {
+constexpr int kBmpRulerHeaderCoarse = 147;
+constexpr int kBmpRulerHeaderFine = 967;
+constexpr int kBmpTempoHeader = 670;
+constexpr int kBmpWaveHeader = 173;
+constexpr int kStripHeaderHeight = 22;
 }  // namespace korvel::res

@@ -518,7 +518,7 @@ void RegisterKorvelBitmaps() {
   for (int kind = 0; kind < kItemBitmapKindCount; ++kind) RegisterItemPictures(kind);
   RegisterRowHeaderPictures();
   RegisterBadgesAndBlendMarkers();
-  RegisterTimelineTabPictures();
+  RegisterTimelineWindowPictures();
   RegisterTabBitmaps();
 }
 

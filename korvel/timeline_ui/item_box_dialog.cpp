@@ -28,7 +28,7 @@ bool WindowsFloat() {
 CItemBoxDialog::CItemBoxDialog(CTimelineViewDialog& timeline, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint),
       m_timeline(timeline),
-      m_controller(timeline.Controller(), timeline.Model().ItemBoxPanel(), m_noStrips, *this) {
+      m_controller(timeline.Controller(), timeline.Model().ItemBoxPanel(), m_strips, *this) {
   setObjectName(QStringLiteral("ItemBoxDialog"));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -41,10 +41,12 @@ CItemBoxDialog::CItemBoxDialog(CTimelineViewDialog& timeline, QWidget* parent)
   timeline::TimelinePanel& panel = m_controller.Panel();
   panel.SetPanelIndex(timeline::panel::kItemBox);
   m_panel = new TimelinePanelWindow(panel, m_timeline.Rows(), m_host);
-  m_ruler = MakeStripPlace("ItemBoxRuler", QColor(0, 0, 255), this);
-  m_tempo = MakeStripPlace("ItemBoxTempo", Qt::white, this);
-  m_hSlider = MakeStripPlace("ItemBoxHSlider", QColor(65, 65, 65), this);
-  m_vSlider = MakeStripPlace("ItemBoxVSlider", QColor(65, 65, 65), this);
+  m_ruler = new TimelineStripWindow(TimelineStripWindow::Kind::kRuler, true, timeline.Controller(), this);
+  m_tempo = new TimelineStripWindow(TimelineStripWindow::Kind::kTempo, true, timeline.Controller(), this);
+  m_strips.SetStrips(m_ruler, m_tempo, nullptr);
+  m_hSlider = new CTimelineScrollSliderDialog(m_controller.HSlider(), this);
+  m_vSlider = new CTimelineScrollSliderVDialog(m_controller.VSlider(), this);
+  m_strips.SetScrollListener([this] { SyncSliders(); });
   m_panel->show();
 
   m_panelHeight = m_controller.PanelHeight();
@@ -83,15 +85,22 @@ void CItemBoxDialog::LayoutChildren() {
   PlaceWidget(m_vSlider, l.vSlider);
   m_controller.HSlider().SetTrackWidth(std::max(l.hSlider.width - timeline::kRowHeaderWidth, 0));
   m_controller.VSlider().SetClientHeight(l.vSlider.height);
+  const int length = m_timeline.EditData().GetLength();
+  m_ruler->CreateView(length);
+  m_tempo->CreateView(length);
   m_panel->setGeometry(0, -m_controller.ScrollY(), width(), timeline::kPanelsHeight);
+  SyncSliders();
   update();
+}
+
+void CItemBoxDialog::SyncSliders() {
+  m_hSlider->Sync();
+  m_vSlider->Sync();
 }
 
 void CItemBoxDialog::ScrollHost(int dy) { m_panel->move(m_panel->x(), m_panel->y() - dy); }
 
-int CItemBoxDialog::RulerViewWidth() const {
-  return m_ruler ? std::max(m_ruler->width() - timeline::kRowHeaderWidth, 0) : 0;
-}
+int CItemBoxDialog::RulerViewWidth() const { return m_ruler ? m_ruler->State().viewWidth : 0; }
 
 bool CItemBoxDialog::event(QEvent* event) {
   if (event->type() == ui::WindowMessageEvent::Type()) {
@@ -124,6 +133,7 @@ void CItemBoxDialog::resizeEvent(QResizeEvent* event) {
   LayoutChildren();
   m_controller.RefreshView();
   m_controller.VSlider().SetContentHeight(h - timeline::kPanelFitExtraHeight);
+  SyncSliders();
   update();
 }
 

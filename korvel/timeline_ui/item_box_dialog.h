@@ -1,8 +1,7 @@
 #pragma once
 // CItemBoxDialog: the item box, a borderless, resizable window in which the
 // user keeps timeline items for later: the item-box panel in a white host,
-// with a ruler, a tempo strip and two scroll sliders of its own (plain
-// places until their windows are put there). It arranges, scales and
+// with a ruler, a tempo strip and two scroll sliders of its own. It arranges, scales and
 // scrolls the panel; the rows move the items in and out themselves. Dragging
 // its body moves it while the main frame's windows float.
 #include <QPointer>
@@ -13,6 +12,8 @@
 #include "korvel/timeline/timeline_layout.h"
 #include "korvel/timeline_ui/timeline_panel_host.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
+#include "korvel/timeline_ui/timeline_scroll_slider.h"
+#include "korvel/timeline_ui/timeline_strip_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 
 namespace korvel::timeline_ui {
@@ -31,10 +32,10 @@ class CItemBoxDialog : public QWidget,
   timeline::ItemBoxController& Controller() { return m_controller; }
   TimelinePanelHost* HostDialog() const { return m_host; }
   TimelinePanelWindow* PanelWindow() const { return m_panel; }
-  QWidget* RulerWidget() const { return m_ruler; }
-  QWidget* TempoWidget() const { return m_tempo; }
-  QWidget* HSliderWidget() const { return m_hSlider; }
-  QWidget* VSliderWidget() const { return m_vSlider; }
+  TimelineStripWindow* RulerWidget() const { return m_ruler; }
+  TimelineStripWindow* TempoWidget() const { return m_tempo; }
+  CTimelineScrollSliderDialog* HSliderWidget() const { return m_hSlider; }
+  CTimelineScrollSliderVDialog* VSliderWidget() const { return m_vSlider; }
 
   // The timeline toolbar's zoom and the project range in strip units.
   void SetZoomFromTimeline();
@@ -44,7 +45,10 @@ class CItemBoxDialog : public QWidget,
   // [SECTION] ItemBoxWindowPort
   void SetPanelHeight(int height) override;
   void LayoutChildren() override;
-  void UpdateVScrollRange() override { m_controller.UpdateVScrollRange(); }
+  void UpdateVScrollRange() override {
+    m_controller.UpdateVScrollRange();
+    SyncSliders();
+  }
   void RedrawNow() override { repaint(); }
 
  protected:
@@ -58,17 +62,18 @@ class CItemBoxDialog : public QWidget,
  private:
   // TimelineViewPort: the host's scrolling and the ruler's width.
   void ScrollHost(int dy) override;
+  void SyncSliders();
   int RulerViewWidth() const override;
 
   CTimelineViewDialog& m_timeline;
-  timeline::TimelineStripsPort m_noStrips;
+  TimelineStripSet m_strips;
   timeline::ItemBoxController m_controller;
   TimelinePanelHost* m_host = nullptr;
   TimelinePanelWindow* m_panel = nullptr;
-  QPointer<QWidget> m_ruler;
-  QPointer<QWidget> m_tempo;
-  QPointer<QWidget> m_hSlider;
-  QPointer<QWidget> m_vSlider;
+  TimelineStripWindow* m_ruler = nullptr;
+  TimelineStripWindow* m_tempo = nullptr;
+  CTimelineScrollSliderDialog* m_hSlider = nullptr;
+  CTimelineScrollSliderVDialog* m_vSlider = nullptr;
   int m_panelHeight = 0;
 };
 

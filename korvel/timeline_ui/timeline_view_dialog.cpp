@@ -34,7 +34,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
                                          const char* keyPath, QWidget* parent)
     : QWidget(parent),
       m_edit(edit),
-      m_controller(edit, *this, m_stripsRelay),
+      m_controller(edit, *this, m_strips),
       m_rowHost(edit, m_controller, catalog) {
   setObjectName(QStringLiteral("TimelineViewDialog"));
   QPalette palette = this->palette();
@@ -83,14 +83,20 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
 
   m_toolbar = new CTimelineComonDialog(m_controller, m_edit, keyPath, this);
   m_toolbar->SetTrackRebuild([this] { BuildPlayTracks(); });
-  m_ruler = MakeStripPlace("TimelineRuler", QColor(0, 0, 255), this);
-  m_tempo = MakeStripPlace("TimelineTempo", Qt::white, this);
-  m_wave = MakeStripPlace("TimelineWave", Qt::white, this);
-  m_hSlider = MakeStripPlace("TimelineHSlider", QColor(65, 65, 65), this);
-  m_vSlider = MakeStripPlace("TimelineVSlider", QColor(65, 65, 65), this);
+  using Kind = TimelineStripWindow::Kind;
+  m_ruler = new TimelineStripWindow(Kind::kRuler, false, m_controller, this);
+  m_ruler->setObjectName(QStringLiteral("TimelineRuler"));
+  m_tempo = new TimelineStripWindow(Kind::kTempo, false, m_controller, this);
+  m_tempo->setObjectName(QStringLiteral("TimelineTempo"));
+  m_wave = new TimelineStripWindow(Kind::kWave, false, m_controller, this);
+  m_wave->setObjectName(QStringLiteral("TimelineWave"));
+  m_strips.SetStrips(m_ruler, m_tempo, m_wave);
+  m_hSlider = new CTimelineScrollSliderDialog(m_controller.HSlider(), this);
+  m_vSlider = new CTimelineScrollSliderVDialog(m_controller.VSlider(), this);
+  m_strips.SetScrollListener([this] { SyncSliders(); });
 
   const int length = m_edit.GetLength();
-  m_stripsRelay.SetEndMark(length * 10);
+  m_strips.SetEndMark(length * 10);
   m_controller.HSlider().SetRange(length * 10);
 
   connect(m_tab, &QTabBar::currentChanged, this, [this] { OnSelchangeTab(); });
@@ -111,24 +117,6 @@ CTimelineViewDialog::~CTimelineViewDialog() {
     delete window;
     window = nullptr;
   }
-}
-
-void CTimelineViewDialog::SetStripWidgets(QWidget* ruler, QWidget* tempo, QWidget* wave, QWidget* hSlider,
-                                          QWidget* vSlider) {
-  ReplaceStripWidget(m_ruler, ruler);
-  ReplaceStripWidget(m_tempo, tempo);
-  ReplaceStripWidget(m_wave, wave);
-  ReplaceStripWidget(m_hSlider, hSlider);
-  ReplaceStripWidget(m_vSlider, vSlider);
-  LayoutChildren(width());
-}
-
-void CTimelineViewDialog::ReplaceStripWidget(QPointer<QWidget>& slot, QWidget* widget) {
-  if (widget == nullptr || widget == slot.data()) return;
-  delete slot.data();
-  widget->setParent(this);
-  widget->show();
-  slot = widget;
 }
 
 TimelinePanelWindow* CTimelineViewDialog::PanelWindow(int index) const {
@@ -180,9 +168,10 @@ void CTimelineViewDialog::OnSelchangeTab() {
   setUpdatesEnabled(true);
 
   LayoutChildren(width());
-  m_stripsRelay.SetScrollPos(pos);
+  m_strips.SetScrollPos(pos);
   m_controller.VSlider().SetContentHeight(h - timeline::kPanelFitExtraHeight);
   m_controller.VSlider().SetPos(0);
+  SyncSliders();
   ShowCurrentPanel();
 
   if (current != nullptr) {
@@ -220,7 +209,7 @@ void CTimelineViewDialog::ApplyTabSelection() {
     if (tab > 2) current->FitHeight();
   }
   LayoutChildren(width());
-  m_stripsRelay.SetScrollPos(pos);
+  m_strips.SetScrollPos(pos);
   m_controller.VSlider().SetContentHeight(h - timeline::kPanelFitExtraHeight);
   m_controller.SetPreviousTab(tab);
 }
@@ -271,8 +260,17 @@ void CTimelineViewDialog::LayoutChildren(int width) {
   // The trackbar of the horizontal slider starts after the 162-pixel header.
   m_controller.HSlider().SetTrackWidth(std::max(l.hSlider.width - timeline::kRowHeaderWidth, 0));
   m_controller.VSlider().SetClientHeight(l.vSlider.height);
+  const int length = m_edit.GetLength();
+  for (TimelineStripWindow* strip : {m_ruler, m_tempo, m_wave})
+    if (strip) strip->CreateView(length);
   PlacePanels();
+  SyncSliders();
   update();
+}
+
+void CTimelineViewDialog::SyncSliders() {
+  if (m_hSlider) m_hSlider->Sync();
+  if (m_vSlider) m_vSlider->Sync();
 }
 
 void CTimelineViewDialog::PlacePanels() {
@@ -344,9 +342,7 @@ void CTimelineViewDialog::ScrollHost(int dy) {
 
 void CTimelineViewDialog::RedrawWindow() { repaint(); }
 
-int CTimelineViewDialog::RulerViewWidth() const {
-  return m_ruler ? std::max(m_ruler->width() - timeline::kRowHeaderWidth, 0) : 0;
-}
+int CTimelineViewDialog::RulerViewWidth() const { return m_ruler ? m_ruler->State().viewWidth : 0; }
 
 // [SECTION] events
 

@@ -31,6 +31,8 @@
 #include "korvel/timeline/timeline_layout.h"
 #include "korvel/timeline/timeline_row_host.h"
 #include "korvel/timeline_ui/row_window_set.h"
+#include "korvel/timeline_ui/timeline_scroll_slider.h"
+#include "korvel/timeline_ui/timeline_strip_window.h"
 #include "korvel/timeline_ui/timeline_panel_host.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
@@ -71,12 +73,6 @@ class CTimelineViewDialog : public QWidget,
   // The side panel's pages (not owned; null: none).
   void SetPropertyPages(timeline::PropertyPagePort* pages) { m_propertyPages = pages; }
   void SetTabPages(timeline::TabPagePort* pages) { m_tabPagesRelay.target = pages; }
-  // The strips that follow zoom and scroll (not owned; null: none).
-  void SetStrips(timeline::TimelineStripsPort* strips) { m_stripsRelay.target = strips; }
-  // Puts widgets in the places of the ruler, tempo and waveform strips and
-  // the two sliders (null keeps the place's plain widget); the window owns
-  // them from then on.
-  void SetStripWidgets(QWidget* ruler, QWidget* tempo, QWidget* wave, QWidget* hSlider, QWidget* vSlider);
   // The item pictures every row draws with (not owned).
   void SetItemPictures(ItemPictures* pictures) { m_rows.SetItemPictures(pictures); }
   // The item box window that hosts the item-box panel (not owned; null: none).
@@ -92,11 +88,11 @@ class CTimelineViewDialog : public QWidget,
   CTimelineComonDialog* GetTimelineComonDialog() const { return m_toolbar; }
   TimelinePanelHost* HostDialog() const { return m_host; }
   TimelinePanelWindow* PanelWindow(int index) const;
-  QWidget* RulerWidget() const { return m_ruler; }
-  QWidget* TempoWidget() const { return m_tempo; }
-  QWidget* WaveWidget() const { return m_wave; }
-  QWidget* HSliderWidget() const { return m_hSlider; }
-  QWidget* VSliderWidget() const { return m_vSlider; }
+  TimelineStripWindow* GetTimelineRuler() const { return m_ruler; }
+  TimelineStripWindow* TempoWidget() const { return m_tempo; }
+  TimelineStripWindow* WaveWidget() const { return m_wave; }
+  CTimelineScrollSliderDialog* GetScrollSlider() const { return m_hSlider; }
+  CTimelineScrollSliderVDialog* GetVScrollSlider() const { return m_vSlider; }
 
   // [SECTION] tabs
   // Selects tab n (0..8) and runs the tab change.
@@ -168,7 +164,7 @@ class CTimelineViewDialog : public QWidget,
   void OnSelchangeTab();
   bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
   void PlacePanels();
-  void ReplaceStripWidget(QPointer<QWidget>& slot, QWidget* widget);
+  void SyncSliders();
 
   // Relays that the panels hold from their construction on; their targets
   // are set when the pages and the strips exist.
@@ -188,22 +184,12 @@ class CTimelineViewDialog : public QWidget,
     void RedrawNow() override { if (target) target->RedrawNow(); }
     timeline::ItemBoxWindowPort* target = nullptr;
   };
-  struct StripsRelay : timeline::TimelineStripsPort {
-    void SetScale(double s) override { if (target) target->SetScale(s); }
-    void SetEndMark(int end) override { if (target) target->SetEndMark(end); }
-    void SetLengthMark(int start) override { if (target) target->SetLengthMark(start); }
-    void SetScrollPos(int scroll) override { if (target) target->SetScrollPos(scroll); }
-    void SetZoomBitmap(bool frames) override { if (target) target->SetZoomBitmap(frames); }
-    void RefreshPositionMark() override { if (target) target->RefreshPositionMark(); }
-    timeline::TimelineStripsPort* target = nullptr;
-  };
-
   timeline::CEditData& m_edit;
   ProgramLinks m_links;
   timeline::PropertyPagePort* m_propertyPages = nullptr;
   TabPagesRelay m_tabPagesRelay;
   ItemBoxRelay m_itemBoxRelay;
-  StripsRelay m_stripsRelay;
+  TimelineStripSet m_strips;
   timeline::TimelineController m_controller;
   timeline::TimelineRowHost m_rowHost;
   std::unique_ptr<timeline::TimelineModel> m_model;
@@ -213,11 +199,11 @@ class CTimelineViewDialog : public QWidget,
   TimelinePanelHost* m_host = nullptr;
   std::array<TimelinePanelWindow*, timeline::kTimelinePanelCount> m_panels{};
   CTimelineComonDialog* m_toolbar = nullptr;
-  QPointer<QWidget> m_ruler;
-  QPointer<QWidget> m_tempo;
-  QPointer<QWidget> m_wave;
-  QPointer<QWidget> m_hSlider;
-  QPointer<QWidget> m_vSlider;
+  TimelineStripWindow* m_ruler = nullptr;
+  TimelineStripWindow* m_tempo = nullptr;
+  TimelineStripWindow* m_wave = nullptr;
+  CTimelineScrollSliderDialog* m_hSlider = nullptr;
+  CTimelineScrollSliderVDialog* m_vSlider = nullptr;
   std::array<int, timeline::kTimelinePanelCount> m_tabImages{};
   int m_fitHeight = 0;
   QPointer<QWidget> m_savedFocus;

@@ -1,20 +1,9 @@
 #include "korvel/timeline_ui/window_parts.h"
 
 #include <QKeyEvent>
-#include <QPalette>
 #include <QWidget>
 
 namespace korvel::timeline_ui {
-
-QWidget* MakeStripPlace(const char* name, const QColor& colour, QWidget* parent) {
-  auto* place = new QWidget(parent);
-  place->setObjectName(QString::fromUtf8(name));
-  QPalette palette = place->palette();
-  palette.setColor(QPalette::Window, colour);
-  place->setPalette(palette);
-  place->setAutoFillBackground(true);
-  return place;
-}
 
 void PlaceWidget(QWidget* widget, const timeline::LayoutRect& r) {
   if (widget) widget->setGeometry(r.x, r.y, r.width, r.height);

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QSlider>
 #include <QTest>
 
 #include "korvel/resources/korvel_bitmaps.h"
@@ -138,6 +139,23 @@ TEST_F(TimelineViewDialogTest, APositionChangeWritesTheCaptionAndPosesTheSceneTh
   ui::SendWindowMessage(m_dialog.get(), Msg(Bus::kSetCurrentPosition), 1200, 0);
   EXPECT_EQ(m_dialog->Controller().GetCurrentPosition(), 1200);
   EXPECT_EQ(posed.size(), 1u);
+}
+
+TEST_F(TimelineViewDialogTest, AClickOnTheRulerMovesThePositionAndTheTrackbarScrollsThePanel) {
+  m_dialog->SelectTab(panel::kEffect);
+  m_dialog->GetTimelineComonDialog()->ZoomCombo()->setCurrentIndex(0);  // scale 1: 40 pixels a frame
+  QApplication::processEvents();
+  ASSERT_EQ(m_dialog->Controller().ScrollPos(), 0);
+  QTest::mouseClick(m_dialog->GetTimelineRuler(), Qt::LeftButton, {}, QPoint(162 + 400, 10));
+  EXPECT_EQ(m_dialog->Controller().GetCurrentPosition(), 10 * 4);
+  EXPECT_EQ(m_dialog->GetTimelineRuler()->GetPosition(), 40);
+
+  QSlider* trackbar = m_dialog->GetScrollSlider()->Trackbar();
+  ASSERT_GT(trackbar->maximum(), 0);
+  trackbar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  QApplication::processEvents();
+  EXPECT_GT(m_dialog->Model().Effect().GetScrollPos(), 0);
+  EXPECT_EQ(m_dialog->GetTimelineRuler()->State().scroll, m_dialog->Model().Effect().GetScrollPos());
 }
 
 TEST_F(TimelineViewDialogTest, TheItemBoxOpensAtItsMinimumSizeAndSizesItsHostToItsRows) {

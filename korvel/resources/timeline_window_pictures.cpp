@@ -1,4 +1,4 @@
-// The timeline window's tab pictures: a rounded tab in the colour of the
+// The timeline window's tab pictures and its strips' header pictures: a rounded tab in the colour of the
 // tab's row kind with its name, full height and bright on the current tab,
 // lower and paler on the others, on the transparent colour of each list.
 #include <QFont>
@@ -50,9 +50,26 @@ QImage DrawTab(const TabLook& look, int width, int height, ui::COLORREF key, boo
   return image;
 }
 
+// A strip's header: its name on a dark band, white text.
+QImage DrawStripHeader(const char* name) {
+  QImage image(kRowHeaderWidth, kStripHeaderHeight, QImage::Format_RGB32);
+  image.fill(QColor(40, 40, 60));
+  QPainter p(&image);
+  p.fillRect(QRect(0, kStripHeaderHeight - 1, kRowHeaderWidth, 1), QColor(90, 90, 120));
+  p.setFont(ui::MakeFont("ＭＳ Ｐゴシック", -11, 700));
+  p.setPen(Qt::white);
+  p.drawText(QRect(6, 0, kRowHeaderWidth - 12, kStripHeaderHeight), Qt::AlignVCenter | Qt::AlignLeft,
+             QString::fromUtf8(name));
+  return image;
+}
+
 }  // namespace
 
-void RegisterTimelineTabPictures() {
+void RegisterTimelineWindowPictures() {
+  ui::RegisterBitmap(kBmpRulerHeaderCoarse, [] { return DrawStripHeader("時間 (秒)"); });
+  ui::RegisterBitmap(kBmpRulerHeaderFine, [] { return DrawStripHeader("時間 (フレーム)"); });
+  ui::RegisterBitmap(kBmpTempoHeader, [] { return DrawStripHeader("小節"); });
+  ui::RegisterBitmap(kBmpWaveHeader, [] { return DrawStripHeader("BGM 波形"); });
   for (int i = 0; i < kTimelineTabCount; ++i) {
     const TabLook look = kTabLooks[i];
     ui::RegisterBitmap(kTimelineTabBitmaps[i], [look] {

@@ -78,6 +78,8 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   return window;
 }
 
+korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow() { return TimelineWindows().TimelineWindow(); }
+
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps() {
   static korvel::timeline_ui::CategoryPixmaps pixmaps(ProgramEditData().ItemBitmapTable());
   return pixmaps;

@@ -26,6 +26,8 @@ korvel::shell::EditorWindowsAccess& ProgramEditorWindows();
 // hands it to the editor windows; the window draws its rows with the
 // program's item pictures.
 korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* parent);
+// The program's timeline window, null before it is made or once it is gone.
+korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow();
 
 // The pictures of the item picture table and of the thumbnail table.
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps();

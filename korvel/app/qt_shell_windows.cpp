@@ -7,6 +7,7 @@
 
 #include "korvel/app/korvel_view.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/app/side_panel_links.h"
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
@@ -58,6 +59,7 @@ bool QtShellWindows::ProcessShellCommand() {
   // The view's initial update; an editor window that cannot be made leaves
   // the editor running without the windows after it.
   korvel::shell::RunViewInitialUpdate(*app, *m_mainWindow->View(), korvel::shell::kEditorKeyPath);
+  LinkSidePanel(m_mainWindow->View()->PropertyPanel(), ProgramTimelineWindow());
   return true;
 }
 

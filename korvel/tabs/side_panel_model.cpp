@@ -30,13 +30,6 @@ PageChangePlan PlanPageChange(int previousPage, int selectedPage, int cameraCate
   return plan;
 }
 
-int PageForTimelineTab(int timelineTab, int shownPage) {
-  if (timelineTab >= 0 && timelineTab <= 2)
-    return (shownPage == kPageDance || shownPage == kPageFace || shownPage == kPageLip) ? -1 : kPageDance;
-  if (timelineTab >= 3 && timelineTab <= 6) return timelineTab;
-  return -1;
-}
-
 int TabPreviewPageOf(int panelPage) {
   switch (panelPage) {
     case kPageDance: return korvel::kPageDance;

@@ -80,12 +80,6 @@ struct PageChangePlan {
 
 PageChangePlan PlanPageChange(int previousPage, int selectedPage, int cameraCategory);
 
-// The page a change of the timeline window's tab selects, -1 for none: a
-// character tab selects the dance page unless the panel shows the dance, face
-// or lip page already; effect, camera, text and event select their own page;
-// the all-rows and favourites tabs change nothing.
-int PageForTimelineTab(int timelineTab, int shownPage);
-
 // The tab preview's page number (TabPreviewPage: 0 other, 1 dance, 2 face,
 // 3 effect, 4 camera) of a panel page.
 int TabPreviewPageOf(int panelPage);

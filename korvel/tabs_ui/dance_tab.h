@@ -45,6 +45,8 @@ class CDanceTab : public QWidget, public timeline::TabDragSource, private tabs::
   void ScrollToNumber(int n);
   // The live preview ends.
   void ClearSelection();
+  // The timeline rows a release drops onto (not owned; null: none).
+  void SetDropPort(tabs::TimelineDropPort* drop) { m_services.drop = drop; }
   // The drag window closes; the drag index and the selection stay.
   void OnThumbnailDragCancel();
 

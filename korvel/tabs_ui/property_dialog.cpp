@@ -109,9 +109,9 @@ int CPropertyDialog::OnInsertQuestion(int question) {
   return 2;
 }
 
-void CPropertyDialog::OnTimelineTabChanged(int timelineTab) {
-  const int page = tabs::PageForTimelineTab(timelineTab, GetCurrentTab());
-  if (page != -1) SelectTab(page);
+void CPropertyDialog::SetDropPort(tabs::TimelineDropPort* drop) {
+  m_services.drop = drop;
+  m_danceTab->SetDropPort(drop);
 }
 
 void CPropertyDialog::ResetDanceStrips() {

@@ -13,6 +13,7 @@
 
 #include "korvel/tabs/page_services.h"
 #include "korvel/tabs/side_panel_layout.h"
+#include "korvel/timeline/property_page_port.h"
 #include "korvel/timeline/tab_drag_source.h"
 
 class CCusCtrlTab;
@@ -24,7 +25,7 @@ class CDanceTabCategory;
 class CDanceTabMenu;
 class CDanceTabMenu2;
 
-class CPropertyDialog : public QWidget, public timeline::TabDragSources {
+class CPropertyDialog : public QWidget, public timeline::TabDragSources, public timeline::PropertyPagePort {
   Q_OBJECT
 
  public:
@@ -49,8 +50,11 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources {
   // The rows' insert question (0x8020), asked by the main frame over the
   // panel: 1 shift, 0 shrink, 2 cancel (also without a main frame).
   int OnInsertQuestion(int question);
-  // The timeline window's tab changed (0x801F when it selects a page).
-  void OnTimelineTabChanged(int timelineTab);
+  // The timeline window's tab change asks for a page (0x801F).
+  int ShownPage() const override { return GetCurrentTab(); }
+  void ShowPage(int page) override { SelectTab(page); }
+  // The timeline rows the thumbnail pages drop onto (not owned; null: none).
+  void SetDropPort(tabs::TimelineDropPort* drop);
   // Project reset of the dance page: its strip and its bar.
   void ResetDanceStrips();
 

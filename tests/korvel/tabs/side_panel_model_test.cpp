@@ -1,5 +1,5 @@
-// The side panel's page changes, its answer to the timeline's tab changes, the
-// page numbers it gives the tab preview, and its layout.
+// The side panel's page changes, the page numbers it gives the tab preview,
+// and its layout.
 #include "korvel/tabs/side_panel_model.h"
 
 #include <gtest/gtest.h>
@@ -45,19 +45,6 @@ TEST(SidePanelPages, APageChangeRebuildsOnlyANewContentPageAndShowsExactlyItsWin
     EXPECT_EQ(plan.restoreCharacters, c.restore) << c.previous << " -> " << c.selected;
     EXPECT_EQ(plan.showCharacterThumbnail, c.selected == kPageProperty);
   }
-}
-
-TEST(SidePanelPages, ATimelineTabChangeSelectsThePageOfItsPanel) {
-  const struct {
-    int tab, shown, page;
-  } cases[] = {
-      {0, kPageEffect, kPageDance}, {2, kPageStage, kPageDance},
-      {1, kPageDance, -1},          {0, kPageFace, -1},          {2, kPageLip, -1},
-      {3, kPageDance, kPageEffect}, {4, kPageFace, kPageCamera}, {5, kPageDance, kPageText},
-      {6, kPageStage, kPageEvent},  {7, kPageFace, -1},          {8, kPageDance, -1},
-      {-1, kPageDance, -1},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PageForTimelineTab(c.tab, c.shown), c.page) << c.tab << " " << c.shown;
 }
 
 TEST(SidePanelPages, TheTabPreviewTellsOnlyItsFourPagesApart) {

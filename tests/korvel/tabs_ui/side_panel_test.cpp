@@ -127,9 +127,9 @@ TEST_F(SidePanelTest, NineIconTabsChooseThePagesAndOnlyTheChosenPagesWindowsShow
   EXPECT_EQ(m_windows.characterResets, 1) << "leaving the event page puts the characters back";
   EXPECT_TRUE(m_panel->Window(tabs::kWndStagePage)->isVisible());
 
-  m_panel->OnTimelineTabChanged(1);
-  EXPECT_EQ(m_panel->GetCurrentTab(), tabs::kPageDance) << "a character tab while the stage page shows";
-  m_panel->OnTimelineTabChanged(7);
+  // The timeline window's tab change reaches the panel as a page request.
+  EXPECT_EQ(m_panel->ShownPage(), tabs::kPageStage);
+  m_panel->ShowPage(tabs::kPageDance);
   EXPECT_EQ(m_panel->GetCurrentTab(), tabs::kPageDance);
 
   m_panel->resize(994, 794);

@@ -1,0 +1,43 @@
+#include "korvel/app/side_panel_links.h"
+
+#include <memory>
+
+#include "engine/graphics/view_slots.h"
+#include "korvel/app/program_objects.h"
+#include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/timeline_rows_drop_port.h"
+#include "korvel/timeline/dance_blend_defaults.h"
+
+namespace korvel::app {
+namespace {
+
+// The default blend of new dance items as the timeline toolbar keeps it.
+korvel::timeline::DanceBlendDefaults& ProgramDanceBlendDefaults() {
+  static korvel::timeline::DanceBlendDefaults defaults;
+  return defaults;
+}
+
+}  // namespace
+
+void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui::CTimelineViewDialog* timeline) {
+  static std::unique_ptr<korvel::tabs_ui::TimelineRowsDropPort> drop;
+  if (!panel) return;
+  // The project does not keep the default lengths in its state yet; the
+  // toolbar's copy is what new items take.
+  panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});
+  if (!timeline) return;
+  timeline->SetPropertyPages(panel);
+  korvel::timeline::RowDropPorts ports;
+  ports.pages = panel;
+  ports.defaults = &ProgramDanceBlendDefaults();
+  ports.askInsertQuestion = [panel](int question) { return panel->OnInsertQuestion(question); };
+  // The row ends the page's live preview in slot 1 when it takes the drop.
+  ports.stopTabPreview = [] { SetViewRenderCallback(1, nullptr, nullptr); };
+  ports.refreshCurrentPosition = [] { ProgramEditorWindows().RefreshCurrentPositionKeepFocus(); };
+  drop = std::make_unique<korvel::tabs_ui::TimelineRowsDropPort>(
+      timeline->Model(), timeline->Rows(), [] { return ProgramEditorWindows().CurrentTab(); }, std::move(ports));
+  panel->SetDropPort(drop.get());
+}
+
+}  // namespace korvel::app

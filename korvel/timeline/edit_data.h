@@ -282,7 +282,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   std::array<EditOption, kEditOptionCount> EditOptions();
   void FillItemBitmapTable();
   bool EncodeProject(std::vector<uint8_t>& out);
-  void ApplyProjectImage(ProjectFileImage& image);
+  void ApplyProjectImage(ProjectFileImage& image, const std::string& pathCp932);
 
   const char* m_keyPath;
   const ContentCatalog* m_catalog;

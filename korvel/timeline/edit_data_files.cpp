@@ -24,6 +24,7 @@ namespace {
 
 constexpr const char* kInvalidPathUtf8 = "%s\n上記のファイル名は無効です。";
 constexpr const char* kSaveFailedUtf8 = "エディットデータのセーブに失敗しました\n";
+constexpr const char* kBeatProjectUtf8 = "拍単位編集のセーブファイルが選択されました\n拍単位からフレーム単位へ変更します";
 constexpr const char* kMissingStageUtf8 = "持っていないステージがあります。\nステージの動作が変わる可能性があります。";
 // A path the project file format and the program's buffers hold (bytes, with the terminator).
 constexpr std::size_t kMaxProjectPathBytes = 260;
@@ -154,13 +155,15 @@ int CEditData::OpenProjectFile(const std::string& pathCp932) {
     ShowReadError(error, pathCp932);
     return 1;
   }
-  ApplyProjectImage(image);
+  ApplyProjectImage(image, pathCp932);
   return 0;
 }
 
-void CEditData::ApplyProjectImage(ProjectFileImage& image) {
+void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pathCp932) {
   const ProjectPayload& p = image.payload;
   const ProjectSettingsRecord& s = p.settings;
+  const bool inBeats = p.version == kProjectVersionInBeats;
+  if (inBeats) ShowBox(os::Utf8ToCp932(kBeatProjectUtf8), pathCp932, os::MB_ICONINFORMATION);
   ResetProject(0);
 
   for (int i = 0; i < kProjectCharacters; ++i) {
@@ -187,6 +190,12 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image) {
 
   m_startTime = s.startTime;
   m_length = s.length;
+  if (inBeats) {
+    // The beat-based start and end, six ticks a unit, give the length in
+    // whole seconds; the start is kept as stored.
+    const int64_t ticks = (static_cast<int64_t>(s.length) - s.startTime) * 6;
+    m_length = static_cast<int32_t>(std::min<int64_t>(ticks / kTicksPerSecond * kTicksPerSecond, INT32_MAX));
+  }
   // The tempo range is the property page's; a file's tempo beyond it plays at its end.
   SetTempo(std::clamp(s.tempo, kMinTempo, kMaxTempo));
   m_beatsPerBar = s.beatsPerBar;
@@ -213,16 +222,18 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image) {
   m_weather = p.tail.weather;
   m_timeOfDay = p.tail.timeOfDay;
   m_interpolationLength = {p.tail.interpolationLength[0], p.tail.interpolationLength[1]};
+  if (inBeats) m_interpolationLength = {0, 60};
   m_bgmStartTime = p.tail.bgmStartTime;
   m_lipSyncOff = p.tail.lipSyncOff != 0 ? 1 : 0;
   std::memcpy(m_idData.get(), image.idData.data(), kIdDataBytes);
 
-  LoadImageEventPictures(image.block);
+  // An old project has no image events and leaves the picture lists alone.
+  if (!inBeats) LoadImageEventPictures(image.block);
   m_nextTextSerial = image.block.nextTextSerial;
   m_nextEventSerial = CountItems(image.block.events);
   if (m_timeline != nullptr) {
     ClearTimelinePanels(*m_timeline);
-    ApplyTimelineBlock(*m_timeline, image.block);
+    ApplyTimelineBlock(*m_timeline, image.block, inBeats ? BlockApply::kNormalized : BlockApply::kAsSaved);
     m_heldBlock = EmptyTimelineBlock();
   } else {
     m_heldBlock = std::move(image.block);

@@ -51,7 +51,11 @@ bool Flag(DragItem& item, bool installed) {
 
 void MarkCamera(DragItem& item, const CustomCameraTable* cameras, bool raised[]) {
   bool installed;
-  if (item.m_ContentId >= kCustomCameraBase) {
+  if (item.m_ContentId >= kCustomCameraBase && item.m_Name.empty()) {
+    // Old projects store custom cameras by number only.
+    const std::size_t k = static_cast<std::size_t>(item.m_ContentId - kCustomCameraBase);
+    installed = cameras != nullptr && k < cameras->cameras.size();
+  } else if (item.m_ContentId >= kCustomCameraBase) {
     const int number = FindCustomCamera(item.m_Name, cameras);
     if (number >= 0) item.m_ContentId = number;
     installed = number >= 0;

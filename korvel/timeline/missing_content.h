@@ -5,7 +5,8 @@
 // motion file, an effect or camera of length 0, and a custom camera whose
 // file name matches none of the user's cameras are flagged; installed
 // content is not. Custom cameras get the number of the camera that matches
-// their file name. Faces that were not found by name (number -1) are not
+// their file name (a custom camera saved without a name, as old projects
+// store them, is there when its number is). Faces that were not found by name (number -1) are not
 // flagged but raise their warning.
 #include <string>
 #include <vector>

@@ -8,6 +8,7 @@
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/timeline/content_remap.h"
 #include "korvel/timeline/missing_content.h"
+#include "korvel/timeline/timeline_block_old.h"
 
 namespace korvel::timeline {
 
@@ -56,7 +57,12 @@ bool DecodeProjectFile(std::span<const uint8_t> payloadBytes, const ProjectReadC
   static const CatalogFaceNames kNoFaces(nullptr);
   const BlockFaceCatalog& faces = context.faces ? *context.faces : kNoFaces;
   std::size_t consumed = 0;
-  if (!DecodeTimelineBlock(read.payload.timelineBlock, faces, read.block, consumed, message, remapDance)) {
+  const bool decoded =
+      read.payload.version == kProjectVersionInBeats
+          ? DecodeOldTimelineBlock(read.payload.timelineBlock, faces, read.payload.settings.tempo, read.block,
+                                   consumed, message)
+          : DecodeTimelineBlock(read.payload.timelineBlock, faces, read.block, consumed, message, remapDance);
+  if (!decoded) {
     error.textUtf8 = kProjectUnreadableUtf8;
     error.captionIsPath = false;
     return false;

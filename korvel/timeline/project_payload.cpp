@@ -97,7 +97,8 @@ bool DecodeProjectPayload(std::span<const uint8_t> bytes, ProjectPayload& payloa
     error = kNotProjectMessage;
     return false;
   }
-  if (read.version != kProjectFileVersion && read.version != kProjectVersionWithoutUserItems) {
+  if (read.version != kProjectFileVersion && read.version != kProjectVersionWithoutUserItems &&
+      read.version != kProjectVersionInBeats) {
     error = EditDataVersionMessage(read.version);
     return false;
   }
@@ -110,7 +111,13 @@ bool DecodeProjectPayload(std::span<const uint8_t> bytes, ProjectPayload& payloa
     slot.position[1] = 0;  // characters start on the ground
     slot.position[2] = position[2];
   }
-  read.settings = r.Get<ProjectSettingsRecord>("the settings");
+  if (read.version == kProjectVersionInBeats) {
+    // The settings of version 127 have no frame rate: the colour follows the bar count.
+    const auto old = r.Get<std::array<int32_t, 8>>("the settings");
+    read.settings = {old[0], old[1], old[2], old[3], old[4], old[5], old[6], 30, static_cast<uint32_t>(old[7])};
+  } else {
+    read.settings = r.Get<ProjectSettingsRecord>("the settings");
+  }
   read.voicePath = GetPath(r);
   read.bgmPath = GetPath(r);
   read.tail = r.Get<ProjectTailRecord>("the tail");
@@ -118,13 +125,16 @@ bool DecodeProjectPayload(std::span<const uint8_t> bytes, ProjectPayload& payloa
     read.userItems = std::vector<UserItemEntry>(kUserItemTableEntries);
     r.GetBytes(read.userItems.data(), kUserItemTableBytes, "the user-item table");
   }
+  if (read.version == kProjectVersionInBeats) r.Skip(4, "the old block's lead");
   if (!r.Ok()) {
     error = kDamagedMessage;
     return false;
   }
   // Values the time base and the beat grid divide by, and lengths that must not run backwards.
   const ProjectSettingsRecord& s = read.settings;
-  if ((s.fps != 24 && s.fps != 30 && s.fps != 60) || s.tempo < 1 || s.startTime < 0 || s.length < 0) {
+  const bool endBeforeStart = read.version == kProjectVersionInBeats && s.length < s.startTime;
+  if ((s.fps != 24 && s.fps != 30 && s.fps != 60) || s.tempo < 1 || s.startTime < 0 || s.length < 0 ||
+      endBeforeStart) {
     error = kDamagedMessage;
     return false;
   }

@@ -18,6 +18,8 @@ namespace korvel::timeline {
 
 inline constexpr int32_t kProjectFileVersion = 129;
 inline constexpr int32_t kProjectVersionWithoutUserItems = 128;
+// The oldest version read: beat-based times, no frame rate, no event rows.
+inline constexpr int32_t kProjectVersionInBeats = 127;
 inline constexpr std::size_t kProjectPathMaxBytes = 259;  // CP932 bytes of a stored path
 
 // The magic both project and item-box payloads start with ("EDT", zero-padded).
@@ -74,14 +76,17 @@ struct ProjectPayload {
   std::string bgmPath;    // CP932
   ProjectTailRecord tail{};
   std::vector<UserItemEntry> userItems;  // version 129: the saving installation's table, else empty
-  std::vector<uint8_t> timelineBlock;    // the timeline block's bytes
+  // The timeline block's bytes; in version 127 the old block (after the four
+  // bytes that follow the tail).
+  std::vector<uint8_t> timelineBlock;
 };
 
 // The payload's bytes in version 129. False, with the reason in error, for a
 // path longer than 259 bytes or a user-item table that is not whole.
 bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& out, std::string& error);
 
-// Reads a payload of version 128 or 129. False, with the message to show in
+// Reads a payload of version 127, 128 or 129 (version 127 stores no frame
+// rate, which reads as 30, and its length field holds the end time). False, with the message to show in
 // error (UTF-8), for a payload that is not a project's, another version (the
 // message names the file's and the current version), a path length below 0 or
 // above 259, a frame rate other than 24, 30 or 60, a tempo below 1, a

@@ -394,17 +394,7 @@ DragItem ReadText(BoundedReader& r) {
   auto text = std::make_unique<DragItemTextData>();
   text->m_String = r.GetString("a text");
   const auto tail = r.Get<block::TextTail>("a text record");
-  text->m_X = tail.x;
-  text->m_Y = tail.y;
-  text->m_Anchor = tail.anchor;
-  text->m_TextColor = tail.colors[0];
-  text->m_RubyColor = tail.colors[1];
-  text->m_TextShadowColor = tail.colors[2];
-  text->m_RubyShadowColor = tail.colors[3];
-  // A face name without its zero byte ends after 32 bytes.
-  text->m_TextFont = DecodeFontRecord(tail.fonts[0], kFontRecordBytes).value_or(FontDesc{});
-  text->m_RubyFont = DecodeFontRecord(tail.fonts[1], kFontRecordBytes).value_or(FontDesc{});
-  text->m_DisplayLength = tail.displayLength;
+  block::CopyTextTail(tail, *text);
   item.m_SourceLength = 0;  // text items have no content length
   item.m_Text = std::move(text);
   return item;
@@ -600,7 +590,7 @@ void DropDanglingLinks(std::vector<BlockRow>& cameras) {
 
 // Adds a decoded item through its row and stores again what the row's own
 // rules would change but the file decides.
-void AddSaved(CCusCtrlTimeline& row, const DragItem& saved) {
+DragItem* AddSaved(CCusCtrlTimeline& row, const DragItem& saved) {
   FadeLink links[2] = {saved.m_FadeLinks[0], saved.m_FadeLinks[1]};
   for (FadeLink& link : links) {
     link.pTarget = nullptr;
@@ -610,7 +600,7 @@ void AddSaved(CCusCtrlTimeline& row, const DragItem& saved) {
   DragItem* item = row.AddItem(saved.m_ContentId, saved.m_Start, saved.m_LengthAdjust, saved.m_Flags, saved.m_Speed,
                                saved.m_Text.get(), kind == kKindCamera ? links : nullptr, saved.m_BlendStyle,
                                saved.m_Name, saved.m_SourceLength);
-  if (item == nullptr) return;
+  if (item == nullptr) return nullptr;
   item->m_Tempo = saved.m_Tempo;
   switch (kind) {
     case kKindDance:
@@ -647,35 +637,48 @@ void AddSaved(CCusCtrlTimeline& row, const DragItem& saved) {
     default:
       break;  // effect and event keep the frame-rounded adjustment; text keeps its own
   }
+  return item;
 }
 
-void ApplyRow(CCusCtrlTimeline& line, const BlockRow& row) {
-  line.SetFavorite(row.favorite);
-  line.SetDisabled(row.disabled);
-  for (const DragItem& saved : row.items) AddSaved(line, saved);
-}
+// A camera item as added, with the links it was saved with.
+struct AddedCamera {
+  DragItem* item;
+  const DragItem* saved;
+};
 
-void ApplyPanel(TimelinePanel& panel, const std::vector<BlockRow>& rows) {
-  if (rows.size() > 1) panel.AddLines(static_cast<int>(rows.size()) - 1);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (CCusCtrlTimeline* line = panel.GetLine(static_cast<int>(r))) ApplyRow(*line, rows[r]);
+// Adds the row's items; with normalizeEach the row is normalised after each
+// item. The cameras added are appended to cameras (when given).
+void ApplyRow(TimelinePanel& panel, int r, const BlockRow& row, bool normalizeEach,
+              std::vector<AddedCamera>* cameras) {
+  CCusCtrlTimeline* line = panel.GetLine(r);
+  if (line == nullptr) return;
+  line->SetFavorite(row.favorite);
+  line->SetDisabled(row.disabled);
+  for (const DragItem& saved : row.items) {
+    DragItem* added = AddSaved(*line, saved);
+    if (added != nullptr && cameras != nullptr) cameras->push_back({added, &saved});
+    if (normalizeEach) panel.NormalizeLine(r);
   }
 }
 
-void LinkCameraPartners(TimelinePanel& camera, const std::vector<BlockRow>& rows) {
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    for (std::size_t n = 0; n < rows[r].items.size(); ++n) {
-      DragItem* item = camera.GetItemAt(static_cast<int>(r), static_cast<int>(n));
-      if (item == nullptr) continue;
-      for (int k = 0; k < 2; ++k) {
-        const FadeLink& saved = rows[r].items[n].m_FadeLinks[k];
-        FadeLink& link = item->m_FadeLinks[k];
-        DragItem* partner = saved.targetRow >= 0 ? camera.GetItemAt(saved.targetRow, saved.targetIndex) : nullptr;
-        link.pTarget = partner;
-        link.targetRow = partner ? saved.targetRow : int16_t{-1};
-        link.targetIndex = partner ? static_cast<int16_t>(camera.GetItemIndex(saved.targetRow, partner)) : int16_t{-1};
-        if (partner) partner->m_RowIndex = saved.targetRow;
-      }
+void ApplyPanel(TimelinePanel& panel, const std::vector<BlockRow>& rows, bool normalizeEach,
+                std::vector<AddedCamera>* cameras = nullptr) {
+  if (rows.size() > 1) panel.AddLines(static_cast<int>(rows.size()) - 1);
+  for (std::size_t r = 0; r < rows.size(); ++r) ApplyRow(panel, static_cast<int>(r), rows[r], normalizeEach, cameras);
+}
+
+// Each camera item, in the order added, finds its partners at the saved row
+// and list position of the camera panel as it stands now.
+void LinkCameraPartners(TimelinePanel& camera, const std::vector<AddedCamera>& added) {
+  for (const AddedCamera& a : added) {
+    for (int k = 0; k < 2; ++k) {
+      const FadeLink& saved = a.saved->m_FadeLinks[k];
+      FadeLink& link = a.item->m_FadeLinks[k];
+      DragItem* partner = saved.targetRow >= 0 ? camera.GetItemAt(saved.targetRow, saved.targetIndex) : nullptr;
+      link.pTarget = partner;
+      link.targetRow = partner ? saved.targetRow : int16_t{-1};
+      link.targetIndex = partner ? static_cast<int16_t>(camera.GetItemIndex(saved.targetRow, partner)) : int16_t{-1};
+      if (partner) partner->m_RowIndex = saved.targetRow;
     }
   }
 }
@@ -756,17 +759,20 @@ bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog&
   return true;
 }
 
-void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block) {
+void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block, BlockApply mode) {
+  const bool normalize = mode == BlockApply::kNormalized;
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) {
-      if (CCusCtrlTimeline* line = model.Character(c).GetLine(r)) ApplyRow(*line, block.characters[c][r]);
+      ApplyRow(model.Character(c), r, block.characters[c][r], false, nullptr);
+      if (normalize && !block.characters[c][r].items.empty()) model.Character(c).NormalizeLine(r);
     }
   }
-  ApplyPanel(model.Effect(), block.effects);
-  ApplyPanel(model.Camera(), block.cameras);
-  LinkCameraPartners(model.Camera(), block.cameras);
-  ApplyPanel(model.Text(), block.texts);
-  ApplyPanel(model.Event(), block.events);
+  ApplyPanel(model.Effect(), block.effects, normalize);
+  std::vector<AddedCamera> cameras;
+  ApplyPanel(model.Camera(), block.cameras, normalize, &cameras);
+  LinkCameraPartners(model.Camera(), cameras);
+  ApplyPanel(model.Text(), block.texts, normalize);
+  ApplyPanel(model.Event(), block.events, normalize);
   for (int p = panel::kCharacter1; p <= panel::kEvent; ++p) PanelOf(model, p).ResetAllChangeLists();
 }
 

@@ -84,7 +84,12 @@ bool DecodeTimelineBlock(std::span<const uint8_t> bytes, const BlockFaceCatalog&
 // character panels their three): rows added, items added through the rows
 // (the panel's category bit or'ed in, effect and event lengths rounded up to
 // whole frames), camera partners linked, and every change list emptied.
-void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block);
+// kNormalized also normalises the rows as items are added, as an imported
+// old block needs: each character row once after its items, every other row
+// after each item. Camera partners are then found at the saved row and list
+// position of the rows as they stand.
+enum class BlockApply { kAsSaved, kNormalized };
+void ApplyTimelineBlock(TimelineModel& model, const TimelineBlock& block, BlockApply mode = BlockApply::kAsSaved);
 
 // The item box's rows: items of every kind, each stored after its kind, in
 // the records of the timeline block. Camera links name their partner by row

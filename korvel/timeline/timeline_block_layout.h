@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "korvel/timeline/drag_item_attachments.h"
 #include "korvel/timeline/font_desc.h"
 
 namespace korvel::timeline::block {
@@ -119,6 +120,21 @@ struct TextTail {
   uint8_t reserved[128];
 };
 static_assert(sizeof(TextTail) == 284);
+
+// The tail's position, anchor, colours, fonts and display length into a text
+// attachment. A font face name without its zero byte ends after 32 bytes.
+inline void CopyTextTail(const TextTail& tail, DragItemTextData& text) {
+  text.m_X = tail.x;
+  text.m_Y = tail.y;
+  text.m_Anchor = tail.anchor;
+  text.m_TextColor = tail.colors[0];
+  text.m_RubyColor = tail.colors[1];
+  text.m_TextShadowColor = tail.colors[2];
+  text.m_RubyShadowColor = tail.colors[3];
+  text.m_TextFont = DecodeFontRecord(tail.fonts[0], kFontRecordBytes).value_or(FontDesc{});
+  text.m_RubyFont = DecodeFontRecord(tail.fonts[1], kFontRecordBytes).value_or(FontDesc{});
+  text.m_DisplayLength = tail.displayLength;
+}
 
 // An event record is this, the data of its type, then 128 zero bytes.
 struct EventHead {

@@ -496,30 +496,46 @@ int CCusCtrlTimeline::ItemLength(const DragItem* item) const {
   return (item->m_LengthAdjust == 0 && length == 0) ? item->m_SourceLength : length;
 }
 
+int InstalledContentLength(int kind, int number) {
+  switch (kind) {
+    case kKindDance: {
+      const DanceTableEntry* e = GetDanceTableEntry(number);
+      return e ? e->length : 0;
+    }
+    case kKindFace: {
+      const ShortContentEntry* e = GetFaceTableEntry(number);
+      return e ? e->length : 0;
+    }
+    case kKindLip: {
+      const ShortContentEntry* e = GetLipTableEntry(number);
+      return e ? e->length : 0;
+    }
+    case kKindEffect: {
+      const EffectTableEntry* e = GetEffectTableEntry(number);
+      return e ? e->length : 0;
+    }
+    case kKindCamera: {
+      const CameraBlock* e = GetCameraTableEntry(number);
+      return e ? e->length : 0;
+    }
+    default:
+      return 0;
+  }
+}
+
 int CCusCtrlTimeline::ContentLength(int contentId, int rowIndex, int kind, const DragItem* item) const {
   if (kind == -1) kind = m_kind;
   const bool itemBox = m_panelIndex == panel::kItemBox;
   switch (kind) {
-    case kKindDance: {
-      const DanceTableEntry* e = GetDanceTableEntry(contentId);
-      return e ? e->length : 0;
-    }
-    case kKindFace: {
-      const ShortContentEntry* e = GetFaceTableEntry(contentId);
-      return e ? e->length : 0;
-    }
-    case kKindLip: {
-      const ShortContentEntry* e = GetLipTableEntry(contentId);
-      return e ? e->length : 0;
-    }
-    case kKindEffect: {
-      const EffectTableEntry* e = GetEffectTableEntry(contentId);
-      return e ? e->length : 0;
-    }
+    case kKindDance:
+    case kKindFace:
+    case kKindLip:
+    case kKindEffect:
+      return InstalledContentLength(kind, contentId);
     case kKindCamera: {
-      const CameraBlock* e = GetCameraTableEntry(contentId);
-      if (e == nullptr) return 0;
-      return e->length == 0 ? 60 : e->length;
+      if (GetCameraTableEntry(contentId) == nullptr) return 0;
+      const int length = InstalledContentLength(kind, contentId);
+      return length == 0 ? 60 : length;
     }
     case kKindText:
       if (itemBox) return (item && item->m_Text) ? item->m_Text->m_DisplayLength : -1;

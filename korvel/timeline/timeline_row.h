@@ -41,6 +41,10 @@ inline constexpr int kItemBox = 10;
 }  // namespace panel
 
 inline constexpr int kCustomCameraBase = 10000;
+
+// The native length in ticks of content number n of a kind 0..4 (dance to
+// camera) as the engine's content tables hold it; 0 when there is none.
+int InstalledContentLength(int kind, int number);
 inline constexpr std::size_t kMaxItemNameBytes = 259;
 
 // A fade band drawn on a camera row, in ticks.

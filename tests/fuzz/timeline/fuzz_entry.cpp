@@ -51,7 +51,14 @@ void FuzzProjectPayload(const uint8_t* data, size_t size) {
   context.faces = &faces;
   ProjectFileImage image;
   ProjectReadError readError;
-  DecodeProjectFile({data, size}, context, image, readError);
+  if (!DecodeProjectFile({data, size}, context, image, readError)) return;
+  // An imported old block is normalised as it is put in place; the panels
+  // must then save as any other.
+  testing::Panels panels;
+  ApplyTimelineBlock(panels.model, image.block,
+                     image.payload.version == kProjectVersionInBeats ? BlockApply::kNormalized : BlockApply::kAsSaved);
+  std::vector<uint8_t> bytes;
+  if (!EncodeTimelineBlock(CollectTimelineBlock(panels.model, 0), faces, bytes, error)) std::abort();
 }
 
 namespace {

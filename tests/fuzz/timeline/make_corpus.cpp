@@ -1,6 +1,6 @@
 // Writes the seed corpus of the timeline block fuzz target: an empty block and
 // a block with every item kind and every event type, a project payload
-// holding the latter (in payload/) and an item-box payload with the same items
+// holding the latter and a version-127 project (in payload/) and an item-box payload with the same items
 // (in itembox/).
 //   timeline_fuzz_corpus <folder>
 #include <fstream>
@@ -11,6 +11,7 @@
 #include "korvel/catalog/catalog_limits.h"
 #include "korvel/timeline/project_file.h"
 #include "korvel/timeline/project_payload.h"
+#include "tests/korvel/timeline/old_block_writer.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
 using namespace korvel::timeline;
@@ -42,6 +43,36 @@ std::vector<uint8_t> Payload(std::vector<uint8_t> block) {
   std::string error;
   EncodeProjectPayload(payload, bytes, error);
   return bytes;
+}
+
+// A version-127 project with a dance, a face, two effects, a linked camera and a text.
+std::vector<uint8_t> OldProject() {
+  using testing::Rec;
+  testing::OldBlockWriter b;
+  b.Row(0, {Rec(3, 100), Rec(3, 150, 2, item_flags::kBlendIn)});
+  b.Row(0, {});
+  b.Row(0, {});
+  testing::OldRecord face = Rec(7, 10, 3);
+  face.name = "smile";
+  b.Row(1, {face});
+  b.Row(1, {});
+  b.Row(1, {});
+  b.Row(2, {Rec(2, 0, 1)});
+  b.Row(2, {});
+  b.Row(2, {});
+  b.Count(1);
+  b.Row(3, {Rec(5, 0), Rec(5, 10)});
+  testing::OldRecord camera = Rec(12, 0);
+  camera.partnerRow = camera.partnerPosition = 0;
+  b.Count(1);
+  b.Row(4, {camera});
+  testing::OldRecord text = Rec(1, 20);
+  text.name = "caption";
+  text.displayLength = 41;
+  b.Count(1);
+  b.Row(5, {text});
+  b.Count(2);
+  return testing::OldPayload(b.Bytes());
 }
 
 // The every-kind items parked in two item-box rows.
@@ -79,7 +110,8 @@ int main(int argc, char** argv) {
   if (!WriteBytes(folder + "/block/empty.block", Block(empty)) ||
       !WriteBytes(folder + "/block/every_kind.block", Block(full)) ||
       !WriteBytes(folder + "/payload/every_kind.edp", Payload(Block(full))) ||
-      !WriteBytes(folder + "/itembox/every_kind.idp", ItemBox(full))) {
+      !WriteBytes(folder + "/itembox/every_kind.idp", ItemBox(full)) ||
+      !WriteBytes(folder + "/payload/old.edp", OldProject())) {
     std::cerr << "cannot write the corpus in " << folder << "\n";
     return 1;
   }

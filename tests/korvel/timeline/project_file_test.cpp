@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -28,6 +29,8 @@
 #include "korvel/timeline/missing_content.h"
 #include "korvel/timeline/project_file.h"
 #include "platform/os/file_io.h"
+#include "korvel/timeline/timeline_block_old.h"
+#include "tests/korvel/timeline/old_block_writer.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -306,12 +309,18 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_file_is_refused_with_its_message_an
          return Contained(p);
        },
        "このファイルのバーションは130で正しいバージョンは129です。", true},
-      {"version 127, not imported",
+      {"version 126",
+       [](auto&, std::vector<uint8_t> p) {
+         p[8] = 126;
+         return Contained(p);
+       },
+       "このファイルのバーションは126で正しいバージョンは129です。", true},
+      {"a version-129 payload that calls itself 127",
        [](auto&, std::vector<uint8_t> p) {
          p[8] = 127;
          return Contained(p);
        },
-       "このファイルのバーションは127で正しいバージョンは129です。", true},
+       kUnreadable, false},
       {"a payload cut inside the timeline block",
        [](auto&, std::vector<uint8_t> p) {
          p.resize(p.size() - 100);
@@ -694,6 +703,99 @@ TEST_F(ProjectFileTest, eleven_backups_leave_the_ten_newest_with_00_the_newest_w
   EXPECT_EQ(BackupLengths(content.catalog),
             (std::vector<int>{11000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}));
   EXPECT_TRUE(p.data.WaitForBackups()) << "the failure is told once";
+}
+
+// [SECTION] version-127 projects
+
+TEST_F(ProjectFileTest, old_items_are_converted_to_ticks_in_whole_multiples_of_four) {
+  using testing::OldRecord;
+  struct Case {
+    const char* name;
+    int tempo;
+    OldRecord record;
+    int start, pad;
+  };
+  const Case cases[] = {
+      {"start 100 at tempo 120, beat 10", 120, testing::Rec(3, 100), 600, 0},
+      {"start 101 becomes a multiple of four", 120, testing::Rec(3, 101), 604, 0},
+      {"tempo 240, beat 5: six ticks a unit", 240, testing::Rec(3, 100, 0, 0, 1, 5), 600, 0},
+      {"no content and a pad of 1 gives four ticks", 120, testing::Rec(77, 0, 1), 0, 4},
+  };
+  const CatalogFaceNames faces(&content.catalog);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimelineBlock block;
+    std::size_t consumed = 0;
+    std::string error;
+    const std::vector<uint8_t> bytes = testing::OldBlockWriter::Block({c.record});
+    ASSERT_TRUE(DecodeOldTimelineBlock(bytes, faces, c.tempo, block, consumed, error)) << error;
+    EXPECT_EQ(consumed, bytes.size());
+    const DragItem& item = block.characters[0][0].items.at(0);
+    EXPECT_EQ(item.m_Start, c.start);
+    EXPECT_EQ(item.m_LengthAdjust, c.pad);
+  }
+
+  // A dance that blends in from its predecessor gets one beat and no trims;
+  // a text's display length is converted and cut to four ticks.
+  const OldRecord blend = testing::Rec(3, 200, 0, item_flags::kBlendIn);
+  OldRecord text = testing::Rec(1, 0);
+  text.name = "hi";
+  text.displayLength = 41;
+  TimelineBlock block;
+  std::size_t consumed = 0;
+  std::string error;
+  ASSERT_TRUE(DecodeOldTimelineBlock(testing::OldBlockWriter::Block({blend}, {}, {}, {text}), faces, 120, block,
+                                     consumed, error));
+  const DragItem& dance = block.characters[0][0].items.at(0);
+  EXPECT_EQ(dance.m_BlendIn, 60);
+  EXPECT_EQ(dance.m_BlendInSource, 60);
+  EXPECT_EQ(dance.m_TrimIn, 0);
+  EXPECT_EQ(dance.m_Tempo, 120);
+  EXPECT_EQ(block.texts[0].items.at(0).m_Text->m_DisplayLength, 244) << "246 cut to 244";
+  EXPECT_EQ(block.events.size(), 1u);
+  EXPECT_TRUE(block.events[0].items.empty());
+
+  for (const OldRecord& bad : {testing::Rec(3, 0, 0, 0, 1, 0), testing::Rec(3, 0, 0, 0, 1, -10),
+                               testing::Rec(3, 0, 0, 0, 0), testing::Rec(3, std::nan("")), testing::Rec(3, 1e300)}) {
+    EXPECT_FALSE(DecodeOldTimelineBlock(testing::OldBlockWriter::Block({bad}), faces, 120, block, consumed, error));
+  }
+}
+
+TEST_F(ProjectFileTest, a_version_127_project_is_imported_with_its_notice_thirty_frames_and_no_events) {
+  using testing::OldRecord;
+  const fs::path file = File("old.edf");
+  OldRecord camera = testing::Rec(12, 0);
+  camera.partnerRow = camera.partnerPosition = 0;
+  const std::vector<uint8_t> block = testing::OldBlockWriter::Block(
+      {testing::Rec(3, 100)}, {testing::Rec(5, 0), testing::Rec(5, 10)}, {camera}, {}, 3);
+  WriteContainer(file, testing::OldPayload(block));
+  Project p(&content.catalog);
+  ASSERT_EQ(p.data.OpenProjectFile(file.string()), 0) << boxes.Last().TextUtf8();
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Requests()[0].TextUtf8(), "拍単位編集のセーブファイルが選択されました\n拍単位からフレーム単位へ変更します");
+  EXPECT_EQ(boxes.Requests()[0].TitleUtf8(), file.string());
+  EXPECT_EQ(p.data.GetFps(), 30);
+  EXPECT_EQ(p.data.GetLength(), 3600) << "end 600 is 3,600 ticks: 30 whole seconds";
+  EXPECT_EQ(p.data.GetInterpolationLength(0), 0);
+  EXPECT_EQ(p.data.GetInterpolationLength(1), 60);
+  EXPECT_EQ(p.data.GetNextTextSerial(), 3);
+  EXPECT_EQ(p.data.GetNextEventSerial(), 0);
+  EXPECT_EQ(p.panels.model.Event().GetLineCount(), 1);
+  EXPECT_EQ(p.panels.model.Event().GetItemCount(0), 0);
+  EXPECT_EQ(p.panels.model.Character(0).GetItemAt(0, 0)->m_Start, 600);
+  // The second effect overlapped the first and is pushed behind it.
+  EXPECT_EQ(p.panels.model.Effect().GetItemAt(0, 1)->m_Start, 360);
+  // The camera's link to itself is found again after the rows are in place.
+  const DragItem* loadedCamera = p.panels.model.Camera().GetItemAt(0, 0);
+  EXPECT_EQ(loadedCamera->m_FadeLinks[0].pTarget, loadedCamera);
+  EXPECT_EQ(loadedCamera->m_FadeLinks[0].fadeStart, 60.0);
+
+  // Saved again, it is a version-129 project that loads the same rows.
+  const fs::path saved = File("new.edf");
+  ASSERT_TRUE(p.data.SaveProject(saved.string()));
+  Project again(&content.catalog);
+  ASSERT_EQ(again.data.OpenProjectFile(saved.string()), 0);
+  EXPECT_EQ(again.panels.model.Effect().GetItemAt(0, 1)->m_Start, 360);
 }
 
 // [SECTION] failed saves

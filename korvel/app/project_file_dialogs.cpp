@@ -4,7 +4,9 @@
 #include <QFileDialog>
 #include <QGridLayout>
 
+#include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 
 namespace korvel::app {
 namespace {
@@ -16,6 +18,16 @@ const QString kVideoFilter = QString::fromUtf8("メディアファイル(*.avi) 
 std::string ToCp932(const QString& path) { return os::Utf8ToCp932(path.toStdString()); }
 
 }  // namespace
+
+std::optional<std::string> ProjectPathCp932(const QString& path) {
+  const std::string utf8 = path.toStdString();
+  std::string cp932 = os::Utf8ToCp932(utf8);
+  if (os::Cp932ToUtf8(cp932) == utf8) return cp932;
+  const std::string text = utf8 + "\n上記のファイル名は無効です。";
+  os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(korvel::shell::kAppTitleUtf8),
+                     os::MB_OK | os::MB_ICONERROR);
+  return std::nullopt;
+}
 
 std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* parent) {
   // The platform dialogs have no read-only box: Qt's own dialog gets one.
@@ -29,7 +41,9 @@ std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* pa
   readOnly->setObjectName(QStringLiteral("readOnlyBox"));
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return korvel::shell::OpenProjectChoice{ToCp932(dialog.selectedFiles().front()), readOnly->isChecked()};
+  const std::optional<std::string> path = ProjectPathCp932(dialog.selectedFiles().front());
+  if (!path) return std::nullopt;
+  return korvel::shell::OpenProjectChoice{*path, readOnly->isChecked()};
 }
 
 std::optional<std::string> RunSaveProjectDialog(const std::string& initialNameCp932, QWidget* parent) {
@@ -41,7 +55,7 @@ std::optional<std::string> RunSaveProjectDialog(const std::string& initialNameCp
   dialog.setDefaultSuffix(QStringLiteral("edf"));
   if (!initialNameCp932.empty()) dialog.selectFile(QString::fromStdString(os::Cp932ToUtf8(initialNameCp932)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  return ToCp932(dialog.selectedFiles().front());
+  return ProjectPathCp932(dialog.selectedFiles().front());
 }
 
 std::optional<korvel::shell::ScreenFileChoice> RunScreenProjectionDialog(QWidget* parent) {

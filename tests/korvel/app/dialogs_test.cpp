@@ -1,10 +1,13 @@
-// The about box and the font dialog.
+// The about box, the font dialog and the project paths the file dialogs give.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 
 #include "korvel/app/about_dialog.h"
+#include "korvel/app/project_file_dialogs.h"
 #include "korvel/controls/font_dialog.h"
+#include "platform/os/cp932.h"
+#include "tests/support/message_box_script.h"
 
 namespace {
 
@@ -21,6 +24,18 @@ TEST(FontDialog, IsTheProgramsOwnFontDialogStartingAtTheGivenFont) {
   CCusFontDialog dialog(initial);
   EXPECT_TRUE(dialog.testOption(QFontDialog::DontUseNativeDialog));
   EXPECT_EQ(dialog.currentFont().pointSize(), 14);
+}
+
+TEST(ProjectFileDialogs, APathCp932CannotHoldIsRefusedWithAMessageInsteadOfNamingAnotherFile) {
+  testsupport::MessageBoxScript boxes;
+  const std::optional<std::string> japanese = korvel::app::ProjectPathCp932(QString::fromUtf8("/home/u/ダンス.edf"));
+  ASSERT_TRUE(japanese.has_value());
+  EXPECT_EQ(os::Cp932ToUtf8(*japanese), "/home/u/ダンス.edf");
+  EXPECT_EQ(boxes.Count(), 0u);
+  EXPECT_FALSE(korvel::app::ProjectPathCp932(QString::fromUtf8("/home/u/Téléchargements/a.edf")).has_value());
+  ASSERT_EQ(boxes.Count(), 1u);
+  // Message boxes carry CP932 text, which shows the characters it lacks as '?'.
+  EXPECT_EQ(boxes.Last().TextUtf8(), "/home/u/T?l?chargements/a.edf\n上記のファイル名は無効です。");
 }
 
 }  // namespace

@@ -1,0 +1,194 @@
+// The scene built by the real engine: three default characters with sample
+// dances, the whole scene rebuilt at two positions through the program's own
+// motion and scene ports, and the preview frame drawn after each; the
+// pictures differ where the dances move the bodies.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/character/character_record.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/data_tables.h"
+#include "engine/graphics/device.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/engine_state.h"
+#include "engine/graphics/render_hooks.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/renderer_state.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/instance/view_frame_timer.h"
+#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/skin_mesh.h"
+#include "engine/package/data_file.h"
+#include "engine/scene/content_tables.h"
+#include "engine/view/camera.h"
+#include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/preview/preview_frame.h"
+#include "korvel/scene/render_state.h"
+#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/engine_motion_pose.h"
+#include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/motion_time.h"
+#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/timeline_scene.h"
+#include "motion_records.h"
+#include "platform/os/paths.h"
+#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/preview/fake_preview_host.h"
+#include "tests/support/image_compare.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+
+namespace korvel::timeline {
+namespace {
+
+constexpr int kW = 360, kH = 203;
+
+class EngineDancers : public devicetest::EngineDeviceTest {
+ protected:
+  void SetUp() override {
+    EngineDeviceTest::SetUp();
+    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
+    SetRenderSize(kW, kH);
+    SetBackBufferSize(kW, kH);
+    ResetRenderSettings();
+    ResetRendererState();
+    ResetEngineStateTables();
+    RenderHooks hooks;
+    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
+    SetRenderHooks(hooks);
+    SetEnginePhysicsFlag(0);
+    ResetRenderState();
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(AllocEffectBuffers(1));
+    m_main.Resize(kW, kH);
+    SetViewRenderCallback(0, &m_main, nullptr);
+    ASSERT_EQ(InitPreviewWindow(0), 1);
+    ASSERT_EQ(m_mount.Result(), S_OK);
+    ASSERT_EQ(LoadEngineDataTables(), S_OK);
+    LoadContentCatalog(m_catalog);
+    host.catalog = &m_catalog;
+    ResetCharacterScene();
+  }
+  void TearDown() override {
+    for (int c = 0; c < 3; ++c) UnloadCharacter(c);
+    ClearContentTables();
+    ClearAllDataTables();
+    LostPreviewWindow();
+    SetFixedTimeStep(0.0);
+    ResetRenderState();
+    SetRenderHooks({});
+    ResetRenderSettings();
+    ResetRendererState();
+    ResetEngineStateTables();
+    EngineDeviceTest::TearDown();
+  }
+  // A default character at x whose body can take motions.
+  static void LoadDancer(int c, float x) {
+    CharacterRecord record;
+    ResetCharacterRecord(&record);
+    CopyCharacterRecordIn(c, &record);
+    StoreCharacterPosition(c, x, 0, 0);
+    ASSERT_TRUE(LoadCharacterEditData(c)) << c;
+    const int body = kCharacterBodySlots[c];
+    // The sample body comes without animation: its mesh gets a controller
+    // whose outputs cover the rig (from the idle motion), and the body
+    // instance is made again over it, as an instance clones its mesh's.
+    if (!GetSkinMeshSlot(body)->GetAnimationController()) {
+      ASSERT_FALSE(d3dx::Failed(CreateMeshAnimationController(body, 256, 4, 2, 0)));
+      char* image = nullptr;
+      uint32_t size = 0;
+      ASSERT_EQ(LoadDataFile(kIdleMotionPath, &image, &size), 0);
+      float displacement[9] = {}, length = 0;
+      d3dx::KeyframedAnimationSet* set =
+          MeshLoadAnimetionSetInMemory(body, image, size, "idle", displacement, &length);
+      FreeDataFile(&image);
+      ASSERT_NE(set, nullptr);
+      MeshSetupAnimationSets(body, 1, &set);
+      set->Release();
+      CreateMeshInstance(body, body);
+    }
+    ApplyCharacterPosition(c);
+    SetCharacterVisible(c, 1);
+  }
+  static d3dx::Vector3 Cog(int c) {
+    float v[3] = {};
+    GetInstanceFrameWorldPosition(v, kCharacterBodySlots[c], "DanceBiped_COG");
+    return {v[0], v[1], v[2]};
+  }
+  // The picture the idle pump draws next (the preview slot renders, so the
+  // build leaves the frame to it), through the test's camera.
+  static gfx::Image Frame() {
+    SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+    RenderPreviewWindow();
+    return BackBuffer();
+  }
+  static gfx::Image BackBuffer() {
+    gfx::Surface* back = nullptr;
+    EXPECT_FALSE(gfx::Failed(GetViewSwapChain(0)->GetBackBuffer(0, &back)));
+    gfx::Image image;
+    GetD3DDevice()->ReadSurface(back, &image);
+    back->Release();
+    return image;
+  }
+
+  testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
+                                    testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
+  testsupport::MessageBoxScript m_boxes;
+  ContentCatalog m_catalog;
+  korvel::testing::FakePreviewHost host;
+};
+
+TEST_F(EngineDancers, ThreeDancersArePosedAtTwoPositionsAndEachPictureShowsItsPose) {
+  const float places[3] = {0, -12, 12};
+  for (int c = 0; c < 3; ++c) LoadDancer(c, places[c]);
+  DanceTableEntry entry{};
+  entry.movementScale = 1.0f;
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(SetDanceTableEntry(n, entry, "data/mot/dance_00" + std::to_string(n) + ".anm"));
+  }
+  TimeBase time;
+  RowHost project;
+  TimelineModel model(time, project, {});
+  PlayTrackTables tables;
+  tables.List(kFirstDanceList) = {testing_records::Dance(1, 0, 120)};
+  tables.List(kFirstDanceList + 1) = {testing_records::Dance(2, 0, 120)};
+  tables.List(kFirstDanceList + 2) = {testing_records::Dance(3, 60, 120)};
+  EngineMotionSources sources;
+  sources.inMemoryMotions = false;
+  sources.placement = [&] {
+    InitialPlacement p = kDefaultInitialPlacement;
+    for (int c = 0; c < 3; ++c) p.positions[c][0] = places[c];
+    return p;
+  };
+  EngineMotionPose pose(sources);
+  CharacterMotion motion(model, tables, time, pose);
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+
+  EngineScenePort scenePort;
+  TimelineScene scene(model, tables, time, motion, pose, scenePort);
+
+  // Position 1: a quarter second into the first two dances; the third waits.
+  scene.TimelineCreateNowScene(30, true);
+  const d3dx::Vector3 early = Cog(0);
+  const gfx::Image first = Frame();
+  EXPECT_EQ(GetMeshInstance(kCharacterBodySlots[2])->GetController()->GetNumAnimationSets(), 1u);
+
+  // Position 2: two seconds later.
+  scene.TimelineCreateNowScene(270, true);
+  const d3dx::Vector3 late = Cog(0);
+  const gfx::Image second = Frame();
+
+  const float moved = std::fabs(late.x - early.x) + std::fabs(late.y - early.y) + std::fabs(late.z - early.z);
+  EXPECT_GT(moved, 0.01f) << "the dance moves the centre of gravity";
+  EXPECT_NEAR(early.x, places[0], 6.0f) << "the body stands at its place";
+  const testsupport::ImageDiff d = testsupport::CompareImages(first, second, 8, true);
+  EXPECT_FALSE(d.sizeMismatch);
+  EXPECT_GT(d.differingPixels, 50u) << "the two pictures show two poses";
+}
+
+}  // namespace
+}  // namespace korvel::timeline

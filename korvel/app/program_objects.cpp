@@ -4,10 +4,12 @@
 #include <memory>
 
 #include "korvel/scene/scene_host.h"
+#include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs/side_panel_model.h"
 #include "korvel/timeline/project_hosts.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/item_pictures.h"
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 
@@ -22,9 +24,47 @@ CEditData& ProgramEditData() {
 
 namespace {
 
+// The scene machinery behind the timeline window; made with the window and
+// dropped with it.
+std::unique_ptr<korvel::timeline::TimelineSceneRuntime>& SceneRuntime() {
+  static std::unique_ptr<korvel::timeline::TimelineSceneRuntime> runtime;
+  return runtime;
+}
+
+// ... and the idle pump's frame requests go to it while it exists.
+class ProgramTimelineWindows final : public korvel::timeline_ui::TimelineEditorWindows {
+ public:
+  bool RenderPreviewFrame() override {
+    if (!SceneRuntime()) return false;
+    SceneRuntime()->RenderPreviewFrame();
+    return true;
+  }
+  void PoseSceneAtCurrentPosition() override {
+    if (SceneRuntime()) SceneRuntime()->PoseSceneAtCurrentPosition(GetCurrentPosition());
+  }
+};
+
 korvel::timeline_ui::TimelineEditorWindows& TimelineWindows() {
-  static korvel::timeline_ui::TimelineEditorWindows windows;
+  static ProgramTimelineWindows windows;
   return windows;
+}
+
+std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
+    korvel::timeline_ui::CTimelineViewDialog* window, const ContentCatalog* catalog) {
+  korvel::timeline::TimelineWindowLinks links;
+  links.isStopRequested = [] { return TimelineWindows().TimelineWindow() &&
+                                      TimelineWindows().TimelineWindow()->Controller().IsStopRequested(); };
+  links.setStopRequest = [](bool on) {
+    if (auto* w = TimelineWindows().TimelineWindow()) w->Controller().SetStopRequest(on);
+  };
+  links.isUpdateEnabled = [] { return TimelineWindows().IsUpdateEnabled() ? 1 : 0; };
+  links.setUpdateEnabled = [](int32_t flag) { TimelineWindows().SetUpdateEnabled(flag != 0); };
+  links.isPlaying = [] { return TimelineWindows().IsPreviewPlaying(); };
+  links.clickPlay = [] { TimelineWindows().ClickPreviewButton(korvel::shell::kPreviewButtonPlay); };
+  links.clickStop = [] { TimelineWindows().ClickPreviewButton(korvel::shell::kPreviewButtonStop); };
+  links.startDevice = [] { return GetKorvelApp() && GetKorvelApp()->StartPreviewDevice(); };
+  return std::make_unique<korvel::timeline::TimelineSceneRuntime>(ProgramEditData(), window->Model(), catalog,
+                                                                   std::move(links));
 }
 
 // The scene's and the preview's questions that the timeline window answers:
@@ -66,7 +106,14 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
       ProgramEditData(), app ? &app->GetContentCatalog() : nullptr, korvel::shell::kEditorKeyPath, parent);
   static korvel::timeline_ui::ItemPictures pictures(ProgramEditData());
   window->SetItemPictures(&pictures);
+  SceneRuntime() = MakeSceneRuntime(window, app ? &app->GetContentCatalog() : nullptr);
   korvel::timeline_ui::CTimelineViewDialog::ProgramLinks links;
+  links.poseScene = [](int position) {
+    if (SceneRuntime()) SceneRuntime()->PoseSceneAtCurrentPosition(position);
+  };
+  links.buildPlayTracks = [] {
+    if (SceneRuntime()) SceneRuntime()->BuildPlayTracks();
+  };
   links.setRefreshPeriod = [](int turns) {
     if (CTevoraKorvelApp* a = GetKorvelApp()) a->GuiRefreshPeriod = turns;
   };
@@ -74,7 +121,10 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   TimelineWindows().SetTimelineWindow(window);
   // Project files save and load the window's panels.
   ProgramEditData().SetTimelineModel(&window->Model());
-  QObject::connect(window, &QObject::destroyed, [] { ProgramEditData().SetTimelineModel(nullptr); });
+  QObject::connect(window, &QObject::destroyed, [] {
+    ProgramEditData().SetTimelineModel(nullptr);
+    SceneRuntime().reset();
+  });
   return window;
 }
 

@@ -268,6 +268,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   int GetInitialPosition(int i, int axis) const;
   void SetInitialPosition(int i, int axis, float value);
   int GetInitialDirection(int i) const;
+  const InitialPlacement& GetInitialPlacement() const { return m_initialPlacement; }
   void SetInitialDirection(int i, float degrees);
 
  private:

@@ -19,6 +19,7 @@ namespace {
 
 using testing_records::Dance;
 using testing_records::ExpectVector;
+using testing_records::PlaceDance;
 
 // Scripted bones: in the idle pose the COG stands at (2, 9, 1) and the toes at
 // height 0.5; in a dance the bones move along x with the motion time, the COG
@@ -141,14 +142,7 @@ TEST_F(EventPathTest, ShowingAHiddenCharacterPlacesItAtTheTargetForTheWholeEvent
 }
 
 TEST_F(EventPathTest, AFullBuildMeasuresTheDancesAndLeavesEveryEventFlagSet) {
-  CCusCtrlTimeline& dances = *m_model.GetTimelineLine(0, 0);
-  DragItem* item = dances.InsertNewItemAt(0);
-  item->m_Kind = dances.GetKind();
-  item->m_ContentId = 1;
-  item->m_Start = 40;
-  item->m_Speed = 1.0f;
-  item->m_SourceLength = 120;
-  item->m_Flags = PanelFlagOf(0);
+  PlaceDance(m_model, 0, 1, 40, 120);
   AddEvent(0, 5, 0, false);
   m_tables.List(kEventList).clear();  // the build refills the lists from the rows
 

@@ -1,6 +1,6 @@
 #pragma once
 // Runtime records for the motion tests: a dance record of one content at
-// frames, a character event with its per-frame arrays, a vector check, and
+// frames, a dance item placed in a character's row, a character event with its per-frame arrays, a vector check, and
 // the fixture of a model, its track lists and a CharacterMotion over a
 // recording port. The fixture empties the content tables when it ends.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/play_track.h"
 #include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/timeline_row.h"
 #include "recording_motion_pose.h"
 
 namespace korvel::timeline::testing_records {
@@ -25,6 +26,21 @@ inline PlayTrackItem Dance(int content, int startFrame, int lengthFrames, uint32
   r.rate = 1.0f;
   r.flags = flags | item_flags::kCharacter1Panel;
   return r;
+}
+
+// A dance item of a content at start ticks, of sourceLength ticks, appended
+// to character c's first dance row.
+inline DragItem* PlaceDance(TimelineModel& model, int c, int content, int start, int sourceLength) {
+  CCusCtrlTimeline& dances = *model.GetTimelineLine(c, 0);
+  DragItem* item = dances.InsertNewItemAt(dances.GetItemCount());
+  item->m_Kind = dances.GetKind();
+  item->m_ContentId = content;
+  item->m_Start = start;
+  item->m_Speed = 1.0f;
+  item->m_SourceLength = sourceLength;
+  item->m_RowIndex = dances.GetRowIndex();
+  item->m_Flags = PanelFlagOf(dances.GetCategory());
+  return item;
 }
 
 // A character event of character 0 appended to the event list; its arrays

@@ -34,6 +34,8 @@
 #include "korvel/timeline/motion_time.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_scene.h"
+#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
 #include "motion_records.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
@@ -41,6 +43,7 @@
 #include "tests/support/image_compare.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::timeline {
 namespace {
@@ -188,6 +191,60 @@ TEST_F(EngineDancers, ThreeDancersArePosedAtTwoPositionsAndEachPictureShowsItsPo
   const testsupport::ImageDiff d = testsupport::CompareImages(first, second, 8, true);
   EXPECT_FALSE(d.sizeMismatch);
   EXPECT_GT(d.differingPixels, 50u) << "the two pictures show two poses";
+}
+
+// The program's bundle over the project state and the rows: a dance placed
+// in character 1's row reaches the track lists, the scene at a position
+// poses the body by it, and the first frame carries out its stop request
+// with live preview off and leaves the option as it was.
+TEST_F(EngineDancers, TheRuntimeBuildsFromTheRowsPosesAndCarriesOutTheFirstFrame) {
+  testsupport::TempHome home;
+  LoadDancer(0, 0);
+  DanceTableEntry entry{};
+  entry.number = 1;
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  CEditData project;
+  project.SetHeaderValue(0, 1);
+  project.SetPreviewOption(0);
+  RowHost rows;
+  TimelineModel model(project.GetTimeBase(), rows, {});
+  testing_records::PlaceDance(model, 0, 1, 0, 480);
+
+  struct Seen {
+    bool stop = false;
+    std::vector<std::string> calls;
+  } seen;
+  TimelineWindowLinks links;
+  links.isStopRequested = [&] { return seen.stop; };
+  links.setStopRequest = [&](bool on) {
+    seen.stop = on;
+    seen.calls.push_back(on ? "stop on" : "stop off");
+  };
+  links.clickStop = [&] { seen.calls.push_back("click stop"); };
+  links.startDevice = [&] {
+    seen.calls.push_back("start");
+    return true;
+  };
+  TimelineSceneRuntime runtime(project, model, &m_catalog, links);
+
+  project.SetPreviewOption(1);
+  ASSERT_TRUE(runtime.BuildPlayTracks());
+  project.SetPreviewOption(0);
+  ASSERT_EQ(runtime.Tables().List(kFirstDanceList).size(), 1u);
+  EXPECT_EQ(runtime.Tables().List(kFirstDanceList)[0].contentId, 1);
+
+  runtime.PoseSceneAtCurrentPosition(0);
+  const d3dx::Vector3 start = Cog(0);
+  runtime.PoseSceneAtCurrentPosition(4 * 90);
+  const d3dx::Vector3 later = Cog(0);
+  EXPECT_GT(std::fabs(later.x - start.x) + std::fabs(later.y - start.y) + std::fabs(later.z - start.z), 0.01f);
+
+  runtime.RenderPreviewFrame();
+  runtime.RenderPreviewFrame();
+  EXPECT_EQ(seen.calls, (std::vector<std::string>{"stop on", "click stop", "stop off"}))
+      << "the device is there already; one stop request, carried out by the first frame";
+  EXPECT_EQ(project.IsPreviewEnabled(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// The program's scene machinery behind the timeline window: the runtime
+// track lists, the dancers' motion, the scene build for a position and the
+// preview frame requests, all over the engine's ports and answering from the
+// project state. The window owns one and hands it its own answers (stop
+// request, the preview's buttons, the update flag).
+#include <functional>
+#include <memory>
+
+#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/engine_motion_pose.h"
+#include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/preview_frame_requests.h"
+#include "korvel/timeline/timeline_scene.h"
+
+struct ContentCatalog;
+
+namespace korvel::timeline {
+
+class CEditData;
+class TimelineModel;
+
+// What the runtime asks of the timeline window and the application; unset
+// functions do nothing (answer false, or 1 for the update flag).
+struct TimelineWindowLinks {
+  std::function<bool()> isStopRequested;
+  std::function<void(bool)> setStopRequest;
+  std::function<int32_t()> isUpdateEnabled;
+  std::function<void(int32_t)> setUpdateEnabled;
+  std::function<bool()> isPlaying;
+  std::function<void()> clickPlay;
+  std::function<void()> clickStop;
+  std::function<void()> focusRuler;
+  // The application's start of the preview device.
+  std::function<bool()> startDevice;
+};
+
+class TimelineSceneRuntime final : private PreviewFramePort {
+ public:
+  // project, model and catalog (may be null) must outlive the object.
+  TimelineSceneRuntime(CEditData& project, TimelineModel& model, const ContentCatalog* catalog,
+                       TimelineWindowLinks links);
+  ~TimelineSceneRuntime() override;
+
+  PlayTrackTables& Tables() { return m_tables; }
+  CharacterMotion& Motion() { return m_motion; }
+  TimelineScene& Scene() { return m_scene; }
+
+  // Rebuilds the track lists from the rows, with the dances' ground offsets
+  // and the events' paths; false while a build runs or live preview is off.
+  bool BuildPlayTracks();
+  void PoseSceneAtCurrentPosition(int position) { m_frames.PoseSceneAtCurrentPosition(position); }
+  void RenderPreviewFrame() { m_frames.RenderPreviewFrame(); }
+
+ private:
+  // PreviewFramePort
+  CCritSec* PreviewDeviceLock() override;
+  bool HasDevice() override;
+  bool StartDevice() override;
+  void RunEngineTick() override;
+  bool IsStopRequested() override;
+  void SetStopRequest(bool on) override;
+  void ClickStopButton() override;
+  bool IsPlaying() override;
+  void ClickPlayButton() override;
+  void FocusRuler() override;
+  bool IsPreviewOptionOn() override;
+  void SetPreviewOption(bool on) override;
+  bool IsCharacterInUse(int c) override;
+  void ApplyCharacterPosition(int c) override;
+  void ReleaseAllTextEntries() override;
+
+  CEditData& m_project;
+  TimelineModel& m_model;
+  const ContentCatalog* m_catalog;
+  TimelineWindowLinks m_links;
+  PlayTrackTables m_tables;
+  EngineMotionPose m_pose;
+  CharacterMotion m_motion;
+  EngineScenePort m_scenePort;
+  TimelineScene m_scene;
+  PreviewFrameRequests m_frames;
+};
+
+}  // namespace korvel::timeline

@@ -23,6 +23,8 @@ bool ParseInt(const std::string& text, long long* out) {
 }  // namespace
 
 CheckedNumber CheckNumberText(const std::string& text, const std::string& lastValid, int minimum, int maximum) {
+  // Bounds that cross (a neighbour that overlaps already) give the minimum.
+  if (maximum < minimum) maximum = minimum;
   long long v = 0;
   CheckedNumber result;
   if (!ParseInt(text, &v)) {

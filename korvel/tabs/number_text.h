@@ -14,7 +14,8 @@ struct CheckedNumber {
   bool restored = false;  // the last valid text came back (the caret moves back one place)
 };
 
-// A signed decimal integer (an optional sign, then digits only) in min..max.
+// A signed decimal integer (an optional sign, then digits only) in min..max;
+// when max is below min, min is the only value taken.
 CheckedNumber CheckNumberText(const std::string& text, const std::string& lastValid, int minimum, int maximum);
 
 // Full-width ASCII forms (U+FF01..U+FF5E) and the ideographic space become

@@ -73,6 +73,24 @@ class ProgramSceneHost final : public korvel::timeline::EditDataSceneHost {
  public:
   using EditDataSceneHost::EditDataSceneHost;
   int32_t CurrentPosition() override { return TimelineWindows().GetCurrentPosition(); }
+  // The music's envelope is kept by the timeline's waveform strip.
+  WaveformView BgmWaveform() override {
+    const korvel::timeline_ui::TimelineStripWindow* strip = WaveStrip();
+    if (strip == nullptr) return {};
+    return {strip->GetWaveData(), static_cast<size_t>(strip->GetWaveCount())};
+  }
+  void FreeBgmWaveform() override {
+    if (korvel::timeline_ui::TimelineStripWindow* strip = WaveStrip()) strip->FreeWaveData();
+  }
+  void SetBgmWaveform(std::vector<uint8_t> points) override {
+    if (korvel::timeline_ui::TimelineStripWindow* strip = WaveStrip()) strip->SetWaveData(std::move(points));
+  }
+
+ private:
+  static korvel::timeline_ui::TimelineStripWindow* WaveStrip() {
+    korvel::timeline_ui::CTimelineViewDialog* window = TimelineWindows().TimelineWindow();
+    return window ? window->WaveWidget() : nullptr;
+  }
 };
 
 std::function<int()>& SidePanelPageSource() {

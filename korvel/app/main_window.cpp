@@ -290,7 +290,7 @@ void KorvelMainWindow::ShowRenderSettingsDialog() {
 }
 
 void KorvelMainWindow::ShowTimelineSettingsDialog() {
-  // The timeline settings dialog belongs to the timeline view, which brings it.
+  if (m_showTimelineSettings) m_showTimelineSettings();
 }
 
 void KorvelMainWindow::ShowAboutBox() {

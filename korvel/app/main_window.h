@@ -41,6 +41,9 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
   QToolBar* ToolBar() const { return m_toolbar; }
   // Called when the window comes back from being minimised.
   void SetRestoredHandler(std::function<void()> handler) { m_onRestored = std::move(handler); }
+  // Shows the timeline settings dialog modally (the program gives it the
+  // project state); without one the command shows nothing.
+  void SetTimelineSettingsHandler(std::function<void()> show) { m_showTimelineSettings = std::move(show); }
 
   // The caption for a CP932 project path; a null path changes nothing.
   void SetProjectTitle(const char* pathCp932) { m_frame->SetProjectTitle(pathCp932); }
@@ -99,6 +102,7 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
   std::map<int, QAction*> m_toolbarActions;
   bool m_closeAccepted = false;
   std::function<void()> m_onRestored;
+  std::function<void()> m_showTimelineSettings;
 };
 
 }  // namespace korvel::app

@@ -11,6 +11,7 @@
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/timeline_ui/timeline_settings_dialog.h"
 
 namespace korvel::app {
 namespace {
@@ -56,6 +57,12 @@ bool QtShellWindows::ProcessShellCommand() {
   CTevoraKorvelApp* app = GetKorvelApp();
   if (!app) return false;
   m_mainWindow = std::make_unique<KorvelMainWindow>(*app, ProgramEditData(), ProgramEditorWindows());
+  KorvelMainWindow* window = m_mainWindow.get();
+  m_mainWindow->SetTimelineSettingsHandler([window] {
+    korvel::timeline_ui::CTimelineSetingDialog dialog(ProgramEditData(), korvel::shell::kEditorKeyPath,
+                                                      [] { ProgramEditorWindows().BuildPlayTracks(); }, window);
+    dialog.exec();
+  });
   // The view's initial update; an editor window that cannot be made leaves
   // the editor running without the windows after it.
   korvel::shell::RunViewInitialUpdate(*app, *m_mainWindow->View(), korvel::shell::kEditorKeyPath);

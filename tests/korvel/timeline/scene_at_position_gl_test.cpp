@@ -36,6 +36,7 @@
 #include "korvel/timeline/timeline_scene.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
+#include "engine_dancer.h"
 #include "motion_records.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
@@ -89,33 +90,9 @@ class EngineDancers : public devicetest::EngineDeviceTest {
     ResetEngineStateTables();
     EngineDeviceTest::TearDown();
   }
-  // A default character at x whose body can take motions.
   static void LoadDancer(int c, float x) {
-    CharacterRecord record;
-    ResetCharacterRecord(&record);
-    CopyCharacterRecordIn(c, &record);
-    StoreCharacterPosition(c, x, 0, 0);
-    ASSERT_TRUE(LoadCharacterEditData(c)) << c;
-    const int body = kCharacterBodySlots[c];
-    // The sample body comes without animation: its mesh gets a controller
-    // whose outputs cover the rig (from the idle motion), and the body
-    // instance is made again over it, as an instance clones its mesh's.
-    if (!GetSkinMeshSlot(body)->GetAnimationController()) {
-      ASSERT_FALSE(d3dx::Failed(CreateMeshAnimationController(body, 256, 4, 2, 0)));
-      char* image = nullptr;
-      uint32_t size = 0;
-      ASSERT_EQ(LoadDataFile(kIdleMotionPath, &image, &size), 0);
-      float displacement[9] = {}, length = 0;
-      d3dx::KeyframedAnimationSet* set =
-          MeshLoadAnimetionSetInMemory(body, image, size, "idle", displacement, &length);
-      FreeDataFile(&image);
-      ASSERT_NE(set, nullptr);
-      MeshSetupAnimationSets(body, 1, &set);
-      set->Release();
-      CreateMeshInstance(body, body);
-    }
-    ApplyCharacterPosition(c);
-    SetCharacterVisible(c, 1);
+    const char* failure = testing_records::PrepareEngineDancer(c, x);
+    ASSERT_EQ(failure, nullptr) << c << ": " << failure;
   }
   static d3dx::Vector3 Cog(int c) {
     float v[3] = {};

@@ -1,0 +1,209 @@
+// Milliseconds of TimelineCreateNowScene at 10 s, 60 s and 300 s into a
+// project of three dancers (sample dances end to end), one face item running
+// from the start, a changing weather event from the start and ten effects,
+// no movies, on the real engine started at 720 x 406, with the program's
+// motion and scene ports. Beside each whole build: the share of its
+// replays, each timed again on its own right after a build (the dancers'
+// motion, the face and lip replay, the events with the weather replay, the
+// effects). The goal is under 100 ms a build.
+// Each figure is the median of its runs with the fastest and the slowest run
+// beside it; the load average before and after says how busy the machine was.
+// The weather particles and the face steps are the stage page's and the
+// playback step's: here they are counted, not drawn.
+//
+// Usage: bench_timeline_scene [data folder] [runs]   (default: $TEVORA_SAMPLE_DATA,
+// else the bin/data folder beside the bench folder; 9 runs).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/figures.h"
+#include "bench/frame/no_window.h"
+#include "bench/sample_data_folder.h"
+#include "engine/character/data_tables.h"
+#include "engine/graphics/device.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/package/package_list.h"
+#include "engine/runtime/engine_startup.h"
+#include "engine/scene/content_tables.h"
+#include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/preview/preview_frame.h"
+#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/engine_motion_pose.h"
+#include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/timeline_scene.h"
+#include "platform/os/paths.h"
+#include "tests/korvel/preview/fake_preview_host.h"
+#include "tests/korvel/timeline/engine_dancer.h"
+
+namespace {
+
+using bench::LoadAverage;
+using bench::Spread;
+using bench::SpreadOf;
+using namespace korvel::timeline;
+
+constexpr int kWidth = 720, kHeight = 406;
+constexpr int kDancers = 3, kDances = 3, kEffects = 10;
+constexpr int kFps = 30, kProjectFrames = 320 * kFps, kDanceFrames = 8 * kFps;
+constexpr int kSeconds[] = {10, 60, 300};
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::time_point a, Clock::time_point b) {
+  return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+PlayTrackItem Record(int kind, int startFrame, int lengthFrames, int content) {
+  PlayTrackItem r;
+  r.trackKind = kind;
+  r.startFrame = startFrame;
+  r.lengthFrames = lengthFrames;
+  r.contentId = content;
+  r.rate = 1.0f;
+  return r;
+}
+
+void FillProject(PlayTrackTables& tables, const std::vector<int>& effectNumbers) {
+  for (int c = 0; c < kDancers; ++c) {
+    auto& dances = tables.List(kFirstDanceList + c);
+    for (int f = 0, n = c; f < kProjectFrames; f += kDanceFrames, ++n) {
+      PlayTrackItem d = Record(kTrackDance, f, kDanceFrames, 1 + n % kDances);
+      d.flags = item_flags::kCharacter1Panel << c;
+      dances.push_back(d);
+    }
+  }
+  tables.List(kFirstFaceList) = {Record(kTrackFace, 0, kProjectFrames, 1)};
+  PlayTrackItem weather = Record(kTrackEvent, 0, kProjectFrames, 1);
+  weather.eventType = 5;
+  weather.param2 = 1;  // changing from the start: one particle step a tick
+  tables.List(kEventList) = {weather};
+  auto& effects = tables.List(kEffectList);
+  for (int k = 0; k < kEffects && !effectNumbers.empty(); ++k) {
+    PlayTrackItem e = Record(kTrackEffect, 0, kProjectFrames, effectNumbers[k % effectNumbers.size()]);
+    e.lineBits = static_cast<uint8_t>(k);
+    effects.push_back(e);
+  }
+}
+
+Spread Runs(int runs, const std::function<void()>& work) {
+  std::vector<double> ms;
+  for (int r = 0; r < runs; ++r) {
+    const Clock::time_point t0 = Clock::now();
+    work();
+    ms.push_back(Ms(t0, Clock::now()));
+  }
+  return SpreadOf(ms);
+}
+
+void Print(const char* what, const Spread& s, const Spread& whole) {
+  std::printf("    %-36s %9.2f ms  (%.2f .. %.2f)  %5.1f %%\n", what, s.median, s.low, s.high,
+              whole.median > 0 ? 100.0 * s.median / whole.median : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
+  const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 9;
+  os::SetAppFolderForTesting(data.parent_path());
+  std::printf("load average before: %s\n", LoadAverage().c_str());
+
+  NoWindow window(kWidth, kHeight);
+  SetBackBufferSize(kWidth, kHeight);
+  SetRenderSize(kWidth, kHeight);
+  const std::filesystem::path packages = data.parent_path() / "pacdat";
+  MountPackageFiles({(packages / "sample_content.pac").string(), (packages / "characters.pac").string()});
+  if (InitDirect3D(&window, nullptr, 0) != 1 || LoadEngineDataTables() != 0) {
+    std::printf("the engine does not start (data under %s?)\n", data.string().c_str());
+    return 1;
+  }
+  AllocEffectBuffers(1);
+  SetViewRenderCallback(0, &window, nullptr);
+  korvel::testing::FakePreviewHost host;
+  ContentCatalog catalog;
+  LoadContentCatalog(catalog);
+  host.catalog = &catalog;
+  korvel::ResetCharacterScene();
+  for (int c = 0; c < kDancers; ++c) {
+    if (const char* failure = testing_records::PrepareEngineDancer(c, (c - 1) * 12.0f)) {
+      std::printf("character %d: %s\n", c, failure);
+      ShutdownEngine();
+      return 1;
+    }
+  }
+  DanceTableEntry entry{};
+  entry.movementScale = 1.0f;
+  for (int n = 1; n <= kDances; ++n) SetDanceTableEntry(n, entry, "data/mot/dance_00" + std::to_string(n) + ".anm");
+  std::vector<int> effectNumbers;
+  for (const EffectRecord& e : catalog.effects) effectNumbers.push_back(e.number);
+
+  TimeBase time;
+  RowHost rows;
+  TimelineModel model(time, rows, {});
+  PlayTrackTables tables;
+  FillProject(tables, effectNumbers);
+  EngineMotionSources sources;
+  sources.inMemoryMotions = false;
+  sources.placement = [] {
+    InitialPlacement p = kDefaultInitialPlacement;
+    for (int c = 0; c < kDancers; ++c) p.positions[c][0] = (c - 1) * 12.0f;
+    return p;
+  };
+  EngineMotionPose pose(sources);
+  CharacterMotion motion(model, tables, time, pose);
+  EngineScenePort port;
+  long faceSteps = 0, particleSteps = 0;
+  port.Hooks().stepFace = [&](int, const PlayTrackRef&, int) {
+    ++faceSteps;
+    return 2;
+  };
+  port.Hooks().updateWeatherParticles = [&] { ++particleSteps; };
+  port.Hooks().findEffect = [&](int number, std::string* path, int* preloaded) {
+    for (const EffectRecord& e : catalog.effects) {
+      if (e.number != number) continue;
+      *path = e.meshPath;
+      *preloaded = e.preloadedMesh;
+      return true;
+    }
+    return false;
+  };
+  TimelineScene scene(model, tables, time, motion, pose, port);
+
+  std::printf("three sample dancers, %zu dances each, one face item, one changing weather event, %zu effects "
+              "(%zu in the catalogue); %d x %d; %d runs\n",
+              tables.List(kFirstDanceList).size(), tables.List(kEffectList).size(), catalog.effects.size(), kWidth,
+              kHeight, runs);
+  for (const int seconds : kSeconds) {
+    const int position = seconds * 120;
+    scene.TimelineCreateNowScene(position, true);  // the first build loads what the later ones reuse
+    faceSteps = particleSteps = 0;
+    const Spread whole = Runs(runs, [&] { scene.TimelineCreateNowScene(position, true); });
+    const long faces = faceSteps / runs, particles = particleSteps / runs;
+    const Spread dancers = Runs(runs, [&] {
+      for (int c = 0; c < kDancers; ++c) motion.PoseCharacterAt(c, position);
+    });
+    const Spread replay = Runs(runs, [&] { scene.ReplayFacesAndLipsTo(position, true); });
+    const Spread events = Runs(runs, [&] { scene.ApplyEventsAt(position); });
+    const Spread effects = Runs(runs, [&] { scene.ApplyEffectsAt(position); });
+    std::printf("  at %3d s: TimelineCreateNowScene %9.2f ms  (%.2f .. %.2f)  %s 100 ms\n", seconds, whole.median,
+                whole.low, whole.high, whole.median < 100.0 ? "under" : "OVER");
+    Print("dancers' motion", dancers, whole);
+    Print("face and lip replay", replay, whole);
+    Print("events (weather replay)", events, whole);
+    Print("effects (unloaded and loaded again)", effects, whole);
+    std::printf("    a build: %ld face steps, %ld weather particle steps\n", faces, particles);
+  }
+  std::printf("load average after: %s\n", LoadAverage().c_str());
+  for (int c = 0; c < kDancers; ++c) korvel::UnloadCharacter(c);
+  ShutdownEngine();
+  return 0;
+}

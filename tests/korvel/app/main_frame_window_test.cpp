@@ -12,16 +12,22 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/graphics/render_settings.h"
 #include "engine/util/registry.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/app/editor_window_frame.h"
+#include "korvel/app/program_objects.h"
 #include "korvel/app/korvel_view.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/app/question_box_dialog.h"
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
+#include "korvel/timeline/timeline_block.h"
+#include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/message_box.h"
@@ -154,6 +160,36 @@ TEST_F(MainFrameWindow, ClosingAsksAndCancelKeepsTheWindowOpen) {
   // No closes without saving.
   boxes.Answer(os::IDNO);
   EXPECT_TRUE(Main().close());
+}
+
+TEST_F(MainFrameWindow, AProjectSavedByTheSaveCommandComesBackWithItsRowsFromADroppedFile) {
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const std::string path = (home.Path() / "dance.edf").string();
+  data.SetTempo(150);
+  timeline->Model().Effect().GetLine(0)->AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  data.SetProjectPath(path);
+  std::ofstream(path) << "an older file the save replaces";  // Save writes over a file that exists
+  Main().Frame().OnCommand(ids::kCmdSaveProject);
+  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+
+  // As after a new start: a new project, then the file dropped on the window.
+  data.ResetProject(0);
+  korvel::timeline::ClearTimelinePanels(timeline->Model());
+  data.SetProjectPath("");
+  ASSERT_EQ(data.GetTempo(), 120);
+  Main().Frame().OnDropFiles({path});
+  EXPECT_EQ(data.GetTempo(), 150);
+  EXPECT_EQ(data.GetProjectPath(), path);
+  ASSERT_EQ(timeline->Model().Effect().GetItemCount(0), 1);
+  EXPECT_EQ(timeline->Model().Effect().GetItemAt(0, 0)->m_Start, 480);
+  ASSERT_NE(app->GetRecentFileList(), nullptr);
+  EXPECT_EQ((*app->GetRecentFileList())[0], path);
+
+  data.ResetProject(0);
+  korvel::timeline::ClearTimelinePanels(timeline->Model());
+  data.SetProjectPath("");
 }
 
 TEST(InsertQuestionBox, TheButtonsFollowTheMessageAndEscapeCancels) {

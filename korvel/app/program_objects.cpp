@@ -158,12 +158,28 @@ korvel::timeline_ui::CategoryPixmaps& ProgramThumbnailPixmaps() {
   return pixmaps;
 }
 
+namespace {
+
+korvel::timeline::EditorWindowsPagesPort& WindowsPagesPort() {
+  static korvel::timeline::EditorWindowsPagesPort pages(ProgramEditorWindows());
+  return pages;
+}
+
+korvel::timeline::AppScenePort& ProgramResetScenePort() {
+  static korvel::timeline::AppScenePort scene;
+  return scene;
+}
+
+}  // namespace
+
 void InstallProgramHosts() {
   static ProgramSceneHost sceneHost(ProgramEditData());
-  static korvel::timeline::EditorWindowsPagesPort pages(ProgramEditorWindows());
-  static korvel::timeline::AppScenePort scene;
   korvel::SetSceneHost(&sceneHost);
-  ProgramEditData().SetResetPorts(&pages, &scene);
+  ProgramEditData().SetResetPorts(&WindowsPagesPort(), &ProgramResetScenePort());
+}
+
+void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages) {
+  ProgramEditData().SetResetPorts(pages ? pages : &WindowsPagesPort(), &ProgramResetScenePort());
 }
 
 void SetSidePanelPageSource(std::function<int()> source) { SidePanelPageSource() = std::move(source); }

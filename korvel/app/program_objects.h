@@ -42,5 +42,8 @@ korvel::PreviewHost* ProgramPreviewHost();
 // The side panel's current page (its page index), which the preview host
 // hands on; without a source the host answers "other page".
 void SetSidePanelPageSource(std::function<int()> source);
+// The pages a new project resets, once the side panel exists; null gives the
+// editor windows' own part back.
+void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages);
 
 }  // namespace korvel::app

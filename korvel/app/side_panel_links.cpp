@@ -1,5 +1,6 @@
 #include "korvel/app/side_panel_links.h"
 
+#include <QPointer>
 #include <memory>
 
 #include "engine/graphics/view_slots.h"
@@ -8,6 +9,7 @@
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/dance_blend_defaults.h"
+#include "korvel/timeline/project_hosts.h"
 
 namespace korvel::app {
 namespace {
@@ -18,11 +20,35 @@ korvel::timeline::DanceBlendDefaults& ProgramDanceBlendDefaults() {
   return defaults;
 }
 
+// A new project's reset as far as the side panel shows it: the live previews
+// end, the dance strips go back to their defaults and the first page shows.
+class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort {
+ public:
+  explicit SidePanelPagesPort(korvel::tabs_ui::CPropertyDialog* panel)
+      : EditorWindowsPagesPort(ProgramEditorWindows()), m_panel(panel) {}
+
+  void ResetPages() override {
+    if (!m_panel) return;
+    m_panel->ClearTabPreviews();
+    m_panel->ResetDanceStrips();
+  }
+  void SelectFirstTabs() override {
+    EditorWindowsPagesPort::SelectFirstTabs();
+    if (m_panel) m_panel->SelectTab(0);
+  }
+
+ private:
+  QPointer<korvel::tabs_ui::CPropertyDialog> m_panel;
+};
+
 }  // namespace
 
 void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui::CTimelineViewDialog* timeline) {
   static std::unique_ptr<korvel::tabs_ui::TimelineRowsDropPort> drop;
+  static std::unique_ptr<SidePanelPagesPort> pages;
   if (!panel) return;
+  pages = std::make_unique<SidePanelPagesPort>(panel);
+  SetProgramPagesPort(pages.get());
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});

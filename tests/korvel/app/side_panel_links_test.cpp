@@ -1,0 +1,38 @@
+// The side panel as a new project finds it: back on the dance page, with the
+// live previews ended and the interpolation bar at its defaults.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "korvel/app/program_objects.h"
+#include "korvel/app/side_panel_links.h"
+#include "korvel/tabs/side_panel_model.h"
+#include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "korvel/tabs_ui/property_dialog.h"
+#include "tests/support/temp_home.h"
+
+namespace korvel::app {
+namespace {
+
+TEST(SidePanelLinks, ANewProjectShowsTheDancePageWithTheBarsDefaults) {
+  testsupport::TempHome home;
+  {
+    tabs_ui::CPropertyDialog panel(tabs::PageServices{});
+    LinkSidePanel(&panel, nullptr);
+    panel.SelectTab(tabs::kPageCamera);
+    tabs_ui::CDanceTabMenu2* bar = panel.GetDanceTabMenu2();
+    bar->KindList()->setCurrentIndex(3);
+    bar->BackwardEdit()->setText(QStringLiteral("40"));
+    ProgramEditData().ResetProject(0);
+    EXPECT_EQ(panel.GetCurrentTab(), tabs::kPageDance);
+    EXPECT_EQ(bar->KindList()->currentIndex(), 0);
+    EXPECT_EQ(bar->BackwardEdit()->text(), QStringLiteral("15"));
+  }
+  // The panel is gone: a reset reaches only the windows' part.
+  ProgramEditData().ResetProject(0);
+  SetProgramPagesPort(nullptr);
+}
+
+}  // namespace
+}  // namespace korvel::app

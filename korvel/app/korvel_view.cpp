@@ -74,6 +74,8 @@ void CTevoraKorvelView::SetPreviewViewSize(int width, int height) {
   if (m_previewView) m_previewView->setFixedSize(width, height);
 }
 
+void CTevoraKorvelView::CreateHistoryWindow() { CreateProgramHistoryWindow(m_surface); }
+
 void CTevoraKorvelView::StartTimelineWindow() {
   // The timeline window places itself from the stored placement.
   if (!CreateEditorWindow(EditorWindow::kTimeline, "タイムライン")) return;

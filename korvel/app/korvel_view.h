@@ -44,7 +44,7 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
                                 const korvel::shell::SubWindowPlacement& placement) override;
   void SetPreviewViewSize(int width, int height) override;
   void FillContentPages() override;
-  void CreateHistoryWindow() override {}
+  void CreateHistoryWindow() override;
   void StartTimelineWindow() override;
   void SetScrollSize(int width, int height) override;
 

@@ -26,8 +26,10 @@
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/resources/menus.h"
 #include "korvel/shell/form_view.h"
+#include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
+#include "platform/ui/message_event.h"
 
 namespace korvel::app {
 
@@ -354,6 +356,17 @@ void KorvelMainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
   else
     event->ignore();
+}
+
+bool KorvelMainWindow::event(QEvent* event) {
+  if (event->type() == ui::WindowMessageEvent::Type()) {
+    auto* message = static_cast<ui::WindowMessageEvent*>(event);
+    if (message->Message() == static_cast<uint32_t>(korvel::shell::Bus::kHistoryJump)) {
+      message->SetResult(m_frame->OnHistoryJump());
+      return true;
+    }
+  }
+  return QMainWindow::event(event);
 }
 
 void KorvelMainWindow::changeEvent(QEvent* event) {

@@ -78,6 +78,8 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The window messages posted to the main frame.
+  bool event(QEvent* event) override;
 
  private:
   void BuildMenus();

@@ -118,6 +118,13 @@ class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHos
 
 korvel::shell::EditorWindowsAccess& ProgramEditorWindows() { return TimelineWindows(); }
 
+korvel::timeline_ui::CUndoManageDialog* CreateProgramHistoryWindow(QWidget* parent) {
+  auto* window = new korvel::timeline_ui::CUndoManageDialog(parent);
+  window->hide();
+  TimelineWindows().SetHistoryWindow(window);
+  return window;
+}
+
 korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* parent) {
   CTevoraKorvelApp* app = GetKorvelApp();
   auto* window = new korvel::timeline_ui::CTimelineViewDialog(

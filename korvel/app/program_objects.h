@@ -8,6 +8,7 @@
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "korvel/timeline_ui/undo_manage_dialog.h"
 
 namespace korvel {
 class PreviewHost;
@@ -28,6 +29,10 @@ korvel::shell::EditorWindowsAccess& ProgramEditorWindows();
 korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* parent);
 // The program's timeline window, null before it is made or once it is gone.
 korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow();
+
+// Makes the program's history list window in parent, hidden (the menu
+// offers no command that shows it), and hands it to the editor windows.
+korvel::timeline_ui::CUndoManageDialog* CreateProgramHistoryWindow(QWidget* parent);
 
 // The pictures of the item picture table and of the thumbnail table.
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps();

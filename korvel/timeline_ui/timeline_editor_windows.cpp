@@ -1,5 +1,7 @@
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 
+#include "platform/os/cp932.h"
+
 namespace korvel::timeline_ui {
 
 timeline::TimelineController* TimelineEditorWindows::Controller() const {
@@ -94,5 +96,17 @@ void TimelineEditorWindows::RestoreZoomSelection(int selection) {
 void TimelineEditorWindows::SetToolbarChecks(int stickTempo, int previewEnabled) {
   if (m_window) m_window->GetTimelineComonDialog()->SetChecks(stickTempo, previewEnabled);
 }
+
+// [SECTION] history window
+
+void TimelineEditorWindows::AddHistoryEntry(const std::string& operationUtf8, const std::string& contentCp932) {
+  if (m_history) m_history->AddHistoryEntry(operationUtf8, os::Cp932ToUtf8(contentCp932), GetHistoryIndex());
+}
+
+void TimelineEditorWindows::SetPendingOperationName(const std::string& textUtf8) {
+  if (m_history) m_history->SetPendingOperationName(textUtf8);
+}
+
+int TimelineEditorWindows::SelectedHistoryRow() const { return m_history ? m_history->SelectedRow() : -1; }
 
 }  // namespace korvel::timeline_ui

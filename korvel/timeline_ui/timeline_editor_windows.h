@@ -8,6 +8,7 @@
 
 #include "korvel/shell/preview_editor_windows.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "korvel/timeline_ui/undo_manage_dialog.h"
 
 namespace korvel::timeline_ui {
 
@@ -16,6 +17,9 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   // The timeline window (not owned; null: none).
   void SetTimelineWindow(CTimelineViewDialog* window) { m_window = window; }
   CTimelineViewDialog* TimelineWindow() const { return m_window.data(); }
+  // The history list window (not owned; null: none).
+  void SetHistoryWindow(CUndoManageDialog* window) { m_history = window; }
+  CUndoManageDialog* HistoryWindow() const { return m_history.data(); }
 
   // [SECTION] timeline view
   bool TimelineViewExists() const override { return m_window != nullptr; }
@@ -46,10 +50,18 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   // while this call does, so there is nothing to wait for.
   void StopTimelineAndWait() override {}
 
+  // [SECTION] history window
+  bool HistoryWindowExists() const override { return m_history != nullptr; }
+  // The row of the current history record shows the operation and content.
+  void AddHistoryEntry(const std::string& operationUtf8, const std::string& contentCp932) override;
+  void SetPendingOperationName(const std::string& textUtf8) override;
+  int SelectedHistoryRow() const override;
+
  private:
   timeline::TimelineController* Controller() const;
 
   QPointer<CTimelineViewDialog> m_window;
+  QPointer<CUndoManageDialog> m_history;
 };
 
 }  // namespace korvel::timeline_ui

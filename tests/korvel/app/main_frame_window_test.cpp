@@ -29,6 +29,12 @@
 #include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "korvel/timeline_ui/timeline_settings_dialog.h"
+#include "korvel/timeline_ui/undo_manage_dialog.h"
+#include "korvel/app/program_objects.h"
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/message_box.h"
 #include "tests/support/message_box_script.h"
@@ -147,6 +153,32 @@ TEST_F(MainFrameWindow, DraggingTheFloatingTimelineWindowsBodyMovesItsWindow) {
   QTest::mouseMove(timeline, QPoint(23, 13));
   QTest::mouseRelease(timeline, Qt::LeftButton, {}, QPoint(23, 13));
   EXPECT_EQ(frame->pos(), before + QPoint(20, 10));
+}
+
+TEST_F(MainFrameWindow, TheViewKeepsAHiddenHistoryListThatTheFrameReaches) {
+  auto* history = Main().findChild<korvel::timeline_ui::CUndoManageDialog*>();
+  ASSERT_NE(history, nullptr);
+  EXPECT_FALSE(history->isVisibleTo(&Main()));
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  ASSERT_TRUE(access.HistoryWindowExists());
+  access.SetPendingOperationName("切り取り");
+  access.AddHistoryEntry("アイテム削除", "");
+  ASSERT_EQ(history->List()->topLevelItemCount(), 1) << "the row of the current record is replaced";
+  EXPECT_EQ(history->List()->topLevelItem(0)->text(0), QString::fromUtf8("切り取り"));
+  EXPECT_EQ(access.SelectedHistoryRow(), 0);
+}
+
+TEST_F(MainFrameWindow, TheOtherSettingsCommandShowsTheTimelineSettingsDialogModally) {
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<korvel::timeline_ui::CTimelineSetingDialog*>(QApplication::activeModalWidget());
+    shown = dialog != nullptr;
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  Main().MenuAction(ids::kCmdOtherSettings)->trigger();
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(MainFrameWindow, ClosingAsksAndCancelKeepsTheWindowOpen) {

@@ -5,6 +5,7 @@
 #include "engine/graphics/device.h"
 #include "engine/package/data_file.h"
 #include "engine/runtime/engine_tick.h"
+#include "engine/sound/sound_system.h"
 #include "engine/scene/caption_text.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/content_catalog.h"
@@ -71,6 +72,18 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   h.isMuted = [this] { return m_project.IsMuted() != 0; };
   h.restoreBgmPath = [this] { m_project.RestoreBgmPath(); };
   h.setBgmPath = [this](const std::string& path) { m_project.SetBgmPath(path); };
+  h.loadConvertedSound = [this](int slot, const std::string& file) {
+    for (const ConvertedSound& copy : m_soundCache) {
+      if (copy.name != file || !copy.data) continue;
+      // No path: the slot reads the copy as a WAV image in place, whatever
+      // the original file's extension; the cache keeps it for the run.
+      const bool loaded = LoadSoundSlot("", static_cast<short>(slot), 0, 1, copy.data->data(),
+                                        static_cast<uint32_t>(copy.data->size())) == S_OK;
+      if (loaded) m_slotsOnCopies.push_back(slot);
+      return loaded;
+    }
+    return false;
+  };
   h.findEffect = [this](int contentId, std::string* path, int* preloaded) {
     if (!m_catalog) return false;
     for (const EffectRecord& e : m_catalog->effects) {
@@ -83,12 +96,17 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   };
 }
 
-TimelineSceneRuntime::~TimelineSceneRuntime() = default;
+TimelineSceneRuntime::~TimelineSceneRuntime() {
+  // The slots that read a converted copy let go of it before the copies go.
+  for (const int slot : m_slotsOnCopies) FreeSoundSlot(static_cast<short>(slot));
+}
 
 bool TimelineSceneRuntime::BuildPlayTracks() {
   static AppMotionPreload motions;
   PlayTrackBuildContext context;
   context.convert.time = &m_project.GetTimeBase();
+  context.convert.customCameras = m_catalog ? &m_catalog->customCameras : nullptr;
+  context.convert.soundCache = &m_soundCache;
   context.previewEnabled = m_project.IsPreviewEnabled() != 0;
   context.motions = &motions;
   context.characterMotion = &m_motion;

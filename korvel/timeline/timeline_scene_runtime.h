@@ -6,10 +6,12 @@
 // request, the preview's buttons, the update flag).
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/play_item_convert.h"
 #include "korvel/timeline/play_track.h"
 #include "korvel/timeline/preview_frame_requests.h"
 #include "korvel/timeline/timeline_scene.h"
@@ -46,6 +48,8 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   PlayTrackTables& Tables() { return m_tables; }
   CharacterMotion& Motion() { return m_motion; }
   TimelineScene& Scene() { return m_scene; }
+  // The sound files' converted copies the builds made, by name.
+  ConvertedSoundCache& SoundCache() { return m_soundCache; }
 
   // Rebuilds the track lists from the rows, with the dances' ground offsets
   // and the events' paths; false while a build runs or live preview is off.
@@ -76,6 +80,9 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   const ContentCatalog* m_catalog;
   TimelineWindowLinks m_links;
   PlayTrackTables m_tables;
+  // The sound files' converted copies, kept for the whole run.
+  ConvertedSoundCache m_soundCache;
+  std::vector<int> m_slotsOnCopies;
   EngineMotionPose m_pose;
   CharacterMotion m_motion;
   EngineScenePort m_scenePort;

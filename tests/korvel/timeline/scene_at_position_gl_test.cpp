@@ -23,6 +23,7 @@
 #include "engine/model/mesh/skin_mesh.h"
 #include "engine/package/data_file.h"
 #include "engine/scene/content_tables.h"
+#include "engine/sound/sound_system.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/character_scene.h"
@@ -222,6 +223,50 @@ TEST_F(EngineDancers, TheRuntimeBuildsFromTheRowsPosesAndCarriesOutTheFirstFrame
   EXPECT_EQ(seen.calls, (std::vector<std::string>{"stop on", "click stop", "stop off"}))
       << "the device is there already; one stop request, carried out by the first frame";
   EXPECT_EQ(project.IsPreviewEnabled(), 0);
+}
+
+// A sound event whose file needs a converted copy plays the copy the build
+// kept under its name, whatever the file's own extension; without a copy the
+// event is marked missing.
+TEST_F(EngineDancers, ASoundEventNeedingACopyPlaysTheCopyKeptUnderItsName) {
+  testsupport::TempHome home;
+  CEditData project;
+  RowHost rows;
+  TimelineModel model(project.GetTimeBase(), rows, {});
+  TimelineSceneRuntime runtime(project, model, &m_catalog, {});
+  // One second of silence, 8 kHz mono 16-bit.
+  const uint32_t rate = 8000, bytes = rate * 2;
+  std::vector<uint8_t> wav;
+  const auto put = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) wav.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
+  put(36 + bytes, 4);
+  wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate * 2, 4), put(2, 2), put(16, 2);
+  wav.insert(wav.end(), {'d', 'a', 't', 'a'});
+  put(bytes, 4);
+  wav.resize(wav.size() + bytes);
+  runtime.SoundCache().push_back({0, std::make_shared<const std::vector<uint8_t>>(wav), "data/se/clap.ogg"});
+
+  PlayTrackItem kept, lost;
+  for (PlayTrackItem* e : {&kept, &lost}) {
+    e->trackKind = kTrackEvent;
+    e->eventType = 4;
+    e->lengthFrames = 60;
+    e->cameraValue = 1;
+    e->rate = 1.0f;
+  }
+  kept.lineBits = 2;
+  kept.names[0] = "data/se/clap.ogg";
+  lost.lineBits = 3;
+  lost.names[0] = "data/se/other.ogg";
+  runtime.Tables().List(kEventList) = {kept, lost};
+
+  runtime.Scene().ApplyEventsAt(4 * 10);
+  EXPECT_EQ(GetSoundLength(2), 1000u) << "slot 2 holds the one-second copy";
+  EXPECT_EQ(runtime.Tables().List(kEventList)[0].flags & item_flags::kContentMissing, 0u);
+  EXPECT_NE(runtime.Tables().List(kEventList)[1].flags & item_flags::kContentMissing, 0u);
 }
 
 }  // namespace

@@ -23,52 +23,29 @@
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/dance_blend_encoding.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
+#include "tests/korvel/tabs/tab_page_fixtures.h"
 #include "tests/korvel/timeline/recording_history.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::tabs_ui {
 namespace {
 
-class RecordingWindows : public shell::EditorWindowsAccess {
- public:
-  void SetUpdateEnabled(bool on) override { updateEnabled = on; }
-  void RefreshCurrentPositionKeepFocus() override { ++refreshes; }
-  void ResetCharacterPositions() override { ++characterResets; }
-  bool updateEnabled = false;
-  int refreshes = 0;
-  int characterResets = 0;
-};
-
-DanceItemRecord Dance(int number, int category) {
-  DanceItemRecord r{};
-  r.head.number = number;
-  r.head.length = 480;
-  r.category = category;
-  return r;
-}
-
 class SidePanelTest : public ::testing::Test {
  protected:
   SidePanelTest() {
-    // Three STEP dances, one POSE dance.
-    for (const auto& [number, category] : std::vector<std::pair<int, int>>{{4, 1}, {7, 1}, {9, 1}, {12, 3}}) {
-      m_catalog.danceItems.push_back(Dance(number, category));
-      SetDanceTableEntry(number, m_catalog.danceItems.back().head, "data/mot/dance.anm");
-    }
     m_ports.history = &m_history;
     m_ports.defaults = &m_toolbar;
     m_ports.askInsertQuestion = [](int) { return timeline::kInsertShift; };
     m_drop = std::make_unique<TimelineRowsDropPort>(m_model, m_rows, [this] { return m_timelineTab; }, m_ports);
-    m_panel = std::make_unique<CPropertyDialog>(tabs::PageServices{&m_catalog, &m_windows, m_drop.get()});
+    m_panel = std::make_unique<CPropertyDialog>(tabs::PageServices{m_catalog.get(), &m_windows, m_drop.get()});
     m_drop->SetPages(m_panel.get());
   }
-  ~SidePanelTest() override { ClearContentTables(); }
 
   CDanceTab& Dances() { return *m_panel->GetDanceTab(); }
 
   void ShowAll() {
     m_panel->GetDanceTabMenu2()->SetPorts({&m_toolbar, [] { return 30; }, nullptr});
-    Dances().ShowDances(static_cast<int>(m_catalog.danceItems.size()));
+    Dances().ShowDances(m_catalog.DanceCount());
     m_panel->move(0, 0);
     m_panel->show();
     for (int i = 0; i < timeline::kTimelinePanelCount; ++i)
@@ -89,8 +66,9 @@ class SidePanelTest : public ::testing::Test {
   QPoint CellCentre(int cell) { return Dances().Cell(cell)->geometry().center(); }
 
   testsupport::TempHome m_home;
-  ContentCatalog m_catalog;
-  RecordingWindows m_windows;
+  // Three STEP dances, one POSE dance.
+  tabs::fixtures::SyntheticCatalog m_catalog{{{4, 1}, {7, 1}, {9, 1}, {12, 3}}};
+  tabs::fixtures::RecordingPageWindows m_windows;
   timeline::TimeBase m_time;
   timeline::RowHost m_project;
   timeline::TimelineModel m_model{m_time, m_project, {}};
@@ -242,6 +220,18 @@ TEST_F(SidePanelTest, AResetBarShowsAndSendsTheSameDefaults) {
   bar.BackwardEdit()->setText(QStringLiteral("abc"));
   bar.ApplyLengths();
   EXPECT_EQ(bar.BackwardEdit()->text(), QStringLiteral("30")) << "not a number: the last valid length";
+}
+
+TEST_F(SidePanelTest, APressOnTheGridDuringPlaybackPosesTheSceneAtTheCurrentPositionFirst) {
+  ShowAll();
+  for (const bool playing : {false, true}) {
+    m_windows.playing = playing;
+    m_windows.refreshes = 0;
+    const QPoint empty(Dances().width() - 40, Dances().height() - 5);
+    QTest::mousePress(&Dances(), Qt::LeftButton, {}, empty);
+    QTest::mouseRelease(&Dances(), Qt::LeftButton, {}, empty);
+    EXPECT_EQ(m_windows.refreshes, playing ? 2 : 0) << "the press and the release each";
+  }
 }
 
 }  // namespace

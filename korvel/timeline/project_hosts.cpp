@@ -2,6 +2,9 @@
 
 #include "korvel/media/media_player.h"
 #include "korvel/media/waveform_capture.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/preview/preview_host.h"
+#include "korvel/preview/stage_scene.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/korvel_app.h"
 
@@ -59,6 +62,21 @@ void EditorWindowsPagesPort::ClearTimelines() {
 }
 
 void EditorWindowsPagesPort::SelectFirstTabs() { m_windows.SelectTab(); }
+
+void AppScenePort::LoadStage(int32_t stageNo) {
+  CCritSecLock scene(GetPreviewHost().SceneLock());
+  korvel::LoadStage(stageNo);
+}
+
+void AppScenePort::SetStageTempo(int32_t bpm) {
+  CCritSecLock scene(GetPreviewHost().SceneLock());
+  korvel::SetStageTempo(bpm);
+}
+
+void AppScenePort::PlaceCharacter(int slot, float x, float y, float z) {
+  CCritSecLock scene(GetPreviewHost().SceneLock());
+  korvel::SetCharacterPosition(slot, x, y, z);
+}
 
 void AppScenePort::FreeMotionBuffers() {
   if (CTevoraKorvelApp* app = GetKorvelApp()) app->RemoveAllMotBuffers();

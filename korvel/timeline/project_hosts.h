@@ -94,10 +94,14 @@ class EditorWindowsPagesPort : public ProjectPagesPort {
   korvel::shell::EditorWindowsAccess& m_windows;
 };
 
-// The scene's part of a new project as far as the program has it: the
-// application object's motion buffers.
+// The scene's part of a new or loaded project as far as the program has it:
+// the stage, its tempo and the characters' places (each under the scene
+// lock), and the application object's motion buffers.
 class AppScenePort : public ProjectScenePort {
  public:
+  void LoadStage(int32_t stageNo) override;
+  void SetStageTempo(int32_t bpm) override;
+  void PlaceCharacter(int slot, float x, float y, float z) override;
   void FreeMotionBuffers() override;
 };
 

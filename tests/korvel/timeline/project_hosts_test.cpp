@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/character_scene.h"
 #include "korvel/scene/expression_blend.h"
 #include "korvel/scene/scene_host.h"
 #include "korvel/shell/editor_access.h"
@@ -14,6 +16,8 @@
 
 namespace korvel::timeline {
 namespace {
+
+namespace fs = std::filesystem;
 
 class ProjectHostsTest : public ::testing::Test {
  protected:
@@ -71,6 +75,23 @@ TEST_F(ProjectHostsTest, a_new_project_clears_the_timeline_window_and_shows_its_
   data.SetResetPorts(&pages, nullptr);
   data.ResetProject(0);
   EXPECT_EQ(windows.calls, (std::vector<std::string>{"clear timelines", "replaced 0", "select tab"}));
+}
+
+TEST_F(ProjectHostsTest, a_loaded_project_places_the_characters_in_the_scene) {
+  AppScenePort scene;
+  CEditData data;
+  data.SetResetPorts(nullptr, &scene);
+  const fs::path file = fs::path(home.Path()) / "placed.edf";
+  data.SetInitialPosition(1, 0, 25.0f);
+  data.SetInitialPosition(1, 1, 9.0f);
+  data.SetInitialPosition(1, 2, -5.0f);
+  ASSERT_TRUE(data.SaveProject(file.string()));
+  ASSERT_EQ(data.OpenProjectFile(file.string()), 0);
+  d3dx::Vector3 place{};
+  GetCharacterPosition(&place, 1);
+  EXPECT_EQ(place.x, 25.0f);
+  EXPECT_EQ(place.y, 0.0f) << "characters start on the ground";
+  EXPECT_EQ(place.z, -5.0f);
 }
 
 }  // namespace

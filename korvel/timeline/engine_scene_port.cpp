@@ -70,9 +70,17 @@ void EngineScenePort::StoreTempo(int tempo) {
 void EngineScenePort::SetCurrentFrame(int frame) {
   if (m_hooks.setCurrentFrame) m_hooks.setCurrentFrame(frame);
 }
-int32_t EngineScenePort::IsPlaybackActive() { return Ask(m_hooks.isPlaybackActive, int32_t{0}); }
+// Choice: the playback-active flag is the scene's playback mode
+// (SetPlaybackMode), unless the hooks name another.
+int32_t EngineScenePort::IsPlaybackActive() {
+  return m_hooks.isPlaybackActive ? m_hooks.isPlaybackActive() : korvel::GetPlaybackMode();
+}
 void EngineScenePort::SetPlaybackActive(int32_t flag) {
-  if (m_hooks.setPlaybackActive) m_hooks.setPlaybackActive(flag);
+  if (m_hooks.setPlaybackActive) {
+    m_hooks.setPlaybackActive(flag);
+  } else {
+    korvel::SetPlaybackMode(flag);
+  }
 }
 bool EngineScenePort::IsMovieOutputActive() { return Ask(m_hooks.isMovieOutputActive, false); }
 double EngineScenePort::PlaySpeedFactor() { return Ask(m_hooks.playSpeedFactor, 1.0); }

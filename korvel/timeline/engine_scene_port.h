@@ -15,7 +15,7 @@ struct EngineSceneHooks {
   std::function<int32_t()> isUpdateEnabled;  // unset: 1
   std::function<void(int32_t)> setUpdateEnabled;
   std::function<void(int)> setCurrentFrame;
-  std::function<int32_t()> isPlaybackActive;
+  std::function<int32_t()> isPlaybackActive;  // unset: the scene's playback mode
   std::function<void(int32_t)> setPlaybackActive;
   std::function<double()> playSpeedFactor;  // unset: 1
   std::function<void(int)> storeTempo;

@@ -29,6 +29,7 @@
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
+#include "korvel/scene/scene_state.h"
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/engine_scene_port.h"
@@ -267,6 +268,35 @@ TEST_F(EngineDancers, ASoundEventNeedingACopyPlaysTheCopyKeptUnderItsName) {
   EXPECT_EQ(GetSoundLength(2), 1000u) << "slot 2 holds the one-second copy";
   EXPECT_EQ(runtime.Tables().List(kEventList)[0].flags & item_flags::kContentMissing, 0u);
   EXPECT_NE(runtime.Tables().List(kEventList)[1].flags & item_flags::kContentMissing, 0u);
+}
+
+// The replay of faces and lips runs with playback off and gives the scene's
+// playback mode back afterwards.
+TEST_F(EngineDancers, FacesAreReplayedWithPlaybackOffAndThePlaybackModeComesBack) {
+  TimeBase time;
+  RowHost rows;
+  TimelineModel model(time, rows, {});
+  PlayTrackTables tables;
+  PlayTrackItem face;
+  face.trackKind = kTrackFace;
+  face.lengthFrames = 30;
+  face.rate = 1.0f;
+  face.contentId = 1;
+  tables.List(kFirstFaceList) = {face};
+  EngineMotionPose pose{EngineMotionSources{}};
+  CharacterMotion motion(model, tables, time, pose);
+  EngineScenePort port;
+  std::vector<int32_t> modes;
+  port.Hooks().stepFace = [&](int, const PlayTrackRef&, int) {
+    modes.push_back(korvel::GetPlaybackMode());
+    return 2;
+  };
+  TimelineScene scene(model, tables, time, motion, pose, port);
+  korvel::SetPlaybackMode(1);
+  scene.ReplayFacesAndLipsTo(4 * 5, true);
+  EXPECT_EQ(modes, std::vector<int32_t>(6, 0)) << "one step a frame from the face's start, playback off";
+  EXPECT_EQ(korvel::GetPlaybackMode(), 1);
+  korvel::SetPlaybackMode(0);
 }
 
 }  // namespace

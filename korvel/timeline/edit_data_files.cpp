@@ -1,5 +1,7 @@
-// CEditData's project files: saving the project, opening a project file.
+// CEditData's files: saving and opening projects, the automatic backups and
+// the item-box files.
 // [SECTION] saving
+// [SECTION] automatic backups
 // [SECTION] opening
 // [SECTION] the item box
 #include <algorithm>

@@ -13,6 +13,7 @@
 // [SECTION] encoding
 // [SECTION] decoding
 // [SECTION] applying to the panels
+// [SECTION] the item box
 
 namespace korvel::timeline {
 namespace {

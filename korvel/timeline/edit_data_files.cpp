@@ -16,6 +16,7 @@
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/image_event_pictures.h"
 #include "korvel/timeline/project_file.h"
+#include "korvel/timeline/project_media_paths.h"
 #include "korvel/timeline/timeline_model.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -209,9 +210,9 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
   m_timeBase.SetFps(s.fps);
   m_backColor = static_cast<int32_t>(s.backColor);
 
-  m_voicePath = p.voicePath;
+  m_voicePath = MapProjectMediaPath(p.voicePath, pathCp932);
   ClearBgmPath();
-  m_bgmPath = p.bgmPath;
+  m_bgmPath = MapProjectMediaPath(p.bgmPath, pathCp932);
   m_bgmLengthSeconds = 0;
   if (!m_bgmPath.empty() && OpenBgmFile() >= 0 && !m_bgmPath.empty()) {
     m_bgmLengthSeconds = static_cast<int32_t>(std::trunc(GetMediaDuration()));

@@ -28,6 +28,7 @@
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/missing_content.h"
 #include "korvel/timeline/project_file.h"
+#include "korvel/timeline/project_media_paths.h"
 #include "platform/os/file_io.h"
 #include "korvel/timeline/timeline_block_old.h"
 #include "tests/korvel/timeline/old_block_writer.h"
@@ -251,6 +252,26 @@ TEST_F(ProjectFileTest, without_panels_the_loaded_rows_are_kept_saved_unchanged_
   ASSERT_TRUE(data.SaveProject(third.string()));
   EXPECT_EQ(Differs(PayloadOf(third), PayloadOf(first)), "equal");
   EXPECT_EQ(panels.model.Event().GetLineCount(), 2);
+}
+
+TEST_F(ProjectFileTest, music_saved_on_another_machine_is_found_beside_the_project) {
+  const fs::path folder = home.Path() / "projects";
+  fs::create_directories(folder / "Music");
+  const std::string project = (folder / "dance.edf").string();
+  for (const char* name : {"song.ogg", "Music/Voice.wav"}) std::ofstream(folder / name) << "x";
+  const std::string beside = (folder / "song.ogg").string();
+  const struct {
+    std::string stored;
+    std::string found;
+  } cases[] = {
+      {beside, beside},                                                   // where it was saved
+      {"C:\\Users\\someone\\Music\\song.ogg", beside},                    // another machine's folder
+      {"music\\VOICE.WAV", (folder / "Music/Voice.wav").string()},        // relative to the project
+      {"D:" + beside, beside},                                            // a drive letter in front
+      {"C:\\gone\\nothing.ogg", "C:\\gone\\nothing.ogg"},                 // found nowhere: kept
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MapProjectMediaPath(c.stored, project), c.found) << c.stored;
 }
 
 // [SECTION] refused files

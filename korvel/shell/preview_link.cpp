@@ -99,6 +99,10 @@ bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHo
     host = appHost;
   }
   korvel::SetPreviewHost(host);
+  MultiSampleCapsRecord caps;
+  CheckMultiSample(&caps);
+  SetBackBufferSize(kPreviewWidth, kPreviewHeight);
+  SetRenderSize(kPreviewWidth, kPreviewHeight);
   if (InitDirect3D(window, nullptr, 0) != 1) {
     // A preview that cannot start ends the editor, with a code that says so.
     EngineTrace("the preview device could not be started\n");

@@ -1,5 +1,6 @@
-// The preview device that cannot start: the editor shows the error's name
-// and ends with a non-zero code, and nothing of the device stays behind.
+// The preview device that cannot start (after its multisample check and the
+// preview sizes): the editor shows the error's name and ends with a non-zero
+// code, and nothing of the device stays behind.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -35,6 +36,8 @@ TEST(PreviewDeviceFailure, ADeviceThatCannotStartNamesItsErrorAndEndsTheEditorWi
   std::vector<int> exits;
   SetPreviewFailureExit([&](int code) { exits.push_back(code); });
 
+  SetBackBufferSize(64, 36);
+  SetRenderSize(64, 36);
   BlankWindow window;
   ShellServices services;
   services.mountPackages = [] {};
@@ -49,6 +52,9 @@ TEST(PreviewDeviceFailure, ADeviceThatCannotStartNamesItsErrorAndEndsTheEditorWi
   EXPECT_EQ(boxes.Last().TextUtf8(), "D3DERR_NOTAVAILABLE");
   EXPECT_EQ(boxes.Last().TitleUtf8(), "");
   EXPECT_EQ(GetD3DDevice(), nullptr);
+  EXPECT_EQ(IsMultiSampleSupported(0), 1) << "the multisample types were checked before the device";
+  EXPECT_EQ(GetBackBufferWidth(), 720);
+  EXPECT_EQ(GetRenderHeight(), 406);
 
   SetPreviewFailureExit([](int code) { std::exit(code); });
 }

@@ -62,6 +62,9 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
   links.isPlaying = [] { return TimelineWindows().IsPreviewPlaying(); };
   links.clickPlay = [] { TimelineWindows().ClickPreviewButton(korvel::shell::kPreviewButtonPlay); };
   links.clickStop = [] { TimelineWindows().ClickPreviewButton(korvel::shell::kPreviewButtonStop); };
+  links.focusRuler = [] {
+    if (auto* w = TimelineWindows().TimelineWindow(); w && w->GetTimelineRuler()) w->GetTimelineRuler()->setFocus();
+  };
   links.startDevice = [] { return GetKorvelApp() && GetKorvelApp()->StartPreviewDevice(); };
   return std::make_unique<korvel::timeline::TimelineSceneRuntime>(ProgramEditData(), window->Model(), catalog,
                                                                    std::move(links));

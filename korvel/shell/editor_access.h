@@ -141,6 +141,15 @@ class EditorWindowsAccess {
   virtual void SetPendingOperationName(const std::string& textUtf8) { (void)textUtf8; }
   // The selected row of the history list, -1 when none.
   virtual int SelectedHistoryRow() const { return -1; }
+  // The history's own calls: the row for record index, the rows from start
+  // on removed, the row of the current record selected.
+  virtual void AddHistoryEntryAt(const std::string& operationUtf8, const std::string& contentUtf8, int index) {
+    (void)operationUtf8;
+    (void)contentUtf8;
+    (void)index;
+  }
+  virtual void TruncateHistory(int start) { (void)start; }
+  virtual void SelectHistoryRow(int row) { (void)row; }
 
   // [SECTION] sound
   virtual void SetMusicVolume(int volume, int balance) {

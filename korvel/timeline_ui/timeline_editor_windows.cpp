@@ -109,4 +109,17 @@ void TimelineEditorWindows::SetPendingOperationName(const std::string& textUtf8)
 
 int TimelineEditorWindows::SelectedHistoryRow() const { return m_history ? m_history->SelectedRow() : -1; }
 
+void TimelineEditorWindows::AddHistoryEntryAt(const std::string& operationUtf8, const std::string& contentUtf8,
+                                              int index) {
+  if (m_history) m_history->AddHistoryEntry(operationUtf8, contentUtf8, index);
+}
+
+void TimelineEditorWindows::TruncateHistory(int start) {
+  if (m_history) m_history->TruncateHistory(start);
+}
+
+void TimelineEditorWindows::SelectHistoryRow(int row) {
+  if (m_history) m_history->SelectHistoryRow(row);
+}
+
 }  // namespace korvel::timeline_ui

@@ -56,6 +56,9 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void AddHistoryEntry(const std::string& operationUtf8, const std::string& contentCp932) override;
   void SetPendingOperationName(const std::string& textUtf8) override;
   int SelectedHistoryRow() const override;
+  void AddHistoryEntryAt(const std::string& operationUtf8, const std::string& contentUtf8, int index) override;
+  void TruncateHistory(int start) override;
+  void SelectHistoryRow(int row) override;
 
  private:
   timeline::TimelineController* Controller() const;

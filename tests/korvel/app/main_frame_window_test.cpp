@@ -30,6 +30,9 @@
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
+#include "korvel/timeline_ui/timeline_toolbar.h"
+#include <QCheckBox>
+#include <QSlider>
 #include "korvel/timeline_ui/undo_manage_dialog.h"
 #include "korvel/app/program_objects.h"
 #include <QApplication>
@@ -141,6 +144,22 @@ TEST_F(MainFrameWindow, TheArrowKeysStepTheTimelinePositionWhileARowHasTheFocus)
   EXPECT_TRUE(Main().windowTitle().endsWith(QString::fromUtf8("現在位置のフレーム数:[30]")));
 }
 
+TEST_F(MainFrameWindow, TheArrowKeysStepThePositionWithTheFocusInTheTimelineToolbar) {
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::timeline_ui::CTimelineComonDialog* toolbar = timeline->GetTimelineComonDialog();
+  for (QWidget* control : {static_cast<QWidget*>(toolbar->SnapCheck()), static_cast<QWidget*>(toolbar->ZoomSlider())}) {
+    timeline->Controller().SetCurrentPosition(0);
+    control->setFocus();
+    ASSERT_TRUE(control->hasFocus());
+    QTest::keyClick(control, Qt::Key_Right);
+    EXPECT_EQ(timeline->Controller().GetCurrentPosition(), 120) << control->metaObject()->className();
+  }
+  EXPECT_EQ(toolbar->ZoomSlider()->value(), 5) << "the zoom stays where it was";
+}
+
 TEST_F(MainFrameWindow, DraggingTheFloatingTimelineWindowsBodyMovesItsWindow) {
   Main().show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
@@ -166,6 +185,12 @@ TEST_F(MainFrameWindow, TheViewKeepsAHiddenHistoryListThatTheFrameReaches) {
   ASSERT_EQ(history->List()->topLevelItemCount(), 1) << "the row of the current record is replaced";
   EXPECT_EQ(history->List()->topLevelItem(0)->text(0), QString::fromUtf8("切り取り"));
   EXPECT_EQ(access.SelectedHistoryRow(), 0);
+  access.AddHistoryEntryAt("アイテム追加", "ダンス", 1);
+  access.AddHistoryEntryAt("アイテム移動", "ダンス", 2);
+  access.SelectHistoryRow(1);
+  EXPECT_EQ(access.SelectedHistoryRow(), 1);
+  access.TruncateHistory(2);
+  EXPECT_EQ(history->List()->topLevelItemCount(), 2);
 }
 
 TEST_F(MainFrameWindow, TheOtherSettingsCommandShowsTheTimelineSettingsDialogModally) {

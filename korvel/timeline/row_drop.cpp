@@ -124,6 +124,7 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
   }
 
   int length = -1;
+  bool shift = false;
   if (nextStart < e) {
     int lastEnd = 0;
     for (int i = 0; i < row.GetItemCount(); ++i) {
@@ -139,11 +140,18 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
       if (c >= nextStart) return RowDropResult::kCancelled;
       length = nextStart - c;
     }
+    shift = answer == kInsertShift;
   }
 
   row.NormalizeLine();
   std::vector<std::pair<DragItem*, int>> before;
   for (int i = 0; i < row.GetItemCount(); ++i) before.emplace_back(row.TimelineItemAt(i), row.TimelineItemAt(i)->m_Start);
+  // Room first: the next item and every one after it move back by the
+  // overlap, so that the new item meets the next one and blends with it.
+  if (shift) {
+    for (const auto& [item, start] : before)
+      if (PlainStart(*item) >= nextStart) item->m_Start += e - nextStart;
+  }
 
   DragItem* m = row.CreateItemForContent(kind, contentId, c, length);
   page->SetDragIndex(-1);

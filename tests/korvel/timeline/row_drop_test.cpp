@@ -164,6 +164,10 @@ TEST_F(RowDropTest, ADropThatOverlapsTheNextItemAsksAndFollowsTheAnswer) {
     EXPECT_EQ(m_history.steps.size(), c.result == RowDropResult::kDropped ? 1u : 0u) << c.answer;
     if (c.newLength >= 0) {
       EXPECT_EQ(m_row.ItemLength(m_created), c.newLength) << c.answer;
+      // Shrunk or followed by the shifted items, the new item meets the next
+      // one and blends into it.
+      EXPECT_TRUE(m_created->m_Flags & item_flags::kBlendOut) << c.answer;
+      EXPECT_TRUE(next->m_Flags & item_flags::kBlendIn) << c.answer;
     }
   }
 }

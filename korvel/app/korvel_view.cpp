@@ -48,6 +48,7 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       services.catalog = GetKorvelApp() ? &GetKorvelApp()->GetContentCatalog() : nullptr;
       services.windows = &ProgramEditorWindows();
       m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services, frame->Body());
+      m_propertyPanel->SetWindowFrame(frame);
       layout->addWidget(m_propertyPanel);
       SetSidePanelPageSource([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)] {
         return panel ? panel->GetCurrentTab() : -1;

@@ -13,6 +13,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/play_track_build.h"
+#include "platform/gfx/present_target.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {
@@ -72,6 +73,13 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   h.isMuted = [this] { return m_project.IsMuted() != 0; };
   h.restoreBgmPath = [this] { m_project.RestoreBgmPath(); };
   h.setBgmPath = [this](const std::string& path) { m_project.SetBgmPath(path); };
+  // The preview screen is the client area of the window the device presents into.
+  h.screenSize = [](int* width, int* height) {
+    if (ViewWindow window = GetMainWindow()) {
+      *width = static_cast<int>(window->ClientWidth());
+      *height = static_cast<int>(window->ClientHeight());
+    }
+  };
   h.loadConvertedSound = [this](int slot, const std::string& file) {
     for (const ConvertedSound& copy : m_soundCache) {
       if (copy.name != file || !copy.data) continue;

@@ -23,6 +23,7 @@
 #include "engine/model/mesh/skin_mesh.h"
 #include "engine/package/data_file.h"
 #include "engine/scene/content_tables.h"
+#include "engine/scene/caption_text.h"
 #include "engine/sound/sound_system.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/content_catalog.h"
@@ -40,6 +41,7 @@
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "engine_dancer.h"
 #include "motion_records.h"
+#include "platform/os/cp932.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/preview/fake_preview_host.h"
@@ -172,23 +174,27 @@ TEST_F(EngineDancers, ThreeDancersArePosedAtTwoPositionsAndEachPictureShowsItsPo
   EXPECT_GT(d.differingPixels, 50u) << "the two pictures show two poses";
 }
 
+// The program's scene machinery over a fresh project state and its rows.
+struct ProgramRuntime {
+  explicit ProgramRuntime(const ContentCatalog* catalog, TimelineWindowLinks links = {})
+      : runtime(project, model, catalog, std::move(links)) {}
+  testsupport::TempHome home;
+  CEditData project;
+  RowHost rows;
+  TimelineModel model{project.GetTimeBase(), rows, {}};
+  TimelineSceneRuntime runtime;
+};
+
 // The program's bundle over the project state and the rows: a dance placed
 // in character 1's row reaches the track lists, the scene at a position
 // poses the body by it, and the first frame carries out its stop request
 // with live preview off and leaves the option as it was.
 TEST_F(EngineDancers, TheRuntimeBuildsFromTheRowsPosesAndCarriesOutTheFirstFrame) {
-  testsupport::TempHome home;
   LoadDancer(0, 0);
   DanceTableEntry entry{};
   entry.number = 1;
   entry.movementScale = 1.0f;
   ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
-  CEditData project;
-  project.SetHeaderValue(0, 1);
-  project.SetPreviewOption(0);
-  RowHost rows;
-  TimelineModel model(project.GetTimeBase(), rows, {});
-  testing_records::PlaceDance(model, 0, 1, 0, 480);
 
   struct Seen {
     bool stop = false;
@@ -205,7 +211,12 @@ TEST_F(EngineDancers, TheRuntimeBuildsFromTheRowsPosesAndCarriesOutTheFirstFrame
     seen.calls.push_back("start");
     return true;
   };
-  TimelineSceneRuntime runtime(project, model, &m_catalog, links);
+  ProgramRuntime program(&m_catalog, links);
+  CEditData& project = program.project;
+  TimelineSceneRuntime& runtime = program.runtime;
+  project.SetHeaderValue(0, 1);
+  project.SetPreviewOption(0);
+  testing_records::PlaceDance(program.model, 0, 1, 0, 480);
 
   project.SetPreviewOption(1);
   ASSERT_TRUE(runtime.BuildPlayTracks());
@@ -230,11 +241,8 @@ TEST_F(EngineDancers, TheRuntimeBuildsFromTheRowsPosesAndCarriesOutTheFirstFrame
 // kept under its name, whatever the file's own extension; without a copy the
 // event is marked missing.
 TEST_F(EngineDancers, ASoundEventNeedingACopyPlaysTheCopyKeptUnderItsName) {
-  testsupport::TempHome home;
-  CEditData project;
-  RowHost rows;
-  TimelineModel model(project.GetTimeBase(), rows, {});
-  TimelineSceneRuntime runtime(project, model, &m_catalog, {});
+  ProgramRuntime program(&m_catalog);
+  TimelineSceneRuntime& runtime = program.runtime;
   // One second of silence, 8 kHz mono 16-bit.
   const uint32_t rate = 8000, bytes = rate * 2;
   std::vector<uint8_t> wav;
@@ -297,6 +305,37 @@ TEST_F(EngineDancers, FacesAreReplayedWithPlaybackOffAndThePlaybackModeComesBack
   EXPECT_EQ(modes, std::vector<int32_t>(6, 0)) << "one step a frame from the face's start, playback off";
   EXPECT_EQ(korvel::GetPlaybackMode(), 1);
   korvel::SetPlaybackMode(0);
+}
+
+// A caption is placed for the back buffer from where it stands on the
+// preview's screen, the client area of the window the device presents into:
+// on a screen half the back buffer's size its offsets double.
+TEST_F(EngineDancers, ACaptionOnAScreenHalfTheBackBufferStandsTwiceAsFarOut) {
+  ProgramRuntime program(&m_catalog);
+  TimelineSceneRuntime& runtime = program.runtime;
+  TextDisplayEntry caption;
+  caption.text = "A";
+  caption.x = 40;
+  caption.y = 20;
+  for (FontDesc& font : caption.fonts) {
+    font.height = -24;
+    font.faceName = os::Utf8ToCp932("ＭＳ ゴシック");
+  }
+  runtime.Tables().texts = {caption};
+  PlayTrackItem text;
+  text.trackKind = kTrackText;
+  text.contentId = 3;
+  text.lengthFrames = 30;
+  text.rate = 1.0f;
+  runtime.Tables().List(kTextList) = {text};
+
+  m_main.Resize(kW / 2, kH / 2);
+  runtime.Scene().ApplyTextsAt(5);
+  const CaptionEntry* laid = GetTextEntry(3);
+  ASSERT_NE(laid, nullptr);
+  EXPECT_DOUBLE_EQ(laid->x, 80.0);
+  EXPECT_NEAR(laid->y, 40.0, 0.5);
+  ReleaseAllTextEntries();
 }
 
 }  // namespace

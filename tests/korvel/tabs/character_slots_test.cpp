@@ -1,0 +1,406 @@
+// The project page's character slots against a recording engine: the
+// fallback chains of loading every slot, the open dialog's result bits,
+// discarding, stepping, and the package and stage look-ups.
+#include "korvel/tabs/character_slots.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/os/cp932.h"
+
+namespace korvel::tabs {
+namespace {
+
+using korvel::shell::CharacterLoadRequest;
+
+// Records every call as a short line; the loaders succeed for the paths and
+// numbers a test lists.
+class RecordingEngine final : public CharacterSlotEngine {
+ public:
+  std::set<std::string> files;          // "path" or "pkg:path"
+  std::set<int> databaseNumbers{0};     // LoadCharacterDatabase succeeds
+  std::set<int> databaseCostumes{0};    // LoadCharacterDatabaseCostume succeeds
+  std::set<std::string> databaseNames;  // IsCharacterDbName
+  std::vector<std::string> calls;
+  std::vector<std::string> messages;  // "text|caption", UTF-8
+  bool refuseEditData = false;
+
+  bool LoadCharacterFile(int slot, const std::string& path, bool packaged) override {
+    calls.push_back(Line("chf", slot, (packaged ? "pkg:" : "") + path));
+    return files.count((packaged ? "pkg:" : "") + path) != 0;
+  }
+  bool LoadCharacterDatabase(int slot, int number) override {
+    calls.push_back(Line("db", slot, std::to_string(number)));
+    return databaseNumbers.count(number) != 0;
+  }
+  bool ReadDressFile(int slot, const std::string& path, bool packaged) override {
+    calls.push_back(Line("drf", slot, (packaged ? "pkg:" : "") + path));
+    return files.count((packaged ? "pkg:" : "") + path) != 0;
+  }
+  bool LoadCharacterDatabaseCostume(int slot, int number) override {
+    calls.push_back(Line("dbcostume", slot, std::to_string(number)));
+    return databaseCostumes.count(number) != 0;
+  }
+  bool IsCharacterDbName(const std::string& name) override { return databaseNames.count(name) != 0; }
+  std::string GetCharacterName(int) override { return "Mira"; }
+  int GetCharacterDbNumber(int) override { return 1; }
+  void UnloadCharacter(int slot) override { calls.push_back(Line("unload", slot, "")); }
+  bool LoadCharacterEditData(int slot) override {
+    calls.push_back(Line("build", slot, ""));
+    return !refuseEditData;
+  }
+  void SetCharacterVisible(int slot, bool visible) override { visibleSlots[slot] = visible; }
+  void SetUpIdleMotion(int slot, bool looping) override { calls.push_back(Line("idle", slot, looping ? "loop" : "once")); }
+  void SetCharacterPosition(int slot, float x, float, float z) override {
+    positions[slot][0] = x;
+    positions[slot][1] = z;
+  }
+  void SetGroundOffset(int slot, float offset) override { groundOffsets[slot] = offset; }
+  void SetCharacterYaw(int slot, float degrees) override { yaws[slot] = degrees; }
+  void AfterCharacterChanged(int slot) override { calls.push_back(Line("changed", slot, "")); }
+  void ShowMessage(const std::string& text, const std::string& caption) override {
+    messages.push_back(os::Cp932ToUtf8(text) + "|" + os::Cp932ToUtf8(caption));
+  }
+
+  std::vector<std::string> CallsOf(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+
+  bool visibleSlots[3] = {};
+  float positions[3][2] = {};
+  float groundOffsets[3] = {};
+  float yaws[3] = {};
+
+ private:
+  static std::string Line(const char* what, int slot, const std::string& arg) {
+    return std::string(what) + " " + std::to_string(slot) + (arg.empty() ? "" : " " + arg);
+  }
+};
+
+class RecordingHistory final : public korvel::timeline::TimelineHistoryRecorder {
+ public:
+  void RecordTimelineHistoryForItem(int, const korvel::timeline::ChangeList&, int, int) override {}
+  void RecordTimelineHistory(const std::vector<int>&, const std::vector<korvel::timeline::ChangeList>&, int,
+                             int) override {}
+  void RecordTimelineHistoryForLine(int key, int opCode, int value) override {
+    steps.push_back({key, opCode, value});
+  }
+  struct Step {
+    int key, op, value;
+  };
+  std::vector<Step> steps;
+};
+
+class RecordingWindows final : public korvel::shell::EditorWindowsAccess {
+ public:
+  void SetPendingOperationName(const std::string& textUtf8) override { pending.push_back(textUtf8); }
+  std::vector<std::string> pending;
+};
+
+CharacterListEntry DbEntry(int number, const char* nameUtf8) {
+  CharacterListEntry e{};
+  e.number = number;
+  const std::string name = os::Utf8ToCp932(nameUtf8);
+  std::strncpy(e.name, name.c_str(), sizeof(e.name) - 1);
+  return e;
+}
+
+struct Fixture {
+  korvel::timeline::CEditData project;
+  RecordingEngine engine;
+  RecordingHistory history;
+  RecordingWindows windows;
+  std::vector<CharacterListEntry> database{DbEntry(3, "ミラ")};
+  std::vector<std::string> packagedCharacters{"data/database/aa.chf", "data/database/A.chf",
+                                              "data/database/ba.chf"};
+  std::vector<std::string> packagedCostumes{"data/database/aa.drf", "data/database/a.drf"};
+  std::vector<StageRecord> stages;
+  CharacterSlots slots{Ports()};
+
+  CharacterSlotPorts Ports() {
+    CharacterSlotPorts p;
+    p.project = &project;
+    p.engine = &engine;
+    p.database = &database;
+    p.packagedCharacters = &packagedCharacters;
+    p.packagedCostumes = &packagedCostumes;
+    p.stages = &stages;
+    p.history = &history;
+    p.windows = &windows;
+    return p;
+  }
+};
+
+const std::string kDefault = os::Utf8ToCp932("デフォルト");
+
+// [SECTION] loading every slot
+
+TEST(CharacterSlotsLoadAll, EachSlotFallsBackFromFileToDatabaseToDefaultToPackage) {
+  struct Case {
+    const char* name;
+    std::string character, costume;
+    std::vector<std::string> files;
+    std::vector<std::string> characterLoads;  // expected chf/db calls
+    std::vector<std::string> costumeLoads;    // expected drf/dbcostume calls
+    std::string finalCharacter, finalCostume;
+    size_t messages;
+    bool inUse;
+  };
+  const std::string mira = os::Utf8ToCp932("ミラ");
+  const std::vector<Case> cases = {
+      {"files that exist", "c/x.chf", "c/x.drf", {"c/x.chf", "c/x.drf"}, {"chf 0 c/x.chf"}, {"drf 0 c/x.drf"},
+       "c/x.chf", "c/x.drf", 0, true},
+      {"a database name with its costume", mira, "", {},
+       {"chf 0 " + mira, "db 0 3"}, {"drf 0", "dbcostume 0 3"}, mira, mira, 0, true},
+      {"the default character with an empty costume", kDefault, "", {},
+       {"chf 0 " + kDefault, "db 0 0"}, {"drf 0", "dbcostume 0 0"}, kDefault, "", 0, true},
+      {"moved files found in a package by file name", "old/dir/a.chf", "old/dir/a.drf",
+       {"pkg:data/database/A.chf", "pkg:data/database/a.drf"},
+       {"chf 0 old/dir/a.chf", "chf 0 pkg:data/database/A.chf"},
+       {"drf 0 old/dir/a.drf", "drf 0 pkg:data/database/a.drf"}, "a.chf", "a.drf", 0, true},
+      {"a character found nowhere", "gone/z.chf", "gone/z.drf", {"gone/z.drf"}, {"chf 0 gone/z.chf"},
+       {"drf 0 gone/z.drf"}, "z.chf", "gone/z.drf", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.engine.databaseNumbers = {0, 3};
+    f.engine.databaseCostumes = {0, 3};
+    f.engine.files.insert(c.files.begin(), c.files.end());
+    f.slots.SetCharacterFileName(0, 0, c.character);
+    f.slots.SetCharacterFileName(0, 1, c.costume);
+    f.slots.OnLoadCharacters();
+    std::vector<std::string> characterLoads = f.engine.CallsOf("chf");
+    for (const std::string& s : f.engine.CallsOf("db ")) characterLoads.push_back(s);
+    std::vector<std::string> costumeLoads = f.engine.CallsOf("drf");
+    for (const std::string& s : f.engine.CallsOf("dbcostume")) costumeLoads.push_back(s);
+    EXPECT_EQ(characterLoads, c.characterLoads);
+    EXPECT_EQ(costumeLoads, c.costumeLoads);
+    EXPECT_EQ(f.slots.Slot(0).characterPath, c.finalCharacter);
+    EXPECT_EQ(f.slots.Slot(0).costumePath, c.finalCostume);
+    EXPECT_EQ(f.engine.messages.size(), c.messages);
+    EXPECT_EQ(f.project.GetHeaderValue(0) != 0, c.inUse);
+    EXPECT_EQ(f.engine.visibleSlots[0], c.inUse);
+    EXPECT_EQ(f.slots.Slot(0).loaded, c.inUse);
+    EXPECT_EQ(f.engine.CallsOf("build").size(), c.inUse ? 1u : 0u);
+    // The project keeps the paths as they were given, for a later retry.
+    EXPECT_EQ(f.project.GetCharacterFile(0, 0), c.character);
+  }
+}
+
+TEST(CharacterSlotsLoadAll, AFailingMiddleSlotLeavesTheOthersLoadedAndTheCurrentSlotKept) {
+  Fixture f;
+  f.engine.files = {"a.chf", "a.drf", "c.chf", "c.drf"};
+  f.slots.OnNextCharacter();  // slot 1 current
+  for (int slot = 0; slot < 3; ++slot) {
+    const char* base[] = {"a", "missing", "c"};
+    f.slots.SetCharacterFileName(slot, 0, std::string(base[slot]) + ".chf");
+    f.slots.SetCharacterFileName(slot, 1, std::string(base[slot]) + ".drf");
+  }
+  f.slots.OnLoadCharacters();
+  EXPECT_EQ(f.project.GetHeaderValue(0), 1);
+  EXPECT_EQ(f.project.GetHeaderValue(1), 0);
+  EXPECT_EQ(f.project.GetHeaderValue(2), 1);
+  EXPECT_FALSE(f.engine.visibleSlots[1]);
+  EXPECT_TRUE(f.engine.visibleSlots[2]);
+  EXPECT_EQ(f.engine.CallsOf("build"), (std::vector<std::string>{"build 0", "build 2"}));
+  EXPECT_EQ(f.engine.CallsOf("idle"), (std::vector<std::string>{"idle 0 once", "idle 2 once"}));
+  ASSERT_EQ(f.engine.messages.size(), 2u);
+  EXPECT_EQ(f.engine.messages[0], "キャラクターのロードに失敗しました|missing.chf");
+  EXPECT_EQ(f.engine.messages[1], "衣装のロードに失敗しました|missing.drf");
+  EXPECT_EQ(f.slots.Current(), 1);
+  EXPECT_FALSE(f.slots.DiscardEnabled());
+}
+
+TEST(CharacterSlotsLoadAll, ASlotWithBothPathsEmptyIsLeftAlone) {
+  Fixture f;
+  f.slots.OnLoadCharacters();
+  EXPECT_TRUE(f.engine.calls.empty());
+  EXPECT_EQ(f.project.GetHeaderValue(0), 0);
+}
+
+TEST(CharacterSlotsLoadAll, ARecordTheSceneRefusesLeavesTheSlotUnused) {
+  Fixture f;
+  f.engine.files = {"x.chf", "x.drf"};
+  f.engine.refuseEditData = true;
+  f.slots.SetCharacterFileName(0, 0, "x.chf");
+  f.slots.SetCharacterFileName(0, 1, "x.drf");
+  f.slots.OnLoadCharacters();
+  EXPECT_EQ(f.project.GetHeaderValue(0), 0);
+  EXPECT_FALSE(f.engine.visibleSlots[0]);
+  EXPECT_FALSE(f.slots.Slot(0).loaded);
+}
+
+TEST(CharacterSlotsPackages, AFileNameMatchesOnlyAnEntryOfThatExactName) {
+  const std::vector<std::string> packaged = {"data/database/aa.chf", "data/database/ba.chf", "data/database/A.CHF",
+                                             "data/database/a.chf.bak"};
+  EXPECT_EQ(FindPackagedFile(packaged, "a.chf"), "data/database/A.CHF");
+  EXPECT_EQ(FindPackagedFile(packaged, "b.chf"), "");
+  EXPECT_EQ(FindPackagedFile(packaged, ""), "");
+}
+
+TEST(CharacterSlotsStage, TheGroundOffsetComesFromTheRowWithTheStageNumber) {
+  std::vector<StageRecord> stages(3);
+  stages[0].number = 0;
+  stages[0].lightingOffset = 1.0f;
+  stages[1].number = 7;
+  stages[1].lightingOffset = 2.0f;
+  stages[2].number = 2;
+  stages[2].lightingOffset = 3.0f;
+  EXPECT_EQ(StageGroundOffset(stages, 2), 3.0f);  // row 2 is stage 2, row index 1 is not
+  EXPECT_EQ(StageGroundOffset(stages, 7), 2.0f);
+  EXPECT_EQ(StageGroundOffset(stages, 999), 1.0f);
+  EXPECT_EQ(StageGroundOffset(stages, 50), 1.0f);
+  EXPECT_EQ(StageGroundOffset({}, 2), 0.0f);
+}
+
+// [SECTION] the open dialog
+
+TEST(CharacterSlotsLoadButton, TheResultBitsDecideLabelsPathsAndTheProjectFiles) {
+  struct Case {
+    const char* name;
+    uint32_t flags;
+    const char* outCharacter;
+    const char* outCostume;
+    int32_t costumeSource;
+    std::string label, costumeLabel, projectCharacter, projectCostume;
+    bool loaded;
+    size_t steps;
+  };
+  const uint32_t ok = korvel::shell::kOpenResultDone;
+  const std::string notLoaded = os::Utf8ToCp932("読み込まれていません");
+  const std::vector<Case> cases = {
+      {"character and costume files", 0x1 | 0x4 | ok, "d/x.chf", "d/x.drf", 0, "x.chf", "x.drf", "d/x.chf",
+       "d/x.drf", true, 1},
+      {"a database character with its costume", 0x2 | 0x10 | ok, "", "", 1, "Mira", "Mira", "Mira", "Mira", true,
+       1},
+      {"a database character with a costume file", 0x2 | 0x4 | ok, "", "d/y.drf", 0, "Mira", "y.drf", "Mira",
+       "d/y.drf", true, 1},
+      {"the default character", 0x8 | 0x1 | 0x10 | ok, "", "", 0, kDefault, kDefault, "", "", true, 1},
+      {"cancelled", korvel::shell::kOpenResultCancelled, "", "", 0, notLoaded, notLoaded, "", "", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fixture f;
+    f.slots.SelectSlot(1);
+    const bool loaded = f.slots.OnLoadButton([&](CharacterLoadRequest& r, int32_t* costumeSource) {
+      EXPECT_EQ(r.slot, 1);
+      EXPECT_EQ(r.fallback, 1);  // an empty slot
+      std::strcpy(r.characterPath, c.outCharacter);
+      std::strcpy(r.costumePath, c.outCostume);
+      *costumeSource = c.costumeSource;
+      return r.resultFlags = c.flags;
+    });
+    EXPECT_EQ(loaded, c.loaded);
+    EXPECT_EQ(f.slots.CharacterLabel(), c.label);
+    EXPECT_EQ(f.slots.CostumeLabel(), c.costumeLabel);
+    EXPECT_EQ(f.project.GetCharacterFile(1, 0), c.projectCharacter);
+    EXPECT_EQ(f.project.GetCharacterFile(1, 1), c.projectCostume);
+    EXPECT_EQ(f.project.GetHeaderValue(1), c.loaded ? 1 : 0);
+    EXPECT_EQ(f.slots.Slot(1).loaded, c.loaded);
+    EXPECT_EQ(f.slots.DiscardEnabled(), c.loaded);
+    ASSERT_EQ(f.history.steps.size(), c.steps);
+    if (c.steps) {
+      EXPECT_EQ(f.history.steps[0].key, 1);
+      EXPECT_EQ(f.history.steps[0].op, 16);
+      EXPECT_EQ(f.windows.pending.back(), "キャラクター 2読み込み");
+      EXPECT_EQ(f.engine.CallsOf("idle"), std::vector<std::string>{"idle 1 loop"});
+    }
+  }
+}
+
+TEST(CharacterSlotsLoadButton, ALoadedCharacterStandsAtItsInitialPlacement) {
+  Fixture f;
+  f.stages.resize(1);
+  f.stages[0].lightingOffset = 0.5f;
+  f.project.SetInitialPosition(2, 0, 12.0f);
+  f.project.SetInitialPosition(2, 2, -4.0f);
+  f.project.SetInitialDirection(2, 90.0f);
+  f.slots.SelectSlot(2);
+  f.slots.OnLoadButton([](CharacterLoadRequest& r, int32_t*) {
+    std::strcpy(r.characterPath, "x.chf");
+    return r.resultFlags = 0x1 | 0x10 | korvel::shell::kOpenResultDone;
+  });
+  EXPECT_EQ(f.engine.positions[2][0], 12.0f);
+  EXPECT_EQ(f.engine.positions[2][1], -4.0f);
+  EXPECT_EQ(f.engine.yaws[2], 90.0f);
+  EXPECT_EQ(f.engine.groundOffsets[2], 0.5f);
+  EXPECT_TRUE(f.engine.visibleSlots[2]);
+  EXPECT_EQ(f.engine.CallsOf("build"), std::vector<std::string>{"build 2"});
+}
+
+TEST(CharacterSlotsLoadButton, SpecialNamesReachTheDialogAsEmptyFieldsAndACancelPutsThemBack) {
+  Fixture f;
+  f.engine.databaseNames = {os::Utf8ToCp932("ミラ")};
+  f.project.SetHeaderValue(0, 1);
+  const std::vector<std::pair<std::string, std::string>> slots = {
+      {os::Utf8ToCp932("ミラ"), kDefault}, {os::Utf8ToCp932("ふわふわ"), "d/x.drf"}, {"d/c.chf", "d/c.drf"}};
+  const std::vector<std::pair<std::string, std::string>> handed = {{"", ""}, {"", "d/x.drf"}, {"d/c.chf", "d/c.drf"}};
+  for (size_t i = 0; i < slots.size(); ++i) {
+    f.slots.SetCharacterFileName(0, 0, slots[i].first);
+    f.slots.SetCharacterFileName(0, 1, slots[i].second);
+    f.slots.OnLoadButton([&](CharacterLoadRequest& r, int32_t*) {
+      EXPECT_EQ(std::string(r.characterPath), handed[i].first);
+      EXPECT_EQ(std::string(r.costumePath), handed[i].second);
+      EXPECT_EQ(r.fallback, 0);  // the project has the slot in use
+      return r.resultFlags = korvel::shell::kOpenResultCancelled;
+    });
+    EXPECT_EQ(f.slots.Slot(0).characterPath, slots[i].first);
+    EXPECT_EQ(f.slots.Slot(0).costumePath, slots[i].second);
+  }
+  EXPECT_TRUE(f.history.steps.empty());
+}
+
+// [SECTION] discarding and stepping
+
+TEST(CharacterSlotsDiscard, ADiscardedSlotIsEmptyInThePageAndTheProjectInOneStep) {
+  Fixture f;
+  f.engine.files = {"x.chf", "x.drf"};
+  f.slots.SelectSlot(2);
+  f.slots.SetCharacterFileName(2, 0, "x.chf");
+  f.slots.SetCharacterFileName(2, 1, "x.drf");
+  f.slots.OnLoadCharacters();
+  ASSERT_EQ(f.project.GetHeaderValue(2), 1);
+  EXPECT_TRUE(f.slots.DiscardEnabled());
+
+  EXPECT_FALSE(f.slots.OnDiscardCharacter([](const std::string&) { return false; }));
+  EXPECT_EQ(f.project.GetHeaderValue(2), 1);
+
+  std::string asked;
+  EXPECT_TRUE(f.slots.OnDiscardCharacter([&](const std::string& name) {
+    asked = name;
+    return true;
+  }));
+  EXPECT_EQ(asked, "キャラクター 3");
+  EXPECT_EQ(f.project.GetHeaderValue(2), 0);
+  EXPECT_EQ(f.project.GetCharacterFile(2, 0), "");
+  EXPECT_FALSE(f.engine.visibleSlots[2]);
+  EXPECT_FALSE(f.slots.Slot(2).loaded);
+  EXPECT_EQ(f.slots.CharacterLabel(), os::Utf8ToCp932("読み込まれていません"));
+  EXPECT_FALSE(f.slots.DiscardEnabled());
+  ASSERT_EQ(f.history.steps.size(), 1u);
+  EXPECT_EQ(f.history.steps[0].op, 17);
+  EXPECT_EQ(f.windows.pending.back(), "キャラクター 3破棄");
+}
+
+TEST(CharacterSlotsStepping, TheSlotsWrapRoundAndShowTheirOwnLabels) {
+  Fixture f;
+  f.slots.SetCharacterFileName(2, 0, "dir/two.chf");
+  f.slots.OnPrevCharacter();
+  EXPECT_EQ(f.slots.Current(), 2);
+  EXPECT_EQ(f.slots.CharacterLabel(), "two.chf");
+  EXPECT_EQ(f.slots.CostumeLabel(), os::Utf8ToCp932("読み込まれていません"));
+  f.slots.OnNextCharacter();
+  EXPECT_EQ(f.slots.Current(), 0);
+  EXPECT_EQ(f.slots.CharacterLabel(), os::Utf8ToCp932("読み込まれていません"));
+}
+
+}  // namespace
+}  // namespace korvel::tabs

@@ -49,6 +49,9 @@ class TimelineScene {
   int ApplyEffectsAt(int position);
   int ApplyCameraAt(int position);
   int ApplyTextsAt(int frame);
+  // Writes a picture event's overlay for frame f inside it; playback writes
+  // it the same way on every frame of the item.
+  void ApplyPictureEvent(const PlayTrackItem& e, int f);
   // Poses the camera motion of camera record itemIndex at a frame.
   void PoseCameraItemAt(int frame, int itemIndex);
   void StopMoviesAndHideImages();
@@ -64,7 +67,6 @@ class TimelineScene {
   void ApplyCharacterEvent(PlayTrackItem& e, int f);
   void ApplySoundEvent(PlayTrackItem& e, int f);
   void ApplyWeatherEvent(const PlayTrackItem& e, int f);
-  void ApplyPictureEvent(const PlayTrackItem& e, int f);
   void PoseSceneForFade(int frame);
   void StepReplayList(int list, PlayTrackRef& cursor, int frame);
 

@@ -28,19 +28,21 @@ inline PlayTrackItem Dance(int content, int startFrame, int lengthFrames, uint32
   return r;
 }
 
-// A dance item of a content at start ticks, of sourceLength ticks, appended
-// to character c's first dance row.
-inline DragItem* PlaceDance(TimelineModel& model, int c, int content, int start, int sourceLength) {
-  CCusCtrlTimeline& dances = *model.GetTimelineLine(c, 0);
-  DragItem* item = dances.InsertNewItemAt(dances.GetItemCount());
-  item->m_Kind = dances.GetKind();
+// An item of a content at start ticks, of sourceLength ticks, appended to a
+// row; a dance item appended to character c's first dance row.
+inline DragItem* PlaceItem(CCusCtrlTimeline& row, int content, int start, int sourceLength) {
+  DragItem* item = row.InsertNewItemAt(row.GetItemCount());
+  item->m_Kind = row.GetKind();
   item->m_ContentId = content;
   item->m_Start = start;
   item->m_Speed = 1.0f;
   item->m_SourceLength = sourceLength;
-  item->m_RowIndex = dances.GetRowIndex();
-  item->m_Flags = PanelFlagOf(dances.GetCategory());
+  item->m_RowIndex = row.GetRowIndex();
+  item->m_Flags = PanelFlagOf(row.GetCategory());
   return item;
+}
+inline DragItem* PlaceDance(TimelineModel& model, int c, int content, int start, int sourceLength) {
+  return PlaceItem(*model.GetTimelineLine(c, 0), content, start, sourceLength);
 }
 
 // A character event of character 0 appended to the event list; its arrays

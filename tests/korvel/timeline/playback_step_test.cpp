@@ -164,16 +164,7 @@ TEST_F(PlaybackStepTest, ACameraFadeComposesTheOutgoingPictureBeforeTheSwitchAnd
   CTimelineCamera& camera = m_model.Camera();
   camera.AddLine();
   auto place = [&](int line, int content, int start, int length) {
-    CCusCtrlTimeline& row = *camera.GetLine(line);
-    DragItem* item = row.InsertNewItemAt(row.GetItemCount());
-    item->m_Kind = row.GetKind();
-    item->m_ContentId = content;
-    item->m_Start = start;
-    item->m_Speed = 1.0f;
-    item->m_SourceLength = length;
-    item->m_RowIndex = row.GetRowIndex();
-    item->m_Flags = PanelFlagOf(row.GetCategory());
-    return item;
+    return testing_records::PlaceItem(*camera.GetLine(line), content, start, length);
   };
   DragItem* a = place(0, 1, 0, 240);    // frames 0..60
   DragItem* b = place(1, 2, 200, 240);  // frames 50..110

@@ -1,0 +1,153 @@
+#include "korvel/timeline/playback_transport.h"
+
+#include <utility>
+
+#include "korvel/timeline/time_base.h"
+#include "platform/os/crit_sec.h"
+
+namespace korvel::timeline {
+
+// Hands a run's calls to the windows the program names, or to the
+// transport itself.
+class PlaybackTransport::Relay final : public PlaybackWindows {
+ public:
+  explicit Relay(PlaybackTransport& owner) : m_owner(owner) {}
+  void ReportProgress(int ticks) override { Target().ReportProgress(ticks); }
+  void ProjectEndReached() override { Target().ProjectEndReached(); }
+  bool IsSceneReplayActive() override { return Target().IsSceneReplayActive(); }
+
+ private:
+  PlaybackWindows& Target() {
+    return m_owner.m_windows ? *m_owner.m_windows : static_cast<PlaybackWindows&>(m_owner);
+  }
+  PlaybackTransport& m_owner;
+};
+
+PlaybackTransport::PlaybackTransport(PlaybackState& state, TransportPort& port, PlaybackThread::StepFunction step,
+                                     PlaybackClock& clock, CCritSec* frameLock)
+    : m_state(state),
+      m_port(port),
+      m_frameLock(frameLock),
+      m_relay(std::make_unique<Relay>(*this)),
+      m_thread(state, std::move(step), clock, *m_relay) {}
+
+PlaybackTransport::~PlaybackTransport() { m_thread.StopAndWait([] {}); }
+
+void PlaybackTransport::SetPlaying(bool on) {
+  m_playing = on;
+  m_port.SetWeatherEnabled(on);
+}
+
+void PlaybackTransport::RestoreLivePreview() {
+  if (m_restoreFlag != 0) return;
+  m_port.SetPreviewOption(false);
+  m_restoreFlag = 1;
+}
+
+void PlaybackTransport::OnPlayPause() {
+  m_port.ResetViewFrameTime();
+  TimeBase time;
+  time.SetFps(m_port.ProjectFps());
+  const int tpf = time.TicksPerFrame();
+  if (m_port.CurrentPosition() / tpf < m_port.ProjectStartTicks() / tpf) OnStop();
+  if (!m_playing) {
+    Start();
+  } else if (!m_paused) {
+    Pause();
+  }
+}
+
+void PlaybackTransport::Start() {
+  const int fps = m_port.ProjectFps();
+  TimeBase time;
+  time.SetFps(fps);
+  m_port.PrepareCharactersForPlay();
+  SetPlaying(true);
+  m_paused = false;
+  m_port.SetPlaybackMode(1);
+  if (m_restoreFlag == 0) {
+    m_port.SetPreviewOption(false);
+    m_restoreFlag = 1;
+  } else {
+    m_restoreFlag = m_port.IsPreviewOptionOn() ? 1 : 0;
+    if (m_restoreFlag == 0) {
+      m_port.SetPreviewOption(true);
+      if (m_port.HasPendingTrackChanges()) m_port.BuildPlayTracks();
+    }
+  }
+  m_port.ShowPauseButton(true);
+  const int position = m_port.CurrentPosition();
+  m_port.BuildSceneAt(position);
+  m_state.stepMode = kStepRestart;
+  m_port.SeekBgm(position / static_cast<double>(kTicksPerSecond));
+  if (position == 0) m_port.ResetCharactersToInitialPose(false);
+  m_port.SetTimelineFps(fps);
+  m_state.loop = m_loop ? 1 : 0;
+  if (m_port.IsRealTime()) {
+    m_state.endFrame = (m_port.ProjectStartTicks() + m_port.ProjectLengthTicks()) / time.TicksPerFrame();
+    m_thread.Start(fps, time.TicksPerFrame());
+  }
+  m_port.StartRendering();
+  m_port.SetPlaybackMode(1);
+}
+
+void PlaybackTransport::Pause() {
+  m_port.ShowPauseButton(false);
+  // The run is retired first; the frame lock then waits for a step in
+  // flight, and every later step of that run returns at once.
+  if (m_port.IsRealTime()) m_thread.Stop();
+  {
+    CCritSecLock lock(m_frameLock);
+    m_port.PauseCharacters();
+    SetPlaying(false);
+    m_paused = true;
+    m_port.SetPlaybackMode(0);
+    m_state.stepMode = kStepIdle;
+    m_port.PauseMedia();
+    m_port.SetPlaybackMode(0);
+  }
+  m_port.SetViewActive(false);
+  RestoreLivePreview();
+  m_port.ShowPositionInTitle(m_port.CurrentPosition());
+}
+
+void PlaybackTransport::OnStop() {
+  RestoreLivePreview();
+  if (m_port.IsRealTime()) m_thread.Stop();
+  {
+    CCritSecLock lock(m_frameLock);
+    m_port.ResetSceneForStop();
+    SetPlaying(false);
+    m_paused = false;
+    m_port.SetPlaybackMode(0);
+    m_state.stepMode = kStepIdle;
+  }
+  m_port.ShowPauseButton(false);
+  const int start = m_port.ProjectStartTicks();
+  m_port.ReturnToStart(start);
+  m_port.StoreCurrentPosition(start);
+  m_port.ResetCharactersToInitialPose(true);
+  m_port.SetCurrentPosition(start);
+  m_port.RepaintButtons();
+  m_port.SetViewActive(false);
+}
+
+void PlaybackTransport::StopPlaybackAndWait(const std::function<void()>& pump) { m_thread.StopAndWait(pump); }
+
+void PlaybackTransport::ReportProgress(int positionTicks) { m_port.StoreCurrentPosition(positionTicks); }
+
+// Loop: pause, back to the start, play again (a new run from inside a call
+// of the old one, which Start never joins). No loop: stop at the start.
+void PlaybackTransport::ProjectEndReached() {
+  if (!m_playing) return;  // paused or stopped while the end was on its way
+  const int start = m_port.ProjectStartTicks();
+  if (m_state.loop) {
+    if (!m_paused) OnPlayPause();
+    m_port.StoreCurrentPosition(start);
+    if (m_paused) OnPlayPause();
+  } else {
+    OnStop();
+  }
+}
+
+}  // namespace korvel::timeline

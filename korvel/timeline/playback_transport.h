@@ -1,0 +1,131 @@
+#pragma once
+// PlaybackTransport: the preview's play/pause and stop over the playback
+// thread. The transport is stopped (not playing, not paused), playing or
+// paused; play starts a run from the position shown, pause and stop retire
+// the run without waiting for it and then change the scene under the frame
+// lock, so a last step of the old run can neither overlap nor undo them. At
+// the project's end the run hands over once: with loop on, playback goes on
+// from the project start, else it stops there.
+//
+// Lives on the windows' thread; the playing and paused flags are atomics
+// because the tabs and rows ask them to refuse edits during playback.
+#include <atomic>
+#include <cstdint>
+
+#include "korvel/timeline/playback_state.h"
+#include "korvel/timeline/playback_thread.h"
+
+class CCritSec;
+
+namespace korvel::timeline {
+
+// The program's side of the transport, named after what each call does.
+class TransportPort {
+ public:
+  virtual ~TransportPort() = default;
+
+  // [SECTION] project and position
+  virtual int CurrentPosition() = 0;  // ticks, the toolbar's
+  // Stores the position and rebuilds the scene there, with the windows following.
+  virtual void SetCurrentPosition(int ticks) = 0;
+  // Stores the position only (the thread's reports).
+  virtual void StoreCurrentPosition(int ticks) = 0;
+  virtual int ProjectStartTicks() = 0;
+  virtual int ProjectLengthTicks() = 0;
+  virtual int ProjectFps() = 0;
+  virtual bool IsRealTime() = 0;  // false while movie output sets a fixed step
+
+  // [SECTION] live preview
+  virtual bool IsPreviewOptionOn() = 0;
+  virtual void SetPreviewOption(bool on) = 0;
+  virtual bool HasPendingTrackChanges() = 0;
+  virtual void BuildPlayTracks() = 0;
+
+  // [SECTION] start
+  virtual void ResetViewFrameTime() = 0;
+  // Characters in use reset, rewound and placed at their initial places.
+  virtual void PrepareCharactersForPlay() = 0;
+  // The scene at the position (sets the run's current frame), the music there.
+  virtual void BuildSceneAt(int ticks) = 0;
+  virtual void SeekBgm(double seconds) = 0;
+  virtual void ResetCharactersToInitialPose(bool applyPosition) = 0;
+  virtual void SetTimelineFps(int fps) = 0;
+  // Movies resumed, the playback render flag on, the preview slot active,
+  // the timeline's idle update on.
+  virtual void StartRendering() = 0;
+  virtual void SetPlaybackMode(int mode) = 0;
+  virtual void SetWeatherEnabled(bool on) = 0;
+  virtual void ShowPauseButton(bool pause) = 0;
+  virtual void RepaintButtons() = 0;
+
+  // [SECTION] pause and stop (called under the frame lock)
+  // Characters paused, placed where the event page shows them.
+  virtual void PauseCharacters() = 0;
+  // Movies stopped, music paused, sound slots 0..9 stopped, the stage,
+  // effects and the camera paused, the playback render flag off.
+  virtual void PauseMedia() = 0;
+  // Characters reset, the camera, expressions, stage, effects and captions
+  // back to the start.
+  virtual void ResetSceneForStop() = 0;
+
+  // [SECTION] after pause and stop
+  virtual void SetViewActive(bool on) = 0;
+  virtual void ShowPositionInTitle(int ticks) = 0;
+  // The music cued at its start, sound slots stopped, the windows redrawing,
+  // the timeline slider at the position and the position kept in view.
+  virtual void ReturnToStart(int startTicks) = 0;
+};
+
+class PlaybackTransport final : private PlaybackWindows {
+ public:
+  // state, port and clock must outlive the object; frameLock may be null.
+  PlaybackTransport(PlaybackState& state, TransportPort& port, PlaybackThread::StepFunction step,
+                    PlaybackClock& clock, CCritSec* frameLock);
+  ~PlaybackTransport() override;
+
+  // Play while stopped or paused; pause while playing.
+  void OnPlayPause();
+  void OnStop();
+  bool IsPlaying() const { return m_playing; }
+  bool IsPaused() const { return m_paused; }
+  void SetLoop(bool on) { m_loop = on; }
+  bool IsLoop() const { return m_loop; }
+  // Switches live preview back off when playback switched it on.
+  void RestoreLivePreview();
+  // Ends any run and waits for it, pumping the windows' queued calls.
+  void StopPlaybackAndWait(const std::function<void()>& pump);
+
+  PlaybackThread& Thread() { return m_thread; }
+
+  // What a run reports; the program carries these out on the windows' thread.
+  void ReportProgress(int positionTicks) override;
+  void ProjectEndReached() override;
+  bool IsSceneReplayActive() override { return m_replayActive ? m_replayActive() : false; }
+  void SetSceneReplayQuery(std::function<bool()> query) { m_replayActive = std::move(query); }
+  // Where the run's calls go: by default straight to the handler below; the
+  // program routes them through the windows' thread to that handler.
+  void SetWindows(PlaybackWindows* windows) { m_windows = windows; }
+  PlaybackWindows& Handler() { return *this; }
+
+ private:
+  class Relay;
+  void Start();
+  void Pause();
+  void SetPlaying(bool on);
+
+  PlaybackState& m_state;
+  TransportPort& m_port;
+  CCritSec* m_frameLock;
+  std::atomic<bool> m_playing{false};
+  std::atomic<bool> m_paused{false};
+  bool m_loop = false;
+  // 1 while the live-preview option belongs to the user; 0 when playback
+  // switched it on and must switch it off again.
+  int32_t m_restoreFlag = 1;
+  std::function<bool()> m_replayActive;
+  PlaybackWindows* m_windows = nullptr;
+  std::unique_ptr<PlaybackWindows> m_relay;
+  PlaybackThread m_thread;
+};
+
+}  // namespace korvel::timeline

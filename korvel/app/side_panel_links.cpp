@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "engine/graphics/view_slots.h"
+#include "korvel/app/character_open_dialog.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/dance_blend_defaults.h"
 #include "korvel/timeline/project_hosts.h"
@@ -31,6 +33,10 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     if (!m_panel) return;
     m_panel->ClearTabPreviews();
     m_panel->ResetDanceStrips();
+    m_panel->GetPropertyTab()->ResetCharacterSlots();
+  }
+  void ShowLoadedProject() override {
+    if (m_panel) m_panel->GetPropertyTab()->ShowLoadedCharacters();
   }
   void SelectFirstTabs() override {
     EditorWindowsPagesPort::SelectFirstTabs();
@@ -49,6 +55,11 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   if (!panel) return;
   pages = std::make_unique<SidePanelPagesPort>(panel);
   SetProgramPagesPort(pages.get());
+  // The project page opens the character dialog over the panel.
+  panel->GetPropertyTab()->Connect(&ProgramEditData(), [panel](korvel::shell::CharacterLoadRequest& request,
+                                                               int32_t* costumeFromCharacter) {
+    return RunCharacterOpenDialog(request, costumeFromCharacter, panel);
+  });
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});

@@ -97,6 +97,7 @@ class CharacterSlots {
   explicit CharacterSlots(CharacterSlotPorts ports) : m_ports(ports) {}
 
   int Current() const { return m_current; }
+  korvel::timeline::CEditData* Project() const { return m_ports.project; }
   // Slot 0..2 (others: slot 0).
   const CharacterSlot& Slot(int slot) const;
   const std::string& CharacterLabel() const { return m_characterLabel; }

@@ -10,6 +10,7 @@
 #include "korvel/tabs_ui/dance_tab_category.h"
 #include "korvel/tabs_ui/dance_tab_menu.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "korvel/tabs_ui/property_tab.h"
 #include "platform/ui/colorref.h"
 
 namespace korvel::tabs_ui {
@@ -70,7 +71,8 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   set(tabs::kWndEventStrip, MakePlainPage("EventTabMenu", this));
   set(tabs::kWndTextPage, MakePlainPage("TextTab", this));
   set(tabs::kWndStagePage, MakePlainPage("StageTab", this));
-  set(tabs::kWndPropertyPage, MakePlainPage("PropertyTab", this));
+  m_propertyTab = new CPropertyTab(m_services, this);
+  set(tabs::kWndPropertyPage, m_propertyTab);
   m_danceCategory->raise();
 
   connect(m_tab, &QTabBar::currentChanged, this, [this] { OnPageChange(); });

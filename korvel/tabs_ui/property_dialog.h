@@ -25,6 +25,7 @@ class CDanceTab;
 class CDanceTabCategory;
 class CDanceTabMenu;
 class CDanceTabMenu2;
+class CPropertyTab;
 
 class CPropertyDialog : public QWidget, public timeline::TabDragSources, public timeline::PropertyPagePort {
   Q_OBJECT
@@ -38,6 +39,7 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CDanceTabMenu* GetDanceTabMenu() const { return m_danceMenu; }
   CDanceTabMenu2* GetDanceTabMenu2() const { return m_danceMenu2; }
   CDanceTabCategory* GetDanceTabCategory() const { return m_danceCategory; }
+  CPropertyTab* GetPropertyTab() const { return m_propertyTab; }
   CCusCtrlTab* TabControl() const { return m_tab; }
   // The window of a page or strip (PanelWindow).
   QWidget* Window(tabs::PanelWindow window) const { return m_windows[static_cast<std::size_t>(window)]; }
@@ -85,6 +87,7 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CDanceTabMenu* m_danceMenu = nullptr;
   CDanceTabMenu2* m_danceMenu2 = nullptr;
   CDanceTabCategory* m_danceCategory = nullptr;
+  CPropertyTab* m_propertyTab = nullptr;
   std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};
   int m_previousPage = 0;
   QPointer<QWidget> m_windowFrame;

@@ -1,0 +1,79 @@
+#pragma once
+// CPropertyTab: the project page of the side panel. Its character group shows
+// the current slot ("キャラクター n"), the slot's character and costume file
+// names, "≪" and "≫" to step the slots, "Load" to choose a character and
+// costume through the open dialog and "データ破棄" to empty the slot; a
+// hidden "読み込み開始" loads every slot from the paths the page holds. The
+// slots' logic is tabs::CharacterSlots; the open dialog lives above the panel
+// and arrives through Connect.
+#include <QWidget>
+#include <memory>
+
+#include "korvel/tabs/character_slots.h"
+#include "korvel/tabs/engine_character_slots.h"
+#include "korvel/tabs/page_services.h"
+
+class CCusCtrlColorButton;
+class CCusCtrlGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace korvel::tabs_ui {
+
+class CPropertyTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CPropertyTab(const tabs::PageServices& services, QWidget* parent = nullptr);
+  ~CPropertyTab() override;
+
+  // The project state and the open dialog (both outlive the page); until they
+  // come the buttons do nothing. The engine's part after a slot changed may
+  // be empty.
+  void Connect(korvel::timeline::CEditData* project, tabs::CharacterOpenRunner openDialog,
+               std::function<void(int slot)> afterCharacterChanged = {});
+
+  // Null before Connect.
+  tabs::CharacterSlots* Slots() const { return m_slots.get(); }
+
+  // The commands of the character group.
+  void OnPrevCharacter();
+  void OnNextCharacter();
+  void OnLoadButton();
+  void OnDiscardCharacter();
+  void OnLoadCharacters();
+  // A new project: every slot empty, slot 1 shown.
+  void ResetCharacterSlots();
+  // A loaded project: the slots in use take the project's files (an empty
+  // name as "デフォルト") and are loaded.
+  void ShowLoadedCharacters();
+
+  CCusCtrlColorButton* PrevButton() const { return m_prev; }
+  CCusCtrlColorButton* NextButton() const { return m_next; }
+  CCusCtrlColorButton* LoadButton() const { return m_load; }
+  CCusCtrlColorButton* DiscardButton() const { return m_discard; }
+  QLabel* CharacterLabel() const { return m_characterLabel; }
+  QLabel* CostumeLabel() const { return m_costumeLabel; }
+
+ private:
+  // Shows the slot caption, the labels and the discard button's state.
+  void ShowSlot();
+  // "%sを破棄しますか？" with Yes and No.
+  bool ConfirmDiscard(const std::string& nameUtf8);
+
+  tabs::PageServices m_services;
+  tabs::EngineCharacterSlotEngine m_engine;
+  std::unique_ptr<tabs::CharacterSlots> m_slots;
+  tabs::CharacterOpenRunner m_openDialog;
+  CCusCtrlGroupBox* m_characterGroup = nullptr;
+  QLabel* m_thumbnail = nullptr;
+  QLabel* m_characterLabel = nullptr;
+  QLabel* m_costumeLabel = nullptr;
+  CCusCtrlColorButton* m_prev = nullptr;
+  CCusCtrlColorButton* m_next = nullptr;
+  CCusCtrlColorButton* m_load = nullptr;
+  CCusCtrlColorButton* m_discard = nullptr;
+  QPushButton* m_loadAll = nullptr;
+};
+
+}  // namespace korvel::tabs_ui

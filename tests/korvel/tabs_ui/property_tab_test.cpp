@@ -1,0 +1,55 @@
+// The side panel's project page as the user meets it: the character group's
+// caption and file labels follow "≪" and "≫", and "Load" opens the character
+// dialog for the slot shown, whose cancel leaves the slot as it was.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTest>
+#include <vector>
+
+#include "korvel/controls/color_button.h"
+#include "korvel/controls/group_box.h"
+#include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/property_tab.h"
+#include "tests/support/temp_home.h"
+
+namespace korvel::tabs_ui {
+namespace {
+
+TEST(ProjectPage, TheSlotButtonsStepTheGroupAndLoadOpensTheDialogForTheSlotShown) {
+  testsupport::TempHome home;
+  korvel::timeline::CEditData project;
+  CPropertyDialog panel(tabs::PageServices{});
+  CPropertyTab* page = panel.GetPropertyTab();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(panel.Window(tabs::kWndPropertyPage), page);
+  panel.SelectTab(tabs::kPageProperty);
+  panel.show();
+
+  std::vector<int> dialogSlots;
+  page->Connect(&project, [&](korvel::shell::CharacterLoadRequest& request, int32_t*) {
+    dialogSlots.push_back(request.slot);
+    return request.resultFlags = korvel::shell::kOpenResultCancelled;
+  });
+  page->Slots()->SetCharacterFileName(2, 0, "chars/third.chf");
+  auto* group = page->findChild<CCusCtrlGroupBox*>(QStringLiteral("CharacterGroup"));
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->Caption(), QString::fromUtf8("キャラクター 1"));
+  EXPECT_EQ(page->CharacterLabel()->text(), QString::fromUtf8("読み込まれていません"));
+  EXPECT_FALSE(page->DiscardButton()->isEnabled());
+
+  QTest::mouseClick(page->PrevButton(), Qt::LeftButton);
+  EXPECT_EQ(group->Caption(), QString::fromUtf8("キャラクター 3"));
+  EXPECT_EQ(page->CharacterLabel()->text(), QStringLiteral("third.chf"));
+
+  QTest::mouseClick(page->LoadButton(), Qt::LeftButton);
+  EXPECT_EQ(dialogSlots, std::vector<int>{2});
+  EXPECT_EQ(page->Slots()->Slot(2).characterPath, "chars/third.chf");
+  EXPECT_EQ(project.GetHeaderValue(2), 0);
+
+  QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+  EXPECT_EQ(group->Caption(), QString::fromUtf8("キャラクター 1"));
+}
+
+}  // namespace
+}  // namespace korvel::tabs_ui

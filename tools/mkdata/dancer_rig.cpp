@@ -118,6 +118,14 @@ Vector3 RigLocalOffset(int bone) {
   return b.parent < 0 ? b.position : b.position - rig[size_t(b.parent)].position;
 }
 
+std::vector<int> MotionBones() {
+  const auto& rig = DancerRig();
+  std::vector<int> bones;
+  for (size_t i = 0; i < rig.size(); ++i)
+    if (rig[i].name.rfind("DanceBiped_", 0) == 0 && rig[i].name != "DanceBiped_GlobalSRT") bones.push_back(int(i));
+  return bones;
+}
+
 std::string MirrorBoneName(const std::string& name) {
   std::string out = name;
   const auto swap = [&](const std::string& from, const std::string& to) {

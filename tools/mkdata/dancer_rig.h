@@ -36,6 +36,9 @@ int RigBoneIndex(const std::string& name);
 int BoneOf(const std::string& name);
 // Bind position of a bone relative to its parent (the frame's translation).
 d3dx::Vector3 RigLocalOffset(int bone);
+// The bones the dancer's motions animate, in rig order: the biped's bones
+// but its global frame; the hair that bone physics swings is not among them.
+std::vector<int> MotionBones();
 // The name of the bone on the other side ("Left" and "Right" swapped); the
 // name itself for a centre bone.
 std::string MirrorBoneName(const std::string& name);

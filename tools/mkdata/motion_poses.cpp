@@ -176,13 +176,8 @@ std::vector<Vector3> PoseBonePositions(const Pose& p) {
 
 DxanmMotion SampleMotion(const std::vector<KeyPose>& keys, const std::vector<std::string>& boneNames) {
   const auto& rig = DancerRig();
-  std::vector<int> bones;
-  if (boneNames.empty()) {
-    for (size_t i = 0; i < rig.size(); ++i)
-      if (rig[i].name.rfind("DanceBiped_", 0) == 0 && rig[i].name != "DanceBiped_GlobalSRT") bones.push_back(int(i));
-  } else {
-    for (const std::string& n : boneNames) bones.push_back(BoneOf(n));
-  }
+  std::vector<int> bones = boneNames.empty() ? MotionBones() : std::vector<int>{};
+  for (const std::string& n : boneNames) bones.push_back(BoneOf(n));
   const float length = keys.back().time;
   const int samples = std::max(1, int(std::lround(length * kKeysPerSecond)));
   std::vector<Pose> poses;

@@ -127,10 +127,13 @@ XModel PartModel(const DancerPart& part, const std::vector<SkinnedMesh>& meshes)
   XModel model;
   model.meshes = meshes;
   model.scale = kSceneScale;
-  // The body carries the whole skeleton; the other parts the bones they are
-  // weighted to, with their parents.
-  if (part.letter == 'A')
+  // The body carries the whole skeleton, and the animation set that lets
+  // motions move it; the other parts the bones they are weighted to, with
+  // their parents.
+  if (part.letter == 'A') {
     for (size_t i = 0; i < DancerRig().size(); ++i) model.extraBones.push_back(int(i));
+    model.restPoseBones = MotionBones();
+  }
   return model;
 }
 

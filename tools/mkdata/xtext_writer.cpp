@@ -200,6 +200,24 @@ void WriteMesh(std::string& out, const SkinnedMesh& m, bool skinned, float scale
   out += "}\n";
 }
 
+// One key at time 0 per channel: no scale, no turn (rotations are stored w
+// first), the bind translation, so the set gives the frames their own
+// matrices.
+void WriteRestPose(std::string& out, const std::vector<int>& bones, float scale) {
+  const auto& rig = DancerRig();
+  out += "AnimationSet RestPose {\n";
+  for (int b : bones) {
+    const d3dx::Vector3 t = RigLocalOffset(b) * scale;
+    out += "  Animation {\n";
+    out += "    {" + rig[size_t(b)].name + "}\n";
+    out += "    AnimationKey { 0; 1; 0;4;1.000000,0.000000,0.000000,0.000000;;; }\n";
+    out += "    AnimationKey { 1; 1; 0;3;1.000000,1.000000,1.000000;;; }\n";
+    out += "    AnimationKey { 2; 1; 0;3;" + Num(t.x) + "," + Num(t.y) + "," + Num(t.z) + ";;; }\n";
+    out += "  }\n";
+  }
+  out += "}\n";
+}
+
 }  // namespace
 
 std::vector<int> ModelBones(const XModel& model) {
@@ -226,6 +244,7 @@ std::string WriteXText(const XModel& model) {
   }
   for (const SkinnedMesh& m : model.meshes) WriteMesh(out, m, model.skinned, model.scale, 1);
   out += "}\n";
+  if (!model.restPoseBones.empty()) WriteRestPose(out, model.restPoseBones, model.scale);
   return out;
 }
 

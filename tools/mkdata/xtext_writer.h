@@ -2,9 +2,10 @@
 // Writes text X models ("xof 0303txt 0032"): a "Scene_Root" frame holding the
 // dancer's bone frames that the meshes need (each bone with its parents) and
 // one frame per mesh with its Mesh, normals, texture coordinates, materials
-// and skin weights. The text is the subset our X reader takes, in the layout
-// the DirectX text format defines; numbers are printed with fixed precision so
-// that the same model always gives the same bytes.
+// and skin weights, then the model's animation set when it has one. The text
+// is the subset our X reader takes, in the layout the DirectX text format
+// defines; numbers are printed with fixed precision so that the same model
+// always gives the same bytes.
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct XModel {
   // Positions and frame translations are written multiplied by this (the
   // dancer's design units to scene units).
   float scale = 1;
+  // Bones that the model's own animation set holds at their bind pose (none:
+  // the model has no animation). A model that dances carries one: the loaded
+  // model's controller, which every placed copy clones, has outputs for the
+  // frames its set animates, and those are the frames a motion can move.
+  std::vector<int> restPoseBones;
 };
 
 // The whole file text.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
@@ -172,6 +173,52 @@ TEST_F(EngineDancers, ThreeDancersArePosedAtTwoPositionsAndEachPictureShowsItsPo
   const testsupport::ImageDiff d = testsupport::CompareImages(first, second, 8, true);
   EXPECT_FALSE(d.sizeMismatch);
   EXPECT_GT(d.differingPixels, 50u) << "the two pictures show two poses";
+}
+
+// A character loaded as the program loads it, with nothing added to its
+// body: its instance has a controller of its own, cloned from the body model,
+// and the motion evaluation at two positions of a dance gives two poses.
+TEST_F(EngineDancers, ACharacterLoadedAsTheProgramLoadsItTakesTheDanceAtEachPosition) {
+  CharacterRecord record;
+  ResetCharacterRecord(&record);
+  CopyCharacterRecordIn(0, &record);
+  ASSERT_TRUE(LoadCharacterEditData(0));
+  const int body = kCharacterBodySlots[0];
+  ASSERT_NE(GetMeshInstance(body), nullptr);
+  ASSERT_NE(GetMeshInstance(body)->GetController(), nullptr) << "the body instance clones its model's controller";
+
+  DanceTableEntry entry{};
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  TimeBase time;
+  RowHost project;
+  TimelineModel model(time, project, {});
+  PlayTrackTables tables;
+  tables.List(kFirstDanceList) = {testing_records::Dance(1, 0, 120)};
+  EngineMotionSources sources;
+  sources.inMemoryMotions = false;
+  sources.characterInUse = [](int c) { return c == 0; };
+  EngineMotionPose pose(sources);
+  CharacterMotion motion(model, tables, time, pose);
+
+  const char* const bones[] = {"DanceBiped_COG", "DanceBiped_Head", "DanceBiped_LeftHand", "DanceBiped_RightHand",
+                               "DanceBiped_LeftToe", "DanceBiped_RightToe"};
+  const auto posed = [&](int position) {
+    EXPECT_EQ(motion.EvaluateCharacterMotion(0, position), 0) << position;
+    std::vector<float> out;
+    for (const char* bone : bones) {
+      float v[3] = {};
+      GetInstanceFrameWorldPosition(v, body, bone);
+      out.insert(out.end(), v, v + 3);
+    }
+    return out;
+  };
+  const std::vector<float> early = posed(30);
+  const std::vector<float> late = posed(270);
+  float moved = 0;
+  for (size_t i = 0; i < early.size(); ++i) moved += std::fabs(late[i] - early[i]);
+  EXPECT_GT(moved, 0.1f) << "the two positions give two poses";
+  EXPECT_EQ(posed(30), early) << "the same position gives the same pose again";
 }
 
 // The program's scene machinery over a fresh project state and its rows.

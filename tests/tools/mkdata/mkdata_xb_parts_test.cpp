@@ -29,7 +29,57 @@ class SampleBinaryParts : public ::testing::Test {
   testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac"}};
 };
 
+// The body model; every other part moves with the body it is merged into.
+bool IsBody(const std::string& relative) { return relative.rfind("body/A_", 0) == 0; }
+
+// The frame names a motion animates: the biped's bones but its global frame.
+bool IsMotionBone(const char* name) {
+  const std::string n = name ? name : "";
+  return n.rfind("DanceBiped_", 0) == 0 && n != "DanceBiped_GlobalSRT";
+}
+
 }  // namespace
+
+// The body carries one set that holds every bone a motion animates, and
+// nothing else, at its frame's own matrix: the controller that its placed
+// copies clone has an output for each of them, and the body stands as it was
+// built until a motion moves it.
+TEST_F(SampleBinaryParts, the_body_carries_a_set_holding_every_motion_bone_at_its_frame_matrix) {
+  SkinFrame* root = nullptr;
+  d3dx::AnimationController* controller = nullptr;
+  ASSERT_EQ(MeshBinRead(&root, &controller, "data/body/A_000.XB"), 1);
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->GetNumAnimationSets(), 1u);
+  d3dx::KeyframedAnimationSet* set = nullptr;
+  ASSERT_EQ(controller->GetTrackAnimationSet(0, &set), S_OK);
+  d3dx::TrackDesc track;
+  controller->GetTrackDesc(0, &track);
+  EXPECT_TRUE(track.Enable);
+  EXPECT_EQ(track.Weight, 1.0f);
+
+  int bones = 0;
+  WalkFramesChildrenFirst(root, [&](SkinFrame* f) {
+    std::uint32_t index = 0;
+    const bool animated = d3dx::Succeeded(set->GetAnimationIndexByName(f->Name, &index));
+    EXPECT_EQ(animated, IsMotionBone(f->Name)) << f->Name;
+    if (!animated) return true;
+    ++bones;
+    d3dx::Vector3 scale, translation;
+    d3dx::Quaternion rotation;
+    EXPECT_EQ(set->GetSRT(0.25, index, &scale, &rotation, &translation), S_OK);
+    d3dx::Matrix local;
+    d3dx::MatrixFromSRT(&local, &scale, &rotation, &translation);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_NEAR(local.m[i / 4][i % 4], f->TransformationMatrix.m[i / 4][i % 4], 1e-6f) << f->Name << " " << i;
+    return true;
+  });
+  EXPECT_EQ(bones, int(set->GetNumAnimations()));
+  EXPECT_GE(bones, 40);
+  set->Release();
+  controller->Release();
+  CAllocateHierarchy allocator(nullptr);
+  d3dx::FrameDestroy(root, &allocator);
+}
 
 TEST_F(SampleBinaryParts, every_part_model_has_a_binary_twin_with_the_same_vertices_in_the_same_order) {
   int parts = 0;
@@ -40,7 +90,8 @@ TEST_F(SampleBinaryParts, every_part_model_has_a_binary_twin_with_the_same_verti
     SkinFrame* root = nullptr;
     d3dx::AnimationController* controller = nullptr;
     ASSERT_EQ(MeshBinRead(&root, &controller, ("data/" + relative).c_str()), 1);
-    EXPECT_EQ(controller, nullptr);
+    EXPECT_EQ(controller != nullptr, IsBody(relative)) << "only the body carries an animation";
+    d3dx::SafeRelease(controller);
     ASSERT_NE(d3dx::FrameFind(root, "Scene_Root"), nullptr);
 
     mkdatatest::SampleModel text;

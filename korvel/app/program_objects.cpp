@@ -125,6 +125,8 @@ korvel::timeline_ui::CUndoManageDialog* CreateProgramHistoryWindow(QWidget* pare
   auto* window = new korvel::timeline_ui::CUndoManageDialog(parent);
   window->hide();
   TimelineWindows().SetHistoryWindow(window);
+  // The history's steps show in the list while it exists.
+  ProgramEditData().History().SetHistoryList(&ProgramEditorWindows());
   return window;
 }
 

@@ -67,6 +67,8 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   timeline->SetPropertyPages(panel);
   korvel::timeline::RowDropPorts ports;
   ports.pages = panel;
+  // A drop is one undo step of the timeline window's history.
+  ports.history = &timeline->Recorder();
   ports.defaults = &ProgramDanceBlendDefaults();
   ports.askInsertQuestion = [panel](int question) { return panel->OnInsertQuestion(question); };
   // The row ends the page's live preview in slot 1 when it takes the drop.

@@ -32,6 +32,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/backup_writer.h"
 #include "korvel/timeline/category_bitmap_table.h"
+#include "korvel/timeline/edit_history.h"
 #include "korvel/timeline/project_limits.h"
 #include "korvel/timeline/project_reset_ports.h"
 #include "korvel/timeline/time_base.h"
@@ -85,6 +86,13 @@ class CEditData : public korvel::shell::EditDataAccess {
   // the rows of the last loaded project and item box are kept as they were
   // read and saved again unchanged; a model handed over takes them.
   void SetTimelineModel(TimelineModel* model);
+
+  // [SECTION] the edit history
+  // The undo history of the rows; it records the panels of the model handed over.
+  CEditHistory& History() { return m_history; }
+  const CEditHistory& History() const { return m_history; }
+  int GetHistoryPosition() const override { return m_history.GetIndex(); }
+  int GetUnsavedChangeCount() const override { return m_history.GetUnsavedCount(); }
 
   // [SECTION] project files and backups
   // Reads the project file (CP932 path) whole and checks every part of it
@@ -341,6 +349,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   int32_t m_dataSave = 1;
 
   UserFaceBlocks m_userFaces;
+  CEditHistory m_history;
   BackupWriter m_backups;  // last: its thread ends before anything else goes
 };
 

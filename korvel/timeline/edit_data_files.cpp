@@ -71,12 +71,17 @@ int CountItems(const std::vector<BlockRow>& rows) {
 
 void CEditData::SetTimelineModel(TimelineModel* model) {
   m_timeline = model;
-  if (model == nullptr) return;
+  m_history.SetModel(model);
+  if (model == nullptr) {
+    m_history.Clear();
+    return;
+  }
   ClearTimelinePanels(*model);
   ApplyTimelineBlock(*model, m_heldBlock);
   ApplyItemBoxBlock(*model, m_heldItemBox);
   m_heldBlock = EmptyTimelineBlock();
   m_heldItemBox = ItemBoxBlock{std::vector<BlockRow>(1)};
+  m_history.ResetToCurrent();
 }
 
 bool CEditData::EncodeProject(std::vector<uint8_t>& out) {

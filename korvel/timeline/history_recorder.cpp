@@ -1,15 +1,11 @@
 #include "korvel/timeline/history_recorder.h"
 
-#include <iterator>
+#include "korvel/timeline/edit_history.h"
 
 namespace korvel::timeline {
 
 const char* OperationCaption(int opCode) {
-  static constexpr const char* kCaptions[] = {
-      "アイテム削除",     "アイテム追加",     "アイテム挿入",     "アイテム移動",     "アイテム変更",
-      "タイムライン削除", "タイムライン追加", "タイムライン有効", "タイムライン無効", "タイムライン全更新"};
-  if (opCode < 0 || opCode >= static_cast<int>(std::size(kCaptions))) return "";
-  return kCaptions[opCode];
+  return opCode >= 0 && opCode <= op_code::kWholeRowUpdate ? HistoryOperationWord(opCode) : "";
 }
 
 }  // namespace korvel::timeline

@@ -797,6 +797,11 @@ void ClearTimelinePanels(TimelineModel& model) {
 
 // [SECTION] the item box
 
+std::vector<BlockRow> CollectPanelRows(TimelineModel& model, int panelIndex) {
+  TimelinePanel* panel = model.GetTimelinePanel(panelIndex);
+  return panel ? CollectPanel(*panel, model.Camera()) : std::vector<BlockRow>{};
+}
+
 ItemBoxBlock CollectItemBoxBlock(TimelineModel& model) {
   ItemBoxBlock block;
   block.rows = CollectPanel(model.ItemBoxPanel(), model.Camera());

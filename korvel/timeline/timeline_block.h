@@ -61,6 +61,8 @@ TimelineBlock EmptyTimelineBlock();
 // The rows of the model's panels 0..6, items copied with their camera links
 // turned into row and list position.
 TimelineBlock CollectTimelineBlock(TimelineModel& model, int32_t nextTextSerial);
+// The rows of one panel (0..6, or the item box), collected the same way.
+std::vector<BlockRow> CollectPanelRows(TimelineModel& model, int panelIndex);
 
 // The block's bytes. Strings longer than a record can carry are an error
 // (false, with the reason in error); nothing is written then.

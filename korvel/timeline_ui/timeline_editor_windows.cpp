@@ -97,6 +97,40 @@ void TimelineEditorWindows::SetToolbarChecks(int stickTempo, int previewEnabled)
   if (m_window) m_window->GetTimelineComonDialog()->SetChecks(stickTempo, previewEnabled);
 }
 
+// [SECTION] edit history
+
+void TimelineEditorWindows::UndoTimeline(int refresh) {
+  if (m_window) m_window->Recorder().UndoTimeline(refresh);
+}
+
+void TimelineEditorWindows::RedoTimeline(int refresh) {
+  if (m_window) m_window->Recorder().RedoTimeline(refresh);
+}
+
+int TimelineEditorWindows::GetHistoryIndex() const {
+  return m_window ? m_window->EditData().History().GetIndex() : 0;
+}
+
+int TimelineEditorWindows::GetHistoryCount() const {
+  return m_window ? m_window->EditData().History().GetRecordCount() : 0;
+}
+
+void TimelineEditorWindows::OnProjectReplaced(int dirty) {
+  if (m_window) m_window->Recorder().OnProjectReplaced(dirty);
+}
+
+void TimelineEditorWindows::ClearTimelines() {
+  if (!m_window) return;
+  m_window->EditData().History().Clear();
+  for (int i = 0; i < timeline::kTimelinePanelCount; ++i) {
+    if (timeline::TimelinePanel* p = m_window->Model().GetTimelinePanel(i)) p->ResetAllChangeLists();
+  }
+}
+
+void TimelineEditorWindows::SnapshotAllPanels() {
+  if (m_window) m_window->EditData().History().SyncMirror();
+}
+
 // [SECTION] history window
 
 void TimelineEditorWindows::AddHistoryEntry(const std::string& operationUtf8, const std::string& contentCp932) {

@@ -50,6 +50,18 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   // while this call does, so there is nothing to wait for.
   void StopTimelineAndWait() override {}
 
+  // [SECTION] edit history
+  void UndoTimeline(int refresh) override;
+  void RedoTimeline(int refresh) override;
+  int GetHistoryIndex() const override;
+  int GetHistoryCount() const override;
+  // The history starts again from the rows as they are now.
+  void OnProjectReplaced(int dirty) override;
+  // Every record goes and the panels' change lists are emptied; the rows stay.
+  void ClearTimelines() override;
+  // The history's mirror takes the rows of a loaded project.
+  void SnapshotAllPanels() override;
+
   // [SECTION] history window
   bool HistoryWindowExists() const override { return m_history != nullptr; }
   // The row of the current history record shows the operation and content.

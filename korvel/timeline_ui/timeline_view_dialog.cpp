@@ -34,7 +34,8 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
                                          const char* keyPath, QWidget* parent)
     : QWidget(parent),
       m_edit(edit),
-      m_controller(edit, *this, m_strips),
+      m_recorder(edit),
+      m_controller(edit, *this, m_strips, &m_recorder),
       m_rowHost(edit, m_controller, catalog) {
   setObjectName(QStringLiteral("TimelineViewDialog"));
   QPalette palette = this->palette();
@@ -46,7 +47,13 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
   // Nothing draws the preview while the window is built.
   m_controller.SetUpdateEnabled(false);
 
+  m_recorder.SetTracksDirtyHandler([this] { m_controller.SetTracksDirty(1); });
+  m_recorder.SetRefreshHandler([this] {
+    m_controller.RefreshCurrentPositionKeepFocus();
+    update();
+  });
   timeline::PanelPorts ports;
+  ports.history = &m_recorder;
   ports.window = this;
   ports.tabs = &m_tabPagesRelay;
   ports.itemBox = &m_itemBoxRelay;

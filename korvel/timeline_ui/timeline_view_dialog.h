@@ -28,6 +28,7 @@
 #include "korvel/timeline/panel_ports.h"
 #include "korvel/timeline/property_page_port.h"
 #include "korvel/timeline/timeline_controller.h"
+#include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_layout.h"
 #include "korvel/timeline/timeline_row_host.h"
 #include "korvel/timeline_ui/row_window_set.h"
@@ -82,6 +83,8 @@ class CTimelineViewDialog : public QWidget,
   RowWindowSet& Rows() { return m_rows; }
 
   timeline::TimelineController& Controller() { return m_controller; }
+  // The history recorder of the rows, the panels and the controller.
+  timeline::TimelineEditRecorder& Recorder() { return m_recorder; }
   timeline::TimelineModel& Model() { return *m_model; }
   timeline::CEditData& EditData() { return m_edit; }
   CCusCtrlTab* TabStrip() const { return m_tab; }
@@ -190,6 +193,7 @@ class CTimelineViewDialog : public QWidget,
   TabPagesRelay m_tabPagesRelay;
   ItemBoxRelay m_itemBoxRelay;
   TimelineStripSet m_strips;
+  timeline::TimelineEditRecorder m_recorder;  // before the controller and the panels that record
   timeline::TimelineController m_controller;
   timeline::TimelineRowHost m_rowHost;
   std::unique_ptr<timeline::TimelineModel> m_model;

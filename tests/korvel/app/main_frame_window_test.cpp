@@ -38,6 +38,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QTreeWidget>
+#include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/message_box.h"
 #include "tests/support/message_box_script.h"
@@ -191,6 +192,39 @@ TEST_F(MainFrameWindow, TheViewKeepsAHiddenHistoryListThatTheFrameReaches) {
   EXPECT_EQ(access.SelectedHistoryRow(), 1);
   access.TruncateHistory(2);
   EXPECT_EQ(history->List()->topLevelItemCount(), 2);
+}
+
+TEST_F(MainFrameWindow, AnEditOfTheRowsIsOneStepOfTheEditMenusUndoAndRedoWithItsBackupAndHistoryRow) {
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  auto* history = Main().findChild<korvel::timeline_ui::CUndoManageDialog*>();
+  ASSERT_TRUE(timeline && history);
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().Effect().GetLine(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  access.SnapshotAllPanels();  // as after a load
+
+  row.SelectItemAt(0);
+  timeline->Model().Effect().DeleteSelectedItems();
+  ASSERT_EQ(row.GetItemCount(), 0);
+  EXPECT_EQ(access.GetHistoryIndex(), 1);
+  EXPECT_EQ(data.GetUnsavedChangeCount(), 1);
+  ASSERT_EQ(history->List()->topLevelItemCount(), 2);
+  EXPECT_EQ(history->List()->topLevelItem(1)->text(0), QString::fromUtf8("アイテム削除"));
+  EXPECT_TRUE(data.WaitForBackups());
+  EXPECT_TRUE(std::filesystem::exists(korvel::shell::BackupFilePath(0)));
+
+  Main().Frame().OnCommand(ids::kCmdUndo);
+  ASSERT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 480);
+  EXPECT_EQ(access.GetHistoryIndex(), 0);
+  EXPECT_EQ(access.SelectedHistoryRow(), 0);
+  Main().Frame().OnCommand(ids::kCmdRedo);
+  EXPECT_EQ(row.GetItemCount(), 0);
+  EXPECT_EQ(access.SelectedHistoryRow(), 1);
+
+  data.ResetProject(0);
+  korvel::timeline::ClearTimelinePanels(timeline->Model());
 }
 
 TEST_F(MainFrameWindow, TheOtherSettingsCommandShowsTheTimelineSettingsDialogModally) {

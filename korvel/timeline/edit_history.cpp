@@ -1,0 +1,271 @@
+#include "korvel/timeline/edit_history.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "korvel/timeline/history_list.h"
+#include "korvel/timeline/timeline_model.h"
+
+namespace korvel::timeline {
+
+namespace {
+
+constexpr int kFirstSettingCode = 15;
+constexpr int kCaptionOnlyCode = 14;
+constexpr int kRowAddCode = 6;
+
+// The mirror slot of a panel index: 0..6 themselves, the item box 7, else -1.
+int SlotOfPanel(int panelIndex) {
+  if (panelIndex >= 0 && panelIndex <= panel::kEvent) return panelIndex;
+  if (panelIndex == panel::kItemBox) return kItemBoxHistorySlot;
+  return -1;
+}
+
+// The panel a key names: key / 10, the item box for every panel index above 9.
+int PanelOfKey(int key) { return key / 10 > 9 ? panel::kItemBox : key / 10; }
+
+// Only the first key counts for a row addition and the setting codes.
+bool FirstKeyOnly(int code) { return code == kRowAddCode || code > kCaptionOnlyCode; }
+
+std::vector<int> EntryPositions(TimelineModel& model, int key, const ChangeList& list) {
+  std::vector<int> positions;
+  TimelinePanel* p = model.GetTimelinePanel(PanelOfKey(key));
+  const CCusCtrlTimeline* row = p ? p->LineAt(key % 10) : nullptr;
+  for (const ChangeEntry& e : list) {
+    if (e.IsMarker()) {
+      positions.push_back(-1);
+      continue;
+    }
+    const int inRow = row ? row->TimelineItemIndex(e.item) : -1;
+    positions.push_back(inRow >= 0 ? inRow : e.item->m_ListIndex);
+  }
+  return positions;
+}
+
+// The panels a step touches, each once, in panel order: none for the setting
+// codes and the caption-only code.
+std::vector<int> TouchedPanels(const std::vector<int>& keys, int code) {
+  std::vector<int> panels;
+  if (code >= kCaptionOnlyCode || code < 0 || code == kRowAddCode) return panels;
+  for (int key : keys) {
+    const int panelIndex = PanelOfKey(key);
+    if (SlotOfPanel(panelIndex) >= 0 && std::find(panels.begin(), panels.end(), panelIndex) == panels.end())
+      panels.push_back(panelIndex);
+    if (FirstKeyOnly(code)) break;
+  }
+  std::sort(panels.begin(), panels.end());
+  return panels;
+}
+
+}  // namespace
+
+// [SECTION] captions
+
+const char* HistoryOperationWord(int code) {
+  static constexpr const char* kWords[] = {
+      "アイテム削除",     "アイテム追加",     "アイテム挿入",     "アイテム移動",     "アイテム変更",
+      "タイムライン削除", "タイムライン追加", "タイムライン有効", "タイムライン無効", "タイムライン全更新",
+      "読み込み",         "破棄",             "変更",             "",                 "",
+      "キャラクター1変更", "キャラクター2変更", "キャラクター3変更", "衣装1変更",       "衣装2変更",
+      "衣装3変更",        "BGM変更",          "口パク用音声変更", "初期位置変更",     "初期座標変更",
+      "ステージ変更",     "FPS変更",          "フレーム変更",     "BPM変更",          "BEAT変更"};
+  if (code < 0 || code >= static_cast<int>(std::size(kWords))) return "";
+  return kWords[code];
+}
+
+std::string HistoryContentCaption(const std::vector<int>& keys, const std::vector<ChangeList>& lists) {
+  static constexpr const char* kPanelWords[] = {"Character1", "Character2", "Character3", "Effect", "Camera",
+                                                "Text",       "Event",      "",           "",       "",
+                                                "ItemBox"};
+  static constexpr const char* kRowWords[] = {"Dance", "Face", "Lip"};
+  if (keys.empty()) return {};
+  const bool characterPanels = keys.front() / 10 < 3;
+  auto word = [&](int key) {
+    const int panelIndex = key / 10;
+    std::string text = panelIndex >= 0 && panelIndex < static_cast<int>(std::size(kPanelWords))
+                           ? kPanelWords[panelIndex]
+                           : "";
+    if (characterPanels) {
+      const int row = key % 10;
+      text += row >= 0 && row < 3 ? kRowWords[row] : "";
+      text += std::to_string(panelIndex + 1);
+    } else {
+      text += std::to_string(key % 10 + 1);
+    }
+    return text;
+  };
+  if (lists.empty()) return word(keys.front());
+  std::string caption;
+  bool first = true;
+  for (std::size_t i = 0; i < keys.size() && i < lists.size(); ++i) {
+    const ChangeList& list = lists[i];
+    if (list.empty() || (list.size() < 2 && list.front().IsMarker())) continue;
+    if (!first) caption += ":";
+    caption += word(keys[i]);
+    first = false;
+  }
+  return caption;
+}
+
+// [SECTION] restoring panel rows
+
+void RestorePanelRows(TimelineModel& model, int panelIndex, const std::vector<BlockRow>& rows) {
+  TimelinePanel* p = model.GetTimelinePanel(panelIndex);
+  if (p == nullptr || rows.empty()) return;
+  p->ClearSelectionAll();
+  const int wanted = static_cast<int>(rows.size());
+  while (p->GetLineCount() > wanted && p->GetLineCount() > 1) {
+    const int before = p->GetLineCount();
+    p->RemoveLine(-1);
+    if (p->GetLineCount() == before) break;
+  }
+  while (p->GetLineCount() < wanted) {
+    const int before = p->GetLineCount();
+    p->AddLines(1);
+    if (p->GetLineCount() == before) break;
+  }
+  for (int r = 0; r < p->GetLineCount() && r < wanted; ++r) {
+    CCusCtrlTimeline* line = p->LineAt(r);
+    if (line == nullptr) continue;
+    const BlockRow& saved = rows[static_cast<std::size_t>(r)];
+    line->ClearItems();
+    line->SetFavorite(saved.favorite);
+    line->SetDisabled(saved.disabled);
+    std::vector<std::unique_ptr<DragItem>> items;
+    for (const DragItem& item : saved.items) items.push_back(std::make_unique<DragItem>(item));
+    line->AdoptItems(std::move(items));
+  }
+  // Camera items find their fade partners at the recorded row and position.
+  if (panelIndex == panel::kCamera) {
+    for (int r = 0; r < p->GetLineCount(); ++r) {
+      const CCusCtrlTimeline* line = p->LineAt(r);
+      for (int n = 0; line && n < line->GetItemCount(); ++n) {
+        for (FadeLink& link : line->TimelineItemAt(n)->m_FadeLinks) {
+          DragItem* partner = link.targetRow >= 0 ? p->GetItemAt(link.targetRow, link.targetIndex) : nullptr;
+          link.pTarget = partner;
+          if (partner == nullptr) link.targetRow = link.targetIndex = -1;
+        }
+      }
+    }
+  }
+  p->ResetAllChangeLists();
+  model.AllPanel().RebuildLineTable();
+  model.FavoritePanel().RebuildLineTable();
+  p->RelayoutCurrent();
+}
+
+// [SECTION] the history
+
+void CEditHistory::MakeMirror() {
+  m_mirror.emplace();
+  if (m_model == nullptr) return;
+  for (int panelIndex = 0; panelIndex <= panel::kEvent; ++panelIndex)
+    m_mirror->panels[static_cast<std::size_t>(panelIndex)] = CollectPanelRows(*m_model, panelIndex);
+  m_mirror->panels[kItemBoxHistorySlot] = CollectPanelRows(*m_model, panel::kItemBox);
+}
+
+void CEditHistory::PushHistory(const std::vector<int>& keys, const std::vector<ChangeList>& lists, int code) {
+  if (m_suppressed || m_model == nullptr || keys.empty()) return;
+  if (!m_mirror) MakeMirror();
+  EditSnapshot after;
+  after.code = code;
+  after.operation = HistoryOperationWord(code);
+  after.content = HistoryContentCaption(keys, lists);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    after.keys.push_back(keys[i]);
+    if (FirstKeyOnly(code)) break;
+    after.positions.push_back(i < lists.size() ? EntryPositions(*m_model, keys[i], lists[i]) : std::vector<int>{});
+  }
+  EditSnapshot before = after;
+  for (int panelIndex : TouchedPanels(keys, code)) {
+    std::vector<BlockRow>& mirrored = m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(panelIndex))];
+    before.panels.push_back({panelIndex, mirrored});
+    after.panels.push_back({panelIndex, CollectPanelRows(*m_model, panelIndex)});
+    mirrored = after.panels.back().rows;
+  }
+  // A row addition is recorded before the panel shows its new row, which
+  // comes empty at the end; the mirror counts it already.
+  if (code == kRowAddCode) {
+    const int slot = SlotOfPanel(PanelOfKey(keys.front()));
+    if (slot >= 0 && m_mirror->panels[static_cast<std::size_t>(slot)].size() < static_cast<std::size_t>(kMaxBlockRows))
+      m_mirror->panels[static_cast<std::size_t>(slot)].emplace_back();
+  }
+  if (m_list && m_list->HistoryWindowExists()) m_list->AddHistoryEntryAt(after.operation, after.content, m_index + 1);
+  if (GetRecordCount() > m_index) {
+    m_undo.resize(static_cast<std::size_t>(m_index));
+    m_redo.resize(static_cast<std::size_t>(m_index));
+    SelectListRow(m_index + 1);
+  }
+  m_undo.push_back(std::move(before));
+  m_redo.push_back(std::move(after));
+  ++m_index;
+  ++m_unsaved;
+}
+
+void CEditHistory::Clear() {
+  m_undo.clear();
+  m_redo.clear();
+  m_mirror.reset();
+  m_index = 0;
+  m_unsaved = 0;
+  if (m_list && m_list->HistoryWindowExists()) m_list->TruncateHistory(0);
+}
+
+void CEditHistory::ResetToCurrent() {
+  Clear();
+  MakeMirror();
+  if (m_list && m_list->HistoryWindowExists()) m_list->AddHistoryEntryAt(HistoryListModel::kFirstOperation, "", 0);
+}
+
+bool CEditHistory::Undo(int redraw) {
+  (void)redraw;  // the rows redraw themselves as they change
+  if (m_restoring || m_index < 1 || m_index > GetRecordCount()) return false;
+  --m_index;
+  --m_unsaved;
+  Restore(m_undo[static_cast<std::size_t>(m_index)], true);
+  SelectListRow(m_index);
+  return true;
+}
+
+bool CEditHistory::Redo(int redraw) {
+  (void)redraw;
+  if (m_restoring || m_index < 0 || m_index >= GetRecordCount()) return false;
+  Restore(m_redo[static_cast<std::size_t>(m_index)], false);
+  ++m_index;
+  ++m_unsaved;
+  SelectListRow(m_index);
+  return true;
+}
+
+void CEditHistory::Restore(const EditSnapshot& record, bool undo) {
+  if (m_model == nullptr) return;
+  m_restoring = true;
+  if (!m_mirror) MakeMirror();
+  // A row addition: undo takes the panel's last row away, redo adds one at the end.
+  if (record.code == kRowAddCode && !record.keys.empty()) {
+    const int panelIndex = PanelOfKey(record.keys.front());
+    if (TimelinePanel* p = m_model->GetTimelinePanel(panelIndex); p && SlotOfPanel(panelIndex) >= 0) {
+      if (undo) {
+        if (p->GetLineCount() > 1) p->RemoveLine(-1);
+      } else {
+        p->AddLines(1);
+      }
+      m_model->AllPanel().RebuildLineTable();
+      m_model->FavoritePanel().RebuildLineTable();
+      m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(panelIndex))] = CollectPanelRows(*m_model, panelIndex);
+    }
+  }
+  for (const SnapshotPanelBlock& block : record.panels) {
+    RestorePanelRows(*m_model, block.panelIndex, block.rows);
+    m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(block.panelIndex))] =
+        CollectPanelRows(*m_model, block.panelIndex);
+  }
+  m_restoring = false;
+}
+
+void CEditHistory::SelectListRow(int row) {
+  if (m_list && m_list->HistoryWindowExists()) m_list->SelectHistoryRow(row);
+}
+
+}  // namespace korvel::timeline

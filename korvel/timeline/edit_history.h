@@ -1,0 +1,119 @@
+#pragma once
+// The edit history: one undo record and one redo record per recorded edit,
+// the current index into them, the count of unsaved edits and the mirror of
+// the rows as they stood after the last step. A push takes the before-state
+// of the touched panels from the mirror and the after-state from the live
+// rows, so both records hold exactly what a restore puts back; the mirror
+// then takes the after-state. Undo and redo put the rows of a record back and
+// the mirror with them. The history list window follows every step through
+// the editor windows. No Qt; everything runs on the user-interface thread.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "korvel/shell/editor_access.h"
+#include "korvel/timeline/change_list.h"
+#include "korvel/timeline/timeline_block.h"
+
+namespace korvel::timeline {
+
+class TimelineModel;
+
+// The mirror's slot of panels 0..6 and of the item box.
+inline constexpr int kHistoryPanelSlots = 8;
+inline constexpr int kItemBoxHistorySlot = 7;
+
+// The rows of one panel as a record or the mirror keeps them: flags and item
+// copies in list order, camera links by row and list position.
+struct SnapshotPanelBlock {
+  int panelIndex = 0;  // 0..6, or the item box's index
+  std::vector<BlockRow> rows;
+};
+
+struct EditSnapshot {
+  int code = 0;
+  std::string operation;  // the operation word (UTF-8)
+  std::string content;    // the content caption
+  std::vector<int> keys;
+  // Per key: the list positions of the change list's entries (-1 a marker).
+  std::vector<std::vector<int>> positions;
+  std::vector<SnapshotPanelBlock> panels;  // the touched panels, in panel order
+};
+
+struct HistoryMirror {
+  std::array<std::vector<BlockRow>, kHistoryPanelSlots> panels;
+};
+
+// The operation word of a code (0..29, UTF-8); empty for the codes without one.
+const char* HistoryOperationWord(int code);
+// The content caption of a push: the first key alone without change lists;
+// else each key whose list is not empty (a single entry must be an item),
+// ":" between them. A key reads as its panel word, then for the character
+// panels the row word and the character number, else the row number.
+std::string HistoryContentCaption(const std::vector<int>& keys, const std::vector<ChangeList>& lists);
+
+class CEditHistory {
+ public:
+  CEditHistory() = default;
+  CEditHistory(const CEditHistory&) = delete;
+  CEditHistory& operator=(const CEditHistory&) = delete;
+
+  // The panels the history records (not owned; null: pushes and restores do nothing).
+  void SetModel(TimelineModel* model) { m_model = model; }
+  // The history list window's calls (not owned; null: none).
+  void SetHistoryList(korvel::shell::EditorWindowsAccess* windows) { m_list = windows; }
+
+  // Records one edit: keys (panel x 10 + row), one change list per key or
+  // none, the operation code. Nothing while recording is suppressed or
+  // without a model. The redo tail beyond the current index is dropped.
+  void PushHistory(const std::vector<int>& keys, const std::vector<ChangeList>& lists, int code);
+  // The mirror becomes the current rows; the records are dropped and the
+  // history list shows its first row alone.
+  void ResetToCurrent();
+  // The mirror becomes the current rows; records and list stay (after a
+  // project was loaded into the rows).
+  void SyncMirror() { MakeMirror(); }
+  // Drops every record and the mirror; index and counter 0; the history list
+  // is cut from row 0.
+  void Clear();
+  // One step back or forward: the rows of the record are put back and the
+  // history list's current row follows. False, with nothing changed, when
+  // there is no step that way or a restore is already running.
+  bool Undo(int redraw);
+  bool Redo(int redraw);
+
+  int GetIndex() const { return m_index; }
+  int GetRecordCount() const { return static_cast<int>(m_undo.size()); }
+  int GetUnsavedCount() const { return m_unsaved; }
+  void SetUnsavedCount(int n) { m_unsaved = n; }
+  void SetSuppressed(bool on) { m_suppressed = on; }
+  bool IsSuppressed() const { return m_suppressed; }
+
+  const EditSnapshot& UndoRecord(int i) const { return m_undo[static_cast<std::size_t>(i)]; }
+  const EditSnapshot& RedoRecord(int i) const { return m_redo[static_cast<std::size_t>(i)]; }
+  // Null before the first push or reset.
+  const HistoryMirror* Mirror() const { return m_mirror.has_value() ? &*m_mirror : nullptr; }
+
+ private:
+  void MakeMirror();
+  void Restore(const EditSnapshot& record, bool undo);
+  void SelectListRow(int row);
+
+  TimelineModel* m_model = nullptr;
+  korvel::shell::EditorWindowsAccess* m_list = nullptr;
+  int m_index = 0;
+  int m_unsaved = 0;
+  bool m_suppressed = false;
+  bool m_restoring = false;
+  std::vector<EditSnapshot> m_undo;
+  std::vector<EditSnapshot> m_redo;
+  std::optional<HistoryMirror> m_mirror;
+};
+
+// Puts rows back into a panel (0..6 or the item box): its row count, each
+// row's flags and copies of its items; camera links find their partners by
+// row and position again.
+void RestorePanelRows(TimelineModel& model, int panelIndex, const std::vector<BlockRow>& rows);
+
+}  // namespace korvel::timeline

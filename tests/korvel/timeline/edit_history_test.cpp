@@ -1,0 +1,357 @@
+#include "korvel/timeline/edit_history.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "korvel/timeline/history_list.h"
+#include "korvel/timeline/timeline_edit_recorder.h"
+#include "tests/korvel/timeline/timeline_block_fixture.h"
+
+namespace korvel::timeline {
+namespace {
+
+using testing::FillEveryKind;
+using testing::TwoFaces;
+
+// The panels' recorder hands each step straight to the history.
+class PushingRecorder : public TimelineHistoryRecorder {
+ public:
+  explicit PushingRecorder(CEditHistory& history) : m_history(history) {}
+  void RecordTimelineHistoryForItem(int key, const ChangeList& list, int opCode, int) override {
+    m_history.PushHistory({key}, {list}, opCode);
+  }
+  void RecordTimelineHistory(const std::vector<int>& keys, const std::vector<ChangeList>& lists, int opCode,
+                             int) override {
+    m_history.PushHistory(keys, lists, opCode);
+  }
+  void RecordTimelineHistoryForLine(int key, int opCode, int) override { m_history.PushHistory({key}, {}, opCode); }
+
+ private:
+  CEditHistory& m_history;
+};
+
+// The history list window as the editor windows reach it.
+class ListWindows : public korvel::shell::EditorWindowsAccess {
+ public:
+  bool HistoryWindowExists() const override { return true; }
+  void AddHistoryEntryAt(const std::string& operation, const std::string& content, int index) override {
+    list.AddHistoryEntry(operation, content, index);
+  }
+  void TruncateHistory(int start) override { list.TruncateHistory(start); }
+  void SelectHistoryRow(int row) override { list.SelectHistoryRow(row); }
+  HistoryListModel list;
+};
+
+struct History {
+  History() {
+    history.SetModel(&model);
+    history.SetHistoryList(&windows);
+  }
+  CEditHistory history;
+  PushingRecorder recorder{history};
+  ListWindows windows;
+  TimeBase time;
+  RowHost project;
+  PanelWindowPort window;
+  TabPagePort tabs;
+  SceneRebuildPort scene;
+  TrackUpdatePort tracks;
+  ItemBoxWindowPort itemBox;
+  TimelineModel model{time, project, {&recorder, &window, &tabs, &scene, &tracks, &itemBox}};
+};
+
+// The rows as a saved project holds them, the item box's included.
+std::vector<uint8_t> RowBytes(TimelineModel& model) {
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> box;
+  std::string error;
+  EXPECT_TRUE(EncodeTimelineBlock(CollectTimelineBlock(model, 0), TwoFaces{}, bytes, error)) << error;
+  EXPECT_TRUE(EncodeItemBoxBlock(CollectItemBoxBlock(model), TwoFaces{}, box, error)) << error;
+  bytes.insert(bytes.end(), box.begin(), box.end());
+  return bytes;
+}
+
+// The mirror's rows encoded the same way.
+std::vector<uint8_t> MirrorBytes(const HistoryMirror& mirror) {
+  TimelineBlock block;
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) block.characters[c][r] = mirror.panels[c].at(static_cast<std::size_t>(r));
+  }
+  block.effects = mirror.panels[panel::kEffect];
+  block.cameras = mirror.panels[panel::kCamera];
+  block.texts = mirror.panels[panel::kText];
+  block.events = mirror.panels[panel::kEvent];
+  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> box;
+  std::string error;
+  EXPECT_TRUE(EncodeTimelineBlock(block, TwoFaces{}, bytes, error)) << error;
+  EXPECT_TRUE(EncodeItemBoxBlock({mirror.panels[kItemBoxHistorySlot]}, TwoFaces{}, box, error)) << error;
+  bytes.insert(bytes.end(), box.begin(), box.end());
+  return bytes;
+}
+
+void ExpectMirrorEqualsRows(History& h) {
+  ASSERT_NE(h.history.Mirror(), nullptr);
+  EXPECT_EQ(MirrorBytes(*h.history.Mirror()), RowBytes(h.model));
+}
+
+std::vector<std::string> Operations(const HistoryListModel& m) {
+  std::vector<std::string> ops;
+  for (int r = 0; r < m.RowCount(); ++r) ops.push_back(m.Row(r).operation);
+  return ops;
+}
+
+DragItem* AddEffect(TimelineModel& model, int row, int start) {
+  return model.Effect().GetLine(row)->AddItem(5, start, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 60);
+}
+
+// [SECTION] edits undone and redone
+
+// Each edit goes through the panels' own recording; undo gives the rows
+// before it byte for byte and redo the rows after it, the mirror equal to
+// the rows after every step.
+TEST(EditHistoryTest, EveryRecordedEditIsUndoneAndRedoneToTheSameBytes) {
+  struct Case {
+    const char* name;
+    void (*edit)(TimelineModel&, TimelineHistoryRecorder&);
+  };
+  const Case cases[] = {
+      {"items 2 and 5 of seven deleted",
+       [](TimelineModel& m, TimelineHistoryRecorder&) {
+         CCusCtrlTimeline& row = *m.Effect().GetLine(0);
+         row.SelectItemAt(2);
+         row.SelectItemAt(5);
+         m.Effect().DeleteSelectedItems();
+       }},
+      {"a camera item with fades changed",
+       [](TimelineModel& m, TimelineHistoryRecorder& rec) {
+         CCusCtrlTimeline& row = *m.Camera().GetLine(1);
+         DragItem* item = row.TimelineItemAt(0);
+         item->m_Start += 120;
+         item->m_FadeLinks[0].fadeEnd = 40;
+         row.GetChangeListForEdit().PushLive(item);
+         row.SetPendingOperation(op_code::kItemChange);
+         row.CommitChangeList(rec);
+       }},
+      {"an effect row deleted with the rows below moving up",
+       [](TimelineModel& m, TimelineHistoryRecorder& rec) {
+         m.Effect().SetSelectedLine(1);
+         m.Effect().DeleteLine(0, 0);
+         rec.RecordTimelineHistoryForItem(31, m.Effect().GetLine(1)->GetChangeList(), op_code::kRowDelete, 1);
+         m.Effect().GetLine(1)->FreeChangeList();
+       }},
+      {"an event row added",
+       [](TimelineModel& m, TimelineHistoryRecorder& rec) {
+         rec.RecordTimelineHistoryForLine(60 + m.Event().GetLineCount(), op_code::kRowAdd, 1);
+         m.Event().AddLine();
+       }},
+      {"two character rows disabled",
+       [](TimelineModel& m, TimelineHistoryRecorder& rec) {
+         m.Character(0).GetLine(1)->SetDisabled(true);
+         m.Character(2).GetLine(0)->SetDisabled(true);
+         rec.RecordTimelineHistory({1, 20}, {}, op_code::kRowDisable, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    History h;
+    FillEveryKind(h.model);
+    for (int n = 0; n < 7; ++n) AddEffect(h.model, 0, 100 + 100 * n);
+    h.history.ResetToCurrent();
+    const std::vector<uint8_t> before = RowBytes(h.model);
+
+    c.edit(h.model, h.recorder);
+    ASSERT_EQ(h.history.GetRecordCount(), 1);
+    const std::vector<uint8_t> after = RowBytes(h.model);
+    EXPECT_NE(after, before);
+    ExpectMirrorEqualsRows(h);
+
+    ASSERT_TRUE(h.history.Undo(1));
+    EXPECT_EQ(RowBytes(h.model), before);
+    ExpectMirrorEqualsRows(h);
+    ASSERT_TRUE(h.history.Redo(1));
+    EXPECT_EQ(RowBytes(h.model), after);
+    ExpectMirrorEqualsRows(h);
+    EXPECT_EQ(h.history.GetIndex(), 1);
+    EXPECT_EQ(h.history.GetUnsavedCount(), 1);
+  }
+}
+
+TEST(EditHistoryTest, UndoOfADeletionPutsTheSevenItemsBackInTheirOrderAndCameraFadesFindTheirPartners) {
+  History h;
+  FillEveryKind(h.model);
+  for (int n = 0; n < 7; ++n) AddEffect(h.model, 0, 100 + 100 * n);
+  h.history.ResetToCurrent();
+  CCusCtrlTimeline& row = *h.model.Effect().GetLine(0);
+  row.SelectItemAt(2);
+  row.SelectItemAt(5);
+  h.model.Effect().DeleteSelectedItems();
+  ASSERT_EQ(h.model.Effect().GetLine(0)->GetItemCount(), 5);
+
+  h.history.Undo(1);
+  CCusCtrlTimeline& restored = *h.model.Effect().GetLine(0);
+  ASSERT_EQ(restored.GetItemCount(), 7);
+  for (int n = 0; n < 7; ++n) EXPECT_EQ(restored.TimelineItemAt(n)->m_Start, 100 + 100 * n) << n;
+  // The removed copies keep their places in the row; the effect panel's other rows had nothing.
+  EXPECT_EQ(h.history.UndoRecord(0).positions, (std::vector<std::vector<int>>{{2, 5, -1}, {-1}, {-1}}));
+  h.history.Redo(1);
+  EXPECT_EQ(h.model.Effect().GetLine(0)->GetItemCount(), 5);
+
+  // The camera panel was not part of the step, and its links still point at live items.
+  DragItem* first = h.model.Camera().GetItemAt(0, 0);
+  DragItem* second = h.model.Camera().GetItemAt(1, 0);
+  EXPECT_EQ(first->m_FadeLinks[1].pTarget, second);
+  EXPECT_EQ(second->m_FadeLinks[0].pTarget, first);
+}
+
+TEST(EditHistoryTest, RandomEditsWithRandomUndoAndRedoAlwaysGiveBackTheRowsOfTheirStep) {
+  std::mt19937 random(1234);
+  for (int sequence = 0; sequence < 40; ++sequence) {
+    History h;
+    FillEveryKind(h.model);
+    h.history.ResetToCurrent();
+    std::vector<std::vector<uint8_t>> states{RowBytes(h.model)};
+    int at = 0;
+    for (int step = 0; step < 25; ++step) {
+      const int choice = static_cast<int>(random() % 6);
+      if (choice == 4 && at > 0) {
+        ASSERT_TRUE(h.history.Undo(1));
+        --at;
+      } else if (choice == 5 && at < h.history.GetRecordCount()) {
+        ASSERT_TRUE(h.history.Redo(1));
+        ++at;
+      } else {
+        TimelinePanel& effect = h.model.Effect();
+        const int r = static_cast<int>(random() % static_cast<unsigned>(effect.GetLineCount()));
+        CCusCtrlTimeline& row = *effect.GetLine(r);
+        if (choice == 0 || row.GetItemCount() == 0) {
+          DragItem* item = AddEffect(h.model, r, static_cast<int>(random() % 50) * 120);
+          row.GetChangeListForEdit().PushLive(item);
+          row.SetPendingOperation(op_code::kItemAdd);
+        } else if (choice == 1) {
+          row.RemoveItemNode(static_cast<int>(random() % static_cast<unsigned>(row.GetItemCount())), true);
+          row.SetPendingOperation(op_code::kItemDelete);
+        } else if (choice == 2) {
+          DragItem* item = row.TimelineItemAt(0);
+          item->m_Speed = 0.5f + static_cast<float>(random() % 8) / 4.0f;
+          row.GetChangeListForEdit().PushLive(item);
+          row.SetPendingOperation(op_code::kItemChange);
+        } else if (effect.GetLineCount() < 10) {
+          h.recorder.RecordTimelineHistoryForLine(30 + effect.GetLineCount(), op_code::kRowAdd, 1);
+          effect.AddLine();
+        } else {
+          continue;  // a full panel takes no row
+        }
+        if (row.GetPendingOperation() != op_code::kNone) row.CommitChangeList(h.recorder);
+        states.resize(static_cast<std::size_t>(at) + 1);
+        states.push_back(RowBytes(h.model));
+        ++at;
+        ASSERT_EQ(h.history.GetRecordCount(), at);
+      }
+      ASSERT_EQ(h.history.GetIndex(), at);
+      ASSERT_EQ(RowBytes(h.model), states[static_cast<std::size_t>(at)]) << "sequence " << sequence << " step " << step;
+      ExpectMirrorEqualsRows(h);
+    }
+    while (h.history.Undo(0)) {}
+    EXPECT_EQ(RowBytes(h.model), states.front());
+    while (h.history.Redo(0)) {}
+    EXPECT_EQ(RowBytes(h.model), states.back());
+  }
+}
+
+// [SECTION] the records and the history list
+
+TEST(EditHistoryTest, ANewEditAfterAnUndoCutsTheRedoTailAndTheHistoryListFollows) {
+  History h;
+  h.history.ResetToCurrent();
+  EXPECT_EQ(Operations(h.windows.list), (std::vector<std::string>{"新規作成"}));
+  for (int n = 0; n < 2; ++n) {
+    CCusCtrlTimeline& row = *h.model.Effect().GetLine(0);
+    row.GetChangeListForEdit().PushLive(AddEffect(h.model, 0, 120 * n));
+    row.SetPendingOperation(op_code::kItemAdd);
+    row.CommitChangeList(h.recorder);
+  }
+  EXPECT_EQ(h.windows.list.CurrentRow(), 2);
+  h.history.Undo(1);
+  EXPECT_EQ(h.windows.list.CurrentRow(), 1);
+  EXPECT_EQ(h.windows.list.RowCount(), 3);
+
+  h.model.Camera().GetLine(0)->SetDisabled(true);
+  h.recorder.RecordTimelineHistory({40}, {}, op_code::kRowDisable, 1);
+  EXPECT_EQ(h.history.GetRecordCount(), 2);
+  EXPECT_EQ(h.history.GetIndex(), 2);
+  EXPECT_EQ(Operations(h.windows.list), (std::vector<std::string>{"新規作成", "アイテム追加", "タイムライン無効"}));
+  EXPECT_EQ(h.windows.list.Row(2).content, "Camera1");
+  EXPECT_EQ(h.windows.list.CurrentRow(), 2);
+  EXPECT_FALSE(h.history.Redo(1));
+  // Undoing both leaves the one item of the first step.
+  h.history.Undo(1);
+  EXPECT_EQ(h.model.Effect().GetLine(0)->GetItemCount(), 1);
+  EXPECT_FALSE(h.model.Camera().GetLine(0)->IsDisabled());
+  h.history.Undo(1);
+  EXPECT_EQ(h.model.Effect().GetLine(0)->GetItemCount(), 0);
+  EXPECT_FALSE(h.history.Undo(1));
+  EXPECT_EQ(h.history.GetIndex(), 0);
+  EXPECT_EQ(h.windows.list.CurrentRow(), 0);
+}
+
+TEST(EditHistoryTest, CaptionsNameTheRowsOfTheStep) {
+  DragItem a;
+  DragItem b;
+  const ChangeList item{{&a, false}};
+  const ChangeList marker{{nullptr, false}};
+  const ChangeList both{{&a, true}, {nullptr, false}, {&b, false}};
+  struct Case {
+    std::vector<int> keys;
+    std::vector<ChangeList> lists;
+    std::string caption;
+  };
+  const Case cases[] = {
+      {{0}, {}, "Character1Dance1"},
+      {{42}, {}, "Camera3"},
+      {{11, 22}, {item, both}, "Character2Face2:Character3Lip3"},
+      {{30, 31, 32}, {item, marker, item}, "Effect1:Effect3"},
+      {{100}, {}, "ItemBox1"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HistoryContentCaption(c.keys, c.lists), c.caption);
+  EXPECT_STREQ(HistoryOperationWord(0), "アイテム削除");
+  EXPECT_STREQ(HistoryOperationWord(26), "FPS変更");
+  EXPECT_STREQ(HistoryOperationWord(13), "");
+  EXPECT_STREQ(HistoryOperationWord(30), "");
+}
+
+TEST(EditHistoryTest, RepeatedItemsAreRecordedOncePerGroup) {
+  DragItem a;
+  DragItem b;
+  const ChangeEntry A{&a, false};
+  const ChangeEntry B{&b, false};
+  const ChangeEntry M{nullptr, false};
+  struct Case {
+    ChangeList in;
+    ChangeList out;
+  };
+  const Case cases[] = {
+      {{A, A, B, A}, {A, B}},
+      {{A, M, A, B, B}, {A, M, A, B}},
+      {{A, M, B, M, B, A}, {A, M, B, M, A}},
+      {{}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PruneRepeatedEntries(c.in), c.out);
+}
+
+TEST(EditHistoryTest, SuppressedRecordingAndAStepWithoutKeysChangeNothing) {
+  History h;
+  h.history.ResetToCurrent();
+  h.history.SetSuppressed(true);
+  h.recorder.RecordTimelineHistoryForLine(30, op_code::kRowDisable, 1);
+  h.history.SetSuppressed(false);
+  h.history.PushHistory({}, {}, op_code::kRowDisable);
+  EXPECT_EQ(h.history.GetRecordCount(), 0);
+  EXPECT_EQ(h.windows.list.RowCount(), 1);
+}
+
+}  // namespace
+}  // namespace korvel::timeline

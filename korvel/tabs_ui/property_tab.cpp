@@ -1,6 +1,9 @@
 #include "korvel/tabs_ui/property_tab.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QPushButton>
 
 #include "korvel/controls/color_button.h"
@@ -79,6 +82,22 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
   m_loadAll->setObjectName(QStringLiteral("LoadCharacters"));
   m_loadAll->hide();
 
+  auto* placementGroup = new CCusCtrlGroupBox(QString::fromUtf8("初期配置"), this);
+  placementGroup->SetColors(kPageGrey, kPageGrey, 0xFFFFFF);
+  placementGroup->setGeometry(8, 312, 442, 64);
+  const char* fieldNames[] = {"X", "Z", "方向"};
+  for (int i = 0; i < 3; ++i) {
+    auto* caption = new QLabel(QString::fromUtf8(fieldNames[i]), this);
+    caption->setGeometry(24 + i * 140, 336, 36, 22);
+    auto* edit = new QLineEdit(QStringLiteral("0"), this);
+    edit->setObjectName(QString::fromUtf8(fieldNames[i]) + QStringLiteral("Edit"));
+    edit->setGeometry(60 + i * 140, 336, 80, 22);
+    m_positionEdits[std::size_t(i)] = edit;
+    const auto field = static_cast<tabs::PositionField>(i);
+    connect(edit, &QLineEdit::textEdited, this, [this, field] { OnPositionEdited(field); });
+    connect(edit, &QLineEdit::editingFinished, this, [this, field] { OnPositionCommitted(field); });
+  }
+
   connect(m_prev, &QAbstractButton::clicked, this, [this] {
     OnPrevCharacter();
     m_prev->setFocus();
@@ -115,6 +134,12 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, tabs::Character
   ports.windows = m_services.windows;
   m_engine.SetAfterChanged(std::move(afterCharacterChanged));
   m_slots = std::make_unique<tabs::CharacterSlots>(ports);
+  tabs::InitialPositionPorts positionPorts;
+  positionPorts.project = project;
+  positionPorts.engine = &m_engine;
+  positionPorts.windows = m_services.windows;
+  m_positions = std::make_unique<tabs::InitialPositionEdits>(positionPorts);
+  m_positions->ReadFromProject();
   m_openDialog = std::move(openDialog);
   ShowSlot();
 }
@@ -125,7 +150,37 @@ void CPropertyTab::ShowSlot() {
   m_characterLabel->setText(FromCp932(m_slots ? m_slots->CharacterLabel() : tabs::NotLoadedLabel()));
   m_costumeLabel->setText(FromCp932(m_slots ? m_slots->CostumeLabel() : tabs::NotLoadedLabel()));
   m_discard->setEnabled(m_slots && m_slots->DiscardEnabled());
+  UpdatePositionEdits();
   update();
+}
+
+void CPropertyTab::UpdatePositionEdits() {
+  if (!m_positions) return;
+  m_positions->SetCurrentSlot(m_slots ? m_slots->Current() : 0);
+  for (int i = 0; i < 3; ++i) {
+    QLineEdit* edit = m_positionEdits[std::size_t(i)];
+    const QSignalBlocker blocker(edit);
+    edit->setText(QString::fromStdString(m_positions->Text(static_cast<tabs::PositionField>(i))));
+  }
+}
+
+void CPropertyTab::OnPositionEdited(tabs::PositionField field) {
+  if (!m_positions) return;
+  QLineEdit* edit = m_positionEdits[static_cast<std::size_t>(field)];
+  if (const auto written = m_positions->OnTextChanged(field, edit->text().toStdString())) {
+    const QSignalBlocker blocker(edit);
+    const int caret = edit->cursorPosition();
+    edit->setText(QString::fromStdString(*written));
+    edit->setCursorPosition(std::min(caret, int(edit->text().size())));
+  }
+}
+
+void CPropertyTab::OnPositionCommitted(tabs::PositionField field) {
+  if (!m_positions) return;
+  QLineEdit* edit = m_positionEdits[static_cast<std::size_t>(field)];
+  const std::string shown = m_positions->OnCommit(field, edit->text().toStdString());
+  const QSignalBlocker blocker(edit);
+  edit->setText(QString::fromStdString(shown));
 }
 
 void CPropertyTab::OnPrevCharacter() {
@@ -163,6 +218,7 @@ void CPropertyTab::OnLoadCharacters() {
 void CPropertyTab::ResetCharacterSlots() {
   if (!m_slots) return;
   m_slots->Reset();
+  if (m_positions) m_positions->ReadFromProject();
   ShowSlot();
 }
 
@@ -179,6 +235,7 @@ void CPropertyTab::ShowLoadedCharacters() {
     }
   }
   m_slots->SelectSlot(current);
+  if (m_positions) m_positions->ReadFromProject();
   OnLoadCharacters();
 }
 

@@ -7,15 +7,18 @@
 // slots' logic is tabs::CharacterSlots; the open dialog lives above the panel
 // and arrives through Connect.
 #include <QWidget>
+#include <array>
 #include <memory>
 
 #include "korvel/tabs/character_slots.h"
 #include "korvel/tabs/engine_character_slots.h"
+#include "korvel/tabs/initial_position_edits.h"
 #include "korvel/tabs/page_services.h"
 
 class CCusCtrlColorButton;
 class CCusCtrlGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace korvel::tabs_ui {
@@ -54,16 +57,25 @@ class CPropertyTab : public QWidget {
   CCusCtrlColorButton* DiscardButton() const { return m_discard; }
   QLabel* CharacterLabel() const { return m_characterLabel; }
   QLabel* CostumeLabel() const { return m_costumeLabel; }
+  // The current slot's X, Z (tenths) and direction fields.
+  QLineEdit* PositionEdit(tabs::PositionField field) const { return m_positionEdits[static_cast<std::size_t>(field)]; }
+  tabs::InitialPositionEdits* PositionEdits() const { return m_positions.get(); }
+  // Shows the current slot's placement in the fields.
+  void UpdatePositionEdits();
 
  private:
   // Shows the slot caption, the labels and the discard button's state.
   void ShowSlot();
+  void OnPositionEdited(tabs::PositionField field);
+  void OnPositionCommitted(tabs::PositionField field);
   // "%sを破棄しますか？" with Yes and No.
   bool ConfirmDiscard(const std::string& nameUtf8);
 
   tabs::PageServices m_services;
   tabs::EngineCharacterSlotEngine m_engine;
   std::unique_ptr<tabs::CharacterSlots> m_slots;
+  std::unique_ptr<tabs::InitialPositionEdits> m_positions;
+  std::array<QLineEdit*, 3> m_positionEdits{};
   tabs::CharacterOpenRunner m_openDialog;
   CCusCtrlGroupBox* m_characterGroup = nullptr;
   QLabel* m_thumbnail = nullptr;

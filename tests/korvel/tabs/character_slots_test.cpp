@@ -1,11 +1,14 @@
-// The project page's character slots against a recording engine: the
-// fallback chains of loading every slot, the open dialog's result bits,
-// discarding, stepping, and the package and stage look-ups.
+// The project page's character slots and placement fields against a
+// recording engine: the fallback chains of loading every slot, the open
+// dialog's result bits, discarding, stepping, the package and stage look-ups,
+// and the X, Z and direction edits with their history steps.
 #include "korvel/tabs/character_slots.h"
+#include "korvel/tabs/initial_position_edits.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -400,6 +403,95 @@ TEST(CharacterSlotsStepping, TheSlotsWrapRoundAndShowTheirOwnLabels) {
   f.slots.OnNextCharacter();
   EXPECT_EQ(f.slots.Current(), 0);
   EXPECT_EQ(f.slots.CharacterLabel(), os::Utf8ToCp932("読み込まれていません"));
+}
+
+// [SECTION] the placement fields
+
+struct PositionFixture {
+  korvel::timeline::CEditData project;
+  RecordingEngine engine;
+  std::vector<int> steps;
+  InitialPositionEdits edits{Ports()};
+
+  InitialPositionPorts Ports() {
+    InitialPositionPorts p;
+    p.project = &project;
+    p.engine = &engine;
+    p.recordPositionStep = [this](int slot) { steps.push_back(slot); };
+    return p;
+  }
+};
+
+TEST(InitialPositionEdits, TypingMovesTheCharacterLiveAndTheCommitRecordsOneStep) {
+  struct Step {
+    const char* typed;
+    std::optional<std::string> written;
+    float x;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> typing;
+    const char* committedText;
+    float finalX;
+    size_t steps;
+  };
+  const std::vector<Case> cases = {
+      {"a minus on its way to a negative number", {{"-", std::nullopt, 0.0f}, {"-25", "-25", -2.5f}}, "-25", -2.5f,
+       1},
+      {"an emptied field stays empty until it is left", {{"30", "30", 3.0f}, {"", std::nullopt, 3.0f}}, "0", 0.0f,
+       0},  // back at the recorded value: no step
+      {"digits past the bound stop at it",
+       {{"7", "7", 0.7f}, {"70", "70", 7.0f}, {"700", "700", 70.0f}, {"7000", "5000", 500.0f}},
+       "5000",
+       500.0f,
+       1},
+      {"text that is no number keeps the last value", {{"12", "12", 1.2f}, {"12x", std::nullopt, 1.2f}}, "12", 1.2f,
+       1},
+      {"the same value typed again records nothing", {{"0", std::nullopt, 0.0f}}, "0", 0.0f, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PositionFixture f;
+    f.edits.ReadFromProject();
+    for (const Step& step : c.typing) {
+      SCOPED_TRACE(step.typed);
+      EXPECT_EQ(f.edits.OnTextChanged(PositionField::kX, step.typed), step.written);
+      EXPECT_FLOAT_EQ(f.edits.X(0), step.x);
+    }
+    EXPECT_EQ(f.edits.OnCommit(PositionField::kX, c.typing.back().typed), c.committedText);
+    EXPECT_FLOAT_EQ(f.edits.X(0), c.finalX);
+    EXPECT_EQ(f.project.GetInitialPlacement().positions[0][0], c.finalX);
+    EXPECT_EQ(f.steps.size(), c.steps);
+    EXPECT_EQ(f.edits.X(1), -10.0f);  // the other slots stay where the project puts them
+  }
+}
+
+TEST(InitialPositionEdits, TheDirectionTurnsTheCharacterAndAnUnusableTextGivesTheLastOneBack) {
+  PositionFixture f;
+  f.edits.ReadFromProject();
+  EXPECT_EQ(f.edits.OnTextChanged(PositionField::kDirection, "45"), "45");
+  EXPECT_FLOAT_EQ(f.engine.yaws[0], 45.0f);
+  EXPECT_EQ(f.edits.OnTextChanged(PositionField::kDirection, "400"), "360");
+  EXPECT_EQ(f.edits.OnCommit(PositionField::kDirection, ""), "360");
+  EXPECT_EQ(f.project.GetInitialPlacement().directions[0], 360.0f);
+  EXPECT_EQ(f.steps, std::vector<int>{0});
+}
+
+TEST(InitialPositionEdits, RestoringAnotherSlotMovesThatCharacterAndTheFieldsKeepTheCurrentSlot) {
+  PositionFixture f;
+  f.project.SetInitialPosition(2, 0, -1.5f);
+  f.project.SetInitialPosition(2, 2, 4.0f);
+  f.edits.ReadFromProject();
+  f.edits.SetCurrentSlot(1);
+  f.edits.OnTextChanged(PositionField::kX, "20");
+  f.project.SetInitialPosition(2, 0, -1.5f);  // the value an undo puts back
+  f.edits.RestoreInitialPosition(2);
+  EXPECT_FLOAT_EQ(f.engine.positions[2][0], -1.5f);
+  EXPECT_FLOAT_EQ(f.engine.positions[2][1], 4.0f);
+  EXPECT_FLOAT_EQ(f.engine.positions[1][0], 2.0f);
+  EXPECT_EQ(f.edits.Text(PositionField::kX), "20");
+  EXPECT_EQ(f.edits.Text(PositionField::kZ), "-100");
+  EXPECT_TRUE(f.steps.empty());
 }
 
 }  // namespace

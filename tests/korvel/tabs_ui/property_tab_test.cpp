@@ -1,9 +1,11 @@
 // The side panel's project page as the user meets it: the character group's
 // caption and file labels follow "≪" and "≫", and "Load" opens the character
-// dialog for the slot shown, whose cancel leaves the slot as it was.
+// dialog for the slot shown, whose cancel leaves the slot as it was; the X
+// field places the slot's character.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <vector>
 
@@ -49,6 +51,18 @@ TEST(ProjectPage, TheSlotButtonsStepTheGroupAndLoadOpensTheDialogForTheSlotShown
 
   QTest::mouseClick(page->NextButton(), Qt::LeftButton);
   EXPECT_EQ(group->Caption(), QString::fromUtf8("キャラクター 1"));
+
+  // Typing into X places slot 1's character; Enter leaves the field valid.
+  QLineEdit* x = page->PositionEdit(tabs::PositionField::kX);
+  x->setFocus();
+  x->selectAll();
+  QTest::keyClicks(x, QStringLiteral("-25x"));
+  QTest::keyClick(x, Qt::Key_Return);
+  EXPECT_EQ(x->text(), QStringLiteral("-25"));
+  EXPECT_FLOAT_EQ(project.GetInitialPlacement().positions[0][0], -2.5f);
+  // Slot 2's field shows its own place.
+  QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+  EXPECT_EQ(x->text(), QStringLiteral("-100"));
 }
 
 }  // namespace

@@ -1,0 +1,221 @@
+#include "korvel/timeline_ui/preview_window.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QSlider>
+#include <QTimer>
+
+namespace korvel::timeline_ui {
+namespace {
+
+using timeline::kPreviewButtonRects;
+using timeline::kPreviewButtonZones;
+
+// The pictures of each button: normal, under the mouse, pressed.
+constexpr int kPlayImages[3] = {258, 259, 260};
+constexpr int kPauseImages[3] = {476, 479, 480};
+constexpr int kStopImages[3] = {261, 262, 263};
+constexpr int kToStartImages[3] = {267, 268, 269};
+constexpr int kToEndImages[3] = {264, 265, 266};
+constexpr int kLoopOffImages[3] = {270, 271, 272};
+constexpr int kLoopOnImages[3] = {272, 272, 270};
+constexpr int kMovieImages[3] = {273, 274, 275};
+constexpr int kMuteImages[2] = {276, 277};
+
+constexpr QColor kSeekBarBackground{0x41, 0x41, 0x41};
+
+void SetImages(CCusCtrlBmpButton& button, const int* ids, int zone) {
+  const auto& r = kPreviewButtonRects[zone];
+  button.SetBitmapIds(ids, 3, r.width, r.height);
+}
+
+}  // namespace
+
+// [SECTION] seek bar
+
+CPreviewTimelineDialog::CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* parent)
+    : QWidget(parent), m_hooks(hooks) {
+  setObjectName(QStringLiteral("PreviewSeekBar"));
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, kSeekBarBackground);
+  palette.setColor(QPalette::WindowText, Qt::white);
+  setPalette(palette);
+  setFixedSize(617, 26);
+
+  m_time = new QLabel(this);
+  m_time->setObjectName(QStringLiteral("PreviewTime"));
+  m_time->setGeometry(12, 5, 100, 16);
+  m_seek = new QSlider(Qt::Horizontal, this);
+  m_seek->setObjectName(QStringLiteral("PreviewSeek"));
+  m_seek->setGeometry(112, 3, 376, 20);
+  m_seek->setRange(0, timeline::kSeekRangeMax);
+  m_seek->setPageStep(timeline::kSeekPageSize);
+  m_mute = new CCusCtrlBmpButton(this);
+  m_mute->setObjectName(QStringLiteral("PreviewMute"));
+  m_mute->SetBitmapIds(kMuteImages, 2, 19, 16);
+  m_mute->setGeometry(496, 5, 19, 16);
+  m_volume = new QSlider(Qt::Horizontal, this);
+  m_volume->setObjectName(QStringLiteral("PreviewVolume"));
+  m_volume->setGeometry(517, 5, 97, 16);
+  m_volume->setRange(0, timeline::kVolumeRangeMax);
+  m_volume->setPageStep(timeline::kVolumePageSize);
+  m_volume->setValue(timeline::kVolumeRangeMax);
+
+  connect(m_seek, &QSlider::actionTriggered, this, [this](int) { QTimer::singleShot(0, this, [this] { OnSeekAction(); }); });
+  connect(m_volume, &QSlider::valueChanged, this, &CPreviewTimelineDialog::OnVolumeChanged);
+  connect(m_mute, &QAbstractButton::clicked, this, &CPreviewTimelineDialog::ToggleMute);
+  m_timer = new QTimer(this);
+  connect(m_timer, &QTimer::timeout, this, &CPreviewTimelineDialog::Refresh);
+  m_timer->start(timeline::kSeekRefreshMilliseconds);
+  Refresh();
+}
+
+QString CPreviewTimelineDialog::TimeText() const { return m_time->text(); }
+
+void CPreviewTimelineDialog::Refresh() {
+  const int end = m_hooks.projectEnd ? m_hooks.projectEnd() : 0;
+  const int position = m_hooks.currentPosition ? std::clamp(m_hooks.currentPosition(), 0, std::max(0, end)) : 0;
+  m_time->setText(QString::fromStdString(timeline::FormatPreviewTime(position, end)));
+  m_refreshing = true;
+  if (!m_seek->isSliderDown()) m_seek->setValue(timeline::SeekThumbFromPosition(end, timeline::kSeekRangeMax, position));
+  m_refreshing = false;
+  ShowMuteState(m_muted);
+}
+
+// Runs after the slider has taken its new value, so a page click and a drag
+// both seek to the thumb's place.
+void CPreviewTimelineDialog::OnSeekAction() {
+  const int end = m_hooks.projectEnd ? m_hooks.projectEnd() : 0;
+  const int position = timeline::SeekPositionFromThumb(end, timeline::kSeekRangeMax, m_seek->value());
+  if (m_hooks.seek) m_hooks.seek(position);
+  Refresh();
+}
+
+void CPreviewTimelineDialog::OnVolumeChanged(int volume) {
+  if (m_refreshing) return;
+  if (m_hooks.applyVolume) m_hooks.applyVolume(volume);
+  if (m_hooks.storeVolume) m_hooks.storeVolume(volume);
+}
+
+void CPreviewTimelineDialog::SetMute(bool muted) {
+  m_muted = muted;
+  ShowMuteState(muted);
+}
+
+void CPreviewTimelineDialog::ToggleMute() {
+  if (m_muted) {
+    const int volume = m_hooks.projectVolume ? m_hooks.projectVolume() : m_volume->value();
+    if (m_hooks.applyVolume) m_hooks.applyVolume(volume);
+    m_muted = false;
+  } else {
+    if (m_hooks.applyVolume) m_hooks.applyVolume(0);
+    m_muted = true;
+  }
+  if (m_hooks.storeMute) m_hooks.storeMute(m_muted);
+  ShowMuteState(m_muted);
+}
+
+void CPreviewTimelineDialog::ShowMuteState(bool muted) {
+  m_mute->SetImageIndex(muted ? 1 : 0);
+  m_mute->update();
+  m_volume->setEnabled(!muted);
+}
+
+void CPreviewTimelineDialog::SetVolume(int volume) {
+  m_refreshing = true;
+  m_volume->setValue(volume);
+  m_refreshing = false;
+  if (m_hooks.applyVolume) m_hooks.applyVolume(volume);
+}
+
+void CPreviewTimelineDialog::SetVolumeRange(int low, int high) { m_volume->setRange(low, high); }
+
+// [SECTION] preview window
+
+CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent), m_view(view) {
+  setObjectName(QStringLiteral("PreviewWindow"));
+  setMouseTracking(true);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+  setMinimumSize(730, 545);
+  if (m_view) {
+    m_view->setParent(this);
+    m_view->move(15, 9);
+  }
+  m_seekBar = new CPreviewTimelineDialog(m_hooks, this);
+  m_seekBar->move(18, 419);
+  SetImages(m_buttons[timeline::kZonePlayPause], kPlayImages, timeline::kZonePlayPause);
+  SetImages(m_buttons[timeline::kZoneStop], kStopImages, timeline::kZoneStop);
+  SetImages(m_buttons[timeline::kZoneToStart], kToStartImages, timeline::kZoneToStart);
+  SetImages(m_buttons[timeline::kZoneToEnd], kToEndImages, timeline::kZoneToEnd);
+  SetImages(m_buttons[timeline::kZoneLoop], kLoopOffImages, timeline::kZoneLoop);
+  SetImages(m_buttons[timeline::kZoneMovieOutput], kMovieImages, timeline::kZoneMovieOutput);
+}
+
+void CPreviewDialog::SetPlaying(bool playing) {
+  m_playing = playing;
+  SetImages(m_buttons[timeline::kZonePlayPause], playing ? kPauseImages : kPlayImages, timeline::kZonePlayPause);
+  update();
+}
+
+void CPreviewDialog::SetLoop(bool on) {
+  m_loop = on;
+  SetImages(m_buttons[timeline::kZoneLoop], on ? kLoopOnImages : kLoopOffImages, timeline::kZoneLoop);
+  update();
+}
+
+void CPreviewDialog::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  for (int zone = 0; zone < kPreviewButtonZones; ++zone) {
+    int image = m_image[zone];
+    // The loop button's resting picture is its on/off state.
+    if (zone == timeline::kZoneLoop && image == 0) image = m_loop ? 1 : 0;
+    m_buttons[zone].DrawImageAt(painter, kPreviewButtonRects[zone].x, kPreviewButtonRects[zone].y, image);
+  }
+}
+
+void CPreviewDialog::UpdateHot(int zone) {
+  if (m_pressed) return;
+  for (int& image : m_image) image = 0;
+  if (zone >= 0) m_image[zone] = 1;
+  m_hotZone = zone;
+  update();
+}
+
+void CPreviewDialog::mouseMoveEvent(QMouseEvent* event) {
+  UpdateHot(timeline::PreviewButtonZoneAt(event->position().toPoint().x(), event->position().toPoint().y()));
+}
+
+void CPreviewDialog::mousePressEvent(QMouseEvent* event) {
+  if (parentWidget()) raise();  // to the top of its host's windows
+  if (event->button() != Qt::LeftButton) return;
+  const int zone = timeline::PreviewButtonZoneAt(event->position().toPoint().x(), event->position().toPoint().y());
+  m_hotZone = zone;
+  if (zone < 0) {
+    event->ignore();  // the floating window's body drags it
+    return;
+  }
+  m_pressed = true;
+  m_image[zone] = 2;
+  update();
+}
+
+void CPreviewDialog::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton || !m_pressed) return;
+  m_pressed = false;
+  const int zone = timeline::PreviewButtonZoneAt(event->position().toPoint().x(), event->position().toPoint().y());
+  if (zone == timeline::kZoneLoop) SetLoop(!m_loop);
+  if (zone >= 0 && m_hooks.command) m_hooks.command(zone);
+  UpdateHot(zone);
+}
+
+// Keys are swallowed: the preview never moves a control with them.
+void CPreviewDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+}  // namespace korvel::timeline_ui

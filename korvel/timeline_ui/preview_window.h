@@ -1,0 +1,111 @@
+#pragma once
+// The preview window and its seek bar. CPreviewDialog holds the view the
+// preview device presents into and draws the six picture buttons itself
+// (play/pause, stop, to start, to end, loop, movie output) with their
+// normal, hot and pressed pictures; a release over a button runs its
+// command. CPreviewTimelineDialog under the view shows the time, the seek
+// trackbar, the mute button and the volume trackbar. What the commands do
+// comes in as hooks, so the window stays thin over the transport.
+#include <QWidget>
+#include <functional>
+
+#include "korvel/controls/bitmap_button.h"
+#include "korvel/timeline/preview_seek_bar.h"
+
+class QLabel;
+class QSlider;
+class QTimer;
+
+namespace korvel::timeline_ui {
+
+struct PreviewHooks {
+  // The six buttons by zone (PreviewButtonZone).
+  std::function<void(int zone)> command;
+  // The seek bar: a position chosen on the trackbar (ticks), the current
+  // position it follows, the project's end and its volume.
+  std::function<void(int ticks)> seek;
+  std::function<int()> currentPosition;
+  std::function<int()> projectEnd;
+  std::function<int()> projectVolume;
+  // Volume 0..100 for the music (balance 50) and the sound slots, and the
+  // project's stored volume and mute flag.
+  std::function<void(int volume)> applyVolume;
+  std::function<void(int volume)> storeVolume;
+  std::function<void(bool muted)> storeMute;
+};
+
+class CPreviewTimelineDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* parent);
+
+  void SetMute(bool muted);
+  bool IsMuted() const { return m_muted; }
+  // Unmuting gives back the project's volume, not the trackbar's.
+  void ToggleMute();
+  void ShowMuteState(bool muted);
+  void SetVolume(int volume);
+  void SetVolumeRange(int low, int high);
+  // Follows the current position: the thumb and the time display.
+  void Refresh();
+
+  QSlider* SeekSlider() const { return m_seek; }
+  QSlider* VolumeSlider() const { return m_volume; }
+  CCusCtrlBmpButton* MuteButton() const { return m_mute; }
+  QString TimeText() const;
+
+ private:
+  void OnSeekAction();
+  void OnVolumeChanged(int volume);
+
+  PreviewHooks& m_hooks;
+  QLabel* m_time = nullptr;
+  QSlider* m_seek = nullptr;
+  CCusCtrlBmpButton* m_mute = nullptr;
+  QSlider* m_volume = nullptr;
+  QTimer* m_timer = nullptr;
+  bool m_muted = false;
+  bool m_refreshing = false;
+};
+
+class CPreviewDialog : public QWidget {
+  Q_OBJECT
+
+ public:
+  // view is the surface the preview device presents into; it is placed in
+  // this window.
+  CPreviewDialog(QWidget* view, QWidget* parent = nullptr);
+
+  PreviewHooks& Hooks() { return m_hooks; }
+  CPreviewTimelineDialog* SeekBar() const { return m_seekBar; }
+  QWidget* View() const { return m_view; }
+
+  // The play button shows its pause pictures while playing.
+  void SetPlaying(bool playing);
+  void SetLoop(bool on);
+  bool IsLoop() const { return m_loop; }
+  int HotZone() const { return m_hotZone; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void UpdateHot(int zone);
+
+  PreviewHooks m_hooks;
+  QWidget* m_view;
+  CPreviewTimelineDialog* m_seekBar = nullptr;
+  CCusCtrlBmpButton m_buttons[timeline::kPreviewButtonZones];
+  int m_image[timeline::kPreviewButtonZones] = {};
+  int m_hotZone = -1;
+  bool m_pressed = false;
+  bool m_playing = false;
+  bool m_loop = false;
+};
+
+}  // namespace korvel::timeline_ui

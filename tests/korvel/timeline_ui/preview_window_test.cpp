@@ -1,0 +1,82 @@
+// The preview window under Qt's offscreen platform: a click in each of the six
+// picture buttons runs its command and a click beside them none, the loop
+// button toggles, mute disables the volume trackbar and unmute gives back the
+// project's volume, the seek trackbar seeks to the project end's share and
+// the time display follows the current position.
+#include <gtest/gtest.h>
+
+#include <QSlider>
+#include <QTest>
+#include <vector>
+
+#include "korvel/timeline_ui/preview_window.h"
+
+namespace korvel::timeline_ui {
+namespace {
+
+class PreviewWindowTest : public ::testing::Test {
+ protected:
+  PreviewWindowTest() {
+    PreviewHooks& h = m_window.Hooks();
+    h.command = [this](int zone) { commands.push_back(zone); };
+    h.seek = [this](int ticks) { seeks.push_back(ticks), position = ticks; };
+    h.currentPosition = [this] { return position; };
+    h.projectEnd = [] { return 120 * 90; };
+    h.projectVolume = [] { return 70; };
+    h.applyVolume = [this](int v) { volumes.push_back(v); };
+    h.storeMute = [this](bool m) { storedMute = m; };
+    m_window.show();
+  }
+
+  CPreviewDialog m_window{new QWidget};  // the window takes the view
+  std::vector<int> commands, seeks, volumes;
+  int position = 0;
+  bool storedMute = false;
+};
+
+TEST_F(PreviewWindowTest, EachPictureButtonRunsItsCommandAndTheGapsNone) {
+  for (int zone = 0; zone < timeline::kPreviewButtonZones; ++zone) {
+    const auto& r = timeline::kPreviewButtonRects[zone];
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
+    QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(r.x + r.width - 1, r.y + r.height - 1));
+  }
+  QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(158, 510));  // between stop and to start
+  QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(300, 300));
+  EXPECT_EQ(commands, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5}));
+  EXPECT_FALSE(m_window.IsLoop()) << "toggled twice";
+  const auto& loop = timeline::kPreviewButtonRects[timeline::kZoneLoop];
+  QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(loop.x + 5, loop.y + 5));
+  EXPECT_TRUE(m_window.IsLoop());
+}
+
+TEST_F(PreviewWindowTest, MuteDisablesTheVolumeAndUnmuteRestoresTheProjectVolume) {
+  CPreviewTimelineDialog& bar = *m_window.SeekBar();
+  bar.VolumeSlider()->setValue(40);
+  volumes.clear();
+  QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);
+  EXPECT_TRUE(bar.IsMuted());
+  EXPECT_TRUE(storedMute);
+  EXPECT_FALSE(bar.VolumeSlider()->isEnabled());
+  EXPECT_EQ(bar.MuteButton()->ImageIndex(), 1);
+  QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);
+  EXPECT_FALSE(bar.IsMuted());
+  EXPECT_TRUE(bar.VolumeSlider()->isEnabled());
+  EXPECT_EQ(volumes, (std::vector<int>{0, 70})) << "the project's volume, not the trackbar's 40";
+}
+
+TEST_F(PreviewWindowTest, TheSeekBarSeeksToItsShareOfTheEndAndTheTimeFollowsThePosition) {
+  CPreviewTimelineDialog& bar = *m_window.SeekBar();
+  bar.SeekSlider()->setSliderPosition(5000);
+  bar.SeekSlider()->triggerAction(QAbstractSlider::SliderMove);
+  QTest::qWait(10);
+  ASSERT_FALSE(seeks.empty());
+  EXPECT_EQ(seeks.back(), 120 * 45) << "half of a minute and a half";
+  EXPECT_EQ(bar.TimeText(), QStringLiteral("00:45/01:30"));
+  position = 120 * 61;
+  bar.Refresh();
+  EXPECT_EQ(bar.TimeText(), QStringLiteral("01:01/01:30"));
+  EXPECT_EQ(bar.SeekSlider()->value(), 10000 * 61 / 90);
+}
+
+}  // namespace
+}  // namespace korvel::timeline_ui

@@ -1,5 +1,6 @@
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 
+#include "korvel/timeline/timeline_line_commands.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::timeline_ui {
@@ -129,6 +130,14 @@ void TimelineEditorWindows::ClearTimelines() {
 
 void TimelineEditorWindows::SnapshotAllPanels() {
   if (m_window) m_window->EditData().History().SyncMirror();
+}
+
+void TimelineEditorWindows::AddTimelineRow() {
+  if (m_window) timeline::AddTimelineLine(m_window->Model(), m_window->Recorder(), CurrentTab());
+}
+
+void TimelineEditorWindows::DeleteTimelineRow() {
+  if (m_window) timeline::DeleteTimelineLine(m_window->Model(), m_window->Recorder(), CurrentTab());
 }
 
 // [SECTION] history window

@@ -61,6 +61,9 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void ClearTimelines() override;
   // The history's mirror takes the rows of a loaded project.
   void SnapshotAllPanels() override;
+  // A row added to or the selected row deleted from the current tab's panel, as one step.
+  void AddTimelineRow() override;
+  void DeleteTimelineRow() override;
 
   // [SECTION] history window
   bool HistoryWindowExists() const override { return m_history != nullptr; }

@@ -8,6 +8,7 @@
 
 #include "korvel/timeline/history_list.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
+#include "korvel/timeline/timeline_line_commands.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
 namespace korvel::timeline {
@@ -260,6 +261,50 @@ TEST(EditHistoryTest, RandomEditsWithRandomUndoAndRedoAlwaysGiveBackTheRowsOfThe
     while (h.history.Redo(0)) {}
     EXPECT_EQ(RowBytes(h.model), states.back());
   }
+}
+
+// [SECTION] rows added and deleted by the Edit menu
+
+TEST(EditHistoryTest, ARowAddedOnTheCameraTabIsOneStepThatUndoTakesAwayAgain) {
+  History h;
+  h.model.Camera().AddLines(2);
+  h.history.ResetToCurrent();
+  ASSERT_TRUE(AddTimelineLine(h.model, h.recorder, panel::kCamera));
+  EXPECT_EQ(h.model.Camera().GetLineCount(), 4);
+  ASSERT_EQ(h.history.GetRecordCount(), 1);
+  EXPECT_EQ(h.history.UndoRecord(0).keys, std::vector<int>{43});
+  EXPECT_EQ(h.history.UndoRecord(0).code, op_code::kRowAdd);
+  ExpectMirrorEqualsRows(h);
+  h.history.Undo(1);
+  EXPECT_EQ(h.model.Camera().GetLineCount(), 3);
+  ExpectMirrorEqualsRows(h);
+  h.history.Redo(1);
+  EXPECT_EQ(h.model.Camera().GetLineCount(), 4);
+  ExpectMirrorEqualsRows(h);
+}
+
+TEST(EditHistoryTest, ADeletedRowComesBackAtItsPlaceWithItsItemsAndTheLastRowIsNeverDeleted) {
+  History h;
+  h.model.Effect().AddLines(2);
+  for (int r = 0; r < 3; ++r) AddEffect(h.model, r, 120 * (r + 1));
+  h.history.ResetToCurrent();
+  const std::vector<uint8_t> before = RowBytes(h.model);
+  h.model.Effect().SetSelectedLine(1);
+  ASSERT_TRUE(DeleteTimelineLine(h.model, h.recorder, panel::kEffect));
+  ASSERT_EQ(h.model.Effect().GetLineCount(), 2);
+  EXPECT_EQ(h.model.Effect().GetItemAt(1, 0)->m_Start, 360);
+  EXPECT_EQ(h.history.UndoRecord(0).keys, std::vector<int>{31});
+  h.history.Undo(1);
+  EXPECT_EQ(RowBytes(h.model), before);
+
+  // Nothing for a character row selected on the all-rows tab, nor for a panel's only row.
+  h.model.AllPanel().SetSelectedLine(0);
+  EXPECT_FALSE(DeleteTimelineLine(h.model, h.recorder, panel::kAll));
+  EXPECT_FALSE(AddTimelineLine(h.model, h.recorder, panel::kCharacter1));
+  h.model.Text().SetSelectedLine(0);
+  EXPECT_FALSE(DeleteTimelineLine(h.model, h.recorder, panel::kText));
+  EXPECT_EQ(h.model.Text().GetLineCount(), 1);
+  EXPECT_EQ(h.history.GetRecordCount(), 1);
 }
 
 // [SECTION] the records and the history list

@@ -9,6 +9,7 @@
 #include "korvel/timeline/history_list.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_line_commands.h"
+#include "tests/korvel/timeline/model_with_recorder.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 
 namespace korvel::timeline {
@@ -54,14 +55,8 @@ struct History {
   CEditHistory history;
   PushingRecorder recorder{history};
   ListWindows windows;
-  TimeBase time;
-  RowHost project;
-  PanelWindowPort window;
-  TabPagePort tabs;
-  SceneRebuildPort scene;
-  TrackUpdatePort tracks;
-  ItemBoxWindowPort itemBox;
-  TimelineModel model{time, project, {&recorder, &window, &tabs, &scene, &tracks, &itemBox}};
+  testing::ModelWithRecorder panels{recorder};
+  TimelineModel& model = panels.model;
 };
 
 // The rows as a saved project holds them, the item box's included.

@@ -6,7 +6,7 @@
 
 #include "korvel/shell/project_file_names.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "tests/korvel/timeline/model_with_recorder.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -25,14 +25,8 @@ struct Recorder {
   testsupport::MessageBoxScript boxes;
   CEditData data;
   TimelineEditRecorder recorder{data};
-  TimeBase time;
-  RowHost project;
-  PanelWindowPort window;
-  TabPagePort tabs;
-  SceneRebuildPort scene;
-  TrackUpdatePort tracks;
-  ItemBoxWindowPort itemBox;
-  TimelineModel model{time, project, {&recorder, &window, &tabs, &scene, &tracks, &itemBox}};
+  testing::ModelWithRecorder panels{recorder};
+  TimelineModel& model = panels.model;
   int dirtyCalls = 0;
 };
 

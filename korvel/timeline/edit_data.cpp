@@ -62,6 +62,7 @@ CEditData::CEditData(const ContentCatalog* catalog, const char* keyPath)
     : m_keyPath(keyPath), m_catalog(catalog), m_pages(&g_noPages), m_scene(&g_noScene), m_idData(new uint8_t[kIdDataBytes]) {
   // A save before the first reset or load hands the container writer a valid block.
   InitIdData(m_idData.get());
+  m_history.SetProject(this);
   LoadEditSettings(m_keyPath);
   if (catalog) FillThumbnailTable(*catalog);
   FillItemBitmapTable();

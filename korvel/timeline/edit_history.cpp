@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/history_list.h"
 #include "korvel/timeline/timeline_model.h"
 
@@ -14,6 +15,15 @@ namespace {
 constexpr int kFirstSettingCode = 15;
 constexpr int kCaptionOnlyCode = 14;
 constexpr int kRowAddCode = 6;
+// The setting codes put back here: BGM, voice, initial-position preset,
+// initial positions, start and length, tempo, beats per bar.
+constexpr int kBgmCode = 21;
+constexpr int kVoiceCode = 22;
+constexpr int kPresetCode = 23;
+constexpr int kPlacementCode = 24;
+constexpr int kFrameCode = 27;
+constexpr int kTempoCode = 28;
+constexpr int kBeatCode = 29;
 
 // The mirror slot of a panel index: 0..6 themselves, the item box 7, else -1.
 int SlotOfPanel(int panelIndex) {
@@ -157,8 +167,66 @@ void RestorePanelRows(TimelineModel& model, int panelIndex, const std::vector<Bl
 
 // [SECTION] the history
 
+HistorySettings CEditHistory::CaptureSettings() const {
+  HistorySettings s;
+  if (m_project == nullptr) return s;
+  s.bgmPath = m_project->GetBgmPath();
+  s.voicePath = m_project->GetVoicePath();
+  s.preset = m_project->GetInitialPositionPreset();
+  s.placement = m_project->GetInitialPlacement();
+  s.startTime = m_project->GetStartTime();
+  s.length = m_project->GetLength();
+  s.tempo = m_project->GetTempo();
+  s.beatsPerBar = m_project->GetBeatsPerBar();
+  return s;
+}
+
+// The setting of the code goes back into the project state and the mirror.
+void CEditHistory::RestoreSettings(int code, const HistorySettings& s) {
+  if (m_project == nullptr) return;
+  HistorySettings& mirror = m_mirror->settings;
+  switch (code) {
+    case kBgmCode:
+      m_project->SetBgmPath(s.bgmPath);
+      mirror.bgmPath = s.bgmPath;
+      break;
+    case kVoiceCode:
+      m_project->SetVoicePath(s.voicePath);
+      mirror.voicePath = s.voicePath;
+      break;
+    case kPresetCode:
+      m_project->SetInitialPositionPreset(s.preset);
+      mirror.preset = s.preset;
+      break;
+    case kPlacementCode:
+      for (int c = 0; c < kProjectCharacters; ++c) {
+        for (int axis = 0; axis < 3; ++axis) m_project->SetInitialPosition(c, axis, s.placement.positions[c][axis]);
+        m_project->SetInitialDirection(c, s.placement.directions[c]);
+      }
+      mirror.placement = s.placement;
+      break;
+    case kFrameCode:
+      m_project->SetStartTime(s.startTime);
+      m_project->SetLength(s.length);
+      mirror.startTime = s.startTime;
+      mirror.length = s.length;
+      break;
+    case kTempoCode:
+      if (m_project->SetTempo(s.tempo)) mirror.tempo = s.tempo;
+      break;
+    case kBeatCode:
+      m_project->SetBeatsPerBar(s.beatsPerBar);
+      mirror.beatsPerBar = s.beatsPerBar;
+      break;
+    default: break;
+  }
+}
+
 void CEditHistory::MakeMirror() {
   m_mirror.emplace();
+  // Every setting comes from the project as it stands, so that the first
+  // undo of a setting step gives back the loaded value.
+  m_mirror->settings = CaptureSettings();
   if (m_model == nullptr) return;
   for (int panelIndex = 0; panelIndex <= panel::kEvent; ++panelIndex)
     m_mirror->panels[static_cast<std::size_t>(panelIndex)] = CollectPanelRows(*m_model, panelIndex);
@@ -183,6 +251,11 @@ void CEditHistory::PushHistory(const std::vector<int>& keys, const std::vector<C
     before.panels.push_back({panelIndex, mirrored});
     after.panels.push_back({panelIndex, CollectPanelRows(*m_model, panelIndex)});
     mirrored = after.panels.back().rows;
+  }
+  if (code >= kFirstSettingCode) {
+    after.settings = CaptureSettings();
+    before.settings = m_mirror->settings;
+    m_mirror->settings = after.settings;
   }
   // A row addition is recorded before the panel shows its new row, which
   // comes empty at the end; the mirror counts it already.
@@ -256,6 +329,7 @@ void CEditHistory::Restore(const EditSnapshot& record, bool undo) {
       m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(panelIndex))] = CollectPanelRows(*m_model, panelIndex);
     }
   }
+  if (record.code >= kFirstSettingCode) RestoreSettings(record.code, record.settings);
   for (const SnapshotPanelBlock& block : record.panels) {
     RestorePanelRows(*m_model, block.panelIndex, block.rows);
     m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(block.panelIndex))] =

@@ -14,11 +14,28 @@
 
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/change_list.h"
+#include "korvel/timeline/project_limits.h"
 #include "korvel/timeline/timeline_block.h"
 
 namespace korvel::timeline {
 
+class CEditData;
 class TimelineModel;
+
+// The project settings that the setting steps record, exactly as the
+// project state holds them (positions and directions as floats).
+struct HistorySettings {
+  std::string bgmPath;
+  std::string voicePath;
+  int preset = 0;
+  InitialPlacement placement = kDefaultInitialPlacement;
+  int startTime = 0;
+  int length = 0;
+  int tempo = 0;
+  int beatsPerBar = 0;
+
+  bool operator==(const HistorySettings&) const = default;
+};
 
 // The mirror's slot of panels 0..6 and of the item box.
 inline constexpr int kHistoryPanelSlots = 8;
@@ -39,10 +56,12 @@ struct EditSnapshot {
   // Per key: the list positions of the change list's entries (-1 a marker).
   std::vector<std::vector<int>> positions;
   std::vector<SnapshotPanelBlock> panels;  // the touched panels, in panel order
+  HistorySettings settings;                // for the setting codes
 };
 
 struct HistoryMirror {
   std::array<std::vector<BlockRow>, kHistoryPanelSlots> panels;
+  HistorySettings settings;
 };
 
 // The operation word of a code (0..29, UTF-8); empty for the codes without one.
@@ -61,6 +80,8 @@ class CEditHistory {
 
   // The panels the history records (not owned; null: pushes and restores do nothing).
   void SetModel(TimelineModel* model) { m_model = model; }
+  // The project state whose settings the setting steps record (not owned).
+  void SetProject(CEditData* project) { m_project = project; }
   // The history list window's calls (not owned; null: none).
   void SetHistoryList(korvel::shell::EditorWindowsAccess* windows) { m_list = windows; }
 
@@ -100,7 +121,11 @@ class CEditHistory {
   void Restore(const EditSnapshot& record, bool undo);
   void SelectListRow(int row);
 
+  HistorySettings CaptureSettings() const;
+  void RestoreSettings(int code, const HistorySettings& settings);
+
   TimelineModel* m_model = nullptr;
+  CEditData* m_project = nullptr;
   korvel::shell::EditorWindowsAccess* m_list = nullptr;
   int m_index = 0;
   int m_unsaved = 0;

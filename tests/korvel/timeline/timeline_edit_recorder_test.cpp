@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "korvel/shell/project_file_names.h"
 #include "korvel/timeline/edit_data.h"
@@ -70,6 +71,54 @@ TEST(TimelineEditRecorderTest, OperationNoneAndAReplacedProjectRecordNothing) {
   EXPECT_EQ(r.data.History().GetRecordCount(), 0);
   EXPECT_EQ(r.data.GetUnsavedChangeCount(), 0);
   EXPECT_EQ(r.recorder.ProjectModified(), 0);
+}
+
+// After a project was opened, the first undo of a setting step gives back the
+// opened value, fractions of the initial positions included.
+TEST(TimelineEditRecorderTest, UndoOfASettingStepGivesBackTheValueBeforeItAndRedoTheValueAfter) {
+  struct Case {
+    int code;
+    void (*open)(CEditData&);
+    void (*change)(CEditData&);
+    std::string (*read)(const CEditData&);
+  };
+  const Case cases[] = {
+      {28, [](CEditData& d) { d.SetTempo(140); }, [](CEditData& d) { d.SetTempo(150); },
+       [](const CEditData& d) { return std::to_string(d.GetTempo()); }},
+      {29, [](CEditData& d) { d.SetBeatsPerBar(3); }, [](CEditData& d) { d.SetBeatsPerBar(4); },
+       [](const CEditData& d) { return std::to_string(d.GetBeatsPerBar()); }},
+      {27, [](CEditData& d) { d.SetLength(7200); }, [](CEditData& d) { d.SetStartTime(240), d.SetLength(3600); },
+       [](const CEditData& d) { return std::to_string(d.GetStartTime()) + "/" + std::to_string(d.GetLength()); }},
+      {21, [](CEditData& d) { d.SetBgmPath("bgm\\a.ogg"); }, [](CEditData& d) { d.SetBgmPath("bgm\\b.ogg"); },
+       [](const CEditData& d) { return d.GetBgmPath(); }},
+      {22, [](CEditData& d) { d.SetVoicePath("v.wav"); }, [](CEditData& d) { d.SetVoicePath(""); },
+       [](const CEditData& d) { return d.GetVoicePath(); }},
+      {23, [](CEditData& d) { d.SetInitialPositionPreset(2); }, [](CEditData& d) { d.SetInitialPositionPreset(5); },
+       [](const CEditData& d) { return std::to_string(d.GetInitialPositionPreset()); }},
+      {24, [](CEditData& d) { d.SetInitialPosition(1, 0, -10.75f), d.SetInitialDirection(1, 12.5f); },
+       [](CEditData& d) { d.SetInitialPosition(1, 0, 3.0f), d.SetInitialDirection(1, 90.0f); },
+       [](const CEditData& d) {
+         return std::to_string(d.GetInitialPlacement().positions[1][0]) + "/" +
+                std::to_string(d.GetInitialPlacement().directions[1]);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    Recorder r;
+    c.open(r.data);
+    r.recorder.OnProjectReplaced(0);
+    const std::string opened = c.read(r.data);
+    c.change(r.data);
+    const std::string changed = c.read(r.data);
+    ASSERT_NE(changed, opened);
+    r.recorder.RecordTimelineHistoryForLine(0, c.code, 1);
+    r.recorder.UndoTimeline(1);
+    EXPECT_EQ(c.read(r.data), opened);
+    r.recorder.RedoTimeline(1);
+    EXPECT_EQ(c.read(r.data), changed);
+    r.recorder.UndoTimeline(1);
+    EXPECT_EQ(c.read(r.data), opened);
+  }
 }
 
 }  // namespace

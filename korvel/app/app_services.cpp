@@ -12,6 +12,9 @@ korvel::shell::ShellServices MakeShellServices() {
   // the view has made it: then start-up loads the thumbnail table.
   services.timelineViewExists = [] { return ProgramEditorWindows().TimelineViewExists(); };
   services.updateTimelineGui = [] { ProgramEditorWindows().UpdateTimelineGui(); };
+  // After crash recovery reloaded a backup, the history starts from its rows.
+  services.onProjectReplaced = [](int dirty) { ProgramEditorWindows().OnProjectReplaced(dirty); };
+  services.snapshotAllPanels = [] { ProgramEditorWindows().SnapshotAllPanels(); };
   services.loadThumbnailTable = [] { ProgramItemPixmaps().LoadAll(); };
   services.openProjectFile = [](const char* pathCp932) { return ProgramEditData().OpenProjectFile(pathCp932); };
   // After a load that failed half-way: a new project as the new-project

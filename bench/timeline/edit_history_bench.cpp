@@ -1,0 +1,87 @@
+// Edit history benchmark: a project of 1,000 effect items on ten rows; one
+// step that changes ten items of a row (the push), its undo and its redo,
+// and the history's reset after the project is loaded. Prints the median of
+// 25 runs with the fastest and the slowest, in microseconds.
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "bench/figures.h"
+#include "korvel/timeline/edit_history.h"
+#include "korvel/timeline/timeline_model.h"
+
+using Clock = std::chrono::steady_clock;
+namespace tl = korvel::timeline;
+
+namespace {
+
+constexpr int kRuns = 25;
+constexpr int kRows = 10;
+constexpr int kItemsPerRow = 100;
+constexpr int kChangedItems = 10;
+
+double Microseconds(Clock::time_point since) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
+}
+
+void Print(const char* what, const std::vector<double>& runs) {
+  const bench::Spread s = bench::SpreadOf(runs);
+  std::printf("%-44s %9.1f us  (%.1f .. %.1f)\n", what, s.median, s.low, s.high);
+}
+
+class NoRecorder : public tl::TimelineHistoryRecorder {
+  void RecordTimelineHistoryForItem(int, const tl::ChangeList&, int, int) override {}
+  void RecordTimelineHistory(const std::vector<int>&, const std::vector<tl::ChangeList>&, int, int) override {}
+  void RecordTimelineHistoryForLine(int, int, int) override {}
+};
+
+}  // namespace
+
+int main() {
+  tl::TimeBase time;
+  tl::RowHost project;
+  NoRecorder recorder;
+  tl::PanelWindowPort window;
+  tl::TabPagePort tabs;
+  tl::SceneRebuildPort scene;
+  tl::TrackUpdatePort tracks;
+  tl::ItemBoxWindowPort itemBox;
+  tl::TimelineModel model{time, project, {&recorder, &window, &tabs, &scene, &tracks, &itemBox}};
+  model.Effect().AddLines(kRows - 1);
+  for (int r = 0; r < kRows; ++r) {
+    for (int n = 0; n < kItemsPerRow; ++n)
+      model.Effect().GetLine(r)->AddItem(5, n * 240, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 120);
+  }
+  tl::CEditHistory history;
+  history.SetModel(&model);
+  std::vector<double> reset, push, undo, redo;
+  for (int run = 0; run < kRuns; ++run) {
+    Clock::time_point t = Clock::now();
+    history.ResetToCurrent();
+    reset.push_back(Microseconds(t));
+
+    tl::CCusCtrlTimeline& row = *model.Effect().GetLine(run % kRows);
+    tl::ChangeList list;
+    for (int n = 0; n < kChangedItems; ++n) {
+      tl::DragItem* item = row.TimelineItemAt(n);
+      item->m_Speed = 1.5f;
+      list.push_back({item, false});
+    }
+    t = Clock::now();
+    history.PushHistory({30 + run % kRows}, {list}, tl::op_code::kItemChange);
+    push.push_back(Microseconds(t));
+    t = Clock::now();
+    history.Undo(1);
+    undo.push_back(Microseconds(t));
+    t = Clock::now();
+    history.Redo(1);
+    redo.push_back(Microseconds(t));
+  }
+  std::printf("edit history, %d items on %d rows, load %s\n", kRows * kItemsPerRow, kRows,
+              bench::LoadAverage().c_str());
+  Print("reset after a load", reset);
+  Print("push of a ten-item change", push);
+  Print("undo", undo);
+  Print("redo", redo);
+  return 0;
+}

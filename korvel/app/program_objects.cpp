@@ -1,5 +1,7 @@
 #include "korvel/app/program_objects.h"
 
+#include <QApplication>
+#include <QMetaObject>
 #include <functional>
 #include <memory>
 
@@ -31,9 +33,47 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime>& SceneRuntime() {
   return runtime;
 }
 
-// ... and the idle pump's frame requests go to it while it exists.
+// A run's reports reach the transport on the windows' thread: each is queued
+// to the application and carried out there against the runtime of that
+// moment, so the thread never waits for the windows and a report that arrives
+// after the window is gone does nothing.
+class QueuedPlaybackWindows final : public korvel::timeline::PlaybackWindows {
+ public:
+  void ReportProgress(int ticks) override {
+    Post([ticks](korvel::timeline::PlaybackTransport& t) { t.Handler().ReportProgress(ticks); });
+  }
+  void ProjectEndReached() override {
+    Post([](korvel::timeline::PlaybackTransport& t) { t.Handler().ProjectEndReached(); });
+  }
+  // Scene builds run on the windows' thread only while no run is live.
+  bool IsSceneReplayActive() override { return false; }
+
+ private:
+  static void Post(std::function<void(korvel::timeline::PlaybackTransport&)> call) {
+    QMetaObject::invokeMethod(
+        qApp, [call = std::move(call)] {
+          if (SceneRuntime()) call(SceneRuntime()->Transport());
+        },
+        Qt::QueuedConnection);
+  }
+};
+
+// ... the idle pump's frame requests go to it while it exists, and the
+// preview's play/pause and stop play it.
 class ProgramTimelineWindows final : public korvel::timeline_ui::TimelineEditorWindows {
  public:
+  void ClickPreviewButton(int button) override {
+    if (!SceneRuntime()) return;
+    if (button == korvel::shell::kPreviewButtonPlay) SceneRuntime()->Transport().OnPlayPause();
+    if (button == korvel::shell::kPreviewButtonStop) SceneRuntime()->Transport().OnStop();
+  }
+  bool IsPreviewPlaying() const override { return SceneRuntime() && SceneRuntime()->Transport().IsPlaying(); }
+  void StopPlaybackAndWait() override {
+    if (!SceneRuntime()) return;
+    korvel::timeline::PlaybackTransport& transport = SceneRuntime()->Transport();
+    if (transport.IsPlaying()) transport.OnStop();
+    transport.StopPlaybackAndWait([] { QCoreApplication::processEvents(); });
+  }
   bool RenderPreviewFrame() override {
     if (!SceneRuntime()) return false;
     SceneRuntime()->RenderPreviewFrame();
@@ -66,8 +106,19 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
     if (auto* w = TimelineWindows().TimelineWindow(); w && w->GetTimelineRuler()) w->GetTimelineRuler()->setFocus();
   };
   links.startDevice = [] { return GetKorvelApp() && GetKorvelApp()->StartPreviewDevice(); };
-  return std::make_unique<korvel::timeline::TimelineSceneRuntime>(ProgramEditData(), window->Model(), catalog,
-                                                                   std::move(links));
+  links.currentPosition = [] { return TimelineWindows().GetCurrentPosition(); };
+  links.setCurrentPosition = [](int ticks) { TimelineWindows().SetCurrentPosition(ticks); };
+  links.storeCurrentPosition = [](int ticks) {
+    auto* w = TimelineWindows().TimelineWindow();
+    if (!w) return;
+    w->Controller().SetCurrentPositionValue(ticks);
+    w->Controller().UpdateTimelineGui();
+  };
+  auto runtime = std::make_unique<korvel::timeline::TimelineSceneRuntime>(ProgramEditData(), window->Model(),
+                                                                          catalog, std::move(links));
+  static QueuedPlaybackWindows playbackWindows;
+  runtime->Transport().SetWindows(&playbackWindows);
+  return runtime;
 }
 
 // The scene's and the preview's questions that the timeline window answers:

@@ -3,13 +3,19 @@
 #include <utility>
 
 #include "engine/graphics/device.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/model/instance/view_frame_timer.h"
 #include "engine/package/data_file.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/sound/sound_system.h"
 #include "engine/scene/caption_text.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/effect_scene.h"
+#include "korvel/scene/bgm_control.h"
+#include "korvel/scene/scene_state.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/play_track_build.h"
@@ -48,7 +54,92 @@ R Ask(const F& f, R fallback) {
   return f ? f() : fallback;
 }
 
+constexpr int kPreviewSlot = 0;
+constexpr int kSoundSlots = 10;
+
+CCritSec* ProgramFrameLock() { return GetKorvelApp() ? &GetKorvelApp()->GetFrameLock() : nullptr; }
+
 }  // namespace
+
+// The transport's program side: the position through the window links, the
+// scene through the runtime's build, the media through the engine. Window
+// flags the transport names but no window shows yet (the pause picture, the
+// title's position) do nothing.
+class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
+ public:
+  explicit ProgramTransport(TimelineSceneRuntime& r) : m_r(r) {}
+
+  int CurrentPosition() override { return Ask(m_r.m_links.currentPosition, 0); }
+  void SetCurrentPosition(int ticks) override {
+    if (m_r.m_links.setCurrentPosition)
+      m_r.m_links.setCurrentPosition(ticks);
+    else
+      m_r.PoseSceneAtCurrentPosition(ticks);
+  }
+  void StoreCurrentPosition(int ticks) override {
+    if (m_r.m_links.storeCurrentPosition) m_r.m_links.storeCurrentPosition(ticks);
+  }
+  int ProjectStartTicks() override { return m_r.m_project.GetStartTime(); }
+  int ProjectLengthTicks() override { return m_r.m_project.GetLength(); }
+  int ProjectFps() override { return m_r.m_project.GetFps(); }
+  bool IsRealTime() override { return true; }
+
+  bool IsPreviewOptionOn() override { return m_r.IsPreviewOptionOn(); }
+  void SetPreviewOption(bool on) override { m_r.SetPreviewOption(on); }
+  // The rows' edits do not mark the tracks yet: a run that switched live
+  // preview on rebuilds them.
+  bool HasPendingTrackChanges() override { return true; }
+  void BuildPlayTracks() override { m_r.BuildPlayTracks(); }
+
+  void ResetViewFrameTime() override { ::ResetViewFrameTime(kPreviewSlot); }
+  void PrepareCharactersForPlay() override {
+    for (int c = 0; c < kMotionCharacters; ++c)
+      if (m_r.IsCharacterInUse(c)) PauseCharacterAnimation(c, 0);
+  }
+  void BuildSceneAt(int ticks) override {
+    m_r.m_scene.TimelineCreateNowScene(ticks, false);
+    m_r.m_playState.currentFrame = ticks / m_r.m_project.GetTimeBase().TicksPerFrame();
+  }
+  void SeekBgm(double seconds) override { korvel::SeekBgm(seconds); }
+  void ResetCharactersToInitialPose(bool applyPosition) override {
+    m_r.m_scene.ResetCharactersToInitialPose(applyPosition);
+  }
+  void SetTimelineFps(int fps) override { m_r.m_project.GetTimeBase().SetFps(fps); }
+  void StartRendering() override {
+    SetViewActive(true);
+    if (m_r.m_links.setUpdateEnabled) m_r.m_links.setUpdateEnabled(1);
+  }
+  void SetPlaybackMode(int mode) override { korvel::SetPlaybackMode(mode); }
+  void SetWeatherEnabled(bool) override {}
+  void ShowPauseButton(bool) override {}
+  void RepaintButtons() override {}
+
+  void PauseCharacters() override {
+    for (int c = 0; c < kMotionCharacters; ++c)
+      if (m_r.IsCharacterInUse(c)) PauseCharacterAnimation(c, 1);
+  }
+  void PauseMedia() override {
+    korvel::PauseBgm();
+    for (int slot = 0; slot < kSoundSlots; ++slot) StopSoundSlot(static_cast<short>(slot));
+    korvel::PauseAllEffects();
+    korvel::PauseCameraMotion();
+  }
+  void ResetSceneForStop() override {
+    PauseMedia();
+    for (int c = 0; c < kMotionCharacters; ++c)
+      if (m_r.IsCharacterInUse(c)) korvel::ResetCharacterAnimation(c);
+  }
+
+  void SetViewActive(bool on) override { ::SetViewActive(kPreviewSlot, on ? 1 : 0); }
+  void ShowPositionInTitle(int) override {}
+  void ReturnToStart(int) override {
+    korvel::CueBgmAtStart();
+    for (int slot = 0; slot < kSoundSlots; ++slot) StopSoundSlot(static_cast<short>(slot));
+  }
+
+ private:
+  TimelineSceneRuntime& m_r;
+};
 
 TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& model, const ContentCatalog* catalog,
                                            TimelineWindowLinks links)
@@ -60,7 +151,16 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
               [this] { return m_project.GetInitialPlacement(); }, true}),
       m_motion(model, m_tables, project.GetTimeBase(), m_pose),
       m_scene(model, m_tables, project.GetTimeBase(), m_motion, m_pose, m_scenePort),
-      m_frames(*this, &m_scene) {
+      m_frames(*this, &m_scene),
+      m_playPort({[this] { return !m_project.GetBgmPath().empty(); }, [this] { return m_project.GetBgmStartTime(); }}),
+      m_stepper(model, m_tables, project.GetTimeBase(), m_motion, m_pose, m_scenePort, m_playPort, m_scene,
+                m_playState, ProgramFrameLock()),
+      m_clock(MakeSteadyPlaybackClock()),
+      m_transportPort(std::make_unique<ProgramTransport>(*this)),
+      m_transport(std::make_unique<PlaybackTransport>(
+          m_playState, *m_transportPort, [this](uint64_t run) { m_stepper.StepPlayback(run); }, *m_clock,
+          ProgramFrameLock())) {
+  m_transport->SetSceneReplayQuery([this] { return m_scene.IsSceneReplayActive(); });
   EngineSceneHooks& h = m_scenePort.Hooks();
   h.isUpdateEnabled = [this] { return Ask(m_links.isUpdateEnabled, int32_t{1}); };
   h.setUpdateEnabled = [this](int32_t flag) {
@@ -105,6 +205,8 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
 }
 
 TimelineSceneRuntime::~TimelineSceneRuntime() {
+  // No run outlives the tables and ports it steps.
+  m_transport.reset();
   // The slots that read a converted copy let go of it before the copies go.
   for (const int slot : m_slotsOnCopies) FreeSoundSlot(static_cast<short>(slot));
 }

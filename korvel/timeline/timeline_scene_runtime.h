@@ -10,9 +10,12 @@
 
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/engine_motion_pose.h"
+#include "korvel/timeline/engine_playback_port.h"
 #include "korvel/timeline/engine_scene_port.h"
 #include "korvel/timeline/play_item_convert.h"
 #include "korvel/timeline/play_track.h"
+#include "korvel/timeline/playback_step.h"
+#include "korvel/timeline/playback_transport.h"
 #include "korvel/timeline/preview_frame_requests.h"
 #include "korvel/timeline/timeline_scene.h"
 
@@ -36,6 +39,11 @@ struct TimelineWindowLinks {
   std::function<void()> focusRuler;
   // The application's start of the preview device.
   std::function<bool()> startDevice;
+  // The toolbar's current position: read, stored with the windows following
+  // (and the scene posed there), stored only (a run's reports).
+  std::function<int()> currentPosition;
+  std::function<void(int)> setCurrentPosition;
+  std::function<void(int)> storeCurrentPosition;
 };
 
 class TimelineSceneRuntime final : private PreviewFramePort {
@@ -56,6 +64,10 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   bool BuildPlayTracks();
   void PoseSceneAtCurrentPosition(int position) { m_frames.PoseSceneAtCurrentPosition(position); }
   void RenderPreviewFrame() { m_frames.RenderPreviewFrame(); }
+  // Play/pause and stop over the playback thread; the thread poses the scene
+  // under the frame lock and the idle pump draws it.
+  PlaybackTransport& Transport() { return *m_transport; }
+  PlaybackState& PlayState() { return m_playState; }
 
  private:
   // PreviewFramePort
@@ -88,6 +100,13 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   EngineScenePort m_scenePort;
   TimelineScene m_scene;
   PreviewFrameRequests m_frames;
+  class ProgramTransport;
+  PlaybackState m_playState;
+  EnginePlaybackPort m_playPort;
+  PlaybackStepper m_stepper;
+  std::unique_ptr<PlaybackClock> m_clock;
+  std::unique_ptr<TransportPort> m_transportPort;
+  std::unique_ptr<PlaybackTransport> m_transport;
 };
 
 }  // namespace korvel::timeline

@@ -240,6 +240,47 @@ TEST_F(MainFrameWindow, TheOtherSettingsCommandShowsTheTimelineSettingsDialogMod
   EXPECT_TRUE(shown);
 }
 
+// Waits until the timeline's position leaves the start, at most two seconds.
+bool PositionMovesWithin2s(korvel::shell::EditorWindowsAccess& access) {
+  for (int turn = 0; turn < 200 && access.GetCurrentPosition() == 0; ++turn) QTest::qWait(10);
+  return access.GetCurrentPosition() > 0;
+}
+
+TEST_F(MainFrameWindow, PlayPauseRunsThePositionOnPauseKeepsItAndStopReturnsToTheStart) {
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  ASSERT_TRUE(access.TimelineViewExists());
+  Main().Frame().OnCommand(ids::kCmdPlayPause);
+  EXPECT_TRUE(access.IsPreviewPlaying());
+  ASSERT_TRUE(PositionMovesWithin2s(access)) << "the run's reports reach the toolbar";
+
+  Main().Frame().OnCommand(ids::kCmdPlayPause);
+  EXPECT_FALSE(access.IsPreviewPlaying());
+  QTest::qWait(50);  // reports already queued land before the check
+  const int paused = access.GetCurrentPosition();
+  QTest::qWait(100);
+  EXPECT_EQ(access.GetCurrentPosition(), paused) << "a paused run no longer moves the position";
+  EXPECT_GT(paused, 0);
+
+  Main().Frame().OnCommand(ids::kCmdPlayPause);  // resumes from where it paused
+  EXPECT_TRUE(access.IsPreviewPlaying());
+  QTest::qWait(100);
+  EXPECT_GE(access.GetCurrentPosition(), paused);
+  Main().Frame().OnCommand(ids::kCmdStop);
+  EXPECT_FALSE(access.IsPreviewPlaying());
+  QTest::qWait(50);
+  EXPECT_EQ(access.GetCurrentPosition(), korvel::app::ProgramEditData().GetStartTime());
+}
+
+TEST_F(MainFrameWindow, ClosingDuringPlaybackStopsItAndEnds) {
+  Main().show();
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  Main().Frame().OnCommand(ids::kCmdPlayPause);
+  ASSERT_TRUE(PositionMovesWithin2s(access));
+  boxes.Answer(os::IDNO);
+  EXPECT_TRUE(Main().close());
+  EXPECT_FALSE(access.IsPreviewPlaying());
+}
+
 TEST_F(MainFrameWindow, ClosingAsksAndCancelKeepsTheWindowOpen) {
   Main().show();
   boxes.Answer(os::IDCANCEL);

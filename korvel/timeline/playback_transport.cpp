@@ -134,7 +134,12 @@ void PlaybackTransport::OnStop() {
 
 void PlaybackTransport::StopPlaybackAndWait(const std::function<void()>& pump) { m_thread.StopAndWait(pump); }
 
-void PlaybackTransport::ReportProgress(int positionTicks) { m_port.StoreCurrentPosition(positionTicks); }
+// The program queues a run's reports without waiting, so one may arrive
+// after a pause or stop has already set the position: it is stale then.
+void PlaybackTransport::ReportProgress(int positionTicks) {
+  if (!m_playing) return;
+  m_port.StoreCurrentPosition(positionTicks);
+}
 
 // Loop: pause, back to the start, play again (a new run from inside a call
 // of the old one, which Start never joins). No loop: stop at the start.

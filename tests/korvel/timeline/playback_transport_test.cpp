@@ -230,6 +230,21 @@ TEST_F(TransportTest, AtTheEndLoopGoesOnFromTheStartAndNoLoopStopsThere) {
   EXPECT_EQ(m_port.position.load(), 0);
 }
 
+TEST_F(TransportTest, AReportArrivingAfterAPauseOrStopLeavesThePositionAlone) {
+  m_port.length = 1000 * 4;
+  m_transport.OnPlayPause();
+  ASSERT_TRUE(PumpUntil([&] { return m_steps > 2; }));
+  m_transport.OnPlayPause();
+  const int paused = m_port.position;
+  m_transport.Handler().ReportProgress(paused + 40);
+  EXPECT_EQ(m_port.position.load(), paused) << "a paused run's late report";
+
+  m_transport.OnPlayPause();
+  m_transport.OnStop();
+  m_transport.Handler().ReportProgress(400);
+  EXPECT_EQ(m_port.position.load(), 0) << "a stopped run's late report";
+}
+
 TEST_F(TransportTest, QuickPlayPauseCyclesNeverLeaveTwoRunsStepping) {
   m_port.length = 100000 * 4;
   for (int k = 0; k < 1000; ++k) {

@@ -25,6 +25,14 @@ CCritSec SoundLock("SoundLock");
 namespace {
 
 struct SoundModule {
+  // A program can end through exit() without shutting the module down (the
+  // display connection is lost and the window system ends the process); the
+  // streaming thread is stopped here then, before the slots and the device go.
+  ~SoundModule() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+
   std::unique_ptr<snd::Device> device;
   std::thread thread;
   std::atomic<bool> stop{false};

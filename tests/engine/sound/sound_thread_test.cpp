@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/sound/sound_slot.h"
@@ -52,6 +53,20 @@ TEST(SoundThread, audio_output_keeps_mixing_while_the_sound_lock_is_held_and_str
   ShutdownSoundSystem();
   ShutdownSoundSystem();  // twice is harmless
   EXPECT_EQ(LoadSoundSlot(path.c_str(), 0, 0, 1, nullptr, 0), E_FAIL);  // no mixer
+}
+
+// The window system ends the program with exit() when the display goes away;
+// the running streaming thread must not abort the process then.
+TEST(SoundThread, a_program_that_exits_while_the_module_runs_ends_cleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        SetSoundManualModeForTesting(false);
+        if (InitSoundSystem(nullptr) != S_OK) std::_Exit(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

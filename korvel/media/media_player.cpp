@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -138,6 +139,14 @@ void StopFeeder(MediaPlayerState& p) {
   p.stopFeeder = false;
 }
 
+// A program can end through exit() with a file open (its display connection
+// lost); the feeder and the waveform capture are stopped first then, while the
+// output device that holds the ring still exists.
+void StopThreadsAtExit() {
+  StopFeeder(g_player);
+  korvel::TearDownWaveformCapture();
+}
+
 HRESULT OpenFailed(void* owner, HRESULT code) {
   os::ShowMessageBox(os::Utf8ToCp932("オーディオファイルの読み込みに失敗しました。"),
                      os::Utf8ToCp932("オーディオファイル"), os::MB_OK | os::MB_ICONERROR);
@@ -221,7 +230,11 @@ HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
     p.state = kStateStopped;
     FillRingLocked(p, true);
     p.open = true;
-    if (!g_manualMode) p.feeder = std::thread(FeederLoop);
+    if (!g_manualMode) {
+      static const bool stopsAtExit = std::atexit(StopThreadsAtExit) == 0;
+      (void)stopsAtExit;
+      p.feeder = std::thread(FeederLoop);
+    }
   }
   return S_OK;
 }

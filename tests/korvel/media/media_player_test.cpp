@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -218,6 +219,27 @@ TEST(SharedPlayerOnTheAudioDevice, plays_on_its_own_thread_until_paused) {
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(GetMediaPosition(), paused);
   EXPECT_EQ(CloseMedia(), S_OK);
+}
+
+// The window system ends the program with exit() when the display goes away;
+// a file left open with its feeder running must not abort the process then.
+TEST(MediaPlayerExit, a_program_that_exits_with_a_file_playing_ends_cleanly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testsupport::TempDir dir;
+        const auto path = dir.Path() / "tone.wav";
+        const std::vector<uint8_t> wav =
+            sf::Wav(snd::MakePcmFormat(1, 44100, 16), sf::Bytes(MonoTone(2.0)));
+        testsupport::WriteFileBytes(path, std::string(wav.begin(), wav.end()));
+        std::unique_ptr<snd::Device> device = snd::Device::Open(snd::Device::Output::kHeadless);
+        korvel::SetMediaOutputDevice(device.get());
+        korvel::SetMediaManualModeForTesting(false);
+        if (LoadAudioFile(nullptr, path.string().c_str()) != S_OK || RunMedia() != S_OK) std::_Exit(2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

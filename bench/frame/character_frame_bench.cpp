@@ -28,6 +28,7 @@
 
 #include "bench/figures.h"
 #include "bench/frame/no_window.h"
+#include "bench/frame/sample_engine.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
@@ -158,16 +159,9 @@ int main(int argc, char** argv) {
   std::printf("load average before: %s\n", LoadAverage().c_str());
 
   NoWindow window(kWidth, kHeight);
-  SetBackBufferSize(kWidth, kHeight);
-  SetRenderSize(kWidth, kHeight);
   for (auto& skip : CharacterBufferSkip) skip = 0;
   // The part records and the sample content as the editors mount them.
-  const std::filesystem::path packages = data.parent_path() / "pacdat";
-  MountPackageFiles({(packages / "sample_content.pac").string(), (packages / "characters.pac").string()});
-  if (InitDirect3D(&window, nullptr, 0) != 1 || LoadEngineDataTables() != 0) {
-    std::printf("the engine does not start (data under %s?)\n", data.string().c_str());
-    return 1;
-  }
+  if (!bench::StartSampleEngine(window, kWidth, kHeight, data)) return 1;
   AllocEffectBuffers(1);
   for (int c = 0; c < kCharacters; ++c) {
     CharacterRecord record;

@@ -24,6 +24,7 @@
 
 #include "bench/figures.h"
 #include "bench/frame/no_window.h"
+#include "bench/frame/sample_engine.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/data_tables.h"
 #include "engine/graphics/device.h"
@@ -118,14 +119,7 @@ int main(int argc, char** argv) {
   std::printf("load average before: %s\n", LoadAverage().c_str());
 
   NoWindow window(kWidth, kHeight);
-  SetBackBufferSize(kWidth, kHeight);
-  SetRenderSize(kWidth, kHeight);
-  const std::filesystem::path packages = data.parent_path() / "pacdat";
-  MountPackageFiles({(packages / "sample_content.pac").string(), (packages / "characters.pac").string()});
-  if (InitDirect3D(&window, nullptr, 0) != 1 || LoadEngineDataTables() != 0) {
-    std::printf("the engine does not start (data under %s?)\n", data.string().c_str());
-    return 1;
-  }
+  if (!bench::StartSampleEngine(window, kWidth, kHeight, data)) return 1;
   AllocEffectBuffers(1);
   SetViewRenderCallback(0, &window, nullptr);
   korvel::testing::FakePreviewHost host;

@@ -3,9 +3,10 @@
 #include <QPointer>
 #include <memory>
 
+#include "editors/open_dialog_ui/character_open_dialog.h"
 #include "engine/graphics/view_slots.h"
-#include "korvel/app/character_open_dialog.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
@@ -56,9 +57,9 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   pages = std::make_unique<SidePanelPagesPort>(panel);
   SetProgramPagesPort(pages.get());
   // The project page opens the character dialog over the panel.
-  panel->GetPropertyTab()->Connect(&ProgramEditData(), [panel](korvel::shell::CharacterLoadRequest& request,
+  panel->GetPropertyTab()->Connect(&ProgramEditData(), [panel](editors::CharacterLoadRequest& request,
                                                                int32_t* costumeFromCharacter) {
-    return RunCharacterOpenDialog(request, costumeFromCharacter, panel);
+    return editors::RunCharacterOpenDialog(request, costumeFromCharacter, {korvel::shell::kAppTitleUtf8}, panel);
   });
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.

@@ -9,13 +9,13 @@
 namespace korvel::tabs {
 namespace {
 
-using korvel::shell::CharacterLoadRequest;
+using editors::CharacterLoadRequest;
 
 constexpr const char* kCharacterLoadFailedUtf8 = "キャラクターのロードに失敗しました";
 constexpr const char* kCostumeLoadFailedUtf8 = "衣装のロードに失敗しました";
 constexpr int kCharacterStateLoaded = 15;
-constexpr uint32_t kResultLoaded = korvel::shell::kOpenResultDone;
-constexpr uint32_t kResultCancelled = korvel::shell::kOpenResultCancelled;
+constexpr uint32_t kResultLoaded = editors::kOpenResultDone;
+constexpr uint32_t kResultCancelled = editors::kOpenResultCancelled;
 constexpr uint32_t kResultFromDatabase = 0x2;
 constexpr uint32_t kResultDefaultCharacter = 0x8;
 constexpr uint32_t kResultNoCostumeFile = 0x10;
@@ -36,7 +36,7 @@ bool SameNameIgnoringAsciiCase(const std::string& a, const std::string& b) {
 }
 
 // A request field holds at most 259 bytes and its terminator.
-void StoreRequestPath(char (&field)[korvel::shell::kRequestPathBytes], const std::string& path) {
+void StoreRequestPath(char (&field)[editors::kRequestPathBytes], const std::string& path) {
   const std::size_t n = std::min(path.size(), sizeof(field) - 1);
   std::memcpy(field, path.data(), n);
   field[n] = '\0';
@@ -252,7 +252,7 @@ bool CharacterSlots::OnLoadButton(const CharacterOpenRunner& runner) {
   if (request.fallback == 0) {
     // Special names and database characters are not files: the dialog gets
     // an empty field for them.
-    auto handOver = [&engine](std::string& path, char (&field)[korvel::shell::kRequestPathBytes]) {
+    auto handOver = [&engine](std::string& path, char (&field)[editors::kRequestPathBytes]) {
       if (path == FluffyCharacterName() || path == NotLoadedLabel() || path == DefaultCharacterName() ||
           engine.IsCharacterDbName(path)) {
         path.clear();

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "korvel/catalog/catalog_records.h"
-#include "korvel/shell/character_open_dialog_logic.h"
+#include "editors/open_dialog/character_open_dialog_logic.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/history_recorder.h"
@@ -61,7 +61,7 @@ class CharacterSlotEngine {
 };
 
 // Runs the open dialog modally on the request; its result flags.
-using CharacterOpenRunner = std::function<uint32_t(korvel::shell::CharacterLoadRequest&, int32_t* costumeFromCharacter)>;
+using CharacterOpenRunner = std::function<uint32_t(editors::CharacterLoadRequest&, int32_t* costumeFromCharacter)>;
 
 struct CharacterSlotPorts {
   korvel::timeline::CEditData* project = nullptr;

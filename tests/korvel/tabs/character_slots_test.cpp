@@ -18,7 +18,7 @@
 namespace korvel::tabs {
 namespace {
 
-using korvel::shell::CharacterLoadRequest;
+using editors::CharacterLoadRequest;
 
 // Records every call as a short line; the loaders succeed for the paths and
 // numbers a test lists.
@@ -277,7 +277,7 @@ TEST(CharacterSlotsLoadButton, TheResultBitsDecideLabelsPathsAndTheProjectFiles)
     bool loaded;
     size_t steps;
   };
-  const uint32_t ok = korvel::shell::kOpenResultDone;
+  const uint32_t ok = editors::kOpenResultDone;
   const std::string notLoaded = os::Utf8ToCp932("読み込まれていません");
   const std::vector<Case> cases = {
       {"character and costume files", 0x1 | 0x4 | ok, "d/x.chf", "d/x.drf", 0, "x.chf", "x.drf", "d/x.chf",
@@ -287,7 +287,7 @@ TEST(CharacterSlotsLoadButton, TheResultBitsDecideLabelsPathsAndTheProjectFiles)
       {"a database character with a costume file", 0x2 | 0x4 | ok, "", "d/y.drf", 0, "Mira", "y.drf", "Mira",
        "d/y.drf", true, 1},
       {"the default character", 0x8 | 0x1 | 0x10 | ok, "", "", 0, kDefault, kDefault, "", "", true, 1},
-      {"cancelled", korvel::shell::kOpenResultCancelled, "", "", 0, notLoaded, notLoaded, "", "", false, 0},
+      {"cancelled", editors::kOpenResultCancelled, "", "", 0, notLoaded, notLoaded, "", "", false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -329,7 +329,7 @@ TEST(CharacterSlotsLoadButton, ALoadedCharacterStandsAtItsInitialPlacement) {
   f.slots.SelectSlot(2);
   f.slots.OnLoadButton([](CharacterLoadRequest& r, int32_t*) {
     std::strcpy(r.characterPath, "x.chf");
-    return r.resultFlags = 0x1 | 0x10 | korvel::shell::kOpenResultDone;
+    return r.resultFlags = 0x1 | 0x10 | editors::kOpenResultDone;
   });
   EXPECT_EQ(f.engine.positions[2][0], 12.0f);
   EXPECT_EQ(f.engine.positions[2][1], -4.0f);
@@ -353,7 +353,7 @@ TEST(CharacterSlotsLoadButton, SpecialNamesReachTheDialogAsEmptyFieldsAndACancel
       EXPECT_EQ(std::string(r.characterPath), handed[i].first);
       EXPECT_EQ(std::string(r.costumePath), handed[i].second);
       EXPECT_EQ(r.fallback, 0);  // the project has the slot in use
-      return r.resultFlags = korvel::shell::kOpenResultCancelled;
+      return r.resultFlags = editors::kOpenResultCancelled;
     });
     EXPECT_EQ(f.slots.Slot(0).characterPath, slots[i].first);
     EXPECT_EQ(f.slots.Slot(0).costumePath, slots[i].second);

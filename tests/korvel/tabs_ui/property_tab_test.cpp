@@ -29,9 +29,9 @@ TEST(ProjectPage, TheSlotButtonsStepTheGroupAndLoadOpensTheDialogForTheSlotShown
   panel.show();
 
   std::vector<int> dialogSlots;
-  page->Connect(&project, [&](korvel::shell::CharacterLoadRequest& request, int32_t*) {
+  page->Connect(&project, [&](editors::CharacterLoadRequest& request, int32_t*) {
     dialogSlots.push_back(request.slot);
-    return request.resultFlags = korvel::shell::kOpenResultCancelled;
+    return request.resultFlags = editors::kOpenResultCancelled;
   });
   page->Slots()->SetCharacterFileName(2, 0, "chars/third.chf");
   auto* group = page->findChild<CCusCtrlGroupBox*>(QStringLiteral("CharacterGroup"));

@@ -6,23 +6,24 @@
 // the rules and does the loading.
 #include <QDialog>
 
-#include "korvel/shell/character_open_dialog_logic.h"
+#include "editors/open_dialog/character_open_dialog_logic.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace korvel::app {
+namespace editors {
 
 class CFileOpenDlg : public QDialog {
   Q_OBJECT
 
  public:
   // request and costumeFromCharacter (may be null) must outlive the dialog.
-  CFileOpenDlg(korvel::shell::CharacterLoadRequest& request, int32_t* costumeFromCharacter, QWidget* parent);
+  CFileOpenDlg(CharacterLoadRequest& request, int32_t* costumeFromCharacter, const CharacterOpenOptions& options,
+               QWidget* parent);
 
-  korvel::shell::CharacterOpenForm& Form() { return m_form; }
+  CharacterOpenForm& Form() { return m_form; }
   QComboBox* SourceCombo() const { return m_source; }
   QLineEdit* CharacterEdit() const { return m_characterEdit; }
   QLineEdit* CostumeEdit() const { return m_costumeEdit; }
@@ -39,7 +40,7 @@ class CFileOpenDlg : public QDialog {
   // Shows the form's fields, selection and enabled states.
   void ShowForm();
 
-  korvel::shell::CharacterOpenForm m_form;
+  CharacterOpenForm m_form;
   QComboBox* m_source = nullptr;
   QLineEdit* m_characterEdit = nullptr;
   QLineEdit* m_costumeEdit = nullptr;
@@ -50,7 +51,7 @@ class CFileOpenDlg : public QDialog {
 };
 
 // Runs the dialog modally; the request's result flags.
-uint32_t RunCharacterOpenDialog(korvel::shell::CharacterLoadRequest& request, int32_t* costumeFromCharacter,
-                                QWidget* parent);
+uint32_t RunCharacterOpenDialog(CharacterLoadRequest& request, int32_t* costumeFromCharacter,
+                                const CharacterOpenOptions& options, QWidget* parent);
 
-}  // namespace korvel::app
+}  // namespace editors

@@ -11,7 +11,7 @@
 
 #include "engine/limits.h"
 
-namespace korvel::shell {
+namespace editors {
 
 // [SECTION] Result flags
 inline constexpr uint32_t kOpenResultCancelled = 0x10000000;  // cancel, and before OK
@@ -47,12 +47,18 @@ inline constexpr const char* kCostumeFileFilter = "Tevora Dress Files (*.drf)|*.
 // the chosen path in *out, or 2 for a cancel.
 using OpenFileChooser = std::function<int(const char* filterCp932, std::string* out)>;
 
+// What differs between the editors that run the dialog.
+struct CharacterOpenOptions {
+  // Caption of the dialog's message boxes: the program's title (UTF-8).
+  const char* captionUtf8 = "";
+};
+
 class CharacterOpenForm {
  public:
   // costumeFromCharacter (may be null) is the caller's flag: 1 while the
   // slot's costume is the default costume of a database character.
   // Both must outlive the form. Sets the result to "cancelled".
-  CharacterOpenForm(CharacterLoadRequest& request, int32_t* costumeFromCharacter);
+  CharacterOpenForm(CharacterLoadRequest& request, int32_t* costumeFromCharacter, const CharacterOpenOptions& options);
 
   // Fills the entries, selects the slot's database character (else entry 0),
   // applies the entry's rule and fills the two path fields.
@@ -104,6 +110,7 @@ class CharacterOpenForm {
   void SetCostumeFlag(int32_t value);
 
   CharacterLoadRequest& m_request;
+  CharacterOpenOptions m_options;
   int32_t* m_costumeFromCharacter;
   std::string m_characterPath;
   std::string m_costumePath;
@@ -119,4 +126,4 @@ class CharacterOpenForm {
 // 2 (and an empty out) when the directory cannot be read or restored.
 int ChooseFileKeepingDirectory(const OpenFileChooser& chooser, const char* filterCp932, std::string* out);
 
-}  // namespace korvel::shell
+}  // namespace editors

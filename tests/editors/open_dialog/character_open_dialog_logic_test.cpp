@@ -14,7 +14,7 @@
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
 #include "engine/character/parts_database.h"
-#include "korvel/shell/character_open_dialog_logic.h"
+#include "editors/open_dialog/character_open_dialog_logic.h"
 #include "platform/os/cp932.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -22,10 +22,11 @@
 
 namespace {
 
-using namespace korvel::shell;
+using namespace editors;
 namespace fs = std::filesystem;
 
 constexpr uint32_t kFlagA = 0x1;
+const CharacterOpenOptions kOptions{"Tevora －コルヴェル－"};
 
 class CharacterOpenDialog : public ::testing::Test {
  protected:
@@ -80,7 +81,7 @@ class CharacterOpenDialog : public ::testing::Test {
     return path;
   }
   std::unique_ptr<CharacterOpenForm> OpenForm(int32_t* costumeFlag = nullptr) {
-    auto form = std::make_unique<CharacterOpenForm>(*m_request, costumeFlag);
+    auto form = std::make_unique<CharacterOpenForm>(*m_request, costumeFlag, kOptions);
     form->Init();
     return form;
   }
@@ -309,7 +310,7 @@ TEST_F(CharacterOpenDialog, the_costume_peek_finds_the_character_the_costume_was
 
 TEST_F(CharacterOpenDialog, cancel_loads_nothing_and_the_result_starts_as_cancelled) {
   m_request->resultFlags = 0;
-  CharacterOpenForm form(*m_request, nullptr);
+  CharacterOpenForm form(*m_request, nullptr, kOptions);
   EXPECT_EQ(m_request->resultFlags, 0x10000000u);
   form.Init();
   SetCharacterName(1, "Kept");

@@ -1,4 +1,4 @@
-#include "korvel/app/character_open_dialog.h"
+#include "editors/open_dialog_ui/character_open_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,7 +15,7 @@
 #include "platform/ui/font_map.h"
 #include "platform/ui/open_file_dialog.h"
 
-namespace korvel::app {
+namespace editors {
 namespace {
 
 QString FromCp932(const std::string& cp932) { return QString::fromStdString(os::Cp932ToUtf8(cp932)); }
@@ -23,9 +23,9 @@ std::string ToCp932(const QString& text) { return os::Utf8ToCp932(text.toStdStri
 
 }  // namespace
 
-CFileOpenDlg::CFileOpenDlg(korvel::shell::CharacterLoadRequest& request, int32_t* costumeFromCharacter,
-                           QWidget* parent)
-    : QDialog(parent), m_form(request, costumeFromCharacter) {
+CFileOpenDlg::CFileOpenDlg(CharacterLoadRequest& request, int32_t* costumeFromCharacter,
+                           const CharacterOpenOptions& options, QWidget* parent)
+    : QDialog(parent), m_form(request, costumeFromCharacter, options) {
   setFont(ui::DialogFont());
   setWindowTitle(QString::fromUtf8("読み込み"));
   m_form.Init();
@@ -113,11 +113,11 @@ void CFileOpenDlg::reject() {
   QDialog::reject();
 }
 
-uint32_t RunCharacterOpenDialog(korvel::shell::CharacterLoadRequest& request, int32_t* costumeFromCharacter,
-                                QWidget* parent) {
-  CFileOpenDlg dialog(request, costumeFromCharacter, parent);
+uint32_t RunCharacterOpenDialog(CharacterLoadRequest& request, int32_t* costumeFromCharacter,
+                                const CharacterOpenOptions& options, QWidget* parent) {
+  CFileOpenDlg dialog(request, costumeFromCharacter, options, parent);
   dialog.exec();
   return request.resultFlags;
 }
 
-}  // namespace korvel::app
+}  // namespace editors

@@ -12,7 +12,7 @@
 #include "engine/character/character_database.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/parts_database.h"
-#include "korvel/app/character_open_dialog.h"
+#include "editors/open_dialog_ui/character_open_dialog.h"
 #include "platform/ui/open_file_dialog.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -20,8 +20,9 @@
 
 namespace {
 
-using korvel::app::CFileOpenDlg;
-using korvel::shell::CharacterLoadRequest;
+using editors::CFileOpenDlg;
+using editors::CharacterLoadRequest;
+const editors::CharacterOpenOptions kOptions{"Tevora －コルヴェル－"};
 
 class CharacterOpenDialogWindow : public ::testing::Test {
  protected:
@@ -54,7 +55,7 @@ class CharacterOpenDialogWindow : public ::testing::Test {
 };
 
 TEST_F(CharacterOpenDialogWindow, a_database_character_locks_the_fields_it_decides) {
-  CFileOpenDlg dialog(*m_request, nullptr, nullptr);
+  CFileOpenDlg dialog(*m_request, nullptr, kOptions, nullptr);
   EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("読み込み"));
   ASSERT_EQ(dialog.SourceCombo()->count(), 2);
   EXPECT_EQ(dialog.SourceCombo()->itemText(0), QString::fromUtf8("ファイルから読み込む..."));
@@ -80,7 +81,7 @@ TEST_F(CharacterOpenDialogWindow, browse_fills_the_field_and_ok_reports_the_load
     return std::string("/nowhere/picked.chf");
   });
   int32_t costumeFlag = 0;
-  CFileOpenDlg dialog(*m_request, &costumeFlag, nullptr);
+  CFileOpenDlg dialog(*m_request, &costumeFlag, kOptions, nullptr);
   dialog.CharacterBrowseButton()->click();
   EXPECT_TRUE(filterSeen.startsWith(QStringLiteral("Tevora Character Files (*.chf)"))) << filterSeen.toStdString();
   EXPECT_EQ(dialog.CharacterEdit()->text(), QStringLiteral("/nowhere/picked.chf"));
@@ -94,7 +95,7 @@ TEST_F(CharacterOpenDialogWindow, browse_fills_the_field_and_ok_reports_the_load
 
 TEST_F(CharacterOpenDialogWindow, cancel_reports_cancelled) {
   SetCharacterName(0, "Kept");
-  CFileOpenDlg dialog(*m_request, nullptr, nullptr);
+  CFileOpenDlg dialog(*m_request, nullptr, kOptions, nullptr);
   emit dialog.SourceCombo()->activated(1);
   dialog.reject();
   EXPECT_EQ(m_request->resultFlags, 0x10000000u);

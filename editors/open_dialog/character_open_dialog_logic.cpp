@@ -1,4 +1,4 @@
-#include "korvel/shell/character_open_dialog_logic.h"
+#include "editors/open_dialog/character_open_dialog_logic.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,20 +14,19 @@
 #include "engine/package/byte_order.h"
 #include "engine/package/tv_data.h"
 #include "engine/util/trace.h"
-#include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 
-namespace korvel::shell {
+namespace editors {
 namespace {
 
 constexpr const char* kFromFileEntryUtf8 = "ファイルから読み込む...";
 constexpr const char* kMsgCharacterLoadFailed = "キャラクターデータのロードに失敗しました";
 constexpr const char* kMsgCostumeLoadFailed = "衣装データのロードに失敗しました";
 
-void ShowLoadFailure(const char* textUtf8) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kAppTitleUtf8), os::MB_OK);
+void ShowLoadFailure(const char* textUtf8, const char* captionUtf8) {
+  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), os::MB_OK);
 }
 
 // A request field takes at most 259 bytes; a longer path is cut, never overrun.
@@ -76,8 +75,9 @@ int ChooseFileKeepingDirectory(const OpenFileChooser& chooser, const char* filte
   return 1;
 }
 
-CharacterOpenForm::CharacterOpenForm(CharacterLoadRequest& request, int32_t* costumeFromCharacter)
-    : m_request(request), m_costumeFromCharacter(costumeFromCharacter) {
+CharacterOpenForm::CharacterOpenForm(CharacterLoadRequest& request, int32_t* costumeFromCharacter,
+                                     const CharacterOpenOptions& options)
+    : m_request(request), m_options(options), m_costumeFromCharacter(costumeFromCharacter) {
   m_request.resultFlags = kOpenResultCancelled;
 }
 
@@ -189,7 +189,7 @@ uint32_t CharacterOpenForm::LoadCharacter(int number) {
     StorePath(m_request.characterPath, std::string());
     if (LoadCharacterDatabase(slot, number) < 0) {
       EngineTrace("READERR[%d]\n", number);
-      ShowLoadFailure(kMsgCharacterLoadFailed);
+      ShowLoadFailure(kMsgCharacterLoadFailed, m_options.captionUtf8);
       return kOpenCharacterDatabaseFailed;
     }
     return kOpenCharacterFromDatabase;
@@ -201,7 +201,7 @@ uint32_t CharacterOpenForm::LoadCharacter(int number) {
   }
   if (LoadCharacterFileFromDisk(slot, m_characterPath.c_str(), false) < 0) {
     EngineTrace("READERR[%s]\n", m_characterPath.c_str());
-    ShowLoadFailure(kMsgCharacterLoadFailed);
+    ShowLoadFailure(kMsgCharacterLoadFailed, m_options.captionUtf8);
     if (m_request.fallback == 0) return kOpenCharacterFileFailed;
     LoadCharacterDatabase(slot, 0);
     StorePath(m_request.characterPath, std::string());
@@ -218,7 +218,7 @@ uint32_t CharacterOpenForm::LoadCostume(int number, uint32_t character) {
     const int32_t dbNumber = GetCharacterDbNumber(slot);
     if (LoadDefaultCostume(slot, dbNumber) != 0) {
       EngineTrace("READERR[%d]\n", dbNumber);
-      ShowLoadFailure(kMsgCostumeLoadFailed);
+      ShowLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8);
     }
     StorePath(m_request.costumePath, std::string());
     return character + kOpenCostumeSettled;
@@ -239,7 +239,7 @@ uint32_t CharacterOpenForm::LoadCostume(int number, uint32_t character) {
     return character + kOpenCostumeLoaded;
   }
   EngineTrace("READERR[%s]\n", m_costumePath.c_str());
-  ShowLoadFailure(kMsgCostumeLoadFailed);
+  ShowLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8);
   if (CostumeFlag() == 1) {  // the character loaded: the skip above did not apply
     SetCostumeFlag(0);
     StorePath(m_request.costumePath, std::string());
@@ -266,4 +266,4 @@ uint32_t CharacterOpenForm::Cancel() {
   return m_request.resultFlags;
 }
 
-}  // namespace korvel::shell
+}  // namespace editors

@@ -4,5 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TEVORA_BUILD_DIR:-$root/build}"
+if [ ! -f "$build/build.ninja" ]; then
+  echo "Building the suite in $build; the first build takes several minutes."
+fi
 cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"

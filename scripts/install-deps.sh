@@ -28,11 +28,27 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Installing them needs root and sudo is not installed. Run as root:" >&2
+    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+    echo "or run this script as root: $0" >&2
+    exit 1
+  fi
   SUDO="sudo"
 fi
+
+# apt and dpkg print a line per file; keep that in a log and show it only on failure.
+log="$(mktemp "${TMPDIR:-/tmp}/tevora-install.XXXXXX.log")"
+echo "Installing ${#missing[@]} missing Debian packages (log: $log) ..."
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if ! { $SUDO apt-get update -qq && \
+       $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  tail -n 30 "$log" >&2
+  echo "Installing the packages failed; the whole output is in $log" >&2
+  exit 1
+fi
+echo "Installed: ${missing[*]}"
+rm -f "$log"

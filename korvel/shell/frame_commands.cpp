@@ -5,6 +5,7 @@
 // [SECTION] enabling rules
 // [SECTION] handlers
 // [SECTION] messages
+#include <filesystem>
 #include <string>
 
 #include "engine/util/folders.h"
@@ -15,6 +16,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 
 namespace korvel::shell {
 namespace {
@@ -257,8 +259,13 @@ void CMainFrame::ToggleScreenProjection() {
 }
 
 void CMainFrame::OpenManual() {
-  const std::string path = GetModuleFolder() + "/" + kManualName;
+  const std::string path = GetModuleFolder() + kManualName;  // the folder ends in a separator
   EngineTrace("%s %s\n", "open", path.c_str());
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(os::ToFileSystemPath(path), error)) {
+    Ask((std::string(kMsgManualMissing) + "\n" + os::Cp932ToUtf8(path)).c_str(), os::MB_OK | os::MB_ICONWARNING);
+    return;
+  }
   m_host.OpenWithShell(path);
 }
 

@@ -40,5 +40,6 @@ constexpr const char* kMsgPasteOverwrites = "ペーストを行なうと、現�
 
 // [SECTION] files beside the program
 constexpr const char* kManualName = "manual.pdf";
+constexpr const char* kMsgManualMissing = "マニュアルが見つかりません。";
 
 }  // namespace korvel::shell

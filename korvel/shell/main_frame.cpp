@@ -47,7 +47,11 @@ int CMainFrame::Ask(const char* textUtf8, unsigned flags) {
   return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kAppTitleUtf8), flags);
 }
 
-bool CMainFrame::Changed() const { return m_editData.GetSaveConfirm() != 0 || m_app.ProjectDirty != 0; }
+// The save option asks about saving only when the history holds steps since the
+// last save (as the Open command does): an untouched project is not offered for saving.
+bool CMainFrame::Changed() const {
+  return (m_editData.GetSaveConfirm() != 0 && m_editData.GetUnsavedChangeCount() > 0) || m_app.ProjectDirty != 0;
+}
 
 // [SECTION] caption and placement
 

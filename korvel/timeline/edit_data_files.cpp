@@ -132,6 +132,7 @@ bool CEditData::SaveProject(const std::string& pathCp932) {
     ShowBox(os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932, {}, os::MB_ICONERROR);
     return false;
   }
+  m_history.MarkSaved();
   return true;
 }
 
@@ -275,6 +276,7 @@ bool CEditData::SaveItemBoxData(const std::string& pathCp932) {
     ShowBox(os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932, {}, os::MB_ICONERROR);
     return false;
   }
+  m_history.MarkSaved();
   return true;
 }
 

@@ -269,11 +269,17 @@ void CEditHistory::PushHistory(const std::vector<int>& keys, const std::vector<C
     m_undo.resize(static_cast<std::size_t>(m_index));
     m_redo.resize(static_cast<std::size_t>(m_index));
     SelectListRow(m_index + 1);
+    // The saved state was on the branch just cut off: no step leads back to it.
+    if (m_savedIndex > m_index) m_savedIndex = kSavedStateLost;
   }
   m_undo.push_back(std::move(before));
   m_redo.push_back(std::move(after));
   ++m_index;
-  ++m_unsaved;
+}
+
+int CEditHistory::GetUnsavedCount() const {
+  if (m_savedIndex == kSavedStateLost) return m_index + 1;
+  return m_index > m_savedIndex ? m_index - m_savedIndex : m_savedIndex - m_index;
 }
 
 void CEditHistory::Clear() {
@@ -281,7 +287,7 @@ void CEditHistory::Clear() {
   m_redo.clear();
   m_mirror.reset();
   m_index = 0;
-  m_unsaved = 0;
+  m_savedIndex = 0;
   if (m_list && m_list->HistoryWindowExists()) m_list->TruncateHistory(0);
 }
 
@@ -295,7 +301,6 @@ bool CEditHistory::Undo(int redraw) {
   (void)redraw;  // the rows redraw themselves as they change
   if (m_restoring || m_index < 1 || m_index > GetRecordCount()) return false;
   --m_index;
-  --m_unsaved;
   Restore(m_undo[static_cast<std::size_t>(m_index)], true);
   SelectListRow(m_index);
   return true;
@@ -306,7 +311,6 @@ bool CEditHistory::Redo(int redraw) {
   if (m_restoring || m_index < 0 || m_index >= GetRecordCount()) return false;
   Restore(m_redo[static_cast<std::size_t>(m_index)], false);
   ++m_index;
-  ++m_unsaved;
   SelectListRow(m_index);
   return true;
 }

@@ -106,8 +106,13 @@ class CEditHistory {
 
   int GetIndex() const { return m_index; }
   int GetRecordCount() const { return static_cast<int>(m_undo.size()); }
-  int GetUnsavedCount() const { return m_unsaved; }
-  void SetUnsavedCount(int n) { m_unsaved = n; }
+  // Steps between the rows and the last saved (or new, or opened) state: undo
+  // and redo move towards or away from it, so undoing past a save counts as a
+  // change too. After an edit that cut the saved state off, never 0 again
+  // until the next save.
+  int GetUnsavedCount() const;
+  // The current state is the one in the file just written.
+  void MarkSaved() { m_savedIndex = m_index; }
   void SetSuppressed(bool on) { m_suppressed = on; }
   bool IsSuppressed() const { return m_suppressed; }
 
@@ -128,7 +133,8 @@ class CEditHistory {
   CEditData* m_project = nullptr;
   korvel::shell::EditorWindowsAccess* m_list = nullptr;
   int m_index = 0;
-  int m_unsaved = 0;
+  static constexpr int kSavedStateLost = -1;
+  int m_savedIndex = 0;  // the index of the saved state, kSavedStateLost when unreachable
   bool m_suppressed = false;
   bool m_restoring = false;
   std::vector<EditSnapshot> m_undo;

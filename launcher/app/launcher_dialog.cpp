@@ -85,8 +85,11 @@ bool LauncherDialog::StartEditor(const std::filesystem::path& program) {
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   process->setStandardInputFile(QProcess::nullDevice());
   connect(process, &QProcess::finished, this, [this, process] { EditorEnded(process); });
-  connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-    if (error == QProcess::FailedToStart) EditorEnded(process);
+  connect(process, &QProcess::errorOccurred, this, [this, process, program](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart || process != m_editor) return;
+    m_editor = nullptr;
+    process->deleteLater();
+    m_menu.OnEditorFailedToStart(program);
   });
   m_editor = process;
   process->start();

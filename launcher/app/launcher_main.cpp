@@ -4,6 +4,7 @@
 #include "launcher/resources/launcher_resources.h"
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
+#include "platform/ui/qt_message_box.h"
 
 namespace launcher {
 
@@ -32,6 +33,7 @@ int LauncherMain(int argc, char** argv) {
   // QApplication also sets the program's locale from the environment.
   QApplication app(argc, argv);
   RegisterLauncherClass(app);
+  ui::InstallMessageBoxHandler();
   std::unique_ptr<LauncherDialog> menu = InitLauncherInstance();
   if (!menu) return 0;
   QObject::connect(menu.get(), &LauncherDialog::launcherClosed, &app, [] { QCoreApplication::exit(0); });

@@ -1,6 +1,11 @@
 #include "launcher/menu/launcher_menu.h"
 
+#include <string>
+
 #include "launcher/menu/editor_table.h"
+#include "launcher/resources/launcher_resources.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 
 namespace launcher {
 
@@ -45,9 +50,22 @@ void LauncherMenu::LaunchEditor(int startIndex) {
     m_editorRunning = true;
     return;
   }
-  // Nothing was started (a missing program, say): the menu comes back at once
-  // and is ready for the next click; nothing is reported.
+  // Nothing was started (a missing program, say): the menu comes back at once,
+  // ready for the next click, and says which program could not be started.
   FinishAction();
+  ReportStartFailure(program);
+}
+
+void LauncherMenu::OnEditorFailedToStart(const std::filesystem::path& program) {
+  if (!m_editorRunning) return;
+  m_editorRunning = false;
+  FinishAction();
+  ReportStartFailure(program);
+}
+
+void LauncherMenu::ReportStartFailure(const std::filesystem::path& program) {
+  const std::string text = std::string(kMsgEditorNotStarted) + "\n" + program.string();
+  os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(kMenuCaption), os::MB_OK | os::MB_ICONWARNING);
 }
 
 void LauncherMenu::OnEditorEnded() {

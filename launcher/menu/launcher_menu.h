@@ -8,7 +8,8 @@
 // stays pending and further clicks and moves are ignored. An editor button
 // starts its program from the launcher's folder and hides the menu; when the
 // program ends, or could not be started at all, the menu comes back on top with
-// the focus and the button shows its normal picture again. The close button
+// the focus and the button shows its normal picture again; a program that could
+// not be started is named in a message box. The close button
 // closes the menu.
 #include <filesystem>
 
@@ -25,8 +26,8 @@ class LauncherHost {
   // Calls LauncherMenu::OnClickTimer once, kClickDelayMs from now.
   virtual void ArmClickTimer() = 0;
   // Starts the program (an absolute path, no arguments, no shell) and calls
-  // LauncherMenu::OnEditorEnded when it ends, or when it turns out later that
-  // it could not start. False when it could not be started at all.
+  // LauncherMenu::OnEditorEnded when it ends, or OnEditorFailedToStart when it
+  // turns out later that it could not start. False when it could not be started at all.
   virtual bool StartEditor(const std::filesystem::path& program) = 0;
   virtual void HideMenu() = 0;
   // Shows the menu again (restored if it was minimised), kept above other
@@ -48,8 +49,10 @@ class LauncherMenu {
   void OnHoverPoll(int x, int y);
   // The click timer fired: carries out the pending button's action.
   void OnClickTimer();
-  // The started editor has ended (or failed to start after all).
+  // The started editor has ended.
   void OnEditorEnded();
+  // The editor turned out not to start after all (reported after StartEditor).
+  void OnEditorFailedToStart(const std::filesystem::path& program);
 
   const HotItems& Items() const { return m_items; }
   // The clicked button whose action has not finished yet, -1 when none.
@@ -61,6 +64,7 @@ class LauncherMenu {
 
  private:
   void FinishAction();
+  void ReportStartFailure(const std::filesystem::path& program);
 
   LauncherHost& m_host;
   HotItems m_items;

@@ -70,6 +70,8 @@ constexpr HotRect kBarRect = {0, 322, kBarWidth, kBarHeight};
 // The menu window's title, also the name task bars show for the program.
 constexpr const char* kMenuCaption = "Tevora";
 constexpr const char* kTrayTip = "Tevora";  // the tray icon's tip
+// Shown with the program's path when an editor's program is missing or cannot run.
+constexpr const char* kMsgEditorNotStarted = "次のプログラムを起動できませんでした。";
 // The single-instance mutex: only one launcher runs at a time.
 constexpr const char* kLauncherMutexName = "TevoraLancher";
 

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QUrl>
+#include <string>
 
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
@@ -20,6 +21,7 @@
 #include "pindle/app/screen_widget.h"
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/editor/pindle_startup.h"
+#include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "platform/ui/window_functions.h"
@@ -197,11 +199,9 @@ void MainFrame::BuildMenu() {
   options->addSeparator();
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-  QAction* manual = add(help, "マニュアル(&H)...", QKeySequence(Qt::Key_F1), [this] { OpenManual(); });
+  add(help, "マニュアル(&H)...", QKeySequence(Qt::Key_F1), [this] { OpenManual(); });
   help->addSeparator();
   add(help, "バージョン情報(&A)...", QKeySequence(), [this] { RunAboutDialog(this); });
-  manual->setEnabled(QFileInfo::exists(ManualPath()));
-  connect(help, &QMenu::aboutToShow, this, [manual] { manual->setEnabled(QFileInfo::exists(ManualPath())); });
 
   // Alt+N minimises the window.
   auto* minimise = new QAction(this);
@@ -212,7 +212,12 @@ void MainFrame::BuildMenu() {
 }
 
 void MainFrame::OpenManual() {
-  if (!QFileInfo::exists(ManualPath())) return;
+  if (!QFileInfo(ManualPath()).isFile()) {
+    // F1 works whether or not the manual is installed, so a missing one is said aloud.
+    const std::string text = std::string(kMsgManualMissing) + "\n" + ManualPath().toStdString();
+    os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(kEditorTitle), os::MB_OK | os::MB_ICONWARNING);
+    return;
+  }
   QDesktopServices::openUrl(QUrl::fromLocalFile(ManualPath()));
 }
 

@@ -9,6 +9,7 @@ inline constexpr char kSuiteMutexName[] = "A5555B71-A5D6-4903-B6A0-D19C9A27C524"
 inline constexpr char kNewFileName[] = "新規ファイル.chf";
 inline constexpr char kDefaultMotionPath[] = "data/mot/taiki_mo.anm";
 inline constexpr char kManualFileName[] = "manual.pdf";
+inline constexpr char kMsgManualMissing[] = "マニュアルが見つかりません。";
 
 inline constexpr char kMsgAnotherEditorRuns[] = "Tevora 関連のプログラムが起動しているため、起動できません";
 inline constexpr char kMsgTooFewColours[] = "起動に必要な色数(ハイカラー以上)が足りません";

@@ -223,6 +223,20 @@ TEST_F(MainFrameWindow, AnEditOfTheRowsIsOneStepOfTheEditMenusUndoAndRedoWithIts
   EXPECT_EQ(row.GetItemCount(), 0);
   EXPECT_EQ(access.SelectedHistoryRow(), 1);
 
+  // With an edit to save, closing asks about saving; Cancel keeps the window.
+  Main().show();
+  boxes.Answer(os::IDCANCEL);
+  EXPECT_FALSE(Main().close());
+  EXPECT_EQ(boxes.Last().TextUtf8(), "閉じる前に現在の作業データの変更を保存しますか？");
+  // Saved, the project has nothing left to save; an undo makes it differ from the file again.
+  data.SetProjectPath((home.Path() / "edited.edf").string());
+  std::ofstream(home.Path() / "edited.edf") << "older";  // Save writes over a file that exists
+  Main().Frame().OnCommand(ids::kCmdSaveProject);
+  ASSERT_TRUE(std::filesystem::exists(home.Path() / "edited.edf"));
+  EXPECT_EQ(data.GetUnsavedChangeCount(), 0);
+  Main().Frame().OnCommand(ids::kCmdUndo);
+  EXPECT_EQ(data.GetUnsavedChangeCount(), 1);
+
   data.ResetProject(0);
   korvel::timeline::ClearTimelinePanels(timeline->Model());
 }
@@ -276,21 +290,19 @@ TEST_F(MainFrameWindow, ClosingDuringPlaybackStopsItAndEnds) {
   korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
   Main().Frame().OnCommand(ids::kCmdPlayPause);
   ASSERT_TRUE(PositionMovesWithin2s(access));
-  boxes.Answer(os::IDNO);
+  boxes.Answer(os::IDYES);  // "終了しますか？": nothing was edited
   EXPECT_TRUE(Main().close());
   EXPECT_FALSE(access.IsPreviewPlaying());
 }
 
-TEST_F(MainFrameWindow, ClosingAsksAndCancelKeepsTheWindowOpen) {
+TEST_F(MainFrameWindow, ClosingAnUntouchedProjectAsksOnlyWhetherToEnd) {
   Main().show();
-  boxes.Answer(os::IDCANCEL);
+  boxes.Answer(os::IDNO);
   EXPECT_FALSE(Main().close());
   EXPECT_TRUE(Main().isVisible());
   ASSERT_EQ(boxes.Count(), 1u);
-  // The save option is on by default: the question about saving.
-  EXPECT_EQ(boxes.Last().TextUtf8(), "閉じる前に現在の作業データの変更を保存しますか？");
-  // No closes without saving.
-  boxes.Answer(os::IDNO);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "終了しますか？");
+  boxes.Answer(os::IDYES);
   EXPECT_TRUE(Main().close());
 }
 

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
+#include "engine/util/folders.h"
 #include "korvel/shell/question_box.h"
+#include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/shell/frame_fixture.h"
 
 namespace korvel::shell::testing {
@@ -188,15 +193,27 @@ TEST_F(FrameCommands, TheMenusDropTheItemBoxHistoryRandomAndSpeedEntries) {
   for (int command : {kCmdItemBoxOpen, kCmdItemBoxWindow, kCmdPlaySpeed}) EXPECT_FALSE(frame->OnCommand(command));
 }
 
-TEST_F(FrameCommands, ExitPostsACloseAndTheManualOpensBesideTheProgram) {
+TEST_F(FrameCommands, ExitPostsACloseAndTheManualOpensBesideTheProgramOrIsReportedMissing) {
   frame->OnCommand(kCmdExit);
   EXPECT_TRUE(host.closePosted);
   EXPECT_FALSE(host.closed);
+
+  const std::filesystem::path manual = os::ToFileSystemPath(GetModuleFolder() + "manual.pdf");
+  std::filesystem::remove(manual);
+  const size_t logged = host.log.size();
+  const size_t shown = boxes.Count();
   frame->OnCommand(kCmdHelp);
-  ASSERT_FALSE(host.log.empty());
+  EXPECT_EQ(host.log.size(), logged);  // nothing handed to the desktop
+  ASSERT_EQ(boxes.Count(), shown + 1);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "マニュアルが見つかりません。\n" + os::Cp932ToUtf8(GetModuleFolder()) + "manual.pdf");
+
+  { std::ofstream(manual) << "%PDF-1.4\n"; }
+  frame->OnCommand(kCmdHelp);
+  std::filesystem::remove(manual);
+  ASSERT_EQ(host.log.size(), logged + 1);
   const std::string& opened = host.log.back();
-  EXPECT_EQ(opened.rfind("Shell ", 0), 0u);
-  EXPECT_EQ(opened.substr(opened.size() - 11), "/manual.pdf");
+  EXPECT_EQ(opened, "Shell " + GetModuleFolder() + "manual.pdf");
+  EXPECT_EQ(boxes.Count(), shown + 1);
 }
 
 }  // namespace

@@ -25,9 +25,10 @@ int Stored(const char* name) {
 
 using MainFrame = FrameTest;
 
-TEST_F(MainFrame, TheCloseQuestionFollowsTheSaveOptionAndTheChangedFlag) {
+TEST_F(MainFrame, TheCloseQuestionAsksAboutSavingOnlyWhenSomethingChanged) {
   struct Case {
     int saveConfirm;
+    int unsaved;  // history steps since the last save
     int dirty;
     int answer;
     bool saveAsSucceeds;
@@ -37,19 +38,25 @@ TEST_F(MainFrame, TheCloseQuestionFollowsTheSaveOptionAndTheChangedFlag) {
   };
   const Case cases[] = {
       // Not changed: "終了しますか？", Yes closes, No stays.
-      {0, 0, os::IDYES, true, kExitQuestion, false, true},
-      {0, 0, os::IDNO, true, kExitQuestion, false, false},
-      // Changed by the option or the flag: Yes saves first, No closes without saving, Cancel stays.
-      {1, 0, os::IDYES, true, kSaveBeforeClose, true, true},
-      {0, 1, os::IDYES, true, kSaveBeforeClose, true, true},
-      {0, 1, os::IDYES, false, kSaveBeforeClose, true, false},  // Save As cancelled: the window stays
-      {0, 1, os::IDNO, true, kSaveBeforeClose, false, true},
-      {1, 1, os::IDCANCEL, true, kSaveBeforeClose, false, false},
+      {0, 0, 0, os::IDYES, true, kExitQuestion, false, true},
+      {0, 0, 0, os::IDNO, true, kExitQuestion, false, false},
+      // The save option with nothing changed since the last save: an untouched project.
+      {1, 0, 0, os::IDYES, true, kExitQuestion, false, true},
+      // The option without steps to save, or steps without the option, ask nothing about saving.
+      {0, 3, 0, os::IDYES, true, kExitQuestion, false, true},
+      // Changed (the option with unsaved steps, or the flag): Yes saves first, No closes
+      // without saving, Cancel stays.
+      {1, 2, 0, os::IDYES, true, kSaveBeforeClose, true, true},
+      {0, 0, 1, os::IDYES, true, kSaveBeforeClose, true, true},
+      {0, 0, 1, os::IDYES, false, kSaveBeforeClose, true, false},  // Save As cancelled: the window stays
+      {0, 0, 1, os::IDNO, true, kSaveBeforeClose, false, true},
+      {1, 0, 1, os::IDCANCEL, true, kSaveBeforeClose, false, false},
   };
   int mark = 500;
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.saveConfirm << c.dirty << " answer " << c.answer);
+    SCOPED_TRACE(::testing::Message() << c.saveConfirm << c.unsaved << c.dirty << " answer " << c.answer);
     edit.saveConfirm = c.saveConfirm;
+    edit.unsavedChanges = c.unsaved;
     app->ProjectDirty = c.dirty;
     host.closed = false;
     host.saveDialogNames.clear();

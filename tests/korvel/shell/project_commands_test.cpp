@@ -21,13 +21,16 @@ bool Logged(const std::vector<std::string>& log, const std::string& line) {
   return std::find(log.begin(), log.end(), line) != log.end();
 }
 
-TEST_F(ProjectCommands, OpenAsksOnlyAboutUnsavedEditsWhileNewAsksWheneverTheOptionIsOn) {
+TEST_F(ProjectCommands, OpenAndNewAskAboutSavingOnlyWhenThereAreUnsavedEdits) {
   edit.saveConfirm = 1;
   edit.unsavedChanges = 0;
   frame->OnCommand(kCmdOpenProject);
   EXPECT_EQ(boxes.Count(), 0u);
   EXPECT_TRUE(Logged(host.log, "OpenDialog"));
+  frame->OnCommand(kCmdNewProject);
+  EXPECT_EQ(boxes.Count(), 0u);
 
+  edit.unsavedChanges = 1;
   boxes.Answer(os::IDCANCEL);
   frame->OnCommand(kCmdNewProject);
   ASSERT_EQ(boxes.Count(), 1u);

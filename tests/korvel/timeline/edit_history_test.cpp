@@ -338,6 +338,43 @@ TEST(EditHistoryTest, ANewEditAfterAnUndoCutsTheRedoTailAndTheHistoryListFollows
   EXPECT_EQ(h.windows.list.CurrentRow(), 0);
 }
 
+TEST(EditHistoryTest, TheUnsavedCountIsTheDistanceFromTheSavedStateAndSurvivesUndoingPastASave) {
+  History h;
+  h.history.ResetToCurrent();
+  auto edit = [&h](int n) {
+    CCusCtrlTimeline& row = *h.model.Effect().GetLine(0);
+    row.GetChangeListForEdit().PushLive(AddEffect(h.model, 0, 120 * n));
+    row.SetPendingOperation(op_code::kItemAdd);
+    row.CommitChangeList(h.recorder);
+  };
+  EXPECT_EQ(h.history.GetUnsavedCount(), 0) << "a new project has nothing to save";
+  edit(0);
+  edit(1);
+  EXPECT_EQ(h.history.GetUnsavedCount(), 2);
+  h.history.MarkSaved();
+  EXPECT_EQ(h.history.GetUnsavedCount(), 0);
+  // Undoing past the save changes the rows away from the file.
+  h.history.Undo(1);
+  EXPECT_EQ(h.history.GetUnsavedCount(), 1);
+  h.history.Undo(1);
+  EXPECT_EQ(h.history.GetUnsavedCount(), 2);
+  h.history.Redo(1);
+  h.history.Redo(1);
+  EXPECT_EQ(h.history.GetUnsavedCount(), 0) << "back at the saved state";
+  // A new edit after undoing past the save cuts the saved state off for good.
+  h.history.Undo(1);
+  edit(2);
+  EXPECT_GT(h.history.GetUnsavedCount(), 0);
+  h.history.Undo(1);
+  EXPECT_GT(h.history.GetUnsavedCount(), 0);
+  h.history.Undo(1);
+  EXPECT_GT(h.history.GetUnsavedCount(), 0);
+  h.history.MarkSaved();
+  EXPECT_EQ(h.history.GetUnsavedCount(), 0);
+  h.history.ResetToCurrent();
+  EXPECT_EQ(h.history.GetUnsavedCount(), 0);
+}
+
 TEST(EditHistoryTest, CaptionsNameTheRowsOfTheStep) {
   DragItem a;
   DragItem b;

@@ -15,6 +15,7 @@
 #include "launcher/resources/launcher_resources.h"
 #include "platform/os/named_mutex.h"
 #include "platform/os/paths.h"
+#include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -132,8 +133,10 @@ TEST_F(LauncherDialogTest, an_editor_that_cannot_be_started_brings_the_menu_back
   // KorvelOld is missing; Ostra is there but may not be run.
   testsupport::WriteFileBytes(folder.Path() / "Ostra", "#!/bin/sh\n");
   chmod((folder.Path() / "Ostra").c_str(), 0644);
+  testsupport::MessageBoxScript boxes;
   for (int button : {3, 2}) {
     SCOPED_TRACE(button);
+    const size_t shown = boxes.Count();
     LauncherDialog dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
@@ -145,6 +148,9 @@ TEST_F(LauncherDialogTest, an_editor_that_cannot_be_started_brings_the_menu_back
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(dialog.Menu().EditorRunning());
     EXPECT_EQ(dialog.Menu().Items()[button].currentBitmap, kMenuButtons[button].normalBitmap);
+    // The user is told which program did not start, once.
+    ASSERT_EQ(boxes.Count(), shown + 1);
+    EXPECT_EQ(boxes.Last().TextUtf8().rfind("次のプログラムを起動できませんでした。\n", 0), 0u);
 
     // Ready for the next click at once.
     Click(dialog, button);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "tests/support/message_box_script.h"
 
 namespace {
 
@@ -100,7 +102,8 @@ TEST_F(LauncherMenuTest, clicks_moves_and_hover_checks_are_ignored_while_a_click
   EXPECT_EQ(host.calls, Calls({"arm", "start /opt/tevora/Ostra", "hide"}));
 }
 
-TEST_F(LauncherMenuTest, a_missing_editor_brings_the_menu_back_at_once_and_ready) {
+TEST_F(LauncherMenuTest, a_missing_editor_brings_the_menu_back_at_once_and_says_so) {
+  testsupport::MessageBoxScript boxes;
   Click(3);
   menu.OnClickTimer();
   EXPECT_EQ(host.calls, Calls({"arm", "start /opt/tevora/KorvelOld", "hide", "show"}));
@@ -108,6 +111,24 @@ TEST_F(LauncherMenuTest, a_missing_editor_brings_the_menu_back_at_once_and_ready
   EXPECT_FALSE(menu.EditorRunning());
   EXPECT_EQ(menu.PendingItem(), -1);
   EXPECT_EQ(Current(3), kMenuButtons[3].normalBitmap);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "次のプログラムを起動できませんでした。\n/opt/tevora/KorvelOld");
+  EXPECT_EQ(boxes.Last().flags, os::MB_OK | os::MB_ICONWARNING);
+}
+
+TEST_F(LauncherMenuTest, an_editor_that_fails_to_start_later_is_reported_once_and_the_menu_returns) {
+  testsupport::MessageBoxScript boxes;
+  Click(2);
+  menu.OnClickTimer();
+  ASSERT_TRUE(menu.EditorRunning());
+  menu.OnEditorFailedToStart("/opt/tevora/Ostra");
+  EXPECT_FALSE(menu.EditorRunning());
+  EXPECT_TRUE(host.visible);
+  EXPECT_EQ(menu.PendingItem(), -1);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "次のプログラムを起動できませんでした。\n/opt/tevora/Ostra");
+  menu.OnEditorFailedToStart("/opt/tevora/Ostra");  // a second report of the same run is ignored
+  EXPECT_EQ(boxes.Count(), 1u);
 }
 
 TEST_F(LauncherMenuTest, the_close_button_closes_after_the_delay_with_its_pressed_picture) {

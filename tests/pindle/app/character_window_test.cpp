@@ -158,4 +158,15 @@ TEST_F(CharacterWindow, a_new_character_with_changed_parts_is_saved_and_read_bac
   EXPECT_EQ(m_boxes.Count(), 0u) << "the file opens without notices";
 }
 
+TEST_F(CharacterWindow, the_manual_command_says_so_when_the_manual_is_not_installed) {
+  ASSERT_FALSE(std::filesystem::exists(m_app / pindle::kManualFileName));
+  QAction* manual = MenuAction("マニュアル(&H)...");
+  ASSERT_NE(manual, nullptr);
+  EXPECT_TRUE(manual->isEnabled()) << "F1 must reach the command";
+  manual->trigger();
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            std::string(pindle::kMsgManualMissing) + "\n" + (m_app / pindle::kManualFileName).string());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "korvel/app/side_panel_links.h"
 
+#include <QMetaObject>
 #include <QPointer>
 #include <memory>
 
@@ -34,10 +35,10 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     if (!m_panel) return;
     m_panel->ClearTabPreviews();
     m_panel->ResetDanceStrips();
-    m_panel->GetPropertyTab()->ResetCharacterSlots();
+    m_panel->GetPropertyTab()->ResetFromProject();
   }
   void ShowLoadedProject() override {
-    if (m_panel) m_panel->GetPropertyTab()->ShowLoadedCharacters();
+    if (m_panel) m_panel->GetPropertyTab()->ShowLoadedProject();
   }
   void SelectFirstTabs() override {
     EditorWindowsPagesPort::SelectFirstTabs();
@@ -56,11 +57,27 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   if (!panel) return;
   pages = std::make_unique<SidePanelPagesPort>(panel);
   SetProgramPagesPort(pages.get());
-  // The project page opens the character dialog over the panel.
-  panel->GetPropertyTab()->Connect(&ProgramEditData(), [panel](editors::CharacterLoadRequest& request,
-                                                               int32_t* costumeFromCharacter) {
+  // The project page opens the character dialog over the panel; its steps go
+  // into the timeline window's history, and its time fields lay the timeline
+  // window out again (queued, as the window may be inside a call of its own).
+  QPointer<korvel::timeline_ui::CTimelineViewDialog> window(timeline);
+  korvel::tabs_ui::ProjectPageLinks links;
+  links.openDialog = [panel](editors::CharacterLoadRequest& request, int32_t* costumeFromCharacter) {
     return editors::RunCharacterOpenDialog(request, costumeFromCharacter, {korvel::shell::kAppTitleUtf8}, panel);
-  });
+  };
+  links.history = timeline ? &timeline->Recorder() : nullptr;
+  links.requestLayout = [window] {
+    QMetaObject::invokeMethod(
+        window, [window] { if (window) window->Controller().ApplyZoom(); }, Qt::QueuedConnection);
+  };
+  links.setMultiBeat = [window](bool multi) {
+    if (window) window->Controller().SetMultiFlag(multi ? 1 : 0);
+  };
+  links.frameRateChanged = [panel, window](int) {
+    panel->GetDanceTabMenu2()->ApplyLengths();
+    if (window) window->ApplyTabSelection();
+  };
+  panel->GetPropertyTab()->Connect(&ProgramEditData(), std::move(links));
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});

@@ -233,7 +233,7 @@ void CharacterSlots::PlaceLoadedCharacter(int slot) {
 
 void CharacterSlots::RecordSlotStep(int slot, const std::string& operationUtf8) {
   if (m_ports.windows) m_ports.windows->SetPendingOperationName(operationUtf8);
-  if (m_ports.history) m_ports.history->RecordTimelineHistoryForLine(slot, kOpCharacterSlotChange + slot, 1);
+  if (m_ports.history) m_ports.history->RecordTimelineHistoryForLine(slot * 10, kOpCharacterSlotChange + slot, 1);
 }
 
 bool CharacterSlots::OnLoadButton(const CharacterOpenRunner& runner) {

@@ -16,6 +16,10 @@ namespace korvel::tabs {
 
 enum class PositionField { kX = 0, kZ = 1, kDirection = 2 };
 
+// History operations: a preset picked for all three, one slot's placement.
+inline constexpr int kOpInitialPositionPreset = 23;
+inline constexpr int kOpInitialPosition = 24;
+
 inline constexpr int kPositionEditLimit = 5000;
 inline constexpr int kDirectionEditLimit = 360;
 

@@ -1,19 +1,26 @@
 #include "korvel/tabs_ui/property_tab.h"
 
+#include <QKeyEvent>
 #include <QLabel>
-#include <algorithm>
 #include <QLineEdit>
-#include <QSignalBlocker>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <algorithm>
 
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/group_box.h"
+#include "korvel/tabs/project_page_keys.h"
+#include "korvel/tabs_ui/project_time_block.h"
+#include "korvel/timeline/edit_history.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/colorref.h"
+#include "platform/ui/message_event.h"
 
 namespace korvel::tabs_ui {
 namespace {
+
+namespace page = tabs::project_page;
 
 constexpr ui::COLORREF kPageGrey = 0xC0C0C0;
 constexpr int kThumbnailWidth = 176;
@@ -21,8 +28,9 @@ constexpr int kThumbnailHeight = 247;
 
 QString FromCp932(const std::string& text) { return QString::fromStdString(os::Cp932ToUtf8(text)); }
 
-CCusCtrlColorButton* MakeButton(const char* textUtf8, QWidget* parent) {
+CCusCtrlColorButton* MakeButton(const char* textUtf8, int id, QWidget* parent) {
   auto* button = new CCusCtrlColorButton(parent);
+  ui::SetControlId(button, id);
   button->setText(QString::fromUtf8(textUtf8));
   button->SetButtonColors(0x000000, 0xFFFFFF, kPageGrey);
   return button;
@@ -38,65 +46,81 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
   p.setColor(QPalette::Window, ui::ToQColor(kPageGrey));
   setPalette(p);
 
+  // Left column: the character group; right column: the placement with its
+  // presets, the music and voice, the time and tempo fields.
   m_characterGroup = new CCusCtrlGroupBox(QString(), this);
   m_characterGroup->setObjectName(QStringLiteral("CharacterGroup"));
   m_characterGroup->SetColors(kPageGrey, kPageGrey, 0xFFFFFF);
-  m_characterGroup->setGeometry(8, 4, 442, 300);
+  m_characterGroup->setGeometry(4, 2, 224, 424);
+  ui::SetControlId(m_characterGroup, page::kCharacterGroup);
 
   // The thumbnail place; it also takes the focus after a command.
   m_thumbnail = new QLabel(this);
   m_thumbnail->setObjectName(QStringLiteral("CharacterThumbnail"));
-  m_thumbnail->setGeometry(20, 24, kThumbnailWidth, kThumbnailHeight);
+  m_thumbnail->setGeometry(28, 22, kThumbnailWidth, kThumbnailHeight);
   m_thumbnail->setAutoFillBackground(true);
   QPalette tp = m_thumbnail->palette();
   tp.setColor(QPalette::Window, Qt::black);
   m_thumbnail->setPalette(tp);
   m_thumbnail->setFocusPolicy(Qt::ClickFocus);
+  ui::SetControlId(m_thumbnail, page::kThumbnail);
 
-  m_prev = MakeButton("≪", this);
+  m_prev = MakeButton("≪", page::kPrevCharacter, this);
   m_prev->setObjectName(QStringLiteral("PrevCharacter"));
-  m_prev->setGeometry(20, 274, 40, 22);
-  m_next = MakeButton("≫", this);
+  m_prev->setGeometry(28, 274, 40, 22);
+  m_next = MakeButton("≫", page::kNextCharacter, this);
   m_next->setObjectName(QStringLiteral("NextCharacter"));
-  m_next->setGeometry(156, 274, 40, 22);
+  m_next->setGeometry(164, 274, 40, 22);
 
   auto* characterCaption = new QLabel(QString::fromUtf8("キャラクター"), this);
-  characterCaption->setGeometry(210, 28, 230, 18);
+  characterCaption->setGeometry(14, 304, 200, 18);
   m_characterLabel = new QLabel(this);
   m_characterLabel->setObjectName(QStringLiteral("CharacterFileLabel"));
-  m_characterLabel->setGeometry(218, 48, 222, 18);
+  m_characterLabel->setGeometry(24, 322, 198, 18);
   auto* costumeCaption = new QLabel(QString::fromUtf8("衣装"), this);
-  costumeCaption->setGeometry(210, 74, 230, 18);
+  costumeCaption->setGeometry(14, 344, 200, 18);
   m_costumeLabel = new QLabel(this);
   m_costumeLabel->setObjectName(QStringLiteral("CostumeFileLabel"));
-  m_costumeLabel->setGeometry(218, 94, 222, 18);
+  m_costumeLabel->setGeometry(24, 362, 198, 18);
 
-  m_load = MakeButton("Load", this);
+  m_load = MakeButton("Load", page::kLoadCharacter, this);
   m_load->setObjectName(QStringLiteral("LoadCharacter"));
-  m_load->setGeometry(210, 130, 100, 24);
-  m_discard = MakeButton("データ破棄", this);
+  m_load->setGeometry(14, 390, 100, 24);
+  m_discard = MakeButton("データ破棄", page::kDiscardCharacter, this);
   m_discard->setObjectName(QStringLiteral("DiscardCharacter"));
-  m_discard->setGeometry(320, 130, 100, 24);
+  m_discard->setGeometry(120, 390, 100, 24);
   // Loads every slot from the page's paths; the project loader's own command.
   m_loadAll = new QPushButton(QString::fromUtf8("読み込み開始"), this);
   m_loadAll->setObjectName(QStringLiteral("LoadCharacters"));
+  ui::SetControlId(m_loadAll, page::kLoadCharacters);
   m_loadAll->hide();
 
-  auto* placementGroup = new CCusCtrlGroupBox(QString::fromUtf8("初期配置"), this);
-  placementGroup->SetColors(kPageGrey, kPageGrey, 0xFFFFFF);
-  placementGroup->setGeometry(8, 312, 442, 64);
-  const char* fieldNames[] = {"X", "Z", "方向"};
+  m_placementGroup = new CCusCtrlGroupBox(QString::fromUtf8("初期配置"), this);
+  m_placementGroup->SetColors(kPageGrey, kPageGrey, 0xFFFFFF);
+  m_placementGroup->setGeometry(232, 2, 222, 206);
+  ui::SetControlId(m_placementGroup, page::kPlacementGroup);
+  const char* fieldNames[] = {"X", "Z", "向き"};
+  const char* objectNames[] = {"X", "Z", "方向"};
+  const int fieldIds[] = {page::kPositionX, page::kPositionZ, page::kDirection};
   for (int i = 0; i < 3; ++i) {
+    const int fx = 238 + i * 72;
     auto* caption = new QLabel(QString::fromUtf8(fieldNames[i]), this);
-    caption->setGeometry(24 + i * 140, 336, 36, 22);
+    caption->setGeometry(fx, 22, i == 2 ? 24 : 12, 20);
+    const int ex = fx + (i == 2 ? 24 : 12);
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
-    edit->setObjectName(QString::fromUtf8(fieldNames[i]) + QStringLiteral("Edit"));
-    edit->setGeometry(60 + i * 140, 336, 80, 22);
+    edit->setObjectName(QString::fromUtf8(objectNames[i]) + QStringLiteral("Edit"));
+    edit->setAlignment(Qt::AlignCenter);
+    edit->setGeometry(ex, 22, i == 2 ? 34 : 44, 20);
+    ui::SetControlId(edit, fieldIds[i]);
+    edit->installEventFilter(this);
     m_positionEdits[std::size_t(i)] = edit;
     const auto field = static_cast<tabs::PositionField>(i);
     connect(edit, &QLineEdit::textEdited, this, [this, field] { OnPositionEdited(field); });
     connect(edit, &QLineEdit::editingFinished, this, [this, field] { OnPositionCommitted(field); });
   }
+
+  m_time = new ProjectTimeBlock(this, 236, 310);
+  for (int i = 0; i < tabs::kTimeFieldCount; ++i) m_time->Edit(static_cast<tabs::TimeField>(i))->installEventFilter(this);
 
   connect(m_prev, &QAbstractButton::clicked, this, [this] {
     OnPrevCharacter();
@@ -122,6 +146,14 @@ CPropertyTab::~CPropertyTab() = default;
 
 void CPropertyTab::Connect(korvel::timeline::CEditData* project, tabs::CharacterOpenRunner openDialog,
                            std::function<void(int slot)> afterCharacterChanged) {
+  ProjectPageLinks links;
+  links.openDialog = std::move(openDialog);
+  links.afterCharacterChanged = std::move(afterCharacterChanged);
+  Connect(project, std::move(links));
+}
+
+void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLinks links) {
+  m_project = project;
   tabs::CharacterSlotPorts ports;
   ports.project = project;
   ports.engine = &m_engine;
@@ -132,16 +164,84 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, tabs::Character
     ports.stages = &catalog->stages;
   }
   ports.windows = m_services.windows;
-  m_engine.SetAfterChanged(std::move(afterCharacterChanged));
+  ports.history = links.history;
+  m_engine.SetAfterChanged(std::move(links.afterCharacterChanged));
   m_slots = std::make_unique<tabs::CharacterSlots>(ports);
   tabs::InitialPositionPorts positionPorts;
   positionPorts.project = project;
   positionPorts.engine = &m_engine;
   positionPorts.windows = m_services.windows;
+  if (korvel::timeline::TimelineHistoryRecorder* history = links.history) {
+    korvel::shell::EditorWindowsAccess* windows = m_services.windows;
+    positionPorts.recordPositionStep = [history, windows](int slot) {
+      if (windows) windows->SetPendingOperationName(korvel::timeline::HistoryOperationWord(tabs::kOpInitialPosition));
+      history->RecordTimelineHistoryForLine(slot * 10, tabs::kOpInitialPosition, 1);
+    };
+  }
   m_positions = std::make_unique<tabs::InitialPositionEdits>(positionPorts);
   m_positions->ReadFromProject();
-  m_openDialog = std::move(openDialog);
+  m_openDialog = std::move(links.openDialog);
+
+  tabs::ProjectTimePorts timePorts;
+  timePorts.project = project;
+  timePorts.windows = m_services.windows;
+  timePorts.requestLayout = std::move(links.requestLayout);
+  timePorts.repaintPreview = std::move(links.repaintPreview);
+  timePorts.setMultiBeat = std::move(links.setMultiBeat);
+  timePorts.redrawTempoStrip = std::move(links.redrawTempoStrip);
+  timePorts.rebuildVoiceSegments = std::move(links.rebuildVoiceSegments);
+  timePorts.frameRateChanged = std::move(links.frameRateChanged);
+  m_time->Connect(std::move(timePorts));
   ShowSlot();
+}
+
+tabs::ProjectTimeModel* CPropertyTab::TimeModel() const { return m_time->Model(); }
+
+void CPropertyTab::ResetFromProject() {
+  if (TimeModel()) TimeModel()->ResetFromProject();
+  m_time->ShowModel();
+  ResetCharacterSlots();
+}
+
+void CPropertyTab::ShowLoadedProject() {
+  if (TimeModel()) TimeModel()->ShowProject();
+  m_time->ShowModel();
+  ShowLoadedCharacters();
+}
+
+void CPropertyTab::SetMovieOutputActive(int active) {
+  if (m_project) m_project->SetMovieOutputActive(active);
+}
+
+int CPropertyTab::IsMovieOutputActive() const { return m_project ? m_project->IsMovieOutputActive() : 0; }
+
+void CPropertyTab::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) return;
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  QWidget* focused = focusWidget();
+  const int control = focused ? ui::ControlIdOf(focused) : 0;
+  const tabs::project_page::EnterRoute route = page::RouteEnter(control);
+  switch (route.action) {
+    case page::EnterAction::kTimeField:
+    case page::EnterAction::kFrameRate: m_time->OnEnter(control); break;
+    case page::EnterAction::kButton:
+      if (auto* button = qobject_cast<QAbstractButton*>(focused)) button->click();
+      for (QWidget* w : findChildren<QWidget*>())
+        if (ui::ControlIdOf(w) == route.focusAfter) w->setFocus();
+      break;
+    case page::EnterAction::kNothing: break;
+  }
+}
+
+bool CPropertyTab::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && page::KeepsKeysFromShortcuts(ui::ControlIdOf(widget))) event->accept();
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CPropertyTab::ShowSlot() {

@@ -14,14 +14,33 @@
 #include "korvel/tabs/engine_character_slots.h"
 #include "korvel/tabs/initial_position_edits.h"
 #include "korvel/tabs/page_services.h"
+#include "korvel/tabs/project_time_model.h"
 
 class CCusCtrlColorButton;
+class QComboBox;
 class CCusCtrlGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace korvel::tabs_ui {
+
+class ProjectTimeBlock;
+
+// What the program hands the page: the open dialog, the timeline's part after
+// a slot changed, the timeline window's history recorder and the calls the
+// time fields make of the other windows. Any may be missing.
+struct ProjectPageLinks {
+  tabs::CharacterOpenRunner openDialog;
+  std::function<void(int slot)> afterCharacterChanged;
+  korvel::timeline::TimelineHistoryRecorder* history = nullptr;
+  std::function<void()> requestLayout;
+  std::function<void()> repaintPreview;
+  std::function<void(bool)> setMultiBeat;
+  std::function<void()> redrawTempoStrip;
+  std::function<void()> rebuildVoiceSegments;
+  std::function<void(int fps)> frameRateChanged;
+};
 
 class CPropertyTab : public QWidget {
   Q_OBJECT
@@ -33,6 +52,7 @@ class CPropertyTab : public QWidget {
   // The project state and the open dialog (both outlive the page); until they
   // come the buttons do nothing. The engine's part after a slot changed may
   // be empty.
+  void Connect(korvel::timeline::CEditData* project, ProjectPageLinks links);
   void Connect(korvel::timeline::CEditData* project, tabs::CharacterOpenRunner openDialog,
                std::function<void(int slot)> afterCharacterChanged = {});
 
@@ -63,6 +83,25 @@ class CPropertyTab : public QWidget {
   // Shows the current slot's placement in the fields.
   void UpdatePositionEdits();
 
+  // The time and tempo fields (their model is null before Connect).
+  ProjectTimeBlock* TimeBlock() const { return m_time; }
+  tabs::ProjectTimeModel* TimeModel() const;
+  // A new project: the fields from the project (or their defaults), every
+  // slot empty. A loaded project: every field and slot from the project.
+  void ResetFromProject();
+  void ShowLoadedProject();
+
+  // 1 while a movie is written (kept in the project state, which the
+  // playback thread reads); 0 without a project.
+  void SetMovieOutputActive(int active);
+  int IsMovieOutputActive() const;
+
+ protected:
+  // Enter acts on the focused control; Escape does nothing.
+  void keyPressEvent(QKeyEvent* event) override;
+  // The number fields keep the main frame's shortcuts away from their keys.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // Shows the slot caption, the labels and the discard button's state.
   void ShowSlot();
@@ -77,7 +116,10 @@ class CPropertyTab : public QWidget {
   std::unique_ptr<tabs::InitialPositionEdits> m_positions;
   std::array<QLineEdit*, 3> m_positionEdits{};
   tabs::CharacterOpenRunner m_openDialog;
+  korvel::timeline::CEditData* m_project = nullptr;
+  ProjectTimeBlock* m_time = nullptr;
   CCusCtrlGroupBox* m_characterGroup = nullptr;
+  CCusCtrlGroupBox* m_placementGroup = nullptr;
   QLabel* m_thumbnail = nullptr;
   QLabel* m_characterLabel = nullptr;
   QLabel* m_costumeLabel = nullptr;

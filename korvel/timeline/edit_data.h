@@ -260,6 +260,10 @@ class CEditData : public korvel::shell::EditDataAccess {
   void SetVolume(int percent) { m_volume.store(percent); }
   int IsMuted() const { return m_mute.load(); }
   void SetMute(int mute) { m_mute.store(mute); }
+  // 1 while a movie is written: playback and the scene at a position leave
+  // the live music and the sound events alone. The playback thread reads it.
+  int IsMovieOutputActive() const { return m_movieOutput.load(); }
+  void SetMovieOutputActive(int active) { m_movieOutput.store(active); }
   int GetWaveScale() const { return m_waveScale; }
   void SetWaveScale(int scale) { m_waveScale = scale; }
   int GetFps() const override { return m_fps; }
@@ -331,6 +335,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   int32_t m_barCount = kNewProjectBarCount;
   std::atomic<int32_t> m_volume{100};
   std::atomic<int32_t> m_mute{0};
+  std::atomic<int32_t> m_movieOutput{0};
   int32_t m_waveScale = 0;
   int32_t m_fps = kDefaultFps;
   int32_t m_previousFps = kDefaultFps;

@@ -171,6 +171,7 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   h.projectFps = [this] { return m_project.GetFps(); };
   h.projectVolume = [this] { return m_project.GetVolume(); };
   h.isMuted = [this] { return m_project.IsMuted() != 0; };
+  h.isMovieOutputActive = [this] { return m_project.IsMovieOutputActive() != 0; };
   h.restoreBgmPath = [this] { m_project.RestoreBgmPath(); };
   h.setBgmPath = [this](const std::string& path) { m_project.SetBgmPath(path); };
   // The preview screen is the client area of the window the device presents into.

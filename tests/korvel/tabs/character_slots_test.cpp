@@ -311,7 +311,7 @@ TEST(CharacterSlotsLoadButton, TheResultBitsDecideLabelsPathsAndTheProjectFiles)
     EXPECT_EQ(f.slots.DiscardEnabled(), c.loaded);
     ASSERT_EQ(f.history.steps.size(), c.steps);
     if (c.steps) {
-      EXPECT_EQ(f.history.steps[0].key, 1);
+      EXPECT_EQ(f.history.steps[0].key, 10);  // character 2's panel
       EXPECT_EQ(f.history.steps[0].op, 16);
       EXPECT_EQ(f.windows.pending.back(), "キャラクター 2読み込み");
       EXPECT_EQ(f.engine.CallsOf("idle"), std::vector<std::string>{"idle 1 loop"});

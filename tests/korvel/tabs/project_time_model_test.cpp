@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/tabs/project_page_keys.h"
 #include "tab_page_fixtures.h"
 
 namespace korvel::tabs {
@@ -227,6 +228,39 @@ TEST(ProjectTimeModel, LeavingAFieldWhilePlayingChangesNothingUntilPlaybackStops
   f.model->OnFocusLost(F::kBars);
   EXPECT_EQ(f.Time(F::kEndMinutes, F::kEndSeconds), "0:05");
   EXPECT_EQ(f.project.GetLength(), 600);
+}
+
+TEST(ProjectPageKeys, EnterRunsTheFocusedControlAndMovesTheFocusToItsButton) {
+  namespace pp = project_page;
+  struct Case {
+    int control;
+    pp::EnterAction action;
+    int focusAfter;
+  };
+  const std::vector<Case> cases = {
+      {pp::kDiscardCharacter, pp::EnterAction::kButton, pp::kLoadCharacter},
+      {pp::kDiscardBgm, pp::EnterAction::kButton, pp::kSelectBgm},
+      {pp::kDiscardVoice, pp::EnterAction::kButton, pp::kSelectVoice},
+      {pp::kPrevCharacter, pp::EnterAction::kButton, pp::kPrevCharacter},
+      {pp::kBars, pp::EnterAction::kTimeField, 0},
+      {pp::kFrameRate, pp::EnterAction::kFrameRate, 0},
+      {pp::kBgmStartFrame, pp::EnterAction::kNothing, 0},
+      {pp::kPositionX, pp::EnterAction::kNothing, 0},
+      {pp::kThumbnail, pp::EnterAction::kNothing, 0},
+  };
+  for (const Case& c : cases) {
+    const pp::EnterRoute route = pp::RouteEnter(c.control);
+    EXPECT_EQ(route.action, c.action) << c.control;
+    EXPECT_EQ(route.focusAfter, c.focusAfter) << c.control;
+  }
+}
+
+TEST(ProjectPageKeys, OnlyTheNumberFieldsKeepTheirKeysFromTheShortcuts) {
+  namespace pp = project_page;
+  for (int control : {pp::kBpm, pp::kBgmStartFrame, pp::kEndSeconds, pp::kPositionX, pp::kDirection})
+    EXPECT_TRUE(pp::KeepsKeysFromShortcuts(control)) << control;
+  for (int control : {pp::kLoadCharacter, pp::kFrameRate, pp::kThumbnail, 0})
+    EXPECT_FALSE(pp::KeepsKeysFromShortcuts(control)) << control;
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 // field places the slot's character.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -12,6 +15,7 @@
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/group_box.h"
 #include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/project_time_block.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "tests/support/temp_home.h"
 
@@ -63,6 +67,59 @@ TEST(ProjectPage, TheSlotButtonsStepTheGroupAndLoadOpensTheDialogForTheSlotShown
   // Slot 2's field shows its own place.
   QTest::mouseClick(page->NextButton(), Qt::LeftButton);
   EXPECT_EQ(x->text(), QStringLiteral("-100"));
+}
+
+// A key offered to the main frame's shortcuts first: true when the control
+// keeps it to itself.
+bool KeepsShortcutKey(QWidget* control, Qt::Key key) {
+  QKeyEvent event(QEvent::ShortcutOverride, key, Qt::NoModifier);
+  event.ignore();
+  QApplication::sendEvent(control, &event);
+  return event.isAccepted();
+}
+
+TEST(ProjectPage, TimeFieldsRecalculateOnEnterAndKeepTheirKeysFromTheMenus) {
+  testsupport::TempHome home;
+  korvel::timeline::CEditData project;
+  CPropertyDialog panel(tabs::PageServices{});
+  CPropertyTab* page = panel.GetPropertyTab();
+  panel.SelectTab(tabs::kPageProperty);
+  panel.show();
+  page->Connect(&project, ProjectPageLinks{});
+  ProjectTimeBlock* time = page->TimeBlock();
+  EXPECT_EQ(time->Edit(tabs::TimeField::kBpm)->text(), QStringLiteral("120"));
+  EXPECT_EQ(time->FrameRateList()->currentText(), QStringLiteral("30"));
+
+  // An emptied field puts its last valid text back at once.
+  QLineEdit* endMinutes = time->Edit(tabs::TimeField::kEndMinutes);
+  endMinutes->setFocus();
+  endMinutes->selectAll();
+  QTest::keyClick(endMinutes, Qt::Key_Backspace);
+  EXPECT_EQ(endMinutes->text(), QStringLiteral("5"));
+  endMinutes->selectAll();
+  QTest::keyClicks(endMinutes, QStringLiteral("1"));
+  QTest::keyClick(endMinutes, Qt::Key_Return);
+  EXPECT_EQ(time->Edit(tabs::TimeField::kBars)->text(), QStringLiteral("120"));
+  EXPECT_EQ(time->Edit(tabs::TimeField::kFrameCount)->text(), QStringLiteral("1800"));
+  EXPECT_EQ(project.GetLength(), 7200);
+
+  // Picking 60 fps converts the frames shown, not the project's length.
+  time->FrameRateList()->setCurrentIndex(2);
+  emit time->FrameRateList()->activated(2);
+  EXPECT_EQ(time->Edit(tabs::TimeField::kFrameCount)->text(), QStringLiteral("3600"));
+  EXPECT_EQ(project.GetLength(), 7200);
+  EXPECT_EQ(project.GetFps(), 60);
+
+  // The number fields keep menu keys; a button does not.
+  EXPECT_TRUE(KeepsShortcutKey(time->Edit(tabs::TimeField::kBpm), Qt::Key_F5));
+  EXPECT_TRUE(KeepsShortcutKey(page->PositionEdit(tabs::PositionField::kX), Qt::Key_Space));
+  EXPECT_FALSE(KeepsShortcutKey(page->LoadButton(), Qt::Key_F5));
+
+  // Enter on "データ破棄" leaves the focus on "Load".
+  page->DiscardButton()->setEnabled(true);
+  page->DiscardButton()->setFocus();
+  QTest::keyClick(page->DiscardButton(), Qt::Key_Return);
+  EXPECT_EQ(panel.focusWidget(), page->LoadButton());
 }
 
 }  // namespace

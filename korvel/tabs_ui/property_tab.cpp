@@ -97,7 +97,7 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
 
   m_placementGroup = new CCusCtrlGroupBox(QString::fromUtf8("初期配置"), this);
   m_placementGroup->SetColors(kPageGrey, kPageGrey, 0xFFFFFF);
-  m_placementGroup->setGeometry(232, 2, 222, 206);
+  m_placementGroup->setGeometry(232, 2, 222, 168);
   ui::SetControlId(m_placementGroup, page::kPlacementGroup);
   const char* fieldNames[] = {"X", "Z", "向き"};
   const char* objectNames[] = {"X", "Z", "方向"};
@@ -119,7 +119,7 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
     connect(edit, &QLineEdit::editingFinished, this, [this, field] { OnPositionCommitted(field); });
   }
 
-  m_time = new ProjectTimeBlock(this, 236, 310);
+  m_time = new ProjectTimeBlock(this, 236, 272);
   for (int i = 0; i < tabs::kTimeFieldCount; ++i) m_time->Edit(static_cast<tabs::TimeField>(i))->installEventFilter(this);
 
   connect(m_prev, &QAbstractButton::clicked, this, [this] {

@@ -66,14 +66,14 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
     return editors::RunCharacterOpenDialog(request, costumeFromCharacter, {korvel::shell::kAppTitleUtf8}, panel);
   };
   links.history = timeline ? &timeline->Recorder() : nullptr;
-  links.requestLayout = [window] {
+  links.time.requestLayout = [window] {
     QMetaObject::invokeMethod(
         window, [window] { if (window) window->Controller().ApplyZoom(); }, Qt::QueuedConnection);
   };
-  links.setMultiBeat = [window](bool multi) {
+  links.time.setMultiBeat = [window](bool multi) {
     if (window) window->Controller().SetMultiFlag(multi ? 1 : 0);
   };
-  links.frameRateChanged = [panel, window](int) {
+  links.time.frameRateChanged = [panel, window](int) {
     panel->GetDanceTabMenu2()->ApplyLengths();
     if (window) window->ApplyTabSelection();
   };

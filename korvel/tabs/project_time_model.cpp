@@ -343,17 +343,15 @@ void ProjectTimeModel::SetFrameRate(int fps) {
   m_previousFps = fps;
 }
 
-void ProjectTimeModel::SetStartTime(int ticks) {
-  const int seconds = std::clamp(ticks / kTicksPerSecond, 0, kMaxProjectSeconds);
-  Set(TimeField::kStartMinutes, seconds / kSecondsPerMinute);
-  Set(TimeField::kStartSeconds, seconds % kSecondsPerMinute);
+void ProjectTimeModel::ShowTime(TimeField minutes, TimeField seconds, int ticks) {
+  const int whole = std::clamp(ticks / kTicksPerSecond, 0, kMaxProjectSeconds);
+  Set(minutes, whole / kSecondsPerMinute);
+  Set(seconds, whole % kSecondsPerMinute);
 }
 
-void ProjectTimeModel::SetEndTime(int ticks) {
-  const int seconds = std::clamp(ticks / kTicksPerSecond, 0, kMaxProjectSeconds);
-  Set(TimeField::kEndMinutes, seconds / kSecondsPerMinute);
-  Set(TimeField::kEndSeconds, seconds % kSecondsPerMinute);
-}
+void ProjectTimeModel::SetStartTime(int ticks) { ShowTime(TimeField::kStartMinutes, TimeField::kStartSeconds, ticks); }
+
+void ProjectTimeModel::SetEndTime(int ticks) { ShowTime(TimeField::kEndMinutes, TimeField::kEndSeconds, ticks); }
 
 void ProjectTimeModel::ShowBgmStartFrame() {
   if (!m_ports.project) return;

@@ -65,6 +65,7 @@ struct ProjectTimePorts {
   // Playback state, the timeline window's presence and the scene refresh
   // (null: no playback, no timeline window).
   korvel::shell::EditorWindowsAccess* windows = nullptr;
+  // The other windows' parts (any may be empty):
   // The timeline window lays itself out again for the project's span; a
   // changed frame rate becomes its history step there. Posted by the program.
   std::function<void()> requestLayout;
@@ -135,6 +136,7 @@ class ProjectTimeModel {
   static std::size_t Index(TimeField f) { return static_cast<std::size_t>(f); }
   int Value(TimeField f) const;
   void Set(TimeField f, int value);
+  void ShowTime(TimeField minutes, TimeField seconds, int ticks);
   int TicksPerFrame() const { return korvel::timeline::kTicksPerSecond / m_fps; }
   bool TimelineExists() const { return m_ports.windows && m_ports.windows->TimelineViewExists(); }
   bool PlayingUnpaused() const { return m_ports.windows && m_ports.windows->IsPreviewPlaying(); }

@@ -182,16 +182,9 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLink
   m_positions->ReadFromProject();
   m_openDialog = std::move(links.openDialog);
 
-  tabs::ProjectTimePorts timePorts;
-  timePorts.project = project;
-  timePorts.windows = m_services.windows;
-  timePorts.requestLayout = std::move(links.requestLayout);
-  timePorts.repaintPreview = std::move(links.repaintPreview);
-  timePorts.setMultiBeat = std::move(links.setMultiBeat);
-  timePorts.redrawTempoStrip = std::move(links.redrawTempoStrip);
-  timePorts.rebuildVoiceSegments = std::move(links.rebuildVoiceSegments);
-  timePorts.frameRateChanged = std::move(links.frameRateChanged);
-  m_time->Connect(std::move(timePorts));
+  links.time.project = project;
+  links.time.windows = m_services.windows;
+  m_time->Connect(std::move(links.time));
   ShowSlot();
 }
 

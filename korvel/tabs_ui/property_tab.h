@@ -29,17 +29,13 @@ class ProjectTimeBlock;
 
 // What the program hands the page: the open dialog, the timeline's part after
 // a slot changed, the timeline window's history recorder and the calls the
-// time fields make of the other windows. Any may be missing.
+// time fields make of the other windows (the page fills in the project and
+// the windows itself). Any may be missing.
 struct ProjectPageLinks {
   tabs::CharacterOpenRunner openDialog;
   std::function<void(int slot)> afterCharacterChanged;
   korvel::timeline::TimelineHistoryRecorder* history = nullptr;
-  std::function<void()> requestLayout;
-  std::function<void()> repaintPreview;
-  std::function<void(bool)> setMultiBeat;
-  std::function<void()> redrawTempoStrip;
-  std::function<void()> rebuildVoiceSegments;
-  std::function<void(int fps)> frameRateChanged;
+  tabs::ProjectTimePorts time;
 };
 
 class CPropertyTab : public QWidget {

@@ -12,6 +12,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
+#include "platform/ui/window_functions.h"
 
 namespace korvel::app {
 namespace {
@@ -76,10 +77,14 @@ void QtShellWindows::SetMainWindowText(std::string_view utf8) {
 
 void QtShellWindows::ShowMainWindow(bool maximized) {
   if (!m_mainWindow) return;
-  if (maximized)
+  if (maximized) {
     m_mainWindow->showMaximized();
-  else
+  } else {
     m_mainWindow->showNormal();
+    FlushWindowEvents();
+    // The default size is taller than small screens: keep it clear of the desktop's panels.
+    ui::KeepWindowOnScreen(m_mainWindow.get());
+  }
   FlushWindowEvents();
 }
 
@@ -88,7 +93,10 @@ korvel::shell::WindowRect QtShellWindows::MainWindowRect() const {
 }
 
 void QtShellWindows::MoveMainWindow(const korvel::shell::WindowRect& rect) {
-  if (m_mainWindow) m_mainWindow->MoveFrameTo(rect);
+  if (!m_mainWindow) return;
+  m_mainWindow->MoveFrameTo(rect);
+  // A placement stored on a larger screen is brought inside this one.
+  ui::KeepWindowOnScreen(m_mainWindow.get());
 }
 
 void QtShellWindows::UpdateMainWindow() {

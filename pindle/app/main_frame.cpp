@@ -82,10 +82,11 @@ MainFrame::MainFrame(PindleSettings& settings, bool fullScreenStart) : m_setting
 
 void MainFrame::ShowInMode() {
   ApplyLayout(m_modes.Mode() == 0 ? FrameLayout::kWindowed : FrameLayout::kFullScreen);
-  // A window starts in the middle of the screen.
+  // A window starts in the middle of the screen's free area, clear of the desktop's panels.
   if (m_modes.Mode() == 0) {
-    const QSize frame = frameGeometry().size();
-    move((ui::GetScreenWidth() - frame.width()) / 2, (ui::GetScreenHeight() - frame.height()) / 2);
+    QRect frame = frameGeometry();
+    frame.moveCenter(ui::AvailableAreaFor(frame).center());
+    move(ui::FitFrameInArea(frame, ui::AvailableAreaFor(frame)).topLeft());
   }
 }
 

@@ -91,13 +91,40 @@ void SetWindowDocking(QWidget* window, uint32_t removeStyle, uint32_t addStyle, 
   window->update();
 }
 
+QRect FitFrameInArea(const QRect& frame, const QRect& area) {
+  if (area.isEmpty()) return frame;
+  QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
+  if (fitted.right() > area.right()) fitted.moveRight(area.right());
+  if (fitted.bottom() > area.bottom()) fitted.moveBottom(area.bottom());
+  if (fitted.left() < area.left()) fitted.moveLeft(area.left());
+  if (fitted.top() < area.top()) fitted.moveTop(area.top());
+  return fitted;
+}
+
+QRect AvailableAreaFor(const QRect& frame) {
+  QScreen* screen = QGuiApplication::screenAt(frame.center());
+  if (!screen) screen = PrimaryScreen();
+  return screen ? screen->availableGeometry() : QRect();
+}
+
+void KeepWindowOnScreen(QWidget* window) {
+  if (!window) return;
+  const QRect frame = window->frameGeometry();
+  const QRect fitted = FitFrameInArea(frame, AvailableAreaFor(frame));
+  if (fitted == frame) return;
+  // The client area keeps the frame's margins inside the fitted frame.
+  const QSize extra = FrameExtra(window);
+  window->resize(fitted.size() - extra);
+  window->move(fitted.topLeft());
+}
+
 void SetClientSizeAndCenter(QWidget* window, int width, int height) {
   if (!window) return;
   window->resize(width, height);
   // Shown first: a window has its frame, and so its outer size, only once shown.
   window->show();
   const QSize outer = QSize(width, height) + FrameExtra(window);
-  const QRect desk = window->screen() ? window->screen()->geometry() : QRect(QPoint(0, 0), outer);
+  const QRect desk = window->screen() ? window->screen()->availableGeometry() : QRect(QPoint(0, 0), outer);
   window->move(desk.x() + (desk.width() - outer.width()) / 2, desk.y() + (desk.height() - outer.height()) / 2);
 }
 

@@ -5,6 +5,8 @@
 // a child lives inside its parent, anything else is a window of its own.
 #include <cstdint>
 
+#include <QRect>
+
 class QWidget;
 
 namespace ui {
@@ -37,7 +39,18 @@ void ModifyWindowExStyle(QWidget* window, uint32_t remove, uint32_t add);
 // never resizing it, and never moving it without move.
 void SetWindowDocking(QWidget* window, uint32_t removeStyle, uint32_t addStyle, uint32_t removeExStyle,
                       uint32_t addExStyle, int x, int y, bool move);
-// Makes the client area width x height and centres the window on the screen.
+// The frame rectangle moved, and made smaller where it must be, so that it
+// lies inside the area: a window never hangs off the screen or under a panel.
+QRect FitFrameInArea(const QRect& frame, const QRect& area);
+// The part of the screen windows may use (without the desktop's panels) on
+// the screen that holds the frame's centre, or on the primary screen.
+QRect AvailableAreaFor(const QRect& frame);
+// Moves and, where needed, shrinks a shown top-level window so that its whole
+// frame lies inside the available area of its screen.
+void KeepWindowOnScreen(QWidget* window);
+
+// Makes the client area width x height and centres the window in the
+// available area of the screen.
 void SetClientSizeAndCenter(QWidget* window, int width, int height);
 // Places the window at (x, y) with a client area of width x height.
 void MoveWindowForClient(QWidget* window, int x, int y, int width, int height);

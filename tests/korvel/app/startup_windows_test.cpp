@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 
 #include "engine/util/registry.h"
 #include "korvel/app/qt_shell_windows.h"
@@ -50,10 +51,11 @@ TEST(StartUpWindows, TheSplashShowsItsTitleTextAndProgress) {
 TEST(StartUpWindows, StartUpLeavesTheTitledMainWindowWhereItWasAndNoSplash) {
   testsupport::TempHome home;
   testsupport::MessageBoxScript boxes;
-  WriteRegDword(kKey, "MainWndX", 120);
-  WriteRegDword(kKey, "MainWndY", 140);
-  WriteRegDword(kKey, "MainWndW", 1020);
-  WriteRegDword(kKey, "MainWndH", 840);
+  // Inside the 800 x 800 test screen.
+  WriteRegDword(kKey, "MainWndX", 60);
+  WriteRegDword(kKey, "MainWndY", 70);
+  WriteRegDword(kKey, "MainWndW", 700);
+  WriteRegDword(kKey, "MainWndH", 720);
   QtShellWindows windows;
   CTevoraKorvelApp app(windows, Services());
   ASSERT_TRUE(app.InitInstance());
@@ -61,7 +63,7 @@ TEST(StartUpWindows, StartUpLeavesTheTitledMainWindowWhereItWasAndNoSplash) {
   EXPECT_EQ(windows.Splash(), nullptr);
   EXPECT_TRUE(windows.MainWindow()->isVisible());
   EXPECT_EQ(windows.MainWindow()->windowTitle(), QString::fromUtf8("Tevora -コルヴェル-"));
-  EXPECT_EQ(windows.MainWindow()->FrameRect(), (WindowRect{120, 140, 1020, 840}));
+  EXPECT_EQ(windows.MainWindow()->FrameRect(), (WindowRect{60, 70, 700, 720}));
 
   app.OfferCrashRecovery();
   EXPECT_EQ(windows.MainWindow()->windowTitle(), QString::fromUtf8("新規プロジェクト - Tevora -コルヴェル-"));
@@ -76,9 +78,14 @@ TEST(StartUpWindows, TheFrameRectangleGoesWhereItIsPut) {
   CTevoraKorvelApp app(windows, Services());
   ASSERT_TRUE(windows.ProcessShellCommand());
   windows.ShowMainWindow(false);
-  const WindowRect target{88, 116, 1376, 1072};
+  const WindowRect target{40, 60, 740, 660};
   windows.MoveMainWindow(target);
   EXPECT_EQ(windows.MainWindowRect(), target);
+  // The default placement is larger than the test screen: it is kept inside the free area.
+  windows.MoveMainWindow(WindowRect{88, 116, 1376, 1072});
+  const QRect area = windows.MainWindow()->screen()->availableGeometry();
+  const WindowRect placed = windows.MainWindowRect();
+  EXPECT_TRUE(area.contains(QRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top)));
   windows.SetProjectTitle(nullptr);  // changes nothing
   EXPECT_EQ(windows.MainWindow()->windowTitle(), QString::fromUtf8("Tevora -コルヴェル-"));
 }

@@ -125,7 +125,7 @@ TEST(WindowPlacement, client_size_is_what_was_asked_and_the_window_is_centred) {
   ui::SetClientSizeAndCenter(&window, 320, 200);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   EXPECT_EQ(window.size(), QSize(320, 200));
-  const QRect screen = window.screen()->geometry();
+  const QRect screen = window.screen()->availableGeometry();
   const QRect outer = window.frameGeometry();
   EXPECT_NEAR(outer.center().x(), screen.center().x(), 1);
   EXPECT_NEAR(outer.center().y(), screen.center().y(), 1);
@@ -133,6 +133,37 @@ TEST(WindowPlacement, client_size_is_what_was_asked_and_the_window_is_centred) {
   ui::MoveWindowForClient(&window, 5, 6, 100, 90);
   EXPECT_EQ(window.size(), QSize(100, 90));
   EXPECT_EQ(window.pos(), QPoint(5, 6));
+}
+
+TEST(WindowPlacement, a_frame_is_moved_and_if_need_be_shrunk_into_the_available_area) {
+  // A 1600 x 900 desktop with a 32-pixel panel at the top.
+  const QRect area(0, 32, 1600, 868);
+  const struct {
+    QRect frame;
+    QRect fitted;
+  } cases[] = {
+      {{100, 100, 800, 600}, {100, 100, 800, 600}},     // already inside: untouched
+      {{88, 116, 1288, 956}, {88, 32, 1288, 868}},      // too tall: as tall as the area, from its top
+      {{1000, 500, 800, 600}, {800, 300, 800, 600}},    // past the right and bottom edges: moved back
+      {{-50, 0, 400, 300}, {0, 32, 400, 300}},          // above and left of the area, under the panel
+      {{-10, -10, 2000, 1200}, {0, 32, 1600, 868}},     // larger than the area both ways
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ui::FitFrameInArea(c.frame, area), c.fitted) << c.frame.x() << "," << c.frame.y();
+  }
+  EXPECT_EQ(ui::FitFrameInArea({5, 5, 10, 10}, QRect()), QRect(5, 5, 10, 10)) << "no screen: left alone";
+}
+
+TEST(WindowPlacement, a_window_placed_off_the_screen_is_brought_back_inside_it) {
+  QWidget window;
+  window.resize(300, 200);
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  const QRect area = window.screen()->availableGeometry();
+  window.move(area.right() - 50, area.bottom() - 50);
+  ui::KeepWindowOnScreen(&window);
+  EXPECT_TRUE(area.contains(window.frameGeometry())) << "the whole frame is inside";
+  EXPECT_EQ(window.size(), QSize(300, 200));
 }
 
 TEST(FullScreen, the_switch_goes_there_and_back_to_the_client_size_with_the_caption) {

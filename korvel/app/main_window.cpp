@@ -24,6 +24,7 @@
 #include "korvel/app/project_file_dialogs.h"
 #include "korvel/app/question_box_dialog.h"
 #include "korvel/app/render_settings_dialog.h"
+#include "korvel/app/toolbar_pictures.h"
 #include "korvel/resources/menus.h"
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/frame_ids.h"
@@ -177,6 +178,7 @@ void KorvelMainWindow::BuildToolbar() {
       if (button.command != command) continue;
       QIcon icon = QIcon::fromTheme(QString::fromLatin1(button.theme));
       if (icon.isNull() && button.fallback != QStyle::SP_CustomBase) icon = style()->standardIcon(button.fallback);
+      if (icon.isNull()) icon = ToolbarPicture(command);
       QAction* action = MakeCommandAction(command, QString::fromUtf8(button.tipUtf8), m_toolbar);
       action->setIcon(icon);
       action->setToolTip(QString::fromUtf8(button.tipUtf8));

@@ -40,6 +40,10 @@ QString ManualPath() {
 
 MainFrame::MainFrame(PindleSettings& settings, bool fullScreenStart) : m_settings(settings) {
   m_modes.Create(fullScreenStart, ui::GetScreenWidth(), ui::GetScreenHeight());
+  // The window's client is the fixed 1024 x 768 screen: no maximise button
+  // (full screen is the program's own display mode).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
   auto* central = new QWidget(this);
   central->setAutoFillBackground(true);
   QPalette palette = central->palette();

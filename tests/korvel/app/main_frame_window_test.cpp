@@ -105,6 +105,15 @@ TEST_F(MainFrameWindow, EveryAcceleratorKeyIsBoundOnTheWindow) {
   EXPECT_EQ(keys.size(), 25);
 }
 
+TEST_F(MainFrameWindow, EveryToolbarButtonHasAPictureWhateverTheIconTheme) {
+  for (int command : {ids::kCmdNewProject, ids::kCmdSaveProject, ids::kCmdCut, ids::kCmdCopy, ids::kCmdPaste,
+                      ids::kCmdUndo, ids::kCmdRedo}) {
+    QAction* action = Main().ToolbarAction(command);
+    ASSERT_NE(action, nullptr) << command;
+    EXPECT_FALSE(action->icon().pixmap(16, 15).isNull()) << command;
+  }
+}
+
 TEST_F(MainFrameWindow, TheViewPlacesTheEditorWindowsAndKeepsThePreviewAt720By406) {
   korvel::app::CTevoraKorvelView* view = Main().View();
   ASSERT_NE(view->EditorFrame(EditorWindow::kPreview), nullptr);

@@ -158,6 +158,12 @@ TEST_F(CharacterWindow, a_new_character_with_changed_parts_is_saved_and_read_bac
   EXPECT_EQ(m_boxes.Count(), 0u) << "the file opens without notices";
 }
 
+TEST_F(CharacterWindow, the_fixed_size_window_offers_no_maximise_button) {
+  EXPECT_FALSE(m_frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(m_frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_TRUE(m_frame->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
 TEST_F(CharacterWindow, the_manual_command_says_so_when_the_manual_is_not_installed) {
   ASSERT_FALSE(std::filesystem::exists(m_app / pindle::kManualFileName));
   QAction* manual = MenuAction("マニュアル(&H)...");

@@ -4,12 +4,10 @@
 #include <vector>
 
 #include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/row_snap.h"
 
 namespace korvel::timeline {
 namespace {
-
-int FloorTo(int v, int unit) { return unit > 0 ? v / unit * unit : v; }
-int CeilTo(int v, int unit) { return unit > 0 ? (v + unit - 1) / unit * unit : v; }
 
 int TrimmedScaledLength(const DragItem& item) {
   return static_cast<int>((item.m_SourceLength - item.m_TrimIn - item.m_TrimOut) * item.m_Speed);

@@ -11,7 +11,14 @@ struct ContentCatalog;
 
 namespace korvel::timeline {
 
+class CCusCtrlTimeline;
+class RowEditHost;
 struct DragItem;
+struct RowPoint;
+
+// The mouse messages a row passes on to its panel, so that one gesture can
+// span the panel's rows.
+enum class RowGesture { kPress, kMove, kRelease, kLeave };
 
 class RowHost {
  public:
@@ -63,6 +70,18 @@ class RowHost {
   }
   // Unlinks the camera fades of the other camera rows that point to item.
   virtual void UnlinkFadesToInOtherRows(const DragItem* item) { (void)item; }
+
+  // [SECTION] editing
+  // What the row's mouse editing and commands reach; null: the defaults.
+  virtual RowEditHost* EditHost() const { return nullptr; }
+  // A press on the row's header: the row becomes the panel's active row.
+  virtual void OnRowHeaderPressed(CCusCtrlTimeline& row) { (void)row; }
+  // A press, move or release that the row handled, at its client point.
+  virtual void OnRowGesture(CCusCtrlTimeline& row, RowGesture gesture, const RowPoint& client) {
+    (void)row;
+    (void)gesture;
+    (void)client;
+  }
 };
 
 }  // namespace korvel::timeline

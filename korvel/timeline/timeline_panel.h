@@ -15,6 +15,7 @@
 // [SECTION] adding, inserting and deleting rows
 // [SECTION] items
 // [SECTION] change lists and undo steps
+// [SECTION] gestures across rows (panel_gestures.cpp)
 //
 // Threads: the user-interface thread that owns the panel's window.
 #include <cstdint>
@@ -230,6 +231,21 @@ class TimelinePanel : public RowHost {
     return m_project.TracksBefore(kind, visibleStartFrame, rowIndex);
   }
   void UnlinkFadesToInOtherRows(const DragItem* item) override;
+  RowEditHost* EditHost() const override { return m_project.EditHost(); }
+
+  // [SECTION] gestures across rows. A press, move or release on one row is
+  // handled by the row and then passed here with the point in the panel's
+  // client coordinates (rows 46 pixels apart): the other rows follow a range
+  // sweep or drag their own selection along, and a release after items
+  // moved records one step (code 3) over the panel's rows.
+  void OnRowHeaderPressed(CCusCtrlTimeline& row) override;
+  void OnRowGesture(CCusCtrlTimeline& row, RowGesture gesture, const RowPoint& client) override;
+  // The row under a client y becomes the selected row (message 0x800D);
+  // answers 1 and changes nothing for a point above the panel.
+  int SelectLineAt(int clientY);
+  void PanelMouseDown(int x, int y);
+  void PanelMouseMove(int x, int y);
+  void PanelMouseUp(int x, int y);
 
  protected:
   // The undo key of entry i: panel x 10 + position on panels 0..6, the row's
@@ -289,6 +305,7 @@ class TimelinePanel : public RowHost {
   int m_height = 0;
   int m_clientWidth = 0;
   int m_selectedLine = -1;
+  int m_pressY = -1;  // the client y of the press while a gesture runs
   RowPoint m_fadeDisablePos;
   std::vector<DragItem*> m_fadeItems;
   std::vector<FadeRegion> m_fadeRegions;

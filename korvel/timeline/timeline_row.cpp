@@ -115,11 +115,6 @@ void CCusCtrlTimeline::SetBlendPair(DragItem* first, DragItem* second) {
   m_blendSecond = second;
 }
 
-void CCusCtrlTimeline::OnLButtonDown(uint32_t keyFlags, int x, int y) {
-  (void)keyFlags;
-  m_pressPoint = {x, y};
-}
-
 void CCusCtrlTimeline::Redraw() {
   if (m_redraw) m_redraw();
 }
@@ -350,6 +345,9 @@ bool CCusCtrlTimeline::RemoveItemNode(int index, bool record) {
   // Nothing may keep pointing at the item once it is gone.
   m_changeList.DropLive(item);
   if (m_blendFirst == item || m_blendSecond == item) SetBlendPair(nullptr, nullptr);
+  if (m_edgeItem == item) m_edgeItem = nullptr;
+  // The drag entries are list positions, which the removal shifts.
+  m_dragItems.clear();
   m_items.erase(m_items.begin() + index);
   DragItem* previous = TimelineItemAt(index - 1);
   DragItem* next = TimelineItemAt(index);
@@ -358,12 +356,16 @@ bool CCusCtrlTimeline::RemoveItemNode(int index, bool record) {
 }
 
 void CCusCtrlTimeline::ClearItems() {
+  m_edgeItem = nullptr;
+  m_dragItems.clear();
   for (const auto& item : m_items) m_changeList.DropLive(item.get());
   SetBlendPair(nullptr, nullptr);
   m_items.clear();
 }
 
 std::vector<std::unique_ptr<DragItem>> CCusCtrlTimeline::TakeItems() {
+  m_edgeItem = nullptr;
+  m_dragItems.clear();
   for (const auto& item : m_items) m_changeList.DropLive(item.get());
   SetBlendPair(nullptr, nullptr);
   std::vector<std::unique_ptr<DragItem>> items = std::exchange(m_items, {});

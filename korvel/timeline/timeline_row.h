@@ -12,6 +12,8 @@
 // [SECTION] queries
 // [SECTION] selection
 // [SECTION] change list
+// [SECTION] mouse editing (row_mouse_editing.cpp, row_item_drag.cpp,
+//           row_edge_drag.cpp)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "korvel/timeline/change_list.h"
 #include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/row_edit_host.h"
 #include "korvel/timeline/row_host.h"
 #include "korvel/timeline/row_mouse_input.h"
 #include "korvel/timeline/time_base.h"
@@ -62,11 +65,9 @@ struct PasteEntries {
   const std::vector<DragItemEntry>* entries = nullptr;
 };
 
-struct RowPoint {
-  int x = 0;
-  int y = 0;
-  bool operator==(const RowPoint&) const = default;
-};
+// The auto-scroll message's parameter at a zoom scale: step x 65536 +
+// direction (1 right, 0 left); scale 1 gives step 7 right, 2 gives 10, 5 gives 24.
+uint32_t AutoScrollWParam(double scale, bool right);
 
 class CCusCtrlTimeline : public RowMouseInput {
  public:
@@ -126,9 +127,7 @@ class CCusCtrlTimeline : public RowMouseInput {
   // The blend pair of the blend commands (cleared with the selection).
   void SetBlendPair(DragItem* first, DragItem* second);
   std::pair<DragItem*, DragItem*> GetBlendPair() const { return {m_blendFirst, m_blendSecond}; }
-  // The row's own press handling: it remembers where (row coordinates) the
-  // last press was. Mouse editing builds on it.
-  void OnLButtonDown(uint32_t keyFlags, int x, int y) override;
+  // Where (row coordinates) the last press or pointer move was.
   RowPoint GetPressPoint() const { return m_pressPoint; }
   // Called whenever the row's items changed in a way that needs a redraw.
   void SetRedrawHandler(std::function<void()> handler) { m_redraw = std::move(handler); }
@@ -231,6 +230,51 @@ class CCusCtrlTimeline : public RowMouseInput {
   void FreeChangeList() { m_changeList.Free(); }
   void ResetChangeList() { m_changeList.Free(); }
 
+  // [SECTION] mouse editing. Positions are row client coordinates; key flags
+  // carry the Shift (0x4) and Ctrl (0x8) bits. A press on the item area
+  // starts a gesture: 1 a click or a range sweep, 2 dragging the selected
+  // items, 3 dragging an item edge (stretching a dance, effect or camera
+  // item, lengthening the others); the release ends it and records its step.
+  void SetWindowPort(RowWindowPort* port) { m_window = port; }
+  RowEditHost& EditHost() const;
+  void OnLButtonDown(uint32_t keyFlags, int x, int y) override;
+  void OnMouseMove(uint32_t keyFlags, int x, int y) override;
+  void OnLButtonUp(uint32_t keyFlags, int x, int y) override;
+  void OnMouseLeave() override;
+  // Every item loses its hover mark; the row is drawn again.
+  void ClearHover();
+  // The panel's share of a gesture that started on another of its rows.
+  void OnItemMouseDown(int x, int y);
+  void BeginSelectionDrag(int x, int y);
+  void PanelDragTo(int x, int y);
+  void PanelRelease(int x);
+  bool IsDraggingItems() const { return !m_dragItems.empty(); }
+  bool IsRangeActive() const { return m_rangeActive != 0; }
+  int GetRangeEnd() const { return m_rangeEnd; }
+  // Whether the current item drag moved an item (cleared by the release).
+  bool HasMovedItems() const { return m_moved != 0; }
+  // -1 none, 1 the left and 2 the right edge of GetEdgeItem under the pointer.
+  int GetTrimEdge() const { return m_trimEdge; }
+  DragItem* GetEdgeItem() const { return m_edgeItem; }
+  // Moves the dragged items by the pointer's travel from the press point
+  // (pointer time t at row x), between their unselected neighbours, snapped
+  // as the options say.
+  void DragMoveItems(int t, int x, int y, int kind);
+  // Puts item index at the raw start; with start and end snapping both on
+  // its end is stretched or lengthened to the next beat when there is room.
+  // 0 when the item already started there, else 1.
+  int FitItemToBeat(int index, int start);
+  // The snapping units in ticks: one beat rounded down to whole frames (at
+  // least one frame), and the unit of an option (the beat when it is on).
+  int BeatUnit() const;
+  int SnapUnit(int option) const;
+  // The tick under a row x at the row's scroll and zoom.
+  int TimeAtX(int x) const;
+  // One tick of the auto-scroll timer; leftDown is the polled left button.
+  // The timer stops itself (through the window port) once the button is up.
+  void OnAutoScrollTimer(bool leftDown);
+  bool HasAutoScrolled() const { return m_autoScrolled != 0; }
+
  private:
   void Redraw();
   void RoundToWholeFrames(DragItem& item, int r) const;
@@ -260,6 +304,31 @@ class CCusCtrlTimeline : public RowMouseInput {
   int m_rangeActive = 0;
   int m_clampedFrame = 0;
   RowPoint m_pressPoint;
+  // [SECTION] mouse editing
+  struct DragEntry {
+    int index = 0;       // list position of the item
+    int pressStart = 0;  // its plain start at the press
+    int offset = 0;      // that start - the grabbed item's plain start
+  };
+  void StartItemDrag(int anchor, int x, int y);
+  void EdgeDrag(int t);
+  void StretchEdge(DragItem& item, int t);
+  void LengthenEdge(DragItem& item, int t);
+  void ShowSpeedOf(const DragItem& item);
+  void HoverAt(int hit);
+  void TakeEdgeUnder(int hit, int px);
+  bool MoveEntry(const DragEntry& entry, int d);
+  void ForwardGesture(RowGesture gesture, int x, int y);
+  RowWindowPort* m_window = nullptr;
+  std::vector<DragEntry> m_dragItems;
+  int m_dragMin = 0x7FFFFF;
+  int m_dragMax = 0;
+  int m_trimEdge = -1;
+  DragItem* m_edgeItem = nullptr;
+  int m_hoverShown = 0;
+  int m_moved = 0;
+  int m_autoScrolled = 0;
+  RowPoint m_pointerScreen;  // the last pointer point on the screen (auto-scroll)
   const PasteEntries* m_pasteSet = nullptr;
   std::vector<LinkPoint> m_linkPoints;
   DragItem* m_blendFirst = nullptr;

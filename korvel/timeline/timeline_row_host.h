@@ -24,11 +24,15 @@ class TimelineRowHost : public RowHost {
   int BeatsPerBar() const override { return m_edit.GetBeatsPerBar(); }
   int CurrentPosition() const override;
   const ContentCatalog* Catalog() const override { return m_catalog; }
+  // The rows' editing surroundings (not owned; null: the defaults).
+  void SetEditHost(RowEditHost* host) { m_editHost = host; }
+  RowEditHost* EditHost() const override { return m_editHost; }
 
  private:
   const CEditData& m_edit;
   const TimelineController& m_controller;
   const ContentCatalog* m_catalog;
+  RowEditHost* m_editHost = nullptr;
 };
 
 }  // namespace korvel::timeline

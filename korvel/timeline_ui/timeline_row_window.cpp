@@ -1,5 +1,6 @@
 #include "korvel/timeline_ui/timeline_row_window.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,6 +26,7 @@ constexpr ui::COLORREF kTimelinePictureKey = ui::Rgb(255, 0, 0);
 constexpr char kRowFontFace[] = "ＭＳ Ｐゴシック";
 constexpr int kSmallFontHeight = 10;
 constexpr int kLargeFontHeight = 20;
+constexpr int kAutoScrollMs = 32;
 
 }  // namespace
 
@@ -50,11 +52,40 @@ TimelineRowWindow::TimelineRowWindow(timeline::CCusCtrlTimeline& row, QWidget* p
 
   m_tools.font = m_smallFont;
   m_row.SetRedrawHandler([this] { RenderAndRedraw(); });
+  m_autoScroll = new QTimer(this);
+  m_autoScroll->setInterval(kAutoScrollMs);
+  // The tick polls the button itself, so a release that never reached the
+  // row still ends the gesture.
+  connect(m_autoScroll, &QTimer::timeout, this,
+          [this] { m_row.OnAutoScrollTimer((QGuiApplication::mouseButtons() & Qt::LeftButton) != 0); });
+  m_row.SetWindowPort(this);
   resize(kHeaderWidth + CCusCtrlStatic::kInitialRect.width() + kRightMargin, kRowHeight);
   LayOut();
 }
 
-TimelineRowWindow::~TimelineRowWindow() { m_row.SetRedrawHandler(nullptr); }
+TimelineRowWindow::~TimelineRowWindow() {
+  m_row.SetRedrawHandler(nullptr);
+  m_row.SetWindowPort(nullptr);
+}
+
+// [SECTION] RowWindowPort
+
+void TimelineRowWindow::StartAutoScroll() { m_autoScroll->start(); }
+
+void TimelineRowWindow::StopAutoScroll() { m_autoScroll->stop(); }
+
+void TimelineRowWindow::SetEdgeCursor(bool on) {
+  if (on) {
+    m_pView->setCursor(Qt::SizeHorCursor);
+  } else {
+    m_pView->unsetCursor();
+  }
+}
+
+timeline::RowPoint TimelineRowWindow::ToScreen(timeline::RowPoint client) const {
+  const QPoint screen = mapToGlobal(QPoint(client.x, client.y));
+  return {screen.x(), screen.y()};
+}
 
 void TimelineRowWindow::SetHeaderBitmap(int bitmapId) {
   if (m_headerBusy || bitmapId == m_headerBitmapId) return;
@@ -145,11 +176,15 @@ void TimelineRowWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TimelineRowWindow::keyPressEvent(QKeyEvent* event) {
-  // Enter and Escape do nothing in a row (they neither confirm nor close it).
+  // Enter and Escape do nothing in a row (they neither confirm nor close it),
+  // and Shift and Ctrl presses stop here. The main window's shortcuts have
+  // had the key before; what is left goes on to the timeline window.
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
       event->accept();
       return;
     default:

@@ -4,9 +4,14 @@
 // headless row it shows. The drawing window forwards its mouse messages with x
 // moved by the header width, so the row hears of presses on either part in its
 // own coordinates. The window keeps the row's two fonts for its painting.
+// For the row's mouse editing it runs the 32 ms auto-scroll timer, shows the
+// tip and the left-right arrow over item edges, and filters the keys: Shift
+// and Ctrl presses stop here, everything else (the main window's Left and
+// Right among them) goes on as if the row were not there.
 #include <QFont>
 #include <QImage>
 #include <QLabel>
+#include <QTimer>
 #include <QWidget>
 
 #include "korvel/controls/forwarding_static.h"
@@ -15,7 +20,7 @@
 
 namespace korvel::timeline_ui {
 
-class TimelineRowWindow : public QWidget {
+class TimelineRowWindow : public QWidget, public timeline::RowWindowPort {
   Q_OBJECT
 
  public:
@@ -63,6 +68,15 @@ class TimelineRowWindow : public QWidget {
   QRect GetViewRect() const;
   const QImage& RowImage() const { return m_rowImage; }
 
+  // [SECTION] RowWindowPort
+  void StartAutoScroll() override;
+  void StopAutoScroll() override;
+  bool IsAutoScrolling() const { return m_autoScroll->isActive(); }
+  void SetTipNumber(int number) override { m_pView->SetTipNumber(number); }
+  void SetEdgeCursor(bool on) override;
+  int ViewRight() const override { return m_pView->geometry().right(); }
+  timeline::RowPoint ToScreen(timeline::RowPoint client) const override;
+
  protected:
   bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +101,7 @@ class TimelineRowWindow : public QWidget {
   ItemPaintTools m_tools;
   bool m_painting = false;
   bool m_composing = false;
+  QTimer* m_autoScroll = nullptr;
 };
 
 }  // namespace korvel::timeline_ui

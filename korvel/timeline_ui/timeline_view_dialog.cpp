@@ -10,8 +10,11 @@
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/resources/menus.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/shell/frame_messages.h"
 #include "korvel/shell/main_frame.h"
 #include "korvel/timeline_ui/window_parts.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::timeline_ui {
@@ -22,6 +25,21 @@ using korvel::shell::Bus;
 namespace panel = timeline::panel;
 
 constexpr uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
+
+// The auto-scroll strip ends this far inside the window's right edge.
+constexpr int kAutoScrollRightInset = 177;
+
+// The insert question of the rows: the three-way box of the main frame, or a
+// plain OK/Cancel box (1 OK, 2 Cancel) with the same text.
+int AskInsertQuestion(int mode, bool plain) {
+  if (mode < 0 || mode > 4) return 2;
+  korvel::shell::CMainFrame* frame = korvel::shell::GetMainFrame();
+  if (!plain || mode == 3 || mode == 4) return frame ? frame->OnInsertQuestion(mode) : 2;
+  const char* text = mode == 2 ? korvel::shell::kMsgPastEndNotPlayed : korvel::shell::kMsgInsertShifts;
+  const int answer = os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(korvel::shell::kFrameCaptionUtf8),
+                                        os::MB_OKCANCEL | os::MB_ICONWARNING);
+  return answer == os::IDOK ? 1 : 2;
+}
 
 // The row commands that bubble up from the rows' menus end here.
 constexpr int kConsumedRowCommands[] = {32853, 32854, 32848, 32850};
@@ -36,7 +54,8 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
       m_edit(edit),
       m_recorder(edit),
       m_controller(edit, *this, m_strips, &m_recorder),
-      m_rowHost(edit, m_controller, catalog) {
+      m_rowHost(edit, m_controller, catalog),
+      m_rowEdit(edit, m_controller, m_recorder, nullptr) {
   setObjectName(QStringLiteral("TimelineViewDialog"));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -52,6 +71,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
     m_controller.RefreshCurrentPositionKeepFocus();
     update();
   });
+  LinkRowEditing();
   timeline::PanelPorts ports;
   ports.history = &m_recorder;
   ports.window = this;
@@ -287,6 +307,29 @@ void CTimelineViewDialog::PlacePanels() {
 }
 
 // [SECTION] rows of the current panel
+
+void CTimelineViewDialog::LinkRowEditing() {
+  timeline::TimelineRowEditHost::WindowLinks links;
+  links.askInsertQuestion = [](int mode, bool plain) { return AskInsertQuestion(mode, plain); };
+  links.setTabsInsertMode = [this] {
+    m_tabPagesRelay.SetTextEditMode(0);
+    m_tabPagesRelay.SetEventEditMode(0, -1);
+  };
+  links.autoScrollStrip = [this](bool) { return FirstRowScreenSpan(); };
+  // Item-box rows scroll this window too until the item box window answers.
+  links.postHorizontalScroll = [this](uint32_t wParam, bool) {
+    ui::PostWindowMessage(this, Msg(Bus::kScrollHorizontal), wParam, 0);
+  };
+  m_rowEdit.SetWindowLinks(std::move(links));
+  m_rowHost.SetEditHost(&m_rowEdit);
+}
+
+timeline::ScreenSpan CTimelineViewDialog::FirstRowScreenSpan() const {
+  timeline::TimelinePanel* first = m_model ? m_model->GetTimelinePanel(0) : nullptr;
+  const TimelineRowWindow* row = first ? m_rows.Find(first->GetLine(0)) : nullptr;
+  const int left = row ? row->GetViewRect().left() : mapToGlobal(QPoint(timeline::kRowHeaderWidth, 0)).x();
+  return {left, left + width() - kAutoScrollRightInset};
+}
 
 timeline::CCusCtrlTimeline* CTimelineViewDialog::GetSelectedLineOfCurrentPanel() const {
   timeline::TimelinePanel* current = m_controller.CurrentPanel();

@@ -30,6 +30,7 @@
 #include "korvel/timeline/timeline_controller.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_layout.h"
+#include "korvel/timeline/timeline_row_edit_host.h"
 #include "korvel/timeline/timeline_row_host.h"
 #include "korvel/timeline_ui/row_window_set.h"
 #include "korvel/timeline_ui/timeline_scroll_slider.h"
@@ -81,6 +82,11 @@ class CTimelineViewDialog : public QWidget,
   timeline::ItemBoxWindowPort* ItemBoxWindow() const { return m_itemBoxRelay.target; }
   // The row windows of every panel, the item box's included.
   RowWindowSet& Rows() { return m_rows; }
+  // What the rows' mouse editing and commands reach.
+  timeline::TimelineRowEditHost& RowEditing() { return m_rowEdit; }
+  // The screen span of the rows' drawing area: from the left edge of the
+  // first row's drawing window to the window's width - 177 further.
+  timeline::ScreenSpan FirstRowScreenSpan() const;
 
   timeline::TimelineController& Controller() { return m_controller; }
   // The history recorder of the rows, the panels and the controller.
@@ -163,6 +169,8 @@ class CTimelineViewDialog : public QWidget,
   void RedrawWindow() override;
   int RulerViewWidth() const override;
 
+  // The rows' editing reaches the questions, the pages and this window.
+  void LinkRowEditing();
   // The tab change of the strip's selection (also run by SelectTab).
   void OnSelchangeTab();
   bool OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
@@ -196,6 +204,7 @@ class CTimelineViewDialog : public QWidget,
   timeline::TimelineEditRecorder m_recorder;  // before the controller and the panels that record
   timeline::TimelineController m_controller;
   timeline::TimelineRowHost m_rowHost;
+  timeline::TimelineRowEditHost m_rowEdit;
   std::unique_ptr<timeline::TimelineModel> m_model;
   RowWindowSet m_rows;
 

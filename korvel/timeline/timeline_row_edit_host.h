@@ -1,0 +1,83 @@
+#pragma once
+// The rows' editing surroundings in the timeline window: the snapping options
+// from the project state, the current position, the toolbar's values and the
+// drag origin from the controller, the window's history recorder and item
+// clipboard. What only the program's windows can do (the questions, the
+// side panel's pages, the preview, the strip on the screen, the scroll
+// message) the window hands in as functions; an unset one keeps the
+// harmless default of RowEditHost.
+#include <functional>
+
+#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/row_edit_host.h"
+#include "korvel/timeline/timeline_controller.h"
+
+namespace korvel::timeline {
+
+class TimelineRowEditHost : public RowEditHost {
+ public:
+  struct WindowLinks {
+    std::function<int(int mode, bool plain)> askInsertQuestion;
+    std::function<void()> restoreLivePreview;
+    std::function<void()> restoreCharactersForEventPreview;
+    std::function<void()> setTabsInsertMode;
+    std::function<ScreenSpan(bool itemBox)> autoScrollStrip;
+    std::function<void(uint32_t wParam, bool itemBox)> postHorizontalScroll;
+  };
+
+  // Everything given must outlive the host; a null clipboard has none.
+  TimelineRowEditHost(const CEditData& edit, TimelineController& controller, TimelineHistoryRecorder& history,
+                      TimelineClipboard* clipboard)
+      : m_edit(edit), m_controller(controller), m_history(history), m_clipboard(clipboard) {}
+
+  void SetWindowLinks(WindowLinks links) { m_links = std::move(links); }
+  // What a thumbnail released over a row reaches (not owned; null: no drops).
+  void SetDropPorts(const RowDropPorts* ports) { m_dropPorts = ports; }
+
+  bool IsBeatSnapOn(int option) const override { return m_edit.IsBeatSnapOn(option) != 0; }
+  int GetCurrentPosition() const override { return m_controller.GetCurrentPosition(); }
+  void SetCurrentPosition(int ticks) override { m_controller.SetCurrentPosition(ticks); }
+  bool IsPreviewPlaying() const override { return m_controller.IsPreviewPlaying(); }
+  void RestoreLivePreview() override {
+    if (m_links.restoreLivePreview) m_links.restoreLivePreview();
+  }
+  void RestoreCharactersForEventPreview() override {
+    if (m_links.restoreCharactersForEventPreview) m_links.restoreCharactersForEventPreview();
+  }
+  void SetPlaySpeedIndex(int index) override { m_controller.SetPlaySpeedIndex(index); }
+  void StoreAuxValue(int value) override { m_controller.StoreAuxValue(value); }
+  void UpdateTimelineGui() override { m_controller.UpdateTimelineGui(); }
+  void RefreshCurrentPositionKeepFocus() override { m_controller.RefreshCurrentPositionKeepFocus(); }
+  void SetTabsInsertMode() override {
+    if (m_links.setTabsInsertMode) m_links.setTabsInsertMode();
+  }
+  TimelineHistoryRecorder* History() override { return &m_history; }
+  TimelineClipboard* Clipboard() override { return m_clipboard; }
+  int AskInsertQuestion(int mode, bool plain) override {
+    return m_links.askInsertQuestion ? m_links.askInsertQuestion(mode, plain) : 2;
+  }
+  const RowDropPorts* DropPorts() const override { return m_dropPorts; }
+  RowPoint GetDragOrigin() const override {
+    return {m_controller.ItemDragOriginX(), m_controller.ItemDragOriginY()};
+  }
+  void SetDragOrigin(RowPoint point) override {
+    m_controller.ItemDragOriginX() = point.x;
+    m_controller.ItemDragOriginY() = point.y;
+  }
+  ScreenSpan AutoScrollStrip(bool itemBox) const override {
+    return m_links.autoScrollStrip ? m_links.autoScrollStrip(itemBox) : RowEditHost::AutoScrollStrip(itemBox);
+  }
+  void PostHorizontalScroll(uint32_t wParam, bool itemBox) override {
+    if (m_links.postHorizontalScroll) m_links.postHorizontalScroll(wParam, itemBox);
+  }
+
+ private:
+  const CEditData& m_edit;
+  TimelineController& m_controller;
+  TimelineHistoryRecorder& m_history;
+  TimelineClipboard* m_clipboard;
+  WindowLinks m_links;
+  const RowDropPorts* m_dropPorts = nullptr;
+};
+
+}  // namespace korvel::timeline

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config ccache python3
   libgtest-dev libgmock-dev
-  qt6-base-dev libqt6opengl6-dev libgl-dev libegl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libgbm1
+  qt6-base-dev qt6-translations-l10n libqt6opengl6-dev libgl-dev libegl-dev libepoxy-dev libegl-mesa0 libgl1-mesa-dri libgbm1
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   # ffprobe and ffmpeg: the movie tests read the AVIs they make back with them
   ffmpeg

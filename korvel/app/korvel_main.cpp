@@ -16,6 +16,7 @@
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_translations.h"
 
 namespace korvel::app {
 
@@ -24,6 +25,7 @@ int KorvelMain(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Korvel"));
   korvel::res::RegisterKorvelBitmaps();
   ui::InstallMessageBoxHandler();
+  ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
 
   QtShellWindows windows;
   korvel::shell::ShellServices services = MakeShellServices();

@@ -7,6 +7,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/ui/file_dialog_folder.h"
 
 namespace korvel::app {
 namespace {
@@ -40,7 +41,9 @@ std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* pa
   auto* readOnly = new QCheckBox(QString::fromUtf8("読み取り専用ファイルとして開く(&R)"), &dialog);
   readOnly->setObjectName(QStringLiteral("readOnlyBox"));
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
+  ui::PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  ui::RememberFileDialogChoice(dialog.selectedFiles().front());
   const std::optional<std::string> path = ProjectPathCp932(dialog.selectedFiles().front());
   if (!path) return std::nullopt;
   return korvel::shell::OpenProjectChoice{*path, readOnly->isChecked()};
@@ -53,8 +56,9 @@ std::optional<std::string> RunSaveProjectDialog(const std::string& initialNameCp
   dialog.setNameFilter(kProjectFilter);
   // The suffix is added before the dialog checks for an existing file.
   dialog.setDefaultSuffix(QStringLiteral("edf"));
-  if (!initialNameCp932.empty()) dialog.selectFile(QString::fromStdString(os::Cp932ToUtf8(initialNameCp932)));
+  ui::PrepareFileDialog(dialog, QString::fromStdString(os::Cp932ToUtf8(initialNameCp932)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  ui::RememberFileDialogChoice(dialog.selectedFiles().front());
   return ProjectPathCp932(dialog.selectedFiles().front());
 }
 
@@ -63,7 +67,9 @@ std::optional<korvel::shell::ScreenFileChoice> RunScreenProjectionDialog(QWidget
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters({kPictureFilter, kVideoFilter});
+  ui::PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  ui::RememberFileDialogChoice(dialog.selectedFiles().front());
   const int index = dialog.selectedNameFilter() == kVideoFilter ? 1 : 0;
   return korvel::shell::ScreenFileChoice{ToCp932(dialog.selectedFiles().front()), index};
 }

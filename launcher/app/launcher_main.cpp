@@ -5,6 +5,7 @@
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_translations.h"
 
 namespace launcher {
 
@@ -34,6 +35,7 @@ int LauncherMain(int argc, char** argv) {
   QApplication app(argc, argv);
   RegisterLauncherClass(app);
   ui::InstallMessageBoxHandler();
+  ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
   std::unique_ptr<LauncherDialog> menu = InitLauncherInstance();
   if (!menu) return 0;
   QObject::connect(menu.get(), &LauncherDialog::launcherClosed, &app, [] { QCoreApplication::exit(0); });

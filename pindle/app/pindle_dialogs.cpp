@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 #include "pindle/editor/pindle_texts.h"
+#include "platform/ui/file_dialog_folder.h"
 
 namespace pindle::app {
 
@@ -200,14 +201,18 @@ bool RunOversizedWarning(QWidget* parent) {
 }
 
 std::string ChooseOpenFile(QWidget* parent, const char* filter) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), QtFilter(filter)).toStdString();
+  const QString chosen = QFileDialog::getOpenFileName(parent, QString(), ui::FileDialogInitialPath(), QtFilter(filter));
+  ui::RememberFileDialogChoice(chosen);
+  return chosen.toStdString();
 }
 
 std::string ChooseSaveFile(QWidget* parent, const char* filter, const std::string& initial) {
   // No overwrite question here: the view asks its own.
-  return QFileDialog::getSaveFileName(parent, QString(), QString::fromStdString(initial), QtFilter(filter), nullptr,
-                                      QFileDialog::DontConfirmOverwrite)
-      .toStdString();
+  const QString chosen =
+      QFileDialog::getSaveFileName(parent, QString(), ui::FileDialogInitialPath(QString::fromStdString(initial)),
+                                   QtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
+  ui::RememberFileDialogChoice(chosen);
+  return chosen.toStdString();
 }
 
 }  // namespace pindle::app

@@ -14,6 +14,7 @@
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/window_functions.h"
 
 namespace pindle::app {
@@ -22,6 +23,7 @@ int PindleMain(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pindle"));
   ui::InstallMessageBoxHandler();
+  ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
   EditScreen::SetEditorTitle(kEditorTitle);
 
   // The lock is held until the process ends.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/os/cp932.h"
+#include "platform/ui/file_dialog_folder.h"
 
 namespace ui {
 
@@ -25,8 +26,9 @@ std::optional<std::string> RunQtDialog(const std::string& initialUtf8, const QSt
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
-  if (!initialUtf8.empty()) dialog.selectFile(QString::fromStdString(initialUtf8));
+  PrepareFileDialog(dialog, QString::fromStdString(initialUtf8));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  RememberFileDialogChoice(dialog.selectedFiles().front());
   return dialog.selectedFiles().front().toStdString();
 }
 

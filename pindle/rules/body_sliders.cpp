@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
@@ -206,6 +207,11 @@ void ApplySliders(int slot) {
 void LoadSliders(int slot) {
   const CharacterRecord* r = GetCharacterSlot(slot);
   if (!r) return;
+  // Placing a knob hides it until it is refreshed; the sliders on screen are
+  // refreshed at the end, so that a loaded character shows every thumb at once.
+  std::vector<int> shown;
+  for (const SliderDef& s : Sliders())
+    if (const ScreenElement* e = Element(s.knob); e && e->state != 0) shown.push_back(s.knob);
   LoadBodyKnobs(slot);
   for (int g = 0; g < 7; ++g) {
     const size_t off = g < 6 ? 0 : chr::kSkinColour;
@@ -223,6 +229,7 @@ void LoadSliders(int slot) {
   }
   for (int i = 0; i < 3; ++i) SetSliderValue(255 - r->ByteAt(chr::kSkinToneBytes + i), ColourGroupKnob(7, i));
   ApplySliders(slot);
+  for (int knob : shown) RefreshSlider(knob);
 }
 
 void ApplyBodyPreset(int preset) {

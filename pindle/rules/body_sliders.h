@@ -10,7 +10,8 @@ namespace EditScreen {
 // special frame-scale file is applied) and hands the frame scales to both
 // model groups.
 void ApplySliders(int slot);
-// Reads every slider value from the slot's character, then ApplySliders.
+// Reads every slider value from the slot's character, then ApplySliders; the
+// sliders that were on screen stay there with their new values.
 void LoadSliders(int slot);
 
 // Built-in body preset 0..7 on the screen's slot; other numbers do nothing.

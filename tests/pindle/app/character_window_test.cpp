@@ -158,6 +158,20 @@ TEST_F(CharacterWindow, a_new_character_with_changed_parts_is_saved_and_read_bac
   EXPECT_EQ(m_boxes.Count(), 0u) << "the file opens without notices";
 }
 
+TEST_F(CharacterWindow, after_an_open_the_body_page_shows_every_slider_with_its_thumb) {
+  ASSERT_EQ(EditScreen::State().page, 0);
+  const int knobs[] = {176, 182, 188, 194, 200};  // the first body tab's five sliders
+  for (int knob : knobs) ASSERT_EQ(EditScreen::Element(knob)->state, 1) << knob;
+  const QString path = Q((m_home.Path() / "body").string());
+  AnswerFileDialog(path);
+  Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists(m_home.Path() / "body.chf"));
+  AnswerFileDialog(path + ".chf");
+  Click(kOpenButton);
+  ASSERT_TRUE(m_frame->View().HasFileName());
+  for (int knob : knobs) EXPECT_EQ(EditScreen::Element(knob)->state, 1) << knob;
+}
+
 TEST_F(CharacterWindow, the_fixed_size_window_offers_no_maximise_button) {
   EXPECT_FALSE(m_frame->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(m_frame->windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -77,7 +77,20 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
     panel->GetDanceTabMenu2()->ApplyLengths();
     if (window) window->ApplyTabSelection();
   };
+  // A character put on stage gets its timeline tab, and the tracks are built
+  // again before the next play.
+  links.afterCharacterChanged = [window](int slot) {
+    if (!window) return;
+    window->SetTabImage(slot, true);
+    window->Controller().SetTracksDirty(1);
+  };
   panel->GetPropertyTab()->Connect(&ProgramEditData(), std::move(links));
+  // Undo and redo of the page's steps show the restored settings on the page
+  // and in the scene.
+  QPointer<korvel::tabs_ui::CPropertyTab> page(panel->GetPropertyTab());
+  ProgramEditData().History().SetSettingRestoredHandler([page](int code, int key) {
+    if (page) page->OnSettingRestored(code, key);
+  });
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});

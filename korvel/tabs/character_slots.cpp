@@ -172,58 +172,83 @@ bool CharacterSlots::LoadSlotCostume(int slot, const std::string& characterPath,
   return loaded;
 }
 
+bool CharacterSlots::LoadSlot(int slot) {
+  CharacterSlotEngine& engine = *m_ports.engine;
+  korvel::timeline::CEditData& project = *m_ports.project;
+  CharacterSlot& s = m_slots[std::size_t(slot)];
+  engine.UnloadCharacter(slot);
+  engine.SetCharacterVisible(slot, true);
+  project.SetHeaderValue(slot, 1);
+  project.SetCharacterState(slot, kCharacterStateLoaded);
+  // The project keeps the paths as given, so that a later load can retry.
+  project.SetCharacterFile(slot, 0, s.characterPath);
+  project.SetCharacterFile(slot, 1, s.costumePath);
+  bool failed = false;
+  if (!LoadSlotCharacter(slot, s.characterPath)) {
+    engine.ShowMessage(os::Utf8ToCp932(kCharacterLoadFailedUtf8), s.characterPath);
+    failed = true;
+  }
+  if (!LoadSlotCostume(slot, s.characterPath, s.costumePath)) {
+    engine.ShowMessage(os::Utf8ToCp932(kCostumeLoadFailedUtf8), s.costumePath);
+    failed = true;
+  }
+  // A record the scene refuses (it says why itself) leaves the slot as
+  // empty as a file that could not be read.
+  if (!failed && !engine.LoadCharacterEditData(slot)) failed = true;
+  if (failed) {
+    s.loaded = false;
+    project.SetHeaderValue(slot, 0);
+    engine.SetCharacterVisible(slot, false);
+    return false;
+  }
+  engine.SetUpIdleMotion(slot, false);
+  s.loaded = true;
+  s.thumbnailMade = false;
+  engine.AfterCharacterChanged(slot);
+  return true;
+}
+
 void CharacterSlots::OnLoadCharacters() {
   if (!m_ports.engine || !m_ports.project) return;
   if (m_ports.windows && m_ports.windows->IsPreviewPlaying()) m_ports.windows->RefreshCurrentPositionKeepFocus();
-  CharacterSlotEngine& engine = *m_ports.engine;
-  korvel::timeline::CEditData& project = *m_ports.project;
   const int remembered = m_current;
   for (int slot = 0; slot < kCharacterSlotCount; ++slot) {
-    CharacterSlot& s = m_slots[std::size_t(slot)];
+    const CharacterSlot& s = m_slots[std::size_t(slot)];
     if (s.characterPath.empty() && s.costumePath.empty()) continue;
-    engine.UnloadCharacter(slot);
-    engine.SetCharacterVisible(slot, true);
-    project.SetHeaderValue(slot, 1);
-    project.SetCharacterState(slot, kCharacterStateLoaded);
-    // The project keeps the paths as given, so that a later load can retry.
-    project.SetCharacterFile(slot, 0, s.characterPath);
-    project.SetCharacterFile(slot, 1, s.costumePath);
-    bool failed = false;
-    if (!LoadSlotCharacter(slot, s.characterPath)) {
-      engine.ShowMessage(os::Utf8ToCp932(kCharacterLoadFailedUtf8), s.characterPath);
-      failed = true;
-    }
-    if (!LoadSlotCostume(slot, s.characterPath, s.costumePath)) {
-      engine.ShowMessage(os::Utf8ToCp932(kCostumeLoadFailedUtf8), s.costumePath);
-      failed = true;
-    }
-    // A record the scene refuses (it says why itself) leaves the slot as
-    // empty as a file that could not be read.
-    if (!failed && !engine.LoadCharacterEditData(slot)) failed = true;
-    if (failed) {
-      s.loaded = false;
-      project.SetHeaderValue(slot, 0);
-      engine.SetCharacterVisible(slot, false);
-      continue;
-    }
-    engine.SetUpIdleMotion(slot, false);
-    s.loaded = true;
-    s.thumbnailMade = false;
-    m_current = slot;
-    engine.AfterCharacterChanged(slot);
+    if (LoadSlot(slot)) m_current = slot;
   }
   SelectSlot(remembered);
+}
+
+void CharacterSlots::RestoreSlotFromProject(int slot) {
+  if (!m_ports.engine || !m_ports.project || slot < 0 || slot >= kCharacterSlotCount) return;
+  const korvel::timeline::CEditData& project = *m_ports.project;
+  if (project.GetHeaderValue(slot) == 0) {
+    DiscardSlot(slot);
+  } else {
+    for (int kind = 0; kind < 2; ++kind) {
+      const std::string name = project.GetCharacterFile(slot, kind);
+      SetCharacterFileName(slot, kind, name.empty() ? DefaultCharacterName() : name);
+    }
+    if (LoadSlot(slot)) PlaceAtInitialPosition(slot);
+  }
+  SelectSlot(m_current);
 }
 
 // [SECTION] loading one slot through the open dialog
 
 void CharacterSlots::PlaceLoadedCharacter(int slot) {
   CharacterSlotEngine& engine = *m_ports.engine;
-  korvel::timeline::CEditData& project = *m_ports.project;
   engine.SetCharacterPosition(slot, 0.0f, 0.0f, 0.0f);
   engine.UnloadCharacter(slot);
   engine.LoadCharacterEditData(slot);
   engine.SetUpIdleMotion(slot, true);
+  PlaceAtInitialPosition(slot);
+}
+
+void CharacterSlots::PlaceAtInitialPosition(int slot) {
+  CharacterSlotEngine& engine = *m_ports.engine;
+  korvel::timeline::CEditData& project = *m_ports.project;
   const korvel::timeline::InitialPlacement& placement = project.GetInitialPlacement();
   const float* p = placement.positions[slot];
   engine.SetCharacterPosition(slot, p[0], p[1], p[2]);
@@ -325,10 +350,14 @@ bool CharacterSlots::OnLoadButton(const CharacterOpenRunner& runner) {
 
 // [SECTION] discarding
 
-void CharacterSlots::DiscardCharacter() {
-  const int slot = m_current;
+void CharacterSlots::DiscardCharacter() { DiscardSlot(m_current); }
+
+void CharacterSlots::DiscardSlot(int slot) {
+  if (slot < 0 || slot >= kCharacterSlotCount) return;
   CharacterSlot& s = m_slots[std::size_t(slot)];
-  if (m_ports.project && m_ports.engine && m_ports.project->GetHeaderValue(slot) != 0) {
+  // Undo may have emptied the project's slot already; the scene's character
+  // still goes.
+  if (m_ports.project && m_ports.engine && (s.loaded || m_ports.project->GetHeaderValue(slot) != 0)) {
     m_ports.engine->UnloadCharacter(slot);
     s.characterPath.clear();
     s.costumePath.clear();
@@ -340,7 +369,7 @@ void CharacterSlots::DiscardCharacter() {
     s.loaded = false;
     s.thumbnailMade = false;
   }
-  m_discardEnabled = false;
+  if (slot == m_current) m_discardEnabled = false;
 }
 
 bool CharacterSlots::OnDiscardCharacter(const std::function<bool(const std::string& nameUtf8)>& confirm) {

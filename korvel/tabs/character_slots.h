@@ -127,6 +127,10 @@ class CharacterSlots {
   bool OnDiscardCharacter(const std::function<bool(const std::string& nameUtf8)>& confirm);
   // Empties the current slot (undo, redo and a new project use it too).
   void DiscardCharacter();
+  void DiscardSlot(int slot);
+  // Undo and redo of a slot's step: the slot as the project state now holds
+  // it, loaded at its initial placement or emptied.
+  void RestoreSlotFromProject(int slot);
   // Every slot empty and slot 0 current, the project untouched.
   void Reset();
 
@@ -135,6 +139,9 @@ class CharacterSlots {
   bool LoadSlotCostume(int slot, const std::string& characterPath, std::string& path);
   const CharacterListEntry* DatabaseEntryNamed(const std::string& name) const;
   void PlaceLoadedCharacter(int slot);
+  void PlaceAtInitialPosition(int slot);
+  // One slot through its fallback chains; false when it ended empty.
+  bool LoadSlot(int slot);
   void RecordSlotStep(int slot, const std::string& operationUtf8);
 
   CharacterSlotPorts m_ports;

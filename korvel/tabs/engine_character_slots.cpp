@@ -71,11 +71,8 @@ void EngineCharacterSlotEngine::SetCharacterPosition(int slot, float x, float y,
   korvel::SetCharacterPosition(slot, x, y, z);
 }
 
-// The engine has no height offset of its own for a body instance yet; the
-// timeline measures the ground offsets when it rebuilds the slot's track.
 void EngineCharacterSlotEngine::SetGroundOffset(int slot, float offset) {
-  (void)slot;
-  (void)offset;
+  if (ValidSlot(slot)) SetInstanceGroundOffset(BodySlot(slot), offset);
 }
 
 void EngineCharacterSlotEngine::SetCharacterYaw(int slot, float degrees) {

@@ -9,6 +9,7 @@
 
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/group_box.h"
+#include "korvel/tabs/project_page_history.h"
 #include "korvel/tabs/project_page_keys.h"
 #include "korvel/tabs_ui/project_time_block.h"
 #include "korvel/timeline/edit_history.h"
@@ -200,6 +201,13 @@ void CPropertyTab::ShowLoadedProject() {
   if (TimeModel()) TimeModel()->ShowProject();
   m_time->ShowModel();
   ShowLoadedCharacters();
+}
+
+void CPropertyTab::OnSettingRestored(int code, int key) {
+  tabs::ProjectPageParts parts{m_slots.get(), m_positions.get(), TimeModel(), {}};
+  if (!tabs::RestoreProjectPageSetting(code, key, parts)) return;
+  m_time->ShowModel();
+  ShowSlot();
 }
 
 void CPropertyTab::SetMovieOutputActive(int active) {

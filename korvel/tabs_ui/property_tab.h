@@ -87,6 +87,10 @@ class CPropertyTab : public QWidget {
   void ResetFromProject();
   void ShowLoadedProject();
 
+  // Undo and redo of one of the page's setting steps (code and first key as
+  // recorded): the page and the scene show what the project holds again.
+  void OnSettingRestored(int code, int key);
+
   // 1 while a movie is written (kept in the project state, which the
   // playback thread reads); 0 without a project.
   void SetMovieOutputActive(int active);

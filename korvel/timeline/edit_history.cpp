@@ -17,6 +17,8 @@ constexpr int kCaptionOnlyCode = 14;
 constexpr int kRowAddCode = 6;
 // The setting codes put back here: BGM, voice, initial-position preset,
 // initial positions, start and length, tempo, beats per bar.
+constexpr int kFirstCharacterCode = 15;  // characters 1..3, then costumes 1..3
+constexpr int kLastCostumeCode = 20;
 constexpr int kBgmCode = 21;
 constexpr int kVoiceCode = 22;
 constexpr int kPresetCode = 23;
@@ -178,6 +180,12 @@ HistorySettings CEditHistory::CaptureSettings() const {
   s.length = m_project->GetLength();
   s.tempo = m_project->GetTempo();
   s.beatsPerBar = m_project->GetBeatsPerBar();
+  for (int c = 0; c < kProjectCharacters; ++c) {
+    s.characterInUse[static_cast<std::size_t>(c)] = m_project->GetHeaderValue(c);
+    for (int kind = 0; kind < 2; ++kind)
+      s.characterFiles[static_cast<std::size_t>(c)][static_cast<std::size_t>(kind)] =
+          m_project->GetCharacterFile(c, kind);
+  }
   return s;
 }
 
@@ -185,6 +193,16 @@ HistorySettings CEditHistory::CaptureSettings() const {
 void CEditHistory::RestoreSettings(int code, const HistorySettings& s) {
   if (m_project == nullptr) return;
   HistorySettings& mirror = m_mirror->settings;
+  if (code >= kFirstCharacterCode && code <= kLastCostumeCode) {
+    // A slot's load or discard: its use and both of its files.
+    const std::size_t c = static_cast<std::size_t>((code - kFirstCharacterCode) % kProjectCharacters);
+    m_project->SetHeaderValue(static_cast<int>(c), s.characterInUse[c]);
+    for (int kind = 0; kind < 2; ++kind)
+      m_project->SetCharacterFile(static_cast<int>(c), kind, s.characterFiles[c][static_cast<std::size_t>(kind)]);
+    mirror.characterInUse[c] = s.characterInUse[c];
+    mirror.characterFiles[c] = s.characterFiles[c];
+    return;
+  }
   switch (code) {
     case kBgmCode:
       m_project->SetBgmPath(s.bgmPath);
@@ -195,9 +213,10 @@ void CEditHistory::RestoreSettings(int code, const HistorySettings& s) {
       mirror.voicePath = s.voicePath;
       break;
     case kPresetCode:
+      // A preset moves all three characters: their placement comes back with it.
       m_project->SetInitialPositionPreset(s.preset);
       mirror.preset = s.preset;
-      break;
+      [[fallthrough]];
     case kPlacementCode:
       for (int c = 0; c < kProjectCharacters; ++c) {
         for (int axis = 0; axis < 3; ++axis) m_project->SetInitialPosition(c, axis, s.placement.positions[c][axis]);
@@ -333,7 +352,10 @@ void CEditHistory::Restore(const EditSnapshot& record, bool undo) {
       m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(panelIndex))] = CollectPanelRows(*m_model, panelIndex);
     }
   }
-  if (record.code >= kFirstSettingCode) RestoreSettings(record.code, record.settings);
+  if (record.code >= kFirstSettingCode) {
+    RestoreSettings(record.code, record.settings);
+    if (m_settingRestored) m_settingRestored(record.code, record.keys.empty() ? -1 : record.keys.front());
+  }
   for (const SnapshotPanelBlock& block : record.panels) {
     RestorePanelRows(*m_model, block.panelIndex, block.rows);
     m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(block.panelIndex))] =

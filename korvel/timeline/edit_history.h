@@ -8,6 +8,7 @@
 // the mirror with them. The history list window follows every step through
 // the editor windows. No Qt; everything runs on the user-interface thread.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,9 @@ struct HistorySettings {
   int length = 0;
   int tempo = 0;
   int beatsPerBar = 0;
+  // Per character slot: in use, and its character and costume files.
+  std::array<int, kProjectCharacters> characterInUse{};
+  std::array<std::array<std::string, 2>, kProjectCharacters> characterFiles;
 
   bool operator==(const HistorySettings&) const = default;
 };
@@ -84,6 +88,11 @@ class CEditHistory {
   void SetProject(CEditData* project) { m_project = project; }
   // The history list window's calls (not owned; null: none).
   void SetHistoryList(korvel::shell::EditorWindowsAccess* windows) { m_list = windows; }
+  // Called once a setting step is back in the project state, with its code
+  // and first key, so that the pages and the scene show it again.
+  void SetSettingRestoredHandler(std::function<void(int code, int key)> handler) {
+    m_settingRestored = std::move(handler);
+  }
 
   // Records one edit: keys (panel x 10 + row), one change list per key or
   // none, the operation code. Nothing while recording is suppressed or
@@ -132,6 +141,7 @@ class CEditHistory {
   TimelineModel* m_model = nullptr;
   CEditData* m_project = nullptr;
   korvel::shell::EditorWindowsAccess* m_list = nullptr;
+  std::function<void(int code, int key)> m_settingRestored;
   int m_index = 0;
   static constexpr int kSavedStateLost = -1;
   int m_savedIndex = 0;  // the index of the saved state, kSavedStateLost when unreachable

@@ -132,6 +132,10 @@ void SetInstanceFocusHeightOffset(int slot, double height) {
   if (CSkinMeshInstance* i = GetMeshInstance(slot)) i->SetFocusHeightOffset(height);
 }
 
+void SetInstanceGroundOffset(int slot, double height) {
+  if (CSkinMeshInstance* i = GetMeshInstance(slot)) i->SetGroundOffset(height);
+}
+
 double GetInstanceTrackPosition(int slot, std::uint32_t track) {
   CSkinMeshInstance* i = GetMeshInstance(slot);
   return i ? i->GetTrackPosition(track) : 0.0;

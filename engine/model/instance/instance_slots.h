@@ -166,6 +166,8 @@ int GetInstanceOwnerIndex(int slot);  // -1
 d3dx::HRESULT InstanceSetupAnimetionSets(int slot, std::uint32_t count,
                                          d3dx::KeyframedAnimationSet* const* sets);  // 0
 void SetInstanceFocusHeightOffset(int slot, double height);
+// The height the instance stands at on the stage, added to its drawn y position.
+void SetInstanceGroundOffset(int slot, double height);
 // The track's raw position; 0.0 without controller or for an empty slot.
 double GetInstanceTrackPosition(int slot, std::uint32_t track);
 // When this instance has no physics and the other has: this one gets a

@@ -224,7 +224,7 @@ d3dx::Matrix CSkinMeshInstance::BuildRotation() const {
 d3dx::Matrix CSkinMeshInstance::BuildTranslation() const {
   d3dx::Matrix m;
   d3dx::MatrixTranslation(&m, static_cast<float>(Position[0] + PositionOffset[0]),
-                          static_cast<float>(Position[1] + PositionOffset[1]),
+                          static_cast<float>(Position[1] + PositionOffset[1] + GroundOffset),
                           static_cast<float>(Position[2] + PositionOffset[2]));
   return m;
 }

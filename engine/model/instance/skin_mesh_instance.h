@@ -199,6 +199,10 @@ class CSkinMeshInstance {
   // Stores the scale factor and sets the scale to 1, 1, 1.
   void SetScaleFactor(double x, double y, double z);
   void GetPosition(double* out) const;
+  // The character's height on the stage it stands on, added to the drawn y
+  // position after the toe clamp, like the position offset.
+  void SetGroundOffset(double h) { GroundOffset = h; }
+  double GetGroundOffset() const { return GroundOffset; }
   void SetFocusHeightOffset(double h) { FocusHeightOffset = h; }
   double GetFocusHeightOffset() const { return FocusHeightOffset; }
   double GetFieldOfView() const { return FieldOfView; }
@@ -320,6 +324,7 @@ class CSkinMeshInstance {
   double RotationOffset[3] = {};
   double ScaleFactor[3] = {1, 1, 1};
   double FocusHeightOffset = 0;
+  double GroundOffset = 0;
   double FieldOfView = 40;
   float PositionOffset[3] = {};
   bool PhysicsPaused = false;

@@ -85,7 +85,7 @@ void CSkinMeshInstance::FrameFixed(double dt, CBHandler* handler) {
   // The mesh reports the corrected placement as its drawn position, as after an update.
   mesh->SetPinOutput(TranslationOf(m));
   m._41 += PositionOffset[0];
-  m._42 += PositionOffset[1];
+  m._42 += PositionOffset[1] + static_cast<float>(GroundOffset);
   m._43 += PositionOffset[2];
   PoseWithRoot(mesh, m);
   if (Pinned) mesh->UnpinFrame();

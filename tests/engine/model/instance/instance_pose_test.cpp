@@ -88,6 +88,11 @@ TEST_F(PoseTest, toes_below_the_floor_raise_the_model_right_toe_first_then_left)
   instance.FrameFixed(0, nullptr);
   ExpectNear(World("DanceBiped_COG"), {0, 3.05f, 0});  // the offset comes after the clamp
   ExpectNear(mesh.Mesh()->GetPinOutput(), {0, 0.05f, 0});
+  // The stage's ground offset lifts the model the same way.
+  instance.SetGroundOffset(0.5);
+  instance.FrameFixed(0, nullptr);
+  ExpectNear(World("DanceBiped_COG"), {0, 3.55f, 0});
+  ExpectNear(mesh.Mesh()->GetPinOutput(), {0, 0.05f, 0});
 }
 
 TEST_F(PoseTest, frame_fixed_places_with_scale_rotation_and_position_only) {

@@ -1,0 +1,106 @@
+// Undo and redo of the project page's steps through the real recorder and
+// history: a slot's load comes off the stage and back at its placement, and a
+// placement step moves the character of its own slot whichever slot is shown.
+#include "korvel/tabs/project_page_history.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "korvel/timeline/timeline_edit_recorder.h"
+#include "recording_slot_engine.h"
+#include "tests/korvel/timeline/model_with_recorder.h"
+
+namespace korvel::tabs {
+namespace {
+
+struct PageHistory {
+  PageHistory() {
+    project.SetTimelineModel(&panels.model);
+    recorder.OnProjectReplaced(0);
+    CharacterSlotPorts ports;
+    ports.project = &project;
+    ports.engine = &engine;
+    ports.history = &recorder;
+    slots = std::make_unique<CharacterSlots>(ports);
+    InitialPositionPorts positionPorts;
+    positionPorts.project = &project;
+    positionPorts.engine = &engine;
+    positionPorts.recordPositionStep = [this](int slot) {
+      recorder.RecordTimelineHistoryForLine(slot * 10, kOpInitialPosition, 1);
+    };
+    positions = std::make_unique<InitialPositionEdits>(positionPorts);
+    positions->ReadFromProject();
+    project.History().SetSettingRestoredHandler([this](int code, int key) {
+      RestoreProjectPageSetting(code, key, {slots.get(), positions.get(), nullptr, {}});
+    });
+  }
+
+  korvel::timeline::CEditData project;
+  korvel::timeline::TimelineEditRecorder recorder{project};
+  korvel::timeline::testing::ModelWithRecorder panels{recorder};
+  fixtures::RecordingEngine engine;
+  std::unique_ptr<CharacterSlots> slots;
+  std::unique_ptr<InitialPositionEdits> positions;
+};
+
+TEST(ProjectPageHistory, UndoTakesALoadedSlotOffTheStageAndRedoPutsItBackAtItsPlacement) {
+  PageHistory h;
+  h.engine.files = {"c/mira.chf", "c/mira.drf"};
+  h.slots->SelectSlot(1);
+  ASSERT_TRUE(h.slots->OnLoadButton([](editors::CharacterLoadRequest& r, int32_t*) {
+    std::strcpy(r.characterPath, "c/mira.chf");
+    std::strcpy(r.costumePath, "c/mira.drf");
+    return r.resultFlags = 0x1 | 0x4 | editors::kOpenResultDone;
+  }));
+  EXPECT_EQ(h.recorder.ProjectModified(), 1);
+  ASSERT_EQ(h.project.GetHistoryPosition(), 1);
+  EXPECT_EQ(h.project.History().UndoRecord(0).code, 16);
+
+  h.engine.calls.clear();
+  h.recorder.UndoTimeline(0);
+  EXPECT_EQ(h.project.GetHeaderValue(1), 0);
+  EXPECT_EQ(h.project.GetCharacterFile(1, 0), "");
+  EXPECT_FALSE(h.slots->Slot(1).loaded);
+  EXPECT_FALSE(h.engine.visibleSlots[1]);
+  EXPECT_EQ(h.engine.CallsOf("unload"), std::vector<std::string>{"unload 1"});
+
+  h.engine.calls.clear();
+  h.recorder.RedoTimeline(0);
+  EXPECT_EQ(h.project.GetHeaderValue(1), 1);
+  EXPECT_EQ(h.project.GetCharacterFile(1, 1), "c/mira.drf");
+  EXPECT_TRUE(h.slots->Slot(1).loaded);
+  EXPECT_TRUE(h.engine.visibleSlots[1]);
+  EXPECT_EQ(h.engine.CallsOf("chf"), std::vector<std::string>{"chf 1 c/mira.chf"});
+  EXPECT_EQ(h.engine.positions[1][0], -10.0f);
+  EXPECT_EQ(h.engine.positions[1][1], -10.0f);
+  // The slot shown and its labels are the ones it was.
+  EXPECT_EQ(h.slots->Current(), 1);
+  EXPECT_EQ(h.slots->CharacterLabel(), "mira.chf");
+}
+
+TEST(ProjectPageHistory, UndoingAPlacementMovesTheCharacterOfItsOwnSlot) {
+  PageHistory h;
+  h.positions->SetCurrentSlot(1);
+  h.positions->OnTextChanged(PositionField::kX, "70");
+  h.positions->OnCommit(PositionField::kX, "70");
+  ASSERT_EQ(h.project.GetHistoryPosition(), 1);
+  h.positions->SetCurrentSlot(0);
+  h.positions->OnTextChanged(PositionField::kX, "30");
+  h.positions->OnCommit(PositionField::kX, "30");
+  ASSERT_EQ(h.project.GetHistoryPosition(), 2);
+
+  h.recorder.UndoTimeline(0);
+  EXPECT_EQ(h.engine.positions[0][0], 0.0f);
+  h.recorder.UndoTimeline(0);
+  EXPECT_EQ(h.engine.positions[1][0], -10.0f);
+  EXPECT_EQ(h.project.GetInitialPlacement().positions[1][0], -10.0f);
+  // The fields still show the current slot, the first.
+  EXPECT_EQ(h.positions->Text(PositionField::kX), "0");
+  h.recorder.RedoTimeline(0);
+  EXPECT_EQ(h.engine.positions[1][0], 7.0f);
+  EXPECT_EQ(h.positions->X(1), 7.0f);
+}
+
+}  // namespace
+}  // namespace korvel::tabs

@@ -26,6 +26,7 @@ int KorvelMain(int argc, char** argv) {
   korvel::res::RegisterKorvelBitmaps();
   ui::InstallMessageBoxHandler();
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
+  ui::EndOnSignalsDuringStartup();
 
   QtShellWindows windows;
   korvel::shell::ShellServices services = MakeShellServices();

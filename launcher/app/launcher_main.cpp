@@ -36,6 +36,7 @@ int LauncherMain(int argc, char** argv) {
   RegisterLauncherClass(app);
   ui::InstallMessageBoxHandler();
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
+  ui::EndOnSignalsDuringStartup();
   std::unique_ptr<LauncherDialog> menu = InitLauncherInstance();
   if (!menu) return 0;
   QObject::connect(menu.get(), &LauncherDialog::launcherClosed, &app, [] { QCoreApplication::exit(0); });

@@ -24,6 +24,7 @@ int PindleMain(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Pindle"));
   ui::InstallMessageBoxHandler();
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
+  ui::EndOnSignalsDuringStartup();
   EditScreen::SetEditorTitle(kEditorTitle);
 
   // The lock is held until the process ends.

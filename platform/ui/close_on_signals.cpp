@@ -7,6 +7,8 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace ui {
@@ -71,6 +73,14 @@ bool InstallCloseOnSignals(std::function<void()> onRequest) {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
+}
+
+bool EndOnSignalsDuringStartup() {
+  return InstallCloseOnSignals([] {
+    // No destructors: start-up may be half-way through objects other threads use.
+    std::fflush(nullptr);
+    std::_Exit(0);
+  });
 }
 
 }  // namespace ui

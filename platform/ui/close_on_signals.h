@@ -13,4 +13,10 @@ namespace ui {
 // cannot be set up.
 bool InstallCloseOnSignals(std::function<void()> onRequest);
 
+// Until the program installs its own close request: a termination signal
+// during start-up (a start-up box waiting for an answer, say) ends the process
+// at once with status 0. Nothing is saved yet at that point; the locks are
+// files the system releases with the process.
+bool EndOnSignalsDuringStartup();
+
 }  // namespace ui

@@ -12,6 +12,7 @@
 #include "korvel/shell/app_profile.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
+#include "platform/os/named_mutex.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -78,6 +79,42 @@ TEST(Programs, each_program_ends_with_status_0_on_a_termination_signal) {
     // Settle, so that the signal meets a running event loop.
     QTest::qWait(500);
     ASSERT_EQ(kill(static_cast<pid_t>(pid), c.signal), 0);
+    const bool ended = process.waitForFinished(20000);
+    if (!ended) {
+      process.kill();
+      process.waitForFinished(10000);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+  }
+}
+
+TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termination_signal) {
+  testsupport::TempHome home;
+  MarkKorvelStartedBefore();
+  // Another program of the suite holds the suite's lock: each editor shows its
+  // refusal box at start and waits for an answer that never comes.
+  os::NamedMutex other;
+  ASSERT_EQ(other.Acquire(korvel::shell::kSuiteMutexName), os::NamedMutex::Result::kOwned);
+  for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_KORVEL_PROGRAM}) {
+    SCOPED_TRACE(program);
+    QProcess process;
+    process.setProcessEnvironment(ProgramEnvironment(home.Path()));
+    process.setProgram(QString::fromUtf8(program));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const qint64 pid = process.processId();
+    const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 60000);
+    if (!up) {
+      process.kill();
+      process.waitForFinished(10000);
+      FAIL() << "the program did not come up";
+    }
+    QTest::qWait(1500);  // the box is up and its loop waits
+    ASSERT_EQ(process.state(), QProcess::Running) << "the box did not wait";
+    ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGTERM), 0);
     const bool ended = process.waitForFinished(20000);
     if (!ended) {
       process.kill();

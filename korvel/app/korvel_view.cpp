@@ -8,17 +8,42 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "korvel/app/movie_output_link.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/shell/korvel_app.h"
+#include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/timeline_ui/preview_window.h"
 #include "platform/ui/frame_view.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::app {
 
 using korvel::shell::EditorWindow;
+
+namespace {
+
+// The preview window's buttons and seek bar over the editor windows: play,
+// stop and the movie output command; the seek bar follows the position.
+void ConnectPreviewWindow(korvel::timeline_ui::CPreviewDialog& preview) {
+  korvel::timeline_ui::PreviewHooks& h = preview.Hooks();
+  h.command = [](int zone) {
+    korvel::shell::EditorWindowsAccess& windows = ProgramEditorWindows();
+    switch (zone) {
+      case korvel::timeline::kZonePlayPause: windows.ClickPreviewButton(korvel::shell::kPreviewButtonPlay); break;
+      case korvel::timeline::kZoneStop: windows.ClickPreviewButton(korvel::shell::kPreviewButtonStop); break;
+      case korvel::timeline::kZoneMovieOutput: windows.ClickPreviewButton(korvel::shell::kPreviewButtonRender); break;
+      default: break;
+    }
+  };
+  h.currentPosition = [] { return ProgramEditorWindows().GetCurrentPosition(); };
+  h.projectEnd = [] { return ProgramEditData().GetStartTime() + ProgramEditData().GetLength(); };
+  h.seek = [](int ticks) { ProgramEditorWindows().SetCurrentPosition(ticks); };
+}
+
+}  // namespace
 
 CTevoraKorvelView::CTevoraKorvelView(QWidget* parent) : QScrollArea(parent) {
   setObjectName(QStringLiteral("KorvelView"));
@@ -36,13 +61,18 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
   auto* layout = new QVBoxLayout(frame->Body());
   layout->setContentsMargins(0, 0, 0, 0);
   switch (window) {
-    case EditorWindow::kPreview:
-      // The engine device presents the 3D preview into this widget.
-      m_previewView = new ui::FrameView(frame->Body());
+    case EditorWindow::kPreview: {
+      // The engine device presents the 3D preview into this widget, inside
+      // the preview window with its buttons and seek bar.
+      m_previewView = new ui::FrameView;
       m_previewView->setObjectName(QStringLiteral("PreviewView"));
-      layout->addWidget(m_previewView, 0, Qt::AlignLeft | Qt::AlignTop);
+      auto* preview = new korvel::timeline_ui::CPreviewDialog(m_previewView, frame->Body());
+      ConnectPreviewWindow(*preview);
+      SetMovieDialogParent(preview);
+      layout->addWidget(preview, 0, Qt::AlignLeft | Qt::AlignTop);
       layout->addStretch(1);
       break;
+    }
     case EditorWindow::kProperty: {
       korvel::tabs::PageServices services;
       services.catalog = GetKorvelApp() ? &GetKorvelApp()->GetContentCatalog() : nullptr;

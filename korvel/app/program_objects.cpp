@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "korvel/app/movie_output_link.h"
 #include "korvel/scene/scene_host.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
@@ -66,6 +67,7 @@ class ProgramTimelineWindows final : public korvel::timeline_ui::TimelineEditorW
     if (!SceneRuntime()) return;
     if (button == korvel::shell::kPreviewButtonPlay) SceneRuntime()->Transport().OnPlayPause();
     if (button == korvel::shell::kPreviewButtonStop) SceneRuntime()->Transport().OnStop();
+    if (button == korvel::shell::kPreviewButtonRender) OpenMovieOutputDialog();
   }
   bool IsPreviewPlaying() const override { return SceneRuntime() && SceneRuntime()->Transport().IsPlaying(); }
   void StopPlaybackAndWait() override {
@@ -210,6 +212,8 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
 }
 
 korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow() { return TimelineWindows().TimelineWindow(); }
+
+korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime() { return SceneRuntime().get(); }
 
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps() {
   static korvel::timeline_ui::CategoryPixmaps pixmaps(ProgramEditData().ItemBitmapTable());

@@ -13,6 +13,9 @@
 namespace korvel {
 class PreviewHost;
 }
+namespace korvel::timeline {
+class TimelineSceneRuntime;
+}
 
 namespace korvel::app {
 
@@ -29,6 +32,8 @@ korvel::shell::EditorWindowsAccess& ProgramEditorWindows();
 korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* parent);
 // The program's timeline window, null before it is made or once it is gone.
 korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow();
+// The scene machinery behind it, null while the window does not exist.
+korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime();
 
 // Makes the program's history list window in parent, hidden (the menu
 // offers no command that shows it), and hands it to the editor windows.

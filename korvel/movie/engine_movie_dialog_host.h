@@ -1,12 +1,13 @@
 #pragma once
-// The movie dialog's host as far as the engine, the preview, the music player
-// and the disk answer it; the project's and the timeline's parts are left to
-// the program, which knows its project and its preview window.
-#include "korvel/movie/movie_dialog_host.h"
+// The movie dialog's and its runs' host as far as the engine, the preview,
+// the music player, the clock and the disk answer it; the project's and the
+// timeline's parts are left to TimelineMovieRunHost and the program, which
+// know the project and the preview window.
+#include "korvel/movie/movie_run_host.h"
 
 namespace korvel::movie {
 
-class EngineMovieDialogHost : public MovieDialogHost {
+class EngineMovieDialogHost : public MovieRunHost {
  public:
   int64_t FreeBytes(const std::filesystem::path& path) override { return FreeBytesAt(path); }
   bool MultiSampleSupported(int samples) override;
@@ -30,6 +31,26 @@ class EngineMovieDialogHost : public MovieDialogHost {
 
   // Slot 0's window and callbacks back to the preview window.
   virtual void RestorePreviewViewSlot() = 0;
+
+  // [SECTION] A run's engine part
+  int64_t NowSeconds() override;
+  int64_t NowMilliseconds() override;
+  void SleepMilliseconds(int64_t ms) override;
+  void ReleaseStageScreenTextures() override;
+  bool HasActiveMovie() override;
+  void SeekMoviesToTime(double seconds) override;
+  // The reset loop of RestorePreviewDevice, the movie's back buffer and render
+  // targets, a 512 shadow map request (the engine then chooses by free video
+  // memory), the effect buffers with CharacterBufferUnused's buffers skipped,
+  // view slot 0 into the movie picture and the render switches; then which
+  // asked option the buffers could not give.
+  int32_t PrepareMovieDevice(const MovieRenderSettings& settings, int32_t backWidth, int32_t backHeight) override;
+  void ReleaseDebugFontIfShown() override;
+  void SetMoviePicture(void* presentTarget) override { m_picture = presentTarget; }
+
+ private:
+  void ResetDevice();
+  void* m_picture = nullptr;
 };
 
 }  // namespace korvel::movie

@@ -385,6 +385,7 @@ void MovieDialogModel::EnableMovieControls(int32_t enable) {
   m_controls.progress = 0;
   m_controls.settingsEnabled = on;
   m_controls.tempCompressionEnabled = on && m_compressible == 1;
+  if (on) m_bgmHold.Close();
 }
 
 bool MovieDialogModel::OnCancelCommand() {

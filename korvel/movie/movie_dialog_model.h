@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/movie/bgm_hold.h"
 #include "korvel/movie/compressor_catalogue.h"
 #include "korvel/movie/movie_dialog_host.h"
 #include "korvel/movie/movie_render_settings.h"
@@ -77,6 +78,7 @@ class MovieDialogModel {
   void OnTempCompressionClicked();
   void OnBgmClicked();
   void ApplyMovieRenderOptions();
+  // Also lets go of the hold on the music when the controls come back.
   void EnableMovieControls(int32_t enable);
 
   // The idle close: options applied, the settings written (a failure is
@@ -86,6 +88,10 @@ class MovieDialogModel {
 
   MovieDialogControls& Controls() { return m_controls; }
   const MovieRenderSettings& Settings() const { return m_settings; }
+  MovieRenderSettings& MutableSettings() { return m_settings; }
+  // The hold on the project's music from a run's start checks until the
+  // controls come back.
+  BgmHold& Hold() { return m_bgmHold; }
   int32_t RunState() const { return m_runState; }
   void SetRunState(int32_t state) { m_runState = state; }
   double RangeStartSeconds() const { return m_rangeStartSeconds; }
@@ -124,6 +130,7 @@ class MovieDialogModel {
   int32_t m_rangeFrames = 0;
   std::array<int32_t, 10> m_antiAliasKinds{};
   CompressorDialogState m_videoState, m_audioState;
+  BgmHold m_bgmHold;
 };
 
 }  // namespace korvel::movie

@@ -287,7 +287,12 @@ void SoundTrackMix::AddRead(const ClipPlacement& p) {
 
 void BuildMovieSoundTrack(MovieSoundHost& host, const MovieSoundSettings& s, HRESULT result) {
   const int32_t fs = RangeFrame(s.rangeStart, s.rangeUnit, s.frameRate);
-  const int32_t fe = RangeFrame(s.rangeEnd, s.rangeUnit, s.frameRate);
+  // The run writes the range's end frame too, so the movie lasts one frame
+  // beyond the range end: the track covers that frame as well, and sound and
+  // pictures end together.
+  const int32_t fe = RangeFrame(s.rangeEnd, s.rangeUnit, s.frameRate) + 1;
+  MovieSoundSettings movie = s;
+  if (s.frameRate > 0) movie.rangeEndSeconds = s.rangeEndSeconds + 1.0 / s.frameRate;
   std::vector<SoundClip> music = host.CollectMusicClips(fs, fe);
   RemoveDuplicateMusicClips(music);
   const std::vector<SoundClip> effects = host.CollectSoundEffectClips();
@@ -307,7 +312,7 @@ void BuildMovieSoundTrack(MovieSoundHost& host, const MovieSoundSettings& s, HRE
     MixOutcome outcome = MixOutcome::kDone;
     try {
       SoundTrackMix mix;
-      outcome = MixTrack(s, music, effects, trackBytes, mix, &present);
+      outcome = MixTrack(movie, music, effects, trackBytes, mix, &present);
       if (outcome == MixOutcome::kDone && present) {
         g_soundBufferPath = ReserveSoundBufferPath(s.outputPath);
         const snd::WaveFormat format = snd::MakePcmFormat(kTrackChannels, kTrackRate, 16);

@@ -16,7 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include "platform/ui/frame_view.h"
 
 namespace korvel::movie_ui {
 namespace {
@@ -62,19 +65,20 @@ constexpr const char* kOptionTitles[movie::kMovieOptionCount] = {"グローエ�
 
 }  // namespace
 
-CMovieRenderDlg::CMovieRenderDlg(movie::MovieDialogHost& host, const std::filesystem::path& settingsPath,
+CMovieRenderDlg::CMovieRenderDlg(movie::MovieRunHost& host, const std::filesystem::path& settingsPath,
                                  QWidget* parent)
-    : QDialog(parent), m_model(host), m_chooser(ChooseAviFile) {
+    : QDialog(parent), m_model(host), m_run(m_model, host), m_chooser(ChooseAviFile) {
   setWindowTitle(QStringLiteral("- 動画出力　-"));
   auto* columns = new QHBoxLayout(this);
 
   // [SECTION] Left: the picture, the path and the figures.
   auto* left = new QVBoxLayout();
   columns->addLayout(left);
-  m_preview = Named(new QLabel(this), 1055);
+  // A run presents its frames here through view slot 0.
+  m_preview = Named(new ui::FrameView(this), 1055);
   m_preview->setFixedSize(256, 144);
-  m_preview->setStyleSheet("background: black");
   left->addWidget(m_preview);
+  host.SetMoviePicture(static_cast<gfx::PresentTarget*>(m_preview));
   m_progress = Named(new QProgressBar(this), 1082);
   m_progress->setRange(0, 100);
   left->addWidget(m_progress);
@@ -202,9 +206,7 @@ CMovieRenderDlg::CMovieRenderDlg(movie::MovieDialogHost& host, const std::filesy
   // [SECTION] Events to the model's handlers.
   using M = movie::MovieDialogModel;
   const auto on = [this](void (M::*handler)()) { return [this, handler] { Run([&] { (m_model.*handler)(); }); }; };
-  connect(m_startButton, &QPushButton::clicked, this, [this] {
-    if (m_start) m_start();
-  });
+  connect(m_startButton, &QPushButton::clicked, this, [this] { Run([&] { m_run.StartMovieOutput(); }); });
   connect(m_close, &QPushButton::clicked, this, [this] { OnCancelCommand(); });
   connect(m_videoDetails, &QPushButton::clicked, this, [this] { Run([&] { m_model.OnVideoCompressorDetails(this); }); });
   connect(m_audioDetails, &QPushButton::clicked, this, [this] { Run([&] { m_model.OnAudioCompressorDetails(this); }); });
@@ -226,11 +228,36 @@ CMovieRenderDlg::CMovieRenderDlg(movie::MovieDialogHost& host, const std::filesy
 
   m_model.OnInitDialog(settingsPath);
   ShowModel();
+
+  m_idle = new QTimer(this);
+  m_idle->setInterval(50);
+  connect(m_idle, &QTimer::timeout, this, [this] { OnIdleStep(); });
+  m_idle->start();
 }
 
 CMovieRenderDlg::~CMovieRenderDlg() {
+  m_idle->stop();
   for (QObject* o : findChildren<QObject*>()) o->blockSignals(true);
   hide();
+}
+
+void CMovieRenderDlg::OnIdleStep() {
+  if (m_busy || m_model.RunState() == movie::kRunStateIdle) return;
+  m_busy = true;
+  const int32_t before = m_model.RunState();
+  m_run.StepMovieOutput();
+  m_busy = false;
+  if (m_model.RunState() != before)
+    ShowModel();
+  else
+    ShowRunDisplays();
+}
+
+void CMovieRenderDlg::ShowRunDisplays() {
+  const movie::MovieDialogControls& c = m_model.Controls();
+  if (m_elapsed->text() != Q(c.elapsed)) m_elapsed->setText(Q(c.elapsed));
+  if (m_predicted->text() != Q(c.predicted)) m_predicted->setText(Q(c.predicted));
+  m_progress->setValue(c.progress);
 }
 
 void CMovieRenderDlg::ReadControls() {
@@ -293,13 +320,18 @@ void CMovieRenderDlg::ShowModel() {
   m_tempCompression->setEnabled(c.tempCompressionEnabled);
   m_videoDetails->setEnabled(c.videoDetailsEnabled);
   m_audioDetails->setEnabled(c.audioDetailsEnabled);
+  // Steps come as fast as the loop allows during a run; while idle the timer
+  // only keeps watch.
+  if (m_idle) m_idle->setInterval(m_model.RunState() != movie::kRunStateIdle ? 0 : 50);
   m_showing = false;
 }
 
 void CMovieRenderDlg::Run(const std::function<void()>& handler) {
-  if (m_showing) return;
+  if (m_showing || m_busy) return;
+  m_busy = true;
   ReadControls();
   handler();
+  m_busy = false;
   ShowModel();
 }
 
@@ -321,9 +353,17 @@ void CMovieRenderDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CMovieRenderDlg::OnCancelCommand() {
+  if (m_busy) return;
+  m_busy = true;
   ReadControls();
-  if (m_model.OnCancelCommand()) QDialog::reject();
-  else ShowModel();
+  const bool close = m_run.OnCancelCommand();
+  m_busy = false;
+  if (close) {
+    m_idle->stop();
+    QDialog::reject();
+  } else {
+    ShowModel();
+  }
 }
 
 void CMovieRenderDlg::reject() { OnCancelCommand(); }

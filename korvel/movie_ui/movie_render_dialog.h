@@ -1,19 +1,31 @@
 #pragma once
 // The movie output dialog ("- 動画出力　-"): thin Qt widgets over
-// MovieDialogModel. Every control is named "item<id>" after its template
-// item. An event reads the controls into the model, runs the model's handler
-// and shows the model again. Enter applies the focused edit and never closes
-// the dialog; the close button, Esc and the window's close box close it only
-// when the model allows (while idle), after the model has put the preview
-// back.
+// MovieDialogModel and MovieOutputRun. Every control is named "item<id>"
+// after its template item. An event reads the controls into the model, runs
+// the model's handler and shows the model again. Enter applies the focused
+// edit and never closes the dialog; the close button, Esc and the window's
+// close box ask whether to abort a run, and close the dialog only while idle,
+// after the model has put the preview back.
+//
+// A run is stepped by a 0 ms timer while the dialog's loop is otherwise idle.
+// Qt timers keep firing inside nested loops (message boxes, file dialogs), so
+// no step runs while any handler or step of the dialog is still under way:
+// an abort question is asked between two steps, and a message shown inside a
+// step never re-enters it.
 #include <QDialog>
 #include <array>
 #include <filesystem>
 #include <functional>
 
 #include "korvel/movie/movie_dialog_model.h"
+#include "korvel/movie/movie_output_run.h"
+
+namespace ui {
+class FrameView;
+}
 
 class QCheckBox;
+class QTimer;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,18 +39,18 @@ class CMovieRenderDlg : public QDialog {
   Q_OBJECT
 
  public:
-  CMovieRenderDlg(movie::MovieDialogHost& host, const std::filesystem::path& settingsPath, QWidget* parent);
+  CMovieRenderDlg(movie::MovieRunHost& host, const std::filesystem::path& settingsPath, QWidget* parent);
   // Hidden before the model goes: the focus leaving an edit then reaches no
   // handler.
   ~CMovieRenderDlg() override;
 
   movie::MovieDialogModel& Model() { return m_model; }
+  movie::MovieOutputRun& Run() { return m_run; }
+  // The picture a run's frames are shown in (256 x 144).
+  ui::FrameView* Picture() const { return m_preview; }
   // The save dialog of the browse button (UTF-8 path; "" when cancelled);
   // tests replace it.
   void SetSaveFileChooser(std::function<std::string(QWidget* parent)> chooser) { m_chooser = std::move(chooser); }
-  // The start button's action: the run is started elsewhere.
-  void SetStartAction(std::function<void()> start) { m_start = std::move(start); }
-
   // Writes the model into the controls (signals held).
   void ShowModel();
 
@@ -51,16 +63,23 @@ class CMovieRenderDlg : public QDialog {
   void ReadControls();
   // Reads the controls, runs the handler, shows the model.
   void Run(const std::function<void()>& handler);
+  // One idle step of a run, unless the dialog is already busy.
+  void OnIdleStep();
+  // The figures a run changes at every step.
+  void ShowRunDisplays();
   void OnOK();
   void OnCancelCommand();
   void OnBrowseOutput();
 
   movie::MovieDialogModel m_model;
+  movie::MovieOutputRun m_run;
   std::function<std::string(QWidget*)> m_chooser;
-  std::function<void()> m_start;
   bool m_showing = false;
+  // A handler or a step is running (a message box of its may be open).
+  bool m_busy = false;
+  QTimer* m_idle = nullptr;
 
-  QLabel* m_preview = nullptr;
+  ui::FrameView* m_preview = nullptr;
   QProgressBar* m_progress = nullptr;
   QLineEdit* m_path = nullptr;
   QPushButton* m_browse = nullptr;

@@ -177,6 +177,7 @@ void CTevoraKorvelApp::CopySampleNames() {
 
 CTevoraKorvelApp::IdleAnswer CTevoraKorvelApp::OnIdle(bool mainWindowMinimized) {
   if (mainWindowMinimized) return {};
+  if (m_idleHeld) return {true, true};
   if (m_services.runIdleFrame) m_services.runIdleFrame();
   const bool active = m_services.isPreviewSlotActive && m_services.isPreviewSlotActive();
   return {true, !active};

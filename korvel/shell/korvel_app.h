@@ -79,6 +79,10 @@ class CTevoraKorvelApp {
     bool pause = false;
   };
   IdleAnswer OnIdle(bool mainWindowMinimized);
+  // While a modal window runs the engine itself (movie output), the idle
+  // calls render nothing and ask for the 10 ms pause.
+  void HoldIdleFrames(bool hold) { m_idleHeld = hold; }
+  bool IdleFramesHeld() const { return m_idleHeld; }
 
   // The profile integer, 0xFFFF when missing (traced).
   int GetRegistryInt(const char* section, const char* name);
@@ -146,6 +150,7 @@ class CTevoraKorvelApp {
   korvel::shell::RecentFileList m_recentFiles{korvel::shell::kRecentFileCount};
   bool m_recentFilesLoaded = false;
   bool m_splashExists = false;
+  bool m_idleHeld = false;
   bool m_renderSettingsExist = false;
 };
 

@@ -1,16 +1,12 @@
 #include "korvel/timeline/event_queries.h"
 
 namespace korvel::timeline {
-namespace {
-
-bool IsMusicChange(const PlayTrackItem& e) { return (e.eventType == 3 || e.eventType == 4) && e.param0 != 0; }
-
-}  // namespace
+bool IsMusicChangeEvent(const PlayTrackItem& e) { return (e.eventType == 3 || e.eventType == 4) && e.param0 != 0; }
 
 bool IsTopBgmEventAt(const PlayTrackTables& tables, const PlayTrackItem& item, int frame) {
   for (const PlayTrackItem& e : tables.List(kEventList)) {
     if (e.startFrame > frame || e.startFrame >= item.EndFrame()) break;
-    if (&e == &item || !IsMusicChange(e)) continue;
+    if (&e == &item || !IsMusicChangeEvent(e)) continue;
     if (e.EndFrame() >= frame && e.EndFrame() >= item.startFrame && e.Line() > item.Line()) return false;
   }
   return true;

@@ -7,6 +7,8 @@
 
 namespace korvel::timeline {
 
+// A music change: a sound or music event (type 3 or 4) with the music flag.
+bool IsMusicChangeEvent(const PlayTrackItem& e);
 // False when another music change event (type 3 or 4 with the music flag)
 // on a higher row covers the frame and overlaps the item; else true.
 bool IsTopBgmEventAt(const PlayTrackTables& tables, const PlayTrackItem& item, int frame);

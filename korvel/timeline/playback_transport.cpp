@@ -95,7 +95,7 @@ void PlaybackTransport::Pause() {
   m_port.ShowPauseButton(false);
   // The run is retired first; the frame lock then waits for a step in
   // flight, and every later step of that run returns at once.
-  if (m_port.IsRealTime()) m_thread.Stop();
+  m_thread.Stop();  // also a run started before a fixed step was set
   {
     CCritSecLock lock(m_frameLock);
     m_port.PauseCharacters();
@@ -113,7 +113,7 @@ void PlaybackTransport::Pause() {
 
 void PlaybackTransport::OnStop() {
   RestoreLivePreview();
-  if (m_port.IsRealTime()) m_thread.Stop();
+  m_thread.Stop();
   {
     CCritSecLock lock(m_frameLock);
     m_port.ResetSceneForStop();

@@ -82,7 +82,9 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
   int ProjectStartTicks() override { return m_r.m_project.GetStartTime(); }
   int ProjectLengthTicks() override { return m_r.m_project.GetLength(); }
   int ProjectFps() override { return m_r.m_project.GetFps(); }
-  bool IsRealTime() override { return true; }
+  // Movie output sets a fixed step and steps playback itself, one frame at
+  // a time: play then starts no thread.
+  bool IsRealTime() override { return GetFixedTimeStep() <= 0.0; }
 
   bool IsPreviewOptionOn() override { return m_r.IsPreviewOptionOn(); }
   void SetPreviewOption(bool on) override { m_r.SetPreviewOption(on); }
@@ -167,6 +169,7 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
     if (m_links.setUpdateEnabled) m_links.setUpdateEnabled(flag);
   };
   h.renderPreviewFrame = [this] { RenderPreviewFrame(); };
+  h.isMovieOutputActive = [this] { return m_movieOutput.load(); };
   h.projectTempo = [this] { return m_project.GetTempo(); };
   h.projectFps = [this] { return m_project.GetFps(); };
   h.projectVolume = [this] { return m_project.GetVolume(); };

@@ -4,6 +4,7 @@
 // preview frame requests, all over the engine's ports and answering from the
 // project state. The window owns one and hands it its own answers (stop
 // request, the preview's buttons, the update flag).
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,6 +69,13 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   // under the frame lock and the idle pump draws it.
   PlaybackTransport& Transport() { return *m_transport; }
   PlaybackState& PlayState() { return m_playState; }
+  // One frame of playback on the caller's thread, as movie output steps it
+  // after play has started under a fixed time step.
+  void StepPlayback() { m_stepper.StepPlayback(0); }
+  // While a movie is written, playback leaves the music and the sound
+  // effects alone: the movie's sound is made from the files.
+  void SetMovieOutputActive(bool on) { m_movieOutput = on; }
+  bool IsMovieOutputActive() const { return m_movieOutput; }
 
  private:
   // PreviewFramePort
@@ -89,6 +97,7 @@ class TimelineSceneRuntime final : private PreviewFramePort {
 
   CEditData& m_project;
   TimelineModel& m_model;
+  std::atomic<bool> m_movieOutput{false};
   const ContentCatalog* m_catalog;
   TimelineWindowLinks m_links;
   PlayTrackTables m_tables;

@@ -347,7 +347,9 @@ TEST_F(SoundStageTest, music_and_clicks_at_48_and_44_1_khz_land_within_one_sampl
 
   BuildMovieSoundTrack(m_host, m_settings, S_OK);
   EXPECT_EQ(m_host.runStates, std::vector<int32_t>{kRunStateAssembling});
-  EXPECT_EQ(m_host.musicRange, (std::pair<int32_t, int32_t>{30, 60}));
+  // The music is asked for through the frame after the range end: the run
+  // writes the end frame too.
+  EXPECT_EQ(m_host.musicRange, (std::pair<int32_t, int32_t>{30, 61}));
   EXPECT_FALSE(m_host.holdOpen);  // closed before any file is read
   EXPECT_EQ(MovieSoundBufferPath(), m_dir.Path() / "soundbuf-1.wav");
   ASSERT_EQ(PollToEnd(), kStageCompleted);
@@ -355,8 +357,9 @@ TEST_F(SoundStageTest, music_and_clicks_at_48_and_44_1_khz_land_within_one_sampl
   EXPECT_EQ(m_boxes.Count(), 0u);
 
   const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
-  // 31 frames of video; the track reaches E, one frame short of the last.
+  // 31 frames of video (1 s to 2 s, both ends): the track covers all 31.
   ASSERT_GE(audio.size(), size_t(kRate) * 2);
+  EXPECT_EQ(audio.size(), size_t(kRate) * 31 / 30 * 2);
   // Movie sample k is project time 1 s + k / 48,000: the music's sample from
   // (1.0 − 0.5 + 0.1) s on, except where a click adds.
   const size_t musicFrom = size_t(0.6 * kRate);

@@ -1,16 +1,18 @@
 #pragma once
-// A movie dialog host for tests: it answers from fields the test sets and
-// records every call that changes something, in order.
+// A movie dialog and run host for tests: it answers from fields the test sets
+// and records every call that changes something, in order. Its clock moves
+// only when a test (or a sleep) moves it.
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "korvel/movie/movie_dialog_host.h"
+#include "korvel/movie/movie_run_host.h"
 
 namespace movietest {
 
-class RecordingDialogHost : public korvel::movie::MovieDialogHost {
+class RecordingDialogHost : public korvel::movie::MovieRunHost {
  public:
   int32_t ProjectFps() override { return fps; }
   void SetProjectFps(int32_t f) override {
@@ -44,6 +46,37 @@ class RecordingDialogHost : public korvel::movie::MovieDialogHost {
   void SetFixedTimeStep(double s) override { Call("SetFixedTimeStep " + Number(s)); }
   void LoadBgm(const std::string& p) override { Call("LoadBgm " + p); }
 
+  // [SECTION] The run
+  int64_t NowSeconds() override { return nowMs / 1000; }
+  int64_t NowMilliseconds() override { return nowMs; }
+  void SleepMilliseconds(int64_t ms) override {
+    nowMs += ms;
+    Call("Sleep " + std::to_string(ms));
+  }
+  void ReleaseStageScreenTextures() override { Call("ReleaseStageScreenTextures"); }
+  bool HasActiveMovie() override { return moviesActive; }
+  void SeekMoviesToTime(double s) override { Call("SeekMoviesToTime " + Number(s)); }
+  int32_t PrepareMovieDevice(const korvel::movie::MovieRenderSettings&, int32_t w, int32_t h) override {
+    Call("PrepareMovieDevice " + std::to_string(w) + "x" + std::to_string(h));
+    return deviceResult;
+  }
+  void ReleaseDebugFontIfShown() override {}
+  void SetPlaybackFrameRate(double f) override { Call("SetPlaybackFrameRate " + Number(f)); }
+  void ClickPreviewPlay() override { Call("ClickPreviewPlay"); }
+  void RenderPreviewFrame() override {
+    ++rendered;
+    if (onRender) onRender();
+  }
+  void SetCurrentPosition(int32_t ticks) override { Call("SetCurrentPosition " + std::to_string(ticks)); }
+  void PlaceCharactersAtStart() override { Call("PlaceCharactersAtStart"); }
+  void StepPlayback() override {
+    ++steps;
+    nowMs += stepMs;
+  }
+  void ShowRunPosition(int32_t ticks) override { positions.push_back(ticks); }
+  std::vector<korvel::movie::SoundClip> CollectMusicClips(int32_t, int32_t) override { return music; }
+  std::vector<korvel::movie::SoundClip> CollectSoundEffectClips() override { return effects; }
+
   int Count(const std::string& call) const {
     int n = 0;
     for (const std::string& c : calls) n += c == call;
@@ -58,6 +91,15 @@ class RecordingDialogHost : public korvel::movie::MovieDialogHost {
   std::set<int> samples;
   int32_t scale = 1;
   std::vector<std::string> calls;
+  // The run's part.
+  int64_t nowMs = 0;
+  int64_t stepMs = 0;  // wall time a playback step takes
+  bool moviesActive = false;
+  int32_t deviceResult = 0;
+  int rendered = 0, steps = 0;
+  std::function<void()> onRender;
+  std::vector<int32_t> positions;
+  std::vector<korvel::movie::SoundClip> music, effects;
 
  private:
   static std::string Number(double v) {

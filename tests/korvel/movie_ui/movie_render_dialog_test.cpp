@@ -72,7 +72,7 @@ TEST_F(MovieRenderDialogTest, TheControlsShowTheSettingsUnderTheirItems) {
   EXPECT_EQ(Item<QLineEdit>(1053)->maxLength(), 260);
   EXPECT_EQ(Item<QLineEdit>(1064)->maxLength(), 5);
   EXPECT_EQ(Item<QLineEdit>(1172)->maxLength(), 4);
-  EXPECT_EQ(Item<QLabel>(1055)->size(), QSize(256, 144));
+  EXPECT_EQ(Item<QWidget>(1055)->size(), QSize(256, 144));
 }
 
 TEST_F(MovieRenderDialogTest, EnterAppliesTheFocusedEditAndNeverClosesTheDialog) {

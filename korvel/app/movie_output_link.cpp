@@ -1,0 +1,58 @@
+#include "korvel/app/movie_output_link.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include "engine/graphics/device.h"
+#include "engine/graphics/view_slots.h"
+#include "engine/util/folders.h"
+#include "korvel/app/program_objects.h"
+#include "korvel/movie/timeline_movie_run_host.h"
+#include "korvel/movie_ui/movie_render_dialog.h"
+#include "korvel/preview/preview_frame.h"
+#include "korvel/shell/frame_ids.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
+
+namespace korvel::app {
+namespace {
+
+QPointer<QWidget>& DialogParent() {
+  static QPointer<QWidget> parent;
+  return parent;
+}
+
+}  // namespace
+
+void SetMovieDialogParent(QWidget* parent) { DialogParent() = parent; }
+
+void OpenMovieOutputDialog() {
+  korvel::timeline::TimelineSceneRuntime* runtime = ProgramSceneRuntime();
+  korvel::timeline_ui::CTimelineViewDialog* timeline = ProgramTimelineWindow();
+  CTevoraKorvelApp* app = GetKorvelApp();
+  if (!runtime || !timeline || !app || !GetD3DDevice()) return;
+  // The preview's own view gets slot 0 back when the dialog closes.
+  ViewWindow previewView = GetViewWindow(0);
+
+  korvel::movie::MovieTimelineLinks links;
+  shell::EditorWindowsAccess& windows = ProgramEditorWindows();
+  links.clickPlay = [&windows] { windows.ClickPreviewButton(shell::kPreviewButtonPlay); };
+  links.clickStop = [&windows] { windows.ClickPreviewButton(shell::kPreviewButtonStop); };
+  links.setCurrentPosition = [&windows](int32_t ticks) { windows.SetCurrentPosition(ticks); };
+  links.showRunPosition = [timeline = QPointer<korvel::timeline_ui::CTimelineViewDialog>(timeline)](int32_t ticks) {
+    if (!timeline) return;
+    timeline->Controller().SetCurrentPositionValue(ticks);
+    timeline->Controller().UpdateTimelineGui();
+  };
+  links.restorePreviewViewSlot = [previewView] { korvel::RegisterPreviewWindowCallbacks(previewView); };
+  korvel::movie::TimelineMovieRunHost host(ProgramEditData(), timeline->Model(), *runtime, std::move(links));
+
+  app->HoldIdleFrames(true);
+  {
+    korvel::movie_ui::CMovieRenderDlg dialog(host, GetUserDataFolder() + "/mr.dat", DialogParent());
+    dialog.exec();
+  }
+  app->HoldIdleFrames(false);
+}
+
+}  // namespace korvel::app

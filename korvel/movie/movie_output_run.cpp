@@ -1,0 +1,394 @@
+#include "korvel/movie/movie_output_run.h"
+
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "engine/util/trace.h"
+#include "korvel/media/media_graph_slots.h"
+#include "korvel/movie/movie_dialog_values.h"
+#include "korvel/movie/movie_frame_writer.h"
+#include "korvel/movie/movie_recompression.h"
+#include "korvel/movie/movie_render.h"
+#include "korvel/movie/movie_writer_state.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+
+namespace korvel::movie {
+namespace {
+
+constexpr const char* kNoticeCaption = "ムービー出力";
+constexpr const char* kRunErrorCaption = "ムービー出力エラー";
+constexpr const char* kInvalidNameTail = "\n上記のファイル名は無効です。";
+constexpr const char* kWriteFailedText = "ムービー作成に失敗しました。";
+// Frames rendered before the first movie frame so that the device settles.
+constexpr int kWarmUpFrames = 25;
+// A frame with a playing movie takes at least this long (ms), so that the
+// movie's own decoder keeps up with the frames.
+constexpr int64_t kMovieFrameFloorMs = 100;
+
+int Message(const std::string& textUtf8, const char* captionUtf8, unsigned flags) {
+  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), flags);
+}
+
+void Trace(const std::string& utf8) { EngineTrace("%s", os::Utf8ToCp932(utf8).c_str()); }
+
+std::string LowerAscii(std::string s) {
+  for (char& c : s) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+  return s;
+}
+
+}  // namespace
+
+std::string FormatRunTime(int64_t seconds) {
+  if (seconds < 0) seconds = 0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+  return text;
+}
+
+int32_t MovieFramesToWrite(double rangeSeconds, double fps) {
+  const double frames = std::round(rangeSeconds * fps);
+  if (!(frames >= 0)) return 1;
+  return frames >= double(INT32_MAX - 1) ? INT32_MAX : int32_t(frames) + 1;
+}
+
+MovieOutputRun::MovieOutputRun(MovieDialogModel& model, MovieRunHost& host) : m_model(model), m_host(host) {}
+
+// [SECTION] The start
+
+void MovieOutputRun::RefuseStart() { m_model.Hold().Close(); }
+
+void MovieOutputRun::StartMovieOutput() {
+  if (m_model.RunState() != kRunStateIdle) return;
+  m_host.SetMovieOutputActive(1);
+  m_host.ReleaseStageScreenTextures();
+  // The 1 ms timer resolution of the original has no counterpart here: the
+  // clock's waits are exact enough.
+  m_moviesActive = m_host.HasActiveMovie();
+  m_model.UpdateMovieEstimate();
+  if (CheckMovieOutputSettings() == 0) {
+    RefuseStart();
+    return;
+  }
+  Trace("------------------------------------------------------------------------ \n");
+  const int32_t device = PrepareMovieDevice();
+  if (device != kDeviceReady) {
+    Message(device == kDeviceNoTargets
+                ? "デバイスの初期化に失敗しました。"
+                : "お使いのPCでは現在の設定での書き出しが出来ません。\n解像度を小さくするか動画用画面表示設定を見直してください。",
+            kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+    RefuseStart();
+    return;
+  }
+  m_host.CloseMedia();
+  // The user's rate was saved when the dialog opened, and only then.
+  m_host.SetPlaybackRate(1.0);
+
+  MovieRenderSettings& s = m_model.MutableSettings();
+  const double fps = s.FrameRate;
+  const std::filesystem::path output = s.OutputPath;
+  std::filesystem::path segmentBase = output;
+  segmentBase += "_buf";
+  m_framesDone = 0;
+  m_host.SetWeatherFrameRate(fps);
+  m_host.SetFixedTimeStep(1.0 / fps);
+  m_host.SetPlaybackFrameRate(fps);
+  m_host.BuildPlayTracks();
+  if (BeginMovieOutput(output, segmentBase, s.Width, s.Height, fps, s.Aspect, m_model.Controls().tempCompression ? 1 : 0,
+                       m_model.VideoState(), m_model.AudioState()) < 0) {
+    RefuseStart();
+    return;
+  }
+  m_model.EnableMovieControls(0);
+  m_host.PrepareStageScreenTexture();
+  m_host.ClickPreviewStop();
+  for (int i = 0; i < kWarmUpFrames; ++i) m_host.RenderPreviewFrame();
+
+  m_host.SetCurrentPosition(m_model.Controls().rangeUnit == 0 ? int32_t(std::trunc(s.RangeStart * 120.0 / fps))
+                                                              : int32_t(std::trunc(s.RangeStart * 120.0)));
+  m_host.PlaceCharactersAtStart();
+  m_host.ClickPreviewPlay();
+  m_startTime = m_lastEstimateTime = m_host.NowSeconds();
+  m_endEstimate = int64_t(std::trunc(6.0 * m_model.RangeEndSeconds()));
+  m_outputSeconds = 0;
+  m_frameSeconds = 1.0 / fps;
+  m_frameCount = m_model.RangeSeconds() / m_frameSeconds;
+  m_framesToWrite = MovieFramesToWrite(m_model.RangeSeconds(), fps);
+  char line[64];
+  std::snprintf(line, sizeof line, "レンダリング開始\n %f", m_frameCount);
+  Trace(line);
+  m_host.StepPlayback();
+  m_model.SetRunState(kRunFrames);
+}
+
+int32_t MovieOutputRun::CheckMovieOutputSettings() {
+  MovieRenderSettings& s = m_model.MutableSettings();
+  m_model.UpdateDiskFree();  // the path edit into the settings, at most 259 bytes
+  if (s.OutputPath.empty()) {
+    Message("出力先を指定してください。", kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+    return 0;
+  }
+  std::filesystem::path path = s.OutputPath;
+  std::error_code ec;
+  const std::filesystem::path folder = path.parent_path();
+  const std::string name = path.stem().string();
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec) || name.empty() || path.filename() == "..") {
+    Message(name + kInvalidNameTail, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+    return 0;
+  }
+  if (LowerAscii(path.extension().string()) != ".avi") {
+    const std::string longer = s.OutputPath + ".avi";
+    // The settings field holds 259 bytes: a longer name is refused, not cut.
+    if (os::Utf8ToCp932(longer).size() >= kMovieSettingsStringBytes) {
+      Message(longer + kInvalidNameTail, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+      return 0;
+    }
+    s.OutputPath = longer;
+    m_model.Controls().outputPath = longer;
+    path = longer;
+  }
+  // A size from nowhere (a never-left edit) is brought into the clamps, so
+  // no empty or huge picture reaches the device.
+  const MovieSize size = ClampMovieSize(s.Aspect, {s.Width, s.Height});
+  s.Width = size.width;
+  s.Height = size.height;
+  m_model.Controls().width = std::to_string(size.width);
+  m_model.Controls().height = std::to_string(size.height);
+
+  const std::string bgm = m_host.BgmPath();
+  if (s.Bgm != 0 && !bgm.empty()) {
+    if (!std::filesystem::exists(bgm, ec)) {
+      Message("BGMが存在しません", kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+      return 0;
+    }
+    if (!m_model.Hold().Open(bgm)) {
+      Message("BGMファイルの読み込みに失敗しました。", kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+      return 0;
+    }
+  }
+  // An unknown free space (-1) is not refused; the display shows "-".
+  const int32_t free = m_model.UpdateDiskFree();
+  const int32_t need = EstimateMovieMegabytes(s.Width, s.Height, int32_t(std::trunc(m_model.RangeSeconds() * s.FrameRate)));
+  if (free >= 0 && free < need) {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "一時ファイルを作成するディスクの空き容量が不足しています。\n必要空き容量\t%ld(MB)\nディスク容量\t%ld(MB)",
+                  long(need), long(free));
+    Message(text, kNoticeCaption, os::MB_OK | os::MB_ICONERROR);
+    return 0;
+  }
+  if (std::filesystem::exists(path, ec)) {
+    const int answer = Message("ファイル " + s.OutputPath + " は既に存在します。上書きしますか？", kNoticeCaption,
+                               os::MB_YESNO | os::MB_ICONWARNING);
+    if (answer != os::IDYES) return 0;
+  }
+  return 1;
+}
+
+int32_t MovieOutputRun::PrepareMovieDevice() {
+  m_model.ApplyMovieRenderOptions();
+  const MovieRenderSettings& s = m_model.Settings();
+  // The engine always renders 16:9; a 4:3 movie is the centre of it.
+  const int32_t backWidth = s.Aspect == 0 ? s.Height / 9 * 16 : s.Width;
+  return m_host.PrepareMovieDevice(s, backWidth, s.Height);
+}
+
+// [SECTION] The steps
+
+int MovieOutputRun::StepMovieOutput() {
+  switch (m_model.RunState()) {
+    case kRunFrames: StepFrame(); break;
+    case kRunFinishing: StepFinishing(); break;
+    case kRunStateAssembling: StepAssembly(); break;
+    default: break;
+  }
+  return 1;
+}
+
+int32_t MovieOutputRun::StartFrame() const {
+  const MovieRenderSettings& s = m_model.Settings();
+  return int32_t(m_model.Controls().rangeUnit == 0 ? s.RangeStart : s.RangeStart * s.FrameRate);
+}
+
+void MovieOutputRun::StepFrame() {
+  if (PollSegmentRecompression() < 0) {
+    UpdateElapsedTime();
+    m_model.Controls().predicted = "圧縮処理中...";
+    return;
+  }
+  const MovieRenderSettings& s = m_model.Settings();
+  m_outputSeconds += m_frameSeconds;
+  int64_t t0 = 0;
+  if (m_moviesActive) {
+    t0 = m_host.NowMilliseconds();
+    m_host.SeekMoviesToTime(m_framesDone / s.FrameRate);
+    PauseMediaGraph();
+  }
+  m_host.StepPlayback();
+  ++m_framesDone;
+  char line[32];
+  std::snprintf(line, sizeof line, "%d\t\n", m_framesDone);
+  Trace(line);
+
+  const int32_t fps = m_host.ProjectFps() > 0 ? m_host.ProjectFps() : 30;
+  const int32_t ticksPerFrame = 120 / fps;
+  const double step = m_frameCount > 0 ? std::trunc(s.FrameRate) * m_model.RangeSeconds() / m_frameCount : 1.0;
+  m_host.ShowRunPosition(int32_t(std::trunc(ticksPerFrame * (step * m_framesDone + StartFrame()))));
+  if (m_framesDone % 10 == 0) UpdateEndEstimate();
+
+  if (m_moviesActive) {
+    const int64_t elapsed = m_host.NowMilliseconds() - t0;
+    if (elapsed < kMovieFrameFloorMs) m_host.SleepMilliseconds(kMovieFrameFloorMs - elapsed);
+    ResumeMediaGraph();
+  }
+  m_host.RenderPreviewFrame();
+  m_host.ReleaseDebugFontIfShown();
+  if (WriteMovieFrame() < 0) {
+    FinishMovieFrames(1);
+    Message(kWriteFailedText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+    m_model.EnableMovieControls(1);
+    m_model.SetRunState(kRunStateIdle);
+    return;
+  }
+  // The count is whole (F22): both ends of the range are written.
+  if (m_framesDone >= m_framesToWrite) {
+    Trace("レンダリング終了\n");
+    FinishMovieFrames(0);
+    m_assemblyEstimate = m_endEstimate;
+    m_lastAssemblyPosition = 0;
+    m_model.SetRunState(kRunFinishing);
+    return;
+  }
+  UpdateElapsedTime();
+  UpdateMovieProgress();
+}
+
+void MovieOutputRun::StepFinishing() {
+  m_host.BuildPlayTracks();
+  m_host.ClickPreviewStop();
+  m_model.ApplyVideoCompressorChoice(1);
+  m_model.ApplyAudioCompressorChoice(1);
+  const HRESULT result = BuildMovieTimeline();
+  const MovieRenderSettings& s = m_model.Settings();
+  MovieSoundSettings sound;
+  sound.bgmOutput = s.Bgm != 0;
+  sound.seOutput = s.Se != 0;
+  sound.rangeStartSeconds = m_model.RangeStartSeconds();
+  sound.rangeEndSeconds = m_model.RangeEndSeconds();
+  sound.rangeStart = s.RangeStart;
+  sound.rangeEnd = s.RangeEnd;
+  sound.rangeUnit = m_model.Controls().rangeUnit;
+  sound.frameRate = int32_t(s.FrameRate);
+  sound.bgmStartSeconds = m_model.BgmStartSeconds();
+  sound.outputPath = s.OutputPath;
+  BuildMovieSoundTrack(*this, sound, result);
+}
+
+void MovieOutputRun::StepAssembly() {
+  switch (PollMovieRender()) {
+    case kStageAssembling:
+    case kStageFramesDone:
+      UpdateElapsedTime();
+      UpdateAssemblyEstimate();
+      UpdateMovieProgress();
+      break;
+    case kStageCompleted:
+      m_model.Controls().progress = 100;
+      DeleteMovieSoundBuffer();
+      Message("ムービー出力が完了しました。", kNoticeCaption, os::MB_OK | os::MB_ICONINFORMATION);
+      m_model.EnableMovieControls(1);
+      m_model.SetRunState(kRunStateIdle);
+      break;
+    case kStageFailed:
+      DeleteMovieSoundBuffer();
+      Message(kWriteFailedText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+      m_model.EnableMovieControls(1);
+      m_model.SetRunState(kRunStateIdle);
+      break;
+    default:
+      break;
+  }
+}
+
+// [SECTION] The close and the abort questions
+
+bool MovieOutputRun::OnCancelCommand() {
+  const int32_t state = m_model.RunState();
+  if (state == kRunStateIdle) return m_model.OnCancelCommand();
+  PauseMediaGraph();
+  const int answer = Message("ムービー出力を中断しますか？", kNoticeCaption, os::MB_YESNO | os::MB_ICONQUESTION);
+  if (answer != os::IDYES) {
+    ResumeMediaGraph();
+    return false;
+  }
+  if (state == kRunStateAssembling) {
+    // The partly written movie stays under its temporary name.
+    DeleteMovieSoundBuffer();
+    ReleaseMovieGraph();
+  } else {
+    // Frames, or their end before the sound track: the segments go.
+    FinishMovieFrames(1);
+  }
+  m_model.EnableMovieControls(1);
+  m_model.SetRunState(kRunStateIdle);
+  m_host.SetMovieOutputActive(0);
+  return false;
+}
+
+// [SECTION] Displays
+
+void MovieOutputRun::UpdateElapsedTime() {
+  m_model.Controls().elapsed = FormatRunTime(m_host.NowSeconds() - m_startTime);
+}
+
+void MovieOutputRun::UpdateEndEstimate() {
+  const int64_t now = m_host.NowSeconds();
+  const double span = double(now - m_lastEstimateTime);
+  const double predicted =
+      double(now - m_startTime) + span * (m_frameCount - m_framesDone) / 10.0 + span * m_frameCount / 10.0;
+  m_endEstimate = (m_endEstimate + int64_t(std::trunc(predicted))) / 2;
+  const std::string text = FormatRunTime(m_endEstimate);
+  if (text != "00:00:00") m_model.Controls().predicted = text;
+  m_lastEstimateTime = now;
+}
+
+void MovieOutputRun::UpdateAssemblyEstimate() {
+  const int64_t position = GetMovieRenderSeconds();
+  if (position <= m_lastAssemblyPosition) return;
+  const int64_t now = m_host.NowSeconds();
+  const int64_t span = now - m_lastEstimateTime;
+  const int64_t predicted = span * (GetMovieDurationSeconds() - position) + (now - m_startTime);
+  m_assemblyEstimate = (m_assemblyEstimate + predicted) / 2;
+  const std::string text = FormatRunTime(m_assemblyEstimate);
+  if (text != "00:00:00") m_model.Controls().predicted = text;
+  m_lastEstimateTime = now;
+  m_lastAssemblyPosition = position;
+}
+
+void MovieOutputRun::UpdateMovieProgress() {
+  int32_t target = 0;
+  if (m_model.RunState() == kRunFrames) {
+    const double range = m_model.RangeSeconds();
+    target = range > 0 ? int32_t(std::trunc(50.0 * m_outputSeconds / range)) : 50;
+  } else if (m_model.RunState() == kRunStateAssembling) {
+    const int32_t duration = GetMovieDurationSeconds();
+    target = 50 + (duration > 0 ? int32_t(std::trunc(GetMovieRenderSeconds() * 50.0 / duration)) : 0);
+  }
+  // One point a step at most: the bar never jumps and never goes back.
+  int32_t& bar = m_model.Controls().progress;
+  if (target > bar) bar += 1;
+}
+
+// [SECTION] The sound track's questions
+
+std::vector<SoundClip> MovieOutputRun::CollectMusicClips(int32_t fs, int32_t fe) { return m_host.CollectMusicClips(fs, fe); }
+std::vector<SoundClip> MovieOutputRun::CollectSoundEffectClips() { return m_host.CollectSoundEffectClips(); }
+std::filesystem::path MovieOutputRun::GetBgmPath() { return m_host.BgmPath(); }
+bool MovieOutputRun::IsBgmHoldOpen() { return m_model.Hold().IsOpen(); }
+void MovieOutputRun::CloseBgmHold() { m_model.Hold().Close(); }
+void MovieOutputRun::EnableMovieControls(int32_t enable) { m_model.EnableMovieControls(enable); }
+void MovieOutputRun::SetRunState(int32_t state) { m_model.SetRunState(state); }
+
+}  // namespace korvel::movie

@@ -1,0 +1,130 @@
+#include "korvel/movie/timeline_movie_run_host.h"
+
+#include <utility>
+
+#include "engine/model/instance/instance_slots.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/movie_audio_plan.h"
+#include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
+#include "platform/os/cp932.h"
+
+namespace korvel::movie {
+namespace {
+
+timeline::AudioPlanProject PlanProject(timeline::CEditData& project) {
+  timeline::AudioPlanProject p;
+  p.bgmPath = project.GetBgmPath();
+  p.bgmStartTicks = project.GetBgmStartTime();
+  p.bgmLengthSeconds = project.GetBgmLengthSeconds();
+  p.fps = project.GetFps();
+  return p;
+}
+
+timeline::EventRowDisabled RowDisabled(timeline::TimelineModel& model) {
+  return [&model](const timeline::PlayTrackItem& e) {
+    return timeline::IsPlayTrackRowDisabled(model, timeline::kEventList, e);
+  };
+}
+
+std::vector<SoundClip> Clips(const std::vector<timeline::AudioSegment>& plan) {
+  std::vector<SoundClip> clips;
+  for (const timeline::AudioSegment& s : plan) {
+    SoundClip c;
+    c.path = os::Cp932ToUtf8(s.file);
+    c.start = s.start;
+    c.end = s.end;
+    c.sourceOffset = s.offset;
+    c.projectBgm = s.projectMusic;
+    clips.push_back(std::move(c));
+  }
+  return clips;
+}
+
+}  // namespace
+
+TimelineMovieRunHost::TimelineMovieRunHost(timeline::CEditData& project, timeline::TimelineModel& model,
+                                           timeline::TimelineSceneRuntime& runtime, MovieTimelineLinks links)
+    : m_project(project), m_model(model), m_runtime(runtime), m_links(std::move(links)) {}
+
+// [SECTION] The project and the timeline
+
+int32_t TimelineMovieRunHost::ProjectFps() { return m_project.GetFps(); }
+
+void TimelineMovieRunHost::SetProjectFps(int32_t fps) {
+  m_project.SetFps(fps);
+  m_project.GetTimeBase().SetFps(fps);
+}
+
+int32_t TimelineMovieRunHost::ProjectStartTicks() { return m_project.GetStartTime(); }
+int32_t TimelineMovieRunHost::ProjectLengthTicks() { return m_project.GetLength(); }
+int32_t TimelineMovieRunHost::BgmStartTicks() { return m_project.GetBgmStartTime(); }
+std::string TimelineMovieRunHost::BgmPath() { return os::Cp932ToUtf8(m_project.GetBgmPath()); }
+double TimelineMovieRunHost::PlaybackRate() { return m_runtime.PlayState().speedFactor.load(); }
+
+void TimelineMovieRunHost::SetPlaybackRate(double rate) {
+  m_runtime.PlayState().speedFactor = rate;
+  m_runtime.Motion().SetPlaySpeedFactor(rate);
+}
+
+void TimelineMovieRunHost::SetMovieOutputActive(int32_t active) { m_runtime.SetMovieOutputActive(active != 0); }
+
+void TimelineMovieRunHost::ClickPreviewStop() {
+  if (m_links.clickStop)
+    m_links.clickStop();
+  else
+    m_runtime.Transport().OnStop();
+}
+
+void TimelineMovieRunHost::BuildPlayTracks() { m_runtime.BuildPlayTracks(); }
+
+void TimelineMovieRunHost::RestorePreviewViewSlot() {
+  if (m_links.restorePreviewViewSlot) m_links.restorePreviewViewSlot();
+}
+
+// [SECTION] The timeline's part of a run
+
+void TimelineMovieRunHost::SetPlaybackFrameRate(double fps) { m_project.GetTimeBase().SetFps(int(fps)); }
+
+void TimelineMovieRunHost::ClickPreviewPlay() {
+  if (m_links.clickPlay)
+    m_links.clickPlay();
+  else
+    m_runtime.Transport().OnPlayPause();
+}
+
+void TimelineMovieRunHost::RenderPreviewFrame() { m_runtime.RenderPreviewFrame(); }
+
+void TimelineMovieRunHost::SetCurrentPosition(int32_t ticks) {
+  if (m_links.setCurrentPosition)
+    m_links.setCurrentPosition(ticks);
+  else
+    m_runtime.PoseSceneAtCurrentPosition(ticks);
+}
+
+void TimelineMovieRunHost::PlaceCharactersAtStart() {
+  const timeline::InitialPlacement& places = m_project.GetInitialPlacement();
+  for (int c = 0; c < timeline::kMotionCharacters; ++c) {
+    if (m_project.GetHeaderValue(c) == 0) continue;
+    const float* p = places.positions[c];
+    SetCharacterOffset(c, p[0], p[1], p[2]);
+    SetInstanceRotation(timeline::kCharacterBodySlots[c], 0.0, places.directions[c], 0.0);
+  }
+}
+
+void TimelineMovieRunHost::StepPlayback() { m_runtime.StepPlayback(); }
+
+void TimelineMovieRunHost::ShowRunPosition(int32_t ticks) {
+  if (m_links.showRunPosition) m_links.showRunPosition(ticks);
+}
+
+std::vector<SoundClip> TimelineMovieRunHost::CollectMusicClips(int32_t fs, int32_t fe) {
+  return Clips(timeline::BuildMusicPlan(m_runtime.Tables(), RowDisabled(m_model), PlanProject(m_project), fs, fe));
+}
+
+std::vector<SoundClip> TimelineMovieRunHost::CollectSoundEffectClips() {
+  return Clips(timeline::BuildSoundEffectPlan(m_runtime.Tables(), RowDisabled(m_model), PlanProject(m_project)));
+}
+
+}  // namespace korvel::movie

@@ -133,12 +133,17 @@ int32_t MovieOutputRun::CheckMovieOutputSettings() {
   std::filesystem::path path = s.OutputPath;
   std::error_code ec;
   const std::filesystem::path folder = path.parent_path();
-  const std::string name = path.stem().string();
-  if (folder.empty() || !std::filesystem::is_directory(folder, ec) || name.empty() || path.filename() == "..") {
+  // The name and the extension as a file name splits them: ".avi" alone is
+  // an extension without a name.
+  const std::string file = path.filename().string();
+  const size_t dot = file.rfind('.');
+  const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
+  const std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec) || name.empty() || name == "..") {
     Message(name + kInvalidNameTail, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
     return 0;
   }
-  if (LowerAscii(path.extension().string()) != ".avi") {
+  if (LowerAscii(extension) != ".avi") {
     const std::string longer = s.OutputPath + ".avi";
     // The settings field holds 259 bytes: a longer name is refused, not cut.
     if (os::Utf8ToCp932(longer).size() >= kMovieSettingsStringBytes) {

@@ -1,0 +1,320 @@
+// The movie output run against a recording host: the frames a range writes
+// and the positions they show, the start checks, the abort questions, the
+// 100 ms floor with movies, the progress bar and what a second run keeps.
+// The writer, the sound stage and the assembly are the real ones, writing
+// small movies into a scratch folder.
+#include "korvel/movie/movie_output_run.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "korvel/movie/movie_frame_writer.h"
+#include "korvel/movie/movie_render.h"
+#include "korvel/movie/movie_writer_state.h"
+#include "platform/media/dib_frame.h"
+#include "tests/korvel/movie/movie_fixtures.h"
+#include "tests/korvel/movie/recording_dialog_host.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace korvel::movie {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MovieRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SharedMovieWriterState() = MovieWriterState{};
+    SetFrameCaptureForTesting([](media::DibFrame* f) {
+      const MovieWriterState& w = SharedMovieWriterState();
+      std::vector<uint8_t> black(size_t(w.width) * size_t(w.height) * 4, 0);
+      return media::ConvertToDibFrame({black.data(), w.width, w.height, uint32_t(w.width) * 4}, 0, w.width, w.height, f)
+                 ? S_OK
+                 : E_FAIL;
+    });
+    m_host.fps = 30;
+    m_host.lengthTicks = 1200;  // 10 s
+    m_host.rate = 0.5;          // the user's play speed
+    m_model.OnInitDialog(m_dir.Path() / "mr.dat");
+    SetPath(Output());
+    SetRate(1);  // 30 fps
+  }
+  void TearDown() override {
+    FinishMovieFrames(1);
+    ReleaseMovieGraph();
+    DeleteMovieSoundBuffer();
+    SetFrameCaptureForTesting(nullptr);
+    SharedMovieWriterState() = MovieWriterState{};
+  }
+
+  fs::path Output() const { return m_dir.Path() / "dance.avi"; }
+  void SetPath(const fs::path& p) {
+    m_model.Controls().outputPath = p.string();
+    m_model.CommitOutputPath();
+  }
+  void SetRate(int32_t index) {
+    m_model.Controls().frameRate = index;
+    m_model.OnFrameRateChange();
+  }
+  void SetRange(const char* start, const char* end) {
+    m_model.Controls().rangeStart = start;
+    m_model.Controls().rangeEnd = end;
+    m_model.UpdateMovieEstimate();
+  }
+  // Steps until the run is idle again; the number of steps.
+  int RunToIdle(int limit = 20000) {
+    int steps = 0;
+    while (m_model.RunState() != kRunStateIdle && steps < limit) {
+      m_run.StepMovieOutput();
+      ++steps;
+    }
+    return steps;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const testsupport::MessageBoxRequest& r : m_boxes.Requests()) t.push_back(r.TextUtf8());
+    return t;
+  }
+  bool AnySegment() const {
+    for (const auto& e : fs::directory_iterator(m_dir.Path()))
+      if (e.path().filename().string().find("_buf") != std::string::npos) return true;
+    return false;
+  }
+
+  testsupport::TempDir m_dir;
+  testsupport::MessageBoxScript m_boxes;
+  movietest::RecordingDialogHost m_host;
+  MovieDialogModel m_model{m_host};
+  MovieOutputRun m_run{m_model, m_host};
+};
+
+TEST(MovieFramesToWrite, IsTheRoundedFrameCountPlusTheEndFrame) {
+  struct Case {
+    double seconds, fps;
+    int32_t frames;
+  } cases[] = {{10.0, 30, 301}, {3.0, 24, 73}, {(8 / 24.0 - 1 / 24.0), 24, 8}, {0.0, 30, 1}, {-1.0, 30, 1}};
+  for (const Case& c : cases) EXPECT_EQ(MovieFramesToWrite(c.seconds, c.fps), c.frames) << c.seconds;
+  EXPECT_EQ(FormatRunTime(3725), "01:02:05");
+  EXPECT_EQ(FormatRunTime(-4), "00:00:00");
+}
+
+// Frames unit 0..30 at 30 fps: 31 frames, the k-th showing 4k ticks; seconds
+// 2..5 at 24 fps: the timeline starts at tick 240 and 73 frames are written;
+// frames 1..8 at 24 fps, whose quotient falls just below 7, keeps its last.
+TEST_F(MovieRunTest, ARangeWritesBothEndsAndEachFrameShowsItsPosition) {
+  struct Case {
+    int32_t rate, unit;
+    const char *start, *end;
+    int32_t frames, startTicks, firstPosition, positionStep;
+  } cases[] = {{1, 0, "0", "30", 31, 0, 4, 4}, {0, 1, "2", "5", 73, 240, 245, 5}, {0, 0, "1", "8", 8, 5, 10, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.start) + ".." + c.end);
+    m_host.positions.clear();
+    m_host.calls.clear();
+    m_host.steps = 0;
+    fs::remove(Output());
+    SetRate(c.rate);
+    if (c.unit == 1) {
+      m_model.OnUnitSeconds();
+    } else {
+      m_model.OnUnitFrames();
+    }
+    SetRange(c.start, c.end);
+    m_run.StartMovieOutput();
+    ASSERT_EQ(m_model.RunState(), kRunFrames) << (Texts().empty() ? "" : Texts().back());
+    EXPECT_EQ(m_host.Count("SetCurrentPosition " + std::to_string(c.startTicks)), 1);
+    RunToIdle();
+    ASSERT_EQ(m_host.positions.size(), size_t(c.frames));
+    for (size_t k = 0; k < m_host.positions.size(); ++k)
+      EXPECT_EQ(m_host.positions[k], c.firstPosition + int32_t(k) * c.positionStep) << k;
+    // The start's own step, then one per frame.
+    EXPECT_EQ(m_host.steps, c.frames + 1);
+    EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "nb_read_frames"), std::to_string(c.frames));
+    EXPECT_EQ(Texts().back(), "ムービー出力が完了しました。");
+    EXPECT_FALSE(AnySegment());
+    EXPECT_EQ(m_model.Controls().closeCaption, "閉じる");
+    EXPECT_EQ(m_model.Controls().progress, 0);
+  }
+}
+
+TEST_F(MovieRunTest, TheStartChecksRefuseWithTheirMessageAndCreateNothing) {
+  const fs::path bgm = m_dir.Path() / "song.wav";
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string message;
+  } cases[] = {
+      {"empty path", [&] { SetPath(""); }, "出力先を指定してください。"},
+      {"no such folder", [&] { SetPath(m_dir.Path() / "gone" / "dance.avi"); }, "dance\n上記のファイル名は無効です。"},
+      {"no name", [&] { SetPath(m_dir.Path() / ".avi"); }, "\n上記のファイル名は無効です。"},
+      {"too long with .avi",
+       [&] { SetPath(m_dir.Path() / (std::string(253 - m_dir.Path().string().size(), 'a') + ".mpg")); },
+       (m_dir.Path() / (std::string(253 - m_dir.Path().string().size(), 'a') + ".mpg.avi")).string() +
+           "\n上記のファイル名は無効です。"},
+      {"missing music", [&] { m_host.bgm = bgm.string(); }, "BGMが存在しません"},
+      {"no room (720 x 406, 90 frames)",
+       [&] { m_host.freeBytes = 5 * 1024 * 1024; },
+       "一時ファイルを作成するディスクの空き容量が不足しています。\n必要空き容量\t75(MB)\nディスク容量\t5(MB)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetPath(Output());
+    m_host.bgm.clear();
+    m_host.freeBytes = int64_t(100) << 30;
+    SetRange("0", "90");
+    c.arrange();
+    const size_t before = m_boxes.Count();
+    m_run.StartMovieOutput();
+    ASSERT_EQ(m_boxes.Count(), before + 1);
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), c.message);
+    EXPECT_EQ(m_model.RunState(), kRunStateIdle);
+    EXPECT_FALSE(m_model.Hold().IsOpen());
+    EXPECT_FALSE(AnySegment());
+    EXPECT_EQ(m_host.Count("PrepareMovieDevice 426x240"), 0);
+  }
+  // "BGM出力" off: a missing music file is no reason to refuse.
+  m_host.freeBytes = int64_t(100) << 30;
+  m_host.bgm = bgm.string();
+  m_model.Controls().bgm = false;
+  m_model.OnBgmClicked();
+  EXPECT_EQ(m_run.CheckMovieOutputSettings(), 1);
+}
+
+TEST_F(MovieRunTest, TheExtensionBecomesAviAndAnExistingMovieIsKeptUnlessOverwriteIsAnswered) {
+  struct Case {
+    const char* typed;
+    const char* becomes;
+  } cases[] = {{"dance.MPG", "dance.MPG.avi"}, {"dance.AVI", "dance.AVI"}, {"dance", "dance.avi"}};
+  for (const Case& c : cases) {
+    SetPath(m_dir.Path() / c.typed);
+    EXPECT_EQ(m_run.CheckMovieOutputSettings(), 1) << c.typed;
+    EXPECT_EQ(m_model.Settings().OutputPath, (m_dir.Path() / c.becomes).string());
+    EXPECT_EQ(m_model.Controls().outputPath, (m_dir.Path() / c.becomes).string());
+  }
+  SetPath(Output());
+  { std::ofstream(Output()) << "the old movie"; }
+  m_boxes.Answer(os::IDNO);
+  m_run.StartMovieOutput();
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ファイル " + Output().string() + " は既に存在します。上書きしますか？");
+  EXPECT_EQ(m_model.RunState(), kRunStateIdle);
+  EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the old movie");
+  EXPECT_FALSE(AnySegment());
+}
+
+TEST_F(MovieRunTest, TheDeviceSetUpRendersA4By3MovieWideAndAMissingOptionRefusesTheStart) {
+  m_model.Controls().aspect = 0;
+  m_model.OnAspectChange();
+  m_model.Controls().resolution = 2;  // 640 x 480
+  m_model.OnResolutionChange();
+  SetRange("0", "3");
+  m_host.deviceResult = kDeviceNoSoftShadow;
+  m_run.StartMovieOutput();
+  EXPECT_EQ(m_host.Count("PrepareMovieDevice 848x480"), 1);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            "お使いのPCでは現在の設定での書き出しが出来ません。\n解像度を小さくするか動画用画面表示設定を見直してください。");
+  EXPECT_EQ(m_model.RunState(), kRunStateIdle);
+  EXPECT_TRUE(m_model.Controls().startEnabled);
+  m_host.deviceResult = kDeviceNoTargets;
+  m_run.StartMovieOutput();
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "デバイスの初期化に失敗しました。");
+  m_host.deviceResult = kDeviceReady;
+  m_run.StartMovieOutput();
+  EXPECT_EQ(m_model.RunState(), kRunFrames);
+  RunToIdle();
+  EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "width"), "640");
+  EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "height"), "480");
+}
+
+TEST_F(MovieRunTest, AbortingTheFramesLeavesNothingAndNoKeepsTheRunGoing) {
+  SetRange("0", "60");
+  m_run.StartMovieOutput();
+  for (int i = 0; i < 10; ++i) m_run.StepMovieOutput();
+  m_boxes.Answer(os::IDNO);
+  EXPECT_FALSE(m_run.OnCancelCommand());
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しますか？");
+  EXPECT_EQ(m_boxes.Last().flags, os::MB_YESNO | os::MB_ICONQUESTION);
+  EXPECT_EQ(m_model.RunState(), kRunFrames);
+  EXPECT_TRUE(AnySegment());
+  m_boxes.Answer(os::IDYES);
+  EXPECT_FALSE(m_run.OnCancelCommand());
+  EXPECT_EQ(m_model.RunState(), kRunStateIdle);
+  EXPECT_FALSE(AnySegment());
+  EXPECT_FALSE(fs::exists(Output()));
+  EXPECT_EQ(m_host.calls.back(), "SetMovieOutputActive 0");
+  EXPECT_EQ(m_model.Controls().closeCaption, "閉じる");
+}
+
+TEST_F(MovieRunTest, AbortingTheAssemblyKeepsThePartialMovieOnlyAndDeletesTheSoundBuffer) {
+  // Sound effects make a mixed track file beside the movie.
+  const fs::path click = m_dir.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 100), 48000));
+  m_host.effects = {SoundClip{click, 0.0, 1.0, 0.0, false}};
+  SetRange("0", "90");
+  m_run.StartMovieOutput();
+  while (m_model.RunState() != kRunStateAssembling && m_model.RunState() != kRunStateIdle) m_run.StepMovieOutput();
+  ASSERT_EQ(m_model.RunState(), kRunStateAssembling);
+  const fs::path sound = MovieSoundBufferPath();
+  ASSERT_TRUE(fs::exists(sound));
+  m_boxes.Answer(os::IDYES);
+  m_run.OnCancelCommand();
+  EXPECT_EQ(m_model.RunState(), kRunStateIdle);
+  EXPECT_FALSE(fs::exists(sound));
+  EXPECT_FALSE(AnySegment());
+  EXPECT_FALSE(fs::exists(Output()));  // the previous movie (none) is not replaced
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(m_dir.Path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"click.wav", "dance.avi.part"}));
+}
+
+TEST_F(MovieRunTest, FramesWithAPlayingMovieTakeAtLeastATenthOfASecond) {
+  m_host.moviesActive = true;
+  m_host.stepMs = 30;
+  SetRange("0", "4");
+  m_run.StartMovieOutput();
+  m_host.calls.clear();
+  while (m_model.RunState() == kRunFrames) m_run.StepMovieOutput();
+  std::vector<std::string> frameCalls;
+  for (const std::string& c : m_host.calls)
+    if (c.rfind("Sleep", 0) == 0 || c.rfind("SeekMoviesToTime", 0) == 0) frameCalls.push_back(c);
+  const std::vector<std::string> expected = {"SeekMoviesToTime 0",      "Sleep 70", "SeekMoviesToTime 0.0333333",
+                                             "Sleep 70", "SeekMoviesToTime 0.0666667", "Sleep 70",
+                                             "SeekMoviesToTime 0.1",    "Sleep 70", "SeekMoviesToTime 0.133333",
+                                             "Sleep 70"};
+  EXPECT_EQ(frameCalls, expected);
+}
+
+TEST_F(MovieRunTest, TheProgressClimbsOnePointAStepAndTwentyFramesStayBelowHalf) {
+  SetRange("0", "19");
+  m_run.StartMovieOutput();
+  int last = 0;
+  while (m_model.RunState() != kRunStateIdle) {
+    m_run.StepMovieOutput();
+    const int now = m_model.Controls().progress;
+    if (m_model.RunState() == kRunStateIdle) break;
+    EXPECT_TRUE(now == last || now == last + 1) << last << " -> " << now;
+    if (m_model.RunState() == kRunFinishing) {
+      EXPECT_LT(now, 50);
+    }
+    last = now;
+  }
+}
+
+TEST_F(MovieRunTest, TheUsersPlaySpeedComesBackOnCloseEvenAfterTwoRuns) {
+  SetRange("0", "3");
+  for (int run = 0; run < 2; ++run) {
+    m_run.StartMovieOutput();
+    ASSERT_EQ(m_model.RunState(), kRunFrames) << run;
+    RunToIdle();
+    EXPECT_EQ(Texts().back(), "ムービー出力が完了しました。") << run;
+    m_boxes.Answer(os::IDYES);  // overwrite the first run's movie
+  }
+  EXPECT_EQ(m_host.rate, 1.0);
+  EXPECT_TRUE(m_run.OnCancelCommand());
+  EXPECT_EQ(m_host.rate, 0.5);
+}
+
+}  // namespace
+}  // namespace korvel::movie

@@ -120,6 +120,9 @@ MixOutcome MixTrack(const MovieSoundSettings& s, const std::vector<SoundClip>& m
   auto pass = [&](const std::vector<SoundClip>& clips, bool add) {
     if (!mix.Allocated() && !mix.Allocate(frames)) return MixOutcome::kOutOfMemory;
     for (const SoundClip& clip : clips) {
+      // A project without music of its own still lists its music clip, with
+      // no file: it plays nothing.
+      if (clip.path.empty()) continue;
       const std::optional<ClipPlacement> p = PlaceSoundClip(clip, S, E, frames);
       if (!p) continue;
       if (!mix.LoadClip(clip.path)) return MixOutcome::kClipFailed;

@@ -35,13 +35,13 @@ QString QtFilter(const char* filter) {
 
 }  // namespace
 
-void RunAboutDialog(QWidget* parent) {
+void RunAboutDialog(QWidget* parent, const char* captionUtf8, const char* titleUtf8, const char* aboutUtf8) {
   QDialog dialog(parent);
-  dialog.setWindowTitle(Q(kEditorTitle));
+  dialog.setWindowTitle(Q(captionUtf8));
   auto* layout = new QVBoxLayout(&dialog);
   // The title and the version run together, as they always have.
-  layout->addWidget(new QLabel(Q(kEditorTitle) + Q(kVersionText)));
-  layout->addWidget(new QLabel(QStringLiteral("キャラクターをパーツから作るエディタ")));
+  layout->addWidget(new QLabel(Q(titleUtf8) + Q(kVersionText)));
+  layout->addWidget(new QLabel(Q(aboutUtf8)));
   auto* ok = new QPushButton(QStringLiteral("OK"));
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   layout->addWidget(ok, 0, Qt::AlignRight);

@@ -1,6 +1,6 @@
 #pragma once
-// The character editor's dialogs: version, settings, the oversized-part
-// warning and the file choosers.
+// The editors' dialogs: version, settings, the oversized-part warning (the
+// character editor's) and the file choosers.
 #include <string>
 
 #include <QWidget>
@@ -9,7 +9,9 @@
 
 namespace pindle::app {
 
-void RunAboutDialog(QWidget* parent);
+// The version dialog: the caption, then the title run together with the
+// version text, and a line about the program.
+void RunAboutDialog(QWidget* parent, const char* captionUtf8, const char* titleUtf8, const char* aboutUtf8);
 // The settings dialog on the engine's values; true on OK with the block filled.
 // *switchOff tells that the stored multisample mode is not supported here.
 bool RunSettingsDialog(QWidget* parent, const SettingsDialogInput& in, int block[11], bool* switchOff);

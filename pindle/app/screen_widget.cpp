@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "pindle/editor/editor_input.h"
+#include "pindle/editor/editor_view.h"
 
 namespace pindle::app {
 

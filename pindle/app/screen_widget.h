@@ -8,7 +8,7 @@
 #include "platform/ui/frame_view.h"
 
 namespace pindle {
-class EditorInput;
+class ScreenInput;
 }
 
 namespace pindle::app {
@@ -18,7 +18,7 @@ class ScreenWidget : public ui::FrameView {
 
  public:
   explicit ScreenWidget(QWidget* parent = nullptr);
-  void SetInput(EditorInput* input) { m_input = input; }
+  void SetInput(ScreenInput* input) { m_input = input; }
   // Told the pointer's y in the main window's client area on every move.
   void SetPointerWatcher(std::function<void(int)> watcher) { m_watcher = std::move(watcher); }
 
@@ -29,7 +29,7 @@ class ScreenWidget : public ui::FrameView {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
-  EditorInput* m_input = nullptr;
+  ScreenInput* m_input = nullptr;
   std::function<void(int)> m_watcher;
 };
 

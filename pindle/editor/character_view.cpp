@@ -52,20 +52,6 @@ namespace {
 constexpr int kSlot = 0;
 constexpr int kIdDataBytes = 204148;
 constexpr int kOversizedCategory = 6;
-constexpr double kMotionSpeed = 0.78947365;
-// The editor's character shading, for the characters and for everything else
-// alike: the effect's two shading values and the shadow light's distance.
-constexpr float kShadingWadj = 48.0f;
-constexpr float kShadingSimasima = 0.2f;
-constexpr float kShadingLightDistance = 36.0f;
-// The bones step by a sixth of the real time each frame took.
-constexpr float kFrameTimeScale = 0.001f / 6.0f;
-
-CharacterView* g_view = nullptr;  // the render callback's view
-
-void RenderCallback() {
-  if (g_view) g_view->OnRenderFrame();
-}
 
 bool EndsWith(const std::string& s, const char* tail) {
   const size_t n = std::strlen(tail);
@@ -127,270 +113,26 @@ std::string TitleForPath(const std::string& pathUtf8) {
 }
 
 CharacterView::CharacterView(ScreenRules& rules, PindleSettings& settings, ViewServices services)
-    : m_rules(rules), m_settings(settings), m_services(std::move(services)), m_input(rules, *this) {
-  m_camera.SetRootsTimes([this](const d3dx::Matrix& m) { RootsTimes(m); });
-  m_motionPath = kDefaultMotionPath;
+    : EditorView(settings, std::move(services)), m_rules(rules), m_input(rules, *this) {
   ResetHistory();
-  ShadowViewSettings& shading = GetShadowViewSettings();
-  shading.characterWadj = shading.objectWadj = kShadingWadj;
-  shading.characterSimasima = shading.objectSimasima = kShadingSimasima;
-  shading.characterLightDistance = shading.objectLightDistance = kShadingLightDistance;
 }
 
-CharacterView::~CharacterView() {
-  if (g_view == this) g_view = nullptr;
-  // The screen state points at this view's graphics.
-  if (m_screenStarted) EditScreen::Shutdown();
-}
-
-uint32_t CharacterView::NowMs() { return os::TimeGetTime(); }
+CharacterView::~CharacterView() = default;
 
 void CharacterView::ResetHistory() {
   m_history.assign(kIdDataBytes, 0);
   InitIdData(m_history.data());
 }
 
-// [SECTION] Engine life cycle
-
-void CharacterView::ApplyRenderSettings() {
-  RenderSettings& r = GetRenderSettings();
-  r.ShadowSetting = m_settings.shadow;
-  r.SoftShadowSetting = m_settings.softShadow;
-  r.HdrSetting = m_settings.hdr;
-  r.SoftFilterSetting = m_settings.softFilter;
-  r.AntiAliasSetting = m_settings.antiAlias;
-  r.AntiAliasType = m_settings.antiAliasType;
-  // The editors have no round shadow, depth of field or blur.
-  r.RoundShadowSetting = 0;
-  r.DepthSetting = 0;
-  r.BlurSetting = 0;
-  SetMultiSampleType(m_settings.multiSamples);
-  SetMultiSampleFlag(m_settings.lowQuality);
-  SetEnginePhysicsFlag(m_settings.physical ? 1 : 0);
-}
-
-CharacterView::DeviceStart CharacterView::CreateDevice() {
-  SetBackBufferSize(1024, 768);
-  SetRenderSize(1024, 768);
-  ApplyRenderSettings();
-  if (InitDirect3D(m_window, nullptr, 0) != 1) return DeviceStart::kNoDevice;
-  if (!AllocEffectBuffers(m_settings.antiAlias ? m_settings.requestedFactor : 1)) return DeviceStart::kNoBuffers;
-  return DeviceStart::kReady;
-}
-
-void CharacterView::RegisterScene() {
-  g_view = this;
-  SetViewCallbacks(0, m_window, RenderCallback, nullptr, nullptr);
-  SetCameraF(0, 7.5f, 30, 0, 7.5f, 0, 0, 1, 0, 40);
-  // The picture moves into the free area left of the main panel.
-  SetViewShift(1, -0.002f * EditScreen::GetViewShift(), 0, 0);
-  SetDirectionalLight(0, -0.045f, 0.4f, 0.932f);
-  SetDirectionalLight(1, -0.885f, 0.417f, 0.204f);
-  SetEditorFrameMode(true);
-  SetClearColor(255, 0, 0, 0);
-  m_camera.SetMirror(GetMirrorFlag() != 0);
-}
-
-ViewStart CharacterView::Start(ViewWindow window) {
-  m_window = window;
-  g_view = this;
-  ResetAllDataTables();
-  if (!GetD3DDevice()) {
-    switch (CreateDevice()) {
-      case DeviceStart::kReady: break;
-      case DeviceStart::kNoDevice:
-        ShowEditorMessage(kMsgDeviceFailed, os::MB_OK, kCaptionDeviceFailed);
-        return ViewStart::kEndProcess1;
-      case DeviceStart::kNoBuffers:
-        ShowEditorMessage(kMsgBuffersFailed, os::MB_OK);
-        return ViewStart::kEndProcess1;
-    }
-  }
-  if (LoadEngineDataTables() < 0) ResetAllDataTables();
-
+EditorView::ScreenFreer CharacterView::InitScreenState() {
   EditScreen::Init();
-  m_screenStarted = true;
-  EditScreen::SetGraphics(&m_graphics);
-  EditScreen::SetViewSlot(kSlot);
   EditScreen::InstallPageRules();
-  if (!EditScreen::LoadUiSheets(0)) {
-    ShowEditorMessage(kMsgSheetsFailed, os::MB_OK);
-    return ViewStart::kNoScreen;
-  }
-  RegisterScene();
-  m_camera.Clear();
-  m_drawing = true;
-  m_initialised = true;
-  NewCharacter();
-  return ViewStart::kRunning;
+  return EditScreen::Shutdown;
 }
 
-void CharacterView::ReleaseEngine() {
-  m_drawing = false;
-  for (int g = 0; g < 2; ++g)
-    for (int s = kGroupFirst[g]; s < m_groupEnd[g]; ++s) {
-      DeleteMeshInstance(s);
-      FreeSkinMeshSlot(s);
-    }
-  // The group ends stay: they tell a rebuild whether a character was shown.
-  if (GetD3DDevice()) {
-    SetViewCallbacks(0, nullptr, nullptr, nullptr, nullptr);
-    FreeEffectBuffers();
-    ShutdownEngine();
-  }
-  if (g_view == this) g_view = nullptr;
-}
-
-bool CharacterView::RecreateEngine() {
-  if (!GetD3DDevice() && CreateDevice() != DeviceStart::kReady) return false;
-  // The screen comes back on the page and tab it showed.
-  if (!EditScreen::LoadUiSheets(kLoadUiRestore)) return false;
-  RegisterScene();
-  if (m_groupEnd[m_group] > kGroupFirst[m_group]) ReloadCharacter();
+void CharacterView::RebuildLists() {
   RebuildAllPartLists(kSlot);
   ScrollCurrentPartList(0);
-  return true;
-}
-
-// [SECTION] Frames
-
-void CharacterView::UpdateMotionClock() {
-  if (m_motionLength <= 0) {
-    m_motionTime = 0;
-    return;
-  }
-  // Single precision, as the clock always was; 32-bit milliseconds wrap.
-  const float elapsed = static_cast<float>(static_cast<uint32_t>(NowMs() - m_motionStart)) / 1000.0f;
-  m_motionTime = std::fmod(elapsed, static_cast<float>(m_motionLength));
-}
-
-void CharacterView::DrawFrame() {
-  if (!m_drawing || !m_initialised) return;
-  // A lost device is only checked, and drawn into again once it is back.
-  if (IsDeviceLost()) {
-    CheckDeviceLost();
-    return;
-  }
-  if (m_playing) UpdateMotionClock();
-  m_input.Frame();
-  RunEngineTick(1);
-}
-
-void CharacterView::OnRenderFrame() {
-  const int first = kGroupFirst[m_group];
-  if (GetMeshInstance(first)) {
-    if (m_resetPose)
-      InstanceSetAnimetionOffs(first, 0);
-    else if (m_playing)
-      InstanceSetAnimetionOffs(first, m_motionTime * kMotionSpeed);
-  }
-  MainEffect::SetTechnique(kTechT0);
-  // The shading values set at construction are what the frame reads directly.
-  const uint32_t now = NowMs();
-  // The first frame has no previous one: it keeps the step the frame timer set.
-  if (m_havePreviousFrame && now != m_previousFrame)
-    SetPhysicsTimeStep(static_cast<float>(static_cast<uint32_t>(now - m_previousFrame)) * kFrameTimeScale);
-  m_previousFrame = now;
-  m_havePreviousFrame = true;
-  UpdateFadeUniform(0, first, m_groupEnd[m_group], 0, m_settings.morph ? 1 : 0);
-}
-
-// [SECTION] The character's models
-
-void CharacterView::RootsTimes(const d3dx::Matrix& m) {
-  for (int s = kGroupFirst[m_group]; s < m_groupEnd[m_group]; ++s) {
-    CSkinMesh9* mesh = GetSkinMeshSlot(s);
-    SkinFrame* root = mesh ? mesh->GetFrameRoot() : nullptr;
-    if (!root) continue;
-    d3dx::MatrixMultiply(&root->TransformationMatrix, &root->TransformationMatrix, &m);
-    d3dx::Matrix identity;
-    d3dx::MatrixIdentity(&identity);
-    mesh->UpdateFrameMatrices(root, &identity);
-  }
-}
-
-void CharacterView::ReloadCharacter() {
-  if (m_services.setWaitCursor) m_services.setWaitCursor(true);
-  m_group ^= 1;
-  const int first = kGroupFirst[m_group];
-  // The group shown until now keeps its models; this one is loaded afresh.
-  for (int s = first; s < m_groupEnd[m_group]; ++s) {
-    DeleteMeshInstance(s);
-    FreeSkinMeshSlot(s);
-  }
-  const int end = LoadCharacterParts(0, first, kSlot);
-  m_groupEnd[m_group] = end > first ? end : first;
-  m_camera.Apply();
-  for (int s = first; s < m_groupEnd[m_group]; ++s) {
-    if (CSkinMesh9* mesh = GetSkinMeshSlot(s)) mesh->SetKeepToesAboveGround(0);
-    SetInstanceScale(s, 1, 1, 1);
-    SetInstancePosition(s, 0, 0, 0);
-  }
-  LoadPreviewMotion(m_motionPath);
-  if (m_settings.animation != m_playing) ToggleAnimation();
-  if (m_services.setWaitCursor) m_services.setWaitCursor(false);
-}
-
-void CharacterView::LoadPreviewMotion(const std::string& path) {
-  if (path.empty()) return;
-  const int first = kGroupFirst[m_group];
-  char* image = nullptr;
-  uint32_t size = 0;
-  if (LoadDataFile(Cp(path).c_str(), &image, &size) != 0) return;
-  d3dx::KeyframedAnimationSet* set = nullptr;
-  float displacement[9] = {}, length = 0;
-  if (GetSkinMeshSlot(first)) {
-    CreateMeshAnimationController(first, 256, 4, 2, 0);
-    set = MeshLoadAnimetionSetInMemory(first, image, size, Cp(path).c_str(), displacement, &length);
-  }
-  FreeDataFile(&image);
-  if (!set) return;
-  MeshSetupAnimationSets(first, 1, &set);
-  m_motionLength = (set->GetPeriod() * set->GetSourceTicksPerSecond() - 1) / 3000.0;
-  set->Release();
-  if (CSkinMeshInstance* instance = GetMeshInstance(first)) {
-    // The body was placed before its mesh had a controller: the instance
-    // takes its own copy of the one just made, or the motion never reaches it.
-    instance->InitController();
-    SetInstanceBaseSpeed(first, 0.7894737);
-    ResetInstanceController(first, nullptr, 0, 0, 0);
-    SetInstanceAnimationSet(first, 0);
-    // Not running: the render callback sets the motion's time on every frame,
-    // and a running instance would add the frame's step on top of it.
-    PauseInstanceAnimation(first);
-    SetInstanceTrackSpeed(first, 0, 1);
-    SetInstanceTrackWeight(first, 0, 1);
-    InstanceSetAnimetionOffs(first, 0);
-  }
-  m_motionTime = 0;
-  m_playing = true;
-  m_resetPose = false;
-  m_motionStart = NowMs();
-}
-
-void CharacterView::ToggleAnimation() {
-  if (m_motionPath.empty()) {
-    m_playing = false;
-    m_resetPose = false;
-  } else if (m_playing) {
-    m_playing = false;
-    m_resetPose = true;  // back to the motion's first pose
-  } else {
-    m_playing = true;
-    m_resetPose = false;
-    m_motionStart = NowMs();
-    m_motionTime = 0;
-  }
-}
-
-void CharacterView::StopMotion() {
-  m_playing = false;
-  m_resetPose = false;
-}
-
-void CharacterView::PlayMotion() {
-  m_playing = true;
-  m_resetPose = false;
 }
 
 // [SECTION] Part changes
@@ -402,7 +144,7 @@ void CharacterView::AfterPartChange(int element) {
   ScrollCurrentPartList(0);
   m_input.OnHover(element);
   m_drawing = true;
-  ApplyFrameScales(kSlot, kGroupFirst[m_group]);
+  ApplyFrameScales(kSlot, ShownFirst());
 }
 
 void CharacterView::PartCellClick(int cell, int element) {
@@ -417,7 +159,7 @@ void CharacterView::PartCellClick(int cell, int element) {
   if (category == kOversizedCategory && part >= 520 && part <= 523) {
     uint8_t show = 1;
     ReadCheckDialogFlag(&show);
-    if (show && m_services.runOversizedWarning) WriteCheckDialogFlag(m_services.runOversizedWarning());
+    if (show && Services().runOversizedWarning) WriteCheckDialogFlag(Services().runOversizedWarning());
   }
   AfterPartChange(element);
 }
@@ -431,7 +173,7 @@ void CharacterView::PartCellRightClick(int cell, int element) {
 // [SECTION] Files
 
 void CharacterView::SetTitleFromPath(const std::string& path) {
-  if (m_services.setWindowTitle) m_services.setWindowTitle(TitleForPath(path));
+  if (Services().setWindowTitle) Services().setWindowTitle(TitleForPath(path));
 }
 
 bool CharacterView::QuerySaveChanges() {
@@ -456,7 +198,7 @@ void CharacterView::NewCharacter() {
   ReloadCharacter();
   RebuildAllPartLists(kSlot);
   ResetFrameScales(kSlot);
-  ApplyFrameScales(kSlot, kGroupFirst[m_group]);
+  ApplyFrameScales(kSlot, ShownFirst());
   m_hasFileName = false;
   m_filePath = kNewFileName;
   SetTitleFromPath(m_filePath);
@@ -472,7 +214,7 @@ void CharacterView::LoadCharacterFile() {
   if (!QuerySaveChanges()) return;
   CharacterRecord before;
   CopyCharacterRecordOut(&before, kSlot);
-  const std::string path = m_services.chooseOpenFile ? m_services.chooseOpenFile(kCharacterFilter) : std::string();
+  const std::string path = Services().chooseOpenFile ? Services().chooseOpenFile(kCharacterFilter) : std::string();
   if (path.empty()) return;
   m_drawing = false;
   const HRESULT read = ::LoadCharacterFile(kSlot, m_history.data(), Cp(path).c_str(), false);
@@ -517,7 +259,7 @@ void CharacterView::LoadCharacterFile() {
   m_hasFileName = true;
   m_filePath = path;
   SetTitleFromPath(m_filePath);
-  ApplyFrameScales(kSlot, kGroupFirst[m_group]);
+  ApplyFrameScales(kSlot, ShownFirst());
   if (EditScreen::State().currentLayer == 0) {
     m_rules.ShowPage(0);
     ResetCamera();
@@ -546,7 +288,7 @@ bool CharacterView::SaveCharacterFile() {
 bool CharacterView::SaveCharacterFileAs() {
   const std::string initial = m_hasFileName ? m_filePath : std::string();
   const std::string chosen =
-      m_services.chooseSaveFile ? m_services.chooseSaveFile(kCharacterFilter, initial) : std::string();
+      Services().chooseSaveFile ? Services().chooseSaveFile(kCharacterFilter, initial) : std::string();
   if (chosen.empty()) return false;
   const std::string path = CharacterFilePathFor(chosen);
   if (EditScreen::FileExists(Cp(path).c_str())) {
@@ -568,9 +310,9 @@ bool CharacterView::SaveCharacterFileAs() {
 }
 
 void CharacterView::LoadMotionFile() {
-  const std::string path = m_services.chooseOpenFile ? m_services.chooseOpenFile(kMotionFilter) : std::string();
+  const std::string path = Services().chooseOpenFile ? Services().chooseOpenFile(kMotionFilter) : std::string();
   if (path.empty()) return;
-  m_motionPath = path;
+  SetMotionPath(path);
   m_drawing = false;
   ReloadCharacter();
   RebuildAllPartLists(kSlot);
@@ -580,43 +322,6 @@ void CharacterView::LoadMotionFile() {
   }
   ScrollCurrentPartList(0);
   m_drawing = true;
-}
-
-// [SECTION] Settings
-
-int CharacterView::CurrentAntiAliasMode() const {
-  return DeriveAntiAliasMode(GetRenderSettings().AntiAliasSetting != 0, AntiAliasFactorX,
-                             GetRenderSettings().AntiAliasType);
-}
-
-void CharacterView::ApplySettingsBlock(const int block[11]) {
-  const int before = CurrentAntiAliasMode();
-  const auto on = [](int radio) { return radio == 0; };  // index 0 is "使用する"
-  m_settings.hdr = on(block[1]);
-  m_settings.softFilter = on(block[3]);
-  m_settings.animation = on(block[4]);
-  m_settings.shadow = on(block[5]);
-  m_settings.physical = on(block[6]);
-  m_settings.morph = on(block[7]);
-  m_settings.softShadow = on(block[8]);
-  const int mode = block[2];
-  ApplyRenderSettings();
-  if (mode != before) {
-    ApplyAntiAliasMode(m_settings, mode);
-    ApplyRenderSettings();
-    const int requested = m_settings.antiAlias ? m_settings.requestedFactor : 1;
-    FreeAntiAliasBuffers();
-    AllocAntiAliasBuffers(requested);
-    // Short of video memory the buffers come at a smaller factor; the whole
-    // engine is then built again for the mode.
-    if (mode >= 1 && mode <= 7 && AntiAliasFactorX != requested) {
-      const bool drawing = m_drawing;
-      ReleaseEngine();
-      RecreateEngine();
-      m_drawing = drawing;
-    }
-  }
-  if (m_settings.animation != m_playing) ToggleAnimation();
 }
 
 }  // namespace pindle

@@ -8,6 +8,7 @@
 
 #include <array>
 
+#include "pindle/editor/editor_view.h"
 #include "pindle/editor/screen_rules.h"
 
 namespace pindle {
@@ -33,21 +34,19 @@ class ViewActions {
 
 inline constexpr int kArrowRepeatThreshold = 15;
 
-class EditorInput {
+class EditorInput : public ScreenInput {
  public:
   EditorInput(ScreenRules& rules, ViewActions& view) : m_rules(rules), m_view(view) {}
 
   // Mouse events at screen point (x, y).
-  void LeftDown(int x, int y);
-  // leftHeld / rightHeld: the buttons down during the move.
-  void Move(int x, int y, bool leftHeld, bool rightHeld);
-  void LeftUp(int x, int y);
-  void RightDown(int x, int y);
-  void RightUp(int x, int y);
-  void MiddleDown(int x, int y);
-  void MiddleUp(int x, int y);
-  // delta: the wheel message's signed amount; each call is one step.
-  void Wheel(int x, int y, int delta);
+  void LeftDown(int x, int y) override;
+  void Move(int x, int y, bool leftHeld, bool rightHeld) override;
+  void LeftUp(int x, int y) override;
+  void RightDown(int x, int y) override;
+  void RightUp(int x, int y) override;
+  void MiddleDown(int x, int y) override;
+  void MiddleUp(int x, int y) override;
+  void Wheel(int x, int y, int delta) override;
   // The held buttons' work, once per frame before the engine tick: a held
   // slider track steps its knob, a held scroll track and the arrow repeat
   // scroll the list, a held zoom button zooms.

@@ -19,16 +19,16 @@ constexpr AntiAliasModeRow kModes[kAntiAliasModeCount] = {
 };
 
 // A DWORD value, or nothing (the default stays) when missing or of another type.
-bool ReadDword(const char* name, uint32_t* out) {
+bool ReadDword(const char* key, const char* name, uint32_t* out) {
   uint32_t value = 0;
-  if (ReadRegDword(kPindleRegistryKey, name, &value) != kRegValueCopied) return false;
+  if (ReadRegDword(key, name, &value) != kRegValueCopied) return false;
   *out = value;
   return true;
 }
 
-void ReadFlag(const char* name, bool* flag) {
+void ReadFlag(const char* key, const char* name, bool* flag) {
   uint32_t value = *flag ? 1 : 0;
-  if (ReadDword(name, &value)) *flag = value != 0;
+  if (ReadDword(key, name, &value)) *flag = value != 0;
 }
 
 }  // namespace
@@ -55,17 +55,17 @@ int DeriveAntiAliasMode(bool on, int allocatedFactor, int type) {
   return 0;
 }
 
-PindleSettings LoadPindleSettings(bool shiftHeld) {
+PindleSettings LoadPindleSettings(bool shiftHeld, const char* key) {
   PindleSettings s;
   uint32_t screenMode = 0;
-  ReadDword("ScreenMode", &screenMode);
+  ReadDword(key, "ScreenMode", &screenMode);
   s.screenMode = shiftHeld ? 0 : screenMode;
-  ReadFlag("Shadow", &s.shadow);
-  ReadFlag("SoftShadow", &s.softShadow);
-  ReadFlag("HDR", &s.hdr);
-  ReadFlag("Softfilter", &s.softFilter);
+  ReadFlag(key, "Shadow", &s.shadow);
+  ReadFlag(key, "SoftShadow", &s.softShadow);
+  ReadFlag(key, "HDR", &s.hdr);
+  ReadFlag(key, "Softfilter", &s.softFilter);
   uint32_t antialias = 0;  // a missing value reads as 0: factor 2, on
-  ReadDword("Antialias", &antialias);
+  ReadDword(key, "Antialias", &antialias);
   if (antialias == 4) {
     s.requestedFactor = 4;
     s.antiAlias = true;
@@ -78,29 +78,29 @@ PindleSettings LoadPindleSettings(bool shiftHeld) {
   }
   // The mode decides over "Antialias"; missing, the current mode (1) is applied.
   uint32_t mode = static_cast<uint32_t>(s.antiAliasMode);
-  ReadDword("AntialiasMode", &mode);
+  ReadDword(key, "AntialiasMode", &mode);
   ApplyAntiAliasMode(s, mode < static_cast<uint32_t>(kAntiAliasModeCount) ? static_cast<int>(mode) : 0);
-  ReadFlag("Physical", &s.physical);
-  ReadFlag("Morph", &s.morph);
-  ReadFlag("Animation", &s.animation);
+  ReadFlag(key, "Physical", &s.physical);
+  ReadFlag(key, "Morph", &s.morph);
+  ReadFlag(key, "Animation", &s.animation);
   return s;
 }
 
-void SavePindleSettings(const PindleSettings& s, int screenMode, int allocatedFactor) {
+void SavePindleSettings(const PindleSettings& s, int screenMode, int allocatedFactor, const char* key) {
   const auto flag = [](bool on) { return on ? 1u : 0u; };
-  WriteRegDword(kPindleRegistryKey, "ScreenMode", screenMode == 1 ? 1 : 0);
-  WriteRegDword(kPindleRegistryKey, "Shadow", flag(s.shadow));
-  WriteRegDword(kPindleRegistryKey, "SoftShadow", flag(s.softShadow));
-  WriteRegDword(kPindleRegistryKey, "HDR", flag(s.hdr));
-  WriteRegDword(kPindleRegistryKey, "Softfilter", flag(s.softFilter));
+  WriteRegDword(key, "ScreenMode", screenMode == 1 ? 1 : 0);
+  WriteRegDword(key, "Shadow", flag(s.shadow));
+  WriteRegDword(key, "SoftShadow", flag(s.softShadow));
+  WriteRegDword(key, "HDR", flag(s.hdr));
+  WriteRegDword(key, "Softfilter", flag(s.softFilter));
   const uint32_t antialias = s.antiAlias && (allocatedFactor == 4 || allocatedFactor == 2)
                                  ? static_cast<uint32_t>(allocatedFactor)
                                  : 1u;
-  WriteRegDword(kPindleRegistryKey, "Antialias", antialias);
-  WriteRegDword(kPindleRegistryKey, "AntialiasMode", static_cast<uint32_t>(s.antiAliasMode));
-  WriteRegDword(kPindleRegistryKey, "Physical", flag(s.physical));
-  WriteRegDword(kPindleRegistryKey, "Morph", flag(s.morph));
-  WriteRegDword(kPindleRegistryKey, "Animation", flag(s.animation));
+  WriteRegDword(key, "Antialias", antialias);
+  WriteRegDword(key, "AntialiasMode", static_cast<uint32_t>(s.antiAliasMode));
+  WriteRegDword(key, "Physical", flag(s.physical));
+  WriteRegDword(key, "Morph", flag(s.morph));
+  WriteRegDword(key, "Animation", flag(s.animation));
 }
 
 DisplayInfo MakeDisplayInfo(const char* driver, const char* description) {
@@ -115,14 +115,14 @@ DisplayInfo MakeDisplayInfo(const char* driver, const char* description) {
   return info;
 }
 
-bool CheckDisplayInfo(bool fullScreenRequested, const DisplayInfo& current) {
+bool CheckDisplayInfo(bool fullScreenRequested, const DisplayInfo& current, const char* key) {
   bool same = false;
   if (fullScreenRequested) {
     DisplayInfo stored{};
-    same = ReadRegBinary(kPindleRegistryKey, "DisplayInfo", stored.data(), kDisplayInfoSize) == kRegValueCopied &&
+    same = ReadRegBinary(key, "DisplayInfo", stored.data(), kDisplayInfoSize) == kRegValueCopied &&
            stored == current;
   }
-  WriteRegBinary(kPindleRegistryKey, "DisplayInfo", current.data(), kDisplayInfoSize);
+  WriteRegBinary(key, "DisplayInfo", current.data(), kDisplayInfoSize);
   return same;
 }
 

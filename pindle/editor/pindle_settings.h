@@ -45,16 +45,19 @@ int DeriveAntiAliasMode(bool on, int allocatedFactor, int type);
 
 // Reads every value of the key in the frame's order; missing values keep the
 // defaults. With shiftHeld "ScreenMode" reads as 0.
-PindleSettings LoadPindleSettings(bool shiftHeld);
+// key: the editor's settings key (the costume editor keeps the same values
+// under its own).
+PindleSettings LoadPindleSettings(bool shiftHeld, const char* key = kPindleRegistryKey);
 // Writes every value except "DisplayInfo" and "CheckDialogDraw", in table
 // order. screenMode is the frame's current mode (only mode 1 is stored as 1);
 // allocatedFactor the anti-aliasing factor the engine could allocate.
-void SavePindleSettings(const PindleSettings& s, int screenMode, int allocatedFactor);
+void SavePindleSettings(const PindleSettings& s, int screenMode, int allocatedFactor,
+                        const char* key = kPindleRegistryKey);
 
 // Start step 5: a requested full-screen start is allowed only when the stored
 // "DisplayInfo" equals the current adapter's, byte for byte; the current one is
 // stored in either case.
-bool CheckDisplayInfo(bool fullScreenRequested, const DisplayInfo& current);
+bool CheckDisplayInfo(bool fullScreenRequested, const DisplayInfo& current, const char* key = kPindleRegistryKey);
 // The adapter's identifier in the stored form: driver and description, zero padded.
 DisplayInfo MakeDisplayInfo(const char* driver, const char* description);
 

@@ -3,13 +3,16 @@
 #include <cstdio>
 
 #include "pindle/editor/pindle_texts.h"
+#include "pindle/rules/part_selection.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 
 namespace pindle {
 
 int ShowEditorMessage(const char* textUtf8, unsigned flags, const char* captionUtf8) {
-  const char* caption = captionUtf8 && *captionUtf8 ? captionUtf8 : kEditorTitle;
+  // No caption: the program's title (the character editor's until one is set).
+  const std::string& title = EditScreen::EditorTitle();
+  const char* caption = captionUtf8 && *captionUtf8 ? captionUtf8 : !title.empty() ? title.c_str() : kEditorTitle;
   return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(caption), flags);
 }
 

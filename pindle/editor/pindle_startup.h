@@ -26,7 +26,8 @@ enum class StartupOutcome {
 // every failure is told in a message box captioned with the editor's title.
 StartupOutcome RunStartupChecks(os::NamedMutex& mutex, const StartupEnvironment& env);
 
-// Shows a message box with UTF-8 text; an empty caption shows the editor's title.
+// Shows a message box with UTF-8 text; an empty caption shows the program's
+// title (EditScreen::SetEditorTitle).
 int ShowEditorMessage(const char* textUtf8, unsigned flags, const char* captionUtf8 = nullptr);
 
 }  // namespace pindle

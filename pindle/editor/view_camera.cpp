@@ -41,10 +41,10 @@ void ViewCamera::Apply() {
 
 void ViewCamera::Reset() {
   Clear();
-  m_panX = 0;
-  m_heightY = kDefaultHeight;
-  m_depthZ = kDefaultDepth;
-  m_zoomStep = kDefaultZoomStep;
+  m_panX = m_home.panX;
+  m_heightY = m_home.heightY;
+  m_depthZ = m_home.depthZ;
+  m_zoomStep = m_home.zoomStep;
   Apply();
 }
 

@@ -16,6 +16,11 @@ namespace pindle {
 // Returns 0 and does nothing without a matrix.
 int MakeDragTranslation(d3dx::Matrix* matrix, int x, int y, int z, bool mirror);
 
+// Where Reset puts the view: pan, height, depth and zoom step (each editor has its own).
+struct CameraHome {
+  int panX = 0, heightY = 0, depthZ = 0, zoomStep = 0;
+};
+
 class ViewCamera {
  public:
   static constexpr int kDefaultHeight = -350;
@@ -29,12 +34,14 @@ class ViewCamera {
   explicit ViewCamera(std::function<void(const d3dx::Matrix&)> rootsTimes = {}) : m_rootsTimes(std::move(rootsTimes)) {}
   void SetRootsTimes(std::function<void(const d3dx::Matrix&)> f) { m_rootsTimes = std::move(f); }
   void SetMirror(bool mirror) { m_mirror = mirror; }
+  void SetHome(CameraHome home) { m_home = home; }
 
   // Undoes the transform on the roots and zeroes every value and the zoom step.
   void Clear();
   // The rotation, then the translation, onto the roots.
   void Apply();
-  // Back to pan 0, height -350, depth -900, zoom step -18, yaw 0.
+  // Back to the home values (the character editor's: pan 0, height -350,
+  // depth -900, zoom step -18) and yaw 0.
   void Reset();
   void ZoomIn();
   void ZoomOut();
@@ -57,6 +64,7 @@ class ViewCamera {
 
   std::function<void(const d3dx::Matrix&)> m_rootsTimes;
   bool m_mirror = false;
+  CameraHome m_home{0, kDefaultHeight, kDefaultDepth, kDefaultZoomStep};
   int m_panX = 0, m_heightY = 0, m_depthZ = 0, m_yaw = 0, m_zoomStep = 0;
 };
 

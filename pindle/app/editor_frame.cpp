@@ -1,0 +1,286 @@
+#include "pindle/app/editor_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QUrl>
+#include <string>
+
+#include "engine/graphics/device.h"
+#include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/render_settings.h"
+#include "pindle/app/pindle_dialogs.h"
+#include "pindle/app/screen_widget.h"
+#include "pindle/editor/pindle_startup.h"
+#include "pindle/editor/pindle_texts.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/os/paths.h"
+#include "platform/ui/window_functions.h"
+
+namespace pindle::app {
+
+namespace {
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+constexpr int kPumpIntervalMs = 16;
+
+QString ManualPath() {
+  return QString::fromStdString((os::AppFolder() / kManualFileName).string());
+}
+
+}  // namespace
+
+EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorFrameConfig config)
+    : m_settings(settings), m_config(std::move(config)) {
+  m_modes.Create(fullScreenStart, ui::GetScreenWidth(), ui::GetScreenHeight());
+  // The window's client is the fixed 1024 x 768 screen: no maximise button
+  // (full screen is the program's own display mode).
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+  auto* central = new QWidget(this);
+  central->setAutoFillBackground(true);
+  QPalette palette = central->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  central->setPalette(palette);
+  auto* layout = new QGridLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_screen = new ScreenWidget(central);
+  // Centred in the client area: exactly it in a window, in the middle of a full screen.
+  layout->addWidget(m_screen, 0, 0, Qt::AlignCenter);
+  setCentralWidget(central);
+  central->setMouseTracking(true);
+  central->installEventFilter(this);
+  m_screen->SetPointerWatcher([this](int y) { PointerAt(y); });
+
+  ViewServices services;
+  services.chooseOpenFile = [this](const char* filter) { return ChooseOpenFile(this, filter); };
+  services.chooseSaveFile = [this](const char* filter, const std::string& initial) {
+    return ChooseSaveFile(this, filter, initial);
+  };
+  services.setWindowTitle = [this](const std::string& title) { SetTitle(title); };
+  services.runOversizedWarning = [this] { return RunOversizedWarning(this); };
+  services.setWaitCursor = [](bool wait) {
+    if (wait)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
+  m_view = m_config.makeView(m_settings, std::move(services));
+  m_screen->SetInput(&m_view->Screen());
+  BuildMenu();
+  SetTitle(m_config.titleUtf8);
+
+  // One frame every 16 ms while the window is not minimised: the engine's
+  // frame pacing sets the same rate, and an idle loop at full speed would
+  // only burn the processor on frames nobody sees.
+  m_pump.setInterval(kPumpIntervalMs);
+  connect(&m_pump, &QTimer::timeout, this, &EditorFrame::Pump);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    connect(screen, &QScreen::geometryChanged, this, &EditorFrame::ScreenChanged);
+}
+
+void EditorFrame::ShowInMode() {
+  ApplyLayout(m_modes.Mode() == 0 ? FrameLayout::kWindowed : FrameLayout::kFullScreen);
+  // A window starts in the middle of the screen's free area, clear of the desktop's panels.
+  if (m_modes.Mode() == 0) {
+    QRect frame = frameGeometry();
+    frame.moveCenter(ui::AvailableAreaFor(frame).center());
+    move(ui::FitFrameInArea(frame, ui::AvailableAreaFor(frame)).topLeft());
+  }
+}
+
+void EditorFrame::ApplyLayout(FrameLayout layout) {
+  switch (layout) {
+    case FrameLayout::kWindowed:
+      menuBar()->show();
+      showNormal();
+      // The client area is exactly the 1024 x 768 screen; the frame cannot be resized.
+      centralWidget()->layout()->setSizeConstraint(QLayout::SetFixedSize);
+      adjustSize();
+      break;
+    case FrameLayout::kFullScreen:
+      menuBar()->hide();
+      centralWidget()->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+      centralWidget()->setMinimumSize(0, 0);
+      centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      setMinimumSize(0, 0);
+      setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+      showFullScreen();
+      break;
+    case FrameLayout::kMinimise:
+      showMinimized();
+      break;
+    case FrameLayout::kUnchanged:
+      break;
+  }
+}
+
+void EditorFrame::ScreenChanged() {
+  m_view->SetDrawingEnabled(false);
+  ApplyLayout(m_modes.DisplayChanged(ui::GetScreenWidth(), ui::GetScreenHeight(), ui::GetDisplayBitsPerPixel(),
+                                     isMinimized()));
+  if (!m_modes.DisplayTooSmall()) m_view->SetDrawingEnabled(m_view->Initialised());
+}
+
+void EditorFrame::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const bool minimised = isMinimized();
+  if (minimised && !m_wasMinimised) {
+    m_wasMinimised = true;
+    // Full screen entered by the program goes back to a window while minimised.
+    if (m_modes.Minimised() == FrameLayout::kWindowed) menuBar()->show();
+  } else if (!minimised && m_wasMinimised) {
+    m_wasMinimised = false;
+    bool refused = false;
+    const FrameLayout layout = m_modes.Restore(ui::GetScreenWidth(), ui::GetScreenHeight(), &refused);
+    if (refused) {
+      ShowEditorMessage(kMsgRestoreTooSmall, os::MB_OK);
+      QTimer::singleShot(0, this, [this] { showMinimized(); });
+      return;
+    }
+    if (layout != FrameLayout::kUnchanged) QTimer::singleShot(0, this, [this, layout] { ApplyLayout(layout); });
+  }
+}
+
+bool EditorFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::MouseMove)
+    PointerAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void EditorFrame::keyReleaseEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && m_view->Initialised()) {
+    m_view->Screen().SpaceReleased();
+    return;
+  }
+  QMainWindow::keyReleaseEvent(event);
+}
+
+void EditorFrame::PointerAt(int clientY) {
+  if (m_modes.Mode() == 0) return;
+  menuBar()->setVisible(clientY <= 1);
+}
+
+EditorFrame::~EditorFrame() {
+  m_pump.stop();
+  if (m_view) m_view->ReleaseEngine();
+}
+
+ViewStart EditorFrame::StartView() {
+  const ViewStart start = m_view->Start(m_screen);
+  if (start == ViewStart::kRunning) m_pump.start();
+  return start;
+}
+
+void EditorFrame::Pump() {
+  if (isMinimized() || m_closed) return;
+  m_view->DrawFrame();
+}
+
+void EditorFrame::SetTitle(const std::string& titleUtf8) { setWindowTitle(QString::fromStdString(titleUtf8)); }
+
+void EditorFrame::BuildMenu() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+  const auto add = [this](QMenu* menu, const char* text, const QKeySequence& key, auto handler) {
+    QAction* action = menu->addAction(Q(text));
+    if (!key.isEmpty()) action->setShortcut(key);
+    action->setShortcutContext(Qt::ApplicationShortcut);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  add(file, "新規作成(&N)", QKeySequence(Qt::CTRL | Qt::Key_N), [this] { m_view->FileNew(); });
+  add(file, "読み込み(&O)...", QKeySequence(Qt::CTRL | Qt::Key_O), [this] { m_view->FileOpen(); });
+  QAction* save = add(file, "上書き保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_view->FileSave(); });
+  QAction* saveAs = add(file, "名前を付けて保存(&A)...", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+                        [this] { m_view->FileSaveAs(); });
+  file->addSeparator();
+  add(file, "終了(&X)", QKeySequence(), [this] { close(); });
+  connect(file, &QMenu::aboutToShow, this, [this, save, saveAs] {
+    const bool named = !m_view->DocumentName().empty();
+    save->setEnabled(named);
+    saveAs->setEnabled(named);
+  });
+
+  QMenu* options = menuBar()->addMenu(QStringLiteral("オプション(&O)"));
+  add(options, m_config.settingsItemUtf8, QKeySequence(), [this] { OpenSettings(); });
+  options->addSeparator();
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
+  add(help, "マニュアル(&H)...", QKeySequence(Qt::Key_F1), [this] { OpenManual(); });
+  help->addSeparator();
+  add(help, "バージョン情報(&A)...", QKeySequence(),
+      [this] { RunAboutDialog(this, m_config.aboutCaptionUtf8, m_config.titleUtf8, m_config.aboutTextUtf8); });
+
+  // Alt+N minimises the window.
+  auto* minimise = new QAction(this);
+  minimise->setShortcut(QKeySequence(Qt::ALT | Qt::Key_N));
+  minimise->setShortcutContext(Qt::ApplicationShortcut);
+  connect(minimise, &QAction::triggered, this, [this] { showMinimized(); });
+  addAction(minimise);
+}
+
+void EditorFrame::OpenManual() {
+  if (!QFileInfo(ManualPath()).isFile()) {
+    // F1 works whether or not the manual is installed, so a missing one is said aloud.
+    const std::string text = std::string(kMsgManualMissing) + "\n" + ManualPath().toStdString();
+    os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(m_config.titleUtf8), os::MB_OK | os::MB_ICONWARNING);
+    return;
+  }
+  QDesktopServices::openUrl(QUrl::fromLocalFile(ManualPath()));
+}
+
+void EditorFrame::OpenSettings() {
+  m_view->SetDrawingEnabled(false);
+  SettingsDialogInput in;
+  const RenderSettings& r = GetRenderSettings();
+  in.antiAlias = r.AntiAliasSetting != 0;
+  in.antiAliasType = r.AntiAliasType;
+  in.allocatedFactor = AntiAliasFactorY;
+  in.glow = m_settings.hdr;
+  in.softFilter = m_settings.softFilter;
+  in.animation = m_settings.animation;
+  in.shadow = m_settings.shadow;
+  in.softShadow = m_settings.softShadow;
+  in.physics = m_settings.physical;
+  in.morph = m_settings.morph;
+  in.shaderModel3 = GetShaderModel3Flag() != 0;
+  in.multiSampleWorks = [](int samples) { return IsMultiSampleSupported(samples) != 0; };
+  int block[11] = {};
+  bool switchOff = false;
+  const bool ok = RunSettingsDialog(this, in, block, &switchOff);
+  // An unsupported stored mode is switched off at once, even on Cancel.
+  if (switchOff) GetRenderSettings().AntiAliasSetting = 0;
+  if (ok) m_view->ApplySettingsBlock(block);
+  m_view->SetDrawingEnabled(m_view->Initialised());
+}
+
+void EditorFrame::CloseWithoutQuestion() {
+  m_skipQuestion = true;
+  close();
+}
+
+void EditorFrame::closeEvent(QCloseEvent* event) {
+  if (!m_skipQuestion && m_view->Initialised() && !m_view->QuerySaveChanges()) {
+    event->ignore();
+    return;
+  }
+  m_closed = true;
+  m_pump.stop();
+  SavePindleSettings(m_settings, m_modes.Mode(), AntiAliasFactorX, m_config.registryKey);
+  m_view->ReleaseEngine();
+  event->accept();
+}
+
+}  // namespace pindle::app

@@ -1,0 +1,76 @@
+#pragma once
+// The one window of the character and costume editors: the menu, the
+// 1024 x 768 screen widget in a fixed-size window or centred on a full screen,
+// the idle frame pump, the question on close and the settings written when it
+// goes. Each editor brings its view, title and settings key.
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "pindle/editor/editor_view.h"
+#include "pindle/editor/screen_mode.h"
+
+namespace pindle::app {
+
+class ScreenWidget;
+
+// What makes one editor's frame.
+struct EditorFrameConfig {
+  const char* titleUtf8;         // the application title
+  const char* aboutCaptionUtf8;  // the version dialog's caption
+  const char* aboutTextUtf8;     // a line under the title and version
+  const char* registryKey;       // where the settings are written on exit
+  const char* settingsItemUtf8;  // the options menu's settings item
+  // The view, given the settings and the services the frame offers.
+  std::function<std::unique_ptr<EditorView>(PindleSettings&, ViewServices)> makeView;
+};
+
+class EditorFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // fullScreenStart: the settings ask for a full-screen start and allow it.
+  EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorFrameConfig config);
+  ~EditorFrame() override;
+
+  // Starts the engine in the screen widget (the window must be shown).
+  ViewStart StartView();
+  EditorView& BaseView() { return *m_view; }
+  int ScreenMode() const { return m_modes.Mode(); }
+  // Shows the window in the layout of its mode.
+  void ShowInMode();
+  // Closes as the window's close does, without the question to save: for a
+  // close the system asks for, which nobody is there to answer.
+  void CloseWithoutQuestion();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void OpenSettings();
+  void OpenManual();
+  void SetTitle(const std::string& titleUtf8);
+  void Pump();
+  void ApplyLayout(FrameLayout layout);
+  void ScreenChanged();
+  // Full screen shows the menu bar only while the pointer is on the top two rows.
+  void PointerAt(int clientY);
+
+  PindleSettings& m_settings;
+  EditorFrameConfig m_config;
+  std::unique_ptr<EditorView> m_view;
+  ScreenWidget* m_screen = nullptr;
+  QTimer m_pump;
+  ScreenModeMachine m_modes;
+  bool m_wasMinimised = false;
+  bool m_closed = false;
+  bool m_skipQuestion = false;
+};
+
+}  // namespace pindle::app

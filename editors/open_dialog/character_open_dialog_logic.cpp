@@ -87,6 +87,7 @@ void CharacterOpenForm::Init() {
   for (int n = 1; n < kCharacterDbEntryCount; ++n) {
     char name[kCharacterDbNameBytes];
     if (!IsCharacterDbEntryUsed(n) || GetCharacterDbName(n, name, sizeof name) != S_OK) continue;
+    if (m_options.costumeEditor && GetCharacterDbFlag(n) != 0) continue;
     m_names.emplace_back(name);
     m_dbNumbers.push_back(n);
   }
@@ -144,7 +145,8 @@ void CharacterOpenForm::PeekCostume() {
   if (ReadTvData(&data, &size, nullptr, &kind, m_costumePath.c_str()) != S_OK) return;
   if (kind != kTvKindCostume || size != chf::kPayloadBytes) return;
 
-  const std::string source = FieldText(payload.data() + chf::kSourcePath, chf::kSourcePathBytes);
+  // The payload's path is only a hint: at most 259 bytes, whether or not it ends.
+  const std::string source = FieldText(payload.data() + chf::kSourcePath, chf::kSourcePathBytes - 1);
   if (!source.empty()) {
     std::string found;
     if (FileExists(source)) {
@@ -252,12 +254,32 @@ uint32_t CharacterOpenForm::LoadCostume(int number, uint32_t character) {
   return character + kOpenCostumeUnsettled;
 }
 
+uint32_t CharacterOpenForm::PutOnDefaultCostume() {
+  LoadPresetCostume(m_request.slot, GetCharacterDbNumber(m_request.slot));
+  StorePath(m_request.costumePath, std::string());
+  return kOpenCostumeSettled;
+}
+
+uint32_t CharacterOpenForm::LoadCostumeForCostumeEditor() {
+  if (m_costumePath.empty()) return PutOnDefaultCostume();
+  if (ReadDressFile(m_request.slot, m_request.idData, m_costumePath.c_str(), false) >= 0) {
+    StorePath(m_request.costumePath, m_costumePath);
+    return kOpenCostumeLoaded;
+  }
+  EngineTrace("READERR[%s]\n", m_costumePath.c_str());
+  ShowLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8);
+  if (m_request.fallback != 0) return PutOnDefaultCostume();
+  return kOpenCostumeUnsettled;
+}
+
 uint32_t CharacterOpenForm::Accept() {
   const int number = EntryDbNumber(m_selection);
   SetSlotReplacedFlag(m_request.slot, 0, 0);
   SetSlotReplacedFlag(m_request.slot, 1, 0);
   const uint32_t character = LoadCharacter(number);
-  m_request.resultFlags = LoadCostume(number, character) + kOpenResultDone;
+  const uint32_t costume =
+      m_options.costumeEditor ? character | LoadCostumeForCostumeEditor() : LoadCostume(number, character);
+  m_request.resultFlags = costume | kOpenResultDone;
   return m_request.resultFlags;
 }
 

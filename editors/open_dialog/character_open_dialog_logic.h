@@ -51,6 +51,10 @@ using OpenFileChooser = std::function<int(const char* filterCp932, std::string* 
 struct CharacterOpenOptions {
   // Caption of the dialog's message boxes: the program's title (UTF-8).
   const char* captionUtf8 = "";
+  // The costume editor's form: database characters that keep their own
+  // costume are not offered, and whenever no costume file is loaded the
+  // character's default costume is put on.
+  bool costumeEditor = false;
 };
 
 class CharacterOpenForm {
@@ -63,6 +67,7 @@ class CharacterOpenForm {
   // Fills the entries, selects the slot's database character (else entry 0),
   // applies the entry's rule and fills the two path fields.
   void Init();
+  const CharacterOpenOptions& Options() const { return m_options; }
 
   // [SECTION] The controls
   // Entry 0 "ファイルから読み込む..." and the used database characters in number
@@ -106,6 +111,9 @@ class CharacterOpenForm {
   int EntryOfDbNumber(int number) const;
   uint32_t LoadCharacter(int number);
   uint32_t LoadCostume(int number, uint32_t character);
+  uint32_t LoadCostumeForCostumeEditor();
+  // The character's default costume, for want of a costume file.
+  uint32_t PutOnDefaultCostume();
   int32_t CostumeFlag() const { return m_costumeFromCharacter ? *m_costumeFromCharacter : 0; }
   void SetCostumeFlag(int32_t value);
 

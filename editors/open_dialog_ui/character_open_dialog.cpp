@@ -34,7 +34,9 @@ CFileOpenDlg::CFileOpenDlg(CharacterLoadRequest& request, int32_t* costumeFromCh
   for (const std::string& name : m_form.EntryNames()) m_source->addItem(FromCp932(name));
   m_characterEdit = new QLineEdit(this);
   m_characterBrowse = new QPushButton(QString::fromUtf8("参照"), this);
-  auto* hint = new QLabel(QString::fromUtf8("キャラを読み込まない場合デフォルトのものが選ばれます"), this);
+  auto* hint = new QLabel(QString::fromUtf8(options.costumeEditor ? "キャラクターを読み込まない場合デフォルトのものが選ばれます"
+                                                                  : "キャラを読み込まない場合デフォルトのものが選ばれます"),
+                          this);
   m_costumeEdit = new QLineEdit(this);
   m_costumeBrowse = new QPushButton(QString::fromUtf8("参照"), this);
   m_followCostume = new QCheckBox(QString::fromUtf8("衣装作成時のキャラクターデータを参照する"), this);

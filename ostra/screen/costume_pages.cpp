@@ -260,7 +260,7 @@ void UpdateListHover(int h) {
     const int k = h - kVariationButton;
     if (EditScreen::GetElementState(kVariationMarker + k) != 1) SetElementState(kVariationFrame + k, 2);
   }
-  // The palette slots' overlays belong to the palette mode's hover.
+  UpdateSlotOverlays(h);
 }
 
 int GridSelectedElement(int element) {

@@ -119,7 +119,7 @@ int SelectColourVariation(int k, bool apply) {
 int ShowSlotCategory(int id) {
   const int s = SlotOfThumbElement(id);
   if (s < 0) return 0;
-  const auto& slots = State().slots;
+  const auto& slots = State().wearSlots;
   int page = 2, tab = 0;
   if (s == 0) {
     page = 0;
@@ -151,7 +151,7 @@ int ShowSlotCategory(int id) {
 int OnPaletteSlotClick(int id, bool left) {
   const int s = SlotOfThumbElement(id);
   if (s < 0) return 0;
-  const WearSlot& w = State().slots[s];
+  const WearSlot& w = State().wearSlots[s];
   const int slot = ScreenSlot();
   ShowSlotCategory(id);
   if (left) {

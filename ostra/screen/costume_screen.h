@@ -39,7 +39,7 @@ struct CostumeScreenState {
   int paletteMode = 0;
   std::array<PalettePlacement, kPaletteCount> placements{};
   std::array<int, kPaletteCount> paletteCells{};
-  std::array<WearSlot, kWearSlotCount> slots;
+  std::array<WearSlot, kWearSlotCount> wearSlots;
   UiByteHitMask paletteMask;
   CBmpImage paletteComposite;  // 1024 x 1024 x 32, texture slot 2
   // The hidden sliders: body value 0..100, then colour groups 0..5 (r, g, b) 0..255.
@@ -81,6 +81,31 @@ int IsPaletteRoot(int id);
 // The clamped form of a placement: X in 0..1024 - 39 and Y in 0..768 - 17
 // keep the grip on screen; Z outside 0..7 becomes the default.
 PalettePlacement ClampPlacement(int palette, PalettePlacement p);
+
+// [SECTION] Palette mode
+
+// Stores the mode and hides the palettes, their slot pictures and overlays and
+// resets the slots; on, it builds the composite of the worn parts' pictures
+// (texture slot 2 with cells 728 + s and 763), fills the slots, lays the
+// palettes out and paints their mask. Element 35 shows the mode.
+void SetPaletteMode(int on);
+// In palette mode, SetPaletteMode(1) again: the palettes follow what is worn now.
+void ReapplyPaletteMode();
+// In palette mode: the palettes' elements and sprites at their placements,
+// each palette at the depth of its Z (0 in front).
+void LayoutPalettes();
+// In palette mode: the palette hit mask painted from Z 7 up to Z 0 (grips and
+// slots; the nearer palette wins), the frames and the slot pictures shown.
+void RefreshPalettes();
+// The label, the first n frame cells (n the palette's cell count) and the end
+// cap of a palette into a state.
+void SetPaletteFrameState(int palette, int state);
+// Shows the remove overlay of the slot whose thumbnail is hovered when the
+// slot is occupied; hides every other overlay.
+void UpdateSlotOverlays(int hovered);
+void HideSlotOverlays();
+// The palette element at (x, y) in palette mode, -1 otherwise (the hit layers decide).
+int PaletteHitTest(int x, int y);
 
 // [SECTION] Elements with the costume bounds
 

@@ -78,6 +78,7 @@ const ScreenDescription& CostumeScreenDescription() {
     r.paintLayers = costume_internal::PaintLayers;
     r.refreshCells = costume_internal::RefreshCostumeCells;
     r.decorateCanvas = costume_internal::DecorateCanvas;
+    r.overlayHitTest = CostumeScreen::PaletteHitTest;
     return r;
   }();
   return d;

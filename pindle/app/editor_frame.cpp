@@ -76,7 +76,7 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
     else
       QApplication::restoreOverrideCursor();
   };
-  m_view = m_config.makeView(m_settings, std::move(services));
+  m_view = m_config.makeView(m_settings, std::move(services), this);
   m_screen->SetInput(&m_view->Screen());
   BuildMenu();
   SetTitle(m_config.titleUtf8);

@@ -23,8 +23,9 @@ struct EditorFrameConfig {
   const char* aboutTextUtf8;     // a line under the title and version
   const char* registryKey;       // where the settings are written on exit
   const char* settingsItemUtf8;  // the options menu's settings item
-  // The view, given the settings and the services the frame offers.
-  std::function<std::unique_ptr<EditorView>(PindleSettings&, ViewServices)> makeView;
+  // The view, given the settings, the services the frame offers and the
+  // frame itself (the parent of the view's own dialogs).
+  std::function<std::unique_ptr<EditorView>(PindleSettings&, ViewServices, QWidget* frame)> makeView;
 };
 
 class EditorFrame : public QMainWindow {

@@ -25,7 +25,7 @@ EditorFrameConfig PindleFrameConfig() {
   c.aboutTextUtf8 = "キャラクターをパーツから作るエディタ";
   c.registryKey = kPindleRegistryKey;
   c.settingsItemUtf8 = "設定(&C)";
-  c.makeView = [](PindleSettings& settings, ViewServices services) -> std::unique_ptr<EditorView> {
+  c.makeView = [](PindleSettings& settings, ViewServices services, QWidget*) -> std::unique_ptr<EditorView> {
     return std::make_unique<ProgramCharacterView>(settings, std::move(services));
   };
   return c;

@@ -35,6 +35,7 @@
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
 #include "engine/view/mirror_flag.h"
+#include "pindle/editor/default_body.h"
 #include "pindle/editor/pindle_startup.h"
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/rules/screen_pages.h"
@@ -59,45 +60,6 @@ bool EndsWith(const std::string& s, const char* tail) {
 }
 
 std::string Cp(const std::string& utf8) { return os::Utf8ToCp932(utf8); }
-
-// A file written before the body sliders existed (its three skin-tone bytes
-// all 0) gets the default body: sliders through their setters where the body
-// shape follows them, the others stored as they are, the body factors, the
-// skin colour and the tone bytes 0, '0', '?'.
-void StoreDefaultBody(int slot) {
-  CharacterRecord* r = GetCharacterSlot(slot);
-  if (!r) return;
-  struct Value {
-    int slider, value;
-    bool setter;
-  };
-  constexpr Value kBody[] = {{0, 50, true},  {1, 50, false},  {2, 50, true},  {3, 33, false}, {4, 60, true},
-                             {5, 60, true},  {7, 50, true},   {8, 50, true},  {9, 50, true},  {10, 33, true},
-                             {11, 20, true}, {12, 50, true},  {13, 50, false}, {14, 50, false}, {15, 50, false}};
-  for (const Value& v : kBody) {
-    if (v.setter)
-      ::SetSliderValue(slot, v.slider, v.value);
-    else
-      r->SetInt32At(chr::kSliders + 4 * static_cast<size_t>(v.slider), v.value);
-  }
-  BodyShapeFactors f = GetBodyShapeFactors();
-  f.height = 1.0;
-  f.size = 1.0;
-  f.neck = 0.00989;
-  SetBodyShapeFactors(f);
-  r->SetFloatAt(chr::kSkinColour, 1.0f);
-  r->SetFloatAt(chr::kSkinColour + 4, 232.0f / 255.0f);
-  r->SetFloatAt(chr::kSkinColour + 8, 224.0f / 255.0f);
-  r->SetByteAt(chr::kSkinToneBytes, 0);
-  r->SetByteAt(chr::kSkinToneBytes + 1, '0');
-  r->SetByteAt(chr::kSkinToneBytes + 2, '?');
-}
-
-bool WrittenBeforeSliders(int slot) {
-  const CharacterRecord* r = GetCharacterSlot(slot);
-  return r && r->ByteAt(chr::kSkinToneBytes) == 0 && r->ByteAt(chr::kSkinToneBytes + 1) == 0 &&
-         r->ByteAt(chr::kSkinToneBytes + 2) == 0;
-}
 
 }  // namespace
 

@@ -198,6 +198,10 @@ int HitTest(int x, int y) {
   const uint16_t swatch = s.swatchMask.ValueAt(x, y);
   if (swatch != 0 && swatch != kMaskBlocked) return swatch + kSwatchHitBase;
   const ScreenDescription& d = *s.description;
+  if (d.overlayHitTest) {
+    const int over = d.overlayHitTest(x, y);
+    if (over >= 0) return over;
+  }
   if (!LayerExists(s.currentLayer)) return kHitNothing;
   int v = 0, blocked = 0;
   if (d.maskKind == HitMaskKind::kByte) {

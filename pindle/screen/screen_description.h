@@ -69,6 +69,9 @@ struct ScreenDescription {
   void (*paintLayers)();                 // after BuildLayout allocated the layers
   void (*refreshCells)(PartList& list);  // replaces the character editor's list cells
   void (*decorateCanvas)(PartList& list);// after the thumbnails, before the upload
+  // Elements drawn over the hit layers (the costume editor's palettes): the
+  // element at (x, y), or -1 to let the current layer decide.
+  int (*overlayHitTest)(int x, int y);
 };
 
 // The character editor's screen.

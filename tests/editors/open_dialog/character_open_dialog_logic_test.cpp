@@ -373,3 +373,74 @@ TEST_F(CharacterOpenDialog, a_browse_counts_as_cancelled_when_the_directory_cann
 }
 
 }  // namespace
+
+// [SECTION] The costume editor's form
+
+class CostumeEditorOpenDialog : public CharacterOpenDialog {
+ protected:
+  std::unique_ptr<CharacterOpenForm> OpenCostumeForm() {
+    CharacterOpenOptions options{"Tevora -オストラ-"};
+    options.costumeEditor = true;
+    auto form = std::make_unique<CharacterOpenForm>(*m_request, nullptr, options);
+    form->Init();
+    return form;
+  }
+};
+
+TEST_F(CostumeEditorOpenDialog, characters_that_keep_their_own_costume_are_not_offered) {
+  AddDbCharacter(3, "Three", kFlagA);
+  AddDbCharacter(7, "Seven", 0);
+  SetCharacterDbNumber(1, 7);
+  auto form = OpenCostumeForm();
+  ASSERT_EQ(form->EntryNames().size(), 2u);
+  EXPECT_EQ(form->EntryNames()[1], "Seven");
+  EXPECT_EQ(form->Selection(), 1);
+  EXPECT_TRUE(form->CostumeFieldEditable());
+}
+
+TEST_F(CostumeEditorOpenDialog, without_a_loaded_costume_file_the_default_costume_is_put_on_unless_the_costume_is_kept) {
+  // A database character keeps the costume the slot wears; only the costume step changes it.
+  AddDbCharacter(7, "Seven", 0);
+  const std::string drf = WriteCostume("look.drf", "", 0);
+  const std::string broken = PathOf("broken.drf");
+  testsupport::WriteFileBytes(broken, "TvData but nothing else");
+  constexpr uint32_t kDone = 0x1000000;
+  const struct {
+    const char* name;
+    std::string costume;
+    int keep;
+    uint32_t flags;
+    size_t boxes;
+    bool costumeChanged;
+  } cases[] = {
+      {"no costume text", "", 0, 2 | 0x10 | kDone, 0, true},
+      {"a costume file", drf, 0, 2 | 4 | kDone, 0, true},
+      {"a broken costume, nothing to lose", broken, 1, 2 | 0x10 | kDone, 1, true},
+      {"a broken costume, changes to keep", broken, 0, 2 | 0x20000000 | kDone, 1, false},
+  };
+  for (const auto& c : cases) {
+    testsupport::MessageBoxScript boxes;
+    m_request = std::make_unique<CharacterLoadRequest>();
+    m_request->slot = 1;
+    m_request->fallback = c.keep;
+    std::strcpy(m_request->costumePath, c.costume.c_str());
+    LoadCharacterDatabase(1, 7);
+    auto form = OpenCostumeForm();
+    ASSERT_EQ(form->Selection(), 1);
+    // The costume worn before OK: marked so that a costume put on shows.
+    CharacterRecord marked;
+    GetCharacterSlot(1)->SetInt32At(chr::kCostume, 555);
+    CopyCharacterRecordOut(&marked, 1);
+    EXPECT_EQ(form->Accept(), c.flags) << c.name;
+    ASSERT_EQ(boxes.Count(), c.boxes) << c.name;
+    if (c.boxes) {
+      EXPECT_EQ(boxes.Last().TextUtf8(), "衣装データのロードに失敗しました") << c.name;
+      EXPECT_EQ(boxes.Last().TitleUtf8(), "Tevora -オストラ-") << c.name;
+    }
+    const bool changed = std::memcmp(GetCharacterSlot(1)->Data() + chr::kCostume, marked.Data() + chr::kCostume,
+                                     chr::kCostumeBytes) != 0;
+    EXPECT_EQ(changed, c.costumeChanged) << c.name;
+    EXPECT_EQ(std::string(m_request->costumePath), (c.flags & 4) ? c.costume : (c.flags & 0x10) ? "" : c.costume)
+        << c.name;
+  }
+}

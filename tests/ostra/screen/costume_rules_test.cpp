@@ -131,7 +131,7 @@ TEST_F(CostumeRules, PaletteSlotClicksShowTheListAndARightClickTakesAnOccupiedSl
   SetSlotPartDirect(0, 15, 2);
   AppendAccessory(0, 27, 4, 0);
   ASSERT_TRUE(EditScreen::LoadUiSheets(0));
-  auto& slots = CostumeScreen::State().slots;
+  auto& slots = CostumeScreen::State().wearSlots;
   slots[0].category = 12;  // inner wear is shown, never occupied
   slots[2] = {1, 15, 0, nullptr};
   slots[25] = {1, 27, 0, nullptr};

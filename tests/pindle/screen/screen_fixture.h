@@ -24,6 +24,7 @@ class RecordingGraphics : public ScreenGraphics {
   struct Sprite {
     int kind = 0;
     double x = 0, y = 0;
+    double depth = 0;
     int cell = -1;
     bool shown = false;
     bool set = false;
@@ -46,11 +47,12 @@ class RecordingGraphics : public ScreenGraphics {
     return true;
   }
   void SetSpriteCell(int cell, int slot, int x, int y, int w, int h) override { cells[cell] = {slot, x, y, w, h}; }
-  void SetSprite(int n, int kind, double x, double y, double, int cell) override {
+  void SetSprite(int n, int kind, double x, double y, double depth, int cell) override {
     Sprite& s = sprites[n];
     s.kind = kind;
     s.x = x;
     s.y = y;
+    s.depth = depth;
     s.cell = cell;
     s.shown = true;
     s.set = true;

@@ -1,0 +1,3 @@
+#include "ostra/app/ostra_main.h"
+
+int main(int argc, char** argv) { return ostra::app::OstraMain(argc, argv); }

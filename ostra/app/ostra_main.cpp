@@ -1,0 +1,57 @@
+#include "ostra/app/ostra_main.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+
+#include "engine/graphics/device.h"
+#include "engine/package/package_list.h"
+#include "ostra/app/main_frame.h"
+#include "ostra/editor/ostra_texts.h"
+#include "ostra/screen/costume_screen.h"
+#include "pindle/editor/pindle_settings.h"
+#include "pindle/editor/pindle_startup.h"
+#include "pindle/rules/part_selection.h"
+#include "platform/os/named_mutex.h"
+#include "platform/ui/close_on_signals.h"
+#include "platform/ui/qt_message_box.h"
+#include "platform/ui/window_functions.h"
+
+namespace ostra::app {
+
+int OstraMain(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Ostra"));
+  ui::InstallMessageBoxHandler();
+  EditScreen::SetEditorTitle(kOstraTitle);
+
+  // The suite's lock is held until the process ends.
+  os::NamedMutex mutex;
+  pindle::StartupEnvironment env;
+  env.colourDepth = ui::GetDisplayBitsPerPixel();
+  env.screenWidth = ui::GetScreenWidth();
+  env.screenHeight = ui::GetScreenHeight();
+  env.mountPackages = [] { return static_cast<long>(MountPackages(nullptr)); };
+  switch (pindle::RunStartupChecks(mutex, env)) {
+    case pindle::StartupOutcome::kContinue: break;
+    case pindle::StartupOutcome::kRefused:
+    case pindle::StartupOutcome::kEndProcess: return 0;
+  }
+
+  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+  PindleSettings settings = LoadPindleSettings(shift, kOstraRegistryKey);
+  // A full-screen start only on the adapter of the last start.
+  bool fullScreen = false;
+  MultiSampleCapsRecord caps;
+  if (CheckMultiSample(&caps) == 1)
+    fullScreen = CheckDisplayInfo(settings.screenMode != 0,
+                                  MakeDisplayInfo(caps.identifier.driver, caps.identifier.description),
+                                  kOstraRegistryKey);
+  MainFrame frame(settings, fullScreen);
+  ui::InstallCloseOnSignals([&frame] { frame.CloseWithoutQuestion(); });
+  frame.ShowInMode();
+  QApplication::processEvents();
+  if (frame.StartView() == pindle::ViewStart::kEndProcess1) return 1;
+  return QApplication::exec();
+}
+
+}  // namespace ostra::app

@@ -1,0 +1,246 @@
+#include "ostra/editor/costume_input.h"
+
+#include "ostra/screen/costume_screen.h"
+#include "pindle/screen/edit_screen.h"
+#include "pindle/screen/part_list.h"
+
+namespace ostra {
+
+namespace {
+
+// Element ids of the costume screen.
+constexpr int kZoomIn = 0, kResetCamera = 1, kZoomOut = 2, kOpen = 3, kSaveAs = 4;
+constexpr int kFirstCell = 6, kLastCell = 13;
+constexpr int kScrollTrack = 30, kArrowUp = 31, kArrowDown = 32, kThumb = 33, kKnob = 34;
+constexpr int kPaletteModeButton = 35;
+constexpr int kFirstPageButton = 38, kLastPageButton = 40;
+constexpr int kFirstVariation = 55, kLastVariation = 64, kVariationFrameOffset = 10;
+constexpr int kBackground = kCostumeBackground;
+
+bool IsCell(int id) { return id >= kFirstCell && id <= kLastCell; }
+bool IsVariation(int id) { return id >= kFirstVariation && id <= kLastVariation; }
+bool IsSlotThumb(int id) { return id >= 0 && CostumeScreen::SlotOfThumbElement(id) >= 0; }
+
+// The tab a tab button selects on its page (-1 for other ids).
+int TabOfButton(int id) {
+  constexpr int kTabs[] = {0, 1, 2, 0, 1, 2, 3, 0, 1, 2, 3, 4, 5};  // buttons 41..53
+  return id >= 41 && id <= 53 ? kTabs[id - 41] : -1;
+}
+
+void RefreshList() { ScrollCurrentPartList(0); }
+
+}  // namespace
+
+// [SECTION] Hover and palette mode
+
+void CostumeInput::OnHover(int id) {
+  m_hover = id;
+  CostumeScreen::OnHover(id);
+}
+
+void CostumeInput::TogglePaletteMode() { CostumeScreen::SetPaletteMode(CostumeScreen::State().paletteMode ? 0 : 1); }
+
+void CostumeInput::SpaceReleased() {
+  if (EditScreen::State().currentLayer == 0) return;
+  TogglePaletteMode();
+}
+
+void CostumeInput::ScrollList(int delta) {
+  const int knobState = EditScreen::GetElementState(kKnob);
+  ScrollCurrentPartList(delta);
+  OnHover(m_hover);
+  EditScreen::SetElementState(kKnob, knobState);
+}
+
+// [SECTION] Buttons
+
+void CostumeInput::LeftDown(int x, int y) {
+  m_trackHold = false;
+  const int id = EditScreen::HitTest(x, y);
+  m_pressX = x;
+  m_pressY = y;
+  if (id == kZoomIn) {
+    m_zoomHold = 2;
+  } else if (id == kZoomOut) {
+    m_zoomHold = 1;
+  } else if (id == kScrollTrack) {
+    m_trackHold = true;
+  } else if (id == kArrowUp || id == kArrowDown) {
+    m_repeat = id == kArrowUp ? 2 : 3;
+    m_repeatCounter = 0;
+  } else if (id == kBackground) {
+    m_lastX = x;
+  } else if (id == kKnob) {
+    m_grab = y - EditScreen::GetElementRect(kThumb).y;
+    if (EditScreen::State().scrollable) EditScreen::SetElementState(kKnob, 3);
+  } else if (IsVariation(id)) {
+    // The press frame only where the release would change the variation.
+    if (CostumeScreen::SelectColourVariation(id - kFirstVariation, false))
+      EditScreen::SetElementState(id + kVariationFrameOffset, 3);
+  }
+  m_pressed = id;
+}
+
+void CostumeInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
+  const int id = EditScreen::HitTest(x, y);
+  if (leftHeld) {
+    if (m_pressed == kKnob) {
+      if (EditScreen::State().scrollable) DragListThumb(y - m_grab);
+      return;
+    }
+    if (m_pressed == kScrollTrack) {
+      if (id != kScrollTrack) {
+        m_trackHold = false;
+        m_pressed = -1;
+      } else {
+        m_pressX = x;
+        m_pressY = y;
+      }
+    } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_zoomHold) {
+      if (id != m_pressed) m_zoomHold = 0;
+      return;
+    } else if (m_pressed == kBackground) {
+      m_view.Rotate(m_lastX - x);
+      m_lastX = x;
+      return;
+    }
+  }
+  if (rightHeld && m_rightElement == kBackground) {
+    m_view.Pan(m_lastRX - x, m_lastRY - y);
+    m_lastRX = x;
+    m_lastRY = y;
+    return;
+  }
+  OnHover(id);
+}
+
+void CostumeInput::LeftUp(int x, int y) {
+  m_trackHold = false;
+  m_repeat = 0;
+  m_zoomHold = 0;
+  const int id = EditScreen::HitTest(x, y);
+  const int pressed = m_pressed;
+  m_pressed = -1;
+  // A grip is released anywhere: the palettes' mask and looks come back.
+  if (CostumeScreen::IsPaletteRoot(pressed)) CostumeScreen::RefreshPalettes();
+  if (id == pressed) {
+    ClickAction(id);
+    return;
+  }
+  if (IsVariation(pressed) && EditScreen::GetElementState(pressed + kVariationFrameOffset) == 3)
+    EditScreen::SetElementState(pressed + kVariationFrameOffset, 1);
+  else if (pressed == kKnob)
+    OnHover(id);
+}
+
+void CostumeInput::ClickAction(int id) {
+  if (id < 0) return;
+  if (id == kResetCamera) {
+    m_view.ResetCamera();
+  } else if (id == kOpen) {
+    m_view.OpenCostume();
+  } else if (id == kSaveAs) {
+    m_view.SaveCostumeAs();
+  } else if (IsCell(id)) {
+    if (CostumeScreen::SelectListPart(id - kFirstCell)) m_view.WearChanged(id);
+  } else if (id == kKnob) {
+    OnHover(kKnob);
+  } else if (id == kPaletteModeButton) {
+    TogglePaletteMode();
+    OnHover(id);
+  } else if (id >= kFirstPageButton && id <= kLastPageButton) {
+    CostumeScreen::ShowPage(id - kFirstPageButton);
+    RefreshList();
+  } else if (TabOfButton(id) >= 0) {
+    CostumeScreen::SelectTab(TabOfButton(id));
+    RefreshList();
+  } else if (IsVariation(id)) {
+    if (CostumeScreen::SelectColourVariation(id - kFirstVariation, true))
+      m_view.WearChanged(id);
+    else
+      EditScreen::SetElementState(id + kVariationFrameOffset, 1);
+  } else if (IsSlotThumb(id)) {
+    CostumeScreen::OnPaletteSlotClick(id, true);
+    RefreshList();
+  }
+}
+
+void CostumeInput::RightDown(int x, int y) {
+  m_rightElement = EditScreen::HitTest(x, y);
+  if (m_rightElement == kBackground) {
+    m_lastRX = x;
+    m_lastRY = y;
+  }
+}
+
+void CostumeInput::RightUp(int x, int y) {
+  const int id = EditScreen::HitTest(x, y);
+  const int pressed = m_rightElement;
+  m_rightElement = -1;
+  if (id != pressed) return;
+  if (IsCell(id)) {
+    if (CostumeScreen::RemoveListPart(id - kFirstCell)) m_view.WearChanged(id);
+  } else if (IsSlotThumb(id)) {
+    // The slot's page and tab come up either way; only a part taken off rebuilds.
+    if (CostumeScreen::OnPaletteSlotClick(id, false))
+      m_view.WearChanged(id);
+    else
+      RefreshList();
+  }
+}
+
+void CostumeInput::MiddleDown(int x, int y) { m_middleElement = EditScreen::HitTest(x, y); }
+
+void CostumeInput::MiddleUp(int x, int y) {
+  const int id = EditScreen::HitTest(x, y);
+  if (id == m_middleElement && id == kBackground) m_view.ResetCamera();
+  m_middleElement = -1;
+}
+
+void CostumeInput::Wheel(int x, int y, int delta) {
+  const int id = EditScreen::HitTest(x, y);
+  if (id == kBackground) {
+    if (delta <= 0)
+      m_view.ZoomOut();
+    else
+      m_view.ZoomIn();
+    return;
+  }
+  if (id >= kZoomIn && id <= kSaveAs) return;
+  const int layer = EditScreen::State().currentLayer;
+  if (layer < 1 || layer > 3) return;
+  m_hover = id;
+  ScrollList(delta <= 0 ? +1 : -1);
+}
+
+// [SECTION] Held buttons, once per frame
+
+void CostumeInput::Frame() {
+  if (m_trackHold) {
+    const EditScreen::ElementRect thumb = EditScreen::GetElementRect(kThumb);
+    const int centre = thumb.y + thumb.h / 2;
+    if (m_pressY < centre)
+      ScrollCurrentPartList(-1);
+    else if (m_pressY > centre)
+      ScrollCurrentPartList(+1);
+  }
+  if (m_repeat == 2 || m_repeat == 3) {
+    const EditScreenState& s = EditScreen::State();
+    const bool up = m_repeat == 2;
+    if (up ? s.canScrollUp : s.canScrollDown) {
+      if (m_repeatCounter == 0 || m_repeatCounter >= kCostumeArrowRepeatThreshold) {
+        ScrollCurrentPartList(up ? -1 : +1);
+        OnHover(up ? kArrowUp : kArrowDown);
+      }
+      ++m_repeatCounter;
+    } else {
+      m_repeat = 0;
+    }
+  }
+  if (m_zoomHold == 1)
+    m_view.ZoomOut();
+  else if (m_zoomHold == 2)
+    m_view.ZoomIn();
+}
+
+}  // namespace ostra

@@ -55,19 +55,18 @@ void CostumeInput::ScrollList(int delta) {
 // [SECTION] Buttons
 
 void CostumeInput::LeftDown(int x, int y) {
-  m_trackHold = false;
+  m_held.trackHold = false;
   const int id = EditScreen::HitTest(x, y);
   m_pressX = x;
   m_pressY = y;
   if (id == kZoomIn) {
-    m_zoomHold = 2;
+    m_held.zoomHold = 2;
   } else if (id == kZoomOut) {
-    m_zoomHold = 1;
+    m_held.zoomHold = 1;
   } else if (id == kScrollTrack) {
-    m_trackHold = true;
+    m_held.trackHold = true;
   } else if (id == kArrowUp || id == kArrowDown) {
-    m_repeat = id == kArrowUp ? 2 : 3;
-    m_repeatCounter = 0;
+    m_held.PressArrow(id == kArrowUp);
   } else if (id == kBackground) {
     m_lastX = x;
   } else if (id == kKnob) {
@@ -90,14 +89,14 @@ void CostumeInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
     }
     if (m_pressed == kScrollTrack) {
       if (id != kScrollTrack) {
-        m_trackHold = false;
+        m_held.trackHold = false;
         m_pressed = -1;
       } else {
         m_pressX = x;
         m_pressY = y;
       }
-    } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_zoomHold) {
-      if (id != m_pressed) m_zoomHold = 0;
+    } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_held.zoomHold) {
+      if (id != m_pressed) m_held.zoomHold = 0;
       return;
     } else if (m_pressed == kBackground) {
       m_view.Rotate(m_lastX - x);
@@ -115,9 +114,9 @@ void CostumeInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
 }
 
 void CostumeInput::LeftUp(int x, int y) {
-  m_trackHold = false;
-  m_repeat = 0;
-  m_zoomHold = 0;
+  m_held.trackHold = false;
+  m_held.repeat = 0;
+  m_held.zoomHold = 0;
   const int id = EditScreen::HitTest(x, y);
   const int pressed = m_pressed;
   m_pressed = -1;
@@ -216,31 +215,12 @@ void CostumeInput::Wheel(int x, int y, int delta) {
 // [SECTION] Held buttons, once per frame
 
 void CostumeInput::Frame() {
-  if (m_trackHold) {
-    const EditScreen::ElementRect thumb = EditScreen::GetElementRect(kThumb);
-    const int centre = thumb.y + thumb.h / 2;
-    if (m_pressY < centre)
-      ScrollCurrentPartList(-1);
-    else if (m_pressY > centre)
-      ScrollCurrentPartList(+1);
-  }
-  if (m_repeat == 2 || m_repeat == 3) {
-    const EditScreenState& s = EditScreen::State();
-    const bool up = m_repeat == 2;
-    if (up ? s.canScrollUp : s.canScrollDown) {
-      if (m_repeatCounter == 0 || m_repeatCounter >= kCostumeArrowRepeatThreshold) {
-        ScrollCurrentPartList(up ? -1 : +1);
-        OnHover(up ? kArrowUp : kArrowDown);
-      }
-      ++m_repeatCounter;
-    } else {
-      m_repeat = 0;
-    }
-  }
-  if (m_zoomHold == 1)
-    m_view.ZoomOut();
-  else if (m_zoomHold == 2)
-    m_view.ZoomIn();
+  m_held.Frame(m_pressY, [this](int arrow) { OnHover(arrow); }, [this](bool in) {
+    if (in)
+      m_view.ZoomIn();
+    else
+      m_view.ZoomOut();
+  });
 }
 
 }  // namespace ostra

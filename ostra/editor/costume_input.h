@@ -7,6 +7,7 @@
 #pragma once
 
 #include "pindle/editor/editor_view.h"
+#include "pindle/editor/held_buttons.h"
 
 namespace ostra {
 
@@ -27,8 +28,6 @@ class CostumeActions {
   // rebuilds the model, the slots and the list, and updates the hover.
   virtual void WearChanged(int element) = 0;
 };
-
-inline constexpr int kCostumeArrowRepeatThreshold = 15;
 
 class CostumeInput : public pindle::ScreenInput {
  public:
@@ -54,9 +53,9 @@ class CostumeInput : public pindle::ScreenInput {
   void ClickAction(int id);
 
   int Pressed() const { return m_pressed; }
-  int ArrowRepeat() const { return m_repeat; }
-  int ZoomHold() const { return m_zoomHold; }
-  bool ScrollTrackHold() const { return m_trackHold; }
+  int ArrowRepeat() const { return m_held.repeat; }
+  int ZoomHold() const { return m_held.zoomHold; }
+  bool ScrollTrackHold() const { return m_held.trackHold; }
   int LastHover() const { return m_hover; }
 
  private:
@@ -68,10 +67,7 @@ class CostumeInput : public pindle::ScreenInput {
   int m_pressed = -1;
   int m_pressX = 0, m_pressY = 0;
   int m_grab = 0;  // knob: press y - the thumb's top
-  bool m_trackHold = false;
-  int m_repeat = 0;  // 0 none, 2 up arrow, 3 down arrow
-  int m_repeatCounter = 0;
-  int m_zoomHold = 0;  // 1 out, 2 in
+  pindle::HeldButtons m_held;
   int m_lastX = 0;     // left drag on the 3D picture
   int m_rightElement = -1, m_lastRX = 0, m_lastRY = 0;
   int m_middleElement = -1;

@@ -166,6 +166,15 @@ void CostumeView::ShowNewCostume() {
   RebuildAllPartLists(kSlot);
 }
 
+void CostumeView::ShowScreenForCostume() {
+  if (EditScreen::State().currentLayer == 0) {
+    CostumeScreen::ShowPage(0);
+    ResetCamera();
+  }
+  ScrollCurrentPartList(0);
+  CostumeScreen::ReapplyPaletteMode();
+}
+
 void CostumeView::FileNew() {
   if (!QuerySaveChanges()) return;
   m_drawing = false;
@@ -181,12 +190,7 @@ void CostumeView::FileNew() {
   m_hasPath = false;
   m_costumeName = kNewCostumeName;
   SetTitleFromPath(m_costumeName);
-  if (EditScreen::State().currentLayer == 0) {
-    CostumeScreen::ShowPage(0);
-    ResetCamera();
-  }
-  ScrollCurrentPartList(0);
-  CostumeScreen::ReapplyPaletteMode();
+  ShowScreenForCostume();
   m_drawing = true;
 }
 
@@ -258,12 +262,7 @@ void CostumeView::FileOpen() {
     }
     ShowNewCostume();
     if (!SlotFilePath(kCostumeFile).empty()) m_hasPath = true;
-    if (EditScreen::State().currentLayer == 0) {
-      CostumeScreen::ShowPage(0);
-      ResetCamera();
-    }
-    ScrollCurrentPartList(0);
-    CostumeScreen::ReapplyPaletteMode();
+    ShowScreenForCostume();
   }
   m_drawing = true;
   const bool characterMissing = GetSlotReplacedFlag(kSlot, 0) != 0;

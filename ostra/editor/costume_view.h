@@ -79,9 +79,10 @@ class CostumeView : public pindle::EditorView, public CostumeActions {
  private:
   // Fills the request, runs the dialog and takes its results; its flags.
   uint32_t RunOpenDialog();
-  // The model rebuilt, the lists and slots refreshed, the start screen left
-  // for page 0, the palettes rebuilt: the end of New and Open.
+  // The end of New and Open: the model rebuilt and the lists refilled; then
+  // the start screen left for page 0, the list refreshed, the palettes rebuilt.
   void ShowNewCostume();
+  void ShowScreenForCostume();
   void SetTitleFromPath(const std::string& nameUtf8);
   void TakeSnapshot();
   bool CostumeEqualsSnapshot() const;

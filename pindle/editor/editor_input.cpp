@@ -105,21 +105,20 @@ void EditorInput::OnHover(int id) {
 // [SECTION] Buttons
 
 void EditorInput::LeftDown(int x, int y) {
-  m_trackHold = false;
+  m_held.trackHold = false;
   ClearPressedFlags();
   const int id = EditScreen::HitTest(x, y);
   const EditScreenState& s = EditScreen::State();
   if (id == kZoomIn) {
-    m_zoomHold = 2;
+    m_held.zoomHold = 2;
   } else if (id == kZoomOut) {
-    m_zoomHold = 1;
+    m_held.zoomHold = 1;
   } else if (id == kScrollTrack) {
     m_pressX = x;
     m_pressY = y;
-    m_trackHold = true;
+    m_held.trackHold = true;
   } else if (id == kArrowUp || id == kArrowDown) {
-    m_repeat = id == kArrowUp ? 2 : 3;
-    m_repeatCounter = 0;
+    m_held.PressArrow(id == kArrowUp);
   } else if (id == kView) {
     m_pressX = x;
     m_pressY = y;
@@ -161,7 +160,7 @@ void EditorInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
     }
     if (m_pressed == kScrollTrack) {
       if (id != kScrollTrack) {
-        m_trackHold = false;
+        m_held.trackHold = false;
         m_pressed = -1;
       } else {
         m_pressX = x;
@@ -178,8 +177,8 @@ void EditorInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
     } else if (m_pressed >= 0 && m_pressed < 320 && m_rules.IsSliderKnob(m_pressed)) {
       if (m_rules.SliderDragChanges(m_pressed, x - m_grab)) m_view.SetModified();
       return;
-    } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_zoomHold) {
-      if (id != m_pressed) m_zoomHold = 0;
+    } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_held.zoomHold) {
+      if (id != m_pressed) m_held.zoomHold = 0;
       return;
     } else if (m_pressed == kView) {
       m_view.Rotate(m_lastX - x);
@@ -197,8 +196,8 @@ void EditorInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
 }
 
 void EditorInput::LeftUp(int x, int y) {
-  m_trackHold = false;
-  m_repeat = 0;
+  m_held.trackHold = false;
+  m_held.repeat = 0;
   ClearPressedFlags();
   const int id = EditScreen::HitTest(x, y);
   const int pressed = m_pressed;
@@ -240,7 +239,7 @@ void EditorInput::ClickAction(int id) {
     return;
   }
   if (id == kZoomIn || id == kZoomOut) {
-    m_zoomHold = 0;
+    m_held.zoomHold = 0;
   } else if (id == kResetCamera) {
     m_view.ResetCamera();
   } else if (id == kOpen) {
@@ -250,9 +249,9 @@ void EditorInput::ClickAction(int id) {
   } else if (IsCell(id)) {
     m_view.PartCellClick(id - kFirstCell, id);
   } else if (id == kScrollTrack) {
-    m_trackHold = false;
+    m_held.trackHold = false;
   } else if (id == kArrowUp || id == kArrowDown) {
-    m_repeat = 0;
+    m_held.repeat = 0;
   } else if (id == kGrip) {
     OnHover(kGrip);
   } else if (id >= 38 && id <= 40) {
@@ -367,31 +366,12 @@ void EditorInput::Frame() {
     else if (m_pressX > centre)
       StepWithModified(m_rules.KnobOfTrack(track), +1);
   }
-  if (m_trackHold) {
-    const EditScreen::ElementRect thumb = EditScreen::GetElementRect(kThumb);
-    const int centre = thumb.y + thumb.h / 2;
-    if (m_pressY < centre)
-      ScrollCurrentPartList(-1);
-    else if (m_pressY > centre)
-      ScrollCurrentPartList(+1);
-  }
-  if (m_repeat == 2 || m_repeat == 3) {
-    const EditScreenState& s = EditScreen::State();
-    const bool up = m_repeat == 2;
-    if (up ? s.canScrollUp : s.canScrollDown) {
-      if (m_repeatCounter == 0 || m_repeatCounter >= kArrowRepeatThreshold) {
-        ScrollCurrentPartList(up ? -1 : +1);
-        OnHover(up ? kArrowUp : kArrowDown);
-      }
-      ++m_repeatCounter;
-    } else {
-      m_repeat = 0;
-    }
-  }
-  if (m_zoomHold == 1)
-    m_view.ZoomOut();
-  else if (m_zoomHold == 2)
-    m_view.ZoomIn();
+  m_held.Frame(m_pressY, [this](int arrow) { OnHover(arrow); }, [this](bool in) {
+    if (in)
+      m_view.ZoomIn();
+    else
+      m_view.ZoomOut();
+  });
 }
 
 }  // namespace pindle

@@ -9,6 +9,7 @@
 #include <array>
 
 #include "pindle/editor/editor_view.h"
+#include "pindle/editor/held_buttons.h"
 #include "pindle/editor/screen_rules.h"
 
 namespace pindle {
@@ -31,8 +32,6 @@ class ViewActions {
   // The document changed.
   virtual void SetModified() = 0;
 };
-
-inline constexpr int kArrowRepeatThreshold = 15;
 
 class EditorInput : public ScreenInput {
  public:
@@ -60,9 +59,9 @@ class EditorInput : public ScreenInput {
   void EndPress(int pressed, int id);
 
   int Pressed() const { return m_pressed; }
-  int ArrowRepeat() const { return m_repeat; }
-  int ZoomHold() const { return m_zoomHold; }
-  bool ScrollTrackHold() const { return m_trackHold; }
+  int ArrowRepeat() const { return m_held.repeat; }
+  int ZoomHold() const { return m_held.zoomHold; }
+  bool ScrollTrackHold() const { return m_held.trackHold; }
   int Slot() const { return m_slot; }
 
  private:
@@ -87,10 +86,7 @@ class EditorInput : public ScreenInput {
   int m_pressX = 0, m_pressY = 0;
   int m_grab = 0;  // knob: press x - its left edge; grip: press y - the thumb's top
   std::array<int, 320> m_pressedFlags{};
-  bool m_trackHold = false;
-  int m_repeat = 0;  // 0 none, 2 up arrow, 3 down arrow
-  int m_repeatCounter = 0;
-  int m_zoomHold = 0;  // 1 out, 2 in
+  HeldButtons m_held;
   int m_lastX = 0;     // left drag on the 3D picture
   int m_rightElement = -1, m_lastRX = 0, m_lastRY = 0;
   int m_middleElement = -1;

@@ -53,6 +53,10 @@ class CharacterSlotEngine {
   // The body's height offset and its yaw (pitch and roll kept).
   virtual void SetGroundOffset(int slot, float offset) = 0;
   virtual void SetCharacterYaw(int slot, float degrees) = 0;
+  // The catalogue's initial-position preset (by row) places all three
+  // characters; the x and z a character now stands at.
+  virtual void ApplyInitialPositionPreset(int preset) = 0;
+  virtual void GetCharacterPosition(int slot, float* x, float* z) = 0;
   // The timeline's part after a slot changed: the idle base measured, the
   // slot's track rebuilt and its events reapplied.
   virtual void AfterCharacterChanged(int slot) = 0;

@@ -82,6 +82,15 @@ void EngineCharacterSlotEngine::SetCharacterYaw(int slot, float degrees) {
   SetInstanceRotation(BodySlot(slot), rotation[0], degrees, rotation[2]);
 }
 
+void EngineCharacterSlotEngine::ApplyInitialPositionPreset(int preset) { korvel::ApplyInitialPositionPreset(preset); }
+
+void EngineCharacterSlotEngine::GetCharacterPosition(int slot, float* x, float* z) {
+  d3dx::Vector3 p{};
+  korvel::GetCharacterPosition(&p, slot);
+  *x = p.x;
+  *z = p.z;
+}
+
 void EngineCharacterSlotEngine::AfterCharacterChanged(int slot) {
   if (m_afterChanged) m_afterChanged(slot);
 }

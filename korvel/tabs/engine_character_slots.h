@@ -29,6 +29,8 @@ class EngineCharacterSlotEngine final : public CharacterSlotEngine {
   void SetCharacterPosition(int slot, float x, float y, float z) override;
   void SetGroundOffset(int slot, float offset) override;
   void SetCharacterYaw(int slot, float degrees) override;
+  void ApplyInitialPositionPreset(int preset) override;
+  void GetCharacterPosition(int slot, float* x, float* z) override;
   void AfterCharacterChanged(int slot) override;
   void ShowMessage(const std::string& text, const std::string& caption) override;
 

@@ -90,6 +90,16 @@ void InitialPositionEdits::ReadFromProject() {
   ShowSlotTexts();
 }
 
+void InitialPositionEdits::SetPlacement(int slot, float x, float z) {
+  if (slot < 0 || slot >= kCharacterSlotCount) return;
+  const std::size_t s = std::size_t(slot);
+  m_x[s] = x;
+  m_z[s] = z;
+  m_recorded[s] = {m_x[s], m_z[s], m_direction[s]};
+  StoreInProject(slot);
+  ShowSlotTexts();
+}
+
 void InitialPositionEdits::RestoreInitialPosition(int slot) {
   if (!m_ports.project || slot < 0 || slot >= kCharacterSlotCount) return;
   const korvel::timeline::InitialPlacement& placement = m_ports.project->GetInitialPlacement();

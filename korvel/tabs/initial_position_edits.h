@@ -53,6 +53,9 @@ class InitialPositionEdits {
   // The project state's values of every slot into the page (a new or loaded
   // project), without moving anything.
   void ReadFromProject();
+  // A preset placed the slot's character at (x, 0, z): the page and the
+  // project keep it, as recorded (the preset's own step covers it).
+  void SetPlacement(int slot, float x, float z);
   // Undo and redo: the slot's stored project values back in the page and on
   // the character; the fields show the current slot again.
   void RestoreInitialPosition(int slot);

@@ -10,8 +10,7 @@ bool RestoreProjectPageSetting(int code, int key, const ProjectPageParts& parts)
   if (code == kOpInitialPositionPreset) {
     if (parts.positions)
       for (int slot = 0; slot < kCharacterSlotCount; ++slot) parts.positions->RestoreInitialPosition(slot);
-    if (parts.showPreset && parts.characterSlots && parts.characterSlots->Project())
-      parts.showPreset(parts.characterSlots->Project()->GetInitialPositionPreset());
+    if (parts.presets) parts.presets->ShowProjectPreset();
     return true;
   }
   if (code == kOpInitialPosition) {

@@ -3,10 +3,9 @@
 // a setting back into the project state, the page's parts show it again and
 // the scene follows (a slot is reloaded or emptied, a placement moves its
 // characters, the time fields are read again).
-#include <functional>
-
 #include "korvel/tabs/character_slots.h"
 #include "korvel/tabs/initial_position_edits.h"
+#include "korvel/tabs/initial_position_presets.h"
 #include "korvel/tabs/project_time_model.h"
 
 namespace korvel::tabs {
@@ -21,8 +20,7 @@ struct ProjectPageParts {
   CharacterSlots* characterSlots = nullptr;
   InitialPositionEdits* positions = nullptr;
   ProjectTimeModel* time = nullptr;
-  // The picker highlights the preset (may be empty).
-  std::function<void(int preset)> showPreset;
+  InitialPositionPresets* presets = nullptr;
 };
 
 // code and key as the step was recorded. True when the code is one of the

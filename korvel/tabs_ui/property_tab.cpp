@@ -6,12 +6,15 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cstring>
 
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/group_box.h"
 #include "korvel/tabs/project_page_history.h"
 #include "korvel/tabs/project_page_keys.h"
+#include "korvel/tabs_ui/init_pos_dialog.h"
 #include "korvel/tabs_ui/project_time_block.h"
+#include "korvel/timeline_ui/category_pixmaps.h"
 #include "korvel/timeline/edit_history.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -26,6 +29,10 @@ namespace page = tabs::project_page;
 constexpr ui::COLORREF kPageGrey = 0xC0C0C0;
 constexpr int kThumbnailWidth = 176;
 constexpr int kThumbnailHeight = 247;
+constexpr int kPresetPictureWidth = 160;
+constexpr int kPresetPictureHeight = 120;
+
+std::string CatalogString(const CatalogText& text) { return std::string(text, strnlen(text, sizeof(CatalogText))); }
 
 QString FromCp932(const std::string& text) { return QString::fromStdString(os::Cp932ToUtf8(text)); }
 
@@ -100,18 +107,25 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
   m_placementGroup->SetColors(kPageGrey, kPageGrey, 0xFFFFFF);
   m_placementGroup->setGeometry(232, 2, 222, 168);
   ui::SetControlId(m_placementGroup, page::kPlacementGroup);
+  // The picker fills the group, inset as its frame and caption need.
+  m_picker = new CInitPosDialog(this);
+  const QRect group = m_placementGroup->geometry();
+  m_picker->setGeometry(group.adjusted(4, 16, -6, -8));
+  connect(m_picker, &CInitPosDialog::Clicked, this, [this](QPoint point) { OnInitPosClicked(point); });
+
   const char* fieldNames[] = {"X", "Z", "向き"};
   const char* objectNames[] = {"X", "Z", "方向"};
   const int fieldIds[] = {page::kPositionX, page::kPositionZ, page::kDirection};
   for (int i = 0; i < 3; ++i) {
     const int fx = 238 + i * 72;
+    constexpr int kFieldsY = 176;
     auto* caption = new QLabel(QString::fromUtf8(fieldNames[i]), this);
-    caption->setGeometry(fx, 22, i == 2 ? 24 : 12, 20);
+    caption->setGeometry(fx, kFieldsY, i == 2 ? 24 : 12, 20);
     const int ex = fx + (i == 2 ? 24 : 12);
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setObjectName(QString::fromUtf8(objectNames[i]) + QStringLiteral("Edit"));
     edit->setAlignment(Qt::AlignCenter);
-    edit->setGeometry(ex, 22, i == 2 ? 34 : 44, 20);
+    edit->setGeometry(ex, kFieldsY, i == 2 ? 34 : 44, 20);
     ui::SetControlId(edit, fieldIds[i]);
     edit->installEventFilter(this);
     m_positionEdits[std::size_t(i)] = edit;
@@ -120,7 +134,7 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
     connect(edit, &QLineEdit::editingFinished, this, [this, field] { OnPositionCommitted(field); });
   }
 
-  m_time = new ProjectTimeBlock(this, 236, 272);
+  m_time = new ProjectTimeBlock(this, 236, 296);
   for (int i = 0; i < tabs::kTimeFieldCount; ++i) m_time->Edit(static_cast<tabs::TimeField>(i))->installEventFilter(this);
 
   connect(m_prev, &QAbstractButton::clicked, this, [this] {
@@ -181,6 +195,21 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLink
   }
   m_positions = std::make_unique<tabs::InitialPositionEdits>(positionPorts);
   m_positions->ReadFromProject();
+  tabs::InitialPositionPresetPorts presetPorts;
+  presetPorts.project = project;
+  presetPorts.engine = &m_engine;
+  presetPorts.positions = m_positions.get();
+  presetPorts.windows = m_services.windows;
+  if (korvel::timeline::TimelineHistoryRecorder* history = links.history) {
+    korvel::shell::EditorWindowsAccess* windows = m_services.windows;
+    presetPorts.recordPresetStep = [history, windows] {
+      if (windows)
+        windows->SetPendingOperationName(korvel::timeline::HistoryOperationWord(tabs::kOpInitialPositionPreset));
+      history->RecordTimelineHistory({0, 10, 20}, {}, tabs::kOpInitialPositionPreset, 1);
+    };
+  }
+  m_presets = std::make_unique<tabs::InitialPositionPresets>(presetPorts);
+  SetInitPosPresetCount(m_services.catalog ? static_cast<int>(m_services.catalog->initialPositions.size()) : 0);
   m_openDialog = std::move(links.openDialog);
 
   links.time.project = project;
@@ -194,20 +223,61 @@ tabs::ProjectTimeModel* CPropertyTab::TimeModel() const { return m_time->Model()
 void CPropertyTab::ResetFromProject() {
   if (TimeModel()) TimeModel()->ResetFromProject();
   m_time->ShowModel();
+  if (m_presets) m_presets->SetInitPosHighlight(0);
+  ShowPresetCells();
   ResetCharacterSlots();
 }
 
 void CPropertyTab::ShowLoadedProject() {
   if (TimeModel()) TimeModel()->ShowProject();
   m_time->ShowModel();
+  if (m_presets && m_project) m_presets->SetInitPosHighlight(m_project->GetInitialPositionPreset());
+  ShowPresetCells();
   ShowLoadedCharacters();
 }
 
 void CPropertyTab::OnSettingRestored(int code, int key) {
-  tabs::ProjectPageParts parts{m_slots.get(), m_positions.get(), TimeModel(), {}};
+  tabs::ProjectPageParts parts{m_slots.get(), m_positions.get(), TimeModel(), m_presets.get()};
   if (!tabs::RestoreProjectPageSetting(code, key, parts)) return;
   m_time->ShowModel();
+  ShowPresetCells();
   ShowSlot();
+}
+
+// [SECTION] the initial-position presets
+
+void CPropertyTab::SetInitPosPresetCount(int count) {
+  m_presetPictures.clear();
+  m_presetMarkedPictures.clear();
+  const ContentCatalog* catalog = m_services.catalog;
+  if (count > 0 && catalog && count <= static_cast<int>(catalog->initialPositions.size())) {
+    for (int i = 0; i < count; ++i) {
+      const InitialPositionRecord& row = catalog->initialPositions[std::size_t(i)];
+      m_presetPictures.push_back(
+          timeline_ui::DrawBmpFile(CatalogString(row.thumbnailA), kPresetPictureWidth, kPresetPictureHeight).pixmap);
+      m_presetMarkedPictures.push_back(
+          timeline_ui::DrawBmpFile(CatalogString(row.thumbnailB), kPresetPictureWidth, kPresetPictureHeight).pixmap);
+    }
+  }
+  m_picker->SetImages(m_presetPictures);
+  if (m_presets) m_presets->SetInitPosPresetCount(static_cast<int>(m_presetPictures.size()));
+  ShowPresetCells();
+}
+
+void CPropertyTab::ShowPresetCells() {
+  for (int i = 0; i < m_picker->CellCount(); ++i) {
+    const bool marked = m_presets && m_presets->IsHighlighted(i);
+    m_picker->SetCellImage(i, (marked ? m_presetMarkedPictures : m_presetPictures)[std::size_t(i)]);
+  }
+}
+
+void CPropertyTab::OnInitPosClicked(QPoint point) {
+  if (!m_presets) return;
+  const int cell = tabs::HitTestInitPosCell(m_picker->CellCount(), m_picker->ScrollPosition(),
+                                            m_picker->CellAreaWidth(), m_picker->height(), point.x(), point.y());
+  if (!m_presets->OnInitPosClicked(cell)) return;
+  ShowPresetCells();
+  UpdatePositionEdits();
 }
 
 void CPropertyTab::SetMovieOutputActive(int active) {

@@ -6,13 +6,16 @@
 // hidden "読み込み開始" loads every slot from the paths the page holds. The
 // slots' logic is tabs::CharacterSlots; the open dialog lives above the panel
 // and arrives through Connect.
+#include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "korvel/tabs/character_slots.h"
 #include "korvel/tabs/engine_character_slots.h"
 #include "korvel/tabs/initial_position_edits.h"
+#include "korvel/tabs/initial_position_presets.h"
 #include "korvel/tabs/page_services.h"
 #include "korvel/tabs/project_time_model.h"
 
@@ -25,6 +28,7 @@ class QPushButton;
 
 namespace korvel::tabs_ui {
 
+class CInitPosDialog;
 class ProjectTimeBlock;
 
 // What the program hands the page: the open dialog, the timeline's part after
@@ -87,6 +91,12 @@ class CPropertyTab : public QWidget {
   void ResetFromProject();
   void ShowLoadedProject();
 
+  // The catalogue's first count presets as pictures in the picker, preset 0
+  // highlighted; 0 empties it.
+  void SetInitPosPresetCount(int count);
+  CInitPosDialog* Picker() const { return m_picker; }
+  tabs::InitialPositionPresets* Presets() const { return m_presets.get(); }
+
   // Undo and redo of one of the page's setting steps (code and first key as
   // recorded): the page and the scene show what the project holds again.
   void OnSettingRestored(int code, int key);
@@ -106,6 +116,10 @@ class CPropertyTab : public QWidget {
   // Shows the slot caption, the labels and the discard button's state.
   void ShowSlot();
   void OnPositionEdited(tabs::PositionField field);
+  // A click in the picker at a point of its own.
+  void OnInitPosClicked(QPoint point);
+  // Each cell shows its normal or its marked picture.
+  void ShowPresetCells();
   void OnPositionCommitted(tabs::PositionField field);
   // "%sを破棄しますか？" with Yes and No.
   bool ConfirmDiscard(const std::string& nameUtf8);
@@ -114,6 +128,10 @@ class CPropertyTab : public QWidget {
   tabs::EngineCharacterSlotEngine m_engine;
   std::unique_ptr<tabs::CharacterSlots> m_slots;
   std::unique_ptr<tabs::InitialPositionEdits> m_positions;
+  std::unique_ptr<tabs::InitialPositionPresets> m_presets;
+  CInitPosDialog* m_picker = nullptr;
+  std::vector<QPixmap> m_presetPictures;
+  std::vector<QPixmap> m_presetMarkedPictures;
   std::array<QLineEdit*, 3> m_positionEdits{};
   tabs::CharacterOpenRunner m_openDialog;
   korvel::timeline::CEditData* m_project = nullptr;

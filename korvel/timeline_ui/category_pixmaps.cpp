@@ -48,24 +48,30 @@ void CategoryPixmaps::Make(const CategoryBitmapEntry& entry, Slot& slot) {
     slot.loaded = !slot.pixmap.isNull();
     return;
   }
-  QPixmap picture(kThumbnailPictureWidth, kThumbnailPictureHeight);
-  picture.fill(Qt::black);
+  const BmpPicture picture = DrawBmpFile(entry.path, kThumbnailPictureWidth, kThumbnailPictureHeight);
+  slot.loaded = picture.loaded;
+  slot.unusable = picture.unusable;
+  slot.pixmap = picture.pixmap;
+}
+
+BmpPicture DrawBmpFile(const std::string& pathCp932, int width, int height) {
+  BmpPicture result;
+  result.pixmap = QPixmap(width, height);
+  result.pixmap.fill(Qt::black);
   char* bytes = nullptr;
   uint32_t size = 0;
   CDIB dib;
-  slot.loaded = false;
-  slot.unusable = false;
-  if (LoadDataFile(entry.path.c_str(), &bytes, &size) == S_OK && bytes) {
-    slot.loaded = dib.LoadFromMemory(bytes, size) == 1;
-    slot.unusable = !slot.loaded;
+  if (LoadDataFile(pathCp932.c_str(), &bytes, &size) == S_OK && bytes) {
+    result.loaded = dib.LoadFromMemory(bytes, size) == 1;
+    result.unusable = !result.loaded;
     FreeDataFile(&bytes);
   }
-  if (slot.loaded) {
-    QPainter painter(&picture);
+  if (result.loaded) {
+    QPainter painter(&result.pixmap);
     PainterCanvas canvas(painter);
     dib.Draw(&canvas, 0, 0, true);
   }
-  slot.pixmap = picture;
+  return result;
 }
 
 }  // namespace korvel::timeline_ui

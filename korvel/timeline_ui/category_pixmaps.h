@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "korvel/timeline/category_bitmap_table.h"
@@ -17,6 +18,16 @@ namespace korvel::timeline_ui {
 
 inline constexpr int kThumbnailPictureWidth = 174;
 inline constexpr int kThumbnailPictureHeight = 117;
+
+// A picture of the given size with a BMP file (a data path, CP932) drawn at
+// (0, 0) at its own size, black where the file does not cover it or when it
+// cannot be read.
+struct BmpPicture {
+  QPixmap pixmap;
+  bool loaded = false;
+  bool unusable = false;  // the file is there but is no usable BMP
+};
+BmpPicture DrawBmpFile(const std::string& pathCp932, int width, int height);
 
 class CategoryPixmaps {
  public:

@@ -182,13 +182,25 @@ bool WriteCameras(CatalogWriter& w) {
   return true;
 }
 
+// Three formations: a wedge, a line and a column. Each has a normal picture
+// and a marked one (another hue, brighter) for the picker.
 bool WriteInitialPositions(CatalogWriter& w) {
-  InitialPositionRecord r{};
-  const float positions[9] = {0, 0, 0, -12, 0, -4, 12, 0, -4};
-  std::memcpy(r.positions, positions, sizeof positions);
-  SetText(r.thumbnailA, sizeof r.thumbnailA, w.Thumbnail("cdp_0000_a", 0.3f));
-  SetText(r.thumbnailB, sizeof r.thumbnailB, w.Thumbnail("cdp_0000_b", 0.35f));
-  return w.Write(kKindInitialPosition, 0, r);
+  constexpr float kFormations[3][9] = {
+      {0, 0, 0, -12, 0, -4, 12, 0, -4}, {-15, 0, 0, 0, 0, 0, 15, 0, 0}, {0, 0, 10, 0, 0, 0, 0, 0, -10}};
+  constexpr int kPresetWidth = 160;
+  constexpr int kPresetHeight = 120;
+  for (int n = 0; n < 3; ++n) {
+    InitialPositionRecord r{};
+    r.field0 = n;
+    std::memcpy(r.positions, kFormations[n], sizeof r.positions);
+    char name[32];
+    std::snprintf(name, sizeof name, "cdp_%04d_a", n);
+    SetText(r.thumbnailA, sizeof r.thumbnailA, w.Thumbnail(name, 0.3f + 0.1f * n, kPresetWidth, kPresetHeight));
+    std::snprintf(name, sizeof name, "cdp_%04d_b", n);
+    SetText(r.thumbnailB, sizeof r.thumbnailB, w.Thumbnail(name, 0.12f, kPresetWidth, kPresetHeight));
+    if (!w.Write(kKindInitialPosition, n, r)) return false;
+  }
+  return true;
 }
 
 bool WriteStage(CatalogWriter& w) {

@@ -31,8 +31,18 @@ struct PageHistory {
     };
     positions = std::make_unique<InitialPositionEdits>(positionPorts);
     positions->ReadFromProject();
+    engine.presets = {{0, 0, -10, -10, 10, -10}, {1, 2, 3, 4, 5, 6}};
+    InitialPositionPresetPorts presetPorts;
+    presetPorts.project = &project;
+    presetPorts.engine = &engine;
+    presetPorts.positions = positions.get();
+    presetPorts.recordPresetStep = [this] {
+      recorder.RecordTimelineHistory({0, 10, 20}, {}, kOpInitialPositionPreset, 1);
+    };
+    presets = std::make_unique<InitialPositionPresets>(presetPorts);
+    presets->SetInitPosPresetCount(2);
     project.History().SetSettingRestoredHandler([this](int code, int key) {
-      RestoreProjectPageSetting(code, key, {slots.get(), positions.get(), nullptr, {}});
+      RestoreProjectPageSetting(code, key, {slots.get(), positions.get(), nullptr, presets.get()});
     });
   }
 
@@ -42,6 +52,7 @@ struct PageHistory {
   fixtures::RecordingEngine engine;
   std::unique_ptr<CharacterSlots> slots;
   std::unique_ptr<InitialPositionEdits> positions;
+  std::unique_ptr<InitialPositionPresets> presets;
 };
 
 TEST(ProjectPageHistory, UndoTakesALoadedSlotOffTheStageAndRedoPutsItBackAtItsPlacement) {
@@ -100,6 +111,28 @@ TEST(ProjectPageHistory, UndoingAPlacementMovesTheCharacterOfItsOwnSlot) {
   h.recorder.RedoTimeline(0);
   EXPECT_EQ(h.engine.positions[1][0], 7.0f);
   EXPECT_EQ(h.positions->X(1), 7.0f);
+}
+
+TEST(ProjectPageHistory, UndoingAPresetHighlightsThePreviousOneAndPutsThePlacementBack) {
+  PageHistory h;
+  ASSERT_TRUE(h.presets->OnInitPosClicked(1));
+  ASSERT_EQ(h.project.GetHistoryPosition(), 1);
+  EXPECT_EQ(h.project.History().UndoRecord(0).code, kOpInitialPositionPreset);
+
+  h.recorder.UndoTimeline(0);
+  EXPECT_EQ(h.project.GetInitialPositionPreset(), 0);
+  EXPECT_TRUE(h.presets->IsHighlighted(0));
+  EXPECT_FALSE(h.presets->IsHighlighted(1));
+  EXPECT_EQ(h.engine.positions[2][0], 10.0f);
+  EXPECT_EQ(h.engine.positions[2][1], -10.0f);
+  EXPECT_EQ(h.positions->X(1), -10.0f);
+
+  h.recorder.RedoTimeline(0);
+  EXPECT_EQ(h.project.GetInitialPositionPreset(), 1);
+  EXPECT_TRUE(h.presets->IsHighlighted(1));
+  EXPECT_FALSE(h.presets->IsHighlighted(0));
+  EXPECT_EQ(h.engine.positions[2][0], 5.0f);
+  EXPECT_EQ(h.project.GetInitialPlacement().positions[1][2], 4.0f);
 }
 
 }  // namespace

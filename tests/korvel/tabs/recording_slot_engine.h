@@ -1,5 +1,6 @@
 #pragma once
 // A character-slot engine for the page tests that records every call.
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,6 +54,20 @@ class RecordingEngine final : public CharacterSlotEngine {
   }
   void SetGroundOffset(int slot, float offset) override { groundOffsets[slot] = offset; }
   void SetCharacterYaw(int slot, float degrees) override { yaws[slot] = degrees; }
+  // Presets by row: x, z of each character.
+  std::vector<std::array<float, 6>> presets;
+  void ApplyInitialPositionPreset(int preset) override {
+    calls.push_back(Line("preset", preset, ""));
+    if (preset < 0 || preset >= static_cast<int>(presets.size())) return;
+    for (int c = 0; c < 3; ++c) {
+      positions[c][0] = presets[std::size_t(preset)][std::size_t(c * 2)];
+      positions[c][1] = presets[std::size_t(preset)][std::size_t(c * 2 + 1)];
+    }
+  }
+  void GetCharacterPosition(int slot, float* x, float* z) override {
+    *x = positions[slot][0];
+    *z = positions[slot][1];
+  }
   void AfterCharacterChanged(int slot) override { calls.push_back(Line("changed", slot, "")); }
   void ShowMessage(const std::string& text, const std::string& caption) override {
     messages.push_back(os::Cp932ToUtf8(text) + "|" + os::Cp932ToUtf8(caption));

@@ -39,6 +39,7 @@ bool CMainFrame::OnNewProject() {
 
 void CMainFrame::ResetToNewProject(bool refreshTimeline) {
   m_editData.SetProjectPath("");
+  ReadOnlyProject = 0;
   m_editData.SetBgmLength(0);
   m_editData.ResetProject(1);
   m_windows.ResetPropertyPage();
@@ -78,7 +79,9 @@ void CMainFrame::OnOpenProject() {
 int CMainFrame::OpenProjectDialog(const std::string* pathCp932) {
   const int zoom = m_windows.ZoomSelection();
   std::string path;
-  bool readOnly = ReadOnlyProject != 0;
+  // A file opened by its path (the recent list, a drop) is the user's own and
+  // writable; the backup opener marks its slot read-only after the load.
+  bool readOnly = false;
   int result = os::IDOK;
   if (!pathCp932) {
     const std::optional<OpenProjectChoice> choice = m_host.ShowOpenProjectDialog();
@@ -201,6 +204,7 @@ int CMainFrame::SaveProjectAsDialog(const std::string& nameCp932) {
     // Path, title and the changed flag follow only a save that succeeded.
     if (go && m_editData.SaveProject(path)) {
       m_editData.SetProjectPath(path);
+      ReadOnlyProject = 0;  // the project is now the file just written
       if (RecentFileList* recent = m_app.GetRecentFileList()) recent->Add(path);
       SetProjectTitle(path.c_str());
       m_app.ProjectDirty = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "korvel/shell/project_file_names.h"
 #include "korvel/shell/recent_file_list.h"
@@ -198,6 +199,46 @@ TEST_F(ProjectCommands, ABackupOpensReadOnlySoThatSaveAsksForAName) {
   EXPECT_EQ(boxes.Last().flags, os::MB_OK | os::MB_ICONINFORMATION);
   EXPECT_EQ(host.saveDialogNames, std::vector<std::string>{""});
   EXPECT_TRUE(edit.saved.empty());
+}
+
+TEST_F(ProjectCommands, AfterABackupTheNextProjectOpenedOrSavedIsWritable) {
+  const std::string mine = PathInHome("mine.edf");
+  WriteFile(mine);
+  WriteFile(BackupFilePath(2));
+  edit.readable = {BackupFilePath(2), mine};
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"recent",
+       [&] {
+         app->GetRecentFileList()->Add(mine);  // first in the list
+         frame->OnCommand(kCmdRecentFirst);
+       }},
+      {"drop", [&] { frame->OnDropFiles({mine}); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    frame->OnCommand(kCmdBackupFirst + 2);
+    ASSERT_EQ(edit.GetProjectPath(), BackupFilePath(2));
+    ASSERT_EQ(frame->ReadOnlyProject, 1);
+    way.open();
+    ASSERT_EQ(edit.GetProjectPath(), mine);
+    EXPECT_EQ(frame->ReadOnlyProject, 0);
+    edit.saved.clear();
+    const size_t shown = boxes.Count();
+    frame->OnCommand(kCmdSaveProject);  // Ctrl+S writes the user's file, no read-only notice
+    EXPECT_EQ(edit.saved, std::vector<std::string>{mine});
+    EXPECT_EQ(boxes.Count(), shown);
+  }
+  // Saved under a name of the user's own, or replaced by a new project, a backup stops being read-only.
+  frame->OnCommand(kCmdBackupFirst + 2);
+  host.saveAnswers = {PathInHome("kept.edf")};
+  EXPECT_EQ(frame->SaveProjectAsDialog(""), os::IDOK);
+  EXPECT_EQ(frame->ReadOnlyProject, 0);
+  frame->OnCommand(kCmdBackupFirst + 2);
+  frame->OnCommand(kCmdNewProject);
+  EXPECT_EQ(frame->ReadOnlyProject, 0);
 }
 
 TEST_F(ProjectCommands, ABackupNotOpenedLeavesTheCurrentProjectWritable) {

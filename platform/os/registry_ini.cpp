@@ -206,7 +206,7 @@ const IniSection* IniDocument::FindSection(std::string_view name) const {
 
 IniSection& IniDocument::AddSection(std::string_view name) {
   if (IniSection* s = FindSection(name)) return *s;
-  sections.push_back(IniSection{std::string(name), {}});
+  sections.push_back(IniSection{std::string(name), {}, {}});
   return sections.back();
 }
 
@@ -241,23 +241,41 @@ void SetValue(IniSection& section, std::string_view name, uint32_t type, const u
 
 IniDocument ParseIni(std::string_view text) {
   IniDocument doc;
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark) text.remove_prefix(kByteOrderMark.size());
   IniSection* current = nullptr;
+  // Where unreadable lines go: the section they follow, even after a damaged
+  // header (whose values have no section to be read into).
+  std::vector<std::string>* kept = &doc.keptLines;
   size_t pos = 0;
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
+    std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view line = raw;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {
-      size_t close = line.rfind(']');
-      current = (close == std::string_view::npos) ? nullptr : &doc.AddSection(line.substr(1, close - 1));
+      const size_t close = line.rfind(']');
+      if (close == std::string_view::npos) {
+        current = nullptr;
+        kept->emplace_back(raw);
+        continue;
+      }
+      // AddSection may move the sections: take the pointers after it.
+      const std::string_view name = line.substr(1, close - 1);
+      doc.AddSection(name);
+      current = doc.FindSection(name);
+      kept = &current->keptLines;
       continue;
     }
-    if (!current) continue;
-    if (auto value = ParseValueLine(line)) {
+    std::optional<IniValue> value = current ? ParseValueLine(line) : std::nullopt;
+    if (value) {
       SetValue(*current, value->name, value->type, value->data.data(), value->data.size());
+    } else {
+      kept->emplace_back(raw);
     }
   }
   return doc;
@@ -267,11 +285,13 @@ std::string FormatIni(const IniDocument& document, std::string_view rootName) {
   std::string out = "; Tevora settings: ";
   out.append(rootName);
   out += '\n';
+  for (const std::string& line : document.keptLines) (out += line) += '\n';
   for (const IniSection& s : document.sections) {
     out += "\n[";
     out += s.name;
     out += "]\n";
     for (const IniValue& v : s.values) AppendValueLine(out, v);
+    for (const std::string& line : s.keptLines) (out += line) += '\n';
   }
   return out;
 }

@@ -25,10 +25,15 @@ struct IniValue {
 struct IniSection {
   std::string name;  // sub-key path, '\'-separated
   std::vector<IniValue> values;
+  // Lines after the section's header that could not be understood (a damaged
+  // value, a damaged header and what follows it), written back as they were.
+  std::vector<std::string> keptLines;
 };
 
 struct IniDocument {
   std::vector<IniSection> sections;
+  // Lines before the first header that could not be understood, kept likewise.
+  std::vector<std::string> keptLines;
 
   IniSection* FindSection(std::string_view name);
   const IniSection* FindSection(std::string_view name) const;
@@ -42,8 +47,10 @@ const IniValue* FindValue(const IniSection& section, std::string_view name);
 // Sets (adds or replaces) a value in the section.
 void SetValue(IniSection& section, std::string_view name, uint32_t type, const uint8_t* data, size_t size);
 
-// Parses store text. Lines that cannot be understood are skipped, so a damaged
-// file loses only its damaged lines.
+// Parses store text. A byte-order mark and blanks before a line are ignored;
+// lines that cannot be understood are skipped and kept, so a damaged file
+// loses nothing it did not lose already, and a rewrite keeps its damaged
+// lines for a person to mend.
 IniDocument ParseIni(std::string_view text);
 
 // Writes the store text, a header comment first.

@@ -95,6 +95,44 @@ TEST(RegistryStore, damaged_lines_are_skipped_and_the_rest_is_read) {
   }
 }
 
+TEST(RegistryStore, a_damaged_store_keeps_every_intact_value_readable_before_and_after_a_write) {
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> intact;  // section, value name
+    std::string keptLine;  // a damaged line a rewrite must keep, if any
+  } cases[] = {
+      {"byte-order mark", "\xEF\xBB\xBF[Software\\A]\n\"One\"=dword:00000001\n", {{"Software\\A", "One"}}, ""},
+      {"blanks before lines", "  [Software\\A]\n\t\"One\"=dword:00000001\n   \"Two\"=sz:x\n",
+       {{"Software\\A", "One"}, {"Software\\A", "Two"}}, ""},
+      {"a header cut before its bracket",
+       "[Software\\A]\n\"One\"=dword:00000001\n[Software\\B\n\"Lost\"=dword:00000002\n[Software\\C]\n"
+       "\"Three\"=dword:00000003\n",
+       {{"Software\\A", "One"}, {"Software\\C", "Three"}}, "\"Lost\"=dword:00000002"},
+      {"a damaged value line", "[Software\\A]\n\"Bad\"=dword:zz\n\"One\"=dword:00000001\n",
+       {{"Software\\A", "One"}}, "\"Bad\"=dword:zz"},
+      {"a value before any header", "\"Stray\"=dword:00000009\n[Software\\A]\n\"One\"=dword:00000001\n",
+       {{"Software\\A", "One"}}, "\"Stray\"=dword:00000009"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempHome home;
+    const auto file = os::RegistryFile(os::kHkeyCurrentUser);
+    WriteFileBytes(file, c.text);
+    for (const auto& [section, name] : c.intact) {
+      EXPECT_TRUE(os::RegistryQueryValue(os::kHkeyCurrentUser, section, name).has_value()) << name << " before";
+    }
+    ASSERT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, "Software\\New", "v", os::kRegDword, "\x05\0\0\0", 4));
+    for (const auto& [section, name] : c.intact) {
+      EXPECT_TRUE(os::RegistryQueryValue(os::kHkeyCurrentUser, section, name).has_value()) << name << " after";
+    }
+    EXPECT_TRUE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\New", "v").has_value());
+    if (!c.keptLine.empty()) {
+      EXPECT_NE(ReadFileBytes(file).find(c.keptLine), std::string::npos) << "kept for mending";
+    }
+  }
+}
+
 TEST(RegistryStore, unwritable_store_reports_failure_and_is_still_read) {
   TempHome home;
   // A system folder that cannot hold new files (here: its lock file's place is

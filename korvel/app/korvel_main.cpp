@@ -25,6 +25,7 @@ int KorvelMain(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Korvel"));
   korvel::res::RegisterKorvelBitmaps();
   ui::InstallMessageBoxHandler();
+  ui::InstallSettingsNotices(korvel::shell::kAppTitleUtf8);
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
   ui::EndOnSignalsDuringStartup();
 

@@ -13,6 +13,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/registry.h"
 
 namespace korvel::shell {
 namespace {
@@ -61,6 +62,7 @@ void CMainFrame::SetProjectTitle(const char* pathCp932) {
 }
 
 void CMainFrame::SaveWindowPlacement(const char* keyPath) {
+  os::RegistryBatch batch;  // one rewrite of the store for the whole placement
   const uint8_t maximized = m_host.IsMaximized() ? 1 : 0;
   if (RegSaveBool(keyPath, "MainWndMax", &maximized) != 0) return;
   const WindowRect frame = m_host.FrameRect();

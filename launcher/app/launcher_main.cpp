@@ -35,6 +35,7 @@ int LauncherMain(int argc, char** argv) {
   QApplication app(argc, argv);
   RegisterLauncherClass(app);
   ui::InstallMessageBoxHandler();
+  ui::InstallSettingsNotices(kMenuCaption);
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
   ui::EndOnSignalsDuringStartup();
   std::unique_ptr<LauncherDialog> menu = InitLauncherInstance();

@@ -23,6 +23,7 @@ int PindleMain(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Pindle"));
   ui::InstallMessageBoxHandler();
+  ui::InstallSettingsNotices(kEditorTitle);
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
   ui::EndOnSignalsDuringStartup();
   EditScreen::SetEditorTitle(kEditorTitle);

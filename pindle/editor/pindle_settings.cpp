@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/util/registry.h"
+#include "platform/os/registry.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ PindleSettings LoadPindleSettings(bool shiftHeld, const char* key) {
 }
 
 void SavePindleSettings(const PindleSettings& s, int screenMode, int allocatedFactor, const char* key) {
+  os::RegistryBatch batch;  // one rewrite of the store for all the values
   const auto flag = [](bool on) { return on ? 1u : 0u; };
   WriteRegDword(key, "ScreenMode", screenMode == 1 ? 1 : 0);
   WriteRegDword(key, "Shadow", flag(s.shadow));

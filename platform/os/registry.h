@@ -6,7 +6,9 @@
 // program are seen; writes rewrite the file atomically under a file lock.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,5 +63,23 @@ bool RegistryCreateKey(RegRootKey root, std::string_view subKey);
 // be written (the store file is then unchanged).
 bool RegistrySetValue(RegRootKey root, std::string_view subKey, std::string_view name, uint32_t type,
                       const void* data, size_t size);
+
+// Writes made while a batch is open are kept and written at its end, one
+// rewrite per store file (a program's settings at exit, say); reads in the
+// meantime see them. A write that fails at the end is reported through the
+// notice. Batches nest; the outermost one writes.
+class RegistryBatch {
+ public:
+  RegistryBatch();
+  ~RegistryBatch();
+  RegistryBatch(const RegistryBatch&) = delete;
+  RegistryBatch& operator=(const RegistryBatch&) = delete;
+};
+
+// What the store tells the user (UTF-8 text): a store that could not be read
+// and was set aside, and a write that failed, each once per process (per
+// installation of the handler). The programs show it in a message box.
+using RegistryNoticeHandler = std::function<void(const std::string& textUtf8)>;
+void SetRegistryNoticeHandler(RegistryNoticeHandler handler);
 
 }  // namespace os

@@ -1,10 +1,13 @@
 #include "platform/ui/qt_message_box.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QMetaObject>
 #include <string>
 
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/registry.h"
 
 namespace ui {
 
@@ -66,6 +69,21 @@ void InstallMessageBoxHandler() {
     if (button == QMessageBox::NoButton)
       return buttons.testFlag(QMessageBox::Cancel) ? os::IDCANCEL : os::FirstButtonOf(flags);
     return IdOfButton(button);
+  });
+}
+
+void InstallSettingsNotices(const char* captionUtf8) {
+  const std::string caption = os::Utf8ToCp932(captionUtf8);
+  os::SetRegistryNoticeHandler([caption](const std::string& textUtf8) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    // Queued: a writer never waits on the box, and the box never runs inside the store's code.
+    QMetaObject::invokeMethod(
+        app,
+        [caption, text = os::Utf8ToCp932(textUtf8)] {
+          os::ShowMessageBox(text, caption, os::MB_OK | os::MB_ICONWARNING);
+        },
+        Qt::QueuedConnection);
   });
 }
 

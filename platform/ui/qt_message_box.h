@@ -8,6 +8,9 @@ namespace ui {
 
 // Installs the handler for the rest of the process (the application must exist).
 void InstallMessageBoxHandler();
+// Shows the settings store's notices (a store set aside, a failed write) in a
+// message box with that caption, on the GUI thread whichever thread wrote.
+void InstallSettingsNotices(const char* captionUtf8);
 
 // The standard buttons of a flag's button set, in the order the set names them.
 QMessageBox::StandardButtons ButtonsOf(unsigned flags);

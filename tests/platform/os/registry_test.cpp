@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -131,6 +132,72 @@ TEST(RegistryStore, a_damaged_store_keeps_every_intact_value_readable_before_and
       EXPECT_NE(ReadFileBytes(file).find(c.keptLine), std::string::npos) << "kept for mending";
     }
   }
+}
+
+TEST(RegistryStore, a_batch_writes_each_store_once_at_its_end_and_reads_see_its_values_meanwhile) {
+  TempHome home;
+  int writes = 0;
+  os::SetWriteFailureHookForTesting([&writes](const std::filesystem::path&) {
+    ++writes;
+    return false;
+  });
+  {
+    os::RegistryBatch batch;
+    for (uint32_t v = 0; v < 11; ++v) {
+      const std::string name = "v" + std::to_string(v);
+      EXPECT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, "Software\\P", name, os::kRegDword, &v, 4));
+    }
+    {
+      os::RegistryBatch inner;  // nested: the outer one writes
+      EXPECT_TRUE(os::RegistryCreateKey(os::kHkeyCurrentUser, "Software\\Q"));
+    }
+    EXPECT_EQ(writes, 0);
+    EXPECT_TRUE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Q"));
+    EXPECT_EQ(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\P", "v7")->data, (std::vector<uint8_t>{7, 0, 0, 0}));
+  }
+  os::SetWriteFailureHookForTesting(nullptr);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\P", "v10")->data, (std::vector<uint8_t>{10, 0, 0, 0}));
+  EXPECT_TRUE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Q"));
+}
+
+TEST(RegistryStore, a_store_too_large_to_read_is_set_aside_and_a_clean_one_started_with_one_notice) {
+  TempHome home;
+  std::vector<std::string> notices;
+  os::SetRegistryNoticeHandler([&notices](const std::string& text) { notices.push_back(text); });
+  const auto file = os::RegistryFile(os::kHkeyCurrentUser);
+  std::filesystem::create_directories(file.parent_path());
+  {
+    std::ofstream big(file, std::ios::binary);
+    big << "[Software\\A]\n\"Old\"=dword:00000001\n";
+    big << std::string((16u << 20) + 16, ';');
+  }
+  EXPECT_FALSE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\A", "Old").has_value());
+  const uint32_t one = 1;
+  ASSERT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, "Software\\A", "New", os::kRegDword, &one, 4));
+  EXPECT_TRUE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\A", "New").has_value());
+  EXPECT_LT(std::filesystem::file_size(file), 1000u);
+  int aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
+    if (entry.path().filename().string().rfind(file.filename().string() + ".unreadable-", 0) == 0) ++aside;
+  EXPECT_EQ(aside, 1) << "the old store is kept beside the new one";
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find(".unreadable-"), std::string::npos);
+  os::SetRegistryNoticeHandler(nullptr);
+}
+
+TEST(RegistryStore, a_failed_write_is_told_once_per_run) {
+  TempHome home;
+  std::vector<std::string> notices;
+  os::SetRegistryNoticeHandler([&notices](const std::string& text) { notices.push_back(text); });
+  os::SetWriteFailureHookForTesting([](const std::filesystem::path&) { return true; });
+  const uint32_t v = 3;
+  EXPECT_FALSE(os::RegistrySetValue(os::kHkeyCurrentUser, "K", "a", os::kRegDword, &v, 4));
+  EXPECT_FALSE(os::RegistrySetValue(os::kHkeyCurrentUser, "K", "b", os::kRegDword, &v, 4));
+  os::SetWriteFailureHookForTesting(nullptr);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].rfind("設定を保存できませんでした。\n" + os::RegistryFile(os::kHkeyCurrentUser).string(), 0), 0u);
+  os::SetRegistryNoticeHandler(nullptr);
 }
 
 TEST(RegistryStore, unwritable_store_reports_failure_and_is_still_read) {

@@ -14,6 +14,7 @@
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_translations.h"
 #include "platform/ui/window_functions.h"
 
 namespace ostra::app {
@@ -22,6 +23,9 @@ int OstraMain(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Ostra"));
   ui::InstallMessageBoxHandler();
+  ui::InstallSettingsNotices(kOstraTitle);
+  ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
+  ui::EndOnSignalsDuringStartup();
   EditScreen::SetEditorTitle(kOstraTitle);
 
   // The suite's lock is held until the process ends.

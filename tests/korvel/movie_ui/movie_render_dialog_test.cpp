@@ -11,7 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "korvel/movie/compressor_catalogue.h"
+#include "korvel/movie/movie_frame_writer.h"
+#include "korvel/movie/movie_render.h"
+#include "korvel/movie/movie_writer_state.h"
 #include "korvel/movie/movie_render_settings.h"
+#include "platform/media/dib_frame.h"
+#include "platform/os/cp932.h"
+#include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -132,6 +138,58 @@ TEST_F(MovieRenderDialogTest, EscapeClosesOnlyWhileIdle) {
   QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
   EXPECT_FALSE(m_dialog->isVisible());
   EXPECT_EQ(m_host.Count("BuildPlayTracks"), 1);
+}
+
+// A run through the dialog's own idle steps: the start button starts it, the
+// 0 ms timer steps it, and while the abort question is open (a box with its
+// own event loop, as a real one has) no step runs; No lets the run go on to
+// a complete movie.
+TEST_F(MovieRenderDialogTest, TheIdleTimerStepsARunAndStandsStillWhileTheAbortQuestionIsOpen) {
+  using namespace korvel::movie;
+  SetFrameCaptureForTesting([](media::DibFrame* f) {
+    const MovieWriterState& w = SharedMovieWriterState();
+    std::vector<uint8_t> black(size_t(w.width) * size_t(w.height) * 4, 0);
+    return media::ConvertToDibFrame({black.data(), w.width, w.height, uint32_t(w.width) * 4}, 0, w.width, w.height, f)
+               ? S_OK
+               : E_FAIL;
+  });
+  m_host.onRender = [] { QTest::qSleep(2); };
+  const std::filesystem::path output = m_dir.Path() / "dance.avi";
+  Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));
+  Enter(Item<QLineEdit>(1065), "60");
+
+  struct Seen {
+    std::vector<std::string> texts;
+    int stepsBefore = -1, stepsAfter = -1;
+  } seen;
+  movietest::RecordingDialogHost& host = m_host;
+  os::SetMessageBoxHandler([&](std::string_view text, std::string_view, unsigned flags) {
+    seen.texts.push_back(os::Cp932ToUtf8(std::string(text)));
+    if ((flags & os::MB_TYPEMASK) != os::MB_YESNO) return os::IDOK;
+    seen.stepsBefore = host.steps;
+    QTest::qWait(100);  // the box's own loop: the timer keeps firing
+    seen.stepsAfter = host.steps;
+    return os::IDNO;
+  });
+  QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
+  ASSERT_EQ(m_dialog->Model().RunState(), kRunFrames);
+  EXPECT_EQ(Item<QPushButton>(2)->text(), "キャンセル");
+  EXPECT_FALSE(Item<QLineEdit>(1053)->isEnabled());
+  QTest::qWait(30);
+  EXPECT_GT(host.steps, 1) << "the timer steps the run";
+  QTest::mouseClick(Item<QPushButton>(2), Qt::LeftButton);
+  EXPECT_EQ(seen.stepsAfter, seen.stepsBefore) << "no step while the question is open";
+  EXPECT_TRUE(m_dialog->isVisible());
+  for (int i = 0; i < 600 && m_dialog->Model().RunState() != kRunStateIdle; ++i) QTest::qWait(10);
+  os::SetMessageBoxHandler(nullptr);
+  SetFrameCaptureForTesting(nullptr);
+
+  ASSERT_EQ(m_dialog->Model().RunState(), kRunStateIdle);
+  EXPECT_EQ(seen.texts, (std::vector<std::string>{"ムービー出力を中断しますか？", "ムービー出力が完了しました。"}));
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), "61");
+  EXPECT_EQ(Item<QPushButton>(2)->text(), "閉じる");
+  EXPECT_TRUE(Item<QLineEdit>(1053)->isEnabled());
+  EXPECT_TRUE(m_dialog->isVisible());
 }
 
 }  // namespace

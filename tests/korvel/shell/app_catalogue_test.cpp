@@ -86,7 +86,7 @@ TEST_F(AppCatalogue, StartUpLoadsTheCatalogueAndTheCustomCamerasIntoTheApplicati
   app.ExitInstance();
 }
 
-TEST_F(AppCatalogue, TheIdleCallStopsWhileMinimisedAndPausesWhileThePreviewIsIdle) {
+TEST_F(AppCatalogue, TheIdleCallStopsWhileMinimisedPausesWhileThePreviewIsIdleAndDrawsNothingWhileHeld) {
   int frames = 0;
   bool slotActive = false;
   services.runIdleFrame = [&] { ++frames; };
@@ -103,6 +103,16 @@ TEST_F(AppCatalogue, TheIdleCallStopsWhileMinimisedAndPausesWhileThePreviewIsIdl
   a = app.OnIdle(false);
   EXPECT_FALSE(a.pause);
   EXPECT_EQ(frames, 2);
+  // While movie output runs the engine itself, the idle calls draw nothing
+  // and wait; afterwards they draw again.
+  app.HoldIdleFrames(true);
+  a = app.OnIdle(false);
+  EXPECT_TRUE(a.moreIdle);
+  EXPECT_TRUE(a.pause);
+  EXPECT_EQ(frames, 2);
+  app.HoldIdleFrames(false);
+  app.OnIdle(false);
+  EXPECT_EQ(frames, 3);
 }
 
 }  // namespace

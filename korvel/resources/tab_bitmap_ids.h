@@ -45,4 +45,9 @@ constexpr int kDanceListButtonPictureHeight = 13;
 // 0..9, one run per colour.
 constexpr int kBmpDigitSheet = 970;
 
+// [SECTION] the project page's picture of an empty character slot (176 x 247).
+constexpr int kBmpEmptyCharacterSlot = 668;
+constexpr int kCharacterThumbnailWidth = 176;
+constexpr int kCharacterThumbnailHeight = 247;
+
 }  // namespace korvel::res

@@ -234,9 +234,33 @@ QImage DrawDigitSheet() {
   return image;
 }
 
+// A dancer's outline in grey on the night blue: no character in the slot.
+QImage DrawEmptyCharacterSlot() {
+  QImage image(kCharacterThumbnailWidth, kCharacterThumbnailHeight, QImage::Format_RGB32);
+  image.fill(QColor(18, 22, 48));
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QColor outline(96, 104, 140);
+  p.setPen(QPen(outline, 3));
+  p.setBrush(Qt::NoBrush);
+  const qreal cx = kCharacterThumbnailWidth / 2.0;
+  p.drawEllipse(QPointF(cx, 58), 20, 24);
+  QPainterPath body;
+  body.moveTo(cx - 30, 200);
+  body.lineTo(cx - 20, 100);
+  body.quadTo(cx, 88, cx + 20, 100);
+  body.lineTo(cx + 30, 200);
+  body.closeSubpath();
+  p.drawPath(body);
+  p.drawLine(QPointF(cx - 12, 200), QPointF(cx - 14, 232));
+  p.drawLine(QPointF(cx + 12, 200), QPointF(cx + 14, 232));
+  return image;
+}
+
 }  // namespace
 
 void RegisterTabBitmaps() {
+  ui::RegisterBitmap(kBmpEmptyCharacterSlot, [] { return DrawEmptyCharacterSlot(); });
   for (int page = 0; page < kPanelTabCount; ++page) {
     ui::RegisterBitmap(kPanelTabImages[page], [page] { return DrawTabPicture(page, kTabSelectedHeight, false); });
     ui::RegisterBitmap(kPanelTabSelected[page], [page] { return DrawTabPicture(page, kTabSelectedHeight, true); });

@@ -338,8 +338,18 @@ bool CharacterSlots::OnLoadButton(const CharacterOpenRunner& runner) {
     s.characterPath = savedCharacter;
     s.costumePath = savedCostume;
     return false;
-  } else if (!IsNotDone(flags)) {
-    s.loaded = false;
+  } else {
+    // The dialog failed part-way, and the slot's record may hold part of what
+    // it read: a slot that held a character loads it again from its own
+    // files, at its placement; otherwise the slot is empty.
+    s.characterPath = savedCharacter;
+    s.costumePath = savedCostume;
+    const bool held = s.loaded && project.GetHeaderValue(slot) != 0;
+    if (held && LoadSlot(slot)) {
+      PlaceAtInitialPosition(slot);
+    } else if (held || !IsNotDone(flags)) {
+      s.loaded = false;
+    }
   }
 
   if ((flags & kResultCostumeNotFromDatabase) == 0) m_costumeLabel = SlotFileLabel(s.costumePath);

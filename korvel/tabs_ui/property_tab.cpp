@@ -14,6 +14,9 @@
 #include "korvel/tabs/project_page_keys.h"
 #include "korvel/tabs_ui/init_pos_dialog.h"
 #include "korvel/tabs_ui/project_time_block.h"
+#include "korvel/tabs_ui/up_down_control.h"
+#include "korvel/resources/tab_bitmap_ids.h"
+#include "platform/ui/bitmap_resource.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
 #include "korvel/timeline/edit_history.h"
 #include "platform/os/cp932.h"
@@ -117,7 +120,7 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
   const char* objectNames[] = {"X", "Z", "方向"};
   const int fieldIds[] = {page::kPositionX, page::kPositionZ, page::kDirection};
   for (int i = 0; i < 3; ++i) {
-    const int fx = 238 + i * 72;
+    const int fx = 236 + i * 72;
     constexpr int kFieldsY = 176;
     auto* caption = new QLabel(QString::fromUtf8(fieldNames[i]), this);
     caption->setGeometry(fx, kFieldsY, i == 2 ? 24 : 12, 20);
@@ -125,13 +128,22 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
     auto* edit = new QLineEdit(QStringLiteral("0"), this);
     edit->setObjectName(QString::fromUtf8(objectNames[i]) + QStringLiteral("Edit"));
     edit->setAlignment(Qt::AlignCenter);
-    edit->setGeometry(ex, kFieldsY, i == 2 ? 34 : 44, 20);
+    edit->setGeometry(ex, kFieldsY, i == 2 ? 30 : 42, 20);
     ui::SetControlId(edit, fieldIds[i]);
     edit->installEventFilter(this);
     m_positionEdits[std::size_t(i)] = edit;
     const auto field = static_cast<tabs::PositionField>(i);
     connect(edit, &QLineEdit::textEdited, this, [this, field] { OnPositionEdited(field); });
     connect(edit, &QLineEdit::editingFinished, this, [this, field] { OnPositionCommitted(field); });
+    // One beyond the field's bounds: the field's check clamps.
+    const int limit = (i == 2 ? tabs::kDirectionEditLimit : tabs::kPositionEditLimit) + 1;
+    auto* upDown = new CUpDownControl(edit, -limit, limit, this);
+    upDown->setObjectName(QString::fromUtf8(objectNames[i]) + QStringLiteral("UpDown"));
+    upDown->setGeometry(edit->geometry().right() + 1, kFieldsY, 13, 19);
+    connect(upDown, &CUpDownControl::Stepped, this, [this, field] {
+      OnPositionEdited(field);
+      OnPositionCommitted(field);
+    });
   }
 
   m_time = new ProjectTimeBlock(this, 236, 296);
@@ -211,6 +223,7 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLink
   m_presets = std::make_unique<tabs::InitialPositionPresets>(presetPorts);
   SetInitPosPresetCount(m_services.catalog ? static_cast<int>(m_services.catalog->initialPositions.size()) : 0);
   m_openDialog = std::move(links.openDialog);
+  m_renderThumbnail = std::move(links.renderThumbnail);
 
   links.time.project = project;
   links.time.windows = m_services.windows;
@@ -242,6 +255,29 @@ void CPropertyTab::OnSettingRestored(int code, int key) {
   m_time->ShowModel();
   ShowPresetCells();
   ShowSlot();
+}
+
+// [SECTION] the character thumbnail
+
+void CPropertyTab::ShowCharacterThumbnail() {
+  tabs::RefreshIfPlaying(m_services);
+  const int slot = m_slots ? m_slots->Current() : 0;
+  QPixmap& picture = m_thumbnails[std::size_t(slot)];
+  const bool loaded = m_slots && m_slots->Slot(slot).loaded;
+  if (!loaded) {
+    picture = QPixmap();
+  } else if (!m_slots->Slot(slot).thumbnailMade && m_renderThumbnail) {
+    // The old picture stays until a new one exists; only a picture that was
+    // really made counts as made.
+    QImage rendered;
+    if (m_renderThumbnail(slot, &rendered) && !rendered.isNull()) {
+      picture = QPixmap::fromImage(rendered);
+      m_slots->MarkThumbnailMade(slot, true);
+    }
+  }
+  if (picture.isNull()) picture = QPixmap::fromImage(ui::LoadBitmapResource(res::kBmpEmptyCharacterSlot));
+  m_thumbnail->setPixmap(picture);
+  m_thumbnail->update();
 }
 
 // [SECTION] the initial-position presets
@@ -322,6 +358,7 @@ void CPropertyTab::ShowSlot() {
   m_costumeLabel->setText(FromCp932(m_slots ? m_slots->CostumeLabel() : tabs::NotLoadedLabel()));
   m_discard->setEnabled(m_slots && m_slots->DiscardEnabled());
   UpdatePositionEdits();
+  ShowCharacterThumbnail();
   update();
 }
 

@@ -6,6 +6,7 @@
 // hidden "読み込み開始" loads every slot from the paths the page holds. The
 // slots' logic is tabs::CharacterSlots; the open dialog lives above the panel
 // and arrives through Connect.
+#include <QImage>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -40,6 +41,9 @@ struct ProjectPageLinks {
   std::function<void(int slot)> afterCharacterChanged;
   korvel::timeline::TimelineHistoryRecorder* history = nullptr;
   tabs::ProjectTimePorts time;
+  // Renders slot 0..2's character into a 176 x 247 picture; false when no
+  // picture could be made (the slot then keeps the picture it had).
+  std::function<bool(int slot, QImage* out)> renderThumbnail;
 };
 
 class CPropertyTab : public QWidget {
@@ -91,6 +95,11 @@ class CPropertyTab : public QWidget {
   void ResetFromProject();
   void ShowLoadedProject();
 
+  // The current slot's picture: its character's thumbnail, rendered the first
+  // time it is shown after a load, or the empty-slot picture.
+  void ShowCharacterThumbnail();
+  QLabel* Thumbnail() const { return m_thumbnail; }
+
   // The catalogue's first count presets as pictures in the picker, preset 0
   // highlighted; 0 empties it.
   void SetInitPosPresetCount(int count);
@@ -134,6 +143,8 @@ class CPropertyTab : public QWidget {
   std::vector<QPixmap> m_presetMarkedPictures;
   std::array<QLineEdit*, 3> m_positionEdits{};
   tabs::CharacterOpenRunner m_openDialog;
+  std::function<bool(int slot, QImage* out)> m_renderThumbnail;
+  std::array<QPixmap, tabs::kCharacterSlotCount> m_thumbnails;
   korvel::timeline::CEditData* m_project = nullptr;
   ProjectTimeBlock* m_time = nullptr;
   CCusCtrlGroupBox* m_characterGroup = nullptr;

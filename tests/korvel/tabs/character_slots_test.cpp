@@ -275,6 +275,27 @@ TEST(CharacterSlotsLoadButton, ALoadedCharacterStandsAtItsInitialPlacement) {
   EXPECT_EQ(f.engine.CallsOf("build"), std::vector<std::string>{"build 2"});
 }
 
+TEST(CharacterSlotsLoadButton, ADialogThatFailsPartWayGivesALoadedSlotItsOwnCharacterBack) {
+  Fixture f;
+  f.engine.files = {"c/mira.chf", "c/mira.drf"};
+  f.slots.SetCharacterFileName(0, 0, "c/mira.chf");
+  f.slots.SetCharacterFileName(0, 1, "c/mira.drf");
+  f.slots.OnLoadCharacters();
+  ASSERT_TRUE(f.slots.Slot(0).loaded);
+  f.engine.calls.clear();
+  // The new character file could not be read; the dialog said so itself.
+  EXPECT_FALSE(f.slots.OnLoadButton([](CharacterLoadRequest& r, int32_t*) {
+    std::strcpy(r.characterPath, "c/broken.chf");
+    return r.resultFlags = 0x80000001u | 0x10000000u;
+  }));
+  EXPECT_EQ(f.engine.CallsOf("chf"), std::vector<std::string>{"chf 0 c/mira.chf"});
+  EXPECT_TRUE(f.slots.Slot(0).loaded);
+  EXPECT_EQ(f.slots.Slot(0).characterPath, "c/mira.chf");
+  EXPECT_EQ(f.project.GetHeaderValue(0), 1);
+  EXPECT_TRUE(f.engine.visibleSlots[0]);
+  EXPECT_TRUE(f.history.steps.empty());
+}
+
 TEST(CharacterSlotsLoadButton, SpecialNamesReachTheDialogAsEmptyFieldsAndACancelPutsThemBack) {
   Fixture f;
   f.engine.databaseNames = {os::Utf8ToCp932("ミラ")};

@@ -17,6 +17,7 @@
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/project_time_block.h"
 #include "korvel/tabs_ui/property_tab.h"
+#include "korvel/tabs_ui/up_down_control.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::tabs_ui {
@@ -120,6 +121,60 @@ TEST(ProjectPage, TimeFieldsRecalculateOnEnterAndKeepTheirKeysFromTheMenus) {
   page->DiscardButton()->setFocus();
   QTest::keyClick(page->DiscardButton(), Qt::Key_Return);
   EXPECT_EQ(panel.focusWidget(), page->LoadButton());
+}
+
+TEST(ProjectPage, UpDownStepsTheFieldAndTheThumbnailIsRenderedOnceAfterALoad) {
+  testsupport::TempHome home;
+  korvel::timeline::CEditData project;
+  CPropertyDialog panel(tabs::PageServices{});
+  CPropertyTab* page = panel.GetPropertyTab();
+  panel.SelectTab(tabs::kPageProperty);
+  panel.show();
+  std::vector<int> renders;
+  bool renderWorks = false;
+  ProjectPageLinks links;
+  links.openDialog = [](editors::CharacterLoadRequest& r, int32_t*) {
+    return r.resultFlags = 0x8 | 0x10 | editors::kOpenResultDone;
+  };
+  links.renderThumbnail = [&](int slot, QImage* out) {
+    renders.push_back(slot);
+    if (!renderWorks) return false;
+    *out = QImage(176, 247, QImage::Format_RGB32);
+    out->fill(Qt::red);
+    return true;
+  };
+  page->Connect(&project, std::move(links));
+
+  // An empty slot shows the empty-slot picture and renders nothing.
+  ASSERT_FALSE(page->Thumbnail()->pixmap().isNull());
+  EXPECT_EQ(page->Thumbnail()->pixmap().size(), QSize(176, 247));
+  EXPECT_TRUE(renders.empty());
+
+  // A render that fails leaves the slot to be rendered the next time.
+  QTest::mouseClick(page->LoadButton(), Qt::LeftButton);
+  EXPECT_EQ(renders, std::vector<int>{0});
+  EXPECT_FALSE(page->Slots()->Slot(0).thumbnailMade);
+  renderWorks = true;
+  page->ShowCharacterThumbnail();
+  page->ShowCharacterThumbnail();
+  EXPECT_EQ(renders, (std::vector<int>{0, 0}));
+  EXPECT_TRUE(page->Slots()->Slot(0).thumbnailMade);
+  EXPECT_EQ(page->Thumbnail()->pixmap().toImage().pixelColor(10, 10), QColor(Qt::red));
+
+  // The up-down steps the X field within its bounds; the field's keys too.
+  QLineEdit* x = page->PositionEdit(tabs::PositionField::kX);
+  auto* upDown = page->findChild<CUpDownControl*>(QStringLiteral("XUpDown"));
+  ASSERT_NE(upDown, nullptr);
+  x->setText(QStringLiteral("4999"));
+  QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(6, 3));
+  QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(6, 3));
+  EXPECT_EQ(x->text(), QStringLiteral("5000"));
+  EXPECT_FLOAT_EQ(project.GetInitialPlacement().positions[0][0], 500.0f);
+  QTest::mouseClick(upDown, Qt::LeftButton, {}, QPoint(6, 16));
+  EXPECT_EQ(x->text(), QStringLiteral("4999"));
+  QTest::keyClick(x, Qt::Key_Down);
+  EXPECT_EQ(x->text(), QStringLiteral("4998"));
+  EXPECT_FLOAT_EQ(project.GetInitialPlacement().positions[0][0], 499.8f);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/media/video_file_decoder.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/movie/movie_engine_test.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/support/package_fixture.h"
@@ -45,42 +46,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace korvel::movie;
 
-class MovieOutputGl : public devicetest::EngineDeviceTest {
+class MovieOutputGl : public movietest::MovieEngineTest {
  protected:
-  void StartAt(int width, int height) {
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(width, height);
-    SetBackBufferSize(width, height);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetShadowMapWidth(512);
-    SetShadowMapHeight(512);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(uint32_t(width), uint32_t(height));
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
-  }
-  void TearDown() override {
-    FinishMovieFrames(1);
-    ReleaseMovieGraph();
-    SelectVideoCompressor("");
-    SharedMovieWriterState() = MovieWriterState{};
-    LostPreviewWindow();
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
-  }
   static gfx::Surface* BackBuffer() {
     gfx::Surface* back = nullptr;
     EXPECT_FALSE(gfx::Failed(GetD3DDevice()->GetBackBuffer(0, 0, &back)));

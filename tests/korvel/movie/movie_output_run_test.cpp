@@ -13,6 +13,7 @@
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
 #include "platform/media/dib_frame.h"
+#include "tests/korvel/movie/black_frame_capture.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
 #include "tests/support/message_box_script.h"
@@ -27,13 +28,7 @@ class MovieRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SharedMovieWriterState() = MovieWriterState{};
-    SetFrameCaptureForTesting([](media::DibFrame* f) {
-      const MovieWriterState& w = SharedMovieWriterState();
-      std::vector<uint8_t> black(size_t(w.width) * size_t(w.height) * 4, 0);
-      return media::ConvertToDibFrame({black.data(), w.width, w.height, uint32_t(w.width) * 4}, 0, w.width, w.height, f)
-                 ? S_OK
-                 : E_FAIL;
-    });
+    movietest::CaptureBlackFrames();
     m_host.fps = 30;
     m_host.lengthTicks = 1200;  // 10 s
     m_host.rate = 0.5;          // the user's play speed

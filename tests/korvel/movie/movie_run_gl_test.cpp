@@ -35,6 +35,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/movie/movie_engine_test.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/timeline/engine_dancer.h"
 #include "tests/korvel/timeline/motion_records.h"
@@ -51,49 +52,23 @@ using namespace korvel::timeline;
 
 constexpr int kRate = 48000;
 
-class MovieRunGl : public devicetest::EngineDeviceTest {
+class MovieRunGl : public movietest::MovieEngineTest {
  protected:
   void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(720, 406);
-    SetBackBufferSize(720, 406);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(720, 406);
+    MovieEngineTest::SetUp();
+    StartAt(720, 406);
     m_picture.Resize(256, 144);
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
     ASSERT_EQ(m_mount.Result(), S_OK);
     ASSERT_EQ(LoadEngineDataTables(), S_OK);
     LoadContentCatalog(m_catalog);
     ResetCharacterScene();
   }
   void TearDown() override {
-    FinishMovieFrames(1);
-    ReleaseMovieGraph();
     DeleteMovieSoundBuffer();
-    SelectVideoCompressor("");
-    SharedMovieWriterState() = MovieWriterState{};
     UnloadCharacter(0);
     ClearContentTables();
     ClearAllDataTables();
-    LostPreviewWindow();
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
+    MovieEngineTest::TearDown();
   }
 
   testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",

@@ -17,6 +17,7 @@
 #include "korvel/movie/movie_render_settings.h"
 #include "platform/media/dib_frame.h"
 #include "platform/os/cp932.h"
+#include "tests/korvel/movie/black_frame_capture.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
 #include "tests/support/message_box_script.h"
@@ -146,13 +147,7 @@ TEST_F(MovieRenderDialogTest, EscapeClosesOnlyWhileIdle) {
 // a complete movie.
 TEST_F(MovieRenderDialogTest, TheIdleTimerStepsARunAndStandsStillWhileTheAbortQuestionIsOpen) {
   using namespace korvel::movie;
-  SetFrameCaptureForTesting([](media::DibFrame* f) {
-    const MovieWriterState& w = SharedMovieWriterState();
-    std::vector<uint8_t> black(size_t(w.width) * size_t(w.height) * 4, 0);
-    return media::ConvertToDibFrame({black.data(), w.width, w.height, uint32_t(w.width) * 4}, 0, w.width, w.height, f)
-               ? S_OK
-               : E_FAIL;
-  });
+  movietest::CaptureBlackFrames();
   m_host.onRender = [] { QTest::qSleep(2); };
   const std::filesystem::path output = m_dir.Path() / "dance.avi";
   Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));

@@ -1,0 +1,191 @@
+// Ostra's window on the sample content, driven through its widgets as a user
+// would: the open button's dialog loads a preset character, a list cell puts
+// an accessory on, the space key brings up the palettes and a right click on
+// a palette slot takes a piece off, the save button's file dialog names the
+// costume, and the file reads back with what was worn.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editors/open_dialog_ui/character_open_dialog.h"
+#include "engine/character/character_files.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/part_slots.h"
+#include "ostra/app/main_frame.h"
+#include "ostra/editor/ostra_texts.h"
+#include "ostra/screen/costume_screen.h"
+#include "pindle/app/screen_widget.h"
+#include "pindle/editor/pindle_settings.h"
+#include "pindle/editor/pindle_texts.h"
+#include "pindle/rules/part_selection.h"
+#include "pindle/screen/edit_screen.h"
+#include "pindle/screen/part_list.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+constexpr int kOpenButton = 3;
+constexpr int kSaveAsButton = 4;
+constexpr int kFirstCell = 6;
+constexpr int kOuterPage = 39, kFirstOuterTab = 44;          // tabs 44..47: categories 14, 21, 15, 22
+constexpr int kAccessoryPage = 40, kFirstAccessoryTab = 48;  // tabs 48..53: categories 27, 23, 28, 24, 25, 26
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Runs `answer` on the next modal dialog of type T once it is shown.
+template <typename T>
+void AnswerDialog(std::function<void(T*)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+    auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(dialog);
+  });
+  poll->start(20);
+}
+
+class CostumeWindow : public ::testing::Test {
+ protected:
+  CostumeWindow()
+      : m_app(std::filesystem::absolute(testsupport::SampleDataPath()).parent_path()),
+        m_scope(m_app),
+        m_mount({m_app / "pacdat" / "sample_content.pac", m_app / "pacdat" / "characters.pac"}) {
+    EditScreen::SetEditorTitle(ostra::kOstraTitle);
+    m_settings = LoadPindleSettings(false, kOstraRegistryKey);
+    m_settings.antiAlias = false;
+    m_settings.requestedFactor = 1;
+  }
+  void SetUp() override {
+    ASSERT_EQ(m_mount.Result(), S_OK);
+    m_frame = std::make_unique<ostra::app::MainFrame>(m_settings, false);
+    m_frame->ShowInMode();
+    QApplication::processEvents();
+    ASSERT_EQ(m_frame->StartView(), pindle::ViewStart::kRunning);
+    m_screen = m_frame->findChild<pindle::app::ScreenWidget*>();
+    ASSERT_NE(m_screen, nullptr);
+  }
+  void TearDown() override {
+    if (m_frame) m_frame->CloseWithoutQuestion();
+    m_frame.reset();
+    EditScreen::SetEditorTitle(pindle::kEditorTitle);
+  }
+
+  void ClickAt(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseMove(m_screen, QPoint(x, y));
+    QTest::mouseClick(m_screen, button, {}, QPoint(x, y));
+    QTest::qWait(30);
+  }
+  void Click(int element, Qt::MouseButton button = Qt::LeftButton) {
+    const EditScreen::ElementRect r = EditScreen::GetElementRect(element);
+    ClickAt(r.x + r.w / 2, r.y + r.h / 2, button);
+  }
+  // Puts on the first listed part the character does not wear, from the tabs
+  // of a page (its button and its first tab's); its category, -1 when none is left.
+  int WearFromPage(int pageButton, int firstTab, int tabs, int32_t* part) {
+    Click(pageButton);
+    for (int tab = 0; tab < tabs; ++tab) {
+      Click(firstTab + tab);
+      const EditScreenState& s = EditScreen::State();
+      const int category = s.currentList;
+      if (category < 0) continue;
+      const PartList& list = s.lists[category];
+      for (int k = 0; k < 8; ++k) {
+        const PartListEntry e = GetPagePartEntry(list, k);
+        if (!e.valid || e.worn || e.part == 999) continue;
+        Click(kFirstCell + k);
+        const bool worn = category >= kFirstAccessory ? FindAccessory(0, category, e.part) >= 0
+                                                      : GetCharacterPartNumber(0, category, 0, false) == e.part;
+        if (!worn) continue;
+        *part = e.part;
+        return category;
+      }
+    }
+    return -1;
+  }
+
+  testsupport::TempHome m_home;
+  testsupport::MessageBoxScript m_boxes;
+  std::filesystem::path m_app;
+  testsupport::ScopedAppFolder m_scope;
+  testsupport::ScopedMount m_mount;
+  PindleSettings m_settings;
+  std::unique_ptr<ostra::app::MainFrame> m_frame;
+  pindle::app::ScreenWidget* m_screen = nullptr;
+};
+
+TEST_F(CostumeWindow, a_preset_is_dressed_through_the_list_and_a_palette_and_the_costume_reads_back) {
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string(ostra::kNewCostumeName) + " - " + ostra::kOstraTitle));
+  QTest::qWait(50);
+  ASSERT_FALSE(m_screen->CurrentFrame().isNull()) << "the pump draws the character";
+
+  // The open dialog: the first preset, no costume file.
+  AnswerDialog<editors::CFileOpenDlg>([](editors::CFileOpenDlg* dialog) {
+    ASSERT_GE(dialog->SourceCombo()->count(), 2);
+    dialog->SourceCombo()->setCurrentIndex(1);
+    emit dialog->SourceCombo()->activated(1);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  Click(kOpenButton);
+  ASSERT_EQ(m_frame->View().LastOpenResult(), 2u | 0x10u | 0x1000000u);
+  EXPECT_EQ(GetCharacterDbNumber(0), 1);
+  EXPECT_EQ(m_frame->windowTitle(),
+            Q(std::string(ostra::kNewCostumeName) + "(Sample dancer A) - " + ostra::kOstraTitle));
+
+  // An accessory and an outer piece from their lists.
+  int32_t accessory = -1, outer = -1;
+  const int category = WearFromPage(kAccessoryPage, kFirstAccessoryTab, 6, &accessory);
+  ASSERT_GE(category, 0) << "the sample content offers no accessory to put on";
+  const int piece = WearFromPage(kOuterPage, kFirstOuterTab, 4, &outer);
+  ASSERT_GE(piece, 0) << "the sample content offers no outer piece to put on";
+  ASSERT_TRUE(m_frame->View().Modified());
+
+  // Space brings up the palettes with both in their slots; a right click on
+  // the piece's slot takes it off.
+  QTest::keyClick(m_frame.get(), Qt::Key_Space);
+  QTest::qWait(30);
+  ASSERT_EQ(CostumeScreen::State().paletteMode, 1);
+  const int accessorySlot = CostumeScreen::SlotOfPart(FindAccessory(0, category, accessory), category);
+  ASSERT_GE(accessorySlot, 0);
+  EXPECT_EQ(CostumeScreen::State().wearSlots[accessorySlot].occupied, 1);
+  const int pieceSlot = CostumeScreen::SlotOfPart(0, piece);
+  ASSERT_EQ(CostumeScreen::State().wearSlots[pieceSlot].occupied, 1);
+  const ScreenElement* thumb = EditScreen::Element(CostumeScreen::SlotThumbElement(pieceSlot));
+  ASSERT_EQ(EditScreen::HitTest(thumb->absX + 34, thumb->absY + 25), thumb->id);
+  ClickAt(thumb->absX + 34, thumb->absY + 25, Qt::RightButton);
+  EXPECT_EQ(GetCharacterPartNumber(0, piece, 0, false), 999);
+  EXPECT_GE(FindAccessory(0, category, accessory), 0);
+  EXPECT_EQ(CostumeScreen::State().paletteMode, 1) << "the palettes stay up after the change";
+  EXPECT_EQ(CostumeScreen::State().wearSlots[pieceSlot].occupied, 0);
+
+  // The save button names the costume.
+  const std::string path = (m_home.Path() / "outfit.drf").string();
+  AnswerDialog<QFileDialog>([path](QFileDialog* dialog) {
+    dialog->selectFile(Q(path));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(m_frame->View().Modified());
+  EXPECT_EQ(m_frame->windowTitle(), Q("outfit.drf(Sample dancer A) - " + std::string(ostra::kOstraTitle)));
+
+  ASSERT_EQ(ReadDressFile(1, nullptr, path.c_str(), false), S_OK);
+  EXPECT_GE(FindAccessory(1, category, accessory), 0);
+  EXPECT_EQ(GetCharacterPartNumber(1, piece, 0, false), 999);
+}
+
+}  // namespace

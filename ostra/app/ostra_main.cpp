@@ -51,10 +51,13 @@ int OstraMain(int argc, char** argv) {
                                   MakeDisplayInfo(caps.identifier.driver, caps.identifier.description),
                                   kOstraRegistryKey);
   MainFrame frame(settings, fullScreen);
-  ui::InstallCloseOnSignals([&frame] { frame.CloseWithoutQuestion(); });
   frame.ShowInMode();
   QApplication::processEvents();
+  // A signal while the engine starts ends the process at once (nothing is
+  // open yet, and the event loop that would close the window is not running);
+  // from here on it closes the window as its close button does.
   if (frame.StartView() == pindle::ViewStart::kEndProcess1) return 1;
+  ui::InstallCloseOnSignals([&frame] { frame.CloseWithoutQuestion(); });
   return QApplication::exec();
 }
 

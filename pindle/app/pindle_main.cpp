@@ -50,10 +50,13 @@ int PindleMain(int argc, char** argv) {
     fullScreen = CheckDisplayInfo(settings.screenMode != 0,
                                   MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
   MainFrame frame(settings, fullScreen);
-  ui::InstallCloseOnSignals([&frame] { frame.CloseWithoutQuestion(); });
   frame.ShowInMode();
   QApplication::processEvents();
+  // A signal while the engine starts ends the process at once (nothing is
+  // open yet, and the event loop that would close the window is not running);
+  // from here on it closes the window as its close button does.
   if (frame.StartView() == ViewStart::kEndProcess1) return 1;
+  ui::InstallCloseOnSignals([&frame] { frame.CloseWithoutQuestion(); });
   return QApplication::exec();
 }
 

@@ -57,6 +57,7 @@ TEST(Programs, each_program_ends_with_status_0_on_a_termination_signal) {
   } cases[] = {
       {TEVORA_LAUNCHER_PROGRAM, SIGTERM}, {TEVORA_PINDLE_PROGRAM, SIGTERM}, {TEVORA_KORVEL_PROGRAM, SIGTERM},
       {TEVORA_LAUNCHER_PROGRAM, SIGINT},  {TEVORA_PINDLE_PROGRAM, SIGINT},  {TEVORA_KORVEL_PROGRAM, SIGINT},
+      {TEVORA_OSTRA_PROGRAM, SIGTERM},    {TEVORA_OSTRA_PROGRAM, SIGINT},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.program) + " signal " + std::to_string(c.signal));
@@ -97,7 +98,7 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
   // refusal box at start and waits for an answer that never comes.
   os::NamedMutex other;
   ASSERT_EQ(other.Acquire(korvel::shell::kSuiteMutexName), os::NamedMutex::Result::kOwned);
-  for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_KORVEL_PROGRAM}) {
+  for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_KORVEL_PROGRAM, TEVORA_OSTRA_PROGRAM}) {
     SCOPED_TRACE(program);
     QProcess process;
     process.setProcessEnvironment(ProgramEnvironment(home.Path()));

@@ -200,6 +200,9 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   links.setRefreshPeriod = [](int turns) {
     if (CTevoraKorvelApp* a = GetKorvelApp()) a->GuiRefreshPeriod = turns;
   };
+  links.setPendingOperationName = [](const std::string& text) {
+    ProgramEditorWindows().SetPendingOperationName(text);
+  };
   window->SetProgramLinks(std::move(links));
   TimelineWindows().SetTimelineWindow(window);
   // Project files save and load the window's panels.

@@ -38,6 +38,20 @@ bool TimelineChangeList::ContainsLive(const DragItem* item) const {
          });
 }
 
+TimelineChangeList TimelineChangeList::TakeAll() {
+  TimelineChangeList taken;
+  taken.m_entries = std::exchange(m_entries, {});
+  taken.m_copies = std::exchange(m_copies, {});
+  return taken;
+}
+
+void TimelineChangeList::Append(TimelineChangeList&& other) {
+  m_entries.insert(m_entries.end(), other.m_entries.begin(), other.m_entries.end());
+  for (auto& copy : other.m_copies) m_copies.push_back(std::move(copy));
+  other.m_entries.clear();
+  other.m_copies.clear();
+}
+
 void TimelineChangeList::Free() {
   m_entries.clear();
   m_copies.clear();

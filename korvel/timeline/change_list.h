@@ -31,6 +31,8 @@ class TimelineChangeList {
   TimelineChangeList() = default;
   TimelineChangeList(const TimelineChangeList&) = delete;
   TimelineChangeList& operator=(const TimelineChangeList&) = delete;
+  TimelineChangeList(TimelineChangeList&&) noexcept = default;
+  TimelineChangeList& operator=(TimelineChangeList&&) noexcept = default;
   ~TimelineChangeList() = default;
 
   // Appends a live item of the row (the recorder reads its state after the edit).
@@ -47,6 +49,11 @@ class TimelineChangeList {
 
   // Frees the owned copies and empties the list; live items stay untouched.
   void Free();
+  // Hands every entry, with the copies the list owns, to a new list and
+  // leaves this one empty.
+  TimelineChangeList TakeAll();
+  // Appends every entry of other (taking over its copies); other is left empty.
+  void Append(TimelineChangeList&& other);
 
   const ChangeList& Entries() const { return m_entries; }
   std::size_t Size() const { return m_entries.size(); }

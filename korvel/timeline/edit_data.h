@@ -131,6 +131,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   int32_t GetNextTextSerial() const { return m_nextTextSerial; }
   void SetNextTextSerial(int32_t serial) { m_nextTextSerial = serial; }
   int32_t GetNextEventSerial() const { return m_nextEventSerial; }
+  void SetNextEventSerial(int32_t serial) { m_nextEventSerial = serial; }
   // Whether the voice-driven lip-sync is active (saved as a flag byte).
   bool IsVoiceLipSyncActive() const { return m_lipSyncOff == 0; }
   void SetVoiceLipSyncActive(bool active) { m_lipSyncOff = active ? 0 : 1; }

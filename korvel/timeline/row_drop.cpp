@@ -181,12 +181,7 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
   describe(touched.previous);
   for (const auto& [item, start] : before)
     if (item->m_Start != start) describe(item);
-  if (ports.history) {
-    row.CommitChangeList(*ports.history);
-  } else {
-    row.FreeChangeList();
-    row.SetPendingOperation(op_code::kNone);
-  }
+  row.CommitChangeList(ports.history);
   if (ports.refreshCurrentPosition) ports.refreshCurrentPosition();
   if (created) *created = m;
   return RowDropResult::kDropped;

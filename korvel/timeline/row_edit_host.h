@@ -12,6 +12,7 @@
 // edge and the mapping to the screen.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace korvel::timeline {
 
@@ -79,6 +80,10 @@ class RowEditHost {
     (void)plain;
     return 2;
   }
+  // The next serial number of a new text (kind 5) or event (kind 6) item,
+  // as the text and event pages count them.
+  virtual int NextSerial(int kind) const { return kind == 5 ? m_serials[0] : m_serials[1]; }
+  virtual void SetNextSerial(int kind, int value) { (kind == 5 ? m_serials[0] : m_serials[1]) = value; }
   // What a thumbnail released over a row reaches; null takes no drops.
   virtual const RowDropPorts* DropPorts() const { return nullptr; }
   // A camera item's fade links follow its new place (the timeline window's
@@ -86,6 +91,35 @@ class RowEditHost {
   virtual void RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) {
     (void)row;
     (void)item;
+  }
+
+  // [SECTION] row commands
+  // The detail text of the next history step (UTF-8).
+  virtual void SetPendingOperationName(const std::string& textUtf8) { (void)textUtf8; }
+  // A row added to the effect, camera, text or event panel (3..6), as one
+  // history step keyed by the new row; nothing when the panel is full.
+  virtual void AddRowToPanel(int panelIndex) { (void)panelIndex; }
+  // A row of this row's kind, added to the panel the current tab shows.
+  virtual void AddRowOfKind(CCusCtrlTimeline& row) { (void)row; }
+  // The row is deleted from its panel as one history step (not a character row).
+  virtual void DeleteRow(CCusCtrlTimeline& row) { (void)row; }
+  // The row left the favourites: the favourites tab lays its rows out again.
+  virtual void FavouriteRemoved(CCusCtrlTimeline& row) { (void)row; }
+  // A fade of the type between the two selected camera items over the row's
+  // range, recorded by the camera panel; and the fade under the last
+  // right-click taken off by the panel of the current tab.
+  virtual void FadeOn(CCusCtrlTimeline& row, int type) {
+    (void)row;
+    (void)type;
+  }
+  virtual void FadeOff() {}
+  // The text page opens for a new text on the row.
+  virtual void InsertText(CCusCtrlTimeline& row) { (void)row; }
+  // The item menu of a right click at a screen point (the menu is built by
+  // its own part; by default nothing opens).
+  virtual void OpenItemMenu(CCusCtrlTimeline& row, RowPoint screen) {
+    (void)row;
+    (void)screen;
   }
 
   // [SECTION] the shared drag points and auto-scroll
@@ -112,6 +146,7 @@ class RowEditHost {
  private:
   RowPoint m_dragOrigin;
   RowPoint m_lastPoint;
+  int m_serials[2] = {0, 0};
 };
 
 class RowWindowPort {

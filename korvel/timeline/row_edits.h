@@ -6,8 +6,9 @@ namespace korvel::timeline {
 
 // Deletes the selected items of the row, the last first. With copy, the
 // change list first gets a marker, and a copy of every deleted item (with its
-// old list position) goes to the front of the list, so that the list reads
-// copies, marker, then the live neighbours whose blends the removal changed.
+// old list position) goes to the front of the list in deletion order (the
+// last item's first), so that the list reads copies, marker, then the live
+// neighbours whose blends the removal changed.
 // The row's drag is cancelled. Answers how many items went.
 int TimelineDeleteSelected(CCusCtrlTimeline& row, bool copy);
 

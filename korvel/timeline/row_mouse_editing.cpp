@@ -4,6 +4,7 @@
 // the panel's share of a gesture begun on another row; the auto-scroll tick.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "korvel/timeline/row_drop.h"
 #include "korvel/timeline/row_geometry.h"
@@ -244,12 +245,7 @@ void CCusCtrlTimeline::OnLButtonUp(uint32_t keyFlags, int x, int y) {
   } else if (m_dragState == 3) {
     if (!keepSelection) TimelineClearSelection();
     m_opCode = op_code::kItemChange;
-    if (TimelineHistoryRecorder* history = edit.History()) {
-      CommitChangeList(*history);
-    } else {
-      m_changeList.Free();
-      m_opCode = op_code::kNone;
-    }
+    CommitChangeList(edit.History());
     edit.UpdateTimelineGui();
   } else if (const RowDropPorts* ports = edit.DropPorts()) {
     // A thumbnail released here: outside the item strip every page's drag
@@ -261,6 +257,60 @@ void CCusCtrlTimeline::OnLButtonUp(uint32_t keyFlags, int x, int y) {
   }
   if (m_window) m_window->StopAutoScroll();
   m_dragState = 0;
+}
+
+// [SECTION] right button
+
+void CCusCtrlTimeline::OnRButtonDown(uint32_t keyFlags, int x, int y) {
+  RowEditHost& edit = EditHost();
+  // A gesture still running ends first, as a press on the header would.
+  if (m_dragState != 0) {
+    OnLButtonDown(0, 0, 0);
+    m_dragState = 0;
+  }
+  m_menuPoint = m_window ? m_window->ToScreen({x, y}) : RowPoint{x, y};
+  if (x <= kRowHeaderWidth) {
+    if (edit.IsPreviewPlaying()) {
+      edit.RestoreCharactersForEventPreview();
+      edit.RestoreLivePreview();
+      edit.SetCurrentPosition(edit.GetCurrentPosition());
+    }
+    m_host.OnRowHeaderPressed(*this);
+    edit.OpenItemMenu(*this, m_menuPoint);
+    return;
+  }
+  if (edit.IsPreviewPlaying()) {
+    OnLButtonDown(keyFlags, x, y);
+    OnLButtonUp(keyFlags, x, y);
+    return;
+  }
+  const int t = TimeAtX(x);
+  const int hit = HitTestTicks(t, 0);
+  if (DragItem* item = TimelineItemAt(hit)) {
+    if (!item->m_Selected) {
+      m_dragState = 1;
+      if ((keyFlags & kKeyControl) == 0) TimelineClearSelection();
+      SelectItemAt(hit);
+      Redraw();
+      ShowSpeedOf(*item);
+    }
+    if (m_rangeActive) {
+      if (m_rangeEnd < m_rangeStart) std::swap(m_rangeStart, m_rangeEnd);
+      m_rangeActive = (m_rangeStart <= t && t <= m_rangeEnd) ? 1 : 0;
+    } else {
+      m_rangeStart = m_rangeEnd = FloorTo(t, SnapUnit(2));
+    }
+    m_pressPoint = {x, y};
+  }
+  edit.RestoreCharactersForEventPreview();
+  edit.RestoreLivePreview();
+  edit.SetCurrentPosition(t);
+  ForwardGesture(RowGesture::kPress, x, y);
+  edit.OpenItemMenu(*this, m_menuPoint);
+  // The menu has run: the click ends here, so that the pointer moving on
+  // afterwards sweeps no range in this row or the panel's others.
+  m_dragState = 0;
+  ForwardGesture(RowGesture::kRelease, x, y);
 }
 
 // [SECTION] the panel's share of a gesture

@@ -43,16 +43,20 @@ bool AddTimelineLine(TimelineModel& model, TimelineHistoryRecorder& recorder, in
 
 bool DeleteTimelineLine(TimelineModel& model, TimelineHistoryRecorder& recorder, int tab) {
   const Target target = TargetOfTab(model, tab);
-  if (!IsRowPanel(target.panelIndex) || target.row < 0) return false;
-  TimelinePanel& p = *model.GetTimelinePanel(target.panelIndex);
-  if (p.GetLineCount() <= 1 || target.row >= p.GetLineCount()) return false;
-  p.SetSelectedLine(target.row);
+  return DeleteTimelineLineAt(model, recorder, target.panelIndex, target.row);
+}
+
+bool DeleteTimelineLineAt(TimelineModel& model, TimelineHistoryRecorder& recorder, int panelIndex, int r) {
+  if (!IsRowPanel(panelIndex) || r < 0) return false;
+  TimelinePanel& p = *model.GetTimelinePanel(panelIndex);
+  if (p.GetLineCount() <= 1 || r >= p.GetLineCount()) return false;
+  p.SetSelectedLine(r);
   if (p.DeleteLine(0, 0) != 0) return false;
-  // The deleted row's copies are in the change list of the row object at its place.
-  CCusCtrlTimeline* row = p.LineAt(target.row);
+  // The deleted row's copies are in the change list of the row object at
+  // its place (the panel keeps its row objects; only their contents move).
+  CCusCtrlTimeline* row = p.LineAt(r);
   if (row == nullptr) return true;
-  recorder.RecordTimelineHistoryForItem(target.panelIndex * 10 + target.row, row->GetChangeList(),
-                                        op_code::kRowDelete, 1);
+  recorder.RecordTimelineHistoryForItem(panelIndex * 10 + r, row->GetChangeList(), op_code::kRowDelete, 1);
   row->FreeChangeList();
   return true;
 }

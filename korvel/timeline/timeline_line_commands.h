@@ -16,5 +16,8 @@ class TimelineModel;
 bool AddTimelineLine(TimelineModel& model, TimelineHistoryRecorder& recorder, int tab);
 // True when the selected row was deleted.
 bool DeleteTimelineLine(TimelineModel& model, TimelineHistoryRecorder& recorder, int tab);
+// True when row r of panel panelIndex (the effect, camera, text or event
+// panel) was deleted; it becomes the panel's selected row first.
+bool DeleteTimelineLineAt(TimelineModel& model, TimelineHistoryRecorder& recorder, int panelIndex, int r);
 
 }  // namespace korvel::timeline

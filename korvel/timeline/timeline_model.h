@@ -11,6 +11,7 @@
 
 #include "korvel/timeline/overview_panel.h"
 #include "korvel/timeline/panel_kinds.h"
+#include "korvel/timeline/timeline_clipboard.h"
 
 namespace korvel::timeline {
 
@@ -47,10 +48,10 @@ class TimelineModel final : public PanelDirectory {
   // no row.
   void SetScroll(int scroll, int shownTab);
 
-  std::vector<DragItemEntry>& Clipboard() { return m_clipboard; }
+  TimelineClipboard& Clipboard() { return m_clipboard; }
 
  private:
-  std::vector<DragItemEntry> m_clipboard;
+  TimelineClipboard m_clipboard;
   std::array<std::unique_ptr<CTimelineChara>, 3> m_characters;
   std::unique_ptr<CTimelineEffect> m_effect;
   std::unique_ptr<CTimelineCamera> m_camera;

@@ -447,7 +447,7 @@ int TimelinePanel::DeleteItemById(int i, int contentId, int flag) {
 }
 
 void TimelinePanel::ClearClipboard() {
-  if (m_clipboard) m_clipboard->clear();
+  if (m_clipboard) m_clipboard->TimelineClearClipboard();
 }
 
 void TimelinePanel::UnlinkFadesToInOtherRows(const DragItem* item) {

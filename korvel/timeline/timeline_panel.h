@@ -29,6 +29,7 @@
 #include "korvel/timeline/panel_geometry.h"
 #include "korvel/timeline/panel_ports.h"
 #include "korvel/timeline/row_host.h"
+#include "korvel/timeline/timeline_clipboard.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::timeline {
@@ -197,7 +198,7 @@ class TimelinePanel : public RowHost {
   int DeleteItemById(int i, int contentId, int flag);
   // Empties the timeline window's item clipboard.
   void ClearClipboard();
-  void SetClipboard(std::vector<DragItemEntry>* clipboard) { m_clipboard = clipboard; }
+  void SetClipboard(TimelineClipboard* clipboard) { m_clipboard = clipboard; }
 
   // [SECTION] change lists and undo steps
   // Appends an item pointer of row i (null: a marker).
@@ -291,7 +292,7 @@ class TimelinePanel : public RowHost {
   PanelDirectory* m_directory = nullptr;
   std::vector<PanelRowSlot*> m_lines;            // the row table
   std::vector<std::unique_ptr<PanelRowSlot>> m_ownedRows;  // the rows this panel owns
-  std::vector<DragItemEntry>* m_clipboard = nullptr;
+  TimelineClipboard* m_clipboard = nullptr;
   std::function<void()> m_layoutListener;
 
   int m_panelIndex = 0;

@@ -678,4 +678,11 @@ CCusCtrlTimeline& CCusCtrlTimeline::CommitChangeList(TimelineHistoryRecorder& re
   return *this;
 }
 
+CCusCtrlTimeline& CCusCtrlTimeline::CommitChangeList(TimelineHistoryRecorder* recorder) {
+  if (recorder != nullptr) return CommitChangeList(*recorder);
+  m_changeList.Free();
+  m_opCode = op_code::kNone;
+  return *this;
+}
+
 }  // namespace korvel::timeline

@@ -225,6 +225,9 @@ class CCusCtrlTimeline : public RowMouseInput {
   // (nothing is recorded for -1), then empties it and sets the code to -1.
   // The list's own copies are freed after the recorder has read them.
   CCusCtrlTimeline& CommitChangeList(TimelineHistoryRecorder& recorder);
+  // The same with a recorder that may be missing: then nothing is recorded,
+  // and the list is still emptied and the code set to -1.
+  CCusCtrlTimeline& CommitChangeList(TimelineHistoryRecorder* recorder);
   // Both empty the list; neither touches a live item, and the copies the list
   // owns go with it.
   void FreeChangeList() { m_changeList.Free(); }
@@ -240,6 +243,14 @@ class CCusCtrlTimeline : public RowMouseInput {
   void OnLButtonDown(uint32_t keyFlags, int x, int y) override;
   void OnMouseMove(uint32_t keyFlags, int x, int y) override;
   void OnLButtonUp(uint32_t keyFlags, int x, int y) override;
+  // The right button prepares the item menu: an unselected item under it is
+  // selected (Ctrl keeps the others), the range is kept when the click lies
+  // inside it and collapses onto the click otherwise, the current position
+  // moves there; then the menu opens. While the preview plays it is a left
+  // click. The header makes the row its panel's active row.
+  void OnRButtonDown(uint32_t keyFlags, int x, int y) override;
+  // The screen point of the last right click.
+  RowPoint GetMenuPoint() const { return m_menuPoint; }
   void OnMouseLeave() override;
   // Every item loses its hover mark; the row is drawn again.
   void ClearHover();
@@ -329,6 +340,7 @@ class CCusCtrlTimeline : public RowMouseInput {
   int m_moved = 0;
   int m_autoScrolled = 0;
   RowPoint m_pointerScreen;  // the last pointer point on the screen (auto-scroll)
+  RowPoint m_menuPoint;
   const PasteEntries* m_pasteSet = nullptr;
   std::vector<LinkPoint> m_linkPoints;
   DragItem* m_blendFirst = nullptr;

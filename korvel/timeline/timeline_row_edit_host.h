@@ -23,14 +23,20 @@ class TimelineRowEditHost : public RowEditHost {
     std::function<void()> setTabsInsertMode;
     std::function<ScreenSpan(bool itemBox)> autoScrollStrip;
     std::function<void(uint32_t wParam, bool itemBox)> postHorizontalScroll;
+    std::function<void(const std::string& textUtf8)> setPendingOperationName;
+    std::function<void()> favouriteRemoved;
+    std::function<void(CCusCtrlTimeline& row, int type)> fadeOn;
+    std::function<void(CCusCtrlTimeline& row)> insertText;
+    std::function<void(CCusCtrlTimeline& row, RowPoint screen)> openItemMenu;
   };
 
   // Everything given must outlive the host; a null clipboard has none.
-  TimelineRowEditHost(const CEditData& edit, TimelineController& controller, TimelineHistoryRecorder& history,
-                      TimelineClipboard* clipboard)
-      : m_edit(edit), m_controller(controller), m_history(history), m_clipboard(clipboard) {}
+  TimelineRowEditHost(CEditData& edit, TimelineController& controller, TimelineHistoryRecorder& history)
+      : m_edit(edit), m_controller(controller), m_history(history) {}
 
   void SetWindowLinks(WindowLinks links) { m_links = std::move(links); }
+  // The timeline window's item clipboard (not owned; null: none).
+  void SetClipboard(TimelineClipboard* clipboard) { m_clipboard = clipboard; }
   // What a thumbnail released over a row reaches (not owned; null: no drops).
   void SetDropPorts(const RowDropPorts* ports) { m_dropPorts = ports; }
 
@@ -56,6 +62,16 @@ class TimelineRowEditHost : public RowEditHost {
   int AskInsertQuestion(int mode, bool plain) override {
     return m_links.askInsertQuestion ? m_links.askInsertQuestion(mode, plain) : 2;
   }
+  int NextSerial(int kind) const override {
+    return kind == kKindText ? m_edit.GetNextTextSerial() : m_edit.GetNextEventSerial();
+  }
+  void SetNextSerial(int kind, int value) override {
+    if (kind == kKindText) {
+      m_edit.SetNextTextSerial(value);
+    } else {
+      m_edit.SetNextEventSerial(value);
+    }
+  }
   const RowDropPorts* DropPorts() const override { return m_dropPorts; }
   RowPoint GetDragOrigin() const override {
     return {m_controller.ItemDragOriginX(), m_controller.ItemDragOriginY()};
@@ -63,6 +79,24 @@ class TimelineRowEditHost : public RowEditHost {
   void SetDragOrigin(RowPoint point) override {
     m_controller.ItemDragOriginX() = point.x;
     m_controller.ItemDragOriginY() = point.y;
+  }
+  void SetPendingOperationName(const std::string& textUtf8) override {
+    if (m_links.setPendingOperationName) m_links.setPendingOperationName(textUtf8);
+  }
+  // The row commands on the controller's panels.
+  void AddRowToPanel(int panelIndex) override;
+  void AddRowOfKind(CCusCtrlTimeline& row) override;
+  void DeleteRow(CCusCtrlTimeline& row) override;
+  void FavouriteRemoved(CCusCtrlTimeline& row) override;
+  void FadeOn(CCusCtrlTimeline& row, int type) override {
+    if (m_links.fadeOn) m_links.fadeOn(row, type);
+  }
+  void FadeOff() override;
+  void InsertText(CCusCtrlTimeline& row) override {
+    if (m_links.insertText) m_links.insertText(row);
+  }
+  void OpenItemMenu(CCusCtrlTimeline& row, RowPoint screen) override {
+    if (m_links.openItemMenu) m_links.openItemMenu(row, screen);
   }
   ScreenSpan AutoScrollStrip(bool itemBox) const override {
     return m_links.autoScrollStrip ? m_links.autoScrollStrip(itemBox) : RowEditHost::AutoScrollStrip(itemBox);
@@ -72,10 +106,10 @@ class TimelineRowEditHost : public RowEditHost {
   }
 
  private:
-  const CEditData& m_edit;
+  CEditData& m_edit;
   TimelineController& m_controller;
   TimelineHistoryRecorder& m_history;
-  TimelineClipboard* m_clipboard;
+  TimelineClipboard* m_clipboard = nullptr;
   WindowLinks m_links;
   const RowDropPorts* m_dropPorts = nullptr;
 };

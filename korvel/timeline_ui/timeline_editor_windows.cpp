@@ -1,5 +1,6 @@
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 
+#include "korvel/timeline/row_clipboard.h"
 #include "korvel/timeline/timeline_line_commands.h"
 #include "platform/os/cp932.h"
 
@@ -40,6 +41,29 @@ void TimelineEditorWindows::SelectTab() {
 
 void TimelineEditorWindows::PostToSelectedRow(int command) {
   if (m_window) m_window->PostToSelectedLine(command);
+}
+
+bool TimelineEditorWindows::IsCopyBlocked() const {
+  const timeline::TimelineController* c = Controller();
+  const timeline::TimelinePanel* panel = c ? c->CurrentPanel() : nullptr;
+  return panel == nullptr || panel->CountLinesWithSelection() != 1;
+}
+
+bool TimelineEditorWindows::IsPasteBlocked() const {
+  const timeline::CCusCtrlTimeline* row = m_window ? m_window->GetSelectedLineOfCurrentPanel() : nullptr;
+  return row == nullptr || m_window->Model().Clipboard().IsPasteBlocked(row->GetKind());
+}
+
+void TimelineEditorWindows::CopySelection() {
+  if (timeline::CCusCtrlTimeline* row = m_window ? m_window->GetSelectedLineOfCurrentPanel() : nullptr)
+    timeline::TimelineItemCopy(*row, m_window->Model().Clipboard());
+}
+
+void TimelineEditorWindows::DeleteSelection() {
+  timeline::TimelineController* c = Controller();
+  timeline::TimelinePanel* panel = c ? c->CurrentPanel() : nullptr;
+  // The panel records the step and re-poses the scene, the focus kept.
+  if (panel != nullptr) panel->DeleteSelectedItems();
 }
 
 int TimelineEditorWindows::CurrentTab() const {

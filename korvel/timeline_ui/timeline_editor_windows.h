@@ -32,6 +32,14 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   // The first tab (a new project).
   void SelectTab() override;
   void PostToSelectedRow(int command) override;
+  // Cut and copy need exactly one row of the current panel with a selection;
+  // paste needs items copied from a row of the selected row's kind.
+  bool IsCopyBlocked() const override;
+  bool IsPasteBlocked() const override;
+  // The selected row's items into the clipboard.
+  void CopySelection() override;
+  // The selected items of every row of the current panel go, as one step.
+  void DeleteSelection() override;
   int CurrentTab() const override;
   // The panel the current tab shows: its own index, or for the overviews
   // the owning panel of their selected row.

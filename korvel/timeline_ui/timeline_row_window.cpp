@@ -7,6 +7,7 @@
 #include <QPen>
 #include <algorithm>
 
+#include "korvel/timeline/row_commands.h"
 #include "korvel/timeline/row_geometry.h"
 #include "korvel/timeline_ui/row_painter.h"
 #include "platform/ui/bitmap_resource.h"
@@ -223,6 +224,10 @@ bool TimelineRowWindow::event(QEvent* event) {
     if (message->Message() == ui::msg::kMouseActivate) {
       // A press that activates the window gives the row the keyboard focus.
       setFocus(Qt::MouseFocusReason);
+      return true;
+    }
+    if (message->Message() == ui::msg::kCommand && timeline::RunRowCommand(m_row, ui::LowWord(message->WParam()))) {
+      RenderAndRedraw();
       return true;
     }
     if (DeliverMouseMessage(message->Message(), message->WParam(), message->LParam())) return true;

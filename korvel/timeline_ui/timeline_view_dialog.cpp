@@ -26,6 +26,8 @@ namespace panel = timeline::panel;
 
 constexpr uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
 
+// The side panel's text page.
+constexpr int kTextPage = 5;
 // The auto-scroll strip ends this far inside the window's right edge.
 constexpr int kAutoScrollRightInset = 177;
 
@@ -55,7 +57,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
       m_recorder(edit),
       m_controller(edit, *this, m_strips, &m_recorder),
       m_rowHost(edit, m_controller, catalog),
-      m_rowEdit(edit, m_controller, m_recorder, nullptr) {
+      m_rowEdit(edit, m_controller, m_recorder) {
   setObjectName(QStringLiteral("TimelineViewDialog"));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -79,6 +81,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
   ports.itemBox = &m_itemBoxRelay;
   m_model = std::make_unique<timeline::TimelineModel>(m_edit.GetTimeBase(), m_rowHost, ports);
   m_controller.AttachModel(m_model.get());
+  m_rowEdit.SetClipboard(&m_model->Clipboard());
 
   // The tab strip lies under the host, the toolbar and the strips.
   m_tab = new CCusCtrlTab(this);
@@ -319,6 +322,21 @@ void CTimelineViewDialog::LinkRowEditing() {
   // Item-box rows scroll this window too until the item box window answers.
   links.postHorizontalScroll = [this](uint32_t wParam, bool) {
     ui::PostWindowMessage(this, Msg(Bus::kScrollHorizontal), wParam, 0);
+  };
+  links.setPendingOperationName = [this](const std::string& text) {
+    if (m_links.setPendingOperationName) m_links.setPendingOperationName(text);
+  };
+  links.favouriteRemoved = [this] { OnFavoritesChanged(); };
+  // The text page opens for a new text on the row: on the text tab the row
+  // the menu belongs to, elsewhere the current panel's selected row.
+  links.insertText = [this](timeline::CCusCtrlTimeline& row) {
+    if (m_propertyPages) m_propertyPages->ShowPage(kTextPage);
+    int target = row.GetRowIndex();
+    if (m_controller.CurrentTab() != panel::kText) {
+      const timeline::TimelinePanel* current = m_controller.CurrentPanel();
+      target = current && current->GetSelectedLine() >= 0 ? current->GetSelectedLine() : 0;
+    }
+    m_tabPagesRelay.SetTextTargetLine(target);
   };
   m_rowEdit.SetWindowLinks(std::move(links));
   m_rowHost.SetEditHost(&m_rowEdit);

@@ -22,6 +22,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/controls/timeline_tab_host.h"
@@ -62,6 +63,8 @@ class CTimelineViewDialog : public QWidget,
     std::function<void()> buildPlayTracks;
     // The playback thread's window-refresh period.
     std::function<void(int turns)> setRefreshPeriod;
+    // The detail text of the history's next row (UTF-8).
+    std::function<void(const std::string& textUtf8)> setPendingOperationName;
   };
 
   // [SECTION] construction and program links

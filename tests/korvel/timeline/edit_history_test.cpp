@@ -191,8 +191,9 @@ TEST(EditHistoryTest, UndoOfADeletionPutsTheSevenItemsBackInTheirOrderAndCameraF
   CCusCtrlTimeline& restored = *h.model.Effect().GetLine(0);
   ASSERT_EQ(restored.GetItemCount(), 7);
   for (int n = 0; n < 7; ++n) EXPECT_EQ(restored.TimelineItemAt(n)->m_Start, 100 + 100 * n) << n;
-  // The removed copies keep their places in the row; the effect panel's other rows had nothing.
-  EXPECT_EQ(h.history.UndoRecord(0).positions, (std::vector<std::vector<int>>{{2, 5, -1}, {-1}, {-1}}));
+  // The removed copies keep their places in the row, the last removed first;
+  // the effect panel's other rows had nothing.
+  EXPECT_EQ(h.history.UndoRecord(0).positions, (std::vector<std::vector<int>>{{5, 2, -1}, {-1}, {-1}}));
   h.history.Redo(1);
   EXPECT_EQ(h.model.Effect().GetLine(0)->GetItemCount(), 5);
 

@@ -24,7 +24,7 @@ class ScriptedEditHost : public RowEditHost {
   int GetCurrentPosition() const override { return position; }
   void SetCurrentPosition(int ticks) override { position = ticks; }
   bool IsPreviewPlaying() const override { return playing; }
-  TimelineHistoryRecorder* History() override { return &history; }
+  TimelineHistoryRecorder* History() override { return recorder ? recorder : &history; }
   TimelineClipboard* Clipboard() override { return clipboard; }
   int AskInsertQuestion(int mode, bool plain) override {
     questions.emplace_back(mode, plain);
@@ -44,6 +44,7 @@ class ScriptedEditHost : public RowEditHost {
   int position = 0;
   bool playing = false;
   RecordingHistory history;
+  TimelineHistoryRecorder* recorder = nullptr;  // instead of history when set
   TimelineClipboard* clipboard = nullptr;
   std::vector<int> answers;                       // given in order; none left answers 2
   std::vector<std::pair<int, bool>> questions;   // mode, plain
@@ -75,6 +76,13 @@ inline constexpr uint32_t kShift = 0x4;
 inline int X(int tick) { return 162 + 10 * tick; }
 
 class RowEditTest : public ::testing::Test {
+ public:
+  static std::vector<int> Starts(const CCusCtrlTimeline& row) {
+    std::vector<int> starts;
+    for (int i = 0; i < row.GetItemCount(); ++i) starts.push_back(row.TimelineItemAt(i)->m_Start);
+    return starts;
+  }
+
  protected:
   RowEditTest() {
     DanceTableEntry dance{};
@@ -96,11 +104,6 @@ class RowEditTest : public ::testing::Test {
     DragItem* item = row.AddItem(content, start, 0, 0, 1.0f, nullptr, nullptr, 0, "", kContentTicks);
     row.NormalizeLine();
     return item;
-  }
-  static std::vector<int> Starts(const CCusCtrlTimeline& row) {
-    std::vector<int> starts;
-    for (int i = 0; i < row.GetItemCount(); ++i) starts.push_back(row.TimelineItemAt(i)->m_Start);
-    return starts;
   }
   static std::vector<int> Selected(const CCusCtrlTimeline& row) { return row.TimelineSelectedIndices(); }
 

@@ -6,6 +6,7 @@
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 
 #include "korvel/timeline_ui/item_box_dialog.h"
+#include "korvel/timeline_ui/timeline_editor_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -180,6 +181,49 @@ TEST_F(TimelineViewDialogTest, TheItemBoxOpensAtItsMinimumSizeAndSizesItsHostToI
   box.Controller().SetSliderPos(5);
   ui::SendWindowMessage(&box, Msg(Bus::kScrollHorizontal), ui::MakeWParam(0, 16), 0);
   EXPECT_EQ(box.Controller().HSlider().GetUnscaledPos(), 0);
+}
+
+}  // namespace
+}  // namespace korvel::timeline_ui
+
+namespace korvel::timeline_ui {
+namespace {
+
+// The Edit menu's relays as the main frame reaches them: copy needs exactly
+// one row with a selection, paste a clipboard of the selected row's kind,
+// and the posted paste lands in the selected row as one step.
+TEST_F(TimelineViewDialogTest, TheEditRelaysCopyAndPasteThroughTheSelectedRow) {
+  TimelineEditorWindows windows;
+  windows.SetTimelineWindow(m_dialog.get());
+  m_dialog->SelectTab(panel::kEffect);
+  timeline::CTimelineEffect& effects = m_dialog->Model().Effect();
+  effects.AddLines(1);
+  timeline::CCusCtrlTimeline& row = *effects.GetLine(0);
+  row.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, "", 40);
+  effects.SetSelectedLine(0);
+  EXPECT_TRUE(windows.IsCopyBlocked()) << "nothing selected";
+  EXPECT_TRUE(windows.IsPasteBlocked()) << "nothing copied";
+
+  row.SelectItemAt(0);
+  EXPECT_FALSE(windows.IsCopyBlocked());
+  effects.GetLine(1)->AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, "", 40);
+  effects.GetLine(1)->SelectItemAt(0);
+  EXPECT_TRUE(windows.IsCopyBlocked()) << "two rows hold a selection";
+  effects.GetLine(1)->TimelineClearSelection();
+
+  windows.CopySelection();
+  EXPECT_FALSE(windows.IsPasteBlocked());
+  row.TimelineClearSelection();
+  m_dialog->Controller().SetCurrentPositionValue(200);
+  ASSERT_EQ(m_dialog->Recorder().ProjectModified(), 0);
+  windows.PostToSelectedRow(korvel::shell::kRowCmdPaste);
+  QApplication::processEvents();
+  EXPECT_EQ(row.GetItemCount(), 2);
+  EXPECT_EQ(m_dialog->Recorder().ProjectModified(), 1) << "the paste was recorded";
+
+  row.SelectItemAt(1);
+  windows.DeleteSelection();
+  EXPECT_EQ(row.GetItemCount(), 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "editors/open_dialog_ui/character_open_dialog.h"
 #include "engine/graphics/view_slots.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/property_dialog.h"
@@ -73,6 +74,8 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   links.time.setMultiBeat = [window](bool multi) {
     if (window) window->Controller().SetMultiFlag(multi ? 1 : 0);
   };
+  // A new music start moves the voice's mouth segments with it.
+  links.time.rebuildVoiceSegments = [] { GenerateRandomVoiceSegments(); };
   links.time.frameRateChanged = [panel, window](int) {
     panel->GetDanceTabMenu2()->ApplyLengths();
     if (window) window->ApplyTabSelection();

@@ -131,6 +131,8 @@ class ProjectTimeModel {
   void SetStartTime(int ticks);
   void SetEndTime(int ticks);
   void ShowBgmStartFrame();
+  // The timeline window lays itself out again for the project's span.
+  void RequestLayout() { Call(m_ports.requestLayout); }
 
  private:
   static std::size_t Index(TimeField f) { return static_cast<std::size_t>(f); }

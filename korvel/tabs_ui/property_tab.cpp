@@ -13,6 +13,8 @@
 #include "korvel/tabs/project_page_history.h"
 #include "korvel/tabs/project_page_keys.h"
 #include "korvel/tabs_ui/init_pos_dialog.h"
+#include "korvel/tabs_ui/page_buttons.h"
+#include "korvel/tabs_ui/project_sound_block.h"
 #include "korvel/tabs_ui/project_time_block.h"
 #include "korvel/tabs_ui/up_down_control.h"
 #include "korvel/resources/tab_bitmap_ids.h"
@@ -38,14 +40,6 @@ constexpr int kPresetPictureHeight = 120;
 std::string CatalogString(const CatalogText& text) { return std::string(text, strnlen(text, sizeof(CatalogText))); }
 
 QString FromCp932(const std::string& text) { return QString::fromStdString(os::Cp932ToUtf8(text)); }
-
-CCusCtrlColorButton* MakeButton(const char* textUtf8, int id, QWidget* parent) {
-  auto* button = new CCusCtrlColorButton(parent);
-  ui::SetControlId(button, id);
-  button->setText(QString::fromUtf8(textUtf8));
-  button->SetButtonColors(0x000000, 0xFFFFFF, kPageGrey);
-  return button;
-}
 
 }  // namespace
 
@@ -76,10 +70,10 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
   m_thumbnail->setFocusPolicy(Qt::ClickFocus);
   ui::SetControlId(m_thumbnail, page::kThumbnail);
 
-  m_prev = MakeButton("≪", page::kPrevCharacter, this);
+  m_prev = MakePageButton("≪", page::kPrevCharacter, this);
   m_prev->setObjectName(QStringLiteral("PrevCharacter"));
   m_prev->setGeometry(28, 274, 40, 22);
-  m_next = MakeButton("≫", page::kNextCharacter, this);
+  m_next = MakePageButton("≫", page::kNextCharacter, this);
   m_next->setObjectName(QStringLiteral("NextCharacter"));
   m_next->setGeometry(164, 274, 40, 22);
 
@@ -94,10 +88,10 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
   m_costumeLabel->setObjectName(QStringLiteral("CostumeFileLabel"));
   m_costumeLabel->setGeometry(24, 362, 198, 18);
 
-  m_load = MakeButton("Load", page::kLoadCharacter, this);
+  m_load = MakePageButton("Load", page::kLoadCharacter, this);
   m_load->setObjectName(QStringLiteral("LoadCharacter"));
   m_load->setGeometry(14, 390, 100, 24);
-  m_discard = MakeButton("データ破棄", page::kDiscardCharacter, this);
+  m_discard = MakePageButton("データ破棄", page::kDiscardCharacter, this);
   m_discard->setObjectName(QStringLiteral("DiscardCharacter"));
   m_discard->setGeometry(120, 390, 100, 24);
   // Loads every slot from the page's paths; the project loader's own command.
@@ -146,7 +140,8 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
     });
   }
 
-  m_time = new ProjectTimeBlock(this, 236, 296);
+  m_sound = new ProjectSoundBlock(this, 236, 202, m_thumbnail);
+  m_time = new ProjectTimeBlock(this, 236, 298);
   for (int i = 0; i < tabs::kTimeFieldCount; ++i) m_time->Edit(static_cast<tabs::TimeField>(i))->installEventFilter(this);
 
   connect(m_prev, &QAbstractButton::clicked, this, [this] {
@@ -228,6 +223,8 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLink
   links.time.project = project;
   links.time.windows = m_services.windows;
   m_time->Connect(std::move(links.time));
+  m_sound->Connect(project, TimeModel(), m_services.windows, links.soundMedia);
+  m_sound->SetAfterCommand([this] { m_time->ShowModel(); });
   ShowSlot();
 }
 
@@ -238,6 +235,7 @@ void CPropertyTab::ResetFromProject() {
   m_time->ShowModel();
   if (m_presets) m_presets->SetInitPosHighlight(0);
   ShowPresetCells();
+  ShowSoundFiles();
   ResetCharacterSlots();
 }
 
@@ -246,10 +244,20 @@ void CPropertyTab::ShowLoadedProject() {
   m_time->ShowModel();
   if (m_presets && m_project) m_presets->SetInitPosHighlight(m_project->GetInitialPositionPreset());
   ShowPresetCells();
+  ShowSoundFiles();
   ShowLoadedCharacters();
 }
 
+void CPropertyTab::ShowSoundFiles() {
+  if (m_sound->Fields()) m_sound->Fields()->UpdateSoundFileLabels();
+  m_sound->Show();
+}
+
 void CPropertyTab::OnSettingRestored(int code, int key) {
+  if (code == tabs::kOpBgmPath || code == tabs::kOpVoicePath) {
+    ShowSoundFiles();
+    return;
+  }
   tabs::ProjectPageParts parts{m_slots.get(), m_positions.get(), TimeModel(), m_presets.get()};
   if (!tabs::RestoreProjectPageSetting(code, key, parts)) return;
   m_time->ShowModel();
@@ -447,10 +455,5 @@ void CPropertyTab::ShowLoadedCharacters() {
   OnLoadCharacters();
 }
 
-bool CPropertyTab::ConfirmDiscard(const std::string& nameUtf8) {
-  const std::string text = os::Utf8ToCp932(nameUtf8 + "を破棄しますか？");
-  const std::string caption = os::Utf8ToCp932(nameUtf8 + "破棄");
-  return os::ShowMessageBox(text, caption, os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES;
-}
 
 }  // namespace korvel::tabs_ui

@@ -19,6 +19,7 @@
 #include "korvel/tabs/initial_position_presets.h"
 #include "korvel/tabs/page_services.h"
 #include "korvel/tabs/project_time_model.h"
+#include "korvel/tabs/sound_file_fields.h"
 
 class CCusCtrlColorButton;
 class QComboBox;
@@ -30,6 +31,7 @@ class QPushButton;
 namespace korvel::tabs_ui {
 
 class CInitPosDialog;
+class ProjectSoundBlock;
 class ProjectTimeBlock;
 
 // What the program hands the page: the open dialog, the timeline's part after
@@ -44,6 +46,8 @@ struct ProjectPageLinks {
   // Renders slot 0..2's character into a 176 x 247 picture; false when no
   // picture could be made (the slot then keeps the picture it had).
   std::function<bool(int slot, QImage* out)> renderThumbnail;
+  // The music and voice block's media layer (null: the program's).
+  tabs::SoundFilePort* soundMedia = nullptr;
 };
 
 class CPropertyTab : public QWidget {
@@ -89,6 +93,9 @@ class CPropertyTab : public QWidget {
 
   // The time and tempo fields (their model is null before Connect).
   ProjectTimeBlock* TimeBlock() const { return m_time; }
+  ProjectSoundBlock* SoundBlock() const { return m_sound; }
+  // The music and voice labels from the project's paths.
+  void ShowSoundFiles();
   tabs::ProjectTimeModel* TimeModel() const;
   // A new project: the fields from the project (or their defaults), every
   // slot empty. A loaded project: every field and slot from the project.
@@ -130,8 +137,6 @@ class CPropertyTab : public QWidget {
   // Each cell shows its normal or its marked picture.
   void ShowPresetCells();
   void OnPositionCommitted(tabs::PositionField field);
-  // "%sを破棄しますか？" with Yes and No.
-  bool ConfirmDiscard(const std::string& nameUtf8);
 
   tabs::PageServices m_services;
   tabs::EngineCharacterSlotEngine m_engine;
@@ -147,6 +152,7 @@ class CPropertyTab : public QWidget {
   std::array<QPixmap, tabs::kCharacterSlotCount> m_thumbnails;
   korvel::timeline::CEditData* m_project = nullptr;
   ProjectTimeBlock* m_time = nullptr;
+  ProjectSoundBlock* m_sound = nullptr;
   CCusCtrlGroupBox* m_characterGroup = nullptr;
   CCusCtrlGroupBox* m_placementGroup = nullptr;
   QLabel* m_thumbnail = nullptr;

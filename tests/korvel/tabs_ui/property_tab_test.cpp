@@ -17,6 +17,7 @@
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/project_time_block.h"
 #include "korvel/tabs_ui/property_tab.h"
+#include "korvel/tabs_ui/project_sound_block.h"
 #include "korvel/tabs_ui/up_down_control.h"
 #include "tests/support/temp_home.h"
 
@@ -175,6 +176,50 @@ TEST(ProjectPage, UpDownStepsTheFieldAndTheThumbnailIsRenderedOnceAfterALoad) {
   QTest::keyClick(x, Qt::Key_Down);
   EXPECT_EQ(x->text(), QStringLiteral("4998"));
   EXPECT_FLOAT_EQ(project.GetInitialPlacement().positions[0][0], 499.8f);
+}
+
+// Music that opens, of 61 seconds; the fit question answered Yes.
+class OpeningMedia final : public tabs::SoundFilePort {
+ public:
+  std::string ChooseFile(bool voice) override { return voice ? "" : "music/beat.wav"; }
+  bool OpenProjectBgm() override { return true; }
+  double MusicDuration() override { return 61.5; }
+  void CloseProjectBgm() override {}
+  bool AskFitToMusic() override { return true; }
+  bool ConfirmDiscard(const std::string&) override { return true; }
+  void UpdateVoiceLipSync() override {}
+  void ReleaseVoiceData() override {}
+};
+
+TEST(ProjectPage, ChosenMusicShowsItsNameFitsTheEndAndCanBeDiscarded) {
+  testsupport::TempHome home;
+  korvel::timeline::CEditData project;
+  CPropertyDialog panel(tabs::PageServices{});
+  CPropertyTab* page = panel.GetPropertyTab();
+  panel.SelectTab(tabs::kPageProperty);
+  panel.show();
+  OpeningMedia media;
+  ProjectPageLinks links;
+  links.soundMedia = &media;
+  page->Connect(&project, std::move(links));
+  ProjectSoundBlock* sound = page->SoundBlock();
+  EXPECT_EQ(sound->BgmLabel()->text(), QString::fromUtf8("読み込まれていません"));
+  EXPECT_FALSE(sound->DiscardBgmButton()->isEnabled());
+
+  QTest::mouseClick(sound->SelectBgmButton(), Qt::LeftButton);
+  EXPECT_EQ(sound->BgmLabel()->text(), QStringLiteral("beat.wav"));
+  EXPECT_TRUE(sound->DiscardBgmButton()->isEnabled());
+  EXPECT_EQ(project.GetBgmPath(), "music/beat.wav");
+  EXPECT_EQ(page->TimeBlock()->Edit(tabs::TimeField::kEndMinutes)->text(), QStringLiteral("1"));
+  EXPECT_EQ(page->TimeBlock()->Edit(tabs::TimeField::kEndSeconds)->text(), QStringLiteral("1"));
+  EXPECT_EQ(project.GetLength(), 61 * 120);
+
+  // Enter on "BGM破棄" discards and leaves the focus on "BGM選択".
+  sound->DiscardBgmButton()->setFocus();
+  QTest::keyClick(sound->DiscardBgmButton(), Qt::Key_Return);
+  EXPECT_EQ(project.GetBgmPath(), "");
+  EXPECT_EQ(sound->BgmLabel()->text(), QString::fromUtf8("読み込まれていません"));
+  EXPECT_EQ(panel.focusWidget(), sound->SelectBgmButton());
 }
 
 }  // namespace

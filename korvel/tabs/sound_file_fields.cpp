@@ -1,0 +1,113 @@
+#include "korvel/tabs/sound_file_fields.h"
+
+#include <cmath>
+
+#include "engine/util/path_names.h"
+#include "korvel/tabs/character_slots.h"
+
+namespace korvel::tabs {
+
+int FitEndSeconds(double musicSeconds, int bgmStartTicks) {
+  return static_cast<int>(std::trunc(musicSeconds)) + bgmStartTicks / korvel::timeline::kTicksPerSecond;
+}
+
+SoundFileFields::SoundFileFields(SoundFilePorts ports)
+    : m_ports(ports), m_bgmLabel(NotLoadedLabel()), m_voiceLabel(NotLoadedLabel()) {}
+
+void SoundFileFields::RefreshIfPlaying() {
+  if (m_ports.windows && m_ports.windows->IsPreviewPlaying()) m_ports.windows->RefreshCurrentPositionKeepFocus();
+}
+
+void SoundFileFields::RequestLayout() {
+  if (m_ports.time) m_ports.time->RequestLayout();
+}
+
+void SoundFileFields::UpdateSoundFileLabels() {
+  RefreshIfPlaying();
+  if (!m_ports.project) return;
+  const std::string bgm = m_ports.project->GetBgmPath();
+  m_bgmLabel = bgm.empty() ? NotLoadedLabel() : GetFileNameFromPath(bgm);
+  m_bgmDiscard = !bgm.empty();
+  const std::string voice = m_ports.project->GetVoicePath();
+  if (voice.empty() && m_ports.media) m_ports.media->ReleaseVoiceData();
+  m_voiceLabel = voice.empty() ? NotLoadedLabel() : GetFileNameFromPath(voice);
+  m_voiceDiscard = !voice.empty();
+}
+
+bool SoundFileFields::OnSelectBgm() {
+  RefreshIfPlaying();
+  if (!m_ports.project || !m_ports.media) return false;
+  korvel::timeline::CEditData& project = *m_ports.project;
+  SoundFilePort& media = *m_ports.media;
+  const std::string path = media.ChooseFile(false);
+  if (path.empty()) return false;
+  const std::string previous = project.GetBgmPath();
+  const std::string previousLast = project.GetLastBgmPath();
+  project.SetLastBgmPath(path);
+  project.SetBgmPath(path);
+  if (!media.OpenProjectBgm()) {
+    // The media layer said why; the music that was there stays the project's.
+    project.SetBgmPath(previous);
+    project.SetLastBgmPath(previousLast);
+    if (!previous.empty()) media.OpenProjectBgm();
+    UpdateSoundFileLabels();
+    return false;
+  }
+  const double seconds = media.MusicDuration();
+  project.SetBgmLength(static_cast<int>(std::trunc(seconds)));
+  RequestLayout();
+  UpdateSoundFileLabels();
+  if (media.AskFitToMusic() && m_ports.time) {
+    m_ports.time->SetEndTime(FitEndSeconds(seconds, project.GetBgmStartTime()) * korvel::timeline::kTicksPerSecond);
+    m_ports.time->RecalcTimeFields(RecalcReason::kTime);
+  }
+  if (m_ports.windows) m_ports.windows->UpdateTimelineGui();
+  return true;
+}
+
+bool SoundFileFields::OnDiscardBgm() {
+  RefreshIfPlaying();
+  if (!m_ports.media || !m_ports.media->ConfirmDiscard("BGM")) return false;
+  DiscardBgm();
+  if (m_ports.project) m_ports.project->SetBgmLength(0);
+  return true;
+}
+
+void SoundFileFields::DiscardBgm() {
+  if (m_ports.project) {
+    m_ports.project->SetBgmPath(std::string());
+    m_ports.project->SetLastBgmPath(std::string());
+  }
+  if (m_ports.media) m_ports.media->CloseProjectBgm();
+  RequestLayout();
+  m_bgmLabel = NotLoadedLabel();
+  m_bgmDiscard = false;
+}
+
+bool SoundFileFields::OnSelectVoice() {
+  RefreshIfPlaying();
+  if (!m_ports.project || !m_ports.media) return false;
+  const std::string path = m_ports.media->ChooseFile(true);
+  if (path.empty()) return false;
+  m_ports.project->SetVoicePath(path);
+  m_ports.media->UpdateVoiceLipSync();
+  UpdateSoundFileLabels();
+  if (m_ports.windows) m_ports.windows->RefreshCurrentPositionKeepFocus();
+  return !m_ports.project->GetVoicePath().empty();
+}
+
+bool SoundFileFields::OnDiscardVoice() {
+  RefreshIfPlaying();
+  if (!m_ports.media || !m_ports.media->ConfirmDiscard("口パクデータ")) return false;
+  DiscardVoice();
+  return true;
+}
+
+void SoundFileFields::DiscardVoice() {
+  if (m_ports.project) m_ports.project->SetVoicePath(std::string());
+  if (m_ports.media) m_ports.media->ReleaseVoiceData();
+  m_voiceLabel = NotLoadedLabel();
+  m_voiceDiscard = false;
+}
+
+}  // namespace korvel::tabs

@@ -71,6 +71,18 @@ TEST(ProjectPage, TheSlotButtonsStepTheGroupAndLoadOpensTheDialogForTheSlotShown
   EXPECT_EQ(x->text(), QStringLiteral("-100"));
 }
 
+// The project page shown on its side panel, over a project of its own.
+struct PageOnPanel {
+  PageOnPanel() {
+    panel.SelectTab(tabs::kPageProperty);
+    panel.show();
+  }
+  testsupport::TempHome home;
+  korvel::timeline::CEditData project;
+  CPropertyDialog panel{tabs::PageServices{}};
+  CPropertyTab* page = panel.GetPropertyTab();
+};
+
 // A key offered to the main frame's shortcuts first: true when the control
 // keeps it to itself.
 bool KeepsShortcutKey(QWidget* control, Qt::Key key) {
@@ -81,12 +93,10 @@ bool KeepsShortcutKey(QWidget* control, Qt::Key key) {
 }
 
 TEST(ProjectPage, TimeFieldsRecalculateOnEnterAndKeepTheirKeysFromTheMenus) {
-  testsupport::TempHome home;
-  korvel::timeline::CEditData project;
-  CPropertyDialog panel(tabs::PageServices{});
-  CPropertyTab* page = panel.GetPropertyTab();
-  panel.SelectTab(tabs::kPageProperty);
-  panel.show();
+  PageOnPanel f;
+  korvel::timeline::CEditData& project = f.project;
+  CPropertyDialog& panel = f.panel;
+  CPropertyTab* page = f.page;
   page->Connect(&project, ProjectPageLinks{});
   ProjectTimeBlock* time = page->TimeBlock();
   EXPECT_EQ(time->Edit(tabs::TimeField::kBpm)->text(), QStringLiteral("120"));
@@ -125,12 +135,10 @@ TEST(ProjectPage, TimeFieldsRecalculateOnEnterAndKeepTheirKeysFromTheMenus) {
 }
 
 TEST(ProjectPage, UpDownStepsTheFieldAndTheThumbnailIsRenderedOnceAfterALoad) {
-  testsupport::TempHome home;
-  korvel::timeline::CEditData project;
-  CPropertyDialog panel(tabs::PageServices{});
-  CPropertyTab* page = panel.GetPropertyTab();
-  panel.SelectTab(tabs::kPageProperty);
-  panel.show();
+  PageOnPanel f;
+  korvel::timeline::CEditData& project = f.project;
+  CPropertyDialog& panel = f.panel;
+  CPropertyTab* page = f.page;
   std::vector<int> renders;
   bool renderWorks = false;
   ProjectPageLinks links;
@@ -192,12 +200,10 @@ class OpeningMedia final : public tabs::SoundFilePort {
 };
 
 TEST(ProjectPage, ChosenMusicShowsItsNameFitsTheEndAndCanBeDiscarded) {
-  testsupport::TempHome home;
-  korvel::timeline::CEditData project;
-  CPropertyDialog panel(tabs::PageServices{});
-  CPropertyTab* page = panel.GetPropertyTab();
-  panel.SelectTab(tabs::kPageProperty);
-  panel.show();
+  PageOnPanel f;
+  korvel::timeline::CEditData& project = f.project;
+  CPropertyDialog& panel = f.panel;
+  CPropertyTab* page = f.page;
   OpeningMedia media;
   ProjectPageLinks links;
   links.soundMedia = &media;

@@ -13,6 +13,7 @@
 #include "platform/ui/colorref.h"
 #include "platform/ui/font_map.h"
 #include "korvel/resources/bitmap_ids.h"
+#include "korvel/resources/preview_button_ids.h"
 #include "korvel/resources/tab_bitmaps.h"
 
 namespace korvel::res {
@@ -520,6 +521,7 @@ void RegisterKorvelBitmaps() {
   RegisterBadgesAndBlendMarkers();
   RegisterTimelineWindowPictures();
   RegisterTabBitmaps();
+  RegisterPreviewButtonPictures();
 }
 
 }  // namespace korvel::res

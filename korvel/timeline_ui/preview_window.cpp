@@ -8,22 +8,13 @@
 #include <QSlider>
 #include <QTimer>
 
+#include "korvel/resources/preview_button_ids.h"
+
 namespace korvel::timeline_ui {
 namespace {
 
 using timeline::kPreviewButtonRects;
 using timeline::kPreviewButtonZones;
-
-// The pictures of each button: normal, under the mouse, pressed.
-constexpr int kPlayImages[3] = {258, 259, 260};
-constexpr int kPauseImages[3] = {476, 479, 480};
-constexpr int kStopImages[3] = {261, 262, 263};
-constexpr int kToStartImages[3] = {267, 268, 269};
-constexpr int kToEndImages[3] = {264, 265, 266};
-constexpr int kLoopOffImages[3] = {270, 271, 272};
-constexpr int kLoopOnImages[3] = {272, 272, 270};
-constexpr int kMovieImages[3] = {273, 274, 275};
-constexpr int kMuteImages[2] = {276, 277};
 
 constexpr QColor kSeekBarBackground{0x41, 0x41, 0x41};
 
@@ -56,7 +47,7 @@ CPreviewTimelineDialog::CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* par
   m_seek->setPageStep(timeline::kSeekPageSize);
   m_mute = new CCusCtrlBmpButton(this);
   m_mute->setObjectName(QStringLiteral("PreviewMute"));
-  m_mute->SetBitmapIds(kMuteImages, 2, 19, 16);
+  m_mute->SetBitmapIds(res::kPreviewMuteImages, 2, res::kPreviewMuteWidth, res::kPreviewMuteHeight);
   m_mute->setGeometry(496, 5, 19, 16);
   m_volume = new QSlider(Qt::Horizontal, this);
   m_volume->setObjectName(QStringLiteral("PreviewVolume"));
@@ -150,23 +141,23 @@ CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent)
   }
   m_seekBar = new CPreviewTimelineDialog(m_hooks, this);
   m_seekBar->move(18, 419);
-  SetImages(m_buttons[timeline::kZonePlayPause], kPlayImages, timeline::kZonePlayPause);
-  SetImages(m_buttons[timeline::kZoneStop], kStopImages, timeline::kZoneStop);
-  SetImages(m_buttons[timeline::kZoneToStart], kToStartImages, timeline::kZoneToStart);
-  SetImages(m_buttons[timeline::kZoneToEnd], kToEndImages, timeline::kZoneToEnd);
-  SetImages(m_buttons[timeline::kZoneLoop], kLoopOffImages, timeline::kZoneLoop);
-  SetImages(m_buttons[timeline::kZoneMovieOutput], kMovieImages, timeline::kZoneMovieOutput);
+  SetImages(m_buttons[timeline::kZonePlayPause], res::kPreviewPlayImages, timeline::kZonePlayPause);
+  SetImages(m_buttons[timeline::kZoneStop], res::kPreviewStopImages, timeline::kZoneStop);
+  SetImages(m_buttons[timeline::kZoneToStart], res::kPreviewToStartImages, timeline::kZoneToStart);
+  SetImages(m_buttons[timeline::kZoneToEnd], res::kPreviewToEndImages, timeline::kZoneToEnd);
+  SetImages(m_buttons[timeline::kZoneLoop], res::kPreviewLoopOffImages, timeline::kZoneLoop);
+  SetImages(m_buttons[timeline::kZoneMovieOutput], res::kPreviewMovieImages, timeline::kZoneMovieOutput);
 }
 
 void CPreviewDialog::SetPlaying(bool playing) {
   m_playing = playing;
-  SetImages(m_buttons[timeline::kZonePlayPause], playing ? kPauseImages : kPlayImages, timeline::kZonePlayPause);
+  SetImages(m_buttons[timeline::kZonePlayPause], playing ? res::kPreviewPauseImages : res::kPreviewPlayImages, timeline::kZonePlayPause);
   update();
 }
 
 void CPreviewDialog::SetLoop(bool on) {
   m_loop = on;
-  SetImages(m_buttons[timeline::kZoneLoop], on ? kLoopOnImages : kLoopOffImages, timeline::kZoneLoop);
+  SetImages(m_buttons[timeline::kZoneLoop], on ? res::kPreviewLoopOnImages : res::kPreviewLoopOffImages, timeline::kZoneLoop);
   update();
 }
 

@@ -2,13 +2,15 @@
 // picture buttons runs its command and a click beside them none, the loop
 // button toggles, mute disables the volume trackbar and unmute gives back the
 // project's volume, the seek trackbar seeks to the project end's share and
-// the time display follows the current position.
+// the time display follows the current position; every button shows its
+// picture, which changes under the mouse and with the play and mute states.
 #include <gtest/gtest.h>
 
 #include <QSlider>
 #include <QTest>
 #include <vector>
 
+#include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/timeline_ui/preview_window.h"
 
 namespace korvel::timeline_ui {
@@ -17,6 +19,7 @@ namespace {
 class PreviewWindowTest : public ::testing::Test {
  protected:
   PreviewWindowTest() {
+    res::RegisterKorvelBitmaps();
     PreviewHooks& h = m_window.Hooks();
     h.command = [this](int zone) { commands.push_back(zone); };
     h.seek = [this](int ticks) { seeks.push_back(ticks), position = ticks; };
@@ -47,6 +50,40 @@ TEST_F(PreviewWindowTest, EachPictureButtonRunsItsCommandAndTheGapsNone) {
   const auto& loop = timeline::kPreviewButtonRects[timeline::kZoneLoop];
   QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(loop.x + 5, loop.y + 5));
   EXPECT_TRUE(m_window.IsLoop());
+}
+
+// The picture inside a zone, as the window paints it now.
+QImage ZonePicture(QWidget& window, int zone) {
+  const auto& r = timeline::kPreviewButtonRects[zone];
+  return window.grab(QRect(r.x, r.y, r.width, r.height)).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PreviewWindowTest, EveryButtonShowsAPictureThatFollowsTheMouseAndThePlayState) {
+  const QImage blank = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+  }();
+  for (int zone = 0; zone < timeline::kPreviewButtonZones; ++zone) {
+    const auto& r = timeline::kPreviewButtonRects[zone];
+    const QImage resting = ZonePicture(m_window, zone);
+    EXPECT_NE(resting.pixel(r.width / 2, 5), blank.pixel(0, 0)) << "zone " << zone << " shows no face";
+    QTest::mouseMove(&m_window, QPoint(r.x + r.width / 2, r.y + r.height / 2));
+    EXPECT_NE(ZonePicture(m_window, zone), resting) << "zone " << zone << " under the mouse";
+    QTest::mouseMove(&m_window, QPoint(5, 540));
+    EXPECT_EQ(ZonePicture(m_window, zone), resting) << "zone " << zone << " after the mouse left";
+  }
+  const QImage play = ZonePicture(m_window, timeline::kZonePlayPause);
+  m_window.SetPlaying(true);
+  EXPECT_NE(ZonePicture(m_window, timeline::kZonePlayPause), play) << "pause picture while playing";
+  const QImage loopOff = ZonePicture(m_window, timeline::kZoneLoop);
+  m_window.SetLoop(true);
+  EXPECT_NE(ZonePicture(m_window, timeline::kZoneLoop), loopOff) << "lit loop picture";
+
+  CPreviewTimelineDialog& bar = *m_window.SeekBar();
+  const QImage sound = bar.MuteButton()->grab().toImage();
+  QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);
+  EXPECT_NE(bar.MuteButton()->grab().toImage(), sound) << "muted picture";
 }
 
 TEST_F(PreviewWindowTest, MuteDisablesTheVolumeAndUnmuteRestoresTheProjectVolume) {

@@ -301,6 +301,24 @@ TEST_F(CostumeViewTest, parts_replaced_or_taken_off_on_open_are_told_in_order) {
   }
 }
 
+TEST_F(CostumeViewTest, pieces_the_rules_take_off_after_open_are_told_and_leave_the_costume_modified) {
+  // An outer set and an outer top together: the set takes the top off.
+  const PartList& sets = EditScreen::State().lists[15];
+  const PartList& tops = EditScreen::State().lists[14];
+  if (sets.entries.empty() || tops.entries.empty()) GTEST_SKIP() << "the sample content has no outer set or top";
+  const int32_t set = sets.entries.front().part, top = tops.entries.front().part;
+  m_dialog.entry = 1;
+  m_dialog.afterOk = [set, top] {
+    SetSlotPartDirect(0, 15, set);
+    SetSlotPartDirect(0, 14, top);
+  };
+  m_view->FileOpen();
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), ostra::kMsgCostumeItemsRemoved);
+  EXPECT_EQ(GetCharacterPartNumber(0, 14, 0, false), 999);
+  EXPECT_TRUE(m_view->Modified());
+}
+
 TEST_F(CostumeViewTest, the_title_names_the_costume_and_its_character) {
   LoadPresetCharacter(0, 1);
   EXPECT_EQ(ostra::CostumeTitle("/a/b/look.drf", 0), "look.drf(Sample dancer A) - Tevora -オストラ-");

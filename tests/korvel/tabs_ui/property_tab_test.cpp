@@ -137,7 +137,6 @@ TEST(ProjectPage, TimeFieldsRecalculateOnEnterAndKeepTheirKeysFromTheMenus) {
 TEST(ProjectPage, UpDownStepsTheFieldAndTheThumbnailIsRenderedOnceAfterALoad) {
   PageOnPanel f;
   korvel::timeline::CEditData& project = f.project;
-  CPropertyDialog& panel = f.panel;
   CPropertyTab* page = f.page;
   std::vector<int> renders;
   bool renderWorks = false;

@@ -1,11 +1,8 @@
 #include "engine/package/pac_writer.h"
 
-#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/package/byte_order.h"
@@ -44,13 +41,6 @@ std::string StripTrailingSlashes(std::string folder) {
   return folder;
 }
 
-std::string TempPathBeside(const std::string& path) {
-  static std::atomic<unsigned> counter{0};
-  char suffix[64];
-  std::snprintf(suffix, sizeof(suffix), ".tmp-%d-%u", int(::getpid()), counter.fetch_add(1));
-  return path + suffix;
-}
-
 }  // namespace
 
 CPacWriter::~CPacWriter() { Abandon(); }
@@ -76,12 +66,7 @@ int CPacWriter::Create(const std::string& outputPath, const std::string& sourceF
     if (!EndsWithExe(f)) m_sources.push_back(f);
   }
 
-  m_outputPath = outputPath;
-  m_tempPath = TempPathBeside(outputPath);
-  if (!m_file.Open(m_tempPath, CPacFile::kWrite, CPacFile::kCreateAlways)) {
-    m_tempPath.clear();
-    return kPacCreateCannotOpen;
-  }
+  if (!m_out.Open(outputPath)) return kPacCreateCannotOpen;
   const auto n = static_cast<int32_t>(m_sources.size());
   std::memset(m_header, 0, sizeof(m_header));
   std::memcpy(m_header, kPacTag, sizeof(kPacTag));
@@ -94,7 +79,9 @@ int CPacWriter::Create(const std::string& outputPath, const std::string& sourceF
   m_table.assign(size_t(n) * kPacEntryBytes, 0);
   m_offset = kPacHeaderBytes + int64_t{n} * kPacEntryBytes;
   m_next = 0;
-  if (!m_file.Seek(m_offset)) {
+  // Room for the header and the table, written over at the end.
+  const std::vector<uint8_t> room(static_cast<size_t>(m_offset), 0);
+  if (!m_out.Write(room.data(), room.size())) {
     Abandon();
     return kPacCreateCannotOpen;
   }
@@ -135,7 +122,7 @@ bool CPacWriter::FillName(uint8_t* field, const std::string& name) {
 }
 
 int CPacWriter::AddNextEntry() {
-  if (!m_file.IsOpen() || m_next >= EntryCount()) return -1;
+  if (!m_out.IsOpen() || m_out.Failed() || m_next >= EntryCount()) return -1;
   uint8_t* entry = m_table.data() + size_t(m_next) * kPacEntryBytes;
   std::vector<uint8_t> data;
   if (m_next == 0) {
@@ -159,7 +146,7 @@ int CPacWriter::AddNextEntry() {
   PacScrambler scrambler(m_header[24], m_key);
   scrambler.Scramble(block.data(), std::min<size_t>(m_key.size() / 2, stored));
   if (m_offset + int64_t(stored) > INT32_MAX) return -1;  // offsets are 32-bit
-  if (!m_file.Write(block.data(), stored)) return -1;
+  if (!m_out.Write(block.data(), stored)) return -1;
 
   pkgbytes::StoreI32(entry + 260, static_cast<int32_t>(m_offset));
   pkgbytes::StoreI32(entry + 264, static_cast<int32_t>(data.size()));
@@ -169,23 +156,18 @@ int CPacWriter::AddNextEntry() {
 }
 
 int CPacWriter::Finish() {
-  if (!m_file.IsOpen()) return 1;
+  if (!m_out.IsOpen()) return 1;
   PacScrambler scrambler(m_header[24], m_key);
   scrambler.Scramble(m_table.data(), m_table.size());
-  const bool ok = m_next == EntryCount() && m_file.Seek(0) && m_file.Write(m_header, sizeof(m_header)) &&
-                  m_file.Write(m_table.data(), m_table.size()) && m_file.Sync();
-  m_file.Close();
+  const bool ok = m_next == EntryCount() && m_out.WriteAt(0, m_header, sizeof(m_header)) &&
+                  m_out.WriteAt(sizeof(m_header), m_table.data(), m_table.size());
   m_table.clear();
-  if (!ok || std::rename(m_tempPath.c_str(), m_outputPath.c_str()) != 0) {
+  if (!ok) {
     Abandon();
     return 1;
   }
-  m_tempPath.clear();
-  return 0;
+  // Flushes the archive, renames it over the output and flushes the folder.
+  return m_out.Commit() ? 0 : 1;
 }
 
-void CPacWriter::Abandon() {
-  m_file.Close();
-  if (!m_tempPath.empty()) std::remove(m_tempPath.c_str());
-  m_tempPath.clear();
-}
+void CPacWriter::Abandon() { m_out.Abandon(); }

@@ -1,15 +1,17 @@
 #pragma once
 // The packer: builds a package archive from a folder tree. Call Create, then
 // AddNextEntry until it returns -1 or the count reaches the entry count, then
-// Finish. The archive is written to a temporary file beside the output and
-// renamed over it by Finish, so a failed pack never leaves a broken archive or
-// destroys an older one.
+// Finish. The archive is written as every save of the suite is
+// (os::AtomicFileWriter): to a locked temporary beside the output, renamed
+// over it by Finish, so a failed pack never leaves a broken archive or
+// destroys an older one, and a killed pack's temporary is cleared by the next.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/limits.h"
 #include "engine/package/pac_file.h"
+#include "platform/os/file_io.h"
 
 // Results of CPacWriter::Create.
 enum PacCreateResult : int {
@@ -60,9 +62,7 @@ class CPacWriter {
   std::vector<std::string> m_sources;  // element 0 stands for the marker
   int64_t m_offset = 0;
   std::string m_sourceFolder;
-  CPacFile m_file;
+  os::AtomicFileWriter m_out;
   std::string m_key;
   std::string m_userPrefix;
-  std::string m_outputPath;
-  std::string m_tempPath;
 };

@@ -86,7 +86,16 @@ bool IsDigits(std::string_view s) {
 // A name as earlier builds made them: "<target name>.tmp<pid>_<n>", with no
 // lock. The current process never makes those, so one with its own process id,
 // or with the id of a process that no longer runs, has no owner.
-bool IsOwnerlessLegacyTemp(std::string_view entry, const std::string& name) {
+// When this process started (near enough: when the library was loaded).
+const std::filesystem::file_time_type g_processStart = std::filesystem::file_time_type::clock::now();
+
+bool OlderThanThisProcess(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(file, ec);
+  return !ec && written < g_processStart;
+}
+
+bool IsOwnerlessLegacyTemp(std::string_view entry, const std::string& name, const std::filesystem::path& file) {
   if (entry.size() <= name.size() + 4 || entry.substr(0, name.size()) != name) return false;
   std::string_view rest = entry.substr(name.size());
   if (rest.substr(0, 4) != ".tmp") return false;
@@ -97,7 +106,21 @@ bool IsOwnerlessLegacyTemp(std::string_view entry, const std::string& name) {
   }
   if (bar > 9) return true;  // no process has such an id
   pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, bar))));
-  return pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH);
+  if (pid == ::getpid() || (::kill(pid, 0) != 0 && errno == ESRCH)) return true;
+  // The id lives on in another process (pid 1, or an id used again): only an
+  // earlier build made such names, so one from before this process is debris.
+  return OlderThanThisProcess(file);
+}
+
+// "<anything>.~sv<8 hex>-<16 hex>.tmp": a temporary of this naming, of any target.
+bool IsOurTemporaryName(std::string_view entry) {
+  constexpr size_t kTail = kTempMarker.size() + 8 + 1 + kTempUniqueDigits + kTempSuffix.size();
+  if (entry.size() <= kTail) return false;
+  const std::string_view tail = entry.substr(entry.size() - kTail);
+  return tail.substr(0, kTempMarker.size()) == kTempMarker && IsHexDigits(tail.substr(kTempMarker.size(), 8)) &&
+         tail[kTempMarker.size() + 8] == '-' &&
+         IsHexDigits(tail.substr(kTempMarker.size() + 9, kTempUniqueDigits)) &&
+         tail.substr(kTail - kTempSuffix.size()) == kTempSuffix;
 }
 
 // Removes the file when no save holds its lock, and it is still the file
@@ -113,21 +136,33 @@ void RemoveIfUnlocked(const std::filesystem::path& file) {
   ::close(fd);
 }
 
-// Clears the temporaries of the target that no running save owns.
+// Clears the temporaries in the target's folder that no running save owns:
+// every one of this naming (whatever file it was for: a killed first save to a
+// new name leaves one no later save of that name would clear), and the target's
+// own old-style ones.
 void RemoveStaleTemporaries(const std::filesystem::path& target) {
   const std::string name = target.filename().string();
-  const std::string prefix = TempPrefix(name);
-  const size_t tempLength = prefix.size() + kTempUniqueDigits + kTempSuffix.size();
   std::filesystem::path folder = target.parent_path();
   std::error_code ec;
   std::filesystem::directory_iterator it(folder.empty() ? std::filesystem::path(".") : folder, ec), end;
   for (; !ec && it != end; it.increment(ec)) {
     const std::string entry = it->path().filename().string();
-    bool ours = entry.size() == tempLength && entry.compare(0, prefix.size(), prefix) == 0 &&
-                entry.compare(tempLength - kTempSuffix.size(), kTempSuffix.size(), kTempSuffix) == 0 &&
-                IsHexDigits(std::string_view(entry).substr(prefix.size(), kTempUniqueDigits));
-    if (ours || IsOwnerlessLegacyTemp(entry, name)) RemoveIfUnlocked(it->path());
+    if (IsOurTemporaryName(entry) || IsOwnerlessLegacyTemp(entry, name, it->path())) RemoveIfUnlocked(it->path());
   }
+}
+
+// The file a save to target replaces: the end of its chain of symbolic links,
+// so that the link stays and the file it names gets the new content.
+std::filesystem::path ResolveSaveTarget(const std::filesystem::path& target) {
+  std::filesystem::path path = target;
+  for (int hop = 0; hop < 40; ++hop) {
+    std::error_code ec;
+    if (!std::filesystem::is_symlink(path, ec)) return path;
+    const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+    if (ec) return path;
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  return path;  // a loop: the rename fails as it would have
 }
 
 // Creates and locks a fresh temporary for the target; -1 when none can be made.
@@ -198,10 +233,11 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target) {
   m_size = 0;
   if (target.empty() || target.filename().empty()) return false;
   m_failHalfWay = ShouldFail(target);
-  RemoveStaleTemporaries(target);
-  m_fd = CreateTemporary(target, &m_temp);
+  const std::filesystem::path file = ResolveSaveTarget(target);
+  RemoveStaleTemporaries(file);
+  m_fd = CreateTemporary(file, &m_temp);
   if (m_fd < 0) return false;
-  m_target = target;
+  m_target = file;
   // A replaced file keeps its permissions.
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(m_fd, old.st_mode & 07777);

@@ -16,6 +16,7 @@
 #include "engine/package/pac_writer.h"
 #include "engine/package/path_match.h"
 #include "engine/package/package_constants.h"
+#include "platform/os/file_io.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
 
@@ -104,6 +105,28 @@ class PacArchiveTest : public ::testing::Test {
   fs::path m_path;
   int m_serial = 0;
 };
+
+TEST_F(PacArchiveTest, a_killed_pack_leaves_a_locked_temporary_that_the_next_pack_clears) {
+  const fs::path out = m_dir.Path() / "w.pac";
+  const std::string src = (m_dir.Path() / "src").string();
+  // What a killed pack leaves: a full-size temporary of the saves' naming, no longer locked.
+  WriteFileBytes(os::TemporaryPathForTesting(out), std::string(1 << 16, 'x'));
+  const auto temporaries = [this] {
+    size_t n = 0;
+    for (const auto& item : fs::directory_iterator(m_dir.Path()))
+      n += item.path().filename().string().find(".~sv") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  ASSERT_EQ(temporaries(), 1u);
+  CPacWriter writer;
+  ASSERT_EQ(writer.Create(out.string(), src, 0, 2, ""), kPacCreateOk);
+  EXPECT_EQ(temporaries(), 1u) << "the debris is gone; the pack's own temporary is there";
+  for (int written = 0; written >= 0 && written < writer.EntryCount();) written = writer.AddNextEntry();
+  ASSERT_EQ(writer.Finish(), 0);
+  EXPECT_EQ(temporaries(), 0u);
+  CPacArchive archive;
+  EXPECT_EQ(archive.Open(out.string()), kPacOpenOk);
+}
 
 }  // namespace
 

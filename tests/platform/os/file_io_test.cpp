@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/support/temp_home.h"
@@ -62,24 +63,58 @@ TEST(AtomicWrite, missing_folder_is_a_failure) {
   EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / "no/such/file", "a", 1));
 }
 
-TEST(AtomicWrite, the_next_save_clears_what_killed_saves_of_the_target_left) {
+TEST(AtomicWrite, a_save_clears_what_killed_saves_left_in_its_folder) {
   TempDir dir;
   auto target = dir.Path() / "dance.tvd";
   auto other = dir.Path() / "other.tvd";
   WriteFileBytes(target, "old");
-  // Leftovers as a killed save leaves them: full-size and unlocked; one of an
-  // earlier build's naming with this process's id; one of another target.
+  // Leftovers as killed saves leave them: full-size and unlocked; one of an
+  // earlier build's naming with this process's id; one of another target
+  // (a killed first save to a new name, which no later save of that name clears).
   WriteFileBytes(os::TemporaryPathForTesting(target), std::string(4096, 'x'));
   WriteFileBytes(os::TemporaryPathForTesting(target), std::string(4096, 'y'));
   WriteFileBytes(dir.Path() / ("dance.tvd.tmp" + std::to_string(::getpid()) + "_0"), "z");
-  auto othersTemp = os::TemporaryPathForTesting(other);
-  WriteFileBytes(othersTemp, "keep");
+  WriteFileBytes(os::TemporaryPathForTesting(other), "killed");
+  // An earlier build's temporary named with the id of a process that still
+  // runs (pid 1), made before this process started.
+  const auto legacyOfLiveId = dir.Path() / "dance.tvd.tmp1_3";
+  WriteFileBytes(legacyOfLiveId, "old debris");
+  std::filesystem::last_write_time(legacyOfLiveId,
+                                   std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+  // What is not ours stays.
   WriteFileBytes(dir.Path() / "dance.tvd.tmp.notes", "a user's own file");
+  WriteFileBytes(dir.Path() / "notes.~svnothex-1.tmp", "a user's own file too");
   ASSERT_TRUE(os::WriteFileAtomic(target, "new", 3));
   EXPECT_EQ(ReadFileBytes(target), "new");
-  EXPECT_TRUE(std::filesystem::exists(othersTemp));
   EXPECT_TRUE(std::filesystem::exists(dir.Path() / "dance.tvd.tmp.notes"));
+  EXPECT_TRUE(std::filesystem::exists(dir.Path() / "notes.~svnothex-1.tmp"));
   EXPECT_EQ(EntryCount(dir.Path()), 3u);
+}
+
+TEST(AtomicWrite, a_save_through_a_symbolic_link_replaces_the_file_it_names_and_keeps_the_link) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "real");
+  const auto file = dir.Path() / "real" / "dance.edf";
+  WriteFileBytes(file, "old");
+  const struct {
+    const char* what;
+    std::filesystem::path link;
+    std::filesystem::path pointsTo;
+  } cases[] = {
+      {"absolute", dir.Path() / "absolute.edf", file},
+      {"relative", dir.Path() / "relative.edf", std::filesystem::path("real") / "dance.edf"},
+      {"a link to a link", dir.Path() / "twice.edf", dir.Path() / "absolute.edf"},
+  };
+  for (const auto& c : cases) std::filesystem::create_symlink(c.pointsTo, c.link);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string content = std::string("through ") + c.what;
+    ASSERT_TRUE(os::WriteFileAtomic(c.link, content.data(), content.size()));
+    EXPECT_TRUE(std::filesystem::is_symlink(c.link));
+    EXPECT_EQ(std::filesystem::read_symlink(c.link), c.pointsTo);
+    EXPECT_EQ(ReadFileBytes(file), content);
+  }
+  EXPECT_EQ(EntryCount(dir.Path() / "real"), 1u) << "no temporary left beside the file";
 }
 
 TEST(AtomicWrite, a_temporary_that_a_running_save_holds_is_left_alone) {

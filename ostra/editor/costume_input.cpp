@@ -15,7 +15,6 @@ constexpr int kScrollTrack = 30, kArrowUp = 31, kArrowDown = 32, kThumb = 33, kK
 constexpr int kPaletteModeButton = 35;
 constexpr int kFirstPageButton = 38, kLastPageButton = 40;
 constexpr int kFirstVariation = 55, kLastVariation = 64, kVariationFrameOffset = 10;
-constexpr int kBackground = kCostumeBackground;
 
 bool IsCell(int id) { return id >= kFirstCell && id <= kLastCell; }
 bool IsVariation(int id) { return id >= kFirstVariation && id <= kLastVariation; }
@@ -67,8 +66,6 @@ void CostumeInput::LeftDown(int x, int y) {
     m_held.trackHold = true;
   } else if (id == kArrowUp || id == kArrowDown) {
     m_held.PressArrow(id == kArrowUp);
-  } else if (id == kBackground) {
-    m_lastX = x;
   } else if (id == kKnob) {
     m_grab = y - EditScreen::GetElementRect(kThumb).y;
     if (EditScreen::State().scrollable) EditScreen::SetElementState(kKnob, 3);
@@ -77,6 +74,7 @@ void CostumeInput::LeftDown(int x, int y) {
     if (CostumeScreen::SelectColourVariation(id - kFirstVariation, false))
       EditScreen::SetElementState(id + kVariationFrameOffset, 3);
   }
+  m_camera.LeftDown(id, x);
   m_pressed = id;
 }
 
@@ -98,18 +96,11 @@ void CostumeInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
     } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_held.zoomHold) {
       if (id != m_pressed) m_held.zoomHold = 0;
       return;
-    } else if (m_pressed == kBackground) {
-      m_view.Rotate(m_lastX - x);
-      m_lastX = x;
+    } else if (m_camera.LeftDrag(m_pressed, x, m_view)) {
       return;
     }
   }
-  if (rightHeld && m_rightElement == kBackground) {
-    m_view.Pan(m_lastRX - x, m_lastRY - y);
-    m_lastRX = x;
-    m_lastRY = y;
-    return;
-  }
+  if (rightHeld && m_camera.RightDrag(x, y, m_view)) return;
   OnHover(id);
 }
 
@@ -166,10 +157,7 @@ void CostumeInput::ClickAction(int id) {
 
 void CostumeInput::RightDown(int x, int y) {
   m_rightElement = EditScreen::HitTest(x, y);
-  if (m_rightElement == kBackground) {
-    m_lastRX = x;
-    m_lastRY = y;
-  }
+  m_camera.RightDown(m_rightElement, x, y);
 }
 
 void CostumeInput::RightUp(int x, int y) {
@@ -188,23 +176,13 @@ void CostumeInput::RightUp(int x, int y) {
   }
 }
 
-void CostumeInput::MiddleDown(int x, int y) { m_middleElement = EditScreen::HitTest(x, y); }
+void CostumeInput::MiddleDown(int x, int y) { m_camera.MiddleDown(EditScreen::HitTest(x, y)); }
 
-void CostumeInput::MiddleUp(int x, int y) {
-  const int id = EditScreen::HitTest(x, y);
-  if (id == m_middleElement && id == kBackground) m_view.ResetCamera();
-  m_middleElement = -1;
-}
+void CostumeInput::MiddleUp(int x, int y) { m_camera.MiddleUp(EditScreen::HitTest(x, y), m_view); }
 
 void CostumeInput::Wheel(int x, int y, int delta) {
   const int id = EditScreen::HitTest(x, y);
-  if (id == kBackground) {
-    if (delta <= 0)
-      m_view.ZoomOut();
-    else
-      m_view.ZoomIn();
-    return;
-  }
+  if (m_camera.Wheel(id, delta, m_view)) return;
   if (id >= kZoomIn && id <= kSaveAs) return;
   const int layer = EditScreen::State().currentLayer;
   if (layer < 1 || layer > 3) return;

@@ -6,22 +6,16 @@
 // a point comes from EditScreen::HitTest (the palettes first in palette mode).
 #pragma once
 
+#include "ostra/screen/costume_screen_limits.h"
+#include "pindle/editor/camera_drag.h"
 #include "pindle/editor/editor_view.h"
 #include "pindle/editor/held_buttons.h"
 
 namespace ostra {
 
 // The view's own actions that screen elements and the 3D picture lead to.
-class CostumeActions {
+class CostumeActions : public pindle::CameraActions {
  public:
-  virtual ~CostumeActions() = default;
-  virtual void ResetCamera() = 0;
-  virtual void ZoomIn() = 0;
-  virtual void ZoomOut() = 0;
-  // Left drag on the 3D picture by d = previous x - current x.
-  virtual void Rotate(int d) = 0;
-  // Right drag by the move since the last position (previous - current).
-  virtual void Pan(int dx, int dy) = 0;
   virtual void OpenCostume() = 0;
   virtual void SaveCostumeAs() = 0;
   // What the character wears changed by an action on `element`: the view
@@ -68,9 +62,8 @@ class CostumeInput : public pindle::ScreenInput {
   int m_pressX = 0, m_pressY = 0;
   int m_grab = 0;  // knob: press y - the thumb's top
   pindle::HeldButtons m_held;
-  int m_lastX = 0;     // left drag on the 3D picture
-  int m_rightElement = -1, m_lastRX = 0, m_lastRY = 0;
-  int m_middleElement = -1;
+  pindle::CameraDrag m_camera{kCostumeBackground};
+  int m_rightElement = -1;
   int m_hover = -1;
 };
 

@@ -122,7 +122,7 @@ void EditorInput::LeftDown(int x, int y) {
   } else if (id == kView) {
     m_pressX = x;
     m_pressY = y;
-    m_lastX = x;
+    m_camera.LeftDown(id, x);
   } else if (id == kGrip) {
     m_pressX = x;
     m_pressY = y;
@@ -180,18 +180,11 @@ void EditorInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
     } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_held.zoomHold) {
       if (id != m_pressed) m_held.zoomHold = 0;
       return;
-    } else if (m_pressed == kView) {
-      m_view.Rotate(m_lastX - x);
-      m_lastX = x;
+    } else if (m_camera.LeftDrag(m_pressed, x, m_view)) {
       return;
     }
   }
-  if (rightHeld && m_rightElement == kView) {
-    m_view.Pan(m_lastRX - x, m_lastRY - y);
-    m_lastRX = x;
-    m_lastRY = y;
-    return;
-  }
+  if (rightHeld && m_camera.RightDrag(x, y, m_view)) return;
   OnHover(id);
 }
 
@@ -296,11 +289,7 @@ void EditorInput::ClickAction(int id) {
 }
 
 void EditorInput::RightDown(int x, int y) {
-  m_rightElement = EditScreen::HitTest(x, y);
-  if (m_rightElement == kView) {
-    m_lastRX = x;
-    m_lastRY = y;
-  }
+  m_camera.RightDown(EditScreen::HitTest(x, y), x, y);
 }
 
 void EditorInput::RightUp(int x, int y) {
@@ -312,23 +301,16 @@ void EditorInput::RightUp(int x, int y) {
   }
 }
 
-void EditorInput::MiddleDown(int x, int y) { m_middleElement = EditScreen::HitTest(x, y); }
+void EditorInput::MiddleDown(int x, int y) { m_camera.MiddleDown(EditScreen::HitTest(x, y)); }
 
 void EditorInput::MiddleUp(int x, int y) {
   const int id = EditScreen::HitTest(x, y);
-  if (id == m_middleElement && id == kView) m_view.ResetCamera();
-  m_middleElement = -1;
+  m_camera.MiddleUp(id, m_view);
 }
 
 void EditorInput::Wheel(int x, int y, int delta) {
   const int id = EditScreen::HitTest(x, y);
-  if (id == kView) {
-    if (delta <= 0)
-      m_view.ZoomOut();
-    else
-      m_view.ZoomIn();
-    return;
-  }
+  if (m_camera.Wheel(id, delta, m_view)) return;
   if (id >= 0 && id <= 4) return;
   if (id >= 0 && id < 320) {
     if (m_rules.IsSliderDigit(id)) {

@@ -8,23 +8,17 @@
 
 #include <array>
 
+#include "pindle/editor/camera_drag.h"
 #include "pindle/editor/editor_view.h"
 #include "pindle/editor/held_buttons.h"
 #include "pindle/editor/screen_rules.h"
+#include "pindle/screen/screen_limits.h"
 
 namespace pindle {
 
 // The view's own actions that screen elements and the 3D picture lead to.
-class ViewActions {
+class ViewActions : public CameraActions {
  public:
-  virtual ~ViewActions() = default;
-  virtual void ResetCamera() = 0;
-  virtual void ZoomIn() = 0;
-  virtual void ZoomOut() = 0;
-  // Left drag on the 3D picture by d = previous x - current x.
-  virtual void Rotate(int d) = 0;
-  // Right drag by the move since the last position (previous - current).
-  virtual void Pan(int dx, int dy) = 0;
   virtual void OpenCharacter() = 0;
   virtual void SaveCharacterAs() = 0;
   virtual void PartCellClick(int cell, int element) = 0;
@@ -87,9 +81,7 @@ class EditorInput : public ScreenInput {
   int m_grab = 0;  // knob: press x - its left edge; grip: press y - the thumb's top
   std::array<int, 320> m_pressedFlags{};
   HeldButtons m_held;
-  int m_lastX = 0;     // left drag on the 3D picture
-  int m_rightElement = -1, m_lastRX = 0, m_lastRY = 0;
-  int m_middleElement = -1;
+  CameraDrag m_camera{kHitBackground};
 };
 
 }  // namespace pindle

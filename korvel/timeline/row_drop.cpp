@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/row_edit_host.h"
+#include "korvel/timeline/row_slide.h"
 #include "korvel/timeline/row_snap.h"
 
 namespace korvel::timeline {
@@ -96,40 +98,62 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
                                                                                    : nullptr;
   const int contentId = page ? page->GetDragItemNo() : -1;
   if (contentId == -1) return RowDropResult::kNothingDragged;
+  // A drop ends the marked range (a release without a drag keeps it).
+  row.SetRange(row.GetClickTime(), row.GetRangeEnd(), false);
   page->GetDragDataNo();
   if (page->GetDragPoint() == screen) return RowDropResult::kClick;
   if (kind != kKindLip && ports.stopTabPreview) ports.stopTabPreview();
 
-  // Where the new item goes, in ticks, on whole frames.
+  // Where the new item goes, in ticks: the drop point and the neighbours'
+  // edges on the start and end snapping units (whole frames without them).
   const TimeBase& time = row.GetTimeBase();
   const int f = time.TicksPerFrame();
-  const int p = std::max(0, FloorTo(PixelToTime(f, row.GetScrollPos(), row.GetScale(), x), f));
-  const int prevEnd = CeilTo(row.EndOfItemBefore(p, true), f);
+  const int startUnit = row.SnapUnit(0);
+  const int endUnit = row.SnapUnit(1);
+  const bool startSnap = row.EditHost().IsBeatSnapOn(0);
+  const bool endSnap = row.EditHost().IsBeatSnapOn(1);
+  const int beat = row.BeatUnit();
+  const int p = std::max(0, FloorTo(PixelToTime(f, row.GetScrollPos(), row.GetScale(), x), startUnit));
+  const int prevEnd = CeilTo(row.EndOfItemBefore(p, true), startUnit);
   int none = 0;
-  const int nextStart = FloorTo(row.StartOfItemFrom(p + 1, true, &none), f);
+  const int nextStart = FloorTo(row.StartOfItemFrom(p + 1, true, &none), endUnit);
   const int tempo = std::max(1, row.GetHost().ProjectTempo());
-  const int scaled = static_cast<int>(120.0 / tempo * row.ContentLength(contentId, row.GetRowIndex()));
+  const double natural = 120.0 / tempo * row.ContentLength(contentId, row.GetRowIndex());
   int c = p;
-  int e = p + scaled;
+  int e = p + static_cast<int>(natural);
   if (const DragItem* under = row.TimelineItemAt(row.HitTestTicks(c, 0)); under && PlainStart(*under) != c) {
     c = PlainStart(*under) + row.ItemLength(under);
-    e = c + scaled;
+    e = static_cast<int>(natural + c);
   }
-  const int h = CeilTo(scaled, f);
+  int h = CeilTo(static_cast<int>(natural), f);
+  // With end snapping the end goes to the next beat: the item grows to it
+  // when its start is snapped too, else the item moves later.
+  auto alignEnd = [&] {
+    if (!endSnap || (c + h) % beat == 0) return;
+    const int end = CeilTo(c + h, beat);
+    if (startSnap) {
+      h = end - c;
+    } else {
+      c = end - h;
+    }
+  };
+  bool pushed = false;
   if (c < prevEnd) {
     c = prevEnd;
+    pushed = true;
+    alignEnd();
+    e = c + h;
+  } else if (startSnap || endSnap) {
+    if (startSnap) c = CeilTo(c, beat);
+    alignEnd();
     e = c + h;
   }
 
-  int length = -1;
+  int length = endSnap ? h : -1;
   bool shift = false;
+  bool shrink = false;
   if (nextStart < e) {
-    int lastEnd = 0;
-    for (int i = 0; i < row.GetItemCount(); ++i) {
-      const DragItem* item = row.TimelineItemAt(i);
-      lastEnd = std::max(lastEnd, PlainStart(*item) + row.ItemLength(item));
-    }
-    const bool overEnd = none != 0 || lastEnd + (e - nextStart) > row.GetHost().ProjectLength();
+    const bool overEnd = none != 0 || TimelineItemOverEnd(row, c, h) != 0;
     const int answer = ports.askInsertQuestion ? ports.askInsertQuestion(overEnd ? kQuestionPastEnd
                                                                                  : kQuestionFollowersShift)
                                                : kInsertCancel;
@@ -137,19 +161,20 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
     if (answer == kInsertShrink) {
       if (c >= nextStart) return RowDropResult::kCancelled;
       length = nextStart - c;
+      shrink = true;
     }
     shift = answer == kInsertShift;
   }
 
   row.NormalizeLine();
-  std::vector<std::pair<DragItem*, int>> before;
-  for (int i = 0; i < row.GetItemCount(); ++i) before.emplace_back(row.TimelineItemAt(i), row.TimelineItemAt(i)->m_Start);
-  // Room first: the next item and every one after it move back by the
-  // overlap, so that the new item meets the next one and blends with it.
-  if (shift) {
-    for (const auto& [item, start] : before)
-      if (PlainStart(*item) >= nextStart) item->m_Start += e - nextStart;
+  // Room first: the items from the new one's place on move right until none
+  // begins before its end, so that it meets the next one and blends with it.
+  if (shrink) {
+    TimelineItemSlide(row, c, nextStart);
+  } else {
+    TimelineItemSlide(row, pushed && shift ? row.EndOfItemBefore(p, true) : c, e);
   }
+  TimelineChangeList moved = row.GetChangeListForEdit().TakeAll();
 
   DragItem* m = row.CreateItemForContent(kind, contentId, c, length);
   page->SetDragIndex(-1);
@@ -158,12 +183,12 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
     m->m_BlendStyle = ports.defaults ? ports.defaults->Style() : m->m_BlendStyle;
     touched = BlendNewDanceItem(row, *m, ports.defaults);
   }
-  // Sorting puts the new item in its place; with a shift it pushes every
-  // follower it overlaps.
+  // Sorting puts the new item in its place.
   row.NormalizeLine();
 
   // The change list describes the row before the insertion: the items behind
-  // the new one stood one place earlier and one runtime track lower.
+  // the new one stood one place earlier and one runtime track lower; the
+  // items the slide moved follow the neighbours, markers kept.
   const int at = row.TimelineItemIndex(m);
   TimelineChangeList& list = row.GetChangeListForEdit();
   m->m_ListIndex = at;
@@ -179,8 +204,13 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
   };
   describe(touched.next);
   describe(touched.previous);
-  for (const auto& [item, start] : before)
-    if (item->m_Start != start) describe(item);
+  for (const ChangeEntry& entry : moved.Entries()) {
+    if (entry.item == nullptr) {
+      list.PushMarker();
+    } else if (DragItem* item = row.FindItemInRow(entry.item)) {
+      describe(item);
+    }
+  }
   row.CommitChangeList(ports.history);
   if (ports.refreshCurrentPosition) ports.refreshCurrentPosition();
   if (created) *created = m;

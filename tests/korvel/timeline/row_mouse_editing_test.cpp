@@ -213,4 +213,68 @@ TEST_F(RowMouseEditingTest, AutoScrollStepsByTheZoomAndStopsByItselfOnceTheButto
 }
 
 }  // namespace
+class RowDropSnapTest : public testing::RowEditTest {
+ protected:
+  RowDropSnapTest() {
+    m_ports.pages = &m_pages;
+    m_ports.history = &m_edit.history;
+    m_ports.askInsertQuestion = [this](int question) {
+      m_questions.push_back(question);
+      return kInsertShift;
+    };
+    m_edit.drop = &m_ports;
+  }
+  // A thumbnail of the 40-tick dance released over the dance row at a tick.
+  DragItem* DropAt(int tick) {
+    m_pages.pages[0].Drag(kDance, {5, 5});
+    const int count = DanceRow().GetItemCount();
+    DanceRow().OnLButtonUp(0, X(tick), 20);
+    if (DanceRow().GetItemCount() == count) return nullptr;
+    return DanceRow().FindItemInRow(m_edit.history.steps.back().lists[0][0].pointer);  // the new item leads
+  }
+
+  testing::FakeTabPages m_pages;
+  RowDropPorts m_ports;
+  std::vector<int> m_questions;
+};
+
+TEST_F(RowDropSnapTest, StartAndEndSnappingPlaceTheDroppedItemOnBeats) {
+  // A beat is 60 ticks, a frame 4; the dance lasts 40 ticks.
+  const struct {
+    const char* what;
+    bool startSnap, endSnap;
+    int start, length;
+  } cases[] = {
+      {"on frames", false, false, 68, 40},
+      {"the start on the beat before the drop point", true, false, 60, 40},
+      {"the end on the next beat, the item moved later", false, true, 80, 40},
+      {"both: the start on a beat, the item grown to the next one", true, true, 60, 60},
+  };
+  for (const auto& c : cases) {
+    m_edit.snaps = {c.startSnap, c.endSnap, false};
+    DragItem* item = DropAt(70);
+    ASSERT_NE(item, nullptr) << c.what;
+    EXPECT_EQ(PlainStart(*item), c.start) << c.what;
+    EXPECT_EQ(DanceRow().ItemLength(item), c.length) << c.what;
+    DanceRow().ClearItems();
+  }
+  EXPECT_TRUE(m_questions.empty());
+}
+
+TEST_F(RowDropSnapTest, ShiftingFollowersPushesEachOnlyAsFarAsTheOneBeforeIt) {
+  // Followers at 100 and 150 with a gap between them: a drop at 80 ending at
+  // 120 pushes the first to 120 and the second only to its end, 160; the
+  // last item far behind stays, so the project's end is no concern.
+  m_project.length = 35950;
+  for (int start : {100, 150, 35900}) Put(DanceRow(), start);
+  ASSERT_NE(DropAt(80), nullptr);
+  EXPECT_EQ(m_questions, std::vector<int>{kQuestionFollowersShift});
+  EXPECT_EQ(Starts(DanceRow()), (std::vector<int>{80, 120, 160, 35900}));
+  const auto& list = m_edit.history.steps.back().lists[0];
+  std::vector<int> moved;
+  for (const auto& entry : list)
+    if (entry.item.has_value() && entry.pointer != DanceRow().TimelineItemAt(0)) moved.push_back(entry.item->m_Start);
+  EXPECT_EQ(moved, (std::vector<int>{120, 160})) << "both moved followers are in the step";
+}
+
 }  // namespace korvel::timeline

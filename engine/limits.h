@@ -4,6 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+// --- images
+// Widest and tallest BMP file the engine's bitmap class reads (editing-screen
+// sheets and thumbnails are a few thousand pixels at most).
+inline constexpr int kBmpImageMaxSide = 16384;
+
 // --- clocks
 inline constexpr int kSystemCounterCount = 256;
 inline constexpr int kIntervalTimerSlots = 4;          // interval timer slots 0..3

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/limits.h"
 #include "engine/util/file_access.h"
 
 namespace {
@@ -41,7 +42,15 @@ int64_t StrideFor(int64_t width, int bits) {
   }
 }
 
-void Trace(const char* text) { std::printf("%s\n", text); }
+// Refusals are traced on standard output, except in fuzz builds, where every
+// input is hostile and the lines would bury the fuzzer's own report.
+void Trace(const char* text) {
+#if defined(TEVORA_FUZZ_BUILD)
+  (void)text;
+#else
+  std::printf("%s\n", text);
+#endif
+}
 
 int DefaultHitTest(const CBmpImage* image, int x, int y) { return image->GetCell(x, y) != 0; }
 
@@ -127,23 +136,30 @@ int CBmpImage::LoadFromMemory(std::vector<uint8_t> block) {
   // Top-down rows (a negative height) are not a form this class stores.
   if (U32(info) != kInfoHeaderBytes || U16(info + 12) != 1 || U32(info + 16) != 0 || width <= 0 || height <= 0)
     return refuse("bmpinfoヘッダ破損 or 非対応フォーマット");
+  // Each side is bounded before anything is multiplied, so the stride and the
+  // row block below cannot overflow; the block must then lie in the file.
+  if (width > kBmpImageMaxSide || height > kBmpImageMaxSide) return refuse("bmpimageサイズ不正");
   const int64_t stride = StrideFor(width, bits);
   if (stride == 0) return refuse("bmpinfoヘッダ破損 or 非対応フォーマット");
-  const int64_t rows = stride * height;
+  const uint64_t rows = static_cast<uint64_t>(stride) * static_cast<uint64_t>(height);
   const uint32_t imageSize = U32(info + 20);
   if (imageSize != 0 && imageSize != rows && imageSize != rows + 2) return refuse("bmpimageサイズ不正");
   const uint32_t entries = U32(info + 32);
   const uint32_t offset = U32(f + 10);
-  if (entries > 256 || kHeadersBytes + 4 * int64_t{entries} > size || offset < kHeadersBytes ||
-      int64_t{offset} + rows > size)
+  if (entries > 256 || kHeadersBytes + 4 * uint64_t{entries} > static_cast<uint64_t>(size) ||
+      offset < kHeadersBytes || uint64_t{offset} + rows > static_cast<uint64_t>(size))
     return refuse("bmpimageサイズ不正");
+  // "Colours used 0" at 8 bits means all 256: the palette is then the entries
+  // that lie between the headers and the pixels, up to 256.
+  uint32_t paletteEntries = entries;
+  if (bits == 8 && entries == 0) paletteEntries = std::min<uint32_t>(256, (offset - kHeadersBytes) / 4);
 
   m_file = std::move(block);
   m_width = width;
   m_height = height;
   m_bits = bits;
   m_stride = static_cast<int>(stride);
-  m_paletteEntries = static_cast<int>(entries);
+  m_paletteEntries = static_cast<int>(paletteEntries);
   m_palette = m_file.data() + kHeadersBytes;
   m_pixels = m_file.data() + offset;
   return 1;
@@ -255,11 +271,16 @@ int CBmpImage::TransferAll(const CBmpImage* source, int dx, int dy) {
   return Transfer(source, 0, 0, source->m_width, source->m_height, dx, dy);
 }
 
-std::unique_ptr<CBmpImage> CBmpImage::CreateSubImage(int x, int y, int w, int h) const {
-  auto image = std::make_unique<CBmpImage>();
+std::vector<uint32_t> CBmpImage::PaletteValues() const {
   std::vector<uint32_t> palette(static_cast<size_t>(m_paletteEntries));
   for (int i = 0; i < m_paletteEntries; ++i) palette[static_cast<size_t>(i)] = U32(m_palette + 4 * i);
-  if (!image->Create(w, h, m_bits, m_paletteEntries ? palette.data() : nullptr, m_paletteEntries)) return nullptr;
+  return palette;
+}
+
+std::unique_ptr<CBmpImage> CBmpImage::CreateSubImage(int x, int y, int w, int h) const {
+  auto image = std::make_unique<CBmpImage>();
+  const std::vector<uint32_t> palette = PaletteValues();
+  if (!image->Create(w, h, m_bits, palette.empty() ? nullptr : palette.data(), m_paletteEntries)) return nullptr;
   for (int i = 0; i < h; ++i)
     for (int j = 0; j < w; ++j) image->SetPixel(j, i, GetPixel(x + j, y + i));
   return image;
@@ -292,13 +313,13 @@ void ResampleAreaAverage(uint8_t* dst, int width, int height, const uint8_t* src
 std::unique_ptr<CBmpImage> CBmpImage::CreateScaled(int width, int height) const {
   if (m_bits != 32 || !m_pixels || width <= 0 || height <= 0) return nullptr;
   auto image = std::make_unique<CBmpImage>();
-  if (!image->Create(width, height, 32)) return nullptr;
+  // The new image carries its own copy of this one's palette: it may outlive
+  // this image.
+  const std::vector<uint32_t> palette = PaletteValues();
+  if (!image->Create(width, height, 32, palette.empty() ? nullptr : palette.data(), m_paletteEntries)) return nullptr;
   // 32-bit rows have no padding, so the stored rows are one block each way,
   // resampled in stored order as they lie in the file images.
   ResampleAreaAverage(image->m_pixels, width, height, m_pixels, m_width, m_height);
-  // The new image refers to this one's palette, as the class always has.
-  image->m_palette = m_palette;
-  image->m_paletteEntries = m_paletteEntries;
   return image;
 }
 

@@ -5,8 +5,9 @@
 // area-averaging resampler, a device-independent copy of the pixels made on
 // demand, and a byte cell map of the image's size for marking occupied areas.
 //
-// Files are outside input: a block is attached only when its headers, palette
-// and pixel rows all lie inside it; anything else leaves the image empty.
+// Files are outside input: a block is attached only when its sides are at most
+// kBmpImageMaxSide and its headers, palette and pixel rows all lie inside it;
+// anything else leaves the image empty.
 #pragma once
 
 #include <cstdint>
@@ -59,8 +60,8 @@ class CBmpImage {
   int TransferAll(const CBmpImage* source, int dx, int dy);
   // A new image of the rectangle, same depth and palette; pixels outside read 0.
   std::unique_ptr<CBmpImage> CreateSubImage(int x, int y, int w, int h) const;
-  // A new 32-bit image resampled by area averaging; null unless this image is
-  // 32-bit with pixels and the size is positive.
+  // A new 32-bit image resampled by area averaging, with its own copy of the
+  // palette; null unless this image is 32-bit with pixels and the size is positive.
   std::unique_ptr<CBmpImage> CreateScaled(int width, int height) const;
   void ClearPixels();
   // Made on first use, dropped whenever pixels are copied in.
@@ -105,6 +106,8 @@ class CBmpImage {
 
  private:
   uint8_t* Row(int y) const;
+  // The palette's RGBQUAD values, empty without one.
+  std::vector<uint32_t> PaletteValues() const;
   bool Solid(int x, int y, int threshold) const;
 
   int m_width = 0, m_height = 0, m_bits = 0, m_stride = 0;

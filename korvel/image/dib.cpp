@@ -33,12 +33,12 @@ int CDIB::LoadFromMemory(const void* data, uint32_t size) {
 }
 
 int CDIB::Accept(std::vector<uint8_t> bytes) {
-  korvel::BmpLayout layout;
-  if (korvel::ParseBmp(bytes.data(), bytes.size(), &layout) != korvel::BmpError::kNone) {
+  d3dx::BmpLayout layout;
+  if (d3dx::ParseBmp(bytes.data(), bytes.size(), &layout) != d3dx::BmpError::kNone) {
     os::ShowMessageBox(os::Utf8ToCp932(kBmpFormatErrorUtf8), "", os::MB_OK);
     return 0;
   }
-  m_decoded = korvel::DecodeBmp(bytes.data(), bytes.size(), layout);
+  m_decoded = d3dx::DecodeBmp(bytes.data(), bytes.size(), layout);
   m_data = std::move(bytes);
   m_layout = layout;
   m_pixels = m_data.data() + layout.pixelOffset;
@@ -62,6 +62,6 @@ void CDIB::Free() {
   m_data.shrink_to_fit();
   m_decoded.clear();
   m_decoded.shrink_to_fit();
-  m_layout = korvel::BmpLayout{};
+  m_layout = d3dx::BmpLayout{};
   m_pixels = nullptr;
 }

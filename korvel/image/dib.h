@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "korvel/image/bmp_file.h"
+#include "platform/d3dx/bmp_file.h"
 
 // Where CDIB::Draw puts its pixels: the stand-in for a device context, so the
 // helper itself needs no window system (the Qt one is in korvel/controls).
@@ -51,14 +51,14 @@ class CDIB {
   bool IsLoaded() const { return m_pixels != nullptr; }
   int Width() const { return IsLoaded() ? m_layout.width : 0; }
   int Height() const { return IsLoaded() ? m_layout.height : 0; }
-  const korvel::BmpLayout& Layout() const { return m_layout; }
+  const d3dx::BmpLayout& Layout() const { return m_layout; }
   // The whole file as loaded (empty when nothing is loaded).
   const std::vector<uint8_t>& Data() const { return m_data; }
   // Pointers into the data: the file header, the info header (also the start
   // of the bitmap info with its colour table) and the stored pixels.
   const uint8_t* FileHeader() const { return IsLoaded() ? m_data.data() : nullptr; }
   const uint8_t* InfoHeader() const {
-    return IsLoaded() ? m_data.data() + korvel::kBmpFileHeaderSize : nullptr;
+    return IsLoaded() ? m_data.data() + d3dx::kBmpFileHeaderSize : nullptr;
   }
   const uint8_t* Pixels() const { return m_pixels; }
   // The picture decoded, top row first, 0xAARRGGBB (empty when nothing is loaded).
@@ -71,6 +71,6 @@ class CDIB {
 
   std::vector<uint8_t> m_data;
   const uint8_t* m_pixels = nullptr;
-  korvel::BmpLayout m_layout;
+  d3dx::BmpLayout m_layout;
   std::vector<uint32_t> m_decoded;
 };

@@ -56,6 +56,9 @@ inline constexpr std::uint32_t kEffectBlockBinding = 0;
 // Texture files: the largest file and image side the decoder takes.
 inline constexpr std::size_t kMaxTextureFileBytes = 64u << 20;
 inline constexpr int kMaxTextureSide = 8192;
+// Most pixels a compressed texture file (PNG, JPEG, run-length TGA) may
+// declare: its header can promise far more than its bytes hold.
+inline constexpr std::uint64_t kMaxCompressedTexturePixels = std::uint64_t{4096} * 4096;
 
 }  // namespace d3dx
 

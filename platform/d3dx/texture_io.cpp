@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/d3dx/bmp_file.h"
 #include "platform/d3dx/limits.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
@@ -14,7 +15,6 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
-#define STBI_ONLY_BMP
 #define STBI_ONLY_TGA
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -40,11 +40,13 @@ HRESULT FromGfx(gfx::Result r) {
   }
 }
 
+constexpr std::uint32_t kTgaHeaderBytes = 18;
+
 ImageFileFormat SniffFormat(const std::uint8_t* d, std::uint32_t n) {
   if (n >= 8 && d[0] == 0x89 && d[1] == 'P' && d[2] == 'N' && d[3] == 'G') return IFF_PNG;
   if (n >= 2 && d[0] == 'B' && d[1] == 'M') return IFF_BMP;
   if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return IFF_JPG;
-  return IFF_TGA;  // TGA has no signature; stb_image decides
+  return IFF_TGA;  // TGA has no signature
 }
 
 // A decoded picture as 0xAARRGGBB words, top row first.
@@ -53,22 +55,66 @@ struct Picture {
   std::vector<std::uint32_t> argb;
 };
 
-bool Decode(const void* data, std::uint32_t size, Picture* out) {
-  if (size == 0 || size > kMaxTextureFileBytes) return false;
-  const auto* bytes = static_cast<const stbi_uc*>(data);
-  int w = 0, h = 0, comp = 0;
-  // The header is checked before anything is allocated for the pixels.
-  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp)) return false;
-  if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) return false;
-  stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &comp, 4);
-  if (!rgba) return false;
-  out->width = static_cast<std::uint32_t>(w);
-  out->height = static_cast<std::uint32_t>(h);
-  out->argb.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+void FromRgba(const stbi_uc* rgba, Picture* out) {
+  out->argb.resize(static_cast<size_t>(out->width) * out->height);
   for (size_t i = 0; i < out->argb.size(); ++i) {
     const stbi_uc* p = rgba + i * 4;
     out->argb[i] = (std::uint32_t{p[3]} << 24) | (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
   }
+}
+
+// BMP files go through the tree's own BMP reader, with its rules and bounds.
+bool DecodeBmpFile(const std::uint8_t* bytes, std::uint32_t size, Picture* out) {
+  BmpLayout layout;
+  if (ParseBmp(bytes, size, &layout) != BmpError::kNone) return false;
+  if (layout.width > kMaxTextureSide || layout.height > kMaxTextureSide) return false;
+  out->argb = DecodeBmp(bytes, size, layout, BmpAlpha::kFromFile);
+  if (out->argb.empty()) return false;
+  out->width = static_cast<std::uint32_t>(layout.width);
+  out->height = static_cast<std::uint32_t>(layout.height);
+  return true;
+}
+
+// TGA has no signature and stb_image fills missing pixels in: the header's
+// picture must be backed by the bytes present. Uncompressed rows need every
+// byte; run-length rows need at least one packet (a count byte and a pixel)
+// per 128 pixels.
+bool TgaFitsFile(const std::uint8_t* d, std::uint32_t n) {
+  if (n < kTgaHeaderBytes) return false;
+  const std::uint32_t idBytes = d[0], colourMapType = d[1], type = d[2];
+  const std::uint32_t mapLength = d[5] | d[6] << 8, mapEntryBits = d[7];
+  const std::uint64_t width = d[12] | d[13] << 8, height = d[14] | d[15] << 8, bits = d[16];
+  const std::uint64_t header =
+      kTgaHeaderBytes + idBytes + (colourMapType ? std::uint64_t{mapLength} * ((mapEntryBits + 7) / 8) : 0);
+  const std::uint64_t pixels = width * height, pixelBytes = (bits + 7) / 8;
+  if (pixels == 0 || pixelBytes == 0) return false;
+  switch (type) {
+    case 1: case 2: case 3: return header + pixels * pixelBytes <= n;
+    case 9: case 10: case 11:
+      return pixels <= kMaxCompressedTexturePixels && header + (pixels + 127) / 128 * (1 + pixelBytes) <= n;
+    default: return false;
+  }
+}
+
+bool Decode(const void* data, std::uint32_t size, Picture* out) {
+  if (size == 0 || size > kMaxTextureFileBytes) return false;
+  const auto* bytes = static_cast<const stbi_uc*>(data);
+  const ImageFileFormat format = SniffFormat(bytes, size);
+  if (format == IFF_BMP) return DecodeBmpFile(bytes, size, out);
+  if (format == IFF_TGA && !TgaFitsFile(bytes, size)) return false;
+  int w = 0, h = 0, comp = 0;
+  // The header is checked before anything is allocated for the pixels; a
+  // compressed picture may declare far more than its bytes hold, so its pixel
+  // count is capped as well.
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp)) return false;
+  if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) return false;
+  if (format != IFF_TGA && static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxCompressedTexturePixels)
+    return false;
+  stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &comp, 4);
+  if (!rgba) return false;
+  out->width = static_cast<std::uint32_t>(w);
+  out->height = static_cast<std::uint32_t>(h);
+  FromRgba(rgba, out);
   stbi_image_free(rgba);
   return true;
 }

@@ -12,6 +12,7 @@ extern "C" {
 
 #include "platform/media/local_media_file.h"
 #include "platform/media/media_limits.h"
+#include "platform/media/stream_time.h"
 
 namespace media {
 namespace {
@@ -62,7 +63,7 @@ struct VideoFileDecoder::Impl {
     int64_t pts = f->best_effort_timestamp;
     if (pts == AV_NOPTS_VALUE) pts = f->pts;
     if (pts == AV_NOPTS_VALUE) return 0.0;
-    return double(pts - startPts) * av_q2d(timeBase);
+    return (double(pts) - double(startPts)) * av_q2d(timeBase);
   }
 
   // The next decoded frame of the stream in frame; false at its end or on
@@ -199,7 +200,7 @@ bool VideoFileDecoder::NextFrame(Rgb24Frame* out) {
 bool VideoFileDecoder::Seek(double seconds) {
   Impl& m = *m_impl;
   if (!std::isfinite(seconds) || seconds < 0.0) seconds = 0.0;
-  const int64_t target = m.startPts + static_cast<int64_t>(seconds / av_q2d(m.timeBase));
+  const int64_t target = StreamTimestampAt(seconds, m.timeBase.num, m.timeBase.den, m.startPts);
   if (av_seek_frame(m.format, m.stream, target, AVSEEK_FLAG_BACKWARD) < 0 &&
       av_seek_frame(m.format, m.stream, target, AVSEEK_FLAG_BACKWARD | AVSEEK_FLAG_ANY) < 0)
     return false;

@@ -1,6 +1,6 @@
 #include "tests/fuzz/bmp/fuzz_entries.h"
 
-#include "korvel/image/bmp_file.h"
+#include "platform/d3dx/bmp_file.h"
 #include "korvel/image/dib.h"
 #include "platform/os/message_box.h"
 
@@ -24,9 +24,9 @@ int FuzzBmpImage(const uint8_t* data, size_t size) {
     return true;
   }();
   (void)quiet;
-  korvel::BmpLayout layout;
-  if (korvel::ParseBmp(data, size, &layout) == korvel::BmpError::kNone) {
-    const std::vector<uint32_t> pixels = korvel::DecodeBmp(data, size, layout);
+  d3dx::BmpLayout layout;
+  if (d3dx::ParseBmp(data, size, &layout) == d3dx::BmpError::kNone) {
+    const std::vector<uint32_t> pixels = d3dx::DecodeBmp(data, size, layout);
     if (pixels.size() != static_cast<size_t>(layout.width) * layout.height) __builtin_trap();
   }
   CDIB dib;

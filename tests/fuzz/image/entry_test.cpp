@@ -3,10 +3,13 @@
 // every test pass.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/util/bmp_image.h"
 #include "tests/fuzz/image/bmp_fuzz_entry.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -24,6 +27,18 @@ TEST(BmpFuzzEntry, generated_inputs_of_every_depth_run_without_fault) {
     }
   }
   FuzzBmpImage(nullptr, 0);
+}
+
+TEST(BmpFuzzEntry, stored_inputs_and_their_cuts_run_without_fault) {
+  size_t count = 0;
+  for (const auto& item : std::filesystem::directory_iterator(BMP_IMAGE_FUZZ_CORPUS)) {
+    const std::string input = testsupport::ReadFileBytes(item.path());
+    const auto* bytes = reinterpret_cast<const uint8_t*>(input.data());
+    for (size_t n = 0; n <= input.size(); n += 1 + n / 8) FuzzBmpImage(bytes, n);
+    FuzzBmpImage(bytes, input.size());
+    ++count;
+  }
+  EXPECT_GE(count, 4u);
 }
 
 }  // namespace

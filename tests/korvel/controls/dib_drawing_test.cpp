@@ -7,7 +7,7 @@
 
 #include "korvel/controls/painter_canvas.h"
 #include "korvel/image/dib.h"
-#include "tests/korvel/image/bmp_builder.h"
+#include "tests/platform/d3dx/bmp/bmp_builder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/korvel/image/bmp_builder.h"
+#include "tests/platform/d3dx/bmp/bmp_builder.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"

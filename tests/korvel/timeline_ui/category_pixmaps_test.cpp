@@ -8,7 +8,7 @@
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/resources/korvel_bitmaps.h"
 #include "platform/ui/bitmap_resource.h"
-#include "tests/korvel/image/bmp_builder.h"
+#include "tests/platform/d3dx/bmp/bmp_builder.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"

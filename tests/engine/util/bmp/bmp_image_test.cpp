@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,46 @@ TEST(BmpImage, sub_images_and_area_averaged_scaling) {
   EXPECT_EQ(sub->GetPixel(1, 1), 0u) << "outside the source reads 0";
 }
 
+TEST(BmpImage, sub_images_keep_the_palette_of_an_8_bit_file_whatever_its_colours_used_field) {
+  uint32_t colours[256];
+  for (uint32_t i = 0; i < 256; ++i) colours[i] = 0x00010203u * i + 0x00400000u;
+  struct Case {
+    uint32_t coloursUsed;
+    int entries;
+  };
+  for (const Case c : {Case{0, 256}, Case{256, 256}, Case{16, 16}}) {
+    CBmpImage made;
+    ASSERT_EQ(made.Create(4, 3, 8, colours, c.entries), 1);
+    std::vector<uint8_t> file(made.FileImage(), made.FileImage() + made.FileImageSize());
+    Put32(file, 14 + 32, c.coloursUsed);
+    CBmpImage source;
+    ASSERT_EQ(source.LoadFromMemory(file), 1) << c.coloursUsed;
+    const auto sub = source.CreateSubImage(1, 1, 2, 2);
+    ASSERT_TRUE(sub);
+    ASSERT_EQ(sub->PaletteEntries(), c.entries) << c.coloursUsed;
+    for (int i = 0; i < c.entries; ++i)
+      ASSERT_EQ(U32At(sub->Palette() + 4 * i), colours[i]) << c.coloursUsed << " entry " << i;
+  }
+}
+
+TEST(BmpImage, a_scaled_image_keeps_its_own_palette_after_the_source_is_gone) {
+  const uint32_t colours[3] = {0x112233, 0x445566, 0x778899};
+  CBmpImage made;
+  ASSERT_EQ(made.Create(4, 4, 32, colours, 3), 1);
+  auto source = std::make_unique<CBmpImage>();
+  ASSERT_EQ(source->LoadFromMemoryCopy(made.FileImage(), made.FileImageSize()), 1);
+  auto scaled = source->CreateScaled(2, 2);
+  ASSERT_TRUE(scaled);
+  source.reset();
+  const uint8_t* own = scaled->FileImage();
+  ASSERT_TRUE(scaled->Palette() >= own && scaled->Palette() + 12 <= own + scaled->FileImageSize())
+      << "the palette lies in the scaled image's own file image";
+  const auto sub = scaled->CreateSubImage(0, 0, 1, 1);
+  ASSERT_TRUE(sub);
+  ASSERT_EQ(sub->PaletteEntries(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(U32At(sub->Palette() + 4 * i), colours[i]);
+}
+
 TEST(BmpImage, accepted_image_sizes_and_a_file_round_trip) {
   for (int extra : {-1, 0, 2}) {
     std::vector<uint8_t> f = FileOf(3, 2, 24);
@@ -174,6 +215,18 @@ TEST(BmpImage, hostile_headers_are_refused_and_leave_the_image_empty) {
       {"width overflowing the stride", [](std::vector<uint8_t>& f) { Put32(f, 14 + 4, 0x7FFFFFFF); }},
       {"image size lie", [](std::vector<uint8_t>& f) { Put32(f, 14 + 20, 13); }},
       {"palette past the end", [](std::vector<uint8_t>& f) { Put32(f, 14 + 32, 200); }},
+      {"sides whose row block wraps negative",
+       [](std::vector<uint8_t>& f) {
+         Put32(f, 14 + 4, 0x7FFFFFF0);
+         Put32(f, 14 + 8, 0x7FFFFFF0);
+         f.resize(54);
+       }},
+      {"side past the limit with its rows present",
+       [](std::vector<uint8_t>& f) {
+         Put32(f, 14 + 4, 16385);
+         Put32(f, 14 + 8, 1);
+         f.resize(54 + 16385 * 3 + 1);
+       }},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> f = FileOf(3, 2, 24);

@@ -1,15 +1,15 @@
 // BMP files: every decoded depth comes out upright and in the right colours, and
 // headers that point outside the file or describe what is not decoded are refused.
-#include "korvel/image/bmp_file.h"
+#include "platform/d3dx/bmp_file.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/korvel/image/bmp_builder.h"
+#include "tests/platform/d3dx/bmp/bmp_builder.h"
 
-using korvel::BmpError;
-using korvel::BmpLayout;
+using d3dx::BmpError;
+using d3dx::BmpLayout;
 using testsupport::BmpSpec;
 using testsupport::BuildBmp;
 using testsupport::PutU16;
@@ -110,10 +110,10 @@ TEST(BmpFile, every_decoded_depth_comes_out_upright_in_its_own_colours) {
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> file = BuildBmp(c.spec);
     BmpLayout layout;
-    ASSERT_EQ(korvel::ParseBmp(file.data(), file.size(), &layout), BmpError::kNone);
+    ASSERT_EQ(d3dx::ParseBmp(file.data(), file.size(), &layout), BmpError::kNone);
     EXPECT_EQ(layout.width, c.spec.width);
     EXPECT_EQ(layout.height, 3);
-    const std::vector<uint32_t> pixels = korvel::DecodeBmp(file.data(), file.size(), layout);
+    const std::vector<uint32_t> pixels = d3dx::DecodeBmp(file.data(), file.size(), layout);
     ASSERT_EQ(pixels.size(), static_cast<size_t>(c.spec.width) * 3);
     for (int y = 0; y < 3; ++y) {
       for (int x = 0; x < c.spec.width; ++x) {
@@ -130,8 +130,8 @@ TEST(BmpFile, a_palette_index_past_the_colour_table_shows_black) {
   s.pixel = [](int x, int) { return x == 0 ? 1u : 200u; };
   const std::vector<uint8_t> file = BuildBmp(s);
   BmpLayout layout;
-  ASSERT_EQ(korvel::ParseBmp(file.data(), file.size(), &layout), BmpError::kNone);
-  const std::vector<uint32_t> pixels = korvel::DecodeBmp(file.data(), file.size(), layout);
+  ASSERT_EQ(d3dx::ParseBmp(file.data(), file.size(), &layout), BmpError::kNone);
+  const std::vector<uint32_t> pixels = d3dx::DecodeBmp(file.data(), file.size(), layout);
   EXPECT_EQ(pixels[0], 0xFF654321u);
   EXPECT_EQ(pixels[1], 0xFF000000u);
 }
@@ -144,9 +144,9 @@ struct BrokenCase {
 
 TEST(BmpFile, headers_that_do_not_describe_pixels_inside_the_file_are_refused) {
   const BrokenCase cases[] = {
-      {"shorter than both headers", [](auto& b) { b.resize(53); }, BmpError::kTooSmall},
+      {"shorter than the shortest headers", [](auto& b) { b.resize(25); }, BmpError::kTooSmall},
+      {"cut inside the info header", [](auto& b) { b.resize(53); }, BmpError::kBadInfoHeader},
       {"no BM signature", [](auto& b) { b[0] = 'P'; }, BmpError::kNoSignature},
-      {"core header size 12", [](auto& b) { PutU32(b, 14, 12); }, BmpError::kBadInfoHeader},
       {"unknown header size", [](auto& b) { PutU32(b, 14, 41); }, BmpError::kBadInfoHeader},
       {"header longer than the file", [](auto& b) { PutU32(b, 14, 124); b.resize(100); },
        BmpError::kBadInfoHeader},
@@ -156,6 +156,16 @@ TEST(BmpFile, headers_that_do_not_describe_pixels_inside_the_file_are_refused) {
       {"height 0", [](auto& b) { PutU32(b, 22, 0); }, BmpError::kBadDimensions},
       {"most negative height", [](auto& b) { PutU32(b, 22, 0x80000000u); }, BmpError::kBadDimensions},
       {"huge width", [](auto& b) { PutU32(b, 18, 0x40000000u); }, BmpError::kBadDimensions},
+      {"sides in range but a picture of 1 Gi pixels",
+       [](auto& b) {
+         PutU32(b, 18, 16384);
+         PutU32(b, 22, 16384);
+         PutU16(b, 28, 1);
+         PutU32(b, 46, 0);
+         b.resize(14 + 40 + 8 + 16384 / 8 * 16384);  // every pixel present
+         PutU32(b, 10, 14 + 40 + 8);
+       },
+       BmpError::kBadDimensions},
       {"7 bits per pixel", [](auto& b) { PutU16(b, 28, 7); }, BmpError::kUnsupportedFormat},
       {"run-length compressed", [](auto& b) { PutU32(b, 30, 1); }, BmpError::kUnsupportedFormat},
       {"bit fields on 24 bits", [](auto& b) { PutU32(b, 30, 3); }, BmpError::kUnsupportedFormat},
@@ -172,7 +182,7 @@ TEST(BmpFile, headers_that_do_not_describe_pixels_inside_the_file_are_refused) {
     s.pixel = Rgb;
     std::vector<uint8_t> file = BuildBmp(s);
     c.breakIt(file);
-    EXPECT_EQ(korvel::ParseBmp(file.data(), file.size(), nullptr), c.expected);
+    EXPECT_EQ(d3dx::ParseBmp(file.data(), file.size(), nullptr), c.expected);
   }
 }
 
@@ -183,14 +193,14 @@ TEST(BmpFile, colour_tables_and_masks_must_be_there_and_in_range) {
   {
     std::vector<uint8_t> b = BuildBmp(paletted);
     PutU32(b, 46, 257);  // more colours than 8 bits can index
-    EXPECT_EQ(korvel::ParseBmp(b.data(), b.size(), nullptr), BmpError::kBadColorTable);
+    EXPECT_EQ(d3dx::ParseBmp(b.data(), b.size(), nullptr), BmpError::kBadColorTable);
   }
   {
     // A full table of 256 entries claimed by a used count of 0, but the
     // pixels start right after the four entries that are there.
     std::vector<uint8_t> b = BuildBmp(paletted);
     PutU32(b, 46, 0);
-    EXPECT_EQ(korvel::ParseBmp(b.data(), b.size(), nullptr), BmpError::kBadColorTable);
+    EXPECT_EQ(d3dx::ParseBmp(b.data(), b.size(), nullptr), BmpError::kBadColorTable);
   }
   BmpSpec fields;
   fields.bits = 32;
@@ -200,7 +210,7 @@ TEST(BmpFile, colour_tables_and_masks_must_be_there_and_in_range) {
   fields.masks[2] = 0xFF;
   {
     std::vector<uint8_t> b = BuildBmp(fields);
-    EXPECT_EQ(korvel::ParseBmp(b.data(), b.size(), nullptr), BmpError::kBadColorTable);
+    EXPECT_EQ(d3dx::ParseBmp(b.data(), b.size(), nullptr), BmpError::kBadColorTable);
   }
 }
 

@@ -1,10 +1,8 @@
-#include "korvel/image/bmp_file.h"
+#include "platform/d3dx/bmp_file.h"
 
 #include <bit>
 
-#include "korvel/image/image_limits.h"
-
-namespace korvel {
+namespace d3dx {
 
 namespace {
 
@@ -16,11 +14,13 @@ uint32_t ReadU32(const uint8_t* p) {
 int32_t ReadI32(const uint8_t* p) { return static_cast<int32_t>(ReadU32(p)); }
 
 bool IsKnownInfoSize(uint32_t size) {
-  // The plain header and its later, longer versions (52, 56, 108, 124 bytes).
-  return size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+  // The OS/2 header, the plain header and its later, longer versions (52, 56,
+  // 108, 124 bytes).
+  return size == kBmpCoreHeaderSize || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
 }
 
-bool IsKnownDepth(uint16_t bits) {
+bool IsKnownDepth(uint16_t bits, bool core) {
+  if (core) return bits == 1 || bits == 4 || bits == 8 || bits == 24;
   return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
@@ -55,21 +55,25 @@ BmpError ParseBmp(const uint8_t* data, size_t size, BmpLayout* layout) {
   if (!IsKnownInfoSize(l.infoSize) || kBmpFileHeaderSize + l.infoSize > size) {
     return BmpError::kBadInfoHeader;
   }
-  if (ReadU16(info + 12) != 1) return BmpError::kBadInfoHeader;  // planes
+  const bool core = l.infoSize == kBmpCoreHeaderSize;
+  if (ReadU16(info + (core ? 8 : 12)) != 1) return BmpError::kBadInfoHeader;  // planes
 
-  const int32_t width = ReadI32(info + 4);
-  const int32_t height = ReadI32(info + 8);
-  if (width <= 0 || width > kMaxBmpDimension || height == 0 || height < -kMaxBmpDimension ||
-      height > kMaxBmpDimension) {
+  // An OS/2 header stores unsigned 16-bit sides and bottom-up rows only.
+  const int32_t width = core ? ReadU16(info + 4) : ReadI32(info + 4);
+  const int32_t height = core ? ReadU16(info + 6) : ReadI32(info + 8);
+  if (width <= 0 || width > kMaxBmpSide || height == 0 || height < -kMaxBmpSide || height > kMaxBmpSide) {
     return BmpError::kBadDimensions;
   }
   l.width = width;
   l.height = height < 0 ? -height : height;
   l.topDown = height < 0;
+  if (static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.height) > kMaxBmpPixels) {
+    return BmpError::kBadDimensions;
+  }
 
-  l.bitCount = ReadU16(info + 14);
-  l.compression = ReadU32(info + 16);
-  if (!IsKnownDepth(l.bitCount)) return BmpError::kUnsupportedFormat;
+  l.bitCount = ReadU16(info + (core ? 10 : 14));
+  l.compression = core ? kBmpRgb : ReadU32(info + 16);
+  if (!IsKnownDepth(l.bitCount, core)) return BmpError::kUnsupportedFormat;
   if (l.compression == kBmpBitFields) {
     if (l.bitCount != 16 && l.bitCount != 32) return BmpError::kUnsupportedFormat;
   } else if (l.compression != kBmpRgb) {
@@ -77,7 +81,8 @@ BmpError ParseBmp(const uint8_t* data, size_t size, BmpLayout* layout) {
   }
 
   // What follows the header: the three masks of a plain header with bit
-  // fields, then the colour table of a paletted image.
+  // fields, then the colour table (required for a paletted image, optional
+  // and unused above 8 bits).
   uint64_t tableEnd = kBmpFileHeaderSize + l.infoSize;
   if (l.compression == kBmpBitFields) {
     const uint64_t maskAt = kBmpFileHeaderSize + kBmpInfoHeaderSize;
@@ -85,6 +90,7 @@ BmpError ParseBmp(const uint8_t* data, size_t size, BmpLayout* layout) {
     if (maskAt + 12 > size) return BmpError::kBadColorTable;
     for (int i = 0; i < 3; ++i) l.masks[i] = ReadU32(data + maskAt + 4 * i);
     if (!l.masks[0] || !l.masks[1] || !l.masks[2]) return BmpError::kBadColorTable;
+    if (l.infoSize >= 56) l.alphaMask = ReadU32(data + maskAt + 12);
   } else if (l.bitCount == 16) {
     l.masks[0] = 0x7C00;
     l.masks[1] = 0x03E0;
@@ -94,17 +100,22 @@ BmpError ParseBmp(const uint8_t* data, size_t size, BmpLayout* layout) {
     l.masks[1] = 0x00FF00;
     l.masks[2] = 0x0000FF;
   }
+  l.paletteEntrySize = core ? 3 : 4;
+  const uint32_t used = core ? 0 : ReadU32(info + 32);
   if (l.bitCount <= 8) {
     const uint32_t full = 1u << l.bitCount;
-    const uint32_t used = ReadU32(info + 32);
     if (used > full) return BmpError::kBadColorTable;
     l.paletteCount = used ? used : full;
     l.paletteOffset = static_cast<uint32_t>(tableEnd);
-    tableEnd += static_cast<uint64_t>(l.paletteCount) * 4;
+    tableEnd += static_cast<uint64_t>(l.paletteCount) * l.paletteEntrySize;
+  } else {
+    // A table above 8 bits is a hint for display; it must still lie before
+    // the pixels.
+    tableEnd += static_cast<uint64_t>(used) * 4;
   }
   if (tableEnd > size) return BmpError::kBadColorTable;
   // The pixels start after the headers and tables and end inside the file.
-  if (l.pixelOffset < tableEnd) return BmpError::kPixelsOutside;
+  if (l.pixelOffset < tableEnd) return l.bitCount > 8 && used ? BmpError::kBadColorTable : BmpError::kPixelsOutside;
 
   const uint64_t stride = (static_cast<uint64_t>(l.width) * l.bitCount + 31) / 32 * 4;
   const uint64_t pixelBytes = stride * static_cast<uint64_t>(l.height);
@@ -115,18 +126,28 @@ BmpError ParseBmp(const uint8_t* data, size_t size, BmpLayout* layout) {
   return BmpError::kNone;
 }
 
-std::vector<uint32_t> DecodeBmp(const uint8_t* data, size_t size, const BmpLayout& l) {
-  std::vector<uint32_t> out(static_cast<size_t>(l.width) * l.height);
+std::vector<uint32_t> DecodeBmp(const uint8_t* data, size_t size, const BmpLayout& l, BmpAlpha alpha) {
   const uint64_t end = static_cast<uint64_t>(l.pixelOffset) + static_cast<uint64_t>(l.stride) * l.height;
-  if (!data || end > size) return {};
+  const uint64_t paletteEnd = static_cast<uint64_t>(l.paletteOffset) + uint64_t{l.paletteCount} * l.paletteEntrySize;
+  if (!data || end > size || paletteEnd > size ||
+      static_cast<uint64_t>(l.width) * static_cast<uint64_t>(l.height) > kMaxBmpPixels)
+    return {};
+  std::vector<uint32_t> out(static_cast<size_t>(l.width) * l.height);
 
   std::vector<uint32_t> palette(l.paletteCount);
   for (uint32_t i = 0; i < l.paletteCount; ++i) {
-    palette[i] = 0xFF000000u | (ReadU32(data + l.paletteOffset + 4 * i) & 0xFFFFFF);
+    const uint8_t* p = data + l.paletteOffset + static_cast<size_t>(i) * l.paletteEntrySize;
+    palette[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
   }
   // An index past a short colour table shows black.
   auto fromPalette = [&](uint32_t index) { return index < palette.size() ? palette[index] : 0xFF000000u; };
   const Channel red(l.masks[0]), green(l.masks[1]), blue(l.masks[2]);
+  // Plain 32-bit rows keep their fourth byte as alpha when asked; bit fields
+  // only through an alpha mask.
+  const bool fileAlpha = alpha == BmpAlpha::kFromFile && l.bitCount == 32 &&
+                         (l.compression == kBmpRgb || l.alphaMask != 0);
+  const Channel alphaChannel(l.compression == kBmpRgb ? 0xFF000000u : l.alphaMask);
+  bool anyAlpha = false;
 
   for (int32_t y = 0; y < l.height; ++y) {
     const int32_t stored = l.topDown ? y : l.height - 1 - y;
@@ -146,7 +167,14 @@ std::vector<uint32_t> DecodeBmp(const uint8_t* data, size_t size, const BmpLayou
         case 16:
         case 32: {
           const uint32_t v = l.bitCount == 16 ? ReadU16(row + 2 * x) : ReadU32(row + 4 * x);
-          argb |= (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
+          argb = (red.Of(v) << 16) | (green.Of(v) << 8) | blue.Of(v);
+          if (fileAlpha) {
+            const uint32_t a = alphaChannel.Of(v);
+            anyAlpha = anyAlpha || a != 0;
+            argb |= a << 24;
+          } else {
+            argb |= 0xFF000000u;
+          }
           break;
         }
         default: break;
@@ -154,7 +182,9 @@ std::vector<uint32_t> DecodeBmp(const uint8_t* data, size_t size, const BmpLayou
       dst[x] = argb;
     }
   }
+  if (fileAlpha && !anyAlpha)
+    for (uint32_t& p : out) p |= 0xFF000000u;
   return out;
 }
 
-}  // namespace korvel
+}  // namespace d3dx

@@ -3,6 +3,8 @@
 # build-fuzz/ and runs each for a number of seconds on one core, seeded from
 # its stored corpus (copied to a scratch folder: what the run finds never
 # changes the tree). Prints each target's inputs per second and coverage.
+# A crash, a sanitizer report, an input slower than TEVORA_FUZZ_TIMEOUT
+# seconds (10) or one using more than 4 GiB fails the run.
 #   scripts/fuzz.sh [seconds] [target...]   e.g. scripts/fuzz.sh 300 fuzz_sound_mp3
 # Crashes are written to build-fuzz/findings/<target>/.
 set -euo pipefail
@@ -27,6 +29,11 @@ cmake --build "$build" --parallel "${TEVORA_FUZZ_JOBS:-3}" --target "${targets[@
 
 # Leaks of system libraries the programs cannot free are listed, not reported.
 export LSAN_OPTIONS="suppressions=$root/tests/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# Any sanitizer report ends the run as a failure, with its stack.
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+export ASAN_OPTIONS="halt_on_error=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# One input slower than this many seconds counts as a hang and fails the run.
+timeout="${TEVORA_FUZZ_TIMEOUT:-10}"
 printf '%-24s %10s %10s %10s %8s\n' target runs exec/s cov features
 status=0
 for t in "${targets[@]}"; do
@@ -40,7 +47,7 @@ for t in "${targets[@]}"; do
   fi
   log="$build/fuzz/$t.log"
   if ! "$build/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
-      -rss_limit_mb=4096 "$work" >"$log" 2>&1; then
+      -timeout="$timeout" -rss_limit_mb=4096 "$work" >"$log" 2>&1; then
     status=1
     echo "$t: failed, see $log and $findings" >&2
   fi

@@ -47,6 +47,9 @@ int SetUpCameraModel(const std::vector<std::string>& names, double baseSpeed, co
   SetInstanceVisible(kStageCameraSlot, 1);
   SetInstanceBaseSpeed(kStageCameraSlot, baseSpeed);
   std::vector<d3dx::KeyframedAnimationSet*> sets;
+  // The first set that loads goes on track 0 (a name whose file is missing
+  // registers nothing).
+  const std::string* first = nullptr;
   for (const std::string& name : names) {
     char* image = nullptr;
     uint32_t size = 0;
@@ -55,7 +58,9 @@ int SetUpCameraModel(const std::vector<std::string>& names, double baseSpeed, co
     d3dx::KeyframedAnimationSet* set =
         MeshLoadAnimetionSetInMemory(kStageCameraSlot, image, size, name.c_str(), displacement, &length);
     FreeDataFile(&image);
-    if (set) sets.push_back(set);
+    if (!set) continue;
+    sets.push_back(set);
+    if (!first) first = &name;
   }
   if (sets.empty()) return 0;
   InstanceSetupAnimetionSets(kStageCameraSlot, static_cast<uint32_t>(sets.size()), sets.data());
@@ -63,7 +68,7 @@ int SetUpCameraModel(const std::vector<std::string>& names, double baseSpeed, co
     void* address = set;
     EngineTrace(trace, static_cast<int>(set->Release()), address);
   }
-  InstanceSetAnimationToTrack(kStageCameraSlot, 0, names.front().c_str());
+  InstanceSetAnimationToTrack(kStageCameraSlot, 0, first->c_str());
   return static_cast<int>(sets.size());
 }
 

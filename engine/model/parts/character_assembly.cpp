@@ -110,13 +110,16 @@ class Assembly {
   void EyeLookPart() {
     if (m_character < 0 || m_character >= kCharacterSlotCount) return;
     EyeLook& look = g_eyeLooks[m_character];
+    // Whatever the last assembly left goes first: a character without an eye
+    // part, or whose eye look fails to load, has no eye look.
+    look.record.Clear();
+    look.slot = -1;
     const int number = Worn(3);
     const PartRecord* eye = number == kNoPart ? nullptr : GetPartRecord(m_database, 3, number);
     if (IsPartRecordEmpty(eye)) return;
     const char* folder = GetPartFolder(m_database, 3, GetPartExtraBlock(eye));
     char path[kMaxPathBytes];
     std::snprintf(path, sizeof path, "%s%c_%03d%s.XOJ", folder, PartCategoryLetter(3), FilesNumber(eye, number), "_V");
-    look.record.Clear();
     if (d3dx::Failed(ReadDataFileExact(path, look.record.Data(), part::kRecordBytes))) {
       look.record.Clear();
       return;
@@ -124,8 +127,11 @@ class Assembly {
     look.record.SetInt32At(part::kDataPointerSlot, 0);
     look.record.SetInt32At(part::kDataSize, 0);
     std::memcpy(look.record.Data() + part::kUserBlock, GetPartExtraBlock(eye), part::kUserBlockBytes);
+    if (!LoadPartMesh(m_view, m_next, &look.record, folder, 0)) {
+      look.record.Clear();
+      return;
+    }
     look.slot = m_next;
-    if (!LoadPartMesh(m_view, m_next, &look.record, folder, 0)) return;
     SetInstancePartType(m_next, 3);
     // The merge renames the eye look's frame and mesh "m_ey_kuro" (beside the
     // eye's own of the same name); its material entries are named so too, so

@@ -1,6 +1,7 @@
 #include "tests/fuzz/character/fuzz_entries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,9 @@ volatile uint32_t g_sink;
 
 // Values read from hostile data are summed without overflow.
 uint32_t U(int64_t v) { return static_cast<uint32_t>(v); }
+// The value as an integer when one can hold it, else 0 (a cast of NaN or of a
+// value out of range is undefined).
+int64_t Whole(float v) { return std::isfinite(v) && std::fabs(v) < 1e15f ? static_cast<int64_t>(v) : 0; }
 
 // A scratch application folder for the part header file, made once and
 // removed at exit.
@@ -170,7 +174,9 @@ void ReadMeshMaterialsInMemory(const uint8_t* data, size_t size) {
     for (const TextureAnimationClock& clock : clocks) {
       float u = 0, v = 0;
       ComputeTextureAnimationOffsets(b.txa[i], clock, &u, &v);
-      sum += U(static_cast<int64_t>(u * 16)) + U(static_cast<int64_t>(v * 16));
+      // Hostile records make the offsets anything (NaN, 1e33): only values an
+      // integer can hold are folded in.
+      sum += U(Whole(u * 16)) + U(Whole(v * 16));
     }
   }
   g_sink = sum;

@@ -152,6 +152,17 @@ TEST_F(CharacterAssembly, every_merged_container_draws_with_the_textures_its_mat
   EXPECT_TRUE(sawEyeLook);
 }
 
+TEST_F(CharacterAssembly, reassembling_without_an_eye_part_leaves_no_eye_look_behind) {
+  ASSERT_GT(LoadCharacterParts(0, kFirst, 0), kFirst);
+  ASSERT_GE(GetEyeLookSlot(0), kFirst);
+  ASSERT_FALSE(IsPartRecordEmpty(GetEyeLookRecord(0)));
+  GetCharacterSlot(0)->SetInt32At(chr::FaceSlot(0) + chr::FaceSlotPartOffset(3), kNoPart);
+  LoadCharacterParts(0, kFirst, 0);
+  EXPECT_EQ(GetEyeLookSlot(0), -1);
+  EXPECT_TRUE(IsPartRecordEmpty(GetEyeLookRecord(0)));
+  EXPECT_EQ(d3dx::FrameFind(GetSkinMeshSlot(kFirst)->GetFrameRoot(), "m_ey_kuro"), nullptr);
+}
+
 TEST_F(CharacterAssembly, sets_replace_the_pieces_they_cover) {
   struct Case {
     const char* what;

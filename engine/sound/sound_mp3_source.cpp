@@ -102,8 +102,9 @@ HRESULT ParseMpegFrameHeader(const uint8_t header[4], Mpeg3WaveFormat* out) {
     EngineTrace("MPEGフレームヘッダが不正です");
     return E_FAIL;
   }
+  // Version bits: 3 MPEG-1, 2 MPEG-2, 0 MPEG-2.5 (MPEG-2 at half the rates).
   int version = (header[1] >> 3) & 3;
-  if (version != 3 && version != 2) {
+  if (version == 1) {
     EngineTrace("MPEGバージョンが不正です");
     return E_FAIL;
   }
@@ -119,7 +120,7 @@ HRESULT ParseMpegFrameHeader(const uint8_t header[4], Mpeg3WaveFormat* out) {
     EngineTrace("MPEGフレームヘッダが不正です");
     return E_FAIL;
   }
-  uint32_t rate = (mpeg1 ? kRateMpeg1 : kRateMpeg2)[rateIndex];
+  uint32_t rate = (mpeg1 ? kRateMpeg1 : kRateMpeg2)[rateIndex] / (version == 0 ? 2 : 1);
   uint32_t padding = (header[2] >> 1) & 1;
   uint16_t channels = (header[3] >> 6) == 3 ? 1 : 2;
   uint32_t samplesPerFrame = mpeg1 ? kMp3SamplesPerFrameMpeg1 : kMp3SamplesPerFrameMpeg2;

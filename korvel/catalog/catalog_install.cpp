@@ -4,8 +4,11 @@
 
 #include "engine/character/character_database.h"
 #include "engine/character/data_tables.h"
+#include "engine/graphics/device_holder.h"
 #include "engine/scene/content_tables.h"
+#include "engine/scene/debug_text.h"
 #include "engine/util/trace.h"
+#include "platform/os/cp932.h"
 
 namespace {
 
@@ -14,6 +17,8 @@ bool g_installed = false;
 bool g_stageReady = false;
 
 constexpr int kDefaultStageNumber = 0;
+// The face of the debug text (the frame-rate line).
+constexpr const char* kDebugFontFaceUtf8 = "ＭＳ ゴシック";
 
 template <class Entry, class Record>
 Entry HeadOf(const Record& record) {
@@ -72,6 +77,9 @@ void SetCatalogSceneSteps(const CatalogSceneSteps& steps) { g_steps = steps; }
 
 CatalogInstallResult InstallCatalog(ContentCatalog& catalog) {
   CatalogInstallResult result;
+  // The debug text's font first: the frame-rate line draws with it.
+  if (gfx::Device* device = CD3DDeviceHolder::GetDevice())
+    CreateDebugFont(device, os::Utf8ToCp932(kDebugFontFaceUtf8).c_str());
   // A table that fails to load is reset inside; installation goes on.
   LoadEngineDataTables();
   InstallContent(catalog, result);

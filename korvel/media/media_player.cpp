@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "korvel/media/media_graph_slots.h"
 #include "korvel/media/media_limits.h"
@@ -52,6 +53,18 @@ struct MediaPlayerState {
   std::condition_variable wake;
   bool stopFeeder = false;
 };
+
+// The sample frames the file delivers from start to end, counted by decoding
+// it once: the container's own length is an estimate that chained, damaged or
+// cut files contradict. 0 when the file cannot be decoded again.
+int64_t CountDecodedFrames(const std::filesystem::path& fileName, int channels) {
+  std::unique_ptr<media::AudioFileDecoder> d = media::AudioFileDecoder::Open(fileName);
+  if (!d || !d->SetOutput(media::PcmFormat::kS16, channels)) return 0;
+  std::vector<uint8_t> scratch(d->OutputFrameBytes() * korvel::kMediaLengthScanFrames);
+  int64_t frames = 0;
+  while (size_t got = d->Read(scratch.data(), korvel::kMediaLengthScanFrames)) frames += int64_t(got);
+  return frames;
+}
 
 MediaPlayerState g_player;
 snd::Device* g_outputDevice = nullptr;
@@ -212,12 +225,15 @@ HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
                desc.format.blockAlign;
   std::unique_ptr<snd::Buffer> ring;
   if (device->CreateBuffer(desc, &ring) != snd::Status::kOk) return OpenFailed(ownerWindow, E_FAIL);
+  // The length the timeline takes is what plays.
+  const int64_t frames = CountDecodedFrames(fileName, decoder->OutputChannels());
 
   {
     std::lock_guard<std::mutex> lock(p.mutex);
     p.fileName = fileName;
     p.ownerWindow = ownerWindow;
-    p.duration = int64_t(info.durationSeconds * kUnitsPerSecond);
+    p.duration = frames > 0 ? int64_t(double(frames) * kUnitsPerSecond / info.sampleRate)
+                            : int64_t(info.durationSeconds * kUnitsPerSecond);
     p.sampleRate = uint32_t(info.sampleRate);
     p.frameBytes = desc.format.blockAlign;
     p.ringFrames = desc.bytes / desc.format.blockAlign;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <map>
 
 #include "korvel/media/media_limits.h"
 
@@ -60,6 +61,23 @@ struct IdSection {
   int32_t handle = -1;
 };
 
+// The number after tag ("ID#", "h#") in the line; -1 when the tag is absent.
+int32_t NumberAfter(std::string_view line, std::string_view tag) {
+  const size_t at = line.find(tag);
+  return at == std::string_view::npos ? -1 : LeadingInt(line.substr(at + tag.size()));
+}
+
+// A line that ends one voice track's text: the next track's event list, or
+// the dump's own track marks.
+bool EndsTrack(std::string_view line) {
+  return Contains(line, "[EventList]") || Contains(line, "*****MTrk") || Contains(line, ":Track End");
+}
+
+struct EventEntry {
+  int32_t tick = 0;
+  int32_t id = -1;  // the "ID#" the entry names, -1 when it names none
+};
+
 }  // namespace
 
 std::vector<std::vector<VsqNote>> ParseVsqTracks(std::string_view dump, int trackCount) {
@@ -72,56 +90,59 @@ std::vector<std::vector<VsqNote>> ParseVsqTracks(std::string_view dump, int trac
     if (li >= n) break;
     ++li;
 
-    std::vector<int32_t> ticks;
-    for (; li < n && !Contains(lines[li], "EOS"); ++li)
-      if (Contains(lines[li], "=")) ticks.push_back(LeadingInt(lines[li]));
-    if (li < n) ++li;
+    std::vector<EventEntry> events;
+    for (; li < n && !Contains(lines[li], "EOS") && !EndsTrack(lines[li]); ++li)
+      if (Contains(lines[li], "=")) events.push_back({LeadingInt(lines[li]), NumberAfter(lines[li], "ID#")});
+    if (li < n && Contains(lines[li], "EOS")) ++li;
 
-    std::vector<IdSection> ids;
-    bool inId = false;
-    for (; li < n && !Contains(lines[li], "[h") && !Contains(lines[li], "[PitchBendBPList]"); ++li) {
-      std::string_view line = lines[li];
-      if (Contains(line, "[ID")) {
-        ids.emplace_back();
-        inId = true;
-      } else if (IsHeader(line)) {
-        inId = false;
-      } else if (inId) {
+    // The track's sections up to its end, whatever sections it has: "[ID#n]"
+    // events and "[h#n]" handles, each found by its own number.
+    std::map<int32_t, IdSection> ids;
+    std::vector<int32_t> idOrder;
+    std::map<int32_t, std::string> lyrics;
+    enum class In { kNothing, kId, kHandle } in = In::kNothing;
+    int32_t current = -1;
+    bool haveLyric = false;
+    for (; li < n && !EndsTrack(lines[li]); ++li) {
+      const std::string_view line = lines[li];
+      if (IsHeader(line)) {
+        in = In::kNothing;
+        if (line.starts_with("[ID#")) {
+          current = NumberAfter(line, "ID#");
+          if (ids.emplace(current, IdSection{}).second) idOrder.push_back(current);
+          in = In::kId;
+        } else if (line.starts_with("[h#")) {
+          current = NumberAfter(line, "h#");
+          lyrics.try_emplace(current);
+          haveLyric = false;
+          in = In::kHandle;
+        }
+      } else if (in == In::kId) {
         // Keys are matched at the start of the line: "PMBendLength=" is not the length.
         if (line.starts_with("LyricHandle=h#"))
-          ids.back().handle = IntAfter(line, "LyricHandle=h#");
+          ids[current].handle = IntAfter(line, "LyricHandle=h#");
         else if (line.starts_with("Length="))
-          ids.back().lengthTicks = IntAfter(line, "Length=");
-      }
-    }
-
-    std::vector<std::string> lyrics;
-    bool inHandle = false, haveLyric = false;
-    for (; li < n && !Contains(lines[li], "[PitchBendBPList]"); ++li) {
-      std::string_view line = lines[li];
-      if (Contains(line, "[h")) {
-        lyrics.emplace_back();
-        inHandle = true;
-        haveLyric = false;
-      } else if (IsHeader(line)) {
-        inHandle = false;
-      } else if (inHandle && !haveLyric && line.starts_with("L0=")) {
-        lyrics.back() = Quoted(line);
+          ids[current].lengthTicks = IntAfter(line, "Length=");
+      } else if (in == In::kHandle && !haveLyric && line.starts_with("L0=")) {
+        lyrics[current] = Quoted(line);
         haveLyric = true;
       }
     }
 
     std::vector<VsqNote>& notes = tracks.emplace_back();
-    notes.reserve(ticks.size());
-    for (size_t i = 0; i < ticks.size(); ++i) {
+    notes.reserve(events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
       VsqNote note;
-      note.tick = ticks[i];
-      if (i < ids.size()) {
-        note.lengthTicks = ids[i].lengthTicks;
-        note.handle = ids[i].handle;
+      note.tick = events[i].tick;
+      // An entry that names no ID takes the section in its own position.
+      const int32_t id = events[i].id >= 0 ? events[i].id : (i < idOrder.size() ? idOrder[i] : -1);
+      if (const auto found = ids.find(id); id >= 0 && found != ids.end()) {
+        note.lengthTicks = found->second.lengthTicks;
+        note.handle = found->second.handle;
       }
       // A handle that names no section gives an empty lyric.
-      if (note.handle >= 0 && size_t(note.handle) < lyrics.size()) note.lyric = lyrics[size_t(note.handle)];
+      if (const auto lyric = lyrics.find(note.handle); note.handle >= 0 && lyric != lyrics.end())
+        note.lyric = lyric->second;
       notes.push_back(std::move(note));
     }
   }

@@ -1,10 +1,12 @@
 #pragma once
 // The text sections of a singing-sequence file, as the SMF dump holds them:
 // per voice track an "[EventList]" of note start ticks up to "EOS", then one
-// "[ID#nnnn]" section per event (its "Length=" and "LyricHandle=h#k"), then
-// the "[h#nnnn]" handle sections whose "L0=" line quotes the lyric; a track's
-// text ends at "[PitchBendBPList]". Ticks become milliseconds through the
-// tempo list at 480 ticks per quarter note.
+// "[ID#nnnn]" section per event (its "Length=" and "LyricHandle=h#k"), and
+// the "[h#nnnn]" handle sections whose "L0=" line quotes the lyric, beside
+// sections of any other kind; a track's text ends at the next "[EventList]" or
+// at the dump's end-of-track line. Events pair with the ID sections they name
+// and ID sections with the handles they name. Ticks become milliseconds
+// through the tempo list at 480 ticks per quarter note.
 #include <cstdint>
 #include <string>
 #include <string_view>

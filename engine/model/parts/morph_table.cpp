@@ -32,12 +32,19 @@ int LoadInto(MorphTable* table, int database, int category, int number) {
   const int files = FilesNumber(record, number);
   const char letter = PartCategoryLetter(category);
   for (int i = 0; i < kMorphTargetsPerPart; ++i) {
-    const bool present = TestPartFlagBit(record, i);
+    // The record's bit set names targets 0..kVertexFileBits - 1 (its stored
+    // layout); a target past it (the mouth's waveform targets) is loaded
+    // when its vertex file is there.
+    const bool named = i < kVertexFileBits;
+    bool present = named && TestPartFlagBit(record, i);
     char path[kMaxPathBytes];
     PartRecord* slot = table->Slot(start + i);
     if (present) {
       std::snprintf(path, sizeof path, "%s%c_%03d_%03d.vtx", folder, letter, files, i);
       LoadMorphTargetFile(path, slot);
+    } else if (!named && !IsPartRecordEmpty(record)) {
+      std::snprintf(path, sizeof path, "%s%c_%03d_%03d.vtx", folder, letter, files, i);
+      present = d3dx::Succeeded(LoadMorphTargetFile(path, slot));
     } else if (slot) {
       slot->Clear();
     }

@@ -21,6 +21,9 @@ TEST(MpegFrameHeader, layer_three_headers_give_their_frame_length_and_format) {
       {{0xFF, 0xF3, 0x90, 0xC4}, 261, 1, 22050, 10000, MPEGLAYER3_FLAG_PADDING_OFF},
       {{0xFF, 0xFB, 0x92, 0x64}, 418, 2, 44100, 16000, MPEGLAYER3_FLAG_PADDING_ON},
       {{0xFF, 0xFB, 0xE4, 0x00}, 960, 2, 48000, 40000, MPEGLAYER3_FLAG_PADDING_OFF},
+      // MPEG-2.5: MPEG-2's bit rates and frame size at half its sampling rates.
+      {{0xFF, 0xE3, 0x90, 0x64}, 522, 2, 11025, 10000, MPEGLAYER3_FLAG_PADDING_OFF},
+      {{0xFF, 0xE3, 0x18, 0xC4}, 72, 1, 8000, 1000, MPEGLAYER3_FLAG_PADDING_OFF},
   };
   for (const auto& c : cases) {
     Mpeg3WaveFormat f;
@@ -40,7 +43,7 @@ TEST(MpegFrameHeader, layer_three_headers_give_their_frame_length_and_format) {
   const uint8_t refused[][4] = {
       {0xFE, 0xFB, 0x90, 0x64},  // no sync
       {0xFF, 0x1B, 0x90, 0x64},  // sync bits missing in byte 1
-      {0xFF, 0xE3, 0x90, 0x64},  // MPEG-2.5
+      {0xFF, 0xEB, 0x90, 0x64},  // reserved version
       {0xFF, 0xFD, 0x90, 0x64},  // layer II
       {0xFF, 0xFB, 0x9C, 0x64},  // reserved sampling rate
   };
@@ -126,6 +129,25 @@ double Rms(const std::vector<int16_t>& v, size_t from, size_t n) {
   double sum = 0;
   for (size_t i = from; i < from + n && i < v.size(); ++i) sum += double(v[i]) * v[i];
   return std::sqrt(sum / double(n));
+}
+
+TEST_F(SoundMp3Test, mpeg_2_5_files_of_8_to_12_khz_load_and_play_their_length) {
+  if (!sf::HaveMp3Encoder()) GTEST_SKIP() << "no MP3 encoder in this FFmpeg";
+  for (uint32_t rate : {8000u, 11025u, 12000u}) {
+    SCOPED_TRACE(rate);
+    const uint32_t frames = rate * 2;
+    std::vector<int16_t> pcm = sf::Tone16(1, rate, frames);
+    std::vector<uint8_t> mp3 = sf::EncodeMp3(pcm, 1, rate);
+    ASSERT_FALSE(mp3.empty());
+    ASSERT_EQ((mp3[1] >> 3) & 3, 0) << "the encoder wrote MPEG-2.5 frames";
+    ASSERT_EQ(LoadSoundSlot(File("low.mp3", mp3).c_str(), 2, 0, 1, nullptr, 0), S_OK);
+    SoundSlot& s = SoundSlotAt(2);
+    EXPECT_EQ(s.waveFormat.samplesPerSec, rate);
+    const int64_t total = DecodedSourceTotalSamples(s);
+    EXPECT_GE(total, int64_t(frames));
+    EXPECT_LT(total, int64_t(frames) + 3 * 576);
+    EXPECT_NEAR(double(GetSoundLength(2)), 2000.0, 250.0);
+  }
 }
 
 TEST_F(SoundMp3Test, mp3_slot_streams_its_whole_decoded_length_and_seeks) {

@@ -1,4 +1,7 @@
 // WAV parsing through the slot loader: accepted layouts and refused files.
+#include <algorithm>
+#include <cstring>
+
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
 #include "tests/engine/sound/sound_test_env.h"
@@ -145,6 +148,101 @@ TEST_F(SoundWaveSourceTest, a_wav_with_an_empty_data_chunk_starts_and_ends_at_on
     EXPECT_FALSE(GetSoundPlayingFlag(0));
     Pull(4410);
     EXPECT_FALSE(IsSoundPlaying(0));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A WAV of the given format tag and depth; extensible files carry the tag as
+// their sub-format in a 40-byte "fmt " chunk.
+std::vector<uint8_t> WavOf(uint16_t tag, uint16_t bits, bool extensible, const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> w;
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) w.push_back(uint8_t(v >> (8 * i)));
+  };
+  auto tag4 = [&](const char* t) {
+    for (int i = 0; i < 4; ++i) w.push_back(uint8_t(t[i]));
+  };
+  const uint32_t fmtSize = extensible ? 40 : 16;
+  tag4("RIFF");
+  put(uint32_t(4 + 8 + fmtSize + 8 + data.size()), 4);
+  tag4("WAVE");
+  tag4("fmt ");
+  put(fmtSize, 4);
+  put(extensible ? 0xFFFE : tag, 2);
+  put(1, 2);                       // mono
+  put(8000, 4);
+  put(8000u * bits / 8, 4);
+  put(bits / 8, 2);
+  put(bits, 2);
+  if (extensible) {
+    put(22, 2);
+    put(bits, 2);                  // valid bits
+    put(4, 4);                     // channel mask: front centre
+    put(tag, 2);                   // the sub-format GUID's leading tag ...
+    const uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    for (uint8_t b : rest) w.push_back(b);  // ... and the rest of it
+  }
+  tag4("data");
+  put(uint32_t(data.size()), 4);
+  for (uint8_t b : data) w.push_back(b);
+  return w;
+}
+
+std::vector<uint8_t> Samples(uint16_t tag, uint16_t bits, const std::vector<double>& values) {
+  std::vector<uint8_t> out;
+  for (double v : values) {
+    uint64_t raw = 0;
+    if (tag == snd::kFormatIeeeFloat && bits == 32) {
+      float f = float(v);
+      uint32_t u;
+      std::memcpy(&u, &f, 4);
+      raw = u;
+    } else if (tag == snd::kFormatIeeeFloat) {
+      std::memcpy(&raw, &v, 8);
+    } else {
+      const double scale = double(int64_t(1) << (bits - 1));
+      raw = uint64_t(int64_t(std::clamp(v * scale, -scale, scale - 1)));
+    }
+    for (int i = 0; i < bits / 8; ++i) out.push_back(uint8_t(raw >> (8 * i)));
+  }
+  return out;
+}
+
+TEST_F(SoundWaveSourceTest, wav_files_of_wider_or_float_samples_or_the_extensible_format_read_as_16_bit_pcm) {
+  const std::vector<double> values = {0.5, -0.25, 1.5, -1.0};
+  const struct {
+    const char* name;
+    uint16_t tag, bits;
+    bool extensible;
+    std::vector<int16_t> expected;
+  } cases[] = {
+      {"extensible 16-bit PCM", snd::kFormatPcm, 16, true, {16384, -8192, 32767, -32768}},
+      {"24-bit PCM", snd::kFormatPcm, 24, false, {16384, -8192, 32767, -32767}},
+      {"extensible 24-bit PCM", snd::kFormatPcm, 24, true, {16384, -8192, 32767, -32767}},
+      {"32-bit PCM", snd::kFormatPcm, 32, false, {16384, -8192, 32767, -32767}},
+      {"32-bit float", snd::kFormatIeeeFloat, 32, false, {16384, -8192, 32767, -32767}},
+      {"extensible 32-bit float", snd::kFormatIeeeFloat, 32, true, {16384, -8192, 32767, -32767}},
+      {"64-bit float", snd::kFormatIeeeFloat, 64, false, {16384, -8192, 32767, -32767}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> wav = WavOf(c.tag, c.bits, c.extensible, Samples(c.tag, c.bits, values));
+    SoundSlot slot;
+    ASSERT_EQ(OpenWaveMemory(wav.data(), uint32_t(wav.size()), slot), S_OK);
+    EXPECT_EQ(slot.waveFormat.formatTag, snd::kFormatPcm);
+    EXPECT_EQ(slot.waveFormat.bitsPerSample, 16);
+    EXPECT_EQ(slot.waveFormat.samplesPerSec, 8000u);
+    ASSERT_EQ(slot.dataChunk.size, 8u);
+    std::vector<int16_t> got(4);
+    ASSERT_TRUE(slot.dataReader.Seek(slot.dataChunk.dataOffset));
+    ASSERT_EQ(slot.dataReader.Read(got.data(), 8), 8u);
+    EXPECT_EQ(got, c.expected);
+    // And through the loader, as a sound event plays it.
+    ASSERT_EQ(LoadSoundSlot(File("wide.wav", wav).c_str(), 0, 0, 1, nullptr, 0), S_OK);
+    EXPECT_EQ(SoundSlotAt(0).loaded, 1);
   }
 }
 

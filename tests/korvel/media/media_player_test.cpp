@@ -5,9 +5,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
+#include "platform/media/audio_file_decoder.h"
 #include "platform/os/message_box.h"
 #include "tests/korvel/media/media_fixtures.h"
 #include "tests/korvel/media/media_test_env.h"
@@ -46,6 +48,39 @@ TEST_F(PlayerTest, audio_files_of_every_kind_open_stopped_with_their_duration) {
   EXPECT_EQ(m_boxes.Count(), 0u);
   EXPECT_EQ(CloseMedia(), S_OK);
   EXPECT_EQ(CloseMedia(), E_FAIL);
+}
+
+// The length the player reports is what it plays, where the container's own
+// estimate says otherwise: a chain of links of different formats, and a file
+// with a page missing from its middle.
+TEST_F(PlayerTest, the_duration_is_what_plays_for_chained_or_damaged_ogg_files) {
+  std::vector<uint8_t> chained = sf::EncodeOgg(sf::Tone16(2, 44100, 44100 * 2), 2, 44100, 1);
+  const std::vector<uint8_t> second = sf::EncodeOgg(sf::Tone16(1, 22050, 22050), 1, 22050, 2);
+  chained.insert(chained.end(), second.begin(), second.end());
+
+  std::vector<uint8_t> holed = sf::EncodeOgg(sf::Tone16(2, 44100, 44100 * 3), 2, 44100);
+  std::vector<size_t> pages;
+  for (size_t at = 0; at + 4 <= holed.size(); ++at)
+    if (std::memcmp(holed.data() + at, "OggS", 4) == 0) pages.push_back(at);
+  ASSERT_GE(pages.size(), 6u);
+  const size_t cut = pages.size() / 2;
+  holed.erase(holed.begin() + long(pages[cut]), holed.begin() + long(pages[cut + 1]));
+
+  const std::string chainedPath = Write("chained.ogg", chained), holedPath = Write("holed.ogg", holed);
+  auto played = [](const std::string& path) {
+    auto d = media::AudioFileDecoder::Open(path);
+    std::vector<int16_t> buffer(4096 * 2);
+    int64_t frames = 0;
+    while (size_t got = d->Read(buffer.data(), 4096)) frames += int64_t(got);
+    return double(frames) / d->Info().sampleRate;
+  };
+  ASSERT_EQ(LoadAudioFile(nullptr, chainedPath.c_str()), S_OK);
+  EXPECT_NEAR(GetMediaDuration(), 3.0, 0.05) << "both links";
+  const double holedPlays = played(holedPath);
+  ASSERT_LT(holedPlays, 2.95) << "the missing page shortens what plays";
+  ASSERT_EQ(LoadAudioFile(nullptr, holedPath.c_str()), S_OK);
+  EXPECT_NEAR(GetMediaDuration(), holedPlays, 0.001);
+  EXPECT_EQ(CloseMedia(), S_OK);
 }
 
 TEST_F(PlayerTest, a_movie_or_an_unreadable_file_fails_with_the_message_and_leaves_the_player_closed) {

@@ -259,4 +259,44 @@ TEST(ReadSmf, the_dump_joins_sequence_text_pieces_and_lists_tempo_and_other_meta
   EXPECT_NE(dump.text.find("       3:Track End\n"), std::string::npos);
 }
 
+// Real sequence files often leave out the pitch-bend section and may list
+// their event sections in another order than the event list.
+TEST(ReadVsqFile, every_voice_track_is_read_whatever_sections_end_it_and_events_pair_with_their_own_ids) {
+  auto withoutPitchBend = [](const std::vector<Note>& notes) {
+    std::string text = vsqtest::VoiceTrackText(notes);
+    text.erase(text.find("[PitchBendBPList]"));
+    vsqtest::TrackBuilder v;
+    v.Meta(0, 0x03, "Voice").SequenceText(text);
+    return v.End(1920);
+  };
+  // Events listed as ID#0002 then ID#0001; their sections stand the other way round.
+  const std::string swapped =
+      "[EventList]\n480=ID#0002\n960=ID#0001\n1440=EOS\n"
+      "[ID#0001]\nType=Anote\nLength=480\nLyricHandle=h#0001\n"
+      "[ID#0002]\nType=Anote\nLength=240\nLyricHandle=h#0002\n"
+      "[h#0001]\nL0=\"o\",\"o\",0.0,64,0,0\n[h#0002]\nL0=\"i\",\"i\",0.0,64,0,0\n[Mixer]\nMasterVolume=0\n";
+  vsqtest::TrackBuilder third;
+  third.SequenceText(swapped).End();
+  RecordingHost host;
+  testsupport::MessageBoxScript boxes;
+  boxes.Answer(os::IDYES);
+  const Bytes file = vsqtest::File({vsqtest::MasterTrack(), withoutPitchBend({{480, 480, Sjis("い")}}),
+                                    withoutPitchBend({{960, 480, Sjis("う")}}), third});
+  ASSERT_EQ(Read(file, 1), 1);
+  ASSERT_EQ(host.inserts.size(), 3u);
+  const struct {
+    int character;
+    std::vector<std::pair<int, int>> shapesAndStarts;
+  } expected[] = {{0, {{kMouthI, 15}}}, {1, {{kMouthU, 30}}}, {2, {{kMouthI, 15}, {kMouthO, 30}}}};
+  for (const auto& e : expected) {
+    const auto& segments = host.inserts[size_t(e.character)].segments;
+    ASSERT_EQ(segments.size(), e.shapesAndStarts.size()) << "character " << e.character;
+    for (size_t i = 0; i < segments.size(); ++i) {
+      EXPECT_EQ(segments[i].mouthShape, e.shapesAndStarts[i].first) << e.character << " " << i;
+      EXPECT_EQ(segments[i].startFrame, e.shapesAndStarts[i].second) << e.character << " " << i;
+    }
+  }
+  EXPECT_EQ(host.inserts[2].segments[0].lengthFrames, 7) << "ID#0002's own length of 240 ticks";
+}
+
 }  // namespace

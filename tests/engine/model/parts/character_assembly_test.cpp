@@ -3,7 +3,9 @@
 // deciding what is worn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <set>
 #include <thread>
 #include <string>
@@ -23,7 +25,9 @@
 #include "engine/model/physics/bone_physics_install.h"
 #include "engine/model/physics/physics_job.h"
 #include "engine/util/job_pile.h"
+#include "engine/character/part_category.h"
 #include "engine/character/part_record.h"
+#include "engine/character/parts_database.h"
 #include "engine/model/mesh/skin_mesh.h"
 #include "platform/d3dx/skin_info.h"
 #include "tests/support/gfx_device.h"
@@ -213,6 +217,28 @@ TEST_F(CharacterAssembly, a_morph_target_file_is_kept_only_at_its_header_size_pl
     EXPECT_EQ(slot.VertexData() != nullptr, c.kept);
     EXPECT_EQ(slot.VertexDataSize(), c.kept ? 56 : 0);
   }
+}
+
+TEST_F(CharacterAssembly, mouth_targets_past_the_record_bit_set_load_when_their_files_are_there) {
+  const int database = GetCharacterPartNumber(0, 0, 0, false);
+  const int number = GetCharacterPartNumber(0, 6, 0, false);
+  const PartRecord* mouth = GetPartRecord(database, 6, number);
+  ASSERT_FALSE(IsPartRecordEmpty(mouth));
+  std::string folder = GetPartFolder(database, 6, GetPartExtraBlock(mouth));
+  std::replace(folder.begin(), folder.end(), '\\', '/');
+  PartRecord header;
+  header.SetInt32At(part::kDataSize, 56);
+  const std::string image = std::string(reinterpret_cast<const char*>(header.Data()), part::kRecordBytes) +
+                            std::string(56, '\2');
+  for (int target : {250, 255}) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%c_%03d_%03d.vtx", PartCategoryLetter(6), number, target);
+    testsupport::WriteFileBytes(m_emptyApp.Path() / folder / name, image);
+  }
+  LoadCharacterParts(0, kFirst, 0);
+  MorphTable* morphs = GetCharacterMorphTable(0);
+  for (int target : {250, 255}) EXPECT_NE(morphs->Slot(MorphRangeStart(6) + target)->VertexData(), nullptr) << target;
+  EXPECT_EQ(morphs->Slot(MorphRangeStart(6) + 251)->VertexData(), nullptr) << "no file, no target";
 }
 
 TEST_F(CharacterAssembly, the_assembled_ponytail_swings_after_the_head_on_the_worker_threads) {

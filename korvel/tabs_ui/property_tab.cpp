@@ -231,6 +231,16 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLink
 tabs::ProjectTimeModel* CPropertyTab::TimeModel() const { return m_time->Model(); }
 
 void CPropertyTab::ResetFromProject() {
+  // A new project's characters stand where the catalogue's first preset puts
+  // them, facing forward.
+  const ContentCatalog* catalog = m_services.catalog;
+  if (m_project && catalog && !catalog->initialPositions.empty()) {
+    const float* p = catalog->initialPositions.front().positions;
+    for (int slot = 0; slot < tabs::kCharacterSlotCount; ++slot) {
+      for (int axis = 0; axis < 3; ++axis) m_project->SetInitialPosition(slot, axis, p[slot * 3 + axis]);
+      m_project->SetInitialDirection(slot, 0.0f);
+    }
+  }
   if (TimeModel()) TimeModel()->ResetFromProject();
   m_time->ShowModel();
   if (m_presets) m_presets->SetInitPosHighlight(0);

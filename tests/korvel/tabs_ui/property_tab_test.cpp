@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <cstring>
 #include <QLineEdit>
 #include <QTest>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/project_time_block.h"
 #include "korvel/tabs_ui/property_tab.h"
+#include "korvel/tabs_ui/init_pos_dialog.h"
 #include "korvel/tabs_ui/project_sound_block.h"
 #include "korvel/tabs_ui/up_down_control.h"
 #include "tests/support/temp_home.h"
@@ -225,6 +227,36 @@ TEST(ProjectPage, ChosenMusicShowsItsNameFitsTheEndAndCanBeDiscarded) {
   EXPECT_EQ(project.GetBgmPath(), "");
   EXPECT_EQ(sound->BgmLabel()->text(), QString::fromUtf8("読み込まれていません"));
   EXPECT_EQ(panel.focusWidget(), sound->SelectBgmButton());
+}
+
+TEST(ProjectPage, ANewProjectPlacesTheCharactersAsTheFirstPresetAndHighlightsIt) {
+  testsupport::TempHome home;
+  korvel::timeline::CEditData project;
+  ContentCatalog catalog;
+  for (int n = 0; n < 2; ++n) {
+    InitialPositionRecord row{};
+    const float positions[9] = {1.5f + n, 0, 2, -3, 0, 4, 5, 0, -6};
+    std::memcpy(row.positions, positions, sizeof positions);
+    catalog.initialPositions.push_back(row);
+  }
+  tabs::PageServices services;
+  services.catalog = &catalog;
+  CPropertyDialog panel(services);
+  CPropertyTab* page = panel.GetPropertyTab();
+  page->Connect(&project, ProjectPageLinks{});
+  EXPECT_EQ(page->Picker()->CellCount(), 2);
+  ASSERT_TRUE(page->Presets()->OnInitPosClicked(1));
+  project.SetInitialDirection(2, 45.0f);
+
+  page->ResetFromProject();
+  const korvel::timeline::InitialPlacement& placement = project.GetInitialPlacement();
+  EXPECT_EQ(placement.positions[0][0], 1.5f);
+  EXPECT_EQ(placement.positions[1][2], 4.0f);
+  EXPECT_EQ(placement.positions[2][0], 5.0f);
+  EXPECT_EQ(placement.directions[2], 0.0f);
+  EXPECT_TRUE(page->Presets()->IsHighlighted(0));
+  EXPECT_FALSE(page->Presets()->IsHighlighted(1));
+  EXPECT_EQ(page->PositionEdit(tabs::PositionField::kX)->text(), QStringLiteral("15"));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "korvel/timeline/project_file.h"
 #include "korvel/timeline/project_media_paths.h"
 #include "korvel/timeline/timeline_model.h"
+#include "platform/os/file_io.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 
@@ -129,7 +130,9 @@ bool CEditData::SaveProject(const std::string& pathCp932) {
   // A project whose stored paths do not fit the file is not written at all,
   // nor one the container cannot take: the previous file stays either way.
   if (!EncodeProject(payload) || !WriteEditDataFile(pathCp932, payload, m_idData.get())) {
-    ShowBox(os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932, {}, os::MB_ICONERROR);
+    std::string text = os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932;
+    if (const std::string reason = os::LastSaveErrorText(); !reason.empty()) text += "\n" + os::Utf8ToCp932(reason);
+    ShowBox(text, {}, os::MB_ICONERROR);
     return false;
   }
   m_history.MarkSaved();
@@ -273,7 +276,9 @@ bool CEditData::SaveItemBoxData(const std::string& pathCp932) {
   std::string error;
   if (!EncodeItemBoxPayload(block, CatalogFaceNames(m_catalog), payload, error) ||
       !WriteEditDataFile(pathCp932, payload, m_idData.get())) {
-    ShowBox(os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932, {}, os::MB_ICONERROR);
+    std::string text = os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932;
+    if (const std::string reason = os::LastSaveErrorText(); !reason.empty()) text += "\n" + os::Utf8ToCp932(reason);
+    ShowBox(text, {}, os::MB_ICONERROR);
     return false;
   }
   m_history.MarkSaved();

@@ -287,7 +287,7 @@ bool CostumeView::FileSave() {
   // Only a written file takes the snapshot and clears Modified: after a
   // failed save the question on closing still protects the changes.
   if (!WriteTo(m_costumeName)) {
-    ShowEditorMessage(pindle::kMsgSaveFailed, os::MB_OK, m_costumeName.c_str());
+    pindle::ShowSaveFailed(m_costumeName);
     return false;
   }
   TakeSnapshot();
@@ -309,7 +309,7 @@ bool CostumeView::FileSaveAs() {
   // The file's name is taken only once it is written, so a failed Save As of
   // a new costume never leaves Save aiming at a name that holds nothing.
   if (!WriteTo(path)) {
-    ShowEditorMessage(pindle::kMsgSaveFailed, os::MB_OK, path.c_str());
+    pindle::ShowSaveFailed(path);
     return false;
   }
   m_hasPath = true;

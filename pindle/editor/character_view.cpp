@@ -214,7 +214,7 @@ bool CharacterView::SaveCharacterFile() {
   // Only a written file clears Modified: after a failed save the question on
   // closing still protects the changes.
   if (!WriteTo(m_filePath)) {
-    ShowEditorMessage(kMsgSaveFailed, os::MB_OK, m_filePath.c_str());
+    ShowSaveFailed(m_filePath);
     return false;
   }
   m_modified = false;
@@ -235,7 +235,7 @@ bool CharacterView::SaveCharacterFileAs() {
   // The name is taken only once the file is written, so a failed Save As of a
   // new character never leaves Save aiming at a name that holds nothing.
   if (!WriteTo(path)) {
-    ShowEditorMessage(kMsgSaveFailed, os::MB_OK, path.c_str());
+    ShowSaveFailed(path);
     return false;
   }
   m_hasFileName = true;

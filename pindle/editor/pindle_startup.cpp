@@ -5,6 +5,7 @@
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/rules/part_selection.h"
 #include "platform/os/cp932.h"
+#include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
 
 namespace pindle {
@@ -14,6 +15,12 @@ int ShowEditorMessage(const char* textUtf8, unsigned flags, const char* captionU
   const std::string& title = EditScreen::EditorTitle();
   const char* caption = captionUtf8 && *captionUtf8 ? captionUtf8 : !title.empty() ? title.c_str() : kEditorTitle;
   return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(caption), flags);
+}
+
+void ShowSaveFailed(const std::string& pathUtf8) {
+  std::string text = kMsgSaveFailed;
+  if (const std::string reason = os::LastSaveErrorText(); !reason.empty()) (text += "\n") += reason;
+  ShowEditorMessage(text.c_str(), os::MB_OK, pathUtf8.c_str());
 }
 
 StartupOutcome RunStartupChecks(os::NamedMutex& mutex, const StartupEnvironment& env) {

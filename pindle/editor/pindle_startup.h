@@ -3,6 +3,8 @@
 // archives. The environment is passed in, so the checks run without a screen.
 #pragma once
 
+#include <string>
+
 #include <functional>
 
 #include "platform/os/named_mutex.h"
@@ -29,5 +31,8 @@ StartupOutcome RunStartupChecks(os::NamedMutex& mutex, const StartupEnvironment&
 // Shows a message box with UTF-8 text; an empty caption shows the program's
 // title (EditScreen::SetEditorTitle).
 int ShowEditorMessage(const char* textUtf8, unsigned flags, const char* captionUtf8 = nullptr);
+// "セーブ失敗" with the system's reason for the failed save on the next line
+// (a full disk, a read-only or missing folder), the path as the caption.
+void ShowSaveFailed(const std::string& pathUtf8);
 
 }  // namespace pindle

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -165,6 +166,15 @@ std::filesystem::path ResolveSaveTarget(const std::filesystem::path& target) {
   return path;  // a loop: the rename fails as it would have
 }
 
+// Why the last save on this thread failed, as errno.
+thread_local int t_lastSaveError = 0;
+
+// Records errno (or the given error) for LastSaveErrorText and returns false.
+bool NoteSaveError(int error = errno) {
+  t_lastSaveError = error != 0 ? error : EIO;
+  return false;
+}
+
 // Creates and locks a fresh temporary for the target; -1 when none can be made.
 int CreateTemporary(const std::filesystem::path& target, std::filesystem::path* temp) {
   const std::string prefix = TempPrefix(target.filename().string());
@@ -174,6 +184,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path* 
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
       if (errno == EEXIST) continue;  // someone's leftover: take another name
+      NoteSaveError();
       return -1;
     }
     // Another save's clean-up may have taken the file between the open and the
@@ -186,6 +197,7 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path* 
     }
     ::close(fd);
   }
+  NoteSaveError(EEXIST);
   return -1;
 }
 
@@ -235,6 +247,7 @@ bool AtomicFileWriter::Open(const std::filesystem::path& target) {
   m_failHalfWay = ShouldFail(target);
   const std::filesystem::path file = ResolveSaveTarget(target);
   RemoveStaleTemporaries(file);
+  t_lastSaveError = 0;
   m_fd = CreateTemporary(file, &m_temp);
   if (m_fd < 0) return false;
   m_target = file;
@@ -249,9 +262,9 @@ bool AtomicFileWriter::Write(const void* data, size_t size) {
   const auto* bytes = static_cast<const uint8_t*>(data);
   if (m_failHalfWay) {
     WriteAll(m_fd, bytes, size / 2);
-    return m_failed = true, false;
+    return m_failed = true, NoteSaveError(ENOSPC);  // the test hook stands for a full disk
   }
-  if (!WriteAll(m_fd, bytes, size)) return m_failed = true, false;
+  if (!WriteAll(m_fd, bytes, size)) return m_failed = true, NoteSaveError();
   m_size += size;
   return true;
 }
@@ -263,7 +276,7 @@ bool AtomicFileWriter::WriteAt(uint64_t offset, const void* data, size_t size) {
   while (size > 0) {
     ssize_t n = ::pwrite(m_fd, bytes, size, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return m_failed = true, false;
+    if (n <= 0) return m_failed = true, NoteSaveError();
     bytes += n;
     offset += static_cast<uint64_t>(n);
     size -= static_cast<size_t>(n);
@@ -273,9 +286,9 @@ bool AtomicFileWriter::WriteAt(uint64_t offset, const void* data, size_t size) {
 
 bool AtomicFileWriter::Commit() {
   if (m_fd < 0) return false;
-  bool ok = !m_failed && (!g_sync.load() || ::fsync(m_fd) == 0);
+  bool ok = !m_failed && ((!g_sync.load() || ::fsync(m_fd) == 0) || NoteSaveError());
   // The lock is held until the temporary has its final name (or is gone).
-  ok = ok && ::rename(m_temp.c_str(), m_target.c_str()) == 0;
+  ok = ok && (::rename(m_temp.c_str(), m_target.c_str()) == 0 || NoteSaveError());
   if (!ok) ::unlink(m_temp.c_str());
   ok = (::close(m_fd) == 0) && ok;
   m_fd = -1;
@@ -328,6 +341,13 @@ void SetFileSyncForTesting(bool on) { g_sync = on; }
 void SetWriteFailureHookForTesting(std::function<bool(const std::filesystem::path&)> hook) {
   std::lock_guard<std::mutex> lock(g_hookMutex);
   g_failureHook = std::move(hook);
+}
+
+std::string LastSaveErrorText() {
+  if (t_lastSaveError == 0) return {};
+  char buffer[256];
+  // The GNU form returns the text (in buffer or a static string).
+  return strerror_r(t_lastSaveError, buffer, sizeof buffer);
 }
 
 }  // namespace os

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace os {
@@ -53,6 +54,11 @@ class AtomicFileWriter {
   bool m_failed = false;
   bool m_failHalfWay = false;  // the test hook asked for a full disk
 };
+
+// The system's words for why the last failed save on this thread failed (a
+// full disk, a folder that is read-only or missing, ...); empty when the last
+// save did not fail. For the message that tells the user.
+std::string LastSaveErrorText();
 
 // A fresh name of the kind WriteFileAtomic gives its temporaries for the target
 // (tests use it to leave one behind as a killed save would).

@@ -6,6 +6,7 @@
 // and tells what was missing or taken off.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -199,7 +200,7 @@ TEST_F(CostumeViewTest, a_failed_save_keeps_the_changes_marked_and_the_name) {
   // Save As of a new costume into a folder that does not exist.
   m_saveAnswer = Temp("no/such/folder/x");
   EXPECT_FALSE(m_view->FileSaveAs());
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), pindle::kMsgSaveFailed);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n" + std::strerror(ENOENT));
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), Temp("no/such/folder/x.drf"));
   EXPECT_TRUE(m_view->Modified());
   EXPECT_FALSE(m_view->HasPath());

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -147,7 +148,8 @@ TEST_F(CharacterViewTest, a_failed_save_keeps_the_changes_marked_and_claims_no_n
   m_view->SetModified();
   m_saveAnswer = Temp("no/such/folder/x");
   EXPECT_FALSE(m_view->SaveCharacterFileAs());
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), pindle::kMsgSaveFailed);
+  // The reason follows the words: here the folder that does not exist.
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n" + std::strerror(ENOENT));
   EXPECT_TRUE(m_view->Modified());
   EXPECT_FALSE(m_view->HasFileName());
   EXPECT_EQ(m_view->FilePath(), pindle::kNewFileName);

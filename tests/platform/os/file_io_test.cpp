@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <string>
 
 #include "tests/support/temp_home.h"
@@ -58,9 +60,16 @@ TEST(AtomicWrite, replaced_file_keeps_its_permissions) {
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
-TEST(AtomicWrite, missing_folder_is_a_failure) {
+TEST(AtomicWrite, a_failed_save_tells_why_and_a_good_one_forgets_it) {
   TempDir dir;
   EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / "no/such/file", "a", 1));
+  EXPECT_EQ(os::LastSaveErrorText(), std::strerror(ENOENT));
+  os::SetWriteFailureHookForTesting([](const std::filesystem::path&) { return true; });
+  EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / "full", "a", 1));
+  os::SetWriteFailureHookForTesting(nullptr);
+  EXPECT_EQ(os::LastSaveErrorText(), std::strerror(ENOSPC));
+  EXPECT_TRUE(os::WriteFileAtomic(dir.Path() / "fine", "a", 1));
+  EXPECT_EQ(os::LastSaveErrorText(), "");
 }
 
 TEST(AtomicWrite, a_save_clears_what_killed_saves_left_in_its_folder) {

@@ -12,6 +12,15 @@
 
 namespace korvel::movie {
 
+void TakeMediaGraphForMovie() {
+  MediaGraphSlots& s = SharedMediaGraphSlots();
+  const std::string video = s.videoCompressorName;
+  const std::string audio = s.audioCompressorName;
+  CreateMediaGraph(MediaGraphOwner::kMovieOutput);
+  s.videoCompressorName = video;
+  s.audioCompressorName = audio;
+}
+
 void ReselectCompressors(bool withAudio) {
   MediaGraphSlots& s = SharedMediaGraphSlots();
   const MovieWriterState& w = SharedMovieWriterState();

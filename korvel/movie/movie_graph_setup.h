@@ -8,6 +8,11 @@
 
 namespace korvel::movie {
 
+// Takes the shared media slots for the movie. The music player, when it
+// held them, gives them up with the video encoder's name; the movie's chosen
+// encoders are kept across that hand-over.
+void TakeMediaGraphForMovie();
+
 // Selects the stored encoders again by name (the video one only, or both)
 // and applies the movie dialog's saved settings to them.
 void ReselectCompressors(bool withAudio);

@@ -64,8 +64,7 @@ void MovieOutputRun::StartMovieOutput() {
   if (m_model.RunState() != kRunStateIdle) return;
   m_host.SetMovieOutputActive(1);
   m_host.ReleaseStageScreenTextures();
-  // The 1 ms timer resolution of the original has no counterpart here: the
-  // clock's waits are exact enough.
+  // No finer system timer is asked for: the clock's waits are exact enough.
   m_moviesActive = m_host.HasActiveMovie();
   m_model.UpdateMovieEstimate();
   if (CheckMovieOutputSettings() == 0) {
@@ -257,7 +256,7 @@ void MovieOutputRun::StepFrame() {
     m_model.SetRunState(kRunStateIdle);
     return;
   }
-  // The count is whole (F22): both ends of the range are written.
+  // The count is whole: both ends of the range are written.
   if (m_framesDone >= m_framesToWrite) {
     Trace("レンダリング終了\n");
     FinishMovieFrames(0);

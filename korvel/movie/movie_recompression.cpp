@@ -62,7 +62,7 @@ HRESULT RecompressSegment(const std::filesystem::path& segment, int32_t wait) {
     }
     EndRecompression(true);
   }
-  CreateMediaGraph(MediaGraphOwner::kMovieOutput);
+  TakeMediaGraphForMovie();
   ReselectCompressors(false);
   const MovieWriterState& w = SharedMovieWriterState();
   media::MovieAssemblyPlan plan;

@@ -51,7 +51,7 @@ HRESULT BuildMovieTimeline() {
     return S_OK;
   }
   if (w.stage != kStageFramesDone) return S_OK;
-  CreateMediaGraph(MediaGraphOwner::kMovieOutput);
+  TakeMediaGraphForMovie();
   ReselectCompressors(true);
   UnlockSegmentFiles();
   g_timeline = MovieTimeline{};

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "korvel/media/media_graph_slots.h"
 #include "korvel/movie/movie_result.h"
 #include "tests/korvel/media/media_fixtures.h"
 #include "tests/korvel/movie/movie_test_env.h"
@@ -74,6 +75,18 @@ TEST_F(RenderTest, SegmentsAndPlacedSoundBecomeAnMjpegMovieWithSampleExactPcm) {
     if (std::abs(audio[i * 2]) > std::abs(audio[loudest * 2])) loudest = i;
   EXPECT_NEAR(double(loudest), double(t + (click - ms)), 1.0);
   EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+TEST_F(RenderTest, TheChosenEncoderStaysWhenTheMusicPlayerHeldTheSlots) {
+  // The preview's music player holds the slots when the render takes them:
+  // closing it must not lose the movie's encoder.
+  Segments({5});
+  SelectVideoCompressor("Motion JPEG");
+  korvel::SharedMediaGraphSlots().owner = korvel::MediaGraphOwner::kMediaPlayer;
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "codec_name"), "mjpeg");
 }
 
 TEST_F(RenderTest, WithAnMp3EncoderTheSampleMusicLastsAsLongAsTheVideoWithinOneFrame) {

@@ -18,6 +18,10 @@ bool RestoreProjectPageSetting(int code, int key, const ProjectPageParts& parts)
     if (parts.positions) parts.positions->RestoreInitialPosition(key / 10);
     return true;
   }
+  if (code == kOpFrameRate) {
+    if (parts.time) parts.time->FollowRestoredFrameRate();
+    return true;
+  }
   if (code >= kOpFrameSettings && code <= kOpBeatSettings) {
     if (parts.time) parts.time->ShowProject();
     return true;

@@ -13,7 +13,9 @@ namespace korvel::tabs {
 // History operations of the music and voice paths.
 inline constexpr int kOpBgmPath = 21;
 inline constexpr int kOpVoicePath = 22;
-// History operations of the time fields: start and length, tempo, beats per bar.
+// History operations of the time fields: the frame rate, start and length,
+// tempo, beats per bar.
+inline constexpr int kOpFrameRate = 26;
 inline constexpr int kOpFrameSettings = 27;
 inline constexpr int kOpBeatSettings = 29;
 // The costume steps of the slots follow the character steps.

@@ -309,6 +309,12 @@ void ProjectTimeModel::ShowProject() {
   MarkAllApplied();
 }
 
+void ProjectTimeModel::FollowRestoredFrameRate() {
+  ShowProject();
+  Call(m_ports.requestLayout);
+  if (m_ports.frameRateChanged) m_ports.frameRateChanged(m_fps);
+}
+
 void ProjectTimeModel::SetBpmText(int bpm) {
   RefreshIfPlaying();
   Set(TimeField::kBpm, bpm);

@@ -133,6 +133,9 @@ class ProjectTimeModel {
   void ShowBgmStartFrame();
   // The timeline window lays itself out again for the project's span.
   void RequestLayout() { Call(m_ports.requestLayout); }
+  // After the history put a frame rate back: the fields show the project, the
+  // timeline lays itself out again and the other windows follow the rate.
+  void FollowRestoredFrameRate();
 
  private:
   static std::size_t Index(TimeField f) { return static_cast<std::size_t>(f); }

@@ -23,6 +23,7 @@ constexpr int kBgmCode = 21;
 constexpr int kVoiceCode = 22;
 constexpr int kPresetCode = 23;
 constexpr int kPlacementCode = 24;
+constexpr int kFrameRateCode = 26;
 constexpr int kFrameCode = 27;
 constexpr int kTempoCode = 28;
 constexpr int kBeatCode = 29;
@@ -180,6 +181,7 @@ HistorySettings CEditHistory::CaptureSettings() const {
   s.length = m_project->GetLength();
   s.tempo = m_project->GetTempo();
   s.beatsPerBar = m_project->GetBeatsPerBar();
+  s.frameRate = m_project->GetFps();
   for (int c = 0; c < kProjectCharacters; ++c) {
     s.characterInUse[static_cast<std::size_t>(c)] = m_project->GetHeaderValue(c);
     for (int kind = 0; kind < 2; ++kind)
@@ -223,6 +225,15 @@ void CEditHistory::RestoreSettings(int code, const HistorySettings& s) {
         m_project->SetInitialDirection(c, s.placement.directions[c]);
       }
       mirror.placement = s.placement;
+      break;
+    case kFrameRateCode:
+      // The rows come back from the step itself: the timeline's next layout
+      // only follows the rate, it records no new step.
+      if (m_project->SetFps(s.frameRate)) {
+        m_project->GetTimeBase().SetFps(s.frameRate);
+        m_project->SetFpsChanged(0);
+        mirror.frameRate = s.frameRate;
+      }
       break;
     case kFrameCode:
       m_project->SetStartTime(s.startTime);

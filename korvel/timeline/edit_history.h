@@ -34,6 +34,7 @@ struct HistorySettings {
   int length = 0;
   int tempo = 0;
   int beatsPerBar = 0;
+  int frameRate = 0;
   // Per character slot: in use, and its character and costume files.
   std::array<int, kProjectCharacters> characterInUse{};
   std::array<std::array<std::string, 2>, kProjectCharacters> characterFiles;

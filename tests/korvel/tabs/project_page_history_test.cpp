@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "recording_slot_engine.h"
@@ -133,6 +135,47 @@ TEST(ProjectPageHistory, UndoingAPresetHighlightsThePreviousOneAndPutsThePlaceme
   EXPECT_FALSE(h.presets->IsHighlighted(0));
   EXPECT_EQ(h.engine.positions[2][0], 5.0f);
   EXPECT_EQ(h.project.GetInitialPlacement().positions[1][2], 4.0f);
+}
+
+TEST(ProjectPageHistory, UndoingAFrameRateChangePutsTheRateBackEverywhereWithoutRecordingAgain) {
+  PageHistory h;
+  int layouts = 0;
+  std::vector<int> followed;
+  ProjectTimePorts ports;
+  ports.project = &h.project;
+  ports.requestLayout = [&] { ++layouts; };
+  ports.frameRateChanged = [&](int fps) { followed.push_back(fps); };
+  ProjectTimeModel time(ports);
+  time.ResetFromProject();
+  h.project.History().SetSettingRestoredHandler([&](int code, int key) {
+    RestoreProjectPageSetting(code, key, {nullptr, nullptr, &time, nullptr});
+  });
+  time.OnFrameRateSelected(60);
+  // The timeline's layout turns the changed rate into its step.
+  ASSERT_EQ(h.project.IsFpsChanged(), 1);
+  h.project.SetFpsChanged(0);
+  h.recorder.RecordTimelineHistoryForLine(0, kOpFrameRate, 1);
+  ASSERT_EQ(h.project.GetHistoryPosition(), 1);
+
+  struct Case {
+    bool undo;
+    int fps;
+  };
+  for (const Case& c : {Case{true, 30}, Case{false, 60}, Case{true, 30}}) {
+    layouts = 0;
+    followed.clear();
+    c.undo ? h.recorder.UndoTimeline(0) : h.recorder.RedoTimeline(0);
+    EXPECT_EQ(h.project.GetFps(), c.fps);
+    EXPECT_EQ(h.project.GetTimeBase().Fps(), c.fps);
+    EXPECT_EQ(time.FrameRate(), c.fps);
+    EXPECT_EQ(time.Text(TimeField::kFrameCount),
+              std::to_string(h.project.GetLength() / (korvel::timeline::kTicksPerSecond / c.fps)));
+    // The layout that follows finds no changed rate, so records nothing more.
+    EXPECT_EQ(h.project.IsFpsChanged(), 0);
+    EXPECT_EQ(layouts, 1);
+    EXPECT_EQ(followed, std::vector<int>{c.fps});
+  }
+  EXPECT_EQ(h.project.GetHistoryPosition(), 0);
 }
 
 }  // namespace

@@ -35,6 +35,13 @@ void ReportLoadFailure(d3dx::HRESULT hr, const char* path, const char* outOfMemo
   if (text) os::ShowMessageBox(text, path ? path : "", os::MB_OK | os::MB_ICONERROR);
 }
 
+// Says which step of a model load failed (the load's own trace is silent in
+// release builds); returns hr.
+d3dx::HRESULT LoadStepFailed(const char* path, const char* step, d3dx::HRESULT hr) {
+  DebugLog("model load failed at %s (0x%08X) [%s]\n", step, static_cast<unsigned>(hr), path ? path : "");
+  return hr;
+}
+
 // Copies every frame's local matrix into its loaded copies and clears its state.
 void KeepLoadedMatrices(SkinFrame* root) {
   WalkFramesChildrenFirst(root, [](SkinFrame* f) {
@@ -123,6 +130,7 @@ d3dx::HRESULT CSkinMesh9::LoadFromImage(const void* image, std::size_t size, con
     m_loadedFromBinary = 0;
   }
   if (d3dx::Failed(hr)) {
+    LoadStepFailed(path, binary ? "reading the binary model" : "reading the X file", hr);
     ReportLoadFailure(hr, path, "Out of memory(Skinmesh Setup)");
     return hr;
   }
@@ -132,11 +140,11 @@ d3dx::HRESULT CSkinMesh9::LoadFromImage(const void* image, std::size_t size, con
   if (physics.initPhysicsRestPose) physics.initPhysicsRestPose(m_frameRoot);
   m_allSkinned = binary ? m_allSkinned : allocator.AllSkinned();
   if (m_controller) ExtendAnimationStart(0, 0, 0, 0);
-  if (d3dx::Failed(hr = SetupBoneMatrixPointers(m_frameRoot))) return hr;
+  if (d3dx::Failed(hr = SetupBoneMatrixPointers(m_frameRoot))) return LoadStepFailed(path, "the bone pointers", hr);
   if (d3dx::Failed(hr = d3dx::FrameCalculateBoundingSphere(m_frameRoot, &m_boundingCenter, &m_boundingRadius)))
-    return hr;
+    return LoadStepFailed(path, "the bounding sphere", hr);
   MainEffect::OnResetDevice();
-  if (d3dx::Failed(hr = CreateCallbackHandler())) return hr;
+  if (d3dx::Failed(hr = CreateCallbackHandler())) return LoadStepFailed(path, "the callback handler", hr);
   if (m_controller) m_controller->SetTrackEnable(0, false);
 
   if (dropShadow) {
@@ -146,7 +154,8 @@ d3dx::HRESULT CSkinMesh9::LoadFromImage(const void* image, std::size_t size, con
     m_targets.m_pShadowTex.Release();
     CreateTarget(m_targets.m_pShadowTex, m_targets.hasShadowTex);
   }
-  return FinishLoad();
+  if (d3dx::Failed(hr = FinishLoad())) return LoadStepFailed(path, "the draw tables", hr);
+  return hr;
 }
 
 d3dx::HRESULT CSkinMesh9::LoadAnimationSource(const char* path) {

@@ -6,6 +6,7 @@
 #include "engine/limits.h"
 #include "engine/model/mesh/frame_walk.h"
 #include "engine/model/mesh/skin_mesh.h"
+#include "engine/util/trace.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
 
@@ -98,6 +99,8 @@ d3dx::HRESULT CSkinMesh9::SetupBoneMatrixPointers(SkinFrame* frame) {
       for (std::uint32_t b = 0; b < bones; ++b) {
         auto* bone = static_cast<SkinFrame*>(d3dx::FrameFind(m_frameRoot, c->pSkinInfo->GetBoneName(b)));
         if (!bone) {
+          DebugLog("bone \"%s\" of mesh \"%s\" is no frame of the model\n", c->pSkinInfo->GetBoneName(b),
+                   c->Name ? c->Name : "");
           hr = d3dx::E_FAIL;
           return false;
         }

@@ -248,7 +248,11 @@ TEST_F(LoadTest, failing_loads_report_and_return_the_failure) {
   const std::size_t at = text.find("\"B5\"");
   text.replace(at, 4, "\"Nowhere\"");
   Write("data/model/nobone.x", text);
+  testing::internal::CaptureStdout();
   EXPECT_EQ(m_mesh->Load("data/model/nobone.x", 0, 0), d3dx::E_FAIL);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_NE(said.find("bone \"Nowhere\" of mesh \"body\""), std::string::npos) << said;
+  EXPECT_NE(said.find("failed at the bone pointers (0x80004005) [data/model/nobone.x]"), std::string::npos) << said;
   // A binary model that is not there fails as an invalid call.
   m_mesh = std::make_unique<CSkinMesh9>(m_device.Get(), kSlot);
   EXPECT_EQ(m_mesh->Load("data/model/m.XB", 0, 1), d3dx::D3DERR_INVALIDCALL);

@@ -209,7 +209,7 @@ int LoadMainEffectFile(const char* name) {
   char* data = nullptr;
   uint32_t size = 0;
   if (LoadDataFile(name, &data, &size) != 0) {
-    std::string full = os::Utf8ToCp932((os::AppFolder() / name).string());
+    std::string full = os::Utf8ToCp932Path((os::AppFolder() / name).string());
     if (full.size() > 260) full.resize(260);
     os::ShowMessageBox("Effect File Load Error", full, os::MB_ICONERROR);
     return 1;

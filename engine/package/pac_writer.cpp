@@ -94,7 +94,7 @@ void CPacWriter::SetTimeValue(uint32_t timeValue) {
 
 std::string CPacWriter::EntryNameFor(const std::string& sourcePath) const {
   if (sourcePath.compare(0, m_sourceFolder.size(), m_sourceFolder) != 0) return std::string();
-  std::string rest = os::Utf8ToCp932(sourcePath.substr(m_sourceFolder.size()));
+  std::string rest = os::Utf8ToCp932Path(sourcePath.substr(m_sourceFolder.size()));
   // "\" becomes "/" only where it is a separator, not a CP932 trail byte.
   for (size_t i = 0; i < rest.size(); ++i) {
     if (os::IsCp932LeadByte(static_cast<unsigned char>(rest[i]))) {

@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string ToCp932(const std::filesystem::path& path) { return os::Utf8ToCp932(path.string()); }
+std::string ToCp932(const std::filesystem::path& path) { return os::Utf8ToCp932Path(path.string()); }
 
 int CopyOut(const std::string& text, char* out, size_t outSize) {
   if (text.size() + 1 > outSize) {
@@ -56,7 +56,7 @@ void Collect(const std::string& folder, std::set<std::pair<dev_t, ino_t>>& seen,
     // again, so that a link loop cannot recurse for ever.
     struct stat st {};
     if (stat((fsFolder / name).c_str(), &st) != 0 || !seen.insert({st.st_dev, st.st_ino}).second) continue;
-    std::string child = prefix + os::Utf8ToCp932(name);
+    std::string child = prefix + os::Utf8ToCp932Path(name);
     list.push_back(child);
     Collect(child, seen, list);
   }

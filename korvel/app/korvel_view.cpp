@@ -138,7 +138,7 @@ void CTevoraKorvelView::dragMoveEvent(QDragMoveEvent* event) {
 void CTevoraKorvelView::dropEvent(QDropEvent* event) {
   std::vector<std::string> paths;
   for (const QUrl& url : event->mimeData()->urls())
-    if (url.isLocalFile()) paths.push_back(os::Utf8ToCp932(url.toLocalFile().toStdString()));
+    if (url.isLocalFile()) paths.push_back(os::Utf8ToCp932Path(url.toLocalFile().toStdString()));
   event->acceptProposedAction();
   if (m_onDrop && !paths.empty()) m_onDrop(paths);
 }

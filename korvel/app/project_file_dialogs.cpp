@@ -4,9 +4,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 
-#include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
-#include "platform/os/message_box.h"
 #include "platform/ui/file_dialog_folder.h"
 
 namespace korvel::app {
@@ -16,19 +14,9 @@ const QString kProjectFilter = QString::fromUtf8("EditData(*.edf) (*.edf *.EDF)"
 const QString kPictureFilter = QString::fromUtf8("画像ファイル(*.JPG,*.BMP,*.PNG,*.TGA) (*.JPG *.BMP *.PNG *.TGA *.jpg *.bmp *.png *.tga)");
 const QString kVideoFilter = QString::fromUtf8("メディアファイル(*.avi) (*.avi *.AVI)");
 
-std::string ToCp932(const QString& path) { return os::Utf8ToCp932(path.toStdString()); }
-
 }  // namespace
 
-std::optional<std::string> ProjectPathCp932(const QString& path) {
-  const std::string utf8 = path.toStdString();
-  std::string cp932 = os::Utf8ToCp932(utf8);
-  if (os::Cp932ToUtf8(cp932) == utf8) return cp932;
-  const std::string text = utf8 + "\n上記のファイル名は無効です。";
-  os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(korvel::shell::kAppTitleUtf8),
-                     os::MB_OK | os::MB_ICONERROR);
-  return std::nullopt;
-}
+std::string ProjectPathCp932(const QString& path) { return os::Utf8ToCp932Path(path.toStdString()); }
 
 std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* parent) {
   // The platform dialogs have no read-only box: Qt's own dialog gets one.
@@ -44,9 +32,7 @@ std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* pa
   ui::PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   ui::RememberFileDialogChoice(dialog.selectedFiles().front());
-  const std::optional<std::string> path = ProjectPathCp932(dialog.selectedFiles().front());
-  if (!path) return std::nullopt;
-  return korvel::shell::OpenProjectChoice{*path, readOnly->isChecked()};
+  return korvel::shell::OpenProjectChoice{ProjectPathCp932(dialog.selectedFiles().front()), readOnly->isChecked()};
 }
 
 std::optional<std::string> RunSaveProjectDialog(const std::string& initialNameCp932, QWidget* parent) {
@@ -71,7 +57,7 @@ std::optional<korvel::shell::ScreenFileChoice> RunScreenProjectionDialog(QWidget
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   ui::RememberFileDialogChoice(dialog.selectedFiles().front());
   const int index = dialog.selectedNameFilter() == kVideoFilter ? 1 : 0;
-  return korvel::shell::ScreenFileChoice{ToCp932(dialog.selectedFiles().front()), index};
+  return korvel::shell::ScreenFileChoice{ProjectPathCp932(dialog.selectedFiles().front()), index};
 }
 
 }  // namespace korvel::app

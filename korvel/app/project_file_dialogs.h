@@ -12,11 +12,10 @@ class QWidget;
 
 namespace korvel::app {
 
-// The chosen project path in CP932, which project files and the recent list
-// hold. A path with a character CP932 has no code for would name another
-// file, so it is refused with the invalid-name message (nothing is then
-// opened or written).
-std::optional<std::string> ProjectPathCp932(const QString& path);
+// The chosen project path in the engine's CP932 form, which project files and
+// the recent list hold; a character CP932 lacks is kept as an escape, so the
+// path names the very file chosen.
+std::string ProjectPathCp932(const QString& path);
 
 std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* parent);
 // The initial name is shown as the file name; the dialog asks before it

@@ -32,6 +32,6 @@ std::vector<std::string> ListUserFiles(const std::string& folderCp932, const cha
   std::sort(names.begin(), names.end());
   if (names.size() > limit) names.resize(limit);
   std::vector<std::string> paths;
-  for (const std::string& name : names) paths.push_back(folderCp932 + "/" + os::Utf8ToCp932(name));
+  for (const std::string& name : names) paths.push_back(folderCp932 + "/" + os::Utf8ToCp932Path(name));
   return paths;
 }

@@ -89,7 +89,7 @@ void EngineMovieDialogHost::RestorePhysicsSetting() { SetEnginePhysicsFlag(IsPhy
 void EngineMovieDialogHost::PrepareStageScreenTexture() { ::korvel::PrepareStageScreenTexture(); }
 void EngineMovieDialogHost::SetFixedTimeStep(double seconds) { ::SetFixedTimeStep(seconds); }
 void EngineMovieDialogHost::LoadBgm(const std::string& pathUtf8) {
-  LoadAudioFile(nullptr, os::Utf8ToCp932(pathUtf8).c_str());
+  LoadAudioFile(nullptr, os::Utf8ToCp932Path(pathUtf8).c_str());
 }
 
 // [SECTION] A run's engine part

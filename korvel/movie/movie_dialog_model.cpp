@@ -172,7 +172,7 @@ void MovieDialogModel::UpdateMovieEstimate() {
 }
 
 int32_t MovieDialogModel::UpdateDiskFree() {
-  m_settings.OutputPath = os::Cp932ToUtf8(CutCp932(os::Utf8ToCp932(m_controls.outputPath), kMovieSettingsStringBytes - 1));
+  m_settings.OutputPath = os::Cp932ToUtf8(CutCp932(os::Utf8ToCp932Path(m_controls.outputPath), kMovieSettingsStringBytes - 1));
   // The folder the movie goes into; a free space that cannot be had shows
   // "-" and counts as unknown (-1), which the start check does not refuse.
   const int64_t bytes = m_host.FreeBytes(std::filesystem::path(m_settings.OutputPath).parent_path());
@@ -188,7 +188,7 @@ int32_t MovieDialogModel::UpdateDiskFree() {
 }
 
 void MovieDialogModel::CommitOutputPath() {
-  const std::string cp932 = os::Utf8ToCp932(m_controls.outputPath);
+  const std::string cp932 = os::Utf8ToCp932Path(m_controls.outputPath);
   if (cp932.size() >= kMovieSettingsStringBytes) {
     const std::string full = m_controls.outputPath;
     m_controls.outputPath = os::Cp932ToUtf8(CutCp932(cp932, kMovieSettingsStringBytes - 2));

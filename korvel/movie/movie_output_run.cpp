@@ -145,7 +145,7 @@ int32_t MovieOutputRun::CheckMovieOutputSettings() {
   if (LowerAscii(extension) != ".avi") {
     const std::string longer = s.OutputPath + ".avi";
     // The settings field holds 259 bytes: a longer name is refused, not cut.
-    if (os::Utf8ToCp932(longer).size() >= kMovieSettingsStringBytes) {
+    if (os::Utf8ToCp932Path(longer).size() >= kMovieSettingsStringBytes) {
       Message(longer + kInvalidNameTail, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
       return 0;
     }

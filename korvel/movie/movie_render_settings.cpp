@@ -49,9 +49,10 @@ void PutF64(Block& b, size_t at, double v) {
   std::memcpy(&u, &v, 8);
   for (int i = 0; i < 8; ++i) b[at + size_t(i)] = uint8_t(u >> (8 * i));
 }
-// CP932, cut to 259 bytes without splitting a double-byte character.
+// CP932, cut to 259 bytes without splitting a double-byte character; a path's
+// characters CP932 lacks are kept as the engine's path escapes.
 void PutString(Block& b, size_t at, const std::string& utf8) {
-  const std::string cp932 = os::Utf8ToCp932(utf8);
+  const std::string cp932 = os::Utf8ToCp932Path(utf8);
   size_t n = 0;
   while (n < cp932.size()) {
     const size_t step = os::IsCp932LeadByte(uint8_t(cp932[n])) ? 2 : 1;

@@ -26,7 +26,7 @@ bool HasDriveLetter(const std::string& path) {
 
 std::optional<std::string> Found(const std::optional<fs::path>& path) {
   if (!path || !Exists(*path)) return std::nullopt;
-  return os::Utf8ToCp932(path->string());
+  return os::Utf8ToCp932Path(path->string());
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ std::string MapProjectMediaPath(const std::string& storedCp932, const std::strin
   if (storedCp932.empty() || Exists(os::ToFileSystemPath(storedCp932))) return storedCp932;
   const std::string withoutDrive = HasDriveLetter(storedCp932) ? storedCp932.substr(2) : storedCp932;
   if (withoutDrive != storedCp932 && Exists(os::ToFileSystemPath(withoutDrive))) {
-    return os::Utf8ToCp932(os::ToFileSystemPath(withoutDrive).string());
+    return os::Utf8ToCp932Path(os::ToFileSystemPath(withoutDrive).string());
   }
   const fs::path projectFolder = os::ToFileSystemPath(projectPathCp932).parent_path();
   if (projectFolder.empty()) return storedCp932;

@@ -36,7 +36,7 @@ constexpr int kCostumeFile = 2;
 // The two model groups' first instances take the character's frame scales.
 constexpr int kFrameScaleInstances[2] = {0, 60};
 
-std::string Cp(const std::string& utf8) { return os::Utf8ToCp932(utf8); }
+std::string Cp(const std::string& utf8) { return os::Utf8ToCp932Path(utf8); }
 std::string Utf8(const std::string& cp932) { return os::Cp932ToUtf8(cp932); }
 
 bool EndsWith(const std::string& s, const char* tail) {

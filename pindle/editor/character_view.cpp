@@ -33,7 +33,7 @@ bool EndsWith(const std::string& s, const char* tail) {
   return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
 }
 
-std::string Cp(const std::string& utf8) { return os::Utf8ToCp932(utf8); }
+std::string Cp(const std::string& utf8) { return os::Utf8ToCp932Path(utf8); }
 
 }  // namespace
 

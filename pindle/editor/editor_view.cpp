@@ -53,7 +53,7 @@ void RenderCallback() {
   if (g_view) g_view->OnRenderFrame();
 }
 
-std::string Cp(const std::string& utf8) { return os::Utf8ToCp932(utf8); }
+std::string Cp(const std::string& utf8) { return os::Utf8ToCp932Path(utf8); }
 
 }  // namespace
 

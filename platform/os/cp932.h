@@ -7,12 +7,21 @@
 namespace os {
 
 // Converts CP932 bytes to UTF-8 with Windows' mapping (0x8160 -> U+FF5E and so on);
-// a byte sequence that is not CP932 becomes U+FFFD.
+// a byte sequence that is not CP932 becomes U+FFFD. The escapes that
+// Utf8ToCp932Path writes become the character or byte they stand for.
 std::string Cp932ToUtf8(std::string_view cp932);
 
 // Converts UTF-8 to CP932 bytes; a character CP932 cannot hold, or a broken UTF-8
 // sequence, becomes '?'.
 std::string Utf8ToCp932(std::string_view utf8);
+
+// Converts a file-system path (UTF-8, or any bytes) to the CP932 form the engine
+// holds, without loss: a character CP932 holds exactly is written in CP932; any
+// other character becomes 0xFF and six hex digits of its code point, and a byte
+// that is not UTF-8 becomes 0xFE and two hex digits. Neither lead byte occurs in
+// CP932, and an escape holds no separator or dot, so paths split and compare as
+// before; Cp932ToUtf8 gives the path back byte for byte.
+std::string Utf8ToCp932Path(std::string_view utf8);
 
 // True for a byte that starts a double-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsCp932LeadByte(unsigned char byte) {

@@ -62,7 +62,7 @@ int ShowOpenFileDialog(std::string_view initialNameCp932, std::string_view filte
   std::filesystem::current_path(cwd, ec);
   if (ec) return kCancelled;
   if (!chosen) return kCancelled;
-  if (out) *out = os::Utf8ToCp932(*chosen);
+  if (out) *out = os::Utf8ToCp932Path(*chosen);
   return kChosen;
 }
 

@@ -26,16 +26,14 @@ TEST(FontDialog, IsTheProgramsOwnFontDialogStartingAtTheGivenFont) {
   EXPECT_EQ(dialog.currentFont().pointSize(), 14);
 }
 
-TEST(ProjectFileDialogs, APathCp932CannotHoldIsRefusedWithAMessageInsteadOfNamingAnotherFile) {
+TEST(ProjectFileDialogs, AChosenPathNamesTheChosenFileWhateverItsCharacters) {
   testsupport::MessageBoxScript boxes;
-  const std::optional<std::string> japanese = korvel::app::ProjectPathCp932(QString::fromUtf8("/home/u/ダンス.edf"));
-  ASSERT_TRUE(japanese.has_value());
-  EXPECT_EQ(os::Cp932ToUtf8(*japanese), "/home/u/ダンス.edf");
+  for (const char* path : {"/home/u/ダンス.edf", "/home/u/Téléchargements/a.edf", "/home/u/😀.edf"}) {
+    EXPECT_EQ(os::Cp932ToUtf8(korvel::app::ProjectPathCp932(QString::fromUtf8(path))), path);
+  }
+  // What CP932 holds stays plain CP932, as project files and the recent list store it.
+  EXPECT_EQ(korvel::app::ProjectPathCp932(QString::fromUtf8("/home/u/ダンス.edf")), os::Utf8ToCp932("/home/u/ダンス.edf"));
   EXPECT_EQ(boxes.Count(), 0u);
-  EXPECT_FALSE(korvel::app::ProjectPathCp932(QString::fromUtf8("/home/u/Téléchargements/a.edf")).has_value());
-  ASSERT_EQ(boxes.Count(), 1u);
-  // Message boxes carry CP932 text, which shows the characters it lacks as '?'.
-  EXPECT_EQ(boxes.Last().TextUtf8(), "/home/u/T?l?chargements/a.edf\n上記のファイル名は無効です。");
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "korvel/timeline/missing_content.h"
 #include "korvel/timeline/project_file.h"
 #include "korvel/timeline/project_media_paths.h"
+#include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
 #include "korvel/timeline/timeline_block_old.h"
 #include "tests/korvel/timeline/old_block_writer.h"
@@ -854,6 +855,28 @@ TEST_F(ProjectFileTest, a_failed_save_says_so_and_keeps_the_previous_file_and_th
     EXPECT_EQ(testsupport::ReadFileBytes(locked / "p.edf"), lockedBytes);
     EXPECT_EQ(boxes.Count(), 3u);
   }
+}
+
+// Linux names are UTF-8 bytes: a project saved under a name CP932 cannot hold is
+// written under that very name, opens again, and no two such names meet.
+TEST_F(ProjectFileTest, names_cp932_cannot_hold_are_saved_and_opened_under_their_own_names) {
+  const char* const names[] = {"café.edf", "cafè.edf", "你好𠀋.edf", "😀.edf", "ダンス.edf"};
+  for (const char* folderName : {"Bücher", "音楽🎵"}) {
+    const fs::path folder = home.Path() / folderName;
+    fs::create_directory(folder);
+    for (const char* name : names) {
+      const std::string pathCp932 = os::Utf8ToCp932Path((folder / name).string());
+      Project p(&content.catalog);
+      FillSettings(p.data);
+      ASSERT_TRUE(p.data.SaveProject(pathCp932)) << name;
+      ASSERT_TRUE(fs::is_regular_file(folder / name)) << name;
+      Project loaded(&content.catalog);
+      EXPECT_EQ(loaded.data.OpenProjectFile(pathCp932), 0) << name;
+      EXPECT_EQ(MapProjectMediaPath(pathCp932, pathCp932), pathCp932) << name;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), std::ssize(names));
+  }
+  EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().TextUtf8();
 }
 
 TEST_F(ProjectFileTest, a_path_of_260_bytes_is_refused_before_anything_is_written) {

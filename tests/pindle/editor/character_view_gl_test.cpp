@@ -144,6 +144,38 @@ TEST_F(CharacterViewTest, a_part_worn_from_a_cell_is_saved_and_read_back) {
   EXPECT_FALSE(m_view->Modified());
 }
 
+// Linux names are UTF-8: a character saved under a name CP932 cannot hold is
+// written under that very name, and two such names never meet in one file.
+TEST_F(CharacterViewTest, names_cp932_cannot_hold_are_saved_under_their_own_names) {
+  std::filesystem::create_directory(Temp("Bücher😀"));
+  m_rules.ShowPage(1);
+  const int first = Eyes();
+  m_view->SetModified();
+  m_saveAnswer = Temp("Bücher😀/café");
+  ASSERT_TRUE(m_view->SaveCharacterFileAs());
+  EXPECT_TRUE(std::filesystem::exists(Temp("Bücher😀/café.chf")));
+  EXPECT_EQ(m_title, "café.chf - " + std::string(pindle::kEditorTitle));
+
+  const PartList& list = EditScreen::State().lists[3];
+  int cell = -1;
+  for (int k = 0; k < 8; ++k)
+    if (GetPagePartEntry(list, k).valid && GetPagePartEntry(list, k).part != first) cell = k;
+  ASSERT_GE(cell, 0) << "the sample eyes list has one part only";
+  m_view->PartCellClick(cell, 6 + cell);
+  const int second = Eyes();
+  m_saveAnswer = Temp("Bücher😀/cafè");
+  ASSERT_TRUE(m_view->SaveCharacterFileAs());
+
+  m_openAnswer = Temp("Bücher😀/café.chf");
+  m_view->LoadCharacterFile();
+  EXPECT_EQ(Eyes(), first);
+  m_openAnswer = Temp("Bücher😀/cafè.chf");
+  m_view->LoadCharacterFile();
+  EXPECT_EQ(Eyes(), second);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Temp("Bücher😀")), std::filesystem::directory_iterator()),
+            2);
+}
+
 TEST_F(CharacterViewTest, a_failed_save_keeps_the_changes_marked_and_claims_no_name) {
   m_view->SetModified();
   m_saveAnswer = Temp("no/such/folder/x");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <set>
+#include <string>
+
 namespace {
 
 struct Cp932Case {
@@ -43,6 +47,55 @@ TEST(Cp932, broken_input_is_replaced_and_the_rest_kept) {
 TEST(Cp932, embedded_nul_bytes_survive) {
   std::string text("a\0b", 3);
   EXPECT_EQ(os::Cp932ToUtf8(text), text);
+}
+
+// File names as a Linux user writes them: what CP932 holds exactly stays CP932
+// (so names inside the data keep matching), the rest is kept as escapes, and the
+// path comes back byte for byte.
+TEST(Cp932Path, every_name_comes_back_exactly_and_distinct_names_stay_distinct) {
+  const char* const names[] = {
+      "/home/u/Bücher/café.chf",
+      "/home/u/Bücher/cafè.chf",
+      "/home/u/Bu\xCC\x88" "cher/cafe\xCC\x81.chf",  // the same names decomposed
+      "/tmp/\xE4\xBD\xA0\xE5\xA5\xBD\xF0\xA0\x80\x8B/a.edf",  // CJK outside CP932, plane 2
+      "/tmp/😀/🎵.ogg",
+      "/tmp/wave\xE3\x80\x9C/x",   // U+301C, which CP932 would turn into U+FF5E
+      "/tmp/wave\xEF\xBD\x9E/x",   // U+FF5E itself
+      "/tmp/raw\xFF\xFE\x80/x",    // bytes that are not UTF-8 at all
+      "/tmp/日本/ダンス.edf",
+      "plain/ascii?.txt",
+  };
+  std::set<std::string> seen;
+  for (const char* name : names) {
+    const std::string held = os::Utf8ToCp932Path(name);
+    EXPECT_EQ(os::Cp932ToUtf8(held), name);
+    EXPECT_TRUE(seen.insert(held).second) << name;
+    if (!std::strchr(name, '?')) {
+      EXPECT_EQ(held.find('?'), std::string::npos) << name;
+    }
+  }
+  EXPECT_EQ(os::Utf8ToCp932Path("/tmp/日本/ダンス.edf"), os::Utf8ToCp932("/tmp/日本/ダンス.edf"));
+  EXPECT_EQ(os::Utf8ToCp932Path("é/x.bmp"), "\xFF" "0000E9/x.bmp");
+}
+
+// Stored text is outside input: only the escapes the path conversion writes are
+// read as such, so no file can smuggle a separator, a dot or a control byte in.
+TEST(Cp932Path, text_that_only_looks_like_an_escape_stays_replaced) {
+  const std::string kBad = "\xEF\xBF\xBD";
+  const struct {
+    const char* cp932;
+    std::string utf8;
+  } cases[] = {
+      {"a\xFF" "00002F" "b", "a" + kBad + "00002Fb"},  // '/' is ASCII: never escaped
+      {"a\xFE" "2E" "b", "a" + kBad + "2Eb"},          // '.' likewise
+      {"\xFF" "003042", kBad + "003042"},              // hiragana a: CP932 holds it
+      {"\xFF" "00D800", kBad + "00D800"},              // a surrogate
+      {"\xFF" "110000", kBad + "110000"},              // past the last code point
+      {"\xFF" "0000E", kBad + "0000E"},                // cut short
+      {"\xFF" "00G0E9", kBad + "00G0E9"},              // not hex
+      {"\xFF" "0000e9", "é"},                          // either case of hex
+  };
+  for (const auto& c : cases) EXPECT_EQ(os::Cp932ToUtf8(c.cp932), c.utf8) << c.cp932;
 }
 
 TEST(Cp932, lead_byte_ranges) {

@@ -52,7 +52,6 @@ int OstraMain(int argc, char** argv) {
                                   kOstraRegistryKey);
   MainFrame frame(settings, fullScreen);
   frame.ShowInMode();
-  QApplication::processEvents();
   // A signal while the engine starts ends the process at once (nothing is
   // open yet, and the event loop that would close the window is not running);
   // from here on it closes the window as its close button does.

@@ -53,7 +53,7 @@ class CostumeView : public pindle::EditorView, public CostumeActions {
   const std::string& DocumentName() const override { return m_costumeName; }
 
   // The view's state, for its title and tests.
-  bool Modified() const { return m_modified; }
+  bool Modified() const override { return m_modified; }
   bool HasPath() const { return m_hasPath; }
   bool CharacterLoaded() const { return m_characterLoaded; }
   uint32_t LastOpenResult() const { return m_lastOpenResult; }

@@ -41,6 +41,14 @@ QString ManualPath() {
 
 }  // namespace
 
+std::string TitleWithMark(const std::string& titleUtf8, const std::string& programTitleUtf8, bool modified) {
+  if (!modified) return titleUtf8;
+  const std::string suffix = " - " + programTitleUtf8;
+  if (titleUtf8.size() > suffix.size() && titleUtf8.ends_with(suffix))
+    return titleUtf8.substr(0, titleUtf8.size() - suffix.size()) + "*" + suffix;
+  return titleUtf8 + "*";
+}
+
 EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorFrameConfig config)
     : m_settings(settings), m_config(std::move(config)) {
   m_modes.Create(fullScreenStart, ui::GetScreenWidth(), ui::GetScreenHeight());
@@ -56,6 +64,7 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
   auto* layout = new QGridLayout(central);
   layout->setContentsMargins(0, 0, 0, 0);
   m_screen = new ScreenWidget(central);
+  m_screen->SetPlaceholderText(Q("読み込み中..."));
   // Centred in the client area: exactly it in a window, in the middle of a full screen.
   layout->addWidget(m_screen, 0, 0, Qt::AlignCenter);
   setCentralWidget(central);
@@ -179,7 +188,13 @@ EditorFrame::~EditorFrame() {
 }
 
 ViewStart EditorFrame::StartView() {
+  // The engine and the parts load for seconds before the first frame, with no
+  // event loop running: the window is painted once with its placeholder first,
+  // and the pointer waits meanwhile.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QApplication::processEvents();
   const ViewStart start = m_view->Start(m_screen);
+  QApplication::restoreOverrideCursor();
   if (start == ViewStart::kRunning) m_pump.start();
   return start;
 }
@@ -187,9 +202,18 @@ ViewStart EditorFrame::StartView() {
 void EditorFrame::Pump() {
   if (isMinimized() || m_closed) return;
   m_view->DrawFrame();
+  if (m_view->Modified() != m_titleMarked) ShowTitle();
 }
 
-void EditorFrame::SetTitle(const std::string& titleUtf8) { setWindowTitle(QString::fromStdString(titleUtf8)); }
+void EditorFrame::SetTitle(const std::string& titleUtf8) {
+  m_title = titleUtf8;
+  ShowTitle();
+}
+
+void EditorFrame::ShowTitle() {
+  m_titleMarked = m_view && m_view->Modified();
+  setWindowTitle(QString::fromStdString(TitleWithMark(m_title, m_config.titleUtf8, m_titleMarked)));
+}
 
 void EditorFrame::BuildMenu() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "pindle/editor/editor_view.h"
 #include "pindle/editor/screen_mode.h"
@@ -15,6 +16,10 @@
 namespace pindle::app {
 
 class ScreenWidget;
+
+// The window title with the mark of unsaved changes after the document's name
+// ("dancer.chf* - Pindle"), or after the program's name when there is none.
+std::string TitleWithMark(const std::string& titleUtf8, const std::string& programTitleUtf8, bool modified);
 
 // What makes one editor's frame.
 struct EditorFrameConfig {
@@ -57,6 +62,8 @@ class EditorFrame : public QMainWindow {
   void OpenSettings();
   void OpenManual();
   void SetTitle(const std::string& titleUtf8);
+  // Shows the title with the unsaved-changes mark when the document has changes.
+  void ShowTitle();
   void Pump();
   void ApplyLayout(FrameLayout layout);
   void ScreenChanged();
@@ -71,6 +78,8 @@ class EditorFrame : public QMainWindow {
   ScreenModeMachine m_modes;
   bool m_wasMinimised = false;
   bool m_closed = false;
+  std::string m_title;
+  bool m_titleMarked = false;
   bool m_skipQuestion = false;
 };
 

@@ -51,7 +51,6 @@ int PindleMain(int argc, char** argv) {
                                   MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
   MainFrame frame(settings, fullScreen);
   frame.ShowInMode();
-  QApplication::processEvents();
   // A signal while the engine starts ends the process at once (nothing is
   // open yet, and the event loop that would close the window is not running);
   // from here on it closes the window as its close button does.

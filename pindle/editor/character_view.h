@@ -42,7 +42,7 @@ class CharacterView : public EditorView, public ViewActions {
   const std::string& DocumentName() const override { return m_filePath; }
 
   // The view's state, for its title and tests.
-  bool Modified() const { return m_modified; }
+  bool Modified() const override { return m_modified; }
   bool HasFileName() const { return m_hasFileName; }
   const std::string& FilePath() const { return m_filePath; }
 

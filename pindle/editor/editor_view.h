@@ -91,6 +91,8 @@ class EditorView {
   virtual bool FileSaveAs() = 0;
   // False when the user cancels the unsaved-changes question.
   virtual bool QuerySaveChanges() = 0;
+  // True while the document has changes no file holds yet.
+  virtual bool Modified() const = 0;
   // The file name the Save commands work on (UTF-8; empty before the first New).
   virtual const std::string& DocumentName() const = 0;
 

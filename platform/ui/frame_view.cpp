@@ -30,6 +30,11 @@ void FrameView::TakeFrame(QImage frame) {
   update();
 }
 
+void FrameView::SetPlaceholderText(const QString& text) {
+  m_placeholder = text;
+  if (m_frame.isNull()) update();
+}
+
 uint32_t FrameView::ClientWidth() const { return static_cast<uint32_t>(width() > 0 ? width() : 0); }
 
 uint32_t FrameView::ClientHeight() const { return static_cast<uint32_t>(height() > 0 ? height() : 0); }
@@ -38,6 +43,10 @@ void FrameView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   if (m_frame.isNull()) {
     painter.fillRect(rect(), Qt::black);
+    if (!m_placeholder.isEmpty()) {
+      painter.setPen(QColor(200, 200, 200));
+      painter.drawText(rect(), Qt::AlignCenter, m_placeholder);
+    }
     return;
   }
   // A frame of another size is stretched over the client area, as Present does.

@@ -25,12 +25,17 @@ class FrameView : public QWidget, public gfx::PresentTarget {
   // The frame being shown (null before the first one).
   const QImage& CurrentFrame() const { return m_frame; }
 
+  // A line shown in the middle of the black area until the first frame comes
+  // (a program that loads for seconds before it draws says so).
+  void SetPlaceholderText(const QString& text);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void TakeFrame(QImage frame);
   QImage m_frame;
+  QString m_placeholder;
 };
 
 }  // namespace ui

@@ -133,6 +133,8 @@ TEST_F(CharacterWindow, a_new_character_with_changed_parts_is_saved_and_read_bac
   ASSERT_GE(hair, 0) << "the sample hair list offers one part only";
   EXPECT_EQ(GetCharacterPartNumber(0, hairCategory, 0, false), hair);
   EXPECT_TRUE(m_frame->View().Modified());
+  QTest::qWait(40);  // the idle pump puts the mark of unsaved changes in the title
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string(pindle::kNewFileName) + "* - " + pindle::kEditorTitle));
 
   const QString path = Q((m_home.Path() / "dancer").string());
   AnswerFileDialog(path);
@@ -170,6 +172,21 @@ TEST_F(CharacterWindow, after_an_open_the_body_page_shows_every_slider_with_its_
   Click(kOpenButton);
   ASSERT_TRUE(m_frame->View().HasFileName());
   for (int knob : knobs) EXPECT_EQ(EditScreen::Element(knob)->state, 1) << knob;
+}
+
+TEST(EditorFrameTitle, the_unsaved_mark_follows_the_documents_name) {
+  const struct {
+    const char* title;
+    bool modified;
+    const char* shown;
+  } cases[] = {
+      {"dancer.chf - Pindle", true, "dancer.chf* - Pindle"},
+      {"dancer.chf - Pindle", false, "dancer.chf - Pindle"},
+      {"Pindle", true, "Pindle*"},
+      {"a - b - Pindle", true, "a - b* - Pindle"},
+      {" - Pindle", true, " - Pindle*"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pindle::app::TitleWithMark(c.title, "Pindle", c.modified), c.shown) << c.title;
 }
 
 TEST_F(CharacterWindow, the_fixed_size_window_offers_no_maximise_button) {

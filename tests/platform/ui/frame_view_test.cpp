@@ -48,4 +48,24 @@ TEST(FrameView, presenting_a_cleared_colour_shows_it_in_the_widget) {
   EXPECT_FALSE(other.CurrentFrame().isNull());
 }
 
+// Before its first frame the view is black, with its placeholder line drawn
+// over it when it has one; the first frame replaces both.
+TEST(FrameView, the_placeholder_shows_until_the_first_frame) {
+  const auto lightPixels = [](ui::FrameView& view) {
+    const QImage shot = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int light = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) light += qGray(shot.pixel(x, y)) > 100;
+    return light;
+  };
+  ui::FrameView view;
+  view.resize(160, 48);
+  EXPECT_EQ(lightPixels(view), 0);
+  view.SetPlaceholderText(QStringLiteral("Loading"));
+  EXPECT_GT(lightPixels(view), 20);
+
+  view.ShowFrame(gfx::Image(160, 48, 0xFF000000u));
+  EXPECT_EQ(lightPixels(view), 0);
+}
+
 }  // namespace

@@ -116,6 +116,13 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
     w->Controller().SetCurrentPositionValue(ticks);
     w->Controller().UpdateTimelineGui();
   };
+  links.tracksDirty = [] {
+    auto* w = TimelineWindows().TimelineWindow();
+    return !w || w->Controller().TracksDirty() != 0;
+  };
+  links.setTracksDirty = [](bool dirty) {
+    if (auto* w = TimelineWindows().TimelineWindow()) w->Controller().SetTracksDirty(dirty ? 1 : 0);
+  };
   auto runtime = std::make_unique<korvel::timeline::TimelineSceneRuntime>(ProgramEditData(), window->Model(),
                                                                           catalog, std::move(links));
   static QueuedPlaybackWindows playbackWindows;
@@ -196,6 +203,9 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   };
   links.buildPlayTracks = [] {
     if (SceneRuntime()) SceneRuntime()->BuildPlayTracks();
+  };
+  links.updatePlayTracks = [](const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int op) {
+    if (SceneRuntime()) SceneRuntime()->UpdatePlayTracks(keys, groups, op);
   };
   links.setRefreshPeriod = [](int turns) {
     if (CTevoraKorvelApp* a = GetKorvelApp()) a->GuiRefreshPeriod = turns;

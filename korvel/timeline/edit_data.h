@@ -86,6 +86,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   // the rows of the last loaded project and item box are kept as they were
   // read and saved again unchanged; a model handed over takes them.
   void SetTimelineModel(TimelineModel* model);
+  TimelineModel* GetTimelineModel() const { return m_timeline; }
 
   // [SECTION] the edit history
   // The undo history of the rows; it records the panels of the model handed over.

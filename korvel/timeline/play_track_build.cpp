@@ -27,8 +27,18 @@ DragItem* EarliestDance(const CCusCtrlTimeline& row) {
   return best;
 }
 
-void AppendRow(CCusCtrlTimeline* row, int trackKind, PlayTrackTables& tables, int list, int line,
-               const PlayConvertContext& context) {
+}  // namespace
+
+void ClearEarliestDanceBlend(CCusCtrlTimeline* dances) {
+  if (!dances) return;
+  if (DragItem* first = EarliestDance(*dances)) {
+    first->m_BlendIn = 0;
+    first->m_BlendInSource = 0;
+  }
+}
+
+void AppendRowRecords(CCusCtrlTimeline* row, int trackKind, PlayTrackTables& tables, int list, int line,
+                      const PlayConvertContext& context) {
   if (!row) return;
   auto& records = tables.List(list);
   for (int i = 0; i < row->GetItemCount(); ++i) {
@@ -38,9 +48,6 @@ void AppendRow(CCusCtrlTimeline* row, int trackKind, PlayTrackTables& tables, in
   }
 }
 
-// Each camera record's fade partners: the camera record on the target's row
-// that starts where the target visibly starts (the last match wins), stored
-// in the record and in the target's own link.
 void ResolveCameraPartners(PlayTrackTables& tables, const TimeBase& time) {
   auto& cameras = tables.List(kCameraList);
   for (PlayTrackItem& x : cameras) {
@@ -58,7 +65,22 @@ void ResolveCameraPartners(PlayTrackTables& tables, const TimeBase& time) {
   }
 }
 
-}  // namespace
+void FinishPlayTrackList(PlayTrackTables& tables, int list, const PlayConvertContext& context) {
+  auto& records = tables.List(list);
+  if (list < kPlayTrackCountEntries) tables.counts[static_cast<std::size_t>(list)] = static_cast<int32_t>(records.size());
+  // The captions follow the text records' sorted order.
+  if (list == kTextList) {
+    tables.texts.clear();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      ConvertPlayItem(*records[i].item, static_cast<int>(i), kTrackText, tables, kTextList, records[i].Line(),
+                      context);
+    }
+  }
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    records[i].ownIndex = static_cast<int32_t>(i);
+    if (records[i].item) records[i].item->m_TrackIndex = static_cast<int32_t>(i);
+  }
+}
 
 std::vector<std::string> PlayTrackMotionNames(const PlayTrackTables& tables) {
   std::vector<std::string> names;
@@ -84,15 +106,10 @@ bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTr
 
   const PlayConvertContext& convert = context.convert;
   for (int c = 0; c < kCharacterCount; ++c) {
-    if (CCusCtrlTimeline* dances = model.GetTimelineLine(c, 0)) {
-      if (DragItem* first = EarliestDance(*dances)) {
-        first->m_BlendIn = 0;
-        first->m_BlendInSource = 0;
-      }
-    }
-    AppendRow(model.GetTimelineLine(c, 0), kTrackDance, tables, kFirstDanceList + c, 0, convert);
-    AppendRow(model.GetTimelineLine(c, 1), kTrackFace, tables, kFirstFaceList + c, 0, convert);
-    AppendRow(model.GetTimelineLine(c, 2), kTrackLip, tables, kFirstLipList + c, 0, convert);
+    ClearEarliestDanceBlend(model.GetTimelineLine(c, 0));
+    AppendRowRecords(model.GetTimelineLine(c, 0), kTrackDance, tables, kFirstDanceList + c, 0, convert);
+    AppendRowRecords(model.GetTimelineLine(c, 1), kTrackFace, tables, kFirstFaceList + c, 0, convert);
+    AppendRowRecords(model.GetTimelineLine(c, 2), kTrackLip, tables, kFirstLipList + c, 0, convert);
   }
   const struct {
     int panel, kind, list;
@@ -100,27 +117,14 @@ bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTr
                 {5, kTrackText, kTextList}, {6, kTrackEvent, kEventList}};
   for (const auto& p : panels) {
     for (int line = 0; line < model.GetTimelineLineCount(p.panel); ++line) {
-      AppendRow(model.GetTimelineLine(p.panel, line), p.kind, tables, p.list, line, convert);
+      AppendRowRecords(model.GetTimelineLine(p.panel, line), p.kind, tables, p.list, line, convert);
     }
   }
 
   for (int j = 1; j < kFirstVoiceList; ++j) {
     auto& list = tables.List(j);
     SortPlayTrackList(list, 0, static_cast<int>(list.size()) - 1);
-    tables.counts[static_cast<std::size_t>(j)] = static_cast<int32_t>(list.size());
-  }
-  // The captions follow the text records' sorted order.
-  tables.texts.clear();
-  auto& texts = tables.List(kTextList);
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    ConvertPlayItem(*texts[i].item, static_cast<int>(i), kTrackText, tables, kTextList, texts[i].Line(), convert);
-  }
-  for (int j = 1; j < kFirstVoiceList; ++j) {
-    auto& list = tables.List(j);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      list[i].ownIndex = static_cast<int32_t>(i);
-      if (list[i].item) list[i].item->m_TrackIndex = static_cast<int32_t>(i);
-    }
+    FinishPlayTrackList(tables, j, convert);
   }
   if (!tables.List(kCameraList).empty()) ResolveCameraPartners(tables, *convert.time);
 

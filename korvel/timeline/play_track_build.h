@@ -19,6 +19,12 @@ class MotionPreloadPort {
   virtual ~MotionPreloadPort() = default;
   virtual void RemoveAllMotions() {}
   virtual void PreloadMotion(const std::string& name) { (void)name; }
+  // True when a motion of that name is held already (an update then does
+  // not read it again).
+  virtual bool HasMotion(const std::string& name) {
+    (void)name;
+    return false;
+  }
 };
 
 struct PlayTrackBuildContext {
@@ -44,6 +50,23 @@ inline constexpr const char* kHandOverlayMotions[6] = {
 // changes nothing while another build runs or live preview is off. The voice
 // segment lists 14..16 are left as they are.
 bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTrackBuildContext& context);
+
+// [SECTION] the pieces a build and an update share
+class CCusCtrlTimeline;
+// The earliest dance of the row (start plus stretched trim-in; the first of
+// equal ones) loses its blend-in, as the first dance of a character has
+// nothing to blend from.
+void ClearEarliestDanceBlend(CCusCtrlTimeline* dances);
+// Appends one record per item of the row, in row order, on line.
+void AppendRowRecords(CCusCtrlTimeline* row, int trackKind, PlayTrackTables& tables, int list, int line,
+                      const PlayConvertContext& context);
+// After a sorted list changed: its stored count, its own indexes and its
+// items' track indexes; the text list refills the caption table in order.
+void FinishPlayTrackList(PlayTrackTables& tables, int list, const PlayConvertContext& context);
+// Each camera record's fade partners: the camera record on the target's row
+// that starts where the target visibly starts (the last match wins), stored
+// in the record and in the target's own link.
+void ResolveCameraPartners(PlayTrackTables& tables, const TimeBase& time);
 
 // The motion files a build preloads, unique and in order: per character the
 // dances' motion paths (mirrored where the record mirrors), then the six

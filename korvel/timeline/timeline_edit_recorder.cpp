@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/play_track_update.h"
+#include "korvel/timeline/timeline_model.h"
 
 namespace korvel::timeline {
 
@@ -26,7 +28,51 @@ ChangeList PruneRepeatedEntries(const ChangeList& list) {
   return pruned;
 }
 
+std::vector<int> TrackUpdateList(TimelineModel* model, int key, const ChangeList& list, int opCode) {
+  const bool removedFirst =
+      opCode == op_code::kItemDelete || opCode == op_code::kItemAdd || opCode == op_code::kRowDelete;
+  TimelinePanel* p = model ? model->GetTimelinePanel(key / 10 > 9 ? panel::kItemBox : key / 10) : nullptr;
+  const CCusCtrlTimeline* row = p ? p->LineAt(key % 10) : nullptr;
+  std::vector<int> out;
+  bool separatorSeen = false;
+  for (const ChangeEntry& e : list) {
+    if (e.IsMarker()) {
+      out.push_back(-1);
+      separatorSeen = true;
+    } else if (removedFirst && !separatorSeen) {
+      out.push_back(e.item->m_TrackIndex);
+    } else {
+      const int inRow = row ? row->TimelineItemIndex(e.item) : -1;
+      out.push_back(inRow >= 0 ? inRow : e.item->m_ListIndex);
+    }
+  }
+  return out;
+}
+
 TimelineEditRecorder::TimelineEditRecorder(CEditData& edit) : m_edit(edit) {}
+
+void TimelineEditRecorder::UpdateTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups,
+                                        int code) {
+  // Settings change no row; a frame rate changes every record, so the next
+  // play builds them all.
+  constexpr int kLastRowCode = update_code::kUndoRowDelete;
+  if (m_tracks == nullptr || code > kLastRowCode) {
+    MarkTracksDirty();
+    return;
+  }
+  if (code == op_code::kRowAdd) return;  // a new row is empty
+  m_tracks->UpdatePlayTracks(keys, groups, code);
+}
+
+std::vector<int> TimelineEditRecorder::RestoredRowKeys(const EditSnapshot& record) const {
+  std::vector<int> keys;
+  TimelineModel* model = m_edit.GetTimelineModel();
+  for (const SnapshotPanelBlock& block : record.panels) {
+    if (block.panelIndex > panel::kEvent || !model) continue;
+    for (int n = 0; n < model->GetTimelineLineCount(block.panelIndex); ++n) keys.push_back(block.panelIndex * 10 + n);
+  }
+  return keys;
+}
 
 void TimelineEditRecorder::RecordTimelineHistoryForItem(int key, const ChangeList& list, int opCode, int value) {
   RecordTimelineHistory({key}, {list}, opCode, value);
@@ -41,24 +87,54 @@ void TimelineEditRecorder::RecordTimelineHistory(const std::vector<int>& keys, c
   if (opCode == op_code::kNone) return;
   if (value != 0 && m_edit.IsBackupOn() != 0) m_edit.WriteAutoBackup();
   m_modified = value;
-  MarkTracksDirty();
   std::vector<ChangeList> pruned;
+  std::vector<std::vector<int>> groups;
   pruned.reserve(lists.size());
-  for (const ChangeList& list : lists)
-    pruned.push_back(opCode == op_code::kItemAdd ? list : PruneRepeatedEntries(list));
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    pruned.push_back(opCode == op_code::kItemAdd ? lists[i] : PruneRepeatedEntries(lists[i]));
+    if (i < keys.size()) groups.push_back(TrackUpdateList(m_edit.GetTimelineModel(), keys[i], pruned.back(), opCode));
+  }
   m_edit.History().PushHistory(keys, pruned, opCode);
+  UpdateTracks(keys, groups, opCode);
 }
 
 void TimelineEditRecorder::UndoTimeline(int refresh) {
-  if (!m_edit.History().Undo(refresh)) return;
-  MarkTracksDirty();
+  CEditHistory& history = m_edit.History();
+  if (history.GetIndex() < 1) return;
+  const int code = history.UndoRecord(history.GetIndex() - 1).code;
+  if (!history.Undo(refresh)) return;
+  // The restore put whole panels back, with items of their own: every row of
+  // them is converted again.
+  UpdateTracks(RestoredRowKeys(history.UndoRecord(history.GetIndex())), {}, UndoUpdateCode(code));
   if (refresh != 0 && m_refresh) m_refresh();
 }
 
 void TimelineEditRecorder::RedoTimeline(int refresh) {
-  if (!m_edit.History().Redo(refresh)) return;
-  MarkTracksDirty();
+  CEditHistory& history = m_edit.History();
+  if (!history.Redo(refresh)) return;
+  const EditSnapshot& record = history.RedoRecord(history.GetIndex() - 1);
+  UpdateTracks(RestoredRowKeys(record), {}, record.code);
   if (refresh != 0 && m_refresh) m_refresh();
+}
+
+void TimelineEditRecorder::RefreshCharacterTracks(int c, int code, int record) {
+  std::vector<int> keys;
+  for (int k = 0; k < 3; ++k) {
+    if (c < 0 || c == k) keys.push_back(k * 10);
+  }
+  if (record != 0) RecordTimelineHistory(keys, {}, code, 1);
+  if (m_tracks == nullptr) {
+    MarkTracksDirty();
+    return;
+  }
+  TimelineModel* model = m_edit.GetTimelineModel();
+  if (model) {
+    for (int n = 0; n < model->GetTimelineLineCount(panel::kEvent); ++n) {
+      const CCusCtrlTimeline* row = model->GetTimelineLine(panel::kEvent, n);
+      if (row && row->GetItemCount() > 0) keys.push_back(panel::kEvent * 10 + n);
+    }
+  }
+  m_tracks->UpdatePlayTracks(keys, {}, op_code::kItemChange);
 }
 
 void TimelineEditRecorder::OnProjectReplaced(int counts) {

@@ -1,13 +1,16 @@
 #pragma once
 // The timeline window's history recorder: every recorded edit writes the
 // automatic backup first (when it counts as a change and "Backup" is on),
-// marks the project modified and the runtime tracks out of date, and becomes
-// one step of the edit history. Undo and redo step the history and mark the
-// tracks out of date again, so the next play builds them from the rows.
+// marks the project modified, becomes one step of the edit history and
+// hands the rows it touched to the runtime track update. Undo and redo step
+// the history and hand the panels they put back to the update. Without a
+// track update, and for the setting steps, the tracks are marked out of
+// date instead, so that the next play builds them from the rows.
 #include <functional>
 
 #include "korvel/timeline/edit_history.h"
 #include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/panel_ports.h"
 
 namespace korvel::timeline {
 
@@ -23,6 +26,9 @@ class TimelineEditRecorder final : public TimelineHistoryRecorder {
   // Called after an undo or redo with the refresh flag set: the windows
   // show the restored rows and the scene at the current position.
   void SetRefreshHandler(std::function<void()> handler) { m_refresh = std::move(handler); }
+  // The runtime track update that recorded steps, undo and redo reach (not
+  // owned; null: the tracks are marked out of date instead).
+  void SetTrackUpdate(TrackUpdatePort* tracks) { m_tracks = tracks; }
 
   void RecordTimelineHistoryForItem(int key, const ChangeList& list, int opCode, int value) override;
   void RecordTimelineHistory(const std::vector<int>& keys, const std::vector<ChangeList>& lists, int opCode,
@@ -35,6 +41,11 @@ class TimelineEditRecorder final : public TimelineHistoryRecorder {
   // After a new, opened or recovered project: the history starts again from
   // the rows as they are, with the backup only when counts is set.
   void OnProjectReplaced(int counts);
+  // After a character's character, costume or initial position changed
+  // (c = -1: all three): with record set, first one step of code over its
+  // dance rows; then the track update of its dance rows and the event rows.
+  // The runtime's update does the rest (the idle pose, the offsets).
+  void RefreshCharacterTracks(int c, int code, int record);
 
   int ProjectModified() const { return m_modified; }
 
@@ -42,8 +53,14 @@ class TimelineEditRecorder final : public TimelineHistoryRecorder {
   void MarkTracksDirty() {
     if (m_tracksDirty) m_tracksDirty();
   }
+  // The track update of one step: the rows' steps go to the update, the
+  // setting steps only mark the tracks.
+  void UpdateTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int code);
+  // After a restore: every row of the panels the record put back.
+  std::vector<int> RestoredRowKeys(const EditSnapshot& record) const;
 
   CEditData& m_edit;
+  TrackUpdatePort* m_tracks = nullptr;
   std::function<void()> m_tracksDirty;
   std::function<void()> m_refresh;
   int m_modified = 0;
@@ -53,5 +70,11 @@ class TimelineEditRecorder final : public TimelineHistoryRecorder {
 // before the first marker, and among those after it. A repeated live item
 // would otherwise be recorded twice.
 ChangeList PruneRepeatedEntries(const ChangeList& list);
+
+// The update list of one change list: each entry's row position (its index in
+// the row of key, else its stored position), a marker -1; for an item
+// delete, an item add and a row delete the entries before the first marker
+// (the copies of removed items) give their track index instead.
+std::vector<int> TrackUpdateList(TimelineModel* model, int key, const ChangeList& list, int opCode);
 
 }  // namespace korvel::timeline

@@ -18,7 +18,7 @@
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/play_track_build.h"
+#include "korvel/timeline/play_track_update.h"
 #include "platform/gfx/present_target.h"
 #include "platform/os/crit_sec.h"
 
@@ -46,6 +46,10 @@ class AppMotionPreload final : public MotionPreloadPort {
     }
     app->AddMotionBuffer(std::move(bytes), size, name.c_str());
     EngineTrace("%s\n", name.c_str());
+  }
+  bool HasMotion(const std::string& name) override {
+    CTevoraKorvelApp* app = GetKorvelApp();
+    return app && app->FindMotBufferEntry(name.c_str()) != nullptr;
   }
 };
 
@@ -88,9 +92,9 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
 
   bool IsPreviewOptionOn() override { return m_r.IsPreviewOptionOn(); }
   void SetPreviewOption(bool on) override { m_r.SetPreviewOption(on); }
-  // The rows' edits do not mark the tracks yet: a run that switched live
-  // preview on rebuilds them.
-  bool HasPendingTrackChanges() override { return true; }
+  // Edits update the lists as they are recorded; what could not be updated
+  // (an edit while live preview was off or a run played) marks them.
+  bool HasPendingTrackChanges() override { return Ask(m_r.m_links.tracksDirty, true); }
   void BuildPlayTracks() override { m_r.BuildPlayTracks(); }
 
   void ResetViewFrameTime() override { ::ResetViewFrameTime(kPreviewSlot); }
@@ -99,6 +103,9 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
       if (m_r.IsCharacterInUse(c)) PauseCharacterAnimation(c, 0);
   }
   void BuildSceneAt(int ticks) override {
+    // A run starting with live preview on plays the lists as they are: any
+    // that are out of date are built first.
+    if (HasPendingTrackChanges()) m_r.BuildPlayTracks();
     m_r.m_scene.TimelineCreateNowScene(ticks, false);
     m_r.m_playState.currentFrame = ticks / m_r.m_project.GetTimeBase().TicksPerFrame();
   }
@@ -216,6 +223,29 @@ TimelineSceneRuntime::~TimelineSceneRuntime() {
 }
 
 bool TimelineSceneRuntime::BuildPlayTracks() {
+  CCritSecLock lock(ProgramFrameLock());
+  const bool built = timeline::BuildPlayTracks(m_model, m_tables, BuildContext());
+  if (built && m_links.setTracksDirty) m_links.setTracksDirty(false);
+  return built;
+}
+
+void TimelineSceneRuntime::UpdatePlayTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups,
+                                            int operation) {
+  const bool dirty = Ask(m_links.tracksDirty, false);
+  if (m_transport->IsPlaying()) {
+    if (m_links.setTracksDirty) m_links.setTracksDirty(true);
+    return;
+  }
+  if (dirty) {
+    if (!BuildPlayTracks() && m_links.setTracksDirty) m_links.setTracksDirty(true);
+    return;
+  }
+  CCritSecLock lock(ProgramFrameLock());
+  if (!timeline::UpdatePlayTracks(m_model, m_tables, BuildContext(), keys, groups, operation) && m_links.setTracksDirty)
+    m_links.setTracksDirty(true);
+}
+
+PlayTrackBuildContext TimelineSceneRuntime::BuildContext() {
   static AppMotionPreload motions;
   PlayTrackBuildContext context;
   context.convert.time = &m_project.GetTimeBase();
@@ -224,7 +254,7 @@ bool TimelineSceneRuntime::BuildPlayTracks() {
   context.previewEnabled = m_project.IsPreviewEnabled() != 0;
   context.motions = &motions;
   context.characterMotion = &m_motion;
-  return timeline::BuildPlayTracks(m_model, m_tables, context);
+  return context;
 }
 
 CCritSec* TimelineSceneRuntime::PreviewDeviceLock() { return &::PreviewDeviceLock; }

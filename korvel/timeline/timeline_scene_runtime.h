@@ -13,7 +13,7 @@
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/engine_playback_port.h"
 #include "korvel/timeline/engine_scene_port.h"
-#include "korvel/timeline/play_item_convert.h"
+#include "korvel/timeline/play_track_build.h"
 #include "korvel/timeline/play_track.h"
 #include "korvel/timeline/playback_step.h"
 #include "korvel/timeline/playback_transport.h"
@@ -45,6 +45,9 @@ struct TimelineWindowLinks {
   std::function<int()> currentPosition;
   std::function<void(int)> setCurrentPosition;
   std::function<void(int)> storeCurrentPosition;
+  // The window's tracks-dirty flag: the lists differ from the rows.
+  std::function<bool()> tracksDirty;
+  std::function<void(bool)> setTracksDirty;
 };
 
 class TimelineSceneRuntime final : private PreviewFramePort {
@@ -63,6 +66,13 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   // Rebuilds the track lists from the rows, with the dances' ground offsets
   // and the events' paths; false while a build runs or live preview is off.
   bool BuildPlayTracks();
+  // Brings the lists of the rows named (panel x 10 + row) in line after an
+  // edit, undo or redo. While a run plays, the lists are left alone and only
+  // marked out of date, and the next play builds them; otherwise the update
+  // runs under the frame lock each playback step holds, so a step still
+  // finishing after a pause or stop never meets half-changed lists. Lists
+  // already out of date are built whole instead.
+  void UpdatePlayTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int operation);
   void PoseSceneAtCurrentPosition(int position) { m_frames.PoseSceneAtCurrentPosition(position); }
   void RenderPreviewFrame() { m_frames.RenderPreviewFrame(); }
   // Play/pause and stop over the playback thread; the thread poses the scene
@@ -78,6 +88,9 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   bool IsMovieOutputActive() const { return m_movieOutput; }
 
  private:
+  // What a build or an update of the lists reads besides the rows.
+  PlayTrackBuildContext BuildContext();
+
   // PreviewFramePort
   CCritSec* PreviewDeviceLock() override;
   bool HasDevice() override;

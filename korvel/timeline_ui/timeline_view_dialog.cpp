@@ -69,6 +69,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
   m_controller.SetUpdateEnabled(false);
 
   m_recorder.SetTracksDirtyHandler([this] { m_controller.SetTracksDirty(1); });
+  m_recorder.SetTrackUpdate(&m_trackRelay);
   m_recorder.SetRefreshHandler([this] {
     m_controller.RefreshCurrentPositionKeepFocus();
     update();
@@ -79,6 +80,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
   ports.window = this;
   ports.tabs = &m_tabPagesRelay;
   ports.itemBox = &m_itemBoxRelay;
+  ports.tracks = &m_trackRelay;
   m_model = std::make_unique<timeline::TimelineModel>(m_edit.GetTimeBase(), m_rowHost, ports);
   m_controller.AttachModel(m_model.get());
   m_rowEdit.SetClipboard(&m_model->Clipboard());
@@ -392,6 +394,15 @@ void CTimelineViewDialog::SetRefreshPeriod(int turns) {
 
 void CTimelineViewDialog::BuildPlayTracks() {
   if (m_links.buildPlayTracks) m_links.buildPlayTracks();
+}
+
+void CTimelineViewDialog::TrackUpdateRelay::UpdatePlayTracks(const std::vector<int>& keys,
+                                                             const std::vector<std::vector<int>>& groups,
+                                                             int operation) {
+  if (owner.m_links.updatePlayTracks)
+    owner.m_links.updatePlayTracks(keys, groups, operation);
+  else
+    owner.m_controller.SetTracksDirty(1);
 }
 
 bool CTimelineViewDialog::IsPlaying() const { return m_links.isPlaying && m_links.isPlaying(); }

@@ -61,6 +61,10 @@ class CTimelineViewDialog : public QWidget,
     std::function<bool()> isPlaying;
     // Rebuilds the runtime track lists (clearing the tracks-dirty flag).
     std::function<void()> buildPlayTracks;
+    // Brings the runtime track lists of the rows named in line after an
+    // edit, undo or redo (unset: the tracks are marked out of date).
+    std::function<void(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int operation)>
+        updatePlayTracks;
     // The playback thread's window-refresh period.
     std::function<void(int turns)> setRefreshPeriod;
     // The detail text of the history's next row (UTF-8).
@@ -191,6 +195,14 @@ class CTimelineViewDialog : public QWidget,
     void RefreshEventTimeUnit() override { if (target) target->RefreshEventTimeUnit(); }
     timeline::TabPagePort* target = nullptr;
   };
+  // The recorder's and the camera panel's track updates go to the program.
+  struct TrackUpdateRelay : timeline::TrackUpdatePort {
+    explicit TrackUpdateRelay(CTimelineViewDialog& owner) : owner(owner) {}
+    void UpdatePlayTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups,
+                          int operation) override;
+    bool IsPlaying() const override { return owner.IsPlaying(); }
+    CTimelineViewDialog& owner;
+  };
   struct ItemBoxRelay : timeline::ItemBoxWindowPort {
     void SetPanelHeight(int height) override { if (target) target->SetPanelHeight(height); }
     void LayoutChildren() override { if (target) target->LayoutChildren(); }
@@ -203,6 +215,7 @@ class CTimelineViewDialog : public QWidget,
   timeline::PropertyPagePort* m_propertyPages = nullptr;
   TabPagesRelay m_tabPagesRelay;
   ItemBoxRelay m_itemBoxRelay;
+  TrackUpdateRelay m_trackRelay{*this};
   TimelineStripSet m_strips;
   timeline::TimelineEditRecorder m_recorder;  // before the controller and the panels that record
   timeline::TimelineController m_controller;

@@ -14,6 +14,7 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_tab.h"
+#include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/timeline_ui/preview_window.h"
 #include "platform/ui/frame_view.h"
@@ -77,6 +78,7 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       korvel::tabs::PageServices services;
       services.catalog = GetKorvelApp() ? &GetKorvelApp()->GetContentCatalog() : nullptr;
       services.windows = &ProgramEditorWindows();
+      services.editData = &ProgramEditData();
       m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services, frame->Body());
       m_propertyPanel->SetWindowFrame(frame);
       layout->addWidget(m_propertyPanel);
@@ -121,6 +123,7 @@ void CTevoraKorvelView::FillContentPages() {
   if (!m_propertyPanel || !GetKorvelApp()) return;
   const auto& dances = GetKorvelApp()->GetContentCatalog().danceItems;
   m_propertyPanel->GetDanceTab()->ShowDances(static_cast<int>(dances.size()));
+  m_propertyPanel->GetEffectTab()->RebuildListForStage();
 }
 
 void CTevoraKorvelView::SetScrollSize(int width, int height) { m_surface->resize(width, height); }

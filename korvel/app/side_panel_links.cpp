@@ -10,6 +10,7 @@
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
@@ -36,10 +37,13 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     if (!m_panel) return;
     m_panel->ClearTabPreviews();
     m_panel->ResetDanceStrips();
+    m_panel->ResetEffectStrips();
     m_panel->GetPropertyTab()->ResetFromProject();
   }
   void ShowLoadedProject() override {
-    if (m_panel) m_panel->GetPropertyTab()->ShowLoadedProject();
+    if (!m_panel) return;
+    m_panel->GetPropertyTab()->ShowLoadedProject();
+    m_panel->GetEffectTab()->RebuildListForStage();
   }
   void SelectFirstTabs() override {
     EditorWindowsPagesPort::SelectFirstTabs();

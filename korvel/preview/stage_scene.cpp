@@ -114,10 +114,20 @@ int32_t EffectStageKind(int32_t s) {
   return s;
 }
 
+int32_t StageCameraSet(const ContentCatalog& catalog, int32_t stageNumber) {
+  for (const StageRecord& s : catalog.stages)
+    if (s.number == stageNumber) return s.cameraSet;
+  return stageNumber;
+}
+
+int32_t EffectGroupOfStage(const ContentCatalog& catalog, int32_t stageNumber) {
+  return EffectStageKind(StageCameraSet(catalog, stageNumber));
+}
+
 void PreloadStageEffects(int32_t stageNumber) {
   const ContentCatalog* catalog = GetPreviewHost().Catalog();
   if (!catalog) return;
-  const int32_t kind = EffectStageKind(stageNumber);
+  const int32_t kind = EffectGroupOfStage(*catalog, stageNumber);
   for (const EffectRecord& e : catalog->effects) {
     if (e.stageKind != kind || e.preloadedMesh == 0) continue;
     if (e.preloadedMesh < kFirstStageEffectMesh || e.preloadedMesh > kLastStageEffectMesh) continue;

@@ -36,7 +36,14 @@ void SetStageAnimationTime(double seconds);
 // The effect stage kind of a stage number: 999 -> 0, 6..9 -> 6, above 9 ->
 // stage - 1, others unchanged.
 int32_t EffectStageKind(int32_t stageNumber);
-// Loads the mesh of every effect of the stage's kind that has a preloaded
+// The camera set of a stage: that of the first stage record with the number,
+// the number itself when no record has it.
+int32_t StageCameraSet(const ContentCatalog& catalog, int32_t stageNumber);
+// The effect group of a stage: the effect stage kind of its camera set. The
+// effect page lists exactly the effects of this group and the preloader loads
+// their meshes, so the two never disagree about a stage's effects.
+int32_t EffectGroupOfStage(const ContentCatalog& catalog, int32_t stageNumber);
+// Loads the mesh of every effect of the stage's group that has a preloaded
 // mesh number into slot 167 + n. Only mesh numbers 1..3 are taken: any other
 // number from the catalogue would land on a character, stage or timeline
 // effect slot.

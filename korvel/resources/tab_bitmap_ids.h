@@ -40,6 +40,24 @@ constexpr int kDanceListButtons[7][2] = {{301, 300}, {304, 303}, {306, 305}, {30
 constexpr int kDanceListButtonPictureWidth = 60;
 constexpr int kDanceListButtonPictureHeight = 13;
 
+// [SECTION] the effect page's strip (its "List" button is the dance strip's)
+// Letter buttons R, P, V, E by category 0..3 (normal, selected; 15 x 15).
+constexpr int kEffectCategoryCount = 4;
+constexpr int kEffectLetterBitmaps[kEffectCategoryCount][2] = {{447, 448}, {449, 450}, {457, 458}, {287, 288}};
+constexpr int kEffectCategoryTitles[kEffectCategoryCount] = {421, 422, 444, 296};
+// The list's buttons HANABI, LIGHT, SMOKE, ETC (normal, selected; 60 x 13).
+constexpr int kEffectListButtons[kEffectCategoryCount][2] = {{428, 427}, {430, 429}, {438, 437}, {310, 309}};
+
+// [SECTION] the camera page's strip
+// Letter buttons L, M, U, Z, C, CC by category 0..5 (normal, selected; 15 x 15).
+constexpr int kCameraCategoryCount = 6;
+constexpr int kCameraLetterBitmaps[kCameraCategoryCount][2] = {{451, 452}, {453, 454}, {459, 460},
+                                                               {461, 462}, {445, 446}, {1084, 1081}};
+constexpr int kCameraCategoryTitles[kCameraCategoryCount] = {423, 424, 418, 419, 420, 1088};
+// The list's buttons LONG, MIDDLE, UP, ZOOM, CHARA UP, CUSTOM (normal, selected; 60 x 13).
+constexpr int kCameraListButtons[kCameraCategoryCount][2] = {{432, 431}, {434, 433}, {440, 439},
+                                                             {442, 441}, {426, 425}, {1086, 1087}};
+
 // [SECTION] the digit sheet of the thumbnail cells (256 x 128): glyph g at
 // (2 + (g mod 14) x 18, 2 + (g / 14) x 22), 16 x 20, in runs of ten digits
 // 0..9, one run per colour.

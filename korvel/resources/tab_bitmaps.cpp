@@ -202,6 +202,57 @@ QImage DrawCategoryListButton(int category, bool selected) {
                         QString::fromUtf8(kDanceCategories[category].name), 10);
 }
 
+// [SECTION] the effect and camera strips
+
+struct StripLook {
+  const char* letter;
+  const char* name;
+  ui::COLORREF colour;
+};
+constexpr StripLook kEffectLooks[kEffectCategoryCount] = {
+    {"R", "HANABI", ui::Rgb(220, 80, 60)},
+    {"P", "LIGHT", ui::Rgb(220, 180, 40)},
+    {"V", "SMOKE", ui::Rgb(120, 120, 140)},
+    {"E", "ETC", ui::Rgb(40, 150, 150)},
+};
+constexpr StripLook kCameraLooks[kCameraCategoryCount] = {
+    {"L", "LONG", ui::Rgb(60, 110, 210)},     {"M", "MIDDLE", ui::Rgb(230, 130, 40)},
+    {"U", "UP", ui::Rgb(60, 160, 80)},        {"Z", "ZOOM", ui::Rgb(150, 90, 200)},
+    {"C", "CHARA UP", ui::Rgb(200, 80, 130)}, {"CC", "CUSTOM", ui::Rgb(90, 90, 100)},
+};
+
+void RegisterStripLooks(const StripLook* looks, int count, const int (*letters)[2], const int* titles,
+                        const int (*list)[2]) {
+  for (int c = 0; c < count; ++c) {
+    const StripLook look = looks[c];
+    const QColor colour = ui::ToQColor(look.colour);
+    auto letter = [look, colour](bool selected) {
+      return DrawFlatButton(kDanceLetterSize, kDanceLetterSize, selected ? colour : QColor(235, 235, 235),
+                            selected ? QColor(255, 255, 255) : colour.darker(120), QString::fromUtf8(look.letter),
+                            look.letter[1] ? 8 : 11);
+    };
+    auto button = [look, colour](bool selected) {
+      return DrawFlatButton(kDanceListButtonPictureWidth, kDanceListButtonPictureHeight,
+                            selected ? colour : QColor(245, 245, 245), selected ? QColor(255, 255, 255) : colour.darker(110),
+                            QString::fromUtf8(look.name), 10);
+    };
+    // Pictures the dance strip draws already keep the dance strip's look.
+    if (!ui::HasBitmap(letters[c][0])) {
+      ui::RegisterBitmap(letters[c][0], [letter] { return letter(false); });
+      ui::RegisterBitmap(letters[c][1], [letter] { return letter(true); });
+    }
+    if (!ui::HasBitmap(titles[c]))
+      ui::RegisterBitmap(titles[c], [look, colour] {
+        return DrawFlatButton(kDanceTitleWidth, kDanceTitleHeight, colour, QColor(255, 255, 255),
+                              QString::fromUtf8(look.name), 11);
+      });
+    if (!ui::HasBitmap(list[c][0])) {
+      ui::RegisterBitmap(list[c][0], [button] { return button(false); });
+      ui::RegisterBitmap(list[c][1], [button] { return button(true); });
+    }
+  }
+}
+
 // [SECTION] the digit sheet
 
 // The sheet's six runs of ten digits, by the first glyph of the run.
@@ -281,6 +332,10 @@ void RegisterTabBitmaps() {
     ui::RegisterBitmap(kDanceListButtons[category][1], [category] { return DrawCategoryListButton(category, true); });
   }
   ui::RegisterBitmap(kBmpDigitSheet, [] { return DrawDigitSheet(); });
+  RegisterStripLooks(kEffectLooks, kEffectCategoryCount, kEffectLetterBitmaps, kEffectCategoryTitles,
+                     kEffectListButtons);
+  RegisterStripLooks(kCameraLooks, kCameraCategoryCount, kCameraLetterBitmaps, kCameraCategoryTitles,
+                     kCameraListButtons);
 }
 
 }  // namespace korvel::res

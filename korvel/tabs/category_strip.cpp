@@ -30,4 +30,18 @@ const std::vector<CategoryButton>& DanceCategoryButtons() {
   return buttons;
 }
 
+const std::vector<CategoryButton>& EffectCategoryButtons() {
+  static const std::vector<CategoryButton> buttons = {
+      {0, {4, 3, 60, 13}}, {1, {4, 18, 60, 13}}, {2, {4, 33, 60, 13}}, {3, {4, 48, 60, 13}}};
+  return buttons;
+}
+
+const std::vector<CategoryButton>& CameraCategoryButtons() {
+  static const std::vector<CategoryButton> buttons = {
+      {0, {4, 3, 60, 13}},  {1, {4, 19, 60, 13}}, {2, {4, 35, 60, 13}},
+      {3, {4, 51, 60, 13}}, {4, {4, 67, 60, 13}}, {5, {4, 83, 60, 13}},
+  };
+  return buttons;
+}
+
 }  // namespace korvel::tabs

@@ -51,4 +51,16 @@ const std::vector<CategoryButton>& DanceCategoryButtons();
 inline constexpr int kDanceCategoryListWidth = 70;
 inline constexpr int kDanceCategoryListHeight = 101;
 
+// The effect page's category list: HANABI, LIGHT, SMOKE, ETC, 60 x 13 at x 4,
+// 15 px apart from y 3.
+const std::vector<CategoryButton>& EffectCategoryButtons();
+inline constexpr int kEffectCategoryListWidth = 70;
+inline constexpr int kEffectCategoryListHeight = 68;
+
+// The camera page's category list: LONG, MIDDLE, UP, ZOOM, CHARACTER UP,
+// CUSTOM CAMERA, 60 x 13 at x 4, 16 px apart from y 3.
+const std::vector<CategoryButton>& CameraCategoryButtons();
+inline constexpr int kCameraCategoryListWidth = 70;
+inline constexpr int kCameraCategoryListHeight = 101;
+
 }  // namespace korvel::tabs

@@ -7,6 +7,7 @@
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/tabs/thumbnail_drag_state.h"
+#include "korvel/timeline/edit_data.h"
 
 namespace korvel::tabs {
 
@@ -16,16 +17,21 @@ class TimelineDropPort {
   virtual ~TimelineDropPort() = default;
   // The timeline window's shown tab (0..8), -1 before it shows one.
   virtual int CurrentTab() const { return -1; }
-  // Row `line` of character c's panel on the screen.
-  virtual RowSpan CharacterRowSpan(int character, int line) const {
-    (void)character;
+  // The number of rows of a panel (0..2 the characters, 3 effects, 4 cameras).
+  virtual int PanelLineCount(int panel) const {
+    (void)panel;
+    return 0;
+  }
+  // Row `line` of a panel (0..2 the characters, 3 effects, 4 cameras) on the screen.
+  virtual RowSpan CharacterRowSpan(int panel, int line) const {
+    (void)panel;
     (void)line;
     return {};
   }
   // Hands the release at the screen point to that row and returns once the
   // row has finished with the drop; the row is repainted.
-  virtual void DeliverDrop(int character, int line, timeline::RowPoint screen) {
-    (void)character;
+  virtual void DeliverDrop(int panel, int line, timeline::RowPoint screen) {
+    (void)panel;
     (void)line;
     (void)screen;
   }
@@ -35,6 +41,9 @@ struct PageServices {
   const ContentCatalog* catalog = nullptr;
   korvel::shell::EditorWindowsAccess* windows = nullptr;
   TimelineDropPort* drop = nullptr;
+  // The project: its stage, weather and time of day (the stage page also
+  // changes them).
+  timeline::CEditData* editData = nullptr;
 };
 
 // The playback guard of every page: while playback runs, the scene is posed at

@@ -40,4 +40,13 @@ int ChooseDropCharacter(int timelineTab, int screenY, const RowSpan rows[3]) {
   return -1;
 }
 
+int ChoosePanelDropLine(int panel, int timelineTab, int screenY, const std::vector<RowSpan>& rows) {
+  if (timelineTab != panel && timelineTab != 7 && timelineTab != 8) return -1;
+  for (std::size_t line = 0; line < rows.size(); ++line) {
+    const RowSpan& r = rows[line];
+    if (r.exists && r.visible && r.top < screenY && screenY < r.bottom) return static_cast<int>(line);
+  }
+  return -1;
+}
+
 }  // namespace korvel::tabs

@@ -6,6 +6,8 @@
 // live preview to that cell (the item shown before is unloaded first); a press
 // on empty grid space ends the preview; the release hands the drop to the row
 // under the cursor and ends the drag. The selection outlives the drag.
+#include <vector>
+
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::tabs {
@@ -68,5 +70,11 @@ struct RowSpan {
 // all-rows and favourites tabs the first character whose row is shown with y
 // strictly inside it, on any other tab none. rows[c] is character c's row.
 int ChooseDropCharacter(int timelineTab, int screenY, const RowSpan rows[3]);
+
+// The row of a panel with many rows of one kind (3 effects, 4 cameras) that
+// takes a release at screen y, -1 for none: only while the timeline shows that
+// panel's tab, all rows or the favourites, the first shown row with y strictly
+// inside it.
+int ChoosePanelDropLine(int panel, int timelineTab, int screenY, const std::vector<RowSpan>& rows);
 
 }  // namespace korvel::tabs

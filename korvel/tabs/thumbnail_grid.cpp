@@ -59,6 +59,14 @@ int GridWheelStep(const GridScroll& scroll, int pos, int wheelDelta) {
   return ClampGridScroll(scroll, pos + (scroll.page / 3) * (-(wheelDelta / 120)));
 }
 
+int WheelNotches::Take(int delta) {
+  if ((delta > 0 && m_rest < 0) || (delta < 0 && m_rest > 0)) m_rest = 0;
+  m_rest += delta;
+  const int notches = m_rest / 120;
+  m_rest -= notches * 120;
+  return notches * 120;
+}
+
 int FirstVisibleNumber(int pos, int columns) { return pos / kRowPitch * std::max(1, columns) + 1; }
 
 std::optional<ScrollTarget> ScrollToNumber(const GridScroll& scroll, int n, int count, int firstVisible, int columns) {

@@ -46,6 +46,18 @@ enum class ScrollCode { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, 
 std::optional<int> GridScrollStep(const GridScroll& scroll, ScrollCode code, int pos, int thumb);
 // The wheel: a third of a page per notch (120 units), downwards for negative deltas.
 int GridWheelStep(const GridScroll& scroll, int pos, int wheelDelta);
+// Wheel deltas gathered into whole notches: high-resolution wheels and
+// touchpads send deltas below 120, which one by one would scroll nothing.
+class WheelNotches {
+ public:
+  // The whole notches (in units of 120, signed) that the delta completes; the
+  // rest waits for the next delta. A turn the other way drops the rest.
+  int Take(int delta);
+
+ private:
+  int m_rest = 0;
+};
+
 // The 1-based number of the first cell of the top visible row.
 int FirstVisibleNumber(int pos, int columns);
 

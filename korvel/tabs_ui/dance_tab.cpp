@@ -307,7 +307,7 @@ void CDanceTab::mouseReleaseEvent(QMouseEvent* event) {
 
 void CDanceTab::wheelEvent(QWheelEvent* event) {
   event->accept();
-  const int delta = event->angleDelta().y();
+  const int delta = m_wheel.Take(event->angleDelta().y());
   if (delta == 0) return;
   ScrollTo(tabs::GridWheelStep(m_scroll, m_scrollPos, delta), true);
 }

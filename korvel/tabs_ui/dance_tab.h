@@ -104,6 +104,7 @@ class CDanceTab : public QWidget, public timeline::TabDragSource, private tabs::
   tabs::DanceCatalogIndex m_index;
   tabs::ThumbnailDragState m_drag;
   tabs::GridScroll m_scroll;
+  tabs::WheelNotches m_wheel;
   QScrollBar* m_scrollBar = nullptr;
   ui::FrameView* m_liveView = nullptr;
   QPointer<ThumbnailDragWindow> m_dragWindow;

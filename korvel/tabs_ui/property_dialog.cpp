@@ -10,6 +10,8 @@
 #include "korvel/tabs_ui/dance_tab_category.h"
 #include "korvel/tabs_ui/dance_tab_menu.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "korvel/tabs_ui/content_tab_strip.h"
+#include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "platform/ui/colorref.h"
 
@@ -62,8 +64,11 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   set(tabs::kWndInterpolationBar, m_danceMenu2);
   set(tabs::kWndFacePage, MakePlainPage("FaceTab", this));
   set(tabs::kWndLipPage, MakePlainPage("LipTab", this));
-  set(tabs::kWndEffectPage, MakePlainPage("EffectTab", this));
-  set(tabs::kWndEffectStrip, MakePlainPage("EffectTabMenu", this));
+  m_effectTab = new CEffectTab(m_services, this);
+  set(tabs::kWndEffectPage, m_effectTab);
+  m_effectCategory = new ContentTabCategory(EffectStripTable(), this);
+  m_effectMenu = new ContentTabMenu(EffectStripTable(), m_services, *m_effectCategory, this);
+  set(tabs::kWndEffectStrip, m_effectMenu);
   set(tabs::kWndCameraPage, MakePlainPage("CameraTab", this));
   set(tabs::kWndCameraStrip, MakePlainPage("CameraTabMenu", this));
   set(tabs::kWndCustomCameraBar, MakePlainPage("CameraTabMenu2", this));
@@ -74,6 +79,7 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   m_propertyTab = new CPropertyTab(m_services, this);
   set(tabs::kWndPropertyPage, m_propertyTab);
   m_danceCategory->raise();
+  m_effectCategory->raise();
 
   connect(m_tab, &QTabBar::currentChanged, this, [this] { OnPageChange(); });
   connect(m_danceCategory, &CDanceTabCategory::CategoryPicked, this, &CPropertyDialog::OnDanceCategoryPicked);
@@ -81,6 +87,9 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   connect(m_danceMenu, &CDanceTabMenu::CategoryTaken, this, &CPropertyDialog::OnDanceStripTookCategory);
   connect(m_danceMenu, &CDanceTabMenu::ScrollToNumberRequested, m_danceTab, &CDanceTab::ScrollToNumber);
   connect(m_danceTab, &CDanceTab::FirstVisibleNumberChanged, m_danceMenu, &CDanceTabMenu::SetNumberText);
+  connect(m_effectCategory, &ContentTabCategory::CategoryPicked, this, &CPropertyDialog::OnEffectCategoryPicked);
+  connect(m_effectMenu, &ContentTabMenu::CategoryPicked, this, &CPropertyDialog::OnEffectCategoryPicked);
+  connect(m_effectMenu, &ContentTabMenu::CategoryTaken, this, &CPropertyDialog::OnEffectStripTookCategory);
 
   resize(tabs::kPanelBaseClientWidth, tabs::kPanelBaseClientHeight);
   LayOut();
@@ -90,7 +99,9 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
 CPropertyDialog::~CPropertyDialog() = default;
 
 timeline::TabDragSource* CPropertyDialog::PageOfKind(int kind) {
-  return kind == 0 ? m_danceTab : nullptr;
+  if (kind == 0) return m_danceTab;
+  if (kind == 3) return m_effectTab;
+  return nullptr;
 }
 
 int CPropertyDialog::GetCurrentTab() const { return m_tab->currentIndex(); }
@@ -104,7 +115,10 @@ void CPropertyDialog::SelectTab(int page) {
   }
 }
 
-void CPropertyDialog::ClearTabPreviews() { m_danceTab->ClearSelection(); }
+void CPropertyDialog::ClearTabPreviews() {
+  m_danceTab->ClearSelection();
+  m_effectTab->ClearSelection();
+}
 
 int CPropertyDialog::OnInsertQuestion(int question) {
   if (shell::CMainFrame* frame = shell::GetMainFrame()) return frame->OnInsertQuestion(question);
@@ -114,6 +128,7 @@ int CPropertyDialog::OnInsertQuestion(int question) {
 void CPropertyDialog::SetDropPort(tabs::TimelineDropPort* drop) {
   m_services.drop = drop;
   m_danceTab->SetDropPort(drop);
+  m_effectTab->SetDropPort(drop);
 }
 
 void CPropertyDialog::SaveWindowPosition() {
@@ -127,9 +142,15 @@ void CPropertyDialog::ResetDanceStrips() {
   m_danceMenu2->Reset();
 }
 
+void CPropertyDialog::ResetEffectStrips() {
+  m_effectTab->RebuildListForStage();
+  m_effectMenu->Reset();
+}
+
 void CPropertyDialog::Prepare(int page) {
-  // The dance strip is told its own category; its answer rebuilds the grid.
+  // The page's strip is told its own category; its answer rebuilds the grid.
   if (page == tabs::kPageDance) m_danceMenu->OnSetCategory(m_danceMenu->GetCategory());
+  if (page == tabs::kPageEffect) m_effectMenu->OnSetCategory(m_effectMenu->GetCategory());
 }
 
 void CPropertyDialog::OnPageChange() {
@@ -138,7 +159,7 @@ void CPropertyDialog::OnPageChange() {
   if (plan.prepare != -1) Prepare(plan.prepare);
   for (int w = 0; w < tabs::kPanelWindowCount; ++w)
     if (QWidget* window = m_windows[static_cast<std::size_t>(w)]) window->setVisible(plan.shown[static_cast<std::size_t>(w)]);
-  m_danceTab->ClearSelection();
+  ClearTabPreviews();
   if (selected == tabs::kPageDance) m_danceTab->setFocus();
   update();
   if (plan.restoreCharacters && m_services.windows) {
@@ -170,7 +191,21 @@ void CPropertyDialog::OnDanceStripTookCategory(int category) {
   m_danceTab->ShowDances(m_danceTab->GetDanceCount());
   m_danceTab->raise();
   m_danceCategory->raise();
+  m_effectCategory->raise();
   m_danceTab->setFocus();
+}
+
+void CPropertyDialog::OnEffectCategoryPicked(int category) {
+  m_effectMenu->CloseCategoryList();
+  if (category != m_effectMenu->GetCategory()) m_effectMenu->OnSetCategory(category);
+  m_effectTab->setFocus();
+}
+
+void CPropertyDialog::OnEffectStripTookCategory(int category) {
+  m_effectTab->ClearSelection();
+  m_effectTab->ShowCategory(category);
+  m_effectCategory->raise();
+  m_effectTab->setFocus();
 }
 
 void CPropertyDialog::paintEvent(QPaintEvent* event) {

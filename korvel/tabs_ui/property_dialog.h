@@ -25,7 +25,10 @@ class CDanceTab;
 class CDanceTabCategory;
 class CDanceTabMenu;
 class CDanceTabMenu2;
+class CEffectTab;
 class CPropertyTab;
+class ContentTabCategory;
+class ContentTabMenu;
 
 class CPropertyDialog : public QWidget, public timeline::TabDragSources, public timeline::PropertyPagePort {
   Q_OBJECT
@@ -40,6 +43,9 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CDanceTabMenu2* GetDanceTabMenu2() const { return m_danceMenu2; }
   CDanceTabCategory* GetDanceTabCategory() const { return m_danceCategory; }
   CPropertyTab* GetPropertyTab() const { return m_propertyTab; }
+  CEffectTab* GetEffectTab() const { return m_effectTab; }
+  ContentTabMenu* GetEffectTabMenu() const { return m_effectMenu; }
+  ContentTabCategory* GetEffectTabCategory() const { return m_effectCategory; }
   CCusCtrlTab* TabControl() const { return m_tab; }
   // The window of a page or strip (PanelWindow).
   QWidget* Window(tabs::PanelWindow window) const { return m_windows[static_cast<std::size_t>(window)]; }
@@ -60,6 +66,8 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   void SetDropPort(tabs::TimelineDropPort* drop);
   // Project reset of the dance page: its strip and its bar.
   void ResetDanceStrips();
+  // Project reset of the effect page: the list for the stage, category 0.
+  void ResetEffectStrips();
   // The editor window that carries the panel (the panel itself until set).
   void SetWindowFrame(QWidget* frame) { m_windowFrame = frame; }
   // Keeps the window's left and top in its parent's coordinates.
@@ -80,6 +88,9 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   void OnDanceCategoryPicked(int category);
   // 0x8012: the dance strip took a category.
   void OnDanceStripTookCategory(int category);
+  // 0x8017 / 0x8018: the effect list or strip picked, the strip took a category.
+  void OnEffectCategoryPicked(int category);
+  void OnEffectStripTookCategory(int category);
 
   tabs::PageServices m_services;
   CCusCtrlTab* m_tab = nullptr;
@@ -88,6 +99,9 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CDanceTabMenu2* m_danceMenu2 = nullptr;
   CDanceTabCategory* m_danceCategory = nullptr;
   CPropertyTab* m_propertyTab = nullptr;
+  CEffectTab* m_effectTab = nullptr;
+  ContentTabMenu* m_effectMenu = nullptr;
+  ContentTabCategory* m_effectCategory = nullptr;
   std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};
   int m_previousPage = 0;
   QPointer<QWidget> m_windowFrame;

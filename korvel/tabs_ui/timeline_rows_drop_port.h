@@ -1,5 +1,6 @@
 #pragma once
-// The timeline rows as the thumbnail pages drop onto them: the character rows'
+// The timeline rows as the thumbnail pages drop onto them: the rows' of the
+// character, effect and camera panels
 // windows give their place on the screen, and a release is handed to the row
 // under it as a direct call that returns once the row has placed the item
 // (or refused it), after which the row is painted again.
@@ -23,13 +24,14 @@ class TimelineRowsDropPort : public tabs::TimelineDropPort {
   void SetPages(timeline::TabDragSources* pages) { m_ports.pages = pages; }
 
   int CurrentTab() const override { return m_currentTab ? m_currentTab() : -1; }
-  tabs::RowSpan CharacterRowSpan(int character, int line) const override;
-  void DeliverDrop(int character, int line, timeline::RowPoint screen) override;
+  int PanelLineCount(int panel) const override;
+  tabs::RowSpan CharacterRowSpan(int panel, int line) const override;
+  void DeliverDrop(int panel, int line, timeline::RowPoint screen) override;
 
   timeline::RowDropResult LastResult() const { return m_lastResult; }
 
  private:
-  timeline_ui::TimelineRowWindow* WindowOf(int character, int line) const;
+  timeline_ui::TimelineRowWindow* WindowOf(int panel, int line) const;
 
   timeline::TimelineModel& m_model;
   timeline_ui::RowWindowSet& m_rows;

@@ -140,17 +140,23 @@ bool WriteLipItems(CatalogWriter& w) {
   return true;
 }
 
-bool WriteEffect(CatalogWriter& w) {
-  EffectRecord r{};
-  r.length = kEffectTicks;
-  r.number = 0;
-  r.preloadedMesh = 0;
-  r.stageKind = kAnyStageKind;
-  r.category = 1;
-  SetText(r.meshPath, sizeof r.meshPath, "data/eff/effect_ring_000.x");
-  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("etl_0000", 0.55f));
-  SetText(r.name, sizeof r.name, "光の輪");
-  return w.Write(kKindEffect, 0, r);
+// One effect per category of the effect page, all of the sample stage's
+// group (its camera set 0), so the page shows each category.
+bool WriteEffects(CatalogWriter& w) {
+  const char* names[] = {"光の輪", "光の柱", "煙の輪", "輪"};
+  for (int i = 0; i < 4; ++i) {
+    EffectRecord r{};
+    r.length = kEffectTicks;
+    r.number = i;
+    r.preloadedMesh = 0;
+    r.stageKind = 0;
+    r.category = i;
+    SetText(r.meshPath, sizeof r.meshPath, "data/eff/effect_ring_000.x");
+    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("etl_%04d", i), 0.55f + 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
+    SetText(r.name, sizeof r.name, names[i]);
+    if (!w.Write(kKindEffect, i, r)) return false;
+  }
+  return true;
 }
 
 bool WriteCameras(CatalogWriter& w) {
@@ -249,7 +255,7 @@ bool WriteFaceParts(CatalogWriter& w) {
 
 bool GenerateCatalog(const std::filesystem::path& data, unsigned seed, std::string* error) {
   CatalogWriter w(data, error);
-  return WriteDances(w) && WriteFaces(w) && WriteLipItems(w) && WriteEffect(w) && WriteCameras(w) &&
+  return WriteDances(w) && WriteFaces(w) && WriteLipItems(w) && WriteEffects(w) && WriteCameras(w) &&
          WriteInitialPositions(w) && WriteStage(w) && WriteFaceParts(w) && !w.Failed();
 }
 

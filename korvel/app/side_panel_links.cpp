@@ -6,6 +6,7 @@
 
 #include "editors/open_dialog_ui/character_open_dialog.h"
 #include "engine/graphics/view_slots.h"
+#include "korvel/app/character_thumbnail_link.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
@@ -71,6 +72,7 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
     return editors::RunCharacterOpenDialog(request, costumeFromCharacter, {korvel::shell::kAppTitleUtf8}, panel);
   };
   links.history = timeline ? &timeline->Recorder() : nullptr;
+  links.renderThumbnail = MakeCharacterThumbnailRenderer();
   links.time.requestLayout = [window] {
     QMetaObject::invokeMethod(
         window, [window] { if (window) window->Controller().ApplyZoom(); }, Qt::QueuedConnection);

@@ -10,6 +10,7 @@
 #include "engine/util/trace.h"
 #include "korvel/catalog/catalog_install.h"
 #include "korvel/catalog/custom_cameras.h"
+#include "korvel/preview/character_thumbnail_view.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/idle_frame.h"
@@ -103,6 +104,7 @@ bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHo
   CheckMultiSample(&caps);
   SetBackBufferSize(kPreviewWidth, kPreviewHeight);
   SetRenderSize(kPreviewWidth, kPreviewHeight);
+  korvel::PrepareCharacterThumbnailSlot();
   if (InitDirect3D(window, nullptr, 0) != 1) {
     // A preview that cannot start ends the editor, with a code that says so.
     EngineTrace("the preview device could not be started\n");

@@ -4,14 +4,15 @@
 // borrows the project's preview option, the camera, the preview-camera flag
 // and the render slot's registration; every one of them is put back on every
 // way out, and the slot's old picture stays until a new one exists.
+#include "korvel/preview/character_thumbnail_view.h"
 #include "korvel/timeline/edit_data.h"
 #include "platform/gfx/image.h"
 
 namespace korvel::tabs {
 
-inline constexpr int kThumbnailRenderSlot = 2;
-inline constexpr int kCharacterThumbnailWidth = 176;
-inline constexpr int kCharacterThumbnailHeight = 247;
+inline constexpr int kThumbnailRenderSlot = korvel::kCharacterThumbnailSlot;
+inline constexpr int kCharacterThumbnailWidth = korvel::kCharacterThumbnailWidth;
+inline constexpr int kCharacterThumbnailHeight = korvel::kCharacterThumbnailHeight;
 
 // The engine and the windows as the thumbnail render uses them.
 class ThumbnailRenderPort {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/character/character_record.h"
+#include "engine/runtime/engine_tick.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
 #include "engine/graphics/device.h"
@@ -29,6 +30,7 @@
 #include "engine/view/camera.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/character_thumbnail_view.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_state.h"
@@ -71,6 +73,7 @@ class EngineDancers : public devicetest::EngineDeviceTest {
     SetRenderHooks(hooks);
     SetEnginePhysicsFlag(0);
     ResetRenderState();
+    PrepareCharacterThumbnailSlot();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(AllocEffectBuffers(1));
     m_main.Resize(kW, kH);
@@ -383,6 +386,60 @@ TEST_F(EngineDancers, ACaptionOnAScreenHalfTheBackBufferStandsTwiceAsFarOut) {
   EXPECT_DOUBLE_EQ(laid->x, 80.0);
   EXPECT_NEAR(laid->y, 40.0, 0.5);
   ReleaseAllTextEntries();
+}
+
+// The project page's picture of a character: the dancer alone, at the origin,
+// in render slot 2; afterwards the preview draws the scene exactly as before.
+TEST_F(EngineDancers, TheCharacterThumbnailShowsTheDancerAloneAndLeavesThePreviewAsItWas) {
+  LoadDancer(0, 8);
+  LoadDancer(1, -8);
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  const gfx::Image before = Frame();
+  const d3dx::Vector3 cog = Cog(0);
+
+  ASSERT_TRUE(BeginCharacterThumbnailView(0));
+  ShowCharacterInThumbnailView(0, true);
+  SetViewActive(kCharacterThumbnailSlot, 1);
+  RenderView(kCharacterThumbnailSlot);
+  SetViewActive(kCharacterThumbnailSlot, 0);
+  ShowCharacterInThumbnailView(0, false);
+  gfx::Image picture;
+  ASSERT_TRUE(CopyCharacterThumbnail(&picture));
+  EndCharacterThumbnailView();
+
+  ASSERT_EQ(picture.width, uint32_t(kCharacterThumbnailWidth));
+  ASSERT_EQ(picture.height, uint32_t(kCharacterThumbnailHeight));
+  // The dancer stands in the middle, arms out, on black; beside the head
+  // and below the feet nothing is drawn (the stage and the other dancer stay
+  // in the preview's view).
+  const auto lit = [&](uint32_t x0, uint32_t x1, uint32_t y0, uint32_t y1) {
+    int n = 0;
+    for (uint32_t y = y0; y < y1; ++y)
+      for (uint32_t x = x0; x < x1; ++x) n += (picture.Pixel(x, y) & 0xFFFFFF) != 0;
+    return n;
+  };
+  EXPECT_GT(lit(68, 108, 0, 247), 4000) << "the dancer fills the middle of the picture";
+  EXPECT_EQ(lit(0, 40, 0, 80) + lit(136, 176, 0, 80) + lit(0, 176, 230, 247), 0) << "nothing else is drawn";
+
+  const testsupport::ImageDiff d = testsupport::CompareImages(before, Frame(), 0, true);
+  EXPECT_EQ(d.differingPixels, 0u) << "the preview's lights, camera, views and states are put back";
+  const d3dx::Vector3 after = Cog(0);
+  EXPECT_NEAR(after.x, cog.x, 1e-3f) << "the dancer is back at its place";
+  EXPECT_NEAR(after.z, cog.z, 1e-3f);
+}
+
+TEST(ThumbnailScale, EachPixelIsTheMeanOfTheSourcePixelsItCovers) {
+  gfx::Image source(4, 2);
+  const gfx::Color32 pixels[2][4] = {{0xFF000000u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFFFFFFFFu},
+                                     {0xFF0000FFu, 0xFF000000u, 0xFF000000u, 0xFF000000u}};
+  for (uint32_t y = 0; y < 2; ++y)
+    for (uint32_t x = 0; x < 4; ++x) source.SetPixel(x, y, pixels[y][x]);
+  const gfx::Image half = ScaleImageArea(source, 2, 1);
+  EXPECT_EQ(half.Pixel(0, 0), 0xFF000080u);  // blue in two of four, rounded
+  EXPECT_EQ(half.Pixel(1, 0), 0xFF808080u);
+  const gfx::Image wide = ScaleImageArea(source, 8, 4);
+  EXPECT_EQ(wide.Pixel(2, 0), 0xFF0000FFu);  // enlarging repeats pixels
+  EXPECT_EQ(wide.Pixel(7, 3), 0xFF000000u);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/view/mirror_flag.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_host.h"
+#include "korvel/preview/view_lights.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/present_target.h"
@@ -50,21 +51,11 @@ gfx::Viewport g_viewport{0, 0, kCharacterThumbnailWidth, kCharacterThumbnailHeig
 int FirstInstance(int character) { return CharacterBodySlot(character); }
 int EndInstance(int character) { return character + 1 < 3 ? CharacterBodySlot(character + 1) : kTabPreviewFirstSlot; }
 
-gfx::Light ThumbnailLight(float x, float y, float z) {
-  gfx::Light light;
-  light.type = 3;
-  light.diffuse = {1, 1, 1, 0};
-  light.ambient = {0.6f, 0.6f, 0.6f, 0};
-  const float length = std::sqrt(x * x + y * y + z * z);
-  light.direction = {x / length, y / length, z / length};
-  return light;
-}
-
 // The picture's own lights in place of the scene's 0 and 1, put back by the destructor.
 class ThumbnailLights {
  public:
   ThumbnailLights() {
-    const gfx::Light lights[2] = {ThumbnailLight(1, 1, 2), ThumbnailLight(-1, 1, 2)};
+    const gfx::Light lights[2] = {SmallViewLight(1, 1, 2), SmallViewLight(-1, 1, 2)};
     for (int n = 0; n < 2; ++n) {
       GetLightRecord(n, &m_saved[n]);
       SetLightRecord(n, &lights[n]);

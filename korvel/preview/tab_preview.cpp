@@ -1,5 +1,6 @@
 // [SECTION] Contents: state; slot helpers and the neutral model; loaders;
 // camera step; render callback and the compose to the window.
+#include "korvel/preview/view_lights.h"
 #include "korvel/preview/tab_preview.h"
 
 // The catalogue before the engine camera: the camera's record accessor shares
@@ -94,16 +95,6 @@ MorphTable* g_faceTable = nullptr;
 CharacterRecord* g_faceRecord = nullptr;
 gfx::Light g_lights[2];
 gfx::VertexBuffer* g_quadBuffer = nullptr;
-
-gfx::Light ViewLight(float x, float y, float z) {
-  gfx::Light light;
-  light.type = 3;
-  light.diffuse = {1, 1, 1, 0};
-  light.ambient = {0.6f, 0.6f, 0.6f, 0};
-  const float length = std::sqrt(x * x + y * y + z * z);
-  light.direction = {x / length, y / length, z / length};
-  return light;
-}
 
 const ContentCatalog* Catalog() { return GetPreviewHost().Catalog(); }
 
@@ -214,8 +205,8 @@ std::vector<std::string> g_cameraSetNames;
 int InitThumbnailWindow(int slot) {
   g_slot = slot;
   g_view.background[0] = g_view.background[1] = g_view.background[2] = 128;
-  g_lights[0] = ViewLight(1, 1, 2);
-  g_lights[1] = ViewLight(-1, -1, 2);
+  g_lights[0] = SmallViewLight(1, 1, 2);
+  g_lights[1] = SmallViewLight(-1, -1, 2);
   gfx::SwapChain* chain = GetViewSwapChain(slot);
   gfx::Surface* back = nullptr;
   if (!chain || gfx::Failed(chain->GetBackBuffer(0, &back)) || !back) return 0;

@@ -4,11 +4,16 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
+#include "korvel/shell/form_view.h"
+
 namespace korvel::app {
 namespace {
 
-constexpr int kCaptionHeight = 20;
-constexpr int kBorder = 4;        // the sizing border of a floating window
+constexpr int kCaptionHeight = korvel::shell::kEditorCaptionHeight;
+// A floating window's edge: the raised frame's two pixels and one more, three
+// a side as the default placements allow for.
+constexpr int kBorder = 1;
+constexpr int kSizeGrip = 12;  // the bottom-right square that sizes a floating window
 constexpr int kMinimumSize = 80;
 
 }  // namespace
@@ -78,7 +83,7 @@ bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
 void EditorWindowFrame::mousePressEvent(QMouseEvent* event) {
   raise();
   const QPoint p = event->position().toPoint();
-  if (!m_docked && p.x() >= width() - 3 * kBorder && p.y() >= height() - 3 * kBorder) {
+  if (!m_docked && p.x() >= width() - kSizeGrip && p.y() >= height() - kSizeGrip) {
     m_sizing = true;
     m_sizeStart = event->globalPosition().toPoint();
     m_startSize = size();

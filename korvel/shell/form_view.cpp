@@ -12,8 +12,13 @@
 namespace korvel::shell {
 namespace {
 
+// The editor windows draw their caption inside their placement, above a
+// client of the placement less three pixels a side: the preview and the side
+// panel are that much taller than their 545- and 549-pixel contents need, and
+// the timeline starts below them.
+constexpr int kTop = 555 + kEditorCaptionHeight;
 constexpr SubWindowPlacement kDefaults[kEditorWindowCount] = {
-    {0, 0, 753, 555}, {753, 0, 504, 555}, {0, 555, 1257, 280}};
+    {0, 0, 753, kTop}, {753, 0, 504, kTop}, {0, kTop, 1257, 280}};
 
 }  // namespace
 

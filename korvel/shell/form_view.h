@@ -17,6 +17,8 @@ class CTevoraKorvelDoc {};
 // The preview's 3D view.
 constexpr int kScreenWidth = 720;
 constexpr int kScreenHeight = 406;
+// The caption bar an undocked editor window draws at its top.
+constexpr int kEditorCaptionHeight = 20;
 // The view's scroll size.
 constexpr int kViewScrollWidth = 1400;
 constexpr int kViewScrollHeight = 900;

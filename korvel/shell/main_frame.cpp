@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "engine/graphics/render_settings.h"
+#include "korvel/shell/form_view.h"
 #include "korvel/shell/frame_messages.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/project_title.h"
@@ -121,9 +122,10 @@ void CMainFrame::ToggleDocking() {
 
 void CMainFrame::DefaultLayout() {
   if (m_docked) return;
-  m_host.PlaceEditorWindow(EditorWindow::kPreview, 0, 0, 753, 555);
-  m_host.PlaceEditorWindow(EditorWindow::kProperty, 753, 0, 504, 555);
-  m_host.PlaceEditorWindow(EditorWindow::kTimeline, 0, 555, 1257, 280);
+  for (EditorWindow window : {EditorWindow::kPreview, EditorWindow::kProperty, EditorWindow::kTimeline}) {
+    const SubWindowPlacement p = DefaultSubWindowPlacement(window);
+    m_host.PlaceEditorWindow(window, p.x, p.y, p.width, p.height);
+  }
 }
 
 // [SECTION] activation and close

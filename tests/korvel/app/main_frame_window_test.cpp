@@ -117,9 +117,9 @@ TEST_F(MainFrameWindow, EveryToolbarButtonHasAPictureWhateverTheIconTheme) {
 TEST_F(MainFrameWindow, TheViewPlacesTheEditorWindowsAndKeepsThePreviewAt720By406) {
   korvel::app::CTevoraKorvelView* view = Main().View();
   ASSERT_NE(view->EditorFrame(EditorWindow::kPreview), nullptr);
-  EXPECT_EQ(view->EditorFrame(EditorWindow::kPreview)->geometry(), QRect(0, 0, 753, 555));
-  EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->geometry(), QRect(753, 0, 504, 555));
-  EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry(), QRect(0, 555, 1257, 280));
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kPreview)->geometry(), QRect(0, 0, 753, 575));
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->geometry(), QRect(753, 0, 504, 575));
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry(), QRect(0, 575, 1257, 280));
   EXPECT_EQ(view->PreviewView()->size(), QSize(720, 406));
   EXPECT_EQ(view->Surface()->size(), QSize(1400, 900));
 

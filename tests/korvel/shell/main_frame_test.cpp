@@ -112,8 +112,8 @@ TEST_F(MainFrame, TheFirstStartPlacesTheEditorWindowsByDefaultAndStoresThat) {
   SubWindowPlacement preview, property;
   ASSERT_TRUE(ReadSubWindowPlacement(kEditorKeyPath, EditorWindow::kPreview, &preview));
   ASSERT_TRUE(ReadSubWindowPlacement(kEditorKeyPath, EditorWindow::kProperty, &property));
-  EXPECT_EQ(preview, (SubWindowPlacement{0, 0, 753, 555}));
-  EXPECT_EQ(property, (SubWindowPlacement{753, 0, 504, 555}));
+  EXPECT_EQ(preview, (SubWindowPlacement{0, 0, 753, 575}));
+  EXPECT_EQ(property, (SubWindowPlacement{753, 0, 504, 575}));
   EXPECT_EQ(Stored("SubWnd0W"), 753);
   EXPECT_EQ(Stored("SubWnd1X"), 753);
 }
@@ -141,7 +141,7 @@ TEST_F(MainFrame, DockingTwiceBringsEachWindowBackWhereItWas) {
   EXPECT_EQ(host.windows, before);
   EXPECT_TRUE(host.menuEnabled[kCmdDefaultLayout]);
   frame->OnCommand(kCmdDefaultLayout);
-  EXPECT_EQ(host.windows[2], (WindowRect{0, 555, 1257, 835}));
+  EXPECT_EQ(host.windows[2], (WindowRect{0, 575, 1257, 855}));
 }
 
 TEST_F(MainFrame, DeactivationSilencesTheSoundAndActivationRestoresTheProjectVolume) {

@@ -52,7 +52,7 @@ TEST(ViewInitialUpdate, AnUnwritableSettingsStoreGivesDefaultPlacesAndTheRestOfT
             (std::vector<std::string>{"create 0", "place 0", "create 1", "place 1", "fill", "timeline"}));
   ASSERT_EQ(host.placements.size(), 2u);
   EXPECT_EQ(host.placements[0], DefaultSubWindowPlacement(EditorWindow::kPreview));
-  EXPECT_EQ(host.placements[1], (SubWindowPlacement{753, 0, 504, 555}));
+  EXPECT_EQ(host.placements[1], (SubWindowPlacement{753, 0, 504, 575}));
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_tab.h"
+#include "korvel/scene/scene_slot_map.h"
+#include "korvel/tabs/mesh_slot_frames.h"
+#include "korvel/tabs_ui/camera_tab.h"
 #include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/timeline_ui/preview_window.h"
@@ -85,6 +88,11 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       SetSidePanelPageSource([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)] {
         return panel ? panel->GetCurrentTab() : -1;
       });
+      SetCameraFrameResolver([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)](int set) {
+        if (!panel) return;
+        const korvel::tabs::MeshSlotFrames frames(korvel::kStageCameraSlot);
+        panel->GetCameraTab()->ResolveCameraFrames(set, frames);
+      });
       break;
     }
     case EditorWindow::kTimeline:
@@ -124,6 +132,7 @@ void CTevoraKorvelView::FillContentPages() {
   const auto& dances = GetKorvelApp()->GetContentCatalog().danceItems;
   m_propertyPanel->GetDanceTab()->ShowDances(static_cast<int>(dances.size()));
   m_propertyPanel->GetEffectTab()->RebuildListForStage();
+  m_propertyPanel->GetCameraTab()->RebuildCameraTable();
 }
 
 void CTevoraKorvelView::SetScrollSize(int width, int height) { m_surface->resize(width, height); }

@@ -161,6 +161,11 @@ std::function<int()>& SidePanelPageSource() {
   return source;
 }
 
+std::function<void(int)>& CameraFrameResolver() {
+  static std::function<void(int)> resolver;
+  return resolver;
+}
+
 // ... and the side panel's current page, as the tab preview tells pages apart.
 class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHost {
  public:
@@ -168,6 +173,9 @@ class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHos
   int32_t SidePanelPage() override {
     const auto& source = SidePanelPageSource();
     return source ? korvel::tabs::TabPreviewPageOf(source()) : 0;
+  }
+  void RebuildCameraTable(int32_t cameraSet) override {
+    if (const auto& resolver = CameraFrameResolver()) resolver(cameraSet);
   }
   int32_t IsUpdateEnabled() override { return TimelineWindows().IsUpdateEnabled() ? 1 : 0; }
   void SetUpdateEnabled(int32_t flag) override { TimelineWindows().SetUpdateEnabled(flag != 0); }
@@ -263,6 +271,8 @@ void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages) {
 }
 
 void SetSidePanelPageSource(std::function<int()> source) { SidePanelPageSource() = std::move(source); }
+
+void SetCameraFrameResolver(std::function<void(int)> resolver) { CameraFrameResolver() = std::move(resolver); }
 
 korvel::PreviewHost* ProgramPreviewHost() {
   static std::unique_ptr<ProgramPreviewHostImpl> host;

@@ -52,6 +52,9 @@ korvel::PreviewHost* ProgramPreviewHost();
 // The side panel's current page (its page index), which the preview host
 // hands on; without a source the host answers "other page".
 void SetSidePanelPageSource(std::function<int()> source);
+// The camera page's frame look-up while a stage camera set's plain model is
+// in the camera slot (the preview host's RebuildCameraTable).
+void SetCameraFrameResolver(std::function<void(int cameraSet)> resolver);
 // The pages a new project resets, once the side panel exists; null gives the
 // editor windows' own part back.
 void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages);

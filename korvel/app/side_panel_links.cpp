@@ -11,6 +11,7 @@
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "korvel/tabs_ui/camera_tab.h"
 #include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
@@ -39,12 +40,14 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->ClearTabPreviews();
     m_panel->ResetDanceStrips();
     m_panel->ResetEffectStrips();
+    m_panel->ResetCameraStrips();
     m_panel->GetPropertyTab()->ResetFromProject();
   }
   void ShowLoadedProject() override {
     if (!m_panel) return;
     m_panel->GetPropertyTab()->ShowLoadedProject();
     m_panel->GetEffectTab()->RebuildListForStage();
+    m_panel->GetCameraTab()->RebuildCameraTable();
   }
   void SelectFirstTabs() override {
     EditorWindowsPagesPort::SelectFirstTabs();

@@ -10,6 +10,8 @@
 #include "korvel/tabs_ui/dance_tab_category.h"
 #include "korvel/tabs_ui/dance_tab_menu.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
+#include "korvel/tabs_ui/camera_tab.h"
+#include "korvel/tabs_ui/camera_tab_menu2.h"
 #include "korvel/tabs_ui/content_tab_strip.h"
 #include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_tab.h"
@@ -69,9 +71,13 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   m_effectCategory = new ContentTabCategory(EffectStripTable(), this);
   m_effectMenu = new ContentTabMenu(EffectStripTable(), m_services, *m_effectCategory, this);
   set(tabs::kWndEffectStrip, m_effectMenu);
-  set(tabs::kWndCameraPage, MakePlainPage("CameraTab", this));
-  set(tabs::kWndCameraStrip, MakePlainPage("CameraTabMenu", this));
-  set(tabs::kWndCustomCameraBar, MakePlainPage("CameraTabMenu2", this));
+  m_cameraTab = new CCameraTab(m_services, this);
+  set(tabs::kWndCameraPage, m_cameraTab);
+  m_cameraCategory = new ContentTabCategory(CameraStripTable(), this);
+  m_cameraMenu = new ContentTabMenu(CameraStripTable(), m_services, *m_cameraCategory, this);
+  set(tabs::kWndCameraStrip, m_cameraMenu);
+  m_cameraMenu2 = new CCameraTabMenu2(m_services, *m_cameraTab, this);
+  set(tabs::kWndCustomCameraBar, m_cameraMenu2);
   set(tabs::kWndEventPage, MakePlainPage("EventTab", this));
   set(tabs::kWndEventStrip, MakePlainPage("EventTabMenu", this));
   set(tabs::kWndTextPage, MakePlainPage("TextTab", this));
@@ -80,6 +86,7 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   set(tabs::kWndPropertyPage, m_propertyTab);
   m_danceCategory->raise();
   m_effectCategory->raise();
+  m_cameraCategory->raise();
 
   connect(m_tab, &QTabBar::currentChanged, this, [this] { OnPageChange(); });
   connect(m_danceCategory, &CDanceTabCategory::CategoryPicked, this, &CPropertyDialog::OnDanceCategoryPicked);
@@ -90,6 +97,9 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   connect(m_effectCategory, &ContentTabCategory::CategoryPicked, this, &CPropertyDialog::OnEffectCategoryPicked);
   connect(m_effectMenu, &ContentTabMenu::CategoryPicked, this, &CPropertyDialog::OnEffectCategoryPicked);
   connect(m_effectMenu, &ContentTabMenu::CategoryTaken, this, &CPropertyDialog::OnEffectStripTookCategory);
+  connect(m_cameraCategory, &ContentTabCategory::CategoryPicked, this, &CPropertyDialog::OnCameraCategoryPicked);
+  connect(m_cameraMenu, &ContentTabMenu::CategoryPicked, this, &CPropertyDialog::OnCameraCategoryPicked);
+  connect(m_cameraMenu, &ContentTabMenu::CategoryTaken, this, &CPropertyDialog::OnCameraStripTookCategory);
 
   resize(tabs::kPanelBaseClientWidth, tabs::kPanelBaseClientHeight);
   LayOut();
@@ -101,6 +111,7 @@ CPropertyDialog::~CPropertyDialog() = default;
 timeline::TabDragSource* CPropertyDialog::PageOfKind(int kind) {
   if (kind == 0) return m_danceTab;
   if (kind == 3) return m_effectTab;
+  if (kind == 4) return m_cameraTab;
   return nullptr;
 }
 
@@ -118,6 +129,7 @@ void CPropertyDialog::SelectTab(int page) {
 void CPropertyDialog::ClearTabPreviews() {
   m_danceTab->ClearSelection();
   m_effectTab->ClearSelection();
+  m_cameraTab->ClearSelection();
 }
 
 int CPropertyDialog::OnInsertQuestion(int question) {
@@ -129,6 +141,7 @@ void CPropertyDialog::SetDropPort(tabs::TimelineDropPort* drop) {
   m_services.drop = drop;
   m_danceTab->SetDropPort(drop);
   m_effectTab->SetDropPort(drop);
+  m_cameraTab->SetDropPort(drop);
 }
 
 void CPropertyDialog::SaveWindowPosition() {
@@ -147,15 +160,21 @@ void CPropertyDialog::ResetEffectStrips() {
   m_effectMenu->Reset();
 }
 
+void CPropertyDialog::ResetCameraStrips() {
+  m_cameraTab->RebuildCameraTable();
+  m_cameraMenu->Reset();
+}
+
 void CPropertyDialog::Prepare(int page) {
   // The page's strip is told its own category; its answer rebuilds the grid.
   if (page == tabs::kPageDance) m_danceMenu->OnSetCategory(m_danceMenu->GetCategory());
   if (page == tabs::kPageEffect) m_effectMenu->OnSetCategory(m_effectMenu->GetCategory());
+  if (page == tabs::kPageCamera) m_cameraMenu->OnSetCategory(m_cameraMenu->GetCategory());
 }
 
 void CPropertyDialog::OnPageChange() {
   const int selected = GetCurrentTab();
-  const tabs::PageChangePlan plan = tabs::PlanPageChange(m_previousPage, selected, 0);
+  const tabs::PageChangePlan plan = tabs::PlanPageChange(m_previousPage, selected, m_cameraMenu->GetCategory());
   if (plan.prepare != -1) Prepare(plan.prepare);
   for (int w = 0; w < tabs::kPanelWindowCount; ++w)
     if (QWidget* window = m_windows[static_cast<std::size_t>(w)]) window->setVisible(plan.shown[static_cast<std::size_t>(w)]);
@@ -192,6 +211,7 @@ void CPropertyDialog::OnDanceStripTookCategory(int category) {
   m_danceTab->raise();
   m_danceCategory->raise();
   m_effectCategory->raise();
+  m_cameraCategory->raise();
   m_danceTab->setFocus();
 }
 
@@ -205,7 +225,21 @@ void CPropertyDialog::OnEffectStripTookCategory(int category) {
   m_effectTab->ClearSelection();
   m_effectTab->ShowCategory(category);
   m_effectCategory->raise();
+  m_cameraCategory->raise();
   m_effectTab->setFocus();
+}
+
+void CPropertyDialog::OnCameraCategoryPicked(int category) {
+  m_cameraMenu->CloseCategoryList();
+  if (category != m_cameraMenu->GetCategory()) m_cameraMenu->OnSetCategory(category);
+  m_cameraTab->setFocus();
+}
+
+void CPropertyDialog::OnCameraStripTookCategory(int category) {
+  if (GetCurrentTab() == tabs::kPageCamera) m_cameraMenu2->setVisible(category == tabs::kCustomCameraCategory);
+  m_cameraTab->ShowCategory(category);
+  m_cameraCategory->raise();
+  m_cameraTab->setFocus();
 }
 
 void CPropertyDialog::paintEvent(QPaintEvent* event) {

@@ -25,6 +25,8 @@ class CDanceTab;
 class CDanceTabCategory;
 class CDanceTabMenu;
 class CDanceTabMenu2;
+class CCameraTab;
+class CCameraTabMenu2;
 class CEffectTab;
 class CPropertyTab;
 class ContentTabCategory;
@@ -46,6 +48,10 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CEffectTab* GetEffectTab() const { return m_effectTab; }
   ContentTabMenu* GetEffectTabMenu() const { return m_effectMenu; }
   ContentTabCategory* GetEffectTabCategory() const { return m_effectCategory; }
+  CCameraTab* GetCameraTab() const { return m_cameraTab; }
+  ContentTabMenu* GetCameraTabMenu() const { return m_cameraMenu; }
+  ContentTabCategory* GetCameraTabCategory() const { return m_cameraCategory; }
+  CCameraTabMenu2* GetCameraTabMenu2() const { return m_cameraMenu2; }
   CCusCtrlTab* TabControl() const { return m_tab; }
   // The window of a page or strip (PanelWindow).
   QWidget* Window(tabs::PanelWindow window) const { return m_windows[static_cast<std::size_t>(window)]; }
@@ -68,6 +74,8 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   void ResetDanceStrips();
   // Project reset of the effect page: the list for the stage, category 0.
   void ResetEffectStrips();
+  // Project reset of the camera page: the cells for the stage, category 0.
+  void ResetCameraStrips();
   // The editor window that carries the panel (the panel itself until set).
   void SetWindowFrame(QWidget* frame) { m_windowFrame = frame; }
   // Keeps the window's left and top in its parent's coordinates.
@@ -91,6 +99,9 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   // 0x8017 / 0x8018: the effect list or strip picked, the strip took a category.
   void OnEffectCategoryPicked(int category);
   void OnEffectStripTookCategory(int category);
+  // 0x8014 / 0x8015: the camera list or strip picked, the strip took a category.
+  void OnCameraCategoryPicked(int category);
+  void OnCameraStripTookCategory(int category);
 
   tabs::PageServices m_services;
   CCusCtrlTab* m_tab = nullptr;
@@ -102,6 +113,10 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CEffectTab* m_effectTab = nullptr;
   ContentTabMenu* m_effectMenu = nullptr;
   ContentTabCategory* m_effectCategory = nullptr;
+  CCameraTab* m_cameraTab = nullptr;
+  ContentTabMenu* m_cameraMenu = nullptr;
+  ContentTabCategory* m_cameraCategory = nullptr;
+  CCameraTabMenu2* m_cameraMenu2 = nullptr;
   std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};
   int m_previousPage = 0;
   QPointer<QWidget> m_windowFrame;

@@ -8,8 +8,9 @@
 //   ditl_0000, dp_0000, pp_000001.dat   transition tables
 //   fc_0000..0019   the twenty built-in expressions
 //   ltl_0000..0005  the lip items of mouth shapes a, i, u, e, o and closed
-//   etl_0000        the effect ring, for any stage
-//   citl_0000, ctl_0000..0001   a camera item of set 0 with an ordinary and a character camera
+//   etl_0000..0003  the effect ring, one per effect category, for the sample stage's set
+//   citl_0000, ctl_0000..0001   a camera item of set 0 with an ordinary (LONG) and a
+//                   character camera (CHARACTER UP); ui/Cam_Cus_00.bmp under the custom cameras
 //   cdp_0000        the initial positions of the three dancers
 //   stl_0000        stage 0, the sample stage
 //   fce_, fceb_, fcm_0000..0001 the face editor's eye, eyebrow and mouth parts
@@ -79,6 +80,9 @@ class CatalogWriter {
     const std::string relative = "ui/catalog/" + name + ".bmp";
     if (!WriteContentFile(m_data, relative, image, m_error)) m_failed = true;
     return "data/" + relative;
+  }
+  bool WriteFile(const std::string& relative, const std::vector<std::uint8_t>& image) {
+    return WriteContentFile(m_data, relative, image, m_error);
   }
   bool Failed() const { return m_failed; }
 
@@ -180,12 +184,19 @@ bool WriteCameras(CatalogWriter& w) {
     std::memcpy(r.block.fixedTarget, target, sizeof target);
     r.block.scale = 1.0f;
     r.cameraKind = i == 0 ? kOrdinaryCamera : kCharacterCamera;
-    r.category = 1;
-    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("ctl_%04d", i), 0.7f + 0.1f * float(i)));
+    // LONG for the front camera, CHARACTER UP for the one that follows a dancer.
+    r.category = i == 0 ? 0 : 4;
+    SetText(r.thumbnail, sizeof r.thumbnail,
+            w.Thumbnail(Number("ctl_%04d", i), 0.7f + 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
     SetText(r.name, sizeof r.name, i == 0 ? "正面" : "追いかけ");
     if (!w.Write(kKindCamera, i, r)) return false;
   }
-  return true;
+  // The picture under the custom cameras' numbers on the camera page.
+  const auto custom = MakeBmp(kDanceThumbWidth, kDanceThumbHeight, [](int x, int y) {
+    const float grid = (x % 29 == 0 || y % 29 == 0) ? 0.35f : 0.0f;
+    return Rgba{0.22f + grid, 0.24f + grid, 0.3f + grid, 1};
+  });
+  return w.WriteFile("ui/Cam_Cus_00.bmp", custom);
 }
 
 // Three formations: a wedge, a line and a column. Each has a normal picture

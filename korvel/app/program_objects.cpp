@@ -127,6 +127,11 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
                                                                           catalog, std::move(links));
   static QueuedPlaybackWindows playbackWindows;
   runtime->Transport().SetWindows(&playbackWindows);
+  // A step's device work (effects, captions, videos) is queued to the
+  // application's thread, which owns the preview device.
+  runtime->SetDevicePoster([](korvel::timeline::DeviceThreadCalls::Work work) {
+    QMetaObject::invokeMethod(qApp, std::move(work), Qt::QueuedConnection);
+  });
   return runtime;
 }
 

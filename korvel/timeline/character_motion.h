@@ -61,6 +61,8 @@ class CharacterMotion {
                                 MotionRegistration* out, const d3dx::Vector3* offset);
   // Set while the last evaluation left a character inside a transition.
   bool IsTransition() const { return m_transition; }
+  // Playback's dance step sets it when it starts a transition itself.
+  void SetTransition(bool on) { m_transition = on; }
 
   // [SECTION] character events
   // Where the events place character c at a position in ticks: the initial

@@ -1,23 +1,38 @@
 #pragma once
-// The PlaybackPort of the program: the music player's run and pause, the
-// camera motion, the effects and the sound slots go to the engine; the
-// project's music comes in as hooks. Faces, mouths, movies, captions, the
-// rate and the fade picture do nothing yet and come later.
+// The PlaybackPort of the program: the music player's run, pause and rate,
+// the camera motion, the effects, the sound slots, the faces' expression
+// pairs and blends, the mouths' lip blends, the pictures and their videos,
+// and the captions go to the engine; the project's music, the face
+// catalogue and the timeline's transition flag come in as hooks.
+//
+// What touches the preview device (effect starts, captions, the videos)
+// goes through DeviceThreadCalls, so a playback step queues it for the
+// device's thread instead of making GL calls of its own.
 #include <functional>
 #include <utility>
 
 #include "korvel/timeline/playback_port.h"
 
+struct ContentCatalog;
+
 namespace korvel::timeline {
+
+class DeviceThreadCalls;
 
 struct EnginePlaybackHooks {
   std::function<bool()> hasProjectBgm;  // unset: no music
   std::function<int()> bgmStartTicks;   // unset: 0
+  std::function<void(int32_t)> setTransitionFlag;
 };
 
 class EnginePlaybackPort final : public PlaybackPort {
  public:
   explicit EnginePlaybackPort(EnginePlaybackHooks hooks = {}) : m_hooks(std::move(hooks)) {}
+
+  // The face catalogue (may be null: no face is known) and where device work
+  // runs (null: at once).
+  void SetCatalog(const ContentCatalog* catalog) { m_catalog = catalog; }
+  void SetDeviceThreadCalls(DeviceThreadCalls* device) { m_device = device; }
 
   void PlayBgm() override;
   void PauseBgm() override;
@@ -41,7 +56,11 @@ class EnginePlaybackPort final : public PlaybackPort {
   void ReleaseTextEntry(int number) override;
 
  private:
+  void OnDevice(std::function<void()> work);
+
   EnginePlaybackHooks m_hooks;
+  const ContentCatalog* m_catalog = nullptr;
+  DeviceThreadCalls* m_device = nullptr;
 };
 
 }  // namespace korvel::timeline

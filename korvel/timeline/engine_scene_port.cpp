@@ -29,6 +29,7 @@
 #include "korvel/scene/scene_state.h"
 #include "korvel/timeline/caption_layout.h"
 #include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/device_thread_calls.h"
 
 namespace korvel::timeline {
 namespace {
@@ -52,6 +53,14 @@ d3dx::Vector3 Read3(void (*get)(int, float*), int slot) {
 }  // namespace
 
 EngineScenePort::EngineScenePort(EngineSceneHooks hooks) : m_hooks(std::move(hooks)) {}
+
+void EngineScenePort::OnDevice(std::function<void()> work) {
+  if (m_device) {
+    m_device->Run(std::move(work));
+  } else {
+    work();
+  }
+}
 
 // [SECTION] window, slots and project
 
@@ -194,25 +203,33 @@ void EngineScenePort::UpdateWeatherParticles() {
 
 void EngineScenePort::UnloadAllEffects() { korvel::UnloadAllEffects(); }
 bool EngineScenePort::IsEffectLoaded(int n) { return IsEffectInstanceLoaded(n) != 0; }
+// The mesh is looked up now and loaded on the device's thread, with the
+// pose and the hide that follow it kept in order behind it.
 void EngineScenePort::LoadEffect(int n, int contentId) {
   std::string path;
   int preloaded = 0;
   if (!m_hooks.findEffect || !m_hooks.findEffect(contentId, &path, &preloaded)) return;
-  EngineTrace("[EFFECT_LOAD] CSkin[%d] %s\n", n, path.c_str());
-  LoadEffectInstance(path.c_str(), n, preloaded, 1);
+  OnDevice([n, path = std::move(path), preloaded] {
+    EngineTrace("[EFFECT_LOAD] CSkin[%d] %s\n", n, path.c_str());
+    LoadEffectInstance(path.c_str(), n, preloaded, 1);
+  });
 }
 void EngineScenePort::PoseEffect(int n, double speed, double seconds) {
-  const int slot = kTimelineEffectFirstSlot + n;
-  BeginInstanceUpdate(slot);
-  SetEffectSpeed(n, speed);
-  SetEffectTime(n, seconds);
-  SetEffectParameter(n, 0);
-  SetEffectVisible(n, 1);
-  EndInstanceUpdate(slot);
+  OnDevice([n, speed, seconds] {
+    const int slot = kTimelineEffectFirstSlot + n;
+    BeginInstanceUpdate(slot);
+    SetEffectSpeed(n, speed);
+    SetEffectTime(n, seconds);
+    SetEffectParameter(n, 0);
+    SetEffectVisible(n, 1);
+    EndInstanceUpdate(slot);
+  });
 }
 void EngineScenePort::HideEffect(int n) {
-  PauseEffect(n);
-  SetEffectVisible(n, 0);
+  OnDevice([n] {
+    PauseEffect(n);
+    SetEffectVisible(n, 0);
+  });
 }
 
 // [SECTION] camera
@@ -238,10 +255,14 @@ void EngineScenePort::UpdateTrackingCamera() { korvel::UpdateTrackingCamera(); }
 // [SECTION] captions, faces, lips
 
 void EngineScenePort::ReleaseAllTextEntries() { ::ReleaseAllTextEntries(); }
+// The glyphs are device textures: a step's caption is laid out on the
+// device's thread from a copy of its entry.
 void EngineScenePort::LayoutCaption(const TextDisplayEntry& entry, int number, int layer) {
-  int width = 0, height = 0;
-  if (m_hooks.screenSize) m_hooks.screenSize(&width, &height);
-  timeline::LayoutCaption(entry, number, layer, width, height);
+  OnDevice([this, entry, number, layer] {
+    int width = 0, height = 0;
+    if (m_hooks.screenSize) m_hooks.screenSize(&width, &height);
+    timeline::LayoutCaption(entry, number, layer, width, height);
+  });
 }
 void EngineScenePort::ResetCharacterExpressions() { korvel::ResetCharacterExpressions(); }
 void EngineScenePort::SetMorphBlendActive(int c, bool active) { SetCharacterMorphBlendActive(c, active ? 1 : 0); }

@@ -48,10 +48,15 @@ struct EngineSceneHooks {
   std::function<void(int picture, const PictureFrame&)> showPicture;
 };
 
+class DeviceThreadCalls;
+
 class EngineScenePort final : public ScenePort {
  public:
   explicit EngineScenePort(EngineSceneHooks hooks = {});
   EngineSceneHooks& Hooks() { return m_hooks; }
+  // Where the effects' loads, poses and hides and the captions' layouts run
+  // when a playback step asks for them (null: at once, on the caller's thread).
+  void SetDeviceThreadCalls(DeviceThreadCalls* device) { m_device = device; }
 
   int32_t IsUpdateEnabled() override;
   void SetUpdateEnabled(int32_t flag) override;
@@ -140,7 +145,10 @@ class EngineScenePort final : public ScenePort {
   int StepTextTrack(const PlayTrackRef& item, int frame) override;
 
  private:
+  void OnDevice(std::function<void()> work);
+
   EngineSceneHooks m_hooks;
+  DeviceThreadCalls* m_device = nullptr;
 };
 
 }  // namespace korvel::timeline

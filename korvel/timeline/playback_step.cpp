@@ -114,6 +114,8 @@ void PlaybackStepper::WalkCharacterList(int list, int c, int n, int frame) {
   PlayTrackRef& cursor = m_state.cursors[static_cast<std::size_t>(list)];
   for (int k = 0; k < n && cursor.IsSet(); ++k) {
     const PlayTrackRef item = cursor;
+    // Taken before the step: a finished item leaves its chain with its links.
+    const PlayTrackRef next = At(item).activeNext;
     int result;
     if (list < kFirstFaceList) {
       result = StepDanceTrack(c, item, frame);
@@ -123,7 +125,7 @@ void PlaybackStepper::WalkCharacterList(int list, int c, int n, int frame) {
       result = StepLipTrack(c, item, frame);
     }
     if (result != kItemFinished) break;
-    cursor = At(item).activeNext;
+    cursor = next;
   }
 }
 

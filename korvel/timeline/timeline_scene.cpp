@@ -98,10 +98,12 @@ void TimelineScene::StepReplayList(int list, PlayTrackRef& cursor, int frame) {
   int count = static_cast<int>(m_tables.List(list).size());
   if (lips) count += static_cast<int>(m_tables.List(kFirstVoiceList + c).size());
   for (int k = 0; k < count && cursor.IsSet(); ++k) {
+    // Taken before the step: a finished item leaves its chain with its links.
+    const PlayTrackItem* item = At(m_tables, cursor);
+    const PlayTrackRef next = item ? item->activeNext : PlayTrackRef{};
     const int answer = lips ? m_scene.StepLipTrack(c, cursor, frame) : m_scene.StepFaceTrack(c, cursor, frame);
     if (answer != 1) break;
-    const PlayTrackItem* item = At(m_tables, cursor);
-    cursor = item ? item->activeNext : PlayTrackRef{};
+    cursor = next;
   }
 }
 

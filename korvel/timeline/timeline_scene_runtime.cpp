@@ -128,6 +128,9 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
       if (m_r.IsCharacterInUse(c)) PauseCharacterAnimation(c, 1);
   }
   void PauseMedia() override {
+    // What the run queued for the device's thread and has not yet run stays
+    // undone: the scene is paused or reset now.
+    m_r.m_device.Invalidate();
     korvel::PauseBgm();
     for (int slot = 0; slot < kSoundSlots; ++slot) StopSoundSlot(static_cast<short>(slot));
     korvel::PauseAllEffects();
@@ -161,7 +164,8 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
       m_motion(model, m_tables, project.GetTimeBase(), m_pose),
       m_scene(model, m_tables, project.GetTimeBase(), m_motion, m_pose, m_scenePort),
       m_frames(*this, &m_scene),
-      m_playPort({[this] { return !m_project.GetBgmPath().empty(); }, [this] { return m_project.GetBgmStartTime(); }}),
+      m_playPort({[this] { return !m_project.GetBgmPath().empty(); }, [this] { return m_project.GetBgmStartTime(); },
+                  [this](int32_t flag) { m_motion.SetTransition(flag != 0); }}),
       m_stepper(model, m_tables, project.GetTimeBase(), m_motion, m_pose, m_scenePort, m_playPort, m_scene,
                 m_playState, ProgramFrameLock()),
       m_clock(MakeSteadyPlaybackClock()),
@@ -170,7 +174,15 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
           m_playState, *m_transportPort, [this](uint64_t run) { m_stepper.StepPlayback(run); }, *m_clock,
           ProgramFrameLock())) {
   m_transport->SetSceneReplayQuery([this] { return m_scene.IsSceneReplayActive(); });
+  m_playPort.SetCatalog(m_catalog);
+  m_playPort.SetDeviceThreadCalls(&m_device);
+  m_scenePort.SetDeviceThreadCalls(&m_device);
   EngineSceneHooks& h = m_scenePort.Hooks();
+  // The scene at a position replays faces, mouths and captions with the
+  // playback steps themselves.
+  h.stepFace = [this](int c, const PlayTrackRef& item, int frame) { return m_stepper.StepFaceTrack(c, item, frame); };
+  h.stepLip = [this](int c, const PlayTrackRef& item, int frame) { return m_stepper.StepLipTrack(c, item, frame); };
+  h.stepText = [this](const PlayTrackRef& item, int frame) { return m_stepper.StepTextTrack(item, frame); };
   h.isUpdateEnabled = [this] { return Ask(m_links.isUpdateEnabled, int32_t{1}); };
   h.setUpdateEnabled = [this](int32_t flag) {
     if (m_links.setUpdateEnabled) m_links.setUpdateEnabled(flag);
@@ -220,6 +232,10 @@ TimelineSceneRuntime::~TimelineSceneRuntime() {
   m_transport.reset();
   // The slots that read a converted copy let go of it before the copies go.
   for (const int slot : m_slotsOnCopies) FreeSoundSlot(static_cast<short>(slot));
+}
+
+void TimelineSceneRuntime::SetDevicePoster(DeviceThreadCalls::Poster poster) {
+  m_device.SetPoster(std::move(poster), ProgramFrameLock());
 }
 
 bool TimelineSceneRuntime::BuildPlayTracks() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/device_thread_calls.h"
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/engine_playback_port.h"
 #include "korvel/timeline/engine_scene_port.h"
@@ -85,6 +86,10 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   // While a movie is written, playback leaves the music and the sound
   // effects alone: the movie's sound is made from the files.
   void SetMovieOutputActive(bool on) { m_movieOutput = on; }
+  // How a playback step's device work (effects, captions, videos) reaches
+  // the thread that made the runtime; unset, it runs on the step's thread.
+  void SetDevicePoster(DeviceThreadCalls::Poster poster);
+  DeviceThreadCalls& DeviceCalls() { return m_device; }
   bool IsMovieOutputActive() const { return m_movieOutput; }
 
  private:
@@ -110,6 +115,7 @@ class TimelineSceneRuntime final : private PreviewFramePort {
 
   CEditData& m_project;
   TimelineModel& m_model;
+  DeviceThreadCalls m_device;
   std::atomic<bool> m_movieOutput{false};
   const ContentCatalog* m_catalog;
   TimelineWindowLinks m_links;

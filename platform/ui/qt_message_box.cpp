@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <string>
 
 #include "platform/os/cp932.h"
@@ -59,6 +60,16 @@ QString ButtonLabel(QMessageBox::StandardButton button) {
 
 void InstallMessageBoxHandler() {
   os::SetMessageBoxHandler([](std::string_view text, std::string_view title, unsigned flags) {
+    // A box asked for on another thread (a playback step that could not
+    // open a file) is shown on the GUI thread without the asker waiting for
+    // it, which may hold a lock the GUI needs; it answers with its first button.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+      QMetaObject::invokeMethod(
+          app, [text = std::string(text), title = std::string(title), flags] { os::ShowMessageBox(text, title, flags); },
+          Qt::QueuedConnection);
+      return os::FirstButtonOf(flags);
+    }
     const QMessageBox::StandardButtons buttons = ButtonsOf(flags);
     QMessageBox box(IconOf(flags), QString::fromStdString(os::Cp932ToUtf8(title)),
                     QString::fromStdString(os::Cp932ToUtf8(text)), buttons);

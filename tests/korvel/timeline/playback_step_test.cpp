@@ -140,24 +140,42 @@ TEST_F(PlaybackStepTest, StartingInsideAnEffectStartsTheInstanceTheSceneBuildLoa
 }
 
 TEST_F(PlaybackStepTest, ADanceWithATransitionCrossFadesOverTheGapWithBothTracksFrozen) {
-  struct Case {
-    int gap;
-    const char* name;
-  };
-  for (const Case& c : {Case{6, "gap of six frames"}, Case{0, "no gap"}}) {
-    SCOPED_TRACE(c.name);
-    m_pose.calls.clear();
-    Dances() = {Dance(1, 0, 10, item_flags::kBlendOut), Dance(2, 10 + c.gap, 10)};
-    NumberRecords();
-    Play(0, 12);
-    const auto& body = m_pose.At(0);
-    EXPECT_EQ(FrameOf("transition flag 1"), 10);
-    EXPECT_EQ(body.trackSet[0], "dance_00110");
-    EXPECT_EQ(body.trackSet[1], "dance_00211");
-    EXPECT_DOUBLE_EQ(body.fade[0], c.gap / 30.0);
-    EXPECT_EQ(body.trackSpeed[0], 0.0);
-    EXPECT_EQ(body.trackSpeed[1], 0.0);
-  }
+  Dances() = {Dance(1, 0, 10, item_flags::kBlendOut), Dance(2, 16, 10)};
+  NumberRecords();
+  Play(0, 12);
+  const auto& body = m_pose.At(0);
+  EXPECT_EQ(FrameOf("transition flag 1"), 10);
+  EXPECT_EQ(body.trackSet[0], "dance_00110");
+  EXPECT_EQ(body.trackSet[1], "dance_00211");
+  EXPECT_DOUBLE_EQ(body.fade[0], 6 / 30.0);
+  EXPECT_EQ(body.trackSpeed[0], 0.0);
+  EXPECT_EQ(body.trackSpeed[1], 0.0);
+}
+
+// Without a gap the next dance starts on the transition's own frame, in the
+// same walk of the list: the cross-fade is immediate and the next dance plays.
+TEST_F(PlaybackStepTest, ATransitionWithoutAGapHandsStraightOverToTheNextDance) {
+  Dances() = {Dance(1, 0, 10, item_flags::kBlendOut), Dance(2, 10, 10)};
+  NumberRecords();
+  Play(0, 12);
+  const auto& body = m_pose.At(0);
+  EXPECT_EQ(FrameOf("transition flag 1"), 10);
+  EXPECT_EQ(FrameOf("track 1 data/mot/dance_002.anm"), 10);
+  EXPECT_EQ(body.trackSpeed[1], 1.0) << "the next dance runs";
+}
+
+// Every dance of a row is posed at its start, however many ended before it
+// (an ended item leaves the chain with its links, so the walk must not
+// follow them).
+TEST_F(PlaybackStepTest, EveryDanceOfARowIsPosedAtItsStart) {
+  Dances() = {Dance(1, 0, 10), Dance(2, 10, 10), Dance(3, 25, 5)};
+  NumberRecords();
+  Play(0, 27);
+  EXPECT_NE(FrameOf("track 1 data/mot/dance_002.anm"), -1);
+  EXPECT_NE(FrameOf("track 1 data/mot/dance_003.anm"), -1);
+  EXPECT_FALSE(m_state.cursors[kFirstDanceList].IsSet() &&
+               m_state.cursors[kFirstDanceList].index < 2)
+      << "the cursor has moved past the ended dances";
 }
 
 TEST_F(PlaybackStepTest, ACameraFadeComposesTheOutgoingPictureBeforeTheSwitchAndStartsTheTransition) {

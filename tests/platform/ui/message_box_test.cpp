@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <thread>
 
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -73,6 +74,26 @@ TEST(MessageBoxes, the_installed_handler_shows_japanese_labels_and_answers_with_
   EXPECT_EQ(retry.answer, os::IDRETRY);
 
   EXPECT_EQ(ShowAndClick(os::MB_OK, QStringLiteral("OK")).answer, os::IDOK);
+}
+
+// A worker that asks for a box gets its first button at once; the box then
+// shows on the GUI thread.
+TEST(MessageBoxes, a_box_asked_for_off_the_gui_thread_is_queued_and_never_waited_for) {
+  ui::InstallMessageBoxHandler();
+  int answer = -1;
+  std::thread([&] {
+    answer = os::ShowMessageBox(os::Utf8ToCp932("読み込みに失敗しました。"), "Tevora", os::MB_YESNO);
+  }).join();
+  EXPECT_EQ(answer, os::IDYES);
+  QString shown;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      shown = box->text();
+      box->done(QMessageBox::No);
+    }
+  });
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown, QString::fromUtf8("読み込みに失敗しました。"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/tabs_ui/dance_tab.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "korvel/tabs/mesh_slot_frames.h"
@@ -29,22 +30,48 @@ using korvel::shell::EditorWindow;
 
 namespace {
 
-// The preview window's buttons and seek bar over the editor windows: play,
-// stop and the movie output command; the seek bar follows the position.
+// The preview window's buttons and seek bar over the editor windows: the
+// transport, the movie output command, the volume and mute of the music and
+// the sound slots; the seek bar follows the position and moves it.
+// Sound events play in slots 0..9.
+constexpr int kEventSoundSlots = 10;
+
 void ConnectPreviewWindow(korvel::timeline_ui::CPreviewDialog& preview) {
+  SetProgramPreviewWindow(&preview);
   korvel::timeline_ui::PreviewHooks& h = preview.Hooks();
   h.command = [](int zone) {
-    korvel::shell::EditorWindowsAccess& windows = ProgramEditorWindows();
-    switch (zone) {
-      case korvel::timeline::kZonePlayPause: windows.ClickPreviewButton(korvel::shell::kPreviewButtonPlay); break;
-      case korvel::timeline::kZoneStop: windows.ClickPreviewButton(korvel::shell::kPreviewButtonStop); break;
-      case korvel::timeline::kZoneMovieOutput: windows.ClickPreviewButton(korvel::shell::kPreviewButtonRender); break;
-      default: break;
-    }
+    static constexpr int kButtons[korvel::timeline::kPreviewButtonZones] = {
+        korvel::shell::kPreviewButtonPlay,  korvel::shell::kPreviewButtonStop, korvel::shell::kPreviewButtonFront,
+        korvel::shell::kPreviewButtonEnd,   korvel::shell::kPreviewButtonLoop, korvel::shell::kPreviewButtonRender};
+    if (zone >= 0 && zone < korvel::timeline::kPreviewButtonZones)
+      ProgramEditorWindows().ClickPreviewButton(kButtons[zone]);
   };
   h.currentPosition = [] { return ProgramEditorWindows().GetCurrentPosition(); };
   h.projectEnd = [] { return ProgramEditData().GetStartTime() + ProgramEditData().GetLength(); };
-  h.seek = [](int ticks) { ProgramEditorWindows().SetCurrentPosition(ticks); };
+  h.projectVolume = [] { return ProgramEditData().GetVolume(); };
+  h.seek = [](int ticks) {
+    if (korvel::timeline::TimelineSceneRuntime* runtime = ProgramSceneRuntime()) {
+      runtime->Transport().OnSeek(ticks);
+    } else {
+      ProgramEditorWindows().SetCurrentPosition(ticks);
+    }
+    ProgramEditorWindows().KeepPositionVisible();
+  };
+  h.stepPosition = [](int delta) {
+    korvel::shell::EditorWindowsAccess& windows = ProgramEditorWindows();
+    windows.SetCurrentPosition(windows.GetCurrentPosition() + delta);
+    windows.KeepPositionVisible();
+  };
+  h.applyVolume = [](int volume) {
+    korvel::shell::EditorWindowsAccess& windows = ProgramEditorWindows();
+    windows.SetMusicVolume(volume, 50);
+    for (int slot = 0; slot < kEventSoundSlots; ++slot)
+      windows.SetSoundSlotVolume(slot, static_cast<float>(volume) / 100.0f);
+  };
+  h.storeVolume = [](int volume) { ProgramEditData().SetVolume(volume); };
+  h.storeMute = [](bool muted) { ProgramEditData().SetMute(muted ? 1 : 0); };
+  h.isPreviewCameraOn = [] { return GetKorvelApp() && GetKorvelApp()->PreviewCamera.PreviewCameraMode != 0; };
+  QObject::connect(&preview, &QObject::destroyed, [] { SetProgramPreviewWindow(nullptr); });
 }
 
 }  // namespace

@@ -65,9 +65,19 @@ class ProgramTimelineWindows final : public korvel::timeline_ui::TimelineEditorW
  public:
   void ClickPreviewButton(int button) override {
     if (!SceneRuntime()) return;
-    if (button == korvel::shell::kPreviewButtonPlay) SceneRuntime()->Transport().OnPlayPause();
-    if (button == korvel::shell::kPreviewButtonStop) SceneRuntime()->Transport().OnStop();
-    if (button == korvel::shell::kPreviewButtonRender) OpenMovieOutputDialog();
+    korvel::timeline::PlaybackTransport& transport = SceneRuntime()->Transport();
+    switch (button) {
+      case korvel::shell::kPreviewButtonPlay: transport.OnPlayPause(); break;
+      case korvel::shell::kPreviewButtonStop: transport.OnStop(); break;
+      case korvel::shell::kPreviewButtonFront: transport.OnToStart(); break;
+      case korvel::shell::kPreviewButtonEnd: transport.OnToEnd(); break;
+      case korvel::shell::kPreviewButtonLoop:
+        transport.SetLoop(!transport.IsLoop());
+        if (PreviewWindow()) PreviewWindow()->SetLoop(transport.IsLoop());
+        break;
+      case korvel::shell::kPreviewButtonRender: OpenMovieOutputDialog(); break;
+      default: break;
+    }
   }
   bool IsPreviewPlaying() const override { return SceneRuntime() && SceneRuntime()->Transport().IsPlaying(); }
   void StopPlaybackAndWait() override {
@@ -110,6 +120,12 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
   links.startDevice = [] { return GetKorvelApp() && GetKorvelApp()->StartPreviewDevice(); };
   links.currentPosition = [] { return TimelineWindows().GetCurrentPosition(); };
   links.setCurrentPosition = [](int ticks) { TimelineWindows().SetCurrentPosition(ticks); };
+  links.showPauseButton = [](bool pause) {
+    if (auto* preview = TimelineWindows().PreviewWindow()) preview->SetPlaying(pause);
+  };
+  links.repaintButtons = [] {
+    if (auto* preview = TimelineWindows().PreviewWindow()) preview->update();
+  };
   links.storeCurrentPosition = [](int ticks) {
     auto* w = TimelineWindows().TimelineWindow();
     if (!w) return;
@@ -238,6 +254,10 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
 }
 
 korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow() { return TimelineWindows().TimelineWindow(); }
+
+void SetProgramPreviewWindow(korvel::timeline_ui::CPreviewDialog* preview) {
+  TimelineWindows().SetPreviewWindow(preview);
+}
 
 korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime() { return SceneRuntime().get(); }
 

@@ -7,6 +7,7 @@
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
+#include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/timeline_ui/undo_manage_dialog.h"
 
@@ -32,6 +33,9 @@ korvel::shell::EditorWindowsAccess& ProgramEditorWindows();
 korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* parent);
 // The program's timeline window, null before it is made or once it is gone.
 korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow();
+// The preview window whose buttons, mute flag and camera box the editor
+// windows reach (null: none).
+void SetProgramPreviewWindow(korvel::timeline_ui::CPreviewDialog* preview);
 // The scene machinery behind it, null while the window does not exist.
 korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime();
 

@@ -71,6 +71,7 @@ constexpr int kPreviewButtonFront = 1002;
 constexpr int kPreviewButtonPlay = 1003;
 constexpr int kPreviewButtonStop = 1004;
 constexpr int kPreviewButtonEnd = 1005;
+constexpr int kPreviewButtonLoop = 1006;
 
 // [SECTION] private messages between the editor's windows
 enum class Bus : unsigned {

@@ -786,12 +786,29 @@ void PlaybackStepper::StepWeatherEvent(const PlayTrackItem& e, int frame) {
     m_scene.BeginTimeWeatherChange(e);
     return;
   }
-  if (!e.param2) return;
   if (frame < e.EndFrame()) {
-    m_scene.BlendTimeAndWeather(e, static_cast<double>(frame - e.startFrame) / e.lengthFrames);
+    if (e.param2) m_scene.BlendTimeAndWeather(e, static_cast<double>(frame - e.startFrame) / e.lengthFrames);
     return;
   }
-  m_scene.BlendTimeAndWeather(e, 1.0);
+  if (e.param2) m_scene.BlendTimeAndWeather(e, 1.0);
+  // A weather event that still runs past this end takes over: a gradual one
+  // picks its change up where it stands, particles advanced by one update
+  // per tick since its start; any other is applied at once.
+  const PlayTrackItem* next = nullptr;
+  for (const PlayTrackItem& o : m_tables.List(kEventList)) {
+    if (&o == &e || o.eventType != 5 || o.IsContentMissing()) continue;
+    if (!(o.startFrame < frame && frame < o.EndFrame())) continue;
+    if (!next || o.Line() > next->Line()) next = &o;
+  }
+  if (!next) return;
+  if (!next->param2) {
+    m_scene.ApplyTimeAndWeather(*next);
+    return;
+  }
+  m_scene.BeginTimeWeatherChange(*next);
+  const int ticks = (frame - next->startFrame) * m_time.TicksPerFrame();
+  for (int t = 0; t < ticks; ++t) m_scene.UpdateWeatherParticles();
+  m_scene.BlendTimeAndWeather(*next, static_cast<double>(frame - next->startFrame) / next->lengthFrames);
 }
 
 }  // namespace korvel::timeline

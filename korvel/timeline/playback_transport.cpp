@@ -132,6 +132,32 @@ void PlaybackTransport::OnStop() {
   m_port.SetViewActive(false);
 }
 
+void PlaybackTransport::MoveTo(int ticks, bool resume) {
+  const bool playing = m_playing;
+  if (playing) Pause();
+  m_port.SetCurrentPosition(ticks);
+  if (playing && resume) OnPlayPause();
+}
+
+void PlaybackTransport::OnToStart() {
+  if (!m_playing) RestoreLivePreview();
+  MoveTo(m_port.ProjectStartTicks(), true);
+}
+
+void PlaybackTransport::OnToEnd() {
+  const int end = m_port.ProjectStartTicks() + m_port.ProjectLengthTicks();
+  if (!m_playing) {
+    if (m_port.CurrentPosition() == end) return;
+    RestoreLivePreview();
+  }
+  const bool playing = m_playing;
+  if (!m_loop) OnStop();
+  MoveTo(end, false);
+  if (playing && m_loop) OnPlayPause();
+}
+
+void PlaybackTransport::OnSeek(int ticks) { MoveTo(ticks, true); }
+
 void PlaybackTransport::StopPlaybackAndWait(const std::function<void()>& pump) { m_thread.StopAndWait(pump); }
 
 // The program queues a run's reports without waiting, so one may arrive

@@ -86,9 +86,21 @@ class PlaybackTransport final : private PlaybackWindows {
   // Play while stopped or paused; pause while playing.
   void OnPlayPause();
   void OnStop();
+  // To the project's start or end, and a seek bar move: a playing preview
+  // pauses, moves and plays on from there; a still one only moves. To the
+  // end stops first with loop off; with loop on a playing run goes on from
+  // the end, which loops to the start at once. To the end while still and
+  // already there does nothing.
+  void OnToStart();
+  void OnToEnd();
+  void OnSeek(int ticks);
   bool IsPlaying() const { return m_playing; }
   bool IsPaused() const { return m_paused; }
-  void SetLoop(bool on) { m_loop = on; }
+  // The loop button: also the running run's loop flag.
+  void SetLoop(bool on) {
+    m_loop = on;
+    m_state.loop = on ? 1 : 0;
+  }
   bool IsLoop() const { return m_loop; }
   // Switches live preview back off when playback switched it on.
   void RestoreLivePreview();
@@ -112,6 +124,8 @@ class PlaybackTransport final : private PlaybackWindows {
   void Start();
   void Pause();
   void SetPlaying(bool on);
+  // Pauses a playing preview, moves to ticks, and plays on when it played.
+  void MoveTo(int ticks, bool resume);
 
   PlaybackState& m_state;
   TransportPort& m_port;

@@ -65,10 +65,9 @@ CCritSec* ProgramFrameLock() { return GetKorvelApp() ? &GetKorvelApp()->GetFrame
 
 }  // namespace
 
-// The transport's program side: the position through the window links, the
-// scene through the runtime's build, the media through the engine. Window
-// flags the transport names but no window shows yet (the pause picture, the
-// title's position) do nothing.
+// The transport's program side: the position and the preview's buttons
+// through the window links, the scene through the runtime's build, the media
+// through the engine. The title's position is not shown yet.
 class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
  public:
   explicit ProgramTransport(TimelineSceneRuntime& r) : m_r(r) {}
@@ -119,9 +118,13 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
     if (m_r.m_links.setUpdateEnabled) m_r.m_links.setUpdateEnabled(1);
   }
   void SetPlaybackMode(int mode) override { korvel::SetPlaybackMode(mode); }
-  void SetWeatherEnabled(bool) override {}
-  void ShowPauseButton(bool) override {}
-  void RepaintButtons() override {}
+  void SetWeatherEnabled(bool on) override { korvel::SetWeatherEnabled(on ? 1 : 0); }
+  void ShowPauseButton(bool pause) override {
+    if (m_r.m_links.showPauseButton) m_r.m_links.showPauseButton(pause);
+  }
+  void RepaintButtons() override {
+    if (m_r.m_links.repaintButtons) m_r.m_links.repaintButtons();
+  }
 
   void PauseCharacters() override {
     for (int c = 0; c < kMotionCharacters; ++c)

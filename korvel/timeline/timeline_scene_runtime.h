@@ -49,6 +49,10 @@ struct TimelineWindowLinks {
   // The window's tracks-dirty flag: the lists differ from the rows.
   std::function<bool()> tracksDirty;
   std::function<void(bool)> setTracksDirty;
+  // The preview's play button: its pause pictures while playing; the
+  // transport buttons redrawn.
+  std::function<void(bool)> showPauseButton;
+  std::function<void()> repaintButtons;
 };
 
 class TimelineSceneRuntime final : private PreviewFramePort {

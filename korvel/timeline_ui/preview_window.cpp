@@ -1,5 +1,6 @@
 #include "korvel/timeline_ui/preview_window.h"
 
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <algorithm>
 #include <QLabel>
@@ -59,6 +60,8 @@ CPreviewTimelineDialog::CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* par
   connect(m_seek, &QSlider::actionTriggered, this, [this](int) { QTimer::singleShot(0, this, [this] { OnSeekAction(); }); });
   connect(m_volume, &QSlider::valueChanged, this, &CPreviewTimelineDialog::OnVolumeChanged);
   connect(m_mute, &QAbstractButton::clicked, this, &CPreviewTimelineDialog::ToggleMute);
+  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_seek), static_cast<QWidget*>(m_mute)})
+    w->installEventFilter(this);
   m_timer = new QTimer(this);
   connect(m_timer, &QTimer::timeout, this, &CPreviewTimelineDialog::Refresh);
   m_timer->start(timeline::kSeekRefreshMilliseconds);
@@ -66,6 +69,39 @@ CPreviewTimelineDialog::CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* par
 }
 
 QString CPreviewTimelineDialog::TimeText() const { return m_time->text(); }
+
+bool CPreviewTimelineDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)->key())) return true;
+  return QWidget::eventFilter(watched, event);
+}
+
+// Choice: the arrows are consumed once they stepped the position, so the
+// seek trackbar does not move a line as well; the thumb follows the position.
+bool CPreviewTimelineDialog::HandleKey(int key) {
+  if (m_volume->hasFocus()) return false;
+  switch (key) {
+    case Qt::Key_Home:
+      if (m_hooks.command) m_hooks.command(timeline::kZoneToStart);
+      return true;
+    case Qt::Key_End:
+      if (m_hooks.command) m_hooks.command(timeline::kZoneToEnd);
+      return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      if (m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn()) return true;
+      const int position = m_hooks.currentPosition ? m_hooks.currentPosition() : 0;
+      const int length = m_hooks.projectEnd ? m_hooks.projectEnd() : 0;
+      const int delta = key == Qt::Key_Left ? -1 : 1;
+      if ((delta < 0 && position > 0) || (delta > 0 && position < length)) {
+        if (m_hooks.stepPosition) m_hooks.stepPosition(delta);
+        Refresh();
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 void CPreviewTimelineDialog::Refresh() {
   const int end = m_hooks.projectEnd ? m_hooks.projectEnd() : 0;
@@ -147,7 +183,16 @@ CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent)
   SetImages(m_buttons[timeline::kZoneToEnd], res::kPreviewToEndImages, timeline::kZoneToEnd);
   SetImages(m_buttons[timeline::kZoneLoop], res::kPreviewLoopOffImages, timeline::kZoneLoop);
   SetImages(m_buttons[timeline::kZoneMovieOutput], res::kPreviewMovieImages, timeline::kZoneMovieOutput);
+  m_cameraBox = new QCheckBox(QString::fromUtf8("プレビューカメラ"), this);
+  m_cameraBox->setObjectName(QStringLiteral("PreviewCameraBox"));
+  m_cameraBox->setGeometry(465, 555, 110, 17);
+  m_cameraBox->hide();
+  connect(m_cameraBox, &QCheckBox::clicked, this, [this] {
+    if (m_hooks.togglePreviewCamera) m_hooks.togglePreviewCamera();
+  });
 }
+
+void CPreviewDialog::SetPreviewCameraBox(bool checked) { m_cameraBox->setChecked(checked); }
 
 void CPreviewDialog::SetPlaying(bool playing) {
   m_playing = playing;

@@ -12,6 +12,7 @@
 #include "korvel/controls/bitmap_button.h"
 #include "korvel/timeline/preview_seek_bar.h"
 
+class QCheckBox;
 class QLabel;
 class QSlider;
 class QTimer;
@@ -32,6 +33,12 @@ struct PreviewHooks {
   std::function<void(int volume)> applyVolume;
   std::function<void(int volume)> storeVolume;
   std::function<void(bool muted)> storeMute;
+  // The seek bar's arrow keys: the current position one tick back (-1) or
+  // forward (+1), the windows following; 0 and the project's end bound it.
+  std::function<void(int delta)> stepPosition;
+  // The preview camera: while it is on the arrow keys only steer it.
+  std::function<bool()> isPreviewCameraOn;
+  std::function<void()> togglePreviewCamera;
 };
 
 class CPreviewTimelineDialog : public QWidget {
@@ -50,10 +57,18 @@ class CPreviewTimelineDialog : public QWidget {
   // Follows the current position: the thumb and the time display.
   void Refresh();
 
+  // Home and End press the preview's to-start and to-end buttons, the left
+  // and right arrows step the position by a tick; not while the volume
+  // trackbar has the focus, and the arrows not while the preview camera is on.
+  bool HandleKey(int key);
+
   QSlider* SeekSlider() const { return m_seek; }
   QSlider* VolumeSlider() const { return m_volume; }
   CCusCtrlBmpButton* MuteButton() const { return m_mute; }
   QString TimeText() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnSeekAction();
@@ -85,6 +100,12 @@ class CPreviewDialog : public QWidget {
   void SetPlaying(bool playing);
   void SetLoop(bool on);
   bool IsLoop() const { return m_loop; }
+  bool IsPlaying() const { return m_playing; }
+  bool IsMuted() const { return m_seekBar->IsMuted(); }
+  // The preview-camera check box (hidden, as the window shows it), checked
+  // with the main menu's command.
+  void SetPreviewCameraBox(bool checked);
+  QCheckBox* PreviewCameraBox() const { return m_cameraBox; }
   int HotZone() const { return m_hotZone; }
 
  protected:
@@ -100,6 +121,7 @@ class CPreviewDialog : public QWidget {
   PreviewHooks m_hooks;
   QWidget* m_view;
   CPreviewTimelineDialog* m_seekBar = nullptr;
+  QCheckBox* m_cameraBox = nullptr;
   CCusCtrlBmpButton m_buttons[timeline::kPreviewButtonZones];
   int m_image[timeline::kPreviewButtonZones] = {};
   int m_hotZone = -1;

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include "korvel/shell/preview_editor_windows.h"
+#include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/timeline_ui/undo_manage_dialog.h"
 
@@ -58,6 +59,19 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   // while this call does, so there is nothing to wait for.
   void StopTimelineAndWait() override {}
 
+  // [SECTION] preview window (preview_window_access.cpp)
+  // The preview window (not owned; null: none).
+  void SetPreviewWindow(CPreviewDialog* window) { m_preview = window; }
+  CPreviewDialog* PreviewWindow() const { return m_preview.data(); }
+  bool IsPreviewMuted() const override;
+  void SetPreviewCameraBox(bool checked) override;
+  // The preview's render slot (window slot 0).
+  bool IsPreviewSlotActive() const override;
+  void SetPreviewSlotActive(bool active) override;
+  // The music player's volume and balance (0..100), a sound slot's volume (0..1).
+  void SetMusicVolume(int volume, int balance) override;
+  void SetSoundSlotVolume(int slot, float volume) override;
+
   // [SECTION] edit history
   void UndoTimeline(int refresh) override;
   void RedoTimeline(int refresh) override;
@@ -88,6 +102,7 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
 
   QPointer<CTimelineViewDialog> m_window;
   QPointer<CUndoManageDialog> m_history;
+  QPointer<CPreviewDialog> m_preview;
 };
 
 }  // namespace korvel::timeline_ui

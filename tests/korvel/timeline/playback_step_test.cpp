@@ -253,6 +253,24 @@ TEST_F(PlaybackStepTest, TheMusicStartsOnTheFirstFrameAtOrAfterAStartBetweenFram
   }
 }
 
+// A short weather event on a higher line interrupts a long gradual change;
+// at its end the long one takes over where its change stands.
+TEST_F(PlaybackStepTest, AtTheEndOfAWeatherEventTheOneStillRunningTakesOverWhereItStands) {
+  m_model.Event().AddLine();
+  PlayTrackItem gradual = Record(kTrackEvent, 0, 0, 100);
+  gradual.eventType = 5;
+  gradual.param2 = 1;
+  PlayTrackItem sudden = Record(kTrackEvent, 1, 20, 20);
+  sudden.eventType = 5;
+  List(kEventList) = {gradual, sudden};
+  NumberRecords();
+  Play(0, 42);
+  EXPECT_EQ(FrameOf("begin weather 0"), 0);
+  EXPECT_EQ(FrameOf("apply weather 20"), 20);
+  EXPECT_EQ(CountOf("begin weather 0"), 2) << "begun again at frame 40";
+  EXPECT_EQ(m_scenePort.particleSteps, 40 * 4) << "one particle update per tick since its start";
+}
+
 TEST_F(PlaybackStepTest, ACharacterEventFadesByItsLengthAndAOneFrameEventSwitchesAtOnce) {
   m_scenePort.visible[0] = false;
   testing_records::AddCharacterEvent(m_tables, 2, 4, 1, false);

@@ -261,3 +261,60 @@ TEST_F(TransportTest, QuickPlayPauseCyclesNeverLeaveTwoRunsStepping) {
 
 }  // namespace
 }  // namespace korvel::timeline
+
+namespace korvel::timeline {
+namespace {
+
+// To start, to end and a seek: a playing preview pauses, moves and plays on
+// (to end with loop off stops instead); a still one only moves; to end while
+// still and already there does nothing.
+TEST_F(TransportTest, ToStartToEndAndSeekMoveAndPlayOnOnlyWhenPlaying) {
+  m_port.start = 5 * 4;
+  m_port.length = 1000 * 4;
+  const int end = m_port.start + m_port.length;
+
+  m_port.position = 100 * 4;
+  m_transport.OnPlayPause();
+  m_transport.OnSeek(300 * 4);
+  EXPECT_TRUE(m_transport.IsPlaying()) << "a seek while playing plays on";
+  EXPECT_GE(m_state.currentFrame.load(), 300);
+  m_transport.OnToStart();
+  EXPECT_TRUE(m_transport.IsPlaying());
+  EXPECT_LT(m_state.currentFrame.load(), 300) << "from the start";
+
+  m_transport.OnToEnd();
+  EXPECT_FALSE(m_transport.IsPlaying()) << "loop off: stopped";
+  EXPECT_FALSE(m_transport.IsPaused());
+  EXPECT_EQ(m_port.position.load(), end);
+
+  const int resets = m_port.resets;
+  m_transport.OnToEnd();
+  EXPECT_EQ(m_port.resets.load(), resets) << "already at the end: nothing";
+  m_transport.OnSeek(40 * 4);
+  EXPECT_FALSE(m_transport.IsPlaying()) << "a seek while still only moves";
+  EXPECT_EQ(m_port.position.load(), 40 * 4);
+  m_transport.OnToStart();
+  EXPECT_FALSE(m_transport.IsPlaying());
+  EXPECT_EQ(m_port.position.load(), m_port.start);
+
+  m_transport.SetLoop(true);
+  m_transport.OnPlayPause();
+  const int startsBefore = m_port.sceneBuildsAtStart;
+  m_transport.OnToEnd();
+  EXPECT_TRUE(m_transport.IsPlaying()) << "loop on: plays on from the end";
+  ASSERT_TRUE(PumpUntil([&] { return m_port.sceneBuildsAtStart > startsBefore; })) << "and loops to the start";
+  EXPECT_TRUE(m_transport.IsPlaying());
+  EXPECT_EQ(m_overlaps.load(), 0);
+}
+
+TEST_F(TransportTest, TheLoopButtonReachesARunningRun) {
+  m_port.length = 1000 * 4;
+  m_transport.OnPlayPause();
+  m_transport.SetLoop(true);
+  EXPECT_EQ(m_state.loop.load(), 1);
+  m_transport.SetLoop(false);
+  EXPECT_EQ(m_state.loop.load(), 0);
+}
+
+}  // namespace
+}  // namespace korvel::timeline

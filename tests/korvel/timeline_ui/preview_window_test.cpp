@@ -6,6 +6,7 @@
 // picture, which changes under the mouse and with the play and mute states.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QSlider>
 #include <QTest>
 #include <vector>
@@ -28,13 +29,15 @@ class PreviewWindowTest : public ::testing::Test {
     h.projectVolume = [] { return 70; };
     h.applyVolume = [this](int v) { volumes.push_back(v); };
     h.storeMute = [this](bool m) { storedMute = m; };
+    h.stepPosition = [this](int d) { steps.push_back(d), position += d; };
+    h.isPreviewCameraOn = [this] { return cameraOn; };
     m_window.show();
   }
 
   CPreviewDialog m_window{new QWidget};  // the window takes the view
-  std::vector<int> commands, seeks, volumes;
+  std::vector<int> commands, seeks, volumes, steps;
   int position = 0;
-  bool storedMute = false;
+  bool storedMute = false, cameraOn = false;
 };
 
 TEST_F(PreviewWindowTest, EachPictureButtonRunsItsCommandAndTheGapsNone) {
@@ -113,6 +116,51 @@ TEST_F(PreviewWindowTest, TheSeekBarSeeksToItsShareOfTheEndAndTheTimeFollowsTheP
   bar.Refresh();
   EXPECT_EQ(bar.TimeText(), QStringLiteral("01:01/01:30"));
   EXPECT_EQ(bar.SeekSlider()->value(), 10000 * 61 / 90);
+}
+
+// Home and End press to start and to end, the arrows step a tick inside
+// 0..end; nothing while the volume has the focus, and the arrows only steer
+// the preview camera while it is on.
+TEST_F(PreviewWindowTest, TheSeekBarsKeysMoveThePositionOrPressToStartAndToEnd) {
+  CPreviewTimelineDialog& bar = *m_window.SeekBar();
+  QSlider* seek = bar.SeekSlider();
+  QTest::keyClick(seek, Qt::Key_Home);
+  QTest::keyClick(seek, Qt::Key_End);
+  EXPECT_EQ(commands, (std::vector<int>{timeline::kZoneToStart, timeline::kZoneToEnd}));
+
+  position = 0;
+  QTest::keyClick(seek, Qt::Key_Left);
+  QTest::keyClick(seek, Qt::Key_Right);
+  QTest::keyClick(seek, Qt::Key_Right);
+  QTest::keyClick(seek, Qt::Key_Left);
+  EXPECT_EQ(steps, (std::vector<int>{1, 1, -1})) << "no step below 0";
+  EXPECT_TRUE(seeks.empty()) << "the trackbar itself does not move a line";
+  position = 120 * 90;
+  QTest::keyClick(seek, Qt::Key_Right);
+  EXPECT_EQ(steps.size(), 3u) << "no step past the end";
+
+  cameraOn = true;
+  QTest::keyClick(seek, Qt::Key_Left);
+  EXPECT_EQ(steps.size(), 3u) << "the preview camera takes the arrows";
+  cameraOn = false;
+
+  commands.clear();
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  bar.VolumeSlider()->setFocus();
+  ASSERT_TRUE(bar.VolumeSlider()->hasFocus());
+  EXPECT_FALSE(bar.HandleKey(Qt::Key_Home));
+  EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(PreviewWindowTest, ThePreviewCameraBoxIsHiddenAndFollowsTheMenu) {
+  ASSERT_NE(m_window.PreviewCameraBox(), nullptr);
+  EXPECT_FALSE(m_window.PreviewCameraBox()->isVisible());
+  EXPECT_EQ(m_window.PreviewCameraBox()->text(), QString::fromUtf8("プレビューカメラ"));
+  m_window.SetPreviewCameraBox(true);
+  EXPECT_TRUE(m_window.PreviewCameraBox()->isChecked());
+  m_window.SetPreviewCameraBox(false);
+  EXPECT_FALSE(m_window.PreviewCameraBox()->isChecked());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "korvel/app/program_objects.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/tabs_ui/dance_property_dialog.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/camera_tab.h"
 #include "korvel/tabs_ui/effect_tab.h"
@@ -108,6 +109,9 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});
   if (!timeline) return;
   timeline->SetPropertyPages(panel);
+  // The dance rows' "プロパティ" opens the dance item property dialog.
+  static korvel::tabs_ui::DialogDancePropertyEditor danceProperties;
+  timeline->SetDancePropertyEditor(&danceProperties);
   korvel::timeline::RowDropPorts ports;
   ports.pages = panel;
   // A drop is one undo step of the timeline window's history.

@@ -41,6 +41,11 @@ class TabPagePort {
     (void)mode;
     (void)type;
   }
+  // One text or event item opened for editing on its page.
+  virtual void LoadTextItemForEdit(const DragItem& item) { (void)item; }
+  virtual void LoadEventItemForEdit(const DragItem& item) { (void)item; }
+  // The event page's current category (0..2 name event types 0, 4 and 5).
+  virtual int EventCategory() const { return 0; }
   virtual void FlushTextEditFocus() {}
   virtual void RefreshEventTimeUnit() {}
 };

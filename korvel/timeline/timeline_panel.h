@@ -26,6 +26,7 @@
 
 #include "korvel/timeline/change_list.h"
 #include "korvel/timeline/fade_layout.h"
+#include "korvel/timeline/item_menu_port.h"
 #include "korvel/timeline/panel_geometry.h"
 #include "korvel/timeline/panel_ports.h"
 #include "korvel/timeline/row_host.h"
@@ -247,6 +248,33 @@ class TimelinePanel : public RowHost {
   void PanelMouseDown(int x, int y);
   void PanelMouseMove(int x, int y);
   void PanelMouseUp(int x, int y);
+
+  // [SECTION] panel commands (panel_commands.cpp): what the rows' menus and
+  // the Edit menu ask of all the panel's rows at once. Each edit is one step.
+  // Runs one of them; false for a command that is not the panel's.
+  bool RunPanelCommand(int command, ItemMenuPort& port);
+  // The tabs to insert mode, then the selected items of every row deleted.
+  void OnDelete();
+  // The selected row's copy and paste (nothing without a selected row).
+  void OnCopy();
+  void OnPaste();
+  // The selected row's items all selected, then the tabs follow.
+  void OnSelectAll();
+  // Copy, the tabs to insert mode, the selected row's selection deleted.
+  void OnCut();
+  void OnSelectBefore();
+  void OnSelectAfter();
+  // Every row in use changes its selected items' speed by the ratio (its
+  // own kind deciding how); one step, then the scene at the position.
+  void OnSpeedFactor(double ratio);
+  // The ratio dialog first (mode 1); Cancel changes nothing.
+  void OnSpeedInput(ItemMenuPort& port);
+  void OnSpeedDefault();
+  void OnSpeedTempo();
+  void OnResetLength();
+  // The text and event pages follow the selection of the panel's text and
+  // event rows: none to insert, one loaded for editing, more a batch change.
+  void SyncEditTabs();
 
  protected:
   // The undo key of entry i: panel x 10 + position on panels 0..6, the row's

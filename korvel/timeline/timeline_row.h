@@ -127,6 +127,15 @@ class CCusCtrlTimeline : public RowMouseInput {
   // The blend pair of the blend commands (cleared with the selection).
   void SetBlendPair(DragItem* first, DragItem* second);
   std::pair<DragItem*, DragItem*> GetBlendPair() const { return {m_blendFirst, m_blendSecond}; }
+  // The blend style the row's next ApplyBlends writes (target 0..2, fully
+  // fixed 0 or 1, blend type 0..4); all 0 when the row is made.
+  struct DefaultBlend {
+    int8_t target = 0;
+    int8_t fixed = 0;
+    int8_t type = 0;
+  };
+  void SetDefaultBlend(DefaultBlend blend) { m_defaultBlend = blend; }
+  DefaultBlend GetDefaultBlend() const { return m_defaultBlend; }
   // Where (row coordinates) the last press or pointer move was.
   RowPoint GetPressPoint() const { return m_pressPoint; }
   // Called whenever the row's items changed in a way that needs a redraw.
@@ -345,6 +354,7 @@ class CCusCtrlTimeline : public RowMouseInput {
   std::vector<LinkPoint> m_linkPoints;
   DragItem* m_blendFirst = nullptr;
   DragItem* m_blendSecond = nullptr;
+  DefaultBlend m_defaultBlend;
   int m_opCode = op_code::kNone;
   TimelineChangeList m_changeList;
   std::function<void()> m_redraw;

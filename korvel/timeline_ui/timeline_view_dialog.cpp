@@ -12,6 +12,10 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/frame_messages.h"
 #include "korvel/shell/main_frame.h"
+#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/row_commands.h"
+#include "korvel/timeline_ui/all_speed_change_dialog.h"
+#include "korvel/timeline_ui/item_context_menu.h"
 #include "korvel/timeline_ui/window_parts.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -57,7 +61,8 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
       m_recorder(edit),
       m_controller(edit, *this, m_strips, &m_recorder),
       m_rowHost(edit, m_controller, catalog),
-      m_rowEdit(edit, m_controller, m_recorder) {
+      m_rowEdit(edit, m_controller, m_recorder),
+      m_menuPort(edit, m_controller) {
   setObjectName(QStringLiteral("TimelineViewDialog"));
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
@@ -340,8 +345,35 @@ void CTimelineViewDialog::LinkRowEditing() {
     }
     m_tabPagesRelay.SetTextTargetLine(target);
   };
+  links.openItemMenu = [this](timeline::CCusCtrlTimeline& row, timeline::RowPoint screen) { OpenItemMenu(row, screen); };
   m_rowEdit.SetWindowLinks(std::move(links));
   m_rowHost.SetEditHost(&m_rowEdit);
+  timeline::TimelineItemMenuPort::WindowLinks menuLinks;
+  menuLinks.askSpeedPercent = [this](int mode, int initial, int maximum, int minimum) {
+    return CAllSpeedChangeDialog(this, mode, initial, maximum, minimum).Run();
+  };
+  m_menuPort.SetWindowLinks(std::move(menuLinks));
+}
+
+void CTimelineViewDialog::SetDancePropertyEditor(timeline::DancePropertyEditor* editor) {
+  m_menuPort.SetDanceProperties(editor);
+}
+
+void CTimelineViewDialog::OpenItemMenu(timeline::CCusCtrlTimeline& row, timeline::RowPoint screen) {
+  const TimelineRowWindow* window = m_rows.Find(&row);
+  const QPoint at(screen.x, screen.y);
+  const QPoint client = window ? window->mapFromGlobal(at) : at;
+  const timeline::ItemMenuState state = timeline::TimelineContextMenu(row, {client.x(), client.y()}, m_menuPort);
+  const int command = TrackItemMenu(state, at, this);
+  if (command == 0) return;
+  timeline::CCusCtrlTimeline* owner = GetSelectedLineOfCurrentPanel();
+  RunItemMenuCommand(owner ? *owner : row, command);
+}
+
+void CTimelineViewDialog::RunItemMenuCommand(timeline::CCusCtrlTimeline& row, int command) {
+  if (!timeline::RunRowCommand(row, command)) timeline::RunItemMenuCommand(row, command, m_menuPort);
+  if (TimelineRowWindow* window = m_rows.Find(&row)) window->RenderAndRedraw();
+  m_controller.UpdateTimelineGui();
 }
 
 timeline::ScreenSpan CTimelineViewDialog::FirstRowScreenSpan() const {

@@ -30,6 +30,7 @@
 #include "korvel/timeline/property_page_port.h"
 #include "korvel/timeline/timeline_controller.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
+#include "korvel/timeline/timeline_item_menu_port.h"
 #include "korvel/timeline/timeline_layout.h"
 #include "korvel/timeline/timeline_row_edit_host.h"
 #include "korvel/timeline/timeline_row_host.h"
@@ -91,6 +92,10 @@ class CTimelineViewDialog : public QWidget,
   RowWindowSet& Rows() { return m_rows; }
   // What the rows' mouse editing and commands reach.
   timeline::TimelineRowEditHost& RowEditing() { return m_rowEdit; }
+  // What the row context menu and its commands reach.
+  timeline::TimelineItemMenuPort& ItemMenuPort() { return m_menuPort; }
+  // The dance property dialog the rows' "プロパティ" opens (not owned; null: none).
+  void SetDancePropertyEditor(timeline::DancePropertyEditor* editor);
   // The screen span of the rows' drawing area: from the left edge of the
   // first row's drawing window to the window's width - 177 further.
   timeline::ScreenSpan FirstRowScreenSpan() const;
@@ -139,6 +144,13 @@ class CTimelineViewDialog : public QWidget,
   timeline::CCusCtrlTimeline* GetSelectedLineOfCurrentPanel() const;
   // Posts a row command to the selected row's window (nothing without one).
   void PostToSelectedLine(int command);
+  // The context menu of a right click on a row at a screen point: built from
+  // the row's state, tracked there, and its command run on the current
+  // panel's active row (the clicked row, which the click made active).
+  void OpenItemMenu(timeline::CCusCtrlTimeline& row, timeline::RowPoint screen);
+  // A command of the menu on a row: the row's own commands, the item
+  // commands, then the row and its panel are drawn again.
+  void RunItemMenuCommand(timeline::CCusCtrlTimeline& row, int command);
 
   // [SECTION] PanelWindowPort
   int GetCurrentTab() const override { return m_controller.PreviousTab(); }
@@ -192,6 +204,9 @@ class CTimelineViewDialog : public QWidget,
     void SetTextEditMode(int mode) override { if (target) target->SetTextEditMode(mode); }
     void SetEventEditMode(int mode, int type) override { if (target) target->SetEventEditMode(mode, type); }
     void FlushTextEditFocus() override { if (target) target->FlushTextEditFocus(); }
+    void LoadTextItemForEdit(const timeline::DragItem& item) override { if (target) target->LoadTextItemForEdit(item); }
+    void LoadEventItemForEdit(const timeline::DragItem& item) override { if (target) target->LoadEventItemForEdit(item); }
+    int EventCategory() const override { return target ? target->EventCategory() : 0; }
     void RefreshEventTimeUnit() override { if (target) target->RefreshEventTimeUnit(); }
     timeline::TabPagePort* target = nullptr;
   };
@@ -221,6 +236,7 @@ class CTimelineViewDialog : public QWidget,
   timeline::TimelineController m_controller;
   timeline::TimelineRowHost m_rowHost;
   timeline::TimelineRowEditHost m_rowEdit;
+  timeline::TimelineItemMenuPort m_menuPort;
   std::unique_ptr<timeline::TimelineModel> m_model;
   RowWindowSet m_rows;
 

@@ -26,18 +26,23 @@ class RecordingHistory : public TimelineHistoryRecorder {
  public:
   void RecordTimelineHistoryForItem(int key, const ChangeList& list, int opCode, int value) override {
     steps.push_back({{key}, {Copy(list)}, opCode, value});
+    if (forward) forward->RecordTimelineHistoryForItem(key, list, opCode, value);
   }
   void RecordTimelineHistory(const std::vector<int>& keys, const std::vector<ChangeList>& lists, int opCode,
                              int value) override {
     RecordedStep step{keys, {}, opCode, value};
     for (const ChangeList& list : lists) step.lists.push_back(Copy(list));
     steps.push_back(std::move(step));
+    if (forward) forward->RecordTimelineHistory(keys, lists, opCode, value);
   }
   void RecordTimelineHistoryForLine(int key, int opCode, int value) override {
     steps.push_back({{key}, {}, opCode, value});
+    if (forward) forward->RecordTimelineHistoryForLine(key, opCode, value);
   }
 
   std::vector<RecordedStep> steps;
+  // A recorder that gets every call too (a real history under the test).
+  TimelineHistoryRecorder* forward = nullptr;
 
  private:
   static std::vector<RecordedEntry> Copy(const ChangeList& list) {

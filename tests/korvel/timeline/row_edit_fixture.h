@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -33,6 +35,11 @@ class ScriptedEditHost : public RowEditHost {
   const RowDropPorts* DropPorts() const override { return drop; }
   void PostHorizontalScroll(uint32_t wParam, bool) override { scrolls.push_back(wParam); }
   ScreenSpan AutoScrollStrip(bool) const override { return strip; }
+  void SetPendingOperationName(const std::string& text) override { names.push_back(text); }
+  void SetPlaySpeedIndex(int index) override { playSpeedIndex = index; }
+  void OpenItemMenu(CCusCtrlTimeline& row, RowPoint screen) override {
+    if (openMenu) openMenu(row, screen);
+  }
 
   int Next() {
     const int answer = answers.front();
@@ -51,6 +58,9 @@ class ScriptedEditHost : public RowEditHost {
   const RowDropPorts* drop = nullptr;
   std::vector<uint32_t> scrolls;
   ScreenSpan strip{0, 1 << 20};
+  std::vector<std::string> names;  // the pending history captions, in order
+  int playSpeedIndex = -1;
+  std::function<void(CCusCtrlTimeline& row, RowPoint screen)> openMenu;  // none: no menu
 };
 
 class EditingProject : public RowHost {

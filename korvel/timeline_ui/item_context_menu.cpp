@@ -1,0 +1,66 @@
+#include "korvel/timeline_ui/item_context_menu.h"
+
+#include <QAction>
+
+#include "korvel/resources/menus.h"
+
+namespace korvel::timeline_ui {
+
+namespace {
+
+// Fills menu from entries[i] up to the end of its popup; answers the index
+// after it.
+int FillMenu(QMenu& menu, const res::MenuEntry* entries, int count, int i, const timeline::ItemMenuState& state) {
+  while (i < count) {
+    const res::MenuEntry& entry = entries[i];
+    if (entry.command == res::kPopupEnd) return i + 1;
+    if (res::IsPopupBegin(entry.command)) {
+      const timeline::ItemMenuEntryState s = state.Get(entry.command);
+      if (s.removed) {
+        // Skip the whole popup.
+        QMenu scratch;
+        i = FillMenu(scratch, entries, count, i + 1, state);
+        continue;
+      }
+      QMenu* sub = menu.addMenu(QString::fromUtf8(entry.textUtf8));
+      sub->setObjectName(QStringLiteral("Popup%1").arg(-entry.command));
+      sub->menuAction()->setEnabled(s.enabled);
+      i = FillMenu(*sub, entries, count, i + 1, state);
+      continue;
+    }
+    if (entry.command == 0) {
+      menu.addSeparator();
+    } else if (const timeline::ItemMenuEntryState s = state.Get(entry.command); !s.removed) {
+      QAction* action = menu.addAction(QString::fromUtf8(entry.textUtf8));
+      action->setObjectName(QStringLiteral("Command%1").arg(entry.command));
+      action->setData(entry.command);
+      action->setEnabled(s.enabled);
+      if (s.checked) {
+        action->setCheckable(true);
+        action->setChecked(true);
+      }
+    }
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
+
+std::unique_ptr<QMenu> BuildItemMenu(const timeline::ItemMenuState& state, QWidget* parent) {
+  if (state.Popup() < 0 || state.Popup() >= res::kItemMenuPopupCount) return nullptr;
+  const res::MenuPopup& popup = res::kItemMenu[state.Popup()];
+  auto menu = std::make_unique<QMenu>(parent);
+  menu->setObjectName(QStringLiteral("ItemMenu%1").arg(res::kItemMenuId));
+  FillMenu(*menu, popup.entries, popup.count, 0, state);
+  return menu;
+}
+
+int TrackItemMenu(const timeline::ItemMenuState& state, QPoint screen, QWidget* parent) {
+  std::unique_ptr<QMenu> menu = BuildItemMenu(state, parent);
+  if (menu == nullptr) return 0;
+  QAction* chosen = menu->exec(screen);
+  return chosen ? chosen->data().toInt() : 0;
+}
+
+}  // namespace korvel::timeline_ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -11,6 +12,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs/side_panel_model.h"
+#include "korvel/tabs_ui/property_vocal_load_dialog.h"
 #include "korvel/timeline/project_hosts.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/item_pictures.h"
@@ -168,6 +170,16 @@ class ProgramSceneHost final : public korvel::timeline::EditDataSceneHost {
   }
   void SetBgmWaveform(std::vector<uint8_t> points) override {
     if (korvel::timeline_ui::TimelineStripWindow* strip = WaveStrip()) strip->SetWaveData(std::move(points));
+  }
+  bool RunWaveformCaptureDialog(const char* captionUtf8, std::vector<uint8_t>* points) override {
+    QWidget* owner = TimelineWindows().TimelineWindow();
+    if (owner == nullptr) owner = QApplication::activeWindow();
+    uint8_t* buffer = nullptr;
+    int32_t length = 0;
+    const bool ok = korvel::tabs_ui::RunCaptureProgressDialog(owner, captionUtf8, &buffer, &length);
+    if (ok && buffer != nullptr && length > 0) points->assign(buffer, buffer + length);
+    std::free(buffer);
+    return ok;
   }
 
  private:

@@ -41,4 +41,8 @@ TEST(TimelineBlockFuzzCorpus, StoredItemBoxesAndTheirDamagedCopiesRunWithoutFaul
   FeedFolder("itembox", FuzzItemBoxPayload, 1);
 }
 
+TEST(TimelineBlockFuzzCorpus, StoredWaveHeadersAndTheirDamagedCopiesRunWithoutFault) {
+  FeedFolder("wave", FuzzWaveHeader, 4);
+}
+
 }  // namespace

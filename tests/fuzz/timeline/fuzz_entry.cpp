@@ -1,10 +1,15 @@
 #include "tests/fuzz/timeline/fuzz_entry.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/play_item_convert.h"
 #include "korvel/timeline/project_file.h"
 #include "korvel/timeline/project_payload.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
@@ -84,4 +89,19 @@ void FuzzItemBoxPayload(const uint8_t* data, size_t size) {
   ItemBoxBlock again;
   if (!DecodeItemBoxPayload(once, testing::TwoFaces{}, again, error)) std::abort();
   if (SaveItemBoxAgain(again) != once) std::abort();
+}
+
+void FuzzWaveHeader(const uint8_t* data, size_t size) {
+  const bool image = IsWaveImage(data, size);
+  if (image && size < 12 + 8 + 18) std::abort();
+  static const std::string path =
+      (std::filesystem::temp_directory_path() / ("tevora_wave_fuzz_" + std::to_string(getpid()) + ".wav")).string();
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) return;  // no room for the file: the memory walk stands alone
+  }
+  const bool file = IsWaveFile(path);
+  std::filesystem::remove(path);
+  if (file != image) std::abort();
 }

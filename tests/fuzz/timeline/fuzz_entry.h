@@ -15,3 +15,8 @@ void FuzzProjectPayload(const uint8_t* data, size_t size);
 // One fuzz input through the item-box payload reader: when it reads, put into
 // a fresh item box and saved again, which must read back to the same bytes.
 void FuzzItemBoxPayload(const uint8_t* data, size_t size);
+
+// One fuzz input through the sound events' WAVE header walker, over memory
+// and over a file holding the same bytes: both walks must agree, and a WAVE
+// answer needs the RIFF and "fmt " headers and 18 format bytes.
+void FuzzWaveHeader(const uint8_t* data, size_t size);

@@ -70,6 +70,9 @@ class EditorWindowsAccess {
   virtual void OnProjectReplaced(int dirty) { (void)dirty; }
   virtual void SnapshotAllPanels() {}
   virtual void ClearTimelines() {}
+  // A new project: the timeline toolbar back to its defaults and every row of
+  // every panel emptied.
+  virtual void ResetToolbarAndRows() {}
   virtual void SelectTab() {}
   virtual void BuildPlayTracks() {}
   virtual void UndoTimeline(int refresh) { (void)refresh; }

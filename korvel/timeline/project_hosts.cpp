@@ -56,6 +56,8 @@ void EditDataLipSyncSettings::ClearVoicePath() { m_data.SetVoicePath(""); }
 
 // [SECTION] reset ports
 
+void EditorWindowsPagesPort::ResetToolbarAndRows() { m_windows.ResetToolbarAndRows(); }
+
 void EditorWindowsPagesPort::ClearTimelines() {
   m_windows.ClearTimelines();
   m_windows.OnProjectReplaced(0);

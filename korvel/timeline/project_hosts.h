@@ -87,6 +87,7 @@ class EditorWindowsPagesPort : public ProjectPagesPort {
  public:
   explicit EditorWindowsPagesPort(korvel::shell::EditorWindowsAccess& windows) : m_windows(windows) {}
 
+  void ResetToolbarAndRows() override;
   void ClearTimelines() override;
   void SelectFirstTabs() override;
 

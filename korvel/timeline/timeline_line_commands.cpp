@@ -61,4 +61,33 @@ bool DeleteTimelineLineAt(TimelineModel& model, TimelineHistoryRecorder& recorde
   return true;
 }
 
+int ResetTimelineLines(TimelineModel& model) {
+  auto clear = [](CCusCtrlTimeline* row) {
+    if (!row) return;
+    row->ClearItems();
+    row->SetFavorite(false);
+    row->SetDisabled(false);
+  };
+  for (int c = 0; c < panel::kEffect; ++c) {
+    for (int r = 0; r < 3; ++r) clear(model.GetTimelineLine(c, r));
+    model.GetTimelinePanel(c)->ResetAllChangeLists();
+  }
+  for (int p = panel::kEffect; p <= panel::kEvent; ++p) {
+    TimelinePanel& rows = *model.GetTimelinePanel(p);
+    for (int r = 0; r < rows.GetLineCount(); ++r) rows.LineAt(r)->ClearItems();
+    rows.DeleteLinesButFirst();
+    clear(rows.LineAt(0));
+    rows.ResetAllChangeLists();
+    rows.ClearSelectionAll();
+    rows.SetSelectedLine(-1);
+    // The camera panel's fade layout lets go of the items that went.
+    rows.RelayoutCurrent();
+  }
+  for (CTimelineAll* overview : {&model.AllPanel(), &model.FavoritePanel()}) {
+    overview->RebuildLineTable();
+    overview->ClearSelectionAll();
+  }
+  return 0;
+}
+
 }  // namespace korvel::timeline

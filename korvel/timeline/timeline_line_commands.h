@@ -20,4 +20,11 @@ bool DeleteTimelineLine(TimelineModel& model, TimelineHistoryRecorder& recorder,
 // panel) was deleted; it becomes the panel's selected row first.
 bool DeleteTimelineLineAt(TimelineModel& model, TimelineHistoryRecorder& recorder, int panelIndex, int r);
 
+// Every row of every panel emptied for a new project: the character panels
+// keep their three rows, the effect, camera, text and event panels keep only
+// their first; every row loses its items, its favourite and disabled flags
+// and its change list, and the all-rows and favourites panels list the rows
+// again with nothing selected. No history step. Returns 0.
+int ResetTimelineLines(TimelineModel& model);
+
 }  // namespace korvel::timeline

@@ -152,6 +152,13 @@ void TimelineEditorWindows::ClearTimelines() {
   }
 }
 
+void TimelineEditorWindows::ResetToolbarAndRows() {
+  if (!m_window) return;
+  m_window->Controller().ResetToolbar();
+  timeline::ResetTimelineLines(m_window->Model());
+  m_window->update();
+}
+
 void TimelineEditorWindows::SnapshotAllPanels() {
   if (m_window) m_window->EditData().History().SyncMirror();
 }

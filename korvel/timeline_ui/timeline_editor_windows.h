@@ -81,6 +81,8 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void OnProjectReplaced(int dirty) override;
   // Every record goes and the panels' change lists are emptied; the rows stay.
   void ClearTimelines() override;
+  // The toolbar's defaults and empty rows for a new project.
+  void ResetToolbarAndRows() override;
   // The history's mirror takes the rows of a loaded project.
   void SnapshotAllPanels() override;
   // A row added to or the selected row deleted from the current tab's panel, as one step.

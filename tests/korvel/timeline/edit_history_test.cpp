@@ -279,6 +279,36 @@ TEST(EditHistoryTest, ARowAddedOnTheCameraTabIsOneStepThatUndoTakesAwayAgain) {
   ExpectMirrorEqualsRows(h);
 }
 
+TEST(EditHistoryTest, ANewProjectsResetEmptiesEveryRowAndKeepsOneRowPerRowPanel) {
+  History h;
+  FillEveryKind(h.model);
+  h.model.Effect().GetLine(0)->SetDisabled(true);
+  h.model.Effect().SetSelectedLine(2);
+  h.model.Effect().GetLine(2)->GetChangeListForEdit().PushLive(h.model.Effect().GetItemAt(2, 0));
+  EXPECT_EQ(ResetTimelineLines(h.model), 0);
+  for (int c = 0; c < 3; ++c) {
+    ASSERT_EQ(h.model.Character(c).GetLineCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+      const CCusCtrlTimeline& row = *h.model.Character(c).GetLine(r);
+      EXPECT_EQ(row.GetItemCount(), 0);
+      EXPECT_FALSE(row.IsFavorite());
+      EXPECT_FALSE(row.IsDisabled());
+    }
+  }
+  for (int p = panel::kEffect; p <= panel::kEvent; ++p) {
+    TimelinePanel& rows = *h.model.GetTimelinePanel(p);
+    ASSERT_EQ(rows.GetLineCount(), 1) << p;
+    EXPECT_EQ(rows.GetLine(0)->GetItemCount(), 0) << p;
+    EXPECT_FALSE(rows.GetLine(0)->IsDisabled()) << p;
+    EXPECT_TRUE(rows.GetLine(0)->GetChangeList().empty()) << p;
+    EXPECT_EQ(rows.GetSelectedLine(), -1) << p;
+  }
+  EXPECT_EQ(h.model.FavoritePanel().GetLineCount(), 0);
+  // The emptied rows are a project that saves and records like any other.
+  h.history.ResetToCurrent();
+  ExpectMirrorEqualsRows(h);
+}
+
 TEST(EditHistoryTest, ADeletedRowComesBackAtItsPlaceWithItsItemsAndTheLastRowIsNeverDeleted) {
   History h;
   h.model.Effect().AddLines(2);

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "bench/figures.h"
+#include "bench/timeline/timeline_bench_common.h"
 #include "korvel/timeline/edit_history.h"
 #include "korvel/timeline/timeline_model.h"
 
-using Clock = std::chrono::steady_clock;
+using timeline_bench::Clock;
+using timeline_bench::Microseconds;
+using timeline_bench::Print;
 namespace tl = korvel::timeline;
 
 namespace {
@@ -20,33 +22,11 @@ constexpr int kRows = 10;
 constexpr int kItemsPerRow = 100;
 constexpr int kChangedItems = 10;
 
-double Microseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
-}
-
-void Print(const char* what, const std::vector<double>& runs) {
-  const bench::Spread s = bench::SpreadOf(runs);
-  std::printf("%-44s %9.1f us  (%.1f .. %.1f)\n", what, s.median, s.low, s.high);
-}
-
-class NoRecorder : public tl::TimelineHistoryRecorder {
-  void RecordTimelineHistoryForItem(int, const tl::ChangeList&, int, int) override {}
-  void RecordTimelineHistory(const std::vector<int>&, const std::vector<tl::ChangeList>&, int, int) override {}
-  void RecordTimelineHistoryForLine(int, int, int) override {}
-};
-
 }  // namespace
 
 int main() {
-  tl::TimeBase time;
-  tl::RowHost project;
-  NoRecorder recorder;
-  tl::PanelWindowPort window;
-  tl::TabPagePort tabs;
-  tl::SceneRebuildPort scene;
-  tl::TrackUpdatePort tracks;
-  tl::ItemBoxWindowPort itemBox;
-  tl::TimelineModel model{time, project, {&recorder, &window, &tabs, &scene, &tracks, &itemBox}};
+  timeline_bench::BenchModel bench;
+  tl::TimelineModel& model = bench.model;
   model.Effect().AddLines(kRows - 1);
   for (int r = 0; r < kRows; ++r) {
     for (int n = 0; n < kItemsPerRow; ++n)

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "bench/figures.h"
+#include "bench/timeline/timeline_bench_common.h"
 #include "korvel/timeline/play_track_update.h"
 #include "korvel/timeline/timeline_model.h"
 
-using Clock = std::chrono::steady_clock;
+using timeline_bench::Clock;
+using timeline_bench::Microseconds;
+using timeline_bench::Print;
 namespace tl = korvel::timeline;
 
 namespace {
@@ -23,21 +25,6 @@ namespace {
 constexpr int kRuns = 25;
 constexpr int kTicksPerSecond = 120;  // 30 fps, 4 ticks a frame
 constexpr int kProjectTicks = 10 * 60 * kTicksPerSecond;
-
-double Microseconds(Clock::time_point since) {
-  return std::chrono::duration<double, std::micro>(Clock::now() - since).count();
-}
-
-void Print(const char* what, const std::vector<double>& runs) {
-  const bench::Spread s = bench::SpreadOf(runs);
-  std::printf("%-48s %10.1f us  (%.1f .. %.1f)\n", what, s.median, s.low, s.high);
-}
-
-class NoRecorder : public tl::TimelineHistoryRecorder {
-  void RecordTimelineHistoryForItem(int, const tl::ChangeList&, int, int) override {}
-  void RecordTimelineHistory(const std::vector<int>&, const std::vector<tl::ChangeList>&, int, int) override {}
-  void RecordTimelineHistoryForLine(int, int, int) override {}
-};
 
 // The motion buffers as names only: a preload costs its bookkeeping.
 class MemoryMotions : public tl::MotionPreloadPort {
@@ -68,15 +55,8 @@ void Fill(tl::CCusCtrlTimeline& row, int count, int contentId, int length, int o
 }  // namespace
 
 int main() {
-  tl::TimeBase time;
-  tl::RowHost project;
-  NoRecorder recorder;
-  tl::PanelWindowPort window;
-  tl::TabPagePort tabs;
-  tl::SceneRebuildPort scene;
-  tl::TrackUpdatePort tracks;
-  tl::ItemBoxWindowPort itemBox;
-  tl::TimelineModel model{time, project, {&recorder, &window, &tabs, &scene, &tracks, &itemBox}};
+  timeline_bench::BenchModel bench;
+  tl::TimelineModel& model = bench.model;
   int items = 0;
   for (int c = 0; c < 3; ++c) {
     Fill(*model.Character(c).GetLine(0), 60, 1, 1200, c * 30);
@@ -93,7 +73,7 @@ int main() {
 
   MemoryMotions motions;
   tl::PlayTrackBuildContext context;
-  context.convert.time = &time;
+  context.convert.time = &bench.time;
   context.motions = &motions;
   tl::PlayTrackTables tables;
 

@@ -34,6 +34,7 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_state.h"
+#include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/engine_scene_port.h"
@@ -48,6 +49,7 @@
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/preview/fake_preview_host.h"
+#include "tests/korvel/shell/fake_shell_windows.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -285,6 +287,85 @@ TEST_F(EngineDancers, TheRuntimeBuildsFromTheRowsPosesAndCarriesOutTheFirstFrame
   EXPECT_EQ(seen.calls, (std::vector<std::string>{"stop on", "click stop", "stop off"}))
       << "the device is there already; one stop request, carried out by the first frame";
   EXPECT_EQ(project.IsPreviewEnabled(), 0);
+}
+
+// Playback as the program runs it: the application object keeps the motion
+// files a build reads into memory, the play button starts the run and, under
+// a fixed time step as movie output runs it, each step is followed by the
+// frame the idle pump draws. The dancer moves while the dance plays and stays drawn, in
+// place and holding the dance's last pose, once it has ended.
+TEST_F(EngineDancers, APlayedDanceMovesTheDancerAndTheDancerStaysInSightAfterIt) {
+  shell::testing::FakeShellWindows windows;
+  shell::ShellServices services;
+  services.mountPackages = [] {};
+  services.readCustomCameras = [] {};
+  services.loadContentCatalog = [] {};
+  CTevoraKorvelApp app(windows, services);
+  LoadDancer(0, 0);
+  DanceTableEntry entry{};
+  entry.number = 1;
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+
+  int position = 0;
+  TimelineWindowLinks links;
+  links.currentPosition = [&] { return position; };
+  links.storeCurrentPosition = [&](int ticks) { position = ticks; };
+  ProgramRuntime program(&m_catalog, links);
+  CEditData& project = program.project;
+  TimelineSceneRuntime& runtime = program.runtime;
+  project.SetHeaderValue(0, 1);
+  project.SetPreviewOption(1);
+  testing_records::PlaceDance(program.model, 0, 1, 0, 480);  // frames 0..119 at 30 fps
+  ASSERT_TRUE(runtime.BuildPlayTracks());
+  const CMotBuffer* motion = app.FindMotBufferEntry("data/mot/dance_001.anm");
+  ASSERT_NE(motion, nullptr) << "the build reads the dance into the application's buffers";
+  EXPECT_GT(motion->size, 0u);
+
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  SetFixedTimeStep(1.0 / 30.0);
+  runtime.Transport().OnPlayPause();
+  ASSERT_TRUE(runtime.Transport().IsPlaying());
+  // Pixels that are not the background: the dancer, as nothing else is loaded.
+  const auto drawn = [](const gfx::Image& image) {
+    const gfx::Color32 background = image.Pixel(0, 0);
+    uint32_t n = 0;
+    for (uint32_t y = 0; y < image.height; ++y)
+      for (uint32_t x = 0; x < image.width; ++x) n += image.Pixel(x, y) != background;
+    return n;
+  };
+  struct Sample {
+    int frame;
+    d3dx::Vector3 cog;
+    uint32_t pixels;
+  };
+  std::vector<Sample> samples;
+  for (int frame = 0; frame < 150; ++frame) {
+    runtime.StepPlayback();
+    const gfx::Image picture = Frame();
+    if (frame % 10 == 0 || frame == 149) samples.push_back({frame, Cog(0), drawn(picture)});
+  }
+  runtime.Transport().OnStop();
+
+  float moved = 0;
+  for (size_t i = 1; i < samples.size() && samples[i].frame < 120; ++i) {
+    const d3dx::Vector3 a = samples[i - 1].cog, b = samples[i].cog;
+    moved += std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + std::fabs(b.z - a.z);
+  }
+  EXPECT_GT(moved, 0.5f) << "the dance moves the centre of gravity";
+  const uint32_t first = samples.front().pixels;
+  EXPECT_GT(first, 500u) << "the dancer is drawn at the start";
+  for (const Sample& s : samples) {
+    EXPECT_TRUE(std::isfinite(s.cog.x) && std::isfinite(s.cog.y) && std::isfinite(s.cog.z)) << s.frame;
+    EXPECT_NEAR(s.cog.x, 0.0f, 8.0f) << "frame " << s.frame << ": the body stays near its place";
+    EXPECT_GT(s.pixels, first / 3) << "frame " << s.frame << ": the dancer stays in sight";
+  }
+  const Sample& held = samples[samples.size() - 2];
+  const Sample& last = samples.back();
+  ASSERT_GE(held.frame, 130);
+  EXPECT_NEAR(last.cog.x, held.cog.x, 1e-3f) << "after the dance the last pose holds";
+  EXPECT_NEAR(last.cog.y, held.cog.y, 1e-3f);
+  EXPECT_NEAR(last.cog.z, held.cog.z, 1e-3f);
 }
 
 // A sound event whose file needs a converted copy plays the copy the build

@@ -23,18 +23,10 @@
 #include <vector>
 
 #include "bench/figures.h"
-#include "bench/frame/no_window.h"
-#include "bench/frame/sample_engine.h"
 #include "bench/sample_data_folder.h"
-#include "engine/character/data_tables.h"
-#include "engine/graphics/device.h"
-#include "engine/graphics/effect_buffers.h"
-#include "engine/graphics/view_slots.h"
-#include "engine/package/package_list.h"
-#include "engine/runtime/engine_startup.h"
+#include "bench/timeline/sample_dancers.h"
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/content_catalog.h"
-#include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/engine_motion_pose.h"
@@ -42,8 +34,6 @@
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_scene.h"
 #include "platform/os/paths.h"
-#include "tests/korvel/preview/fake_preview_host.h"
-#include "tests/korvel/timeline/engine_dancer.h"
 
 namespace {
 
@@ -53,7 +43,7 @@ using bench::SpreadOf;
 using namespace korvel::timeline;
 
 constexpr int kWidth = 720, kHeight = 406;
-constexpr int kDancers = 3, kDances = 3, kEffects = 10;
+constexpr int kDancers = bench::kSampleDancers, kDances = bench::kSampleDances, kEffects = 10;
 constexpr int kFps = 30, kProjectFrames = 320 * kFps, kDanceFrames = 8 * kFps;
 constexpr int kSeconds[] = {10, 60, 300};
 
@@ -119,26 +109,10 @@ int main(int argc, char** argv) {
   std::printf("load average before: %s\n", LoadAverage().c_str());
 
   NoWindow window(kWidth, kHeight);
-  if (!bench::StartSampleEngine(window, kWidth, kHeight, data)) return 1;
-  AllocEffectBuffers(1);
-  SetViewRenderCallback(0, &window, nullptr);
-  korvel::testing::FakePreviewHost host;
-  ContentCatalog catalog;
-  LoadContentCatalog(catalog);
-  host.catalog = &catalog;
-  korvel::ResetCharacterScene();
-  for (int c = 0; c < kDancers; ++c) {
-    if (const char* failure = testing_records::PrepareEngineDancer(c, (c - 1) * 12.0f)) {
-      std::printf("character %d: %s\n", c, failure);
-      ShutdownEngine();
-      return 1;
-    }
-  }
-  DanceTableEntry entry{};
-  entry.movementScale = 1.0f;
-  for (int n = 1; n <= kDances; ++n) SetDanceTableEntry(n, entry, "data/mot/dance_00" + std::to_string(n) + ".anm");
-  std::vector<int> effectNumbers;
-  for (const EffectRecord& e : catalog.effects) effectNumbers.push_back(e.number);
+  bench::SampleDancers stage;
+  if (!bench::StartSampleDancers(window, kWidth, kHeight, data, stage)) return 1;
+  const ContentCatalog& catalog = stage.catalog;
+  const std::vector<int>& effectNumbers = stage.effectNumbers;
 
   TimeBase time;
   RowHost rows;
@@ -147,11 +121,7 @@ int main(int argc, char** argv) {
   FillProject(tables, effectNumbers);
   EngineMotionSources sources;
   sources.inMemoryMotions = false;
-  sources.placement = [] {
-    InitialPlacement p = kDefaultInitialPlacement;
-    for (int c = 0; c < kDancers; ++c) p.positions[c][0] = (c - 1) * 12.0f;
-    return p;
-  };
+  sources.placement = bench::SampleDancerPlacement;
   EngineMotionPose pose(sources);
   CharacterMotion motion(model, tables, time, pose);
   EngineScenePort port;
@@ -161,15 +131,7 @@ int main(int argc, char** argv) {
     return 2;
   };
   port.Hooks().updateWeatherParticles = [&] { ++particleSteps; };
-  port.Hooks().findEffect = [&](int number, std::string* path, int* preloaded) {
-    for (const EffectRecord& e : catalog.effects) {
-      if (e.number != number) continue;
-      *path = e.meshPath;
-      *preloaded = e.preloadedMesh;
-      return true;
-    }
-    return false;
-  };
+  bench::FindEffectsIn(catalog, port);
   TimelineScene scene(model, tables, time, motion, pose, port);
 
   std::printf("three sample dancers, %zu dances each, one face item, one changing weather event, %zu effects "
@@ -197,7 +159,6 @@ int main(int argc, char** argv) {
     std::printf("    a build: %ld face steps, %ld weather particle steps\n", faces, particles);
   }
   std::printf("load average after: %s\n", LoadAverage().c_str());
-  for (int c = 0; c < kDancers; ++c) korvel::UnloadCharacter(c);
-  ShutdownEngine();
+  bench::StopSampleDancers();
   return 0;
 }

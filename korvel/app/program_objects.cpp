@@ -13,6 +13,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs/side_panel_model.h"
 #include "korvel/tabs_ui/property_vocal_load_dialog.h"
+#include "korvel/timeline/item_commands.h"
 #include "korvel/timeline/project_hosts.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/item_pictures.h"
@@ -253,6 +254,11 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   };
   links.setPendingOperationName = [](const std::string& text) {
     ProgramEditorWindows().SetPendingOperationName(text);
+  };
+  links.setTrackContentMissing = [](int kind, int trackIndex, bool missing) {
+    if (!SceneRuntime()) return;
+    CCritSecLock lock(GetKorvelApp() ? &GetKorvelApp()->GetFrameLock() : nullptr);
+    korvel::timeline::MarkPlayTrackContentMissing(SceneRuntime()->Tables(), kind, trackIndex, missing);
   };
   window->SetProgramLinks(std::move(links));
   TimelineWindows().SetTimelineWindow(window);

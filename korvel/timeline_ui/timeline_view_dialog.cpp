@@ -352,6 +352,9 @@ void CTimelineViewDialog::LinkRowEditing() {
   menuLinks.askSpeedPercent = [this](int mode, int initial, int maximum, int minimum) {
     return CAllSpeedChangeDialog(this, mode, initial, maximum, minimum).Run();
   };
+  menuLinks.setTrackContentMissing = [this](int kind, int trackIndex, bool missing) {
+    if (m_links.setTrackContentMissing) m_links.setTrackContentMissing(kind, trackIndex, missing);
+  };
   m_menuPort.SetWindowLinks(std::move(menuLinks));
 }
 

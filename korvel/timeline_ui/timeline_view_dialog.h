@@ -70,6 +70,8 @@ class CTimelineViewDialog : public QWidget,
     std::function<void(int turns)> setRefreshPeriod;
     // The detail text of the history's next row (UTF-8).
     std::function<void(const std::string& textUtf8)> setPendingOperationName;
+    // Marks the runtime track entry of a row kind's item (by its track index).
+    std::function<void(int kind, int trackIndex, bool missing)> setTrackContentMissing;
   };
 
   // [SECTION] construction and program links

@@ -5,9 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include "korvel/catalog/content_catalog.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/item_menu_ids.h"
 #include "korvel/timeline/item_menu_state.h"
+#include "korvel/timeline/play_track.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/item_menu_fixture.h"
 #include "tests/korvel/timeline/row_edit_fixture.h"
@@ -384,6 +388,86 @@ TEST(DanceDefaultsTest, TheToolbarChoicesMapToTheBlendByteParts) {
   }
   const int curves[] = {1, 2, 3, 4, 0, -1};
   for (int curve = 0; curve <= 5; ++curve) EXPECT_EQ(DefaultDanceCurve(curve), curves[curve]) << curve;
+}
+
+// [SECTION] stage retargeting
+
+class StageRetargetTest : public ItemCommandsTest {
+ protected:
+  StageRetargetTest() {
+    for (auto [number, name] : {std::pair{31, "fx_st03_a"}, std::pair{51, "fx_st05_a"}, std::pair{32, "fx_st03_b"},
+                                std::pair{33, "ray_stage_003_ray"}, std::pair{53, "ray_stage_005_ray"},
+                                std::pair{34, "fx_st09_c"}, std::pair{54, "fx_st05_c"}}) {
+      EffectRecord record{};
+      record.number = number;
+      std::snprintf(record.name, sizeof record.name, "%s", name);
+      m_catalog.effects.push_back(record);
+    }
+    for (auto [number, name] : {std::pair{301, "cam_St03"}, std::pair{502, "cam_St05"}}) {
+      CameraRecord record{};
+      record.block.number = number;
+      std::snprintf(record.name, sizeof record.name, "%s", name);
+      m_catalog.cameras.push_back(record);
+    }
+    m_project.catalog = &m_catalog;
+  }
+  CCusCtrlTimeline& EffectRow() { return *m_model.GetTimelinePanel(panel::kEffect)->LineAt(0); }
+
+  ContentCatalog m_catalog;
+};
+
+TEST_F(StageRetargetTest, StageEffectsAndCamerasTakeTheNewStagesVariant) {
+  DragItem* a = PutPlain(EffectRow(), 0);
+  DragItem* b = PutPlain(EffectRow(), 100);
+  DragItem* ray = PutPlain(EffectRow(), 200);
+  DragItem* lost = PutPlain(EffectRow(), 300);
+  a->m_ContentId = 31;
+  a->m_Flags |= kContentMissing;
+  a->m_TrackIndex = 4;
+  b->m_ContentId = 32;
+  ray->m_ContentId = 33;
+  lost->m_ContentId = 34;  // marked missing: its own tag (09) stands for the old one
+  lost->m_Flags |= kContentMissing;
+  RetargetStageItems(EffectRow(), 2, 4, m_port);
+  EXPECT_EQ(a->m_ContentId, 51);
+  EXPECT_EQ(a->m_Flags & kContentMissing, 0u) << "found: no longer missing";
+  EXPECT_EQ(b->m_ContentId, 32);
+  EXPECT_NE(b->m_Flags & kContentMissing, 0u) << "the new stage has no such effect";
+  EXPECT_EQ(ray->m_ContentId, 53);
+  EXPECT_EQ(lost->m_ContentId, 54);
+  EXPECT_EQ(m_port.trackMarks.back(), (std::vector<int>{kKindEffect, 4, 0})) << "the track entry follows";
+
+  DragItem* camera = PutPlain(CameraRow(), 0);
+  camera->m_ContentId = 301;
+  RetargetStageItems(CameraRow(), 2, 4, m_port);
+  EXPECT_EQ(camera->m_ContentId, 502) << "the camera's number, not its index";
+  EXPECT_EQ(camera->m_Flags & kContentMissing, 0u);
+}
+
+TEST_F(StageRetargetTest, ThereIsNoStageNumberTenAndAStageRecordCanRedirect) {
+  EXPECT_EQ(RetargetStageNumber(EffectRow(), 8), 9);
+  EXPECT_EQ(RetargetStageNumber(EffectRow(), 9), 11);
+  StageRecord redirect{};
+  redirect.number = 12;
+  redirect.cameraSet = 4;
+  m_catalog.stages.push_back(redirect);
+  EXPECT_EQ(RetargetStageNumber(EffectRow(), 11), 5) << "stage 13 takes stage 5's content";
+}
+
+TEST(PlayTrackMissingTest, TheEntryOfTheItemsKindIsMarkedAndAnIndexOutsideTheListIsIgnored) {
+  PlayTrackTables tables;
+  tables.List(kEffectList).resize(2);
+  tables.List(kCameraList).resize(1);
+  MarkPlayTrackContentMissing(tables, kKindEffect, 1, true);
+  MarkPlayTrackContentMissing(tables, kKindCamera, 0, true);
+  EXPECT_EQ(tables.List(kEffectList)[0].flags, 0u);
+  EXPECT_EQ(tables.List(kEffectList)[1].flags, kContentMissing);
+  EXPECT_EQ(tables.List(kCameraList)[0].flags, kContentMissing);
+  MarkPlayTrackContentMissing(tables, kKindEffect, 1, false);
+  EXPECT_EQ(tables.List(kEffectList)[1].flags, 0u);
+  for (int index : {-1, 2, 1 << 30}) MarkPlayTrackContentMissing(tables, kKindEffect, index, true);
+  MarkPlayTrackContentMissing(tables, kKindDance, 0, true);
+  for (const PlayTrackItem& entry : tables.List(kEffectList)) EXPECT_EQ(entry.flags, 0u);
 }
 
 // [SECTION] undo

@@ -69,8 +69,10 @@ class EditingProject : public RowHost {
   RowEditHost* EditHost() const override { return &m_edit; }
   int ProjectTempo() const override { return tempo; }
   int ProjectLength() const override { return length; }
+  const ContentCatalog* Catalog() const override { return catalog; }
   int tempo = 120;  // a beat of 60 ticks
   int length = 36000;
+  const ContentCatalog* catalog = nullptr;
 
  private:
   RowEditHost& m_edit;

@@ -66,6 +66,12 @@ void TimelineEditorWindows::DeleteSelection() {
   if (panel != nullptr) panel->DeleteSelectedItems();
 }
 
+void TimelineEditorWindows::SendToCurrentPanel(int command) {
+  timeline::TimelineController* c = Controller();
+  if (timeline::TimelinePanel* panel = c ? c->CurrentPanel() : nullptr)
+    panel->RunPanelCommand(command, m_window->ItemMenuPort());
+}
+
 int TimelineEditorWindows::CurrentTab() const {
   const timeline::TimelineController* c = Controller();
   return c ? c->CurrentTab() : -1;

@@ -41,6 +41,8 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void CopySelection() override;
   // The selected items of every row of the current panel go, as one step.
   void DeleteSelection() override;
+  // A panel command (select all and the like) run by the current panel.
+  void SendToCurrentPanel(int command) override;
   int CurrentTab() const override;
   // The panel the current tab shows: its own index, or for the overviews
   // the owning panel of their selected row.

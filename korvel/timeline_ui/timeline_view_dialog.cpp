@@ -12,6 +12,7 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/frame_messages.h"
 #include "korvel/shell/main_frame.h"
+#include "korvel/timeline/camera_fades.h"
 #include "korvel/timeline/item_commands.h"
 #include "korvel/timeline/row_commands.h"
 #include "korvel/timeline_ui/all_speed_change_dialog.h"
@@ -346,6 +347,10 @@ void CTimelineViewDialog::LinkRowEditing() {
     m_tabPagesRelay.SetTextTargetLine(target);
   };
   links.openItemMenu = [this](timeline::CCusCtrlTimeline& row, timeline::RowPoint screen) { OpenItemMenu(row, screen); };
+  // A fade between the two selected camera items of the current panel.
+  links.fadeOn = [this](timeline::CCusCtrlTimeline&, int kind) {
+    if (m_model) timeline::FadeSelectedCameras(m_controller.CurrentPanel(), m_model->Camera(), kind);
+  };
   m_rowEdit.SetWindowLinks(std::move(links));
   m_rowHost.SetEditHost(&m_rowEdit);
   timeline::TimelineItemMenuPort::WindowLinks menuLinks;

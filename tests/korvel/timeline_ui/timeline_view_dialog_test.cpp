@@ -19,6 +19,8 @@
 #include "korvel/resources/menus.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/fade_layout.h"
+#include "korvel/timeline/row_commands.h"
 #include "platform/ui/message_event.h"
 #include "tests/support/temp_home.h"
 
@@ -224,6 +226,36 @@ TEST_F(TimelineViewDialogTest, TheEditRelaysCopyAndPasteThroughTheSelectedRow) {
   row.SelectItemAt(1);
   windows.DeleteSelection();
   EXPECT_EQ(row.GetItemCount(), 1);
+
+  // Select all reaches the current panel, which selects its selected row.
+  row.AddItem(1, 400, 0, 0, 1.0f, nullptr, nullptr, 0, "", 40);
+  windows.SendToCurrentPanel(korvel::shell::kCmdSelectAll);
+  EXPECT_EQ(row.TimelineSelectedCount(), 2);
+  EXPECT_EQ(effects.GetLine(1)->TimelineSelectedCount(), 0);
+}
+
+// The camera rows' fade command writes the fade between the two selected
+// items of the camera panel as one step and lays the panel's fades out.
+TEST_F(TimelineViewDialogTest, TheFadeCommandLinksTheTwoSelectedCameras) {
+  m_dialog->SelectTab(panel::kCamera);
+  timeline::CTimelineCamera& cameras = m_dialog->Model().Camera();
+  timeline::CCusCtrlTimeline& row = *cameras.GetLine(0);
+  for (int start : {0, 300}) {
+    timeline::DragItem* item = row.InsertNewItemAt(row.GetItemCount());
+    item->m_Kind = timeline::kKindCamera;
+    item->m_ContentId = timeline::kCustomCameraBase;
+    item->m_Start = start;
+    item->m_Speed = 1.0f;
+    item->m_SourceLength = 240;
+    row.SelectItemAt(row.GetItemCount() - 1);
+  }
+  row.SetRange(200, 360, true);
+  m_dialog->RunItemMenuCommand(row, timeline::row_command::kFadeOn);
+  const timeline::FadeLink& link = row.TimelineItemAt(1)->m_FadeLinks[timeline::kFadeInLink];
+  EXPECT_EQ(link.fadeType, 1);
+  EXPECT_EQ(link.pTarget, row.TimelineItemAt(0));
+  EXPECT_EQ(cameras.GetFadeRegions().size(), 1u);
+  EXPECT_EQ(m_dialog->Recorder().ProjectModified(), 1) << "the fade was recorded";
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ namespace korvel {
 // The mixer the player plays through (not owned; the engine's, for one). Without
 // one, each opened file gets a mixer of its own on the audio device.
 void SetMediaOutputDevice(snd::Device* device);
+// That mixer (null when none was given).
+snd::Device* MediaOutputDevice();
 
 // Test hooks. In manual mode no feeder thread runs: a test pulls frames from
 // its headless device and calls RunMediaStreamPass to refill the ring.

@@ -37,10 +37,17 @@ void SoundFileFields::UpdateSoundFileLabels() {
 bool SoundFileFields::OnSelectBgm() {
   RefreshIfPlaying();
   if (!m_ports.project || !m_ports.media) return false;
+  const std::string path = m_ports.media->ChooseFile(false);
+  if (path.empty()) return false;
+  if (!TakeMusic(path)) return false;
+  if (m_ports.media->AskFitToMusic()) FitEndToMusic();
+  if (m_ports.windows) m_ports.windows->UpdateTimelineGui();
+  return true;
+}
+
+bool SoundFileFields::TakeMusic(const std::string& path) {
   korvel::timeline::CEditData& project = *m_ports.project;
   SoundFilePort& media = *m_ports.media;
-  const std::string path = media.ChooseFile(false);
-  if (path.empty()) return false;
   const std::string previous = project.GetBgmPath();
   const std::string previousLast = project.GetLastBgmPath();
   project.SetLastBgmPath(path);
@@ -53,15 +60,38 @@ bool SoundFileFields::OnSelectBgm() {
     UpdateSoundFileLabels();
     return false;
   }
-  const double seconds = media.MusicDuration();
-  project.SetBgmLength(static_cast<int>(std::trunc(seconds)));
+  project.SetBgmLength(static_cast<int>(std::trunc(media.MusicDuration())));
   RequestLayout();
   UpdateSoundFileLabels();
-  if (media.AskFitToMusic() && m_ports.time) {
-    m_ports.time->SetEndTime(FitEndSeconds(seconds, project.GetBgmStartTime()) * korvel::timeline::kTicksPerSecond);
-    m_ports.time->RecalcTimeFields(RecalcReason::kTime);
+  return true;
+}
+
+// The end where the music ends, its start included.
+void SoundFileFields::FitEndToMusic() {
+  if (!m_ports.time) return;
+  const int seconds = FitEndSeconds(m_ports.media->MusicDuration(), m_ports.project->GetBgmStartTime());
+  m_ports.time->SetEndTime(seconds * korvel::timeline::kTicksPerSecond);
+  m_ports.time->RecalcTimeFields(RecalcReason::kTime);
+}
+
+bool SoundFileFields::OnCreateBpm() {
+  RefreshIfPlaying();
+  if (!m_ports.project || !m_ports.media) return false;
+  korvel::timeline::CEditData& project = *m_ports.project;
+  const TapTempoOutcome outcome = m_ports.media->RunTapTempo(project.GetBgmPath(), project.GetVolume());
+  if (!outcome.applied) {
+    UpdateSoundFileLabels();
+    return false;
   }
-  if (m_ports.windows) m_ports.windows->UpdateTimelineGui();
+  if (outcome.bpm > 0 && m_ports.time) m_ports.time->OnTextChanged(TimeField::kBpm, std::to_string(outcome.bpm));
+  const bool fit = !outcome.bgmPath.empty() && TakeMusic(outcome.bgmPath) && m_ports.media->AskFitToMusic();
+  if (m_ports.time) {
+    m_ports.time->RecalcTimeFields(RecalcReason::kBars);
+    m_ports.time->RequestLayout();
+    m_ports.time->ApplyBpm();
+  }
+  if (fit) FitEndToMusic();
+  UpdateSoundFileLabels();
   return true;
 }
 

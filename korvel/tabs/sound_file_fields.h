@@ -9,6 +9,14 @@
 
 namespace korvel::tabs {
 
+// What the tap-tempo dialog gave back: whether it was closed with "反映",
+// the rounded average tempo and the music it ends with (CP932).
+struct TapTempoOutcome {
+  bool applied = false;
+  int bpm = 0;
+  std::string bgmPath;
+};
+
 // What the block asks of the media layer and the user.
 class SoundFilePort {
  public:
@@ -29,6 +37,8 @@ class SoundFilePort {
   // analysis clears).
   virtual void UpdateVoiceLipSync() = 0;
   virtual void ReleaseVoiceData() = 0;
+  // The tap-tempo dialog over the project's music at its volume.
+  virtual TapTempoOutcome RunTapTempo(const std::string& bgmPathCp932, int volume) { return {}; }
 };
 
 // The project's end in whole seconds for music of that length starting at
@@ -64,8 +74,17 @@ class SoundFileFields {
   bool OnSelectVoice();
   bool OnDiscardVoice();
   void DiscardVoice();
+  // "BPM 作成": the tapped tempo goes into the tempo field and the project;
+  // music chosen in the dialog becomes the project's as "BGM選択" takes it,
+  // and on Yes the project's end is fitted to it. True when applied.
+  bool OnCreateBpm();
 
  private:
+  // The chosen music into the project and the player, its length kept; a file
+  // that cannot be opened leaves the music that was there. True when taken.
+  bool TakeMusic(const std::string& pathCp932);
+  void FitEndToMusic();
+
   void RefreshIfPlaying();
   void RequestLayout();
 

@@ -10,6 +10,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs/character_slots.h"
 #include "korvel/tabs/project_page_keys.h"
+#include "korvel/tabs_ui/bpm_create_dialog.h"
 #include "korvel/tabs_ui/page_buttons.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -57,6 +58,17 @@ void EngineSoundFilePort::UpdateVoiceLipSync() { ::UpdateVoiceLipSync(1); }
 
 void EngineSoundFilePort::ReleaseVoiceData() { ::ReleaseVoiceData(); }
 
+tabs::TapTempoOutcome EngineSoundFilePort::RunTapTempo(const std::string& bgmPathCp932, int volume) {
+  CBpmCreateDialog dialog(m_owner);
+  dialog.SetBgmPath(bgmPathCp932);
+  dialog.SetVolume(volume);
+  tabs::TapTempoOutcome outcome;
+  outcome.applied = dialog.DoModal() == QDialog::Accepted;
+  outcome.bpm = dialog.GetRoundedAverageBpm();
+  outcome.bgmPath = dialog.GetBgmPath();
+  return outcome;
+}
+
 // [SECTION] the block
 
 ProjectSoundBlock::ProjectSoundBlock(QWidget* page, int x, int y, QWidget* focusAfter)
@@ -82,11 +94,15 @@ ProjectSoundBlock::ProjectSoundBlock(QWidget* page, int x, int y, QWidget* focus
   m_selectVoice->setGeometry(x, y + 70, 104, 22);
   m_discardVoice = MakePageButton("口パク破棄", page::kDiscardVoice, page);
   m_discardVoice->setGeometry(x + 110, y + 70, 104, 22);
+  // The page places it beside the tempo field.
+  m_createBpm = MakePageButton("BPM 作成", page::kCreateBpm, page);
+  m_createBpm->setGeometry(x + 110, y + 96, 104, 22);
 
   connect(m_selectBgm, &QAbstractButton::clicked, this, [this] { Run(&tabs::SoundFileFields::OnSelectBgm); });
   connect(m_discardBgm, &QAbstractButton::clicked, this, [this] { Run(&tabs::SoundFileFields::OnDiscardBgm); });
   connect(m_selectVoice, &QAbstractButton::clicked, this, [this] { Run(&tabs::SoundFileFields::OnSelectVoice); });
   connect(m_discardVoice, &QAbstractButton::clicked, this, [this] { Run(&tabs::SoundFileFields::OnDiscardVoice); });
+  connect(m_createBpm, &QAbstractButton::clicked, this, [this] { Run(&tabs::SoundFileFields::OnCreateBpm); });
   Show();
 }
 

@@ -27,6 +27,7 @@ class EngineSoundFilePort final : public tabs::SoundFilePort {
   bool ConfirmDiscard(const std::string& nameUtf8) override;
   void UpdateVoiceLipSync() override;
   void ReleaseVoiceData() override;
+  tabs::TapTempoOutcome RunTapTempo(const std::string& bgmPathCp932, int volume) override;
 
  private:
   QWidget* m_owner;
@@ -57,6 +58,7 @@ class ProjectSoundBlock : public QObject {
   CCusCtrlColorButton* DiscardBgmButton() const { return m_discardBgm; }
   CCusCtrlColorButton* SelectVoiceButton() const { return m_selectVoice; }
   CCusCtrlColorButton* DiscardVoiceButton() const { return m_discardVoice; }
+  CCusCtrlColorButton* CreateBpmButton() const { return m_createBpm; }
 
  private:
   void Run(bool (tabs::SoundFileFields::*command)());
@@ -71,6 +73,7 @@ class ProjectSoundBlock : public QObject {
   CCusCtrlColorButton* m_discardBgm = nullptr;
   CCusCtrlColorButton* m_selectVoice = nullptr;
   CCusCtrlColorButton* m_discardVoice = nullptr;
+  CCusCtrlColorButton* m_createBpm = nullptr;
 };
 
 }  // namespace korvel::tabs_ui

@@ -142,6 +142,8 @@ CPropertyTab::CPropertyTab(const tabs::PageServices& services, QWidget* parent)
 
   m_sound = new ProjectSoundBlock(this, 236, 202, m_thumbnail);
   m_time = new ProjectTimeBlock(this, 236, 298);
+  const QRect tempo = m_time->Edit(tabs::TimeField::kBpm)->geometry();
+  m_sound->CreateBpmButton()->setGeometry(tempo.right() + 10, tempo.top() - 1, 92, tempo.height() + 2);
   for (int i = 0; i < tabs::kTimeFieldCount; ++i) m_time->Edit(static_cast<tabs::TimeField>(i))->installEventFilter(this);
 
   connect(m_prev, &QAbstractButton::clicked, this, [this] {

@@ -35,6 +35,10 @@ class ScriptedMedia final : public SoundFilePort {
     if (project->GetVoicePath() == unreadable) project->SetVoicePath("");
   }
   void ReleaseVoiceData() override { ++releases; }
+  TapTempoOutcome RunTapTempo(const std::string& bgmPath, int volume) override {
+    tapDialogs.push_back(bgmPath + "@" + std::to_string(volume));
+    return tapOutcome;
+  }
 
   korvel::timeline::CEditData* project = nullptr;
   std::string musicChoice, voiceChoice, unreadable = "bad.wav";
@@ -42,7 +46,8 @@ class ScriptedMedia final : public SoundFilePort {
   bool fit = true;
   bool yes = true;
   int questions = 0, closes = 0, releases = 0;
-  std::vector<std::string> opened, discardQuestions;
+  std::vector<std::string> opened, discardQuestions, tapDialogs;
+  TapTempoOutcome tapOutcome;
 };
 
 struct SoundFixture {
@@ -131,6 +136,46 @@ TEST(SoundFileFields, DiscardsAskFirstAndAVoiceThatFailsShowsNone) {
   EXPECT_FALSE(f.fields->OnSelectVoice());
   EXPECT_EQ(f.fields->VoiceLabel(), NotLoadedLabel());
   EXPECT_FALSE(f.fields->VoiceDiscardEnabled());
+}
+
+TEST(SoundFileFields, TheTapTempoDialogsResultBecomesTheTempoAndItsMusicTheProjects) {
+  struct Case {
+    const char* name;
+    TapTempoOutcome outcome;
+    bool fit;
+    int tempo;                      // the project's tempo afterwards
+    const char* bgm;                // the project's music afterwards
+    const char *endMinutes, *endSeconds;
+  };
+  // The project starts with old.wav, tempo 120 and 5:00; the music starts at
+  // 10 s and the dialog's music lasts 95.7 s.
+  const std::vector<Case> cases = {
+      {"cancelled", {false, 128, "new.wav"}, true, 120, "old.wav", "5", "0"},
+      {"tempo only", {true, 128, ""}, true, 128, "old.wav", "5", "0"},
+      {"no tempo tapped", {true, 0, ""}, true, 120, "old.wav", "5", "0"},
+      {"new music, fitted after its start", {true, 90, "new.wav"}, true, 90, "new.wav", "1", "45"},
+      {"new music, not fitted", {true, 90, "new.wav"}, false, 90, "new.wav", "5", "0"},
+      {"music that cannot be opened", {true, 90, "bad.wav"}, true, 90, "old.wav", "5", "0"},
+  };
+  for (const Case& c : cases) {
+    SoundFixture f;
+    f.media.musicChoice = "old.wav";
+    f.media.fit = false;
+    ASSERT_TRUE(f.fields->OnSelectBgm());
+    f.time->OnTextChanged(TimeField::kBgmStartFrame, "300");
+    f.project.SetVolume(80);
+    f.media.tapOutcome = c.outcome;
+    f.media.fit = c.fit;
+    EXPECT_EQ(f.fields->OnCreateBpm(), c.outcome.applied) << c.name;
+    EXPECT_EQ(f.media.tapDialogs, (std::vector<std::string>{"old.wav@80"})) << c.name;
+    EXPECT_EQ(f.project.GetTempo(), c.tempo) << c.name;
+    EXPECT_EQ(f.time->Text(TimeField::kBpm), std::to_string(c.tempo)) << c.name;
+    EXPECT_EQ(f.project.GetBgmPath(), c.bgm) << c.name;
+    EXPECT_EQ(f.project.GetLastBgmPath(), c.bgm) << c.name;
+    EXPECT_EQ(f.fields->BgmLabel(), c.bgm) << c.name;
+    EXPECT_EQ(f.time->Text(TimeField::kEndMinutes), c.endMinutes) << c.name;
+    EXPECT_EQ(f.time->Text(TimeField::kEndSeconds), c.endSeconds) << c.name;
+  }
 }
 
 }  // namespace

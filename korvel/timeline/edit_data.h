@@ -223,6 +223,9 @@ class CEditData : public korvel::shell::EditDataAccess {
   void SetStageNo(int stage) { m_stageNo = stage; }
   int GetAppliedStage() const { return m_appliedStage; }
   void SetAppliedStage(int stage) { m_appliedStage = stage; }
+  // The camera set of the stage a stage change replaced.
+  int GetPrevStageCameraSet() const { return m_prevStageCameraSet; }
+  void SetPrevStageCameraSet(int set) { m_prevStageCameraSet = set; }
   int GetWeather() const { return m_weather; }
   void SetWeather(int weather) { m_weather = weather; }
   int GetTimeOfDay() const { return m_timeOfDay; }
@@ -320,6 +323,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   int32_t m_backColor = 0;
   int32_t m_stageNo = 0;
   int32_t m_appliedStage = -1;
+  int32_t m_prevStageCameraSet = 0;
   int32_t m_weather = 0;
   int32_t m_timeOfDay = 0;
   int32_t m_bgmStartTime = 0;

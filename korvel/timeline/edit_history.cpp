@@ -23,6 +23,7 @@ constexpr int kBgmCode = 21;
 constexpr int kVoiceCode = 22;
 constexpr int kPresetCode = 23;
 constexpr int kPlacementCode = 24;
+constexpr int kStageCode = 25;
 constexpr int kFrameRateCode = 26;
 constexpr int kFrameCode = 27;
 constexpr int kTempoCode = 28;
@@ -60,6 +61,8 @@ std::vector<int> EntryPositions(TimelineModel& model, int key, const ChangeList&
 // codes and the caption-only code.
 std::vector<int> TouchedPanels(const std::vector<int>& keys, int code) {
   std::vector<int> panels;
+  // A stage change re-points the effect and camera items to the new stage.
+  if (code == kStageCode) return {panel::kEffect, panel::kCamera};
   if (code >= kCaptionOnlyCode || code < 0 || code == kRowAddCode) return panels;
   for (int key : keys) {
     const int panelIndex = PanelOfKey(key);
@@ -182,6 +185,10 @@ HistorySettings CEditHistory::CaptureSettings() const {
   s.tempo = m_project->GetTempo();
   s.beatsPerBar = m_project->GetBeatsPerBar();
   s.frameRate = m_project->GetFps();
+  s.stageNo = m_project->GetStageNo();
+  s.backColor = m_project->GetBackColor();
+  s.weather = m_project->GetWeather();
+  s.timeOfDay = m_project->GetTimeOfDay();
   for (int c = 0; c < kProjectCharacters; ++c) {
     s.characterInUse[static_cast<std::size_t>(c)] = m_project->GetHeaderValue(c);
     for (int kind = 0; kind < 2; ++kind)
@@ -243,6 +250,16 @@ void CEditHistory::RestoreSettings(int code, const HistorySettings& s) {
       break;
     case kTempoCode:
       if (m_project->SetTempo(s.tempo)) mirror.tempo = s.tempo;
+      break;
+    case kStageCode:
+      m_project->SetStageNo(s.stageNo);
+      m_project->SetBackColor(s.backColor);
+      m_project->SetWeather(s.weather);
+      m_project->SetTimeOfDay(s.timeOfDay);
+      mirror.stageNo = s.stageNo;
+      mirror.backColor = s.backColor;
+      mirror.weather = s.weather;
+      mirror.timeOfDay = s.timeOfDay;
       break;
     case kBeatCode:
       m_project->SetBeatsPerBar(s.beatsPerBar);
@@ -363,15 +380,15 @@ void CEditHistory::Restore(const EditSnapshot& record, bool undo) {
       m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(panelIndex))] = CollectPanelRows(*m_model, panelIndex);
     }
   }
-  if (record.code >= kFirstSettingCode) {
-    RestoreSettings(record.code, record.settings);
-    if (m_settingRestored) m_settingRestored(record.code, record.keys.empty() ? -1 : record.keys.front());
-  }
+  if (record.code >= kFirstSettingCode) RestoreSettings(record.code, record.settings);
   for (const SnapshotPanelBlock& block : record.panels) {
     RestorePanelRows(*m_model, block.panelIndex, block.rows);
     m_mirror->panels[static_cast<std::size_t>(SlotOfPanel(block.panelIndex))] =
         CollectPanelRows(*m_model, block.panelIndex);
   }
+  // The pages and the scene show the setting once its rows are back too.
+  if (record.code >= kFirstSettingCode && m_settingRestored)
+    m_settingRestored(record.code, record.keys.empty() ? -1 : record.keys.front());
   m_restoring = false;
 }
 

@@ -35,6 +35,11 @@ struct HistorySettings {
   int tempo = 0;
   int beatsPerBar = 0;
   int frameRate = 0;
+  // The stage step: the stage, its background colour, weather and time of day.
+  int stageNo = 0;
+  int backColor = 0;
+  int weather = 0;
+  int timeOfDay = 0;
   // Per character slot: in use, and its character and costume files.
   std::array<int, kProjectCharacters> characterInUse{};
   std::array<std::array<std::string, 2>, kProjectCharacters> characterFiles;

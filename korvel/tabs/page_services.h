@@ -11,6 +11,8 @@
 
 namespace korvel::tabs {
 
+class StageEnginePort;
+
 // The timeline window as a thumbnail page sees it at a release.
 class TimelineDropPort {
  public:
@@ -44,6 +46,8 @@ struct PageServices {
   // The project: its stage, weather and time of day (the stage page also
   // changes them).
   timeline::CEditData* editData = nullptr;
+  // The lights, shadow values and weather particles the stage page sets.
+  StageEnginePort* stageEngine = nullptr;
 };
 
 // The playback guard of every page: while playback runs, the scene is posed at

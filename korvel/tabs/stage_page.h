@@ -51,6 +51,9 @@ class StagePage {
  public:
   StagePage(StageEnvironment& environment, StagePagePorts ports) : m_env(environment), m_ports(std::move(ports)) {}
 
+  // The ports, for the program and the panel to fill in.
+  StagePagePorts& Ports() { return m_ports; }
+  StageEnvironment& Environment() { return m_env; }
   void SetCatalog(const ContentCatalog* catalog) { m_catalog = catalog; }
   void SetProject(timeline::CEditData* project) { m_project = project; }
   void SetModel(timeline::TimelineModel* model) { m_model = model; }

@@ -15,6 +15,7 @@
 #include "korvel/tabs_ui/content_tab_strip.h"
 #include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_tab.h"
+#include "korvel/tabs_ui/stage_tab.h"
 #include "platform/ui/colorref.h"
 
 namespace korvel::tabs_ui {
@@ -81,7 +82,18 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   set(tabs::kWndEventPage, MakePlainPage("EventTab", this));
   set(tabs::kWndEventStrip, MakePlainPage("EventTabMenu", this));
   set(tabs::kWndTextPage, MakePlainPage("TextTab", this));
-  set(tabs::kWndStagePage, MakePlainPage("StageTab", this));
+  m_stageTab = new CStageTab(m_services, this);
+  set(tabs::kWndStagePage, m_stageTab);
+  // A stage change lists the new stage's cameras and effects and puts both
+  // strips back to their first category.
+  m_stageTab->Page().Ports().rebuildContentPages = [this] {
+    m_cameraTab->RebuildCameraTable();
+    m_effectTab->RebuildListForStage();
+  };
+  m_stageTab->Page().Ports().resetContentStrips = [this] {
+    m_cameraMenu->Reset();
+    m_effectMenu->Reset();
+  };
   m_propertyTab = new CPropertyTab(m_services, this);
   set(tabs::kWndPropertyPage, m_propertyTab);
   m_danceCategory->raise();

@@ -28,6 +28,7 @@ class CDanceTabMenu2;
 class CCameraTab;
 class CCameraTabMenu2;
 class CEffectTab;
+class CStageTab;
 class CPropertyTab;
 class ContentTabCategory;
 class ContentTabMenu;
@@ -49,6 +50,7 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   ContentTabMenu* GetEffectTabMenu() const { return m_effectMenu; }
   ContentTabCategory* GetEffectTabCategory() const { return m_effectCategory; }
   CCameraTab* GetCameraTab() const { return m_cameraTab; }
+  CStageTab* GetStageTab() const { return m_stageTab; }
   ContentTabMenu* GetCameraTabMenu() const { return m_cameraMenu; }
   ContentTabCategory* GetCameraTabCategory() const { return m_cameraCategory; }
   CCameraTabMenu2* GetCameraTabMenu2() const { return m_cameraMenu2; }
@@ -117,6 +119,7 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   ContentTabMenu* m_cameraMenu = nullptr;
   ContentTabCategory* m_cameraCategory = nullptr;
   CCameraTabMenu2* m_cameraMenu2 = nullptr;
+  CStageTab* m_stageTab = nullptr;
   std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};
   int m_previousPage = 0;
   QPointer<QWidget> m_windowFrame;

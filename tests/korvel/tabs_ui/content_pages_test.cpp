@@ -1,7 +1,8 @@
-// The effect and camera pages in the side panel: the stage's effects and
-// cameras by category, the strips and their lists choosing the category, the
-// custom cameras and their bar, and a cell dragged onto the effect or camera
-// panel's row, which places one item as one undo step.
+// The effect, camera and stage pages in the side panel: the stage's effects
+// and cameras by category, the strips and their lists choosing the category,
+// the custom cameras and their bar, a cell dragged onto the effect or camera
+// panel's row, which places one item as one undo step, and another stage
+// applied from the stage page.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,12 +12,15 @@
 
 #include "engine/scene/content_tables.h"
 #include "korvel/controls/bitmap_button.h"
+#include "korvel/controls/color_button.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/tabs_ui/camera_tab.h"
 #include "korvel/tabs_ui/camera_tab_menu2.h"
 #include "korvel/tabs_ui/content_tab_strip.h"
 #include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/stage_select_strip.h"
+#include "korvel/tabs_ui/stage_tab.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
@@ -263,6 +267,58 @@ TEST_F(ContentPagesTest, ACustomCameraDraggedOntoTheCameraRowBecomesItsItem) {
   ASSERT_EQ(row.GetItemCount(), 1);
   EXPECT_EQ(row.TimelineItemAt(0)->m_ContentId, 10002);
   EXPECT_EQ(m_history.steps.size(), 1u);
+}
+
+TEST_F(ContentPagesTest, AnotherStageAppliedFromTheStagePageRepointsTheItemsAndRebuildsTheGridsAsOneStep) {
+  // Stage 1 uses set 1 ("st02" / "St02" in names), stage 2 set 2.
+  std::snprintf(m_catalog.stages[1].name, sizeof m_catalog.stages[1].name, "stage two");
+  std::snprintf(m_catalog.effects[0].name, sizeof m_catalog.effects[0].name, "st02_ring");
+  std::snprintf(m_catalog.effects[2].name, sizeof m_catalog.effects[2].name, "st03_ring");
+  std::snprintf(m_catalog.cameras[0].name, sizeof m_catalog.cameras[0].name, "St02_long");
+  std::snprintf(m_catalog.cameras[2].name, sizeof m_catalog.cameras[2].name, "St03_long");
+  CameraItemRecord second{};
+  second.key = 8;
+  second.cameraSet = 2;
+  m_catalog.cameraItems.push_back(second);
+  ShowAll(tabs::kPageStage);
+  CStageTab& stage = *m_panel->GetStageTab();
+  stage.SetModel(&m_model);
+  stage.SetHistory(&m_history);
+  int asked = 0;
+  stage.Page().Ports().confirmStageChange = [&asked] { return ++asked > 0; };
+  stage.BuildStageList(static_cast<int>(m_catalog.stages.size()));
+  ASSERT_TRUE(stage.isVisible());
+  timeline::CCusCtrlTimeline& effects = *m_model.GetTimelinePanel(timeline::panel::kEffect)->GetLine(0);
+  timeline::CCusCtrlTimeline& cameras = *m_model.GetTimelinePanel(timeline::panel::kCamera)->GetLine(0);
+  effects.CreateItemForContent(timeline::kKindEffect, 20, 0, 90);
+  cameras.CreateItemForContent(timeline::kKindCamera, 30, 0, 60);
+  cameras.CreateItemForContent(timeline::kKindCamera, 10001, 120, 60);
+  m_panel->GetEffectTabMenu()->OnSetCategory(1);
+
+  // A press in the gap between the two cells picks nothing.
+  CStageSelectDialog& strip = *stage.Strip();
+  QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(185, 40));
+  EXPECT_EQ(stage.SelectedCell(), 0);
+  QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(190 + 90, 40));
+  EXPECT_EQ(stage.SelectedCell(), 1);
+  EXPECT_EQ(stage.StageText()->text(), QStringLiteral("stage two"));
+  EXPECT_EQ(m_editData.GetStageNo(), 1) << "a pick alone applies nothing";
+
+  QTest::mouseClick(stage.ApplyButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(m_editData.GetStageNo(), 2);
+  EXPECT_EQ(effects.TimelineItemAt(0)->m_ContentId, 22);
+  EXPECT_EQ(cameras.TimelineItemAt(0)->m_ContentId, 32);
+  EXPECT_EQ(cameras.TimelineItemAt(1)->m_ContentId, 10001);
+  ASSERT_EQ(m_history.steps.size(), 1u);
+  EXPECT_EQ(m_history.steps[0].opCode, tabs::kOpStageChange);
+  EXPECT_EQ(m_history.steps[0].keys, (std::vector<int>{0}));
+  // The grids list stage 2's effect and camera, their strips at the first category.
+  EXPECT_EQ(Effects().GetCellCount(), 1);
+  EXPECT_EQ(Cameras().GetCellCount(), 1);
+  EXPECT_EQ(m_panel->GetEffectTabMenu()->GetCategory(), 0);
+  EXPECT_FALSE(stage.ColorButton()->isEnabled()) << "only the custom stage takes a colour";
 }
 
 }  // namespace

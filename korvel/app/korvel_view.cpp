@@ -19,6 +19,8 @@
 #include "korvel/tabs/mesh_slot_frames.h"
 #include "korvel/tabs_ui/camera_tab.h"
 #include "korvel/tabs_ui/effect_tab.h"
+#include "korvel/tabs/engine_stage_port.h"
+#include "korvel/tabs_ui/stage_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/timeline_ui/preview_window.h"
 #include "platform/ui/frame_view.h"
@@ -109,6 +111,8 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       services.catalog = GetKorvelApp() ? &GetKorvelApp()->GetContentCatalog() : nullptr;
       services.windows = &ProgramEditorWindows();
       services.editData = &ProgramEditData();
+      static korvel::tabs::EngineStagePort stageEngine;
+      services.stageEngine = &stageEngine;
       m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services, frame->Body());
       m_propertyPanel->SetWindowFrame(frame);
       layout->addWidget(m_propertyPanel);
@@ -160,6 +164,8 @@ void CTevoraKorvelView::FillContentPages() {
   m_propertyPanel->GetDanceTab()->ShowDances(static_cast<int>(dances.size()));
   m_propertyPanel->GetEffectTab()->RebuildListForStage();
   m_propertyPanel->GetCameraTab()->RebuildCameraTable();
+  const auto& stages = GetKorvelApp()->GetContentCatalog().stages;
+  m_propertyPanel->GetStageTab()->BuildStageList(static_cast<int>(stages.size()));
 }
 
 void CTevoraKorvelView::SetScrollSize(int width, int height) { m_surface->resize(width, height); }

@@ -200,6 +200,11 @@ std::function<void(int)>& CameraFrameResolver() {
   return resolver;
 }
 
+std::function<void(int)>& StagePictureShower() {
+  static std::function<void(int)> shower;
+  return shower;
+}
+
 // ... and the side panel's current page, as the tab preview tells pages apart.
 class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHost {
  public:
@@ -207,6 +212,13 @@ class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHos
   int32_t SidePanelPage() override {
     const auto& source = SidePanelPageSource();
     return source ? korvel::tabs::TabPreviewPageOf(source()) : 0;
+  }
+  void ShowStageInTab(const StageRecord& stage) override {
+    const auto& shower = StagePictureShower();
+    const ContentCatalog* catalog = Catalog();
+    if (!shower || !catalog || catalog->stages.empty()) return;
+    const StageRecord* first = catalog->stages.data();
+    if (&stage >= first && &stage < first + catalog->stages.size()) shower(static_cast<int>(&stage - first));
   }
   void RebuildCameraTable(int32_t cameraSet) override {
     if (const auto& resolver = CameraFrameResolver()) resolver(cameraSet);
@@ -316,6 +328,8 @@ void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages) {
 void SetSidePanelPageSource(std::function<int()> source) { SidePanelPageSource() = std::move(source); }
 
 void SetCameraFrameResolver(std::function<void(int)> resolver) { CameraFrameResolver() = std::move(resolver); }
+
+void SetStagePictureShower(std::function<void(int)> shower) { StagePictureShower() = std::move(shower); }
 
 korvel::PreviewHost* ProgramPreviewHost() {
   static std::unique_ptr<ProgramPreviewHostImpl> host;

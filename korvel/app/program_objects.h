@@ -59,6 +59,9 @@ void SetSidePanelPageSource(std::function<int()> source);
 // The camera page's frame look-up while a stage camera set's plain model is
 // in the camera slot (the preview host's RebuildCameraTable).
 void SetCameraFrameResolver(std::function<void(int cameraSet)> resolver);
+// The stage page's picture of a stage row, which the stage loader shows (the
+// preview host's ShowStageInTab).
+void SetStagePictureShower(std::function<void(int row)> shower);
 // The pages a new project resets, once the side panel exists; null gives the
 // editor windows' own part back.
 void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages);

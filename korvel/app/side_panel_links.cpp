@@ -8,6 +8,7 @@
 #include "engine/graphics/view_slots.h"
 #include "korvel/app/character_thumbnail_link.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/app/stage_page_links.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/dance_property_dialog.h"
@@ -16,6 +17,7 @@
 #include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
+#include "korvel/tabs_ui/stage_tab.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/dance_blend_defaults.h"
 #include "korvel/timeline/project_hosts.h"
@@ -42,6 +44,7 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->ResetDanceStrips();
     m_panel->ResetEffectStrips();
     m_panel->ResetCameraStrips();
+    m_panel->GetStageTab()->Page().ResetForNewProject();
     m_panel->GetPropertyTab()->ResetFromProject();
   }
   void ShowLoadedProject() override {
@@ -49,6 +52,7 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->GetPropertyTab()->ShowLoadedProject();
     m_panel->GetEffectTab()->RebuildListForStage();
     m_panel->GetCameraTab()->RebuildCameraTable();
+    m_panel->GetStageTab()->Page().ShowProjectSettings();
   }
   void SelectFirstTabs() override {
     EditorWindowsPagesPort::SelectFirstTabs();
@@ -101,9 +105,15 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   // Undo and redo of the page's steps show the restored settings on the page
   // and in the scene.
   QPointer<korvel::tabs_ui::CPropertyTab> page(panel->GetPropertyTab());
-  ProgramEditData().History().SetSettingRestoredHandler([page](int code, int key) {
+  QPointer<korvel::tabs_ui::CStageTab> stage(panel->GetStageTab());
+  ProgramEditData().History().SetSettingRestoredHandler([page, stage](int code, int key) {
+    if (code == korvel::tabs::kOpStageChange) {
+      if (stage) stage->Page().ShowRestoredStage();
+      return;
+    }
     if (page) page->OnSettingRestored(code, key);
   });
+  LinkStagePage(panel, timeline);
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});

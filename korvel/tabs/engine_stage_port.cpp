@@ -61,4 +61,6 @@ void EngineStagePort::BlendWeatherLighting(int target, int source, float ratio) 
   ::BlendWeatherLighting(target, source, ratio);
 }
 
+void StepWeatherParticles() { WeatherEmitter().Update(); }
+
 }  // namespace korvel::tabs

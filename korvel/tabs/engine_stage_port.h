@@ -22,4 +22,8 @@ class EngineStagePort final : public StageEnginePort {
   void BlendWeatherLighting(int target, int source, float ratio) override;
 };
 
+// Moves the weather particles one step (the scene at a position steps them
+// through a gradual change).
+void StepWeatherParticles();
+
 }  // namespace korvel::tabs

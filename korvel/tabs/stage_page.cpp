@@ -102,6 +102,13 @@ void StagePage::ResetForNewProject() {
   m_chosenColor = kDefaultStageColor;
 }
 
+void StagePage::ShowProjectSettings() {
+  if (!m_project) return;
+  const int stage = m_project->GetStageNo();
+  ApplyTimeAndWeather(m_project->GetTimeOfDay(), m_project->GetWeather(), true);
+  SetBackColor(static_cast<uint32_t>(m_project->GetBackColor()), stage != kCustomStage);
+}
+
 void StagePage::ShowRestoredStage() {
   if (!m_project) return;
   const int time = m_project->GetTimeOfDay();

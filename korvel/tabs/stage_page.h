@@ -5,6 +5,7 @@
 // weather and time-of-day presets, and putting a restored step back into the
 // scene. The widget shows the strip, the picture, the buttons and the
 // combo box over this; the program passes the engine and timeline calls.
+#include <atomic>
 #include <functional>
 
 #include "korvel/catalog/content_catalog.h"
@@ -73,8 +74,13 @@ class StagePage {
   void OnPresetChanged(int preset);
   // Time and weather at once; with updateCombo the combo shows the preset.
   void ApplyTimeAndWeather(int time, int weather, bool updateCombo);
-  void ReapplyPreset() { ApplyTimeAndWeather(m_lastPreset % kTimesOfDay, m_lastPreset / kTimesOfDay, true); }
+  void ReapplyPreset() {
+    const int preset = m_lastPreset;
+    ApplyTimeAndWeather(preset % kTimesOfDay, preset / kTimesOfDay, true);
+  }
   void ResetForNewProject();
+  // A loaded project's colour, weather and time of day.
+  void ShowProjectSettings();
   // Undo or redo put a stage step's settings back into the project: the
   // scene and the page follow them.
   void ShowRestoredStage();
@@ -99,7 +105,8 @@ class StagePage {
   timeline::TimelineHistoryRecorder* m_history = nullptr;
   uint32_t m_shownColor = 0;
   uint32_t m_chosenColor = kDefaultStageColor;
-  int m_lastPreset = 0;
+  // Read by playback's scene reset too.
+  std::atomic<int> m_lastPreset{0};
 };
 
 }  // namespace korvel::tabs

@@ -65,6 +65,9 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   PlayTrackTables& Tables() { return m_tables; }
   CharacterMotion& Motion() { return m_motion; }
   TimelineScene& Scene() { return m_scene; }
+  // The calls the scene makes into the program's pages (the stage page's
+  // time and weather among them).
+  EngineSceneHooks& SceneHooks() { return m_scenePort.Hooks(); }
   // The sound files' converted copies the builds made, by name.
   ConvertedSoundCache& SoundCache() { return m_soundCache; }
 

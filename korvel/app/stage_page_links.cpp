@@ -1,0 +1,81 @@
+#include "korvel/app/stage_page_links.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include "korvel/app/program_objects.h"
+#include "korvel/preview/effect_scene.h"
+#include "korvel/preview/fixed_camera.h"
+#include "korvel/preview/preview_host.h"
+#include "korvel/preview/stage_scene.h"
+#include "korvel/preview/tab_preview.h"
+#include "korvel/scene/render_state.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/tabs/engine_stage_port.h"
+#include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/stage_tab.h"
+#include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "platform/os/crit_sec.h"
+
+namespace korvel::app {
+
+void LinkStagePage(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui::CTimelineViewDialog* timeline) {
+  if (!panel) return;
+  korvel::tabs_ui::CStageTab* tab = panel->GetStageTab();
+  korvel::tabs::StagePage& page = tab->Page();
+  korvel::tabs::StagePagePorts& ports = page.Ports();
+  ports.isStageReady = [] { return korvel::IsStageReady() != 0; };
+  ports.clearTabPreview = [] { korvel::ClearTabPreview(); };
+  ports.loadStage = [](int stage) {
+    CCritSecLock scene(korvel::GetPreviewHost().SceneLock());
+    korvel::UnloadEffectMeshes();
+    korvel::LoadFullStage(stage);
+  };
+  ports.resetFixedCamera = [] { korvel::ResetFixedCamera(); };
+  ports.setBackgroundColor = [](const korvel::tabs::Rgb& c) {
+    korvel::SetBackgroundColor(static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b));
+  };
+  // The page's own calls and playback's steps share the frame lock.
+  if (CTevoraKorvelApp* app = GetKorvelApp()) tab->Environment().SetLock(&app->GetFrameLock());
+
+  // The stage loader shows the loaded stage's picture, on the page's thread.
+  QPointer<korvel::tabs_ui::CStageTab> shown(tab);
+  SetStagePictureShower([shown](int row) {
+    QMetaObject::invokeMethod(
+        shown, [shown, row] { if (shown) shown->ShowStagePicture(row); }, Qt::QueuedConnection);
+  });
+
+  if (!timeline) return;
+  tab->SetModel(&timeline->Model());
+  tab->SetHistory(&timeline->Recorder());
+  // Playback and the scene at a position reach the environment only, never
+  // the page's widgets: the combo box keeps its preset.
+  if (korvel::timeline::TimelineSceneRuntime* runtime = ProgramSceneRuntime()) {
+    korvel::timeline::EngineSceneHooks& h = runtime->SceneHooks();
+    korvel::tabs::StageEnvironment* env = &tab->Environment();
+    korvel::tabs::StagePage* stage = &page;
+    // An event's param0 is its weather, param1 its time of day.
+    h.applyTimeAndWeather = [env](const korvel::timeline::PlayTrackItem& e) {
+      if (e.param0 >= 0 && e.param0 < korvel::tabs::kWeatherKinds && e.param1 >= 0 &&
+          e.param1 < korvel::tabs::kTimesOfDay)
+        env->ApplyTimeAndWeather(e.param1, e.param0);
+    };
+    h.beginTimeWeatherChange = [env](const korvel::timeline::PlayTrackItem& e) {
+      if (e.param0 >= 0 && e.param0 < korvel::tabs::kWeatherKinds) env->BeginTimeWeatherChange(e.param0);
+    };
+    h.blendTimeAndWeather = [env](const korvel::timeline::PlayTrackItem& e, double progress) {
+      if (e.param0 >= 0 && e.param0 < korvel::tabs::kWeatherKinds && e.param1 >= 0 &&
+          e.param1 < korvel::tabs::kTimesOfDay)
+        env->BlendTimeAndWeather(e.param1, e.param0, static_cast<float>(progress));
+    };
+    h.reapplyTimeAndWeather = [env, stage] {
+      const int preset = stage->LastPreset();
+      env->ApplyTimeAndWeather(preset % korvel::tabs::kTimesOfDay, preset / korvel::tabs::kTimesOfDay);
+    };
+    h.updateWeatherParticles = [] { korvel::tabs::StepWeatherParticles(); };
+  }
+}
+
+}  // namespace korvel::app

@@ -23,7 +23,7 @@ bool StagePage::IsBackColorEnabled() const { return ProjectStage() == kCustomSta
 bool StagePage::ConfirmStageChange(int oldSet, int newSet) {
   if (!m_model || !m_catalog || CountEffectAndCameraItems(*m_model) == 0) return true;
   if (m_ports.confirmStageChange && !m_ports.confirmStageChange()) return false;
-  const int cameraItems = ApplyStageChangeToTimelines(*m_model, *m_catalog, oldSet, newSet);
+  const int cameraItems = ApplyStageChangeToTimelines(*m_model, oldSet, newSet);
   if (cameraItems == 0) Call(m_ports.resetFixedCamera);
   Call(m_ports.repaintRows);
   return true;

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "korvel/timeline/drag_item.h"
-#include "korvel/timeline/stage_remap.h"
+#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/item_menu_port.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_row.h"
 
@@ -73,13 +74,15 @@ int CountPanelItems(timeline::TimelineModel& model, int panelIndex) {
   return count;
 }
 
-void RemapPanel(timeline::TimelineModel& model, int panelIndex, int kind, int oldSet, int newSet,
-                const ContentCatalog& catalog) {
+// The rows find the content in their host's catalogue. The play tracks are
+// built again after a stage change, so no track entry is marked here.
+void RemapPanel(timeline::TimelineModel& model, int panelIndex, int oldSet, int newSet) {
   timeline::TimelinePanel* panel = model.GetTimelinePanel(panelIndex);
   if (!panel) return;
+  timeline::ItemMenuPort tracksRebuiltLater;
   for (int i = 0; i < panel->GetLineCount(); ++i)
     if (timeline::CCusCtrlTimeline* row = panel->GetLine(i))
-      timeline::RemapItemsToStage(*row, kind, oldSet, newSet, catalog);
+      timeline::RetargetStageItems(*row, oldSet, newSet, tracksRebuiltLater);
 }
 
 }  // namespace
@@ -88,12 +91,11 @@ int CountEffectAndCameraItems(timeline::TimelineModel& model) {
   return CountPanelItems(model, timeline::panel::kEffect) + CountPanelItems(model, timeline::panel::kCamera);
 }
 
-int ApplyStageChangeToTimelines(timeline::TimelineModel& model, const ContentCatalog& catalog, int oldSet,
-                                int newSet) {
+int ApplyStageChangeToTimelines(timeline::TimelineModel& model, int oldSet, int newSet) {
   if (oldSet == kCustomStage) oldSet = 0;
   if (newSet == kCustomStage) newSet = 0;
-  RemapPanel(model, timeline::panel::kEffect, timeline::kKindEffect, oldSet, newSet, catalog);
-  RemapPanel(model, timeline::panel::kCamera, timeline::kKindCamera, oldSet, newSet, catalog);
+  RemapPanel(model, timeline::panel::kEffect, oldSet, newSet);
+  RemapPanel(model, timeline::panel::kCamera, oldSet, newSet);
   return CountPanelItems(model, timeline::panel::kCamera);
 }
 

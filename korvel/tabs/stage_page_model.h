@@ -62,8 +62,8 @@ std::optional<StageChangePlan> PlanStageChange(const ContentCatalog& catalog, in
 // The items on every effect and camera row.
 int CountEffectAndCameraItems(timeline::TimelineModel& model);
 // Re-points the effect and camera items from the old set's content to the
-// new set's (999 counts as set 0); returns the number of camera items.
-int ApplyStageChangeToTimelines(timeline::TimelineModel& model, const ContentCatalog& catalog, int oldSet,
-                                int newSet);
+// new set's by the stage tags in their names (999 counts as set 0); returns
+// the number of camera items.
+int ApplyStageChangeToTimelines(timeline::TimelineModel& model, int oldSet, int newSet);
 
 }  // namespace korvel::tabs

@@ -12,10 +12,10 @@
 #include "korvel/tabs/stage_page.h"
 #include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/stage_remap.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_row.h"
-#include "tests/korvel/timeline/model_with_recorder.h"
+#include "korvel/timeline/timeline_model.h"
+#include "tests/korvel/tabs/tab_page_fixtures.h"
 
 namespace korvel::tabs {
 namespace {
@@ -204,43 +204,36 @@ TEST(StageStrip, OneScrollRangeForEveryCountAndWidthAndNoCellInTheGaps) {
   for (const Hit& h : hits) EXPECT_EQ(StageCellAt(3, h.offset, 100, h.x, h.y), h.cell) << h.offset << "," << h.x;
 }
 
-TEST(StageRemap, ItemsTakeTheSameContentOfTheNewStageAndAreFlaggedWhenItHasNone) {
-  EXPECT_EQ(timeline::StageContentName("fx_st01_fire", timeline::kKindEffect, 0, 1), "fx_st02_fire");
-  EXPECT_EQ(timeline::StageContentName("stage_001_ray", timeline::kKindEffect, 0, 2), "stage_003_ray");
-  EXPECT_EQ(timeline::StageContentName("stage_01_smoke", timeline::kKindEffect, 0, 1), "stage_02_smoke");
-  EXPECT_EQ(timeline::StageContentName("Cam_St01_long", timeline::kKindCamera, 0, 1), "Cam_St02_long");
-  EXPECT_EQ(timeline::StageContentName("cam_st01", timeline::kKindCamera, 0, 1), "cam_st01") << "cameras: St only";
-}
-
 // A stage change through the page with the real history.
 class StageChangeTest : public ::testing::Test {
  protected:
   StageChangeTest() {
-    m_catalog.stages = {Stage(1, 0, 1), Stage(2, 1, 2), Stage(kCustomStage, 0, 3)};
+    // Stage n owns camera set n; the custom stage shares set 0.
+    m_catalog.stages = {Stage(1, 1, 1), Stage(2, 2, 2), Stage(kCustomStage, 0, 3)};
     auto effect = [](int number, const char* name) {
       EffectRecord e{};
       e.number = number;
       std::snprintf(e.name, sizeof e.name, "%s", name);
       return e;
     };
-    m_catalog.effects = {effect(5, "st01_ring"), effect(6, "st02_ring"), effect(7, "st01_only")};
+    m_catalog.effects = {effect(5, "st02_ring"), effect(6, "st03_ring"), effect(7, "st02_only")};
     struct CameraRecord c{};
     c.block.number = 40;
-    std::snprintf(c.name, sizeof c.name, "St01_long");
-    m_catalog.cameras.push_back(c);
-    c.block.number = 41;
     std::snprintf(c.name, sizeof c.name, "St02_long");
     m_catalog.cameras.push_back(c);
+    c.block.number = 41;
+    std::snprintf(c.name, sizeof c.name, "St03_long");
+    m_catalog.cameras.push_back(c);
 
-    m_project.SetTimelineModel(&m_panels.model);
+    m_project.SetTimelineModel(&m_model);
     m_project.SetStageNo(1);
     m_recorder.OnProjectReplaced(0);
     m_page.SetCatalog(&m_catalog);
     m_page.SetProject(&m_project);
-    m_page.SetModel(&m_panels.model);
+    m_page.SetModel(&m_model);
     m_page.SetHistory(&m_recorder);
   }
-  timeline::CCusCtrlTimeline& Row(int panel) { return *m_panels.model.GetTimelinePanel(panel)->GetLine(0); }
+  timeline::CCusCtrlTimeline& Row(int panel) { return *m_model.GetTimelinePanel(panel)->GetLine(0); }
   std::vector<int> Contents(int panel) {
     std::vector<int> ids;
     for (int i = 0; i < Row(panel).GetItemCount(); ++i) ids.push_back(Row(panel).TimelineItemAt(i)->m_ContentId);
@@ -257,7 +250,9 @@ class StageChangeTest : public ::testing::Test {
   ContentCatalog m_catalog;
   timeline::CEditData m_project;
   timeline::TimelineEditRecorder m_recorder{m_project};
-  timeline::testing::ModelWithRecorder m_panels{m_recorder};
+  timeline::TimeBase m_time;
+  fixtures::CatalogRowHost m_host{&m_catalog};
+  timeline::TimelineModel m_model{m_time, m_host, {}};
   RecordingStageEngine m_engine;
   StageEnvironment m_env{m_engine, &m_catalog, &m_project};
   int m_questions = 0, m_stripResets = 0, m_fixedCameraResets = 0;
@@ -283,7 +278,7 @@ TEST_F(StageChangeTest, WithoutItemsNothingIsAskedAndTheCustomStageShowsBlue) {
   EXPECT_EQ(m_loaded, (std::vector<int>{kCustomStage}));
   EXPECT_EQ(m_backgrounds.back(), (Rgb{0, 0, 255}));
   EXPECT_TRUE(m_page.IsBackColorEnabled());
-  EXPECT_EQ(m_project.GetPrevStageCameraSet(), 0);
+  EXPECT_EQ(m_project.GetPrevStageCameraSet(), 1) << "stage 1's set";
   EXPECT_EQ(m_stripResets, 1);
 
   m_page.OnApplyStage(1);

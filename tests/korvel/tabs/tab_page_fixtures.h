@@ -9,6 +9,7 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/shell/editor_access.h"
+#include "korvel/timeline/row_host.h"
 
 namespace korvel::tabs::fixtures {
 
@@ -54,6 +55,16 @@ class RecordingPageWindows : public shell::EditorWindowsAccess {
   bool playing = false;
   int refreshes = 0;
   int characterResets = 0;
+};
+
+// The rows' surroundings with the catalogue they find content in.
+class CatalogRowHost : public timeline::RowHost {
+ public:
+  explicit CatalogRowHost(const ContentCatalog* catalog) : m_catalog(catalog) {}
+  const ContentCatalog* Catalog() const override { return m_catalog; }
+
+ private:
+  const ContentCatalog* m_catalog;
 };
 
 }  // namespace korvel::tabs::fixtures

@@ -128,7 +128,7 @@ class ContentPagesTest : public ::testing::Test {
   timeline::CEditData m_editData;
   tabs::fixtures::RecordingPageWindows m_windows;
   timeline::TimeBase m_time;
-  timeline::RowHost m_project;
+  tabs::fixtures::CatalogRowHost m_project{&m_catalog};
   timeline::TimelineModel m_model{m_time, m_project, {}};
   timeline_ui::RowWindowSet m_rows;
   QWidget m_timeline;

@@ -82,6 +82,7 @@ bool IsValidSoundSlot(int slot) { return slot >= 0 && slot < kSoundSlotCount; }
 snd::Device* SoundDevice() { return Module().device.get(); }
 
 void SetSoundManualModeForTesting(bool on) { Module().manualForTesting = on; }
+snd::Device* GetSoundDevice() { return SoundDevice(); }
 snd::Device* GetSoundDeviceForTesting() { return SoundDevice(); }
 
 // [SECTION] Shared steps

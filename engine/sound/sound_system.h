@@ -28,6 +28,10 @@ extern CCritSec SoundLock;
 HRESULT InitSoundSystem(void* mainWindow);
 // Stops the streaming thread, frees all slots and closes the mixer.
 void ShutdownSoundSystem();
+// The mixer the slots play through: null before InitSoundSystem and after
+// ShutdownSoundSystem. Another player of the program may create buffers on it
+// (one mixer, one clock); it must let them go before the sound system shuts down.
+snd::Device* GetSoundDevice();
 
 // Loads a sound into the slot, replacing what it held. A path ending in ".ogg"
 // or ".mp3" (any case) opens that decoder; otherwise a memory block, when given,

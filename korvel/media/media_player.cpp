@@ -13,6 +13,8 @@ namespace {
 
 korvel::AudioFilePlayer g_player;
 snd::Device* g_outputDevice = nullptr;
+// The open file's ring lives in g_outputDevice (not in a mixer of its own).
+bool g_openedOnOutput = false;
 bool g_manualMode = false;
 
 // A program can end through exit() with a file open (its display connection
@@ -42,6 +44,7 @@ HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
   options.device = g_outputDevice;
   options.manualFeed = g_manualMode;
   if (!g_player.Open(os::ToFileSystemPath(pathCp932 ? pathCp932 : ""), options)) return OpenFailed(E_FAIL);
+  g_openedOnOutput = g_outputDevice != nullptr;
   if (!g_manualMode) {
     static const bool stopsAtExit = std::atexit(StopThreadsAtExit) == 0;
     (void)stopsAtExit;
@@ -77,7 +80,14 @@ double GetMediaPosition() { return g_player.Position(); }
 
 namespace korvel {
 
-void SetMediaOutputDevice(snd::Device* device) { g_outputDevice = device; }
+void SetMediaOutputDevice(snd::Device* device) {
+  if (device == g_outputDevice) return;
+  // A file whose ring lives in the mixer being withdrawn is closed before
+  // that mixer can go; a file on a mixer of its own plays on.
+  if (g_openedOnOutput && g_player.IsOpen()) CloseMedia();
+  g_openedOnOutput = false;
+  g_outputDevice = device;
+}
 
 snd::Device* MediaOutputDevice() { return g_outputDevice; }
 

@@ -44,7 +44,9 @@ double GetMediaPosition();
 namespace korvel {
 
 // The mixer the player plays through (not owned; the engine's, for one). Without
-// one, each opened file gets a mixer of its own on the audio device.
+// one, each opened file gets a mixer of its own on the audio device. A file
+// open on the mixer being replaced is closed first, so the caller may then
+// destroy that mixer.
 void SetMediaOutputDevice(snd::Device* device);
 // That mixer (null when none was given).
 snd::Device* MediaOutputDevice();

@@ -7,9 +7,11 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/runtime/engine_startup.h"
+#include "engine/sound/sound_system.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/catalog_install.h"
 #include "korvel/catalog/custom_cameras.h"
+#include "korvel/media/media_player.h"
 #include "korvel/preview/character_thumbnail_view.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/fixed_camera.h"
@@ -114,6 +116,9 @@ bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHo
     return false;
   }
   g_deviceStarted = true;
+  // The music plays through the engine's mixer with the sound slots: one
+  // mixer and one clock for the music and the sound events.
+  korvel::SetMediaOutputDevice(GetSoundDevice());
   ApplyPreviewStartSettings(kEditorKeyPath);
   if (!AllocPreviewEffectBuffers()) {
     EndAfterPreviewFailure();
@@ -166,6 +171,8 @@ void SetPreviewFailureExit(std::function<void(int exitCode)> exit) { PreviewFail
 void ShutdownPreviewDevice() {
   if (!g_deviceStarted) return;
   FreeEffectBuffers();
+  // Music open on the engine's mixer is closed before the mixer goes.
+  korvel::SetMediaOutputDevice(nullptr);
   ShutdownEngine();
   korvel::SetPreviewHost(nullptr);
   g_deviceStarted = false;

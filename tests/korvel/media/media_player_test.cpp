@@ -157,6 +157,29 @@ TEST_F(PlayerTest, playback_streams_the_whole_file_through_the_mixer_and_stops_a
   EXPECT_EQ(GetMediaState(), 2);
 }
 
+// The engine hands its mixer over at start-up and takes it back before it
+// closes it: a file playing on the mixer is closed with the hand-back, so no
+// ring is left on a destroyed mixer; a file on a mixer of its own plays on.
+TEST_F(PlayerTest, a_file_on_a_withdrawn_mixer_is_closed_and_one_on_its_own_mixer_stays_open) {
+  const std::string path = Wav("t.wav", snd::MakePcmFormat(1, 44100, 16), sf::Bytes(MonoTone(2.0)));
+  ASSERT_EQ(LoadAudioFile(nullptr, path.c_str()), S_OK);
+  ASSERT_EQ(RunMedia(), S_OK);
+  Pull(4410);
+  korvel::SetMediaOutputDevice(nullptr);
+  EXPECT_EQ(GetMediaState(), 0);
+  EXPECT_EQ(GetMediaDuration(), 0.0) << "closed";
+  m_device.reset();
+
+  ASSERT_EQ(LoadAudioFile(nullptr, path.c_str()), S_OK) << "without a mixer given, on one of its own";
+  std::unique_ptr<snd::Device> engine = snd::Device::Open(snd::Device::Output::kHeadless);
+  korvel::SetMediaOutputDevice(engine.get());
+  EXPECT_NEAR(GetMediaDuration(), 2.0, 1e-6) << "still open";
+  EXPECT_EQ(RunMedia(), S_OK);
+  korvel::SetMediaOutputDevice(nullptr);
+  EXPECT_EQ(GetMediaState(), 2) << "its own mixer was never withdrawn";
+  EXPECT_EQ(CloseMedia(), S_OK);
+}
+
 TEST_F(PlayerTest, the_position_follows_the_mixer_at_the_playback_rate_and_pausing_holds_it) {
   const std::vector<int16_t> tone = MonoTone(4.0);
   ASSERT_EQ(LoadAudioFile(nullptr, Wav("t.wav", snd::MakePcmFormat(1, 44100, 16), sf::Bytes(tone)).c_str()), S_OK);

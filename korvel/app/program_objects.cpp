@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -160,6 +161,27 @@ class ProgramSceneHost final : public korvel::timeline::EditDataSceneHost {
  public:
   using EditDataSceneHost::EditDataSceneHost;
   int32_t CurrentPosition() override { return TimelineWindows().GetCurrentPosition(); }
+  // A change of the playback mode: the preview redraws its transport
+  // pictures and its seek bar on the windows' thread, whichever thread
+  // changed the mode, and nothing waits for it.
+  void SendToPreviewPlayer(uint32_t message) override {
+    if (message != korvel::kPreviewPlayerModeMessage || !qApp) return;
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+          if (auto* preview = TimelineWindows().PreviewWindow()) {
+            preview->update();
+            preview->SeekBar()->Refresh();
+          }
+        },
+        Qt::QueuedConnection);
+  }
+  // Asked by the idle frame's mouse camera, on the windows' thread only.
+  bool IsPreviewFocused() override {
+    if (!qApp || QThread::currentThread() != qApp->thread()) return false;
+    auto* preview = TimelineWindows().PreviewWindow();
+    return preview && preview->IsViewFocused();
+  }
   // The music's envelope is kept by the timeline's waveform strip.
   WaveformView BgmWaveform() override {
     const korvel::timeline_ui::TimelineStripWindow* strip = WaveStrip();

@@ -174,6 +174,7 @@ CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent)
   if (m_view) {
     m_view->setParent(this);
     m_view->move(15, 9);
+    m_view->setFocusPolicy(Qt::ClickFocus);
   }
   m_seekBar = new CPreviewTimelineDialog(m_hooks, this);
   m_seekBar->move(18, 419);

@@ -95,6 +95,9 @@ class CPreviewDialog : public QWidget {
   PreviewHooks& Hooks() { return m_hooks; }
   CPreviewTimelineDialog* SeekBar() const { return m_seekBar; }
   QWidget* View() const { return m_view; }
+  // The keyboard focus is on the view (a click gives it), where the mouse
+  // moves the preview camera.
+  bool IsViewFocused() const { return m_view && m_view->hasFocus(); }
 
   // The play button shows its pause pictures while playing.
   void SetPlaying(bool playing);

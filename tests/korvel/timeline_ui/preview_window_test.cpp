@@ -153,6 +153,18 @@ TEST_F(PreviewWindowTest, TheSeekBarsKeysMoveThePositionOrPressToStartAndToEnd) 
   EXPECT_TRUE(commands.empty());
 }
 
+// The preview camera follows the mouse only while the view has the focus.
+TEST_F(PreviewWindowTest, AClickOnTheViewGivesItTheFocusAndTheTrackbarsTakeItBack) {
+  m_window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&m_window));
+  m_window.View()->resize(320, 180);
+  EXPECT_FALSE(m_window.IsViewFocused());
+  QTest::mouseClick(m_window.View(), Qt::LeftButton, {}, QPoint(100, 80));
+  EXPECT_TRUE(m_window.IsViewFocused());
+  m_window.SeekBar()->VolumeSlider()->setFocus();
+  EXPECT_FALSE(m_window.IsViewFocused());
+}
+
 TEST_F(PreviewWindowTest, ThePreviewCameraBoxIsHiddenAndFollowsTheMenu) {
   ASSERT_NE(m_window.PreviewCameraBox(), nullptr);
   EXPECT_FALSE(m_window.PreviewCameraBox()->isVisible());

@@ -16,9 +16,11 @@
 #include "korvel/tabs_ui/property_vocal_load_dialog.h"
 #include "korvel/timeline/item_commands.h"
 #include "korvel/timeline/project_hosts.h"
+#include "korvel/timeline/timeline_lip_sync_host.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/item_pictures.h"
 #include "korvel/timeline_ui/timeline_editor_windows.h"
+#include "platform/os/cp932.h"
 
 namespace korvel::app {
 
@@ -253,6 +255,20 @@ class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHos
   }
 };
 
+// The lip-sync logic reaches the project, the lip rows with their undo step,
+// the voice lists of the window's runtime tracks and the progress dialog.
+void InstallLipSyncHost(korvel::timeline_ui::CTimelineViewDialog* window) {
+  static korvel::timeline::TimelineLipSyncHost host(ProgramEditData());
+  host.SetTrackTables(SceneRuntime() ? &SceneRuntime()->Tables() : nullptr);
+  host.SetRecorder(&window->Recorder());
+  host.SetPendingNameHandler([](const std::string& text) { ProgramEditorWindows().SetPendingOperationName(text); });
+  host.SetRowsChangedHandler([window] { window->Controller().UpdateTimelineGui(); });
+  host.SetCaptureDialog([window](std::string_view caption, uint8_t** points, int32_t* length) {
+    return korvel::tabs_ui::RunCaptureProgressDialog(window, os::Cp932ToUtf8(caption).c_str(), points, length);
+  });
+  korvel::SetLipSyncHost(&host);
+}
+
 }  // namespace
 
 korvel::shell::EditorWindowsAccess& ProgramEditorWindows() { return TimelineWindows(); }
@@ -296,9 +312,11 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   };
   window->SetProgramLinks(std::move(links));
   TimelineWindows().SetTimelineWindow(window);
+  InstallLipSyncHost(window);
   // Project files save and load the window's panels.
   ProgramEditData().SetTimelineModel(&window->Model());
   QObject::connect(window, &QObject::destroyed, [] {
+    korvel::SetLipSyncHost(nullptr);
     ProgramEditData().SetTimelineModel(nullptr);
     SceneRuntime().reset();
   });

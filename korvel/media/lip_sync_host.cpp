@@ -22,9 +22,7 @@ class HeadlessLipSyncHost final : public LipSyncHost {
   void InsertVoiceSegmentsAsLipItems(VoiceSegmentTable*, int) override {}
   void RecordRowsStep(std::string_view, const int*, int) override {}
   bool RunCaptureProgress(std::string_view, uint8_t** points, int32_t* length) override {
-    WaitForWaveformCapture();
-    int32_t progress = 0;
-    return PollWaveformCapture(points, length, kVoicePointsPerSecond, &progress) == S_OK;
+    return RunWaveformCaptureToEnd(points, length);
   }
   void SetMorphBlendGain(double) override {}
   bool IsBgmOpen() const override { return false; }
@@ -35,6 +33,12 @@ HeadlessLipSyncHost g_headless;
 LipSyncHost* g_host = &g_headless;
 
 }  // namespace
+
+bool RunWaveformCaptureToEnd(uint8_t** points, int32_t* length) {
+  WaitForWaveformCapture();
+  int32_t progress = 0;
+  return PollWaveformCapture(points, length, kVoicePointsPerSecond, &progress) == S_OK;
+}
 
 void SetLipSyncHost(LipSyncHost* host) { g_host = host ? host : &g_headless; }
 LipSyncHost& GetLipSyncHost() { return *g_host; }

@@ -53,6 +53,10 @@ class LipSyncHost {
   virtual void ReopenBgm() = 0;
 };
 
+// Runs the waveform capture to its end without a dialog: true when it
+// completed, with its points.
+bool RunWaveformCaptureToEnd(uint8_t** points, int32_t* length);
+
 // Installs the host (not owned); null restores the headless default.
 void SetLipSyncHost(LipSyncHost* host);
 LipSyncHost& GetLipSyncHost();

@@ -145,13 +145,15 @@ class EditorWindowsAccess {
   // The selected row of the history list, -1 when none.
   virtual int SelectedHistoryRow() const { return -1; }
   // The history's own calls: the row for record index, the rows from start
-  // on removed, the row of the current record selected.
+  // on removed, one row removed (the oldest step dropped), the row of the
+  // current record selected.
   virtual void AddHistoryEntryAt(const std::string& operationUtf8, const std::string& contentUtf8, int index) {
     (void)operationUtf8;
     (void)contentUtf8;
     (void)index;
   }
   virtual void TruncateHistory(int start) { (void)start; }
+  virtual void RemoveHistoryRow(int row) { (void)row; }
   virtual void SelectHistoryRow(int row) { (void)row; }
 
   // [SECTION] sound

@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kFirstSettingCode = 15;
 constexpr int kCaptionOnlyCode = 14;
+constexpr int kRowDeleteCode = 5;
 constexpr int kRowAddCode = 6;
 // The setting codes put back here: BGM, voice, initial-position preset,
 // initial positions, start and length, tempo, beats per bar.
@@ -291,6 +292,8 @@ void CEditHistory::PushHistory(const std::vector<int>& keys, const std::vector<C
     after.keys.push_back(keys[i]);
     if (FirstKeyOnly(code)) break;
     after.positions.push_back(i < lists.size() ? EntryPositions(*m_model, keys[i], lists[i]) : std::vector<int>{});
+    // A row delete's list leads with the row it took away.
+    if (code == kRowDeleteCode) after.positions.back().insert(after.positions.back().begin(), keys[i] % 10);
   }
   EditSnapshot before = after;
   for (int panelIndex : TouchedPanels(keys, code)) {
@@ -322,6 +325,16 @@ void CEditHistory::PushHistory(const std::vector<int>& keys, const std::vector<C
   m_undo.push_back(std::move(before));
   m_redo.push_back(std::move(after));
   ++m_index;
+  if (GetRecordCount() > kMaxHistoryRecords) DropOldestRecord();
+}
+
+void CEditHistory::DropOldestRecord() {
+  m_undo.pop_front();
+  m_redo.pop_front();
+  --m_index;
+  // A save at the dropped step's start can no longer be reached.
+  if (m_savedIndex != kSavedStateLost) m_savedIndex = m_savedIndex == 0 ? kSavedStateLost : m_savedIndex - 1;
+  if (m_list && m_list->HistoryWindowExists()) m_list->RemoveHistoryRow(1);
 }
 
 int CEditHistory::GetUnsavedCount() const {

@@ -8,6 +8,7 @@
 // the mirror with them. The history list window follows every step through
 // the editor windows. No Qt; everything runs on the user-interface thread.
 #include <array>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -47,6 +48,11 @@ struct HistorySettings {
   bool operator==(const HistorySettings&) const = default;
 };
 
+// The steps the history keeps: each holds whole panels twice, so an
+// unbounded history would grow without end over a long session; a step
+// beyond the limit drops the oldest one.
+inline constexpr int kMaxHistoryRecords = 1000;
+
 // The mirror's slot of panels 0..6 and of the item box.
 inline constexpr int kHistoryPanelSlots = 8;
 inline constexpr int kItemBoxHistorySlot = 7;
@@ -63,7 +69,8 @@ struct EditSnapshot {
   std::string operation;  // the operation word (UTF-8)
   std::string content;    // the content caption
   std::vector<int> keys;
-  // Per key: the list positions of the change list's entries (-1 a marker).
+  // Per key: the list positions of the change list's entries (-1 a marker);
+  // a row delete's list leads with the row index.
   std::vector<std::vector<int>> positions;
   std::vector<SnapshotPanelBlock> panels;  // the touched panels, in panel order
   HistorySettings settings;                // for the setting codes
@@ -102,7 +109,9 @@ class CEditHistory {
 
   // Records one edit: keys (panel x 10 + row), one change list per key or
   // none, the operation code. Nothing while recording is suppressed or
-  // without a model. The redo tail beyond the current index is dropped.
+  // without a model. The redo tail beyond the current index is dropped, and
+  // past kMaxHistoryRecords the oldest record: the state after it becomes
+  // the history list's first row.
   void PushHistory(const std::vector<int>& keys, const std::vector<ChangeList>& lists, int code);
   // The mirror becomes the current rows; the records are dropped and the
   // history list shows its first row alone.
@@ -138,6 +147,7 @@ class CEditHistory {
 
  private:
   void MakeMirror();
+  void DropOldestRecord();
   void Restore(const EditSnapshot& record, bool undo);
   void SelectListRow(int row);
 
@@ -153,8 +163,8 @@ class CEditHistory {
   int m_savedIndex = 0;  // the index of the saved state, kSavedStateLost when unreachable
   bool m_suppressed = false;
   bool m_restoring = false;
-  std::vector<EditSnapshot> m_undo;
-  std::vector<EditSnapshot> m_redo;
+  std::deque<EditSnapshot> m_undo;
+  std::deque<EditSnapshot> m_redo;
   std::optional<HistoryMirror> m_mirror;
 };
 

@@ -27,6 +27,13 @@ void HistoryListModel::TruncateHistory(int start) {
   if (start < RowCount()) m_rows.erase(m_rows.begin() + start, m_rows.end());
 }
 
+void HistoryListModel::RemoveRow(int row) {
+  if (row < 0 || row >= RowCount()) return;
+  m_rows.erase(m_rows.begin() + row);
+  for (std::size_t r = static_cast<std::size_t>(row); r < m_rows.size(); ++r) --m_rows[r].record;
+  if (m_current >= row && m_current > 0) --m_current;
+}
+
 bool HistoryListModel::SelectHistoryRow(int row) {
   if (row < 0 || row >= RowCount()) return false;
   m_current = row;

@@ -30,6 +30,8 @@ class HistoryListModel {
   int AddHistoryEntry(const std::string& operation, const std::string& content, int index);
   // Removes the rows from start to the end.
   void TruncateHistory(int start);
+  // Removes one row; the rows after it stand for one record less.
+  void RemoveRow(int row);
   // Makes row current; false (nothing changes) when there is no such row.
   bool SelectHistoryRow(int row);
   void SetPendingOperationName(std::string name) { m_pending = std::move(name); }

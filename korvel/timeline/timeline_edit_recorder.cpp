@@ -5,6 +5,7 @@
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/play_track_update.h"
 #include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/track_update_lists.h"
 
 namespace korvel::timeline {
 
@@ -49,7 +50,40 @@ std::vector<int> TrackUpdateList(TimelineModel* model, int key, const ChangeList
   return out;
 }
 
+namespace {
+
+// The track index of the item at a position of the key's row as it stands now.
+TrackIndexAt TrackIndexOfRow(TimelineModel* model, int key) {
+  const CCusCtrlTimeline* row =
+      model && key >= 0 && key / 10 <= panel::kEvent ? model->GetTimelineLine(key / 10, key % 10) : nullptr;
+  return [row](int position) {
+    const DragItem* item = row ? row->TimelineItemAt(position) : nullptr;
+    return item ? item->m_TrackIndex : -1;
+  };
+}
+
+}  // namespace
+
 TimelineEditRecorder::TimelineEditRecorder(CEditData& edit) : m_edit(edit) {}
+
+std::vector<std::vector<int>> TimelineEditRecorder::StepUpdateLists(const EditSnapshot& record, bool undo) const {
+  std::vector<std::vector<int>> lists;
+  if (!StepHasTrackUpdateLists(record.code, record.keys)) return lists;
+  for (std::size_t i = 0; i < record.keys.size() && i < record.positions.size(); ++i) {
+    const TrackIndexAt at = TrackIndexOfRow(m_edit.GetTimelineModel(), record.keys[i]);
+    lists.push_back(undo ? UndoTrackUpdateList(record.code, record.positions[i], at)
+                         : RedoTrackUpdateList(record.code, record.positions[i], at));
+  }
+  return lists;
+}
+
+std::vector<int> TimelineEditRecorder::UpdateKeys(const EditSnapshot& record) const {
+  std::vector<int> keys = record.keys;
+  for (int key : RestoredRowKeys(record)) {
+    if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+  }
+  return keys;
+}
 
 void TimelineEditRecorder::UpdateTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups,
                                         int code) {
@@ -101,19 +135,22 @@ void TimelineEditRecorder::RecordTimelineHistory(const std::vector<int>& keys, c
 void TimelineEditRecorder::UndoTimeline(int refresh) {
   CEditHistory& history = m_edit.History();
   if (history.GetIndex() < 1) return;
-  const int code = history.UndoRecord(history.GetIndex() - 1).code;
+  const EditSnapshot& record = history.UndoRecord(history.GetIndex() - 1);
+  // The lists read the rows before the restore; the restore put whole panels
+  // back, with items of their own, so every row of them is converted again.
+  const std::vector<std::vector<int>> lists = StepUpdateLists(record, true);
   if (!history.Undo(refresh)) return;
-  // The restore put whole panels back, with items of their own: every row of
-  // them is converted again.
-  UpdateTracks(RestoredRowKeys(history.UndoRecord(history.GetIndex())), {}, UndoUpdateCode(code));
+  UpdateTracks(UpdateKeys(record), lists, UndoUpdateCode(record.code));
   if (refresh != 0 && m_refresh) m_refresh();
 }
 
 void TimelineEditRecorder::RedoTimeline(int refresh) {
   CEditHistory& history = m_edit.History();
+  if (history.GetIndex() >= history.GetRecordCount()) return;
+  const EditSnapshot& record = history.RedoRecord(history.GetIndex());
+  const std::vector<std::vector<int>> lists = StepUpdateLists(record, false);
   if (!history.Redo(refresh)) return;
-  const EditSnapshot& record = history.RedoRecord(history.GetIndex() - 1);
-  UpdateTracks(RestoredRowKeys(record), {}, record.code);
+  UpdateTracks(UpdateKeys(record), lists, record.code);
   if (refresh != 0 && m_refresh) m_refresh();
 }
 

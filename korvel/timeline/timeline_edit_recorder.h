@@ -58,6 +58,11 @@ class TimelineEditRecorder final : public TimelineHistoryRecorder {
   void UpdateTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int code);
   // After a restore: every row of the panels the record put back.
   std::vector<int> RestoredRowKeys(const EditSnapshot& record) const;
+  // The record's keys, then the other rows the restore put back.
+  std::vector<int> UpdateKeys(const EditSnapshot& record) const;
+  // The update lists of the record's keys, read from the rows before the
+  // step is taken back (undo) or done again.
+  std::vector<std::vector<int>> StepUpdateLists(const EditSnapshot& record, bool undo) const;
 
   CEditData& m_edit;
   TrackUpdatePort* m_tracks = nullptr;

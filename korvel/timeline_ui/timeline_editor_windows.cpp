@@ -198,6 +198,10 @@ void TimelineEditorWindows::TruncateHistory(int start) {
   if (m_history) m_history->TruncateHistory(start);
 }
 
+void TimelineEditorWindows::RemoveHistoryRow(int row) {
+  if (m_history) m_history->RemoveHistoryRow(row);
+}
+
 void TimelineEditorWindows::SelectHistoryRow(int row) {
   if (m_history) m_history->SelectHistoryRow(row);
 }

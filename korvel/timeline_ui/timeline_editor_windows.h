@@ -99,6 +99,7 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   int SelectedHistoryRow() const override;
   void AddHistoryEntryAt(const std::string& operationUtf8, const std::string& contentUtf8, int index) override;
   void TruncateHistory(int start) override;
+  void RemoveHistoryRow(int row) override;
   void SelectHistoryRow(int row) override;
 
  private:

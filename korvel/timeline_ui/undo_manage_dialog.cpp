@@ -67,6 +67,13 @@ void CUndoManageDialog::TruncateHistory(int start) {
     delete m_list->takeTopLevelItem(m_list->topLevelItemCount() - 1);
 }
 
+void CUndoManageDialog::RemoveHistoryRow(int row) {
+  if (row < 0 || row >= m_model.RowCount()) return;
+  m_model.RemoveRow(row);
+  delete m_list->takeTopLevelItem(row);
+  SelectOnly(m_model.CurrentRow());
+}
+
 void CUndoManageDialog::SelectHistoryRow(int row) {
   if (m_model.SelectHistoryRow(row)) SelectOnly(row);
 }

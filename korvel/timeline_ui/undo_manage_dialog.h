@@ -24,6 +24,7 @@ class CUndoManageDialog : public QWidget {
 
   void AddHistoryEntry(const std::string& operationUtf8, const std::string& contentUtf8, int index);
   void TruncateHistory(int start);
+  void RemoveHistoryRow(int row);
   void SelectHistoryRow(int row);
   void SetPendingOperationName(const std::string& nameUtf8) { m_model.SetPendingOperationName(nameUtf8); }
   // The list's selected row, -1 when none.

@@ -43,6 +43,7 @@ class ListWindows : public korvel::shell::EditorWindowsAccess {
     list.AddHistoryEntry(operation, content, index);
   }
   void TruncateHistory(int start) override { list.TruncateHistory(start); }
+  void RemoveHistoryRow(int row) override { list.RemoveRow(row); }
   void SelectHistoryRow(int row) override { list.SelectHistoryRow(row); }
   HistoryListModel list;
 };
@@ -404,6 +405,36 @@ TEST(EditHistoryTest, TheUnsavedCountIsTheDistanceFromTheSavedStateAndSurvivesUn
   EXPECT_EQ(h.history.GetUnsavedCount(), 0);
   h.history.ResetToCurrent();
   EXPECT_EQ(h.history.GetUnsavedCount(), 0);
+}
+
+// Past the limit each step drops the oldest: the history can be undone back
+// to the state after the dropped steps, the list's first row stands for it,
+// and a save before them is out of reach.
+TEST(EditHistoryTest, PastTheRecordLimitTheOldestStepIsDroppedAndTheListFollows) {
+  History h;
+  h.history.ResetToCurrent();
+  h.history.MarkSaved();
+  CCusCtrlTimeline& row = *h.model.Camera().GetLine(0);
+  const int steps = kMaxHistoryRecords + 3;
+  for (int n = 0; n < steps; ++n) {
+    const bool disable = n % 2 == 0;
+    row.SetDisabled(disable);
+    h.recorder.RecordTimelineHistory({40}, {}, disable ? op_code::kRowDisable : op_code::kRowEnable, 1);
+  }
+  EXPECT_EQ(h.history.GetRecordCount(), kMaxHistoryRecords);
+  EXPECT_EQ(h.history.GetIndex(), kMaxHistoryRecords);
+  ASSERT_EQ(h.windows.list.RowCount(), kMaxHistoryRecords + 1);
+  EXPECT_EQ(h.windows.list.CurrentRow(), kMaxHistoryRecords);
+  EXPECT_EQ(h.windows.list.Row(0).operation, "新規作成");
+  EXPECT_EQ(h.windows.list.Row(kMaxHistoryRecords).record, kMaxHistoryRecords);
+  EXPECT_EQ(h.windows.list.Row(1).operation, "タイムライン有効") << "the fourth step leads the list now";
+
+  for (int n = 0; n < kMaxHistoryRecords; ++n) ASSERT_TRUE(h.history.Undo(n + 1 == kMaxHistoryRecords)) << n;
+  EXPECT_FALSE(h.history.Undo(1));
+  EXPECT_TRUE(row.IsDisabled()) << "the state after the third step";
+  EXPECT_EQ(h.windows.list.CurrentRow(), 0);
+  EXPECT_GT(h.history.GetUnsavedCount(), 0) << "the saved state was dropped";
+  ExpectMirrorEqualsRows(h);
 }
 
 TEST(EditHistoryTest, CaptionsNameTheRowsOfTheStep) {

@@ -41,9 +41,15 @@ class TablesUpdate : public TrackUpdatePort {
   void UpdatePlayTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups,
                         int operation) override {
     ++calls;
+    lastKeys = keys;
+    lastGroups = groups;
+    lastOperation = operation;
     applied = timeline::UpdatePlayTracks(*m_model, m_tables, m_context, keys, groups, operation);
   }
   int calls = 0;
+  std::vector<int> lastKeys;
+  std::vector<std::vector<int>> lastGroups;
+  int lastOperation = -1;
   bool applied = false;
 
  private:
@@ -278,6 +284,41 @@ TEST(PlayTrackUpdateTest, EachKindOfEditUpdatesTheListsAsAFullBuildWouldMakeThem
     c.check(p);
     EXPECT_EQ(p.dirty, 1) << "only the project replacement marks the tracks";
   }
+}
+
+// Undo and redo name the step's own row first, with update lists read from
+// the rows before the restore: the undo of deleting the second of three
+// effects lists the removed item's position after the marker under the code
+// of a delete's undo, and the redo names the record it takes away again.
+TEST(PlayTrackUpdateTest, UndoAndRedoHandTheStepsRowFirstWithItsUpdateList) {
+  Project p;
+  CCusCtrlTimeline& row = *p.model.Effect().GetLine(0);
+  for (int n = 0; n < 3; ++n) Add(row, 5, n * 200, 120);
+  p.model.Effect().AddLines(1);
+  p.Start();
+  row.SelectItemAt(1);
+  p.model.Effect().DeleteSelectedItems();
+  ASSERT_EQ(row.GetItemCount(), 2);
+  ASSERT_FALSE(p.update.lastGroups.empty());
+  ASSERT_FALSE(p.update.lastGroups[0].empty());
+  EXPECT_EQ(p.update.lastGroups[0].front(), 1) << "the removed item's track index";
+
+  p.recorder.UndoTimeline(1);
+  EXPECT_EQ(p.update.lastOperation, update_code::kUndoItemDelete);
+  EXPECT_EQ(p.update.lastKeys, (std::vector<int>{30, 31})) << "the step's row, then the panel's other rows";
+  ASSERT_FALSE(p.update.lastGroups.empty());
+  const std::vector<int>& undo = p.update.lastGroups[0];
+  ASSERT_GE(undo.size(), 2u);
+  EXPECT_EQ(undo[undo.size() - 2], -1);
+  EXPECT_EQ(undo.back(), 1);
+  ExpectUpdateEqualsBuild(p, "undo");
+
+  p.recorder.RedoTimeline(1);
+  EXPECT_EQ(p.update.lastOperation, op_code::kItemDelete);
+  ASSERT_FALSE(p.update.lastGroups.empty());
+  ASSERT_FALSE(p.update.lastGroups[0].empty());
+  EXPECT_EQ(p.update.lastGroups[0].front(), 1) << "the record of the item at position 1 before the redo";
+  ExpectUpdateEqualsBuild(p, "redo");
 }
 
 TEST(PlayTrackUpdateTest, AnUpdateReadsOnlyTheMotionsNoBufferHoldsYet) {

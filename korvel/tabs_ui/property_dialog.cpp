@@ -14,6 +14,7 @@
 #include "korvel/tabs_ui/camera_tab_menu2.h"
 #include "korvel/tabs_ui/content_tab_strip.h"
 #include "korvel/tabs_ui/effect_tab.h"
+#include "korvel/tabs_ui/lip_tab.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/stage_tab.h"
 #include "platform/ui/colorref.h"
@@ -66,7 +67,8 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   m_danceMenu2 = new CDanceTabMenu2(m_services, this);
   set(tabs::kWndInterpolationBar, m_danceMenu2);
   set(tabs::kWndFacePage, MakePlainPage("FaceTab", this));
-  set(tabs::kWndLipPage, MakePlainPage("LipTab", this));
+  m_lipTab = new CLipTab(m_services, this);
+  set(tabs::kWndLipPage, m_lipTab);
   m_effectTab = new CEffectTab(m_services, this);
   set(tabs::kWndEffectPage, m_effectTab);
   m_effectCategory = new ContentTabCategory(EffectStripTable(), this);
@@ -122,6 +124,7 @@ CPropertyDialog::~CPropertyDialog() = default;
 
 timeline::TabDragSource* CPropertyDialog::PageOfKind(int kind) {
   if (kind == 0) return m_danceTab;
+  if (kind == 2) return m_lipTab;
   if (kind == 3) return m_effectTab;
   if (kind == 4) return m_cameraTab;
   return nullptr;
@@ -140,6 +143,7 @@ void CPropertyDialog::SelectTab(int page) {
 
 void CPropertyDialog::ClearTabPreviews() {
   m_danceTab->ClearSelection();
+  m_lipTab->ClearSelection();
   m_effectTab->ClearSelection();
   m_cameraTab->ClearSelection();
 }
@@ -152,6 +156,7 @@ int CPropertyDialog::OnInsertQuestion(int question) {
 void CPropertyDialog::SetDropPort(tabs::TimelineDropPort* drop) {
   m_services.drop = drop;
   m_danceTab->SetDropPort(drop);
+  m_lipTab->SetDropPort(drop);
   m_effectTab->SetDropPort(drop);
   m_cameraTab->SetDropPort(drop);
 }
@@ -180,6 +185,7 @@ void CPropertyDialog::ResetCameraStrips() {
 void CPropertyDialog::Prepare(int page) {
   // The page's strip is told its own category; its answer rebuilds the grid.
   if (page == tabs::kPageDance) m_danceMenu->OnSetCategory(m_danceMenu->GetCategory());
+  if (page == tabs::kPageLip) m_lipTab->ShowLipItems(m_lipTab->LipCount());
   if (page == tabs::kPageEffect) m_effectMenu->OnSetCategory(m_effectMenu->GetCategory());
   if (page == tabs::kPageCamera) m_cameraMenu->OnSetCategory(m_cameraMenu->GetCategory());
 }

@@ -213,14 +213,17 @@ void ThumbnailGridPage::mouseReleaseEvent(QMouseEvent* event) {
   if (m_dragWindow) m_dragWindow->End();
   delete m_dragWindow;
   const timeline::RowPoint screen = ScreenPoint(this, event->position().toPoint());
-  if (m_drag.DragIndex() != -1 && m_services.drop) {
-    std::vector<tabs::RowSpan> rows;
-    const int lines = m_services.drop->PanelLineCount(m_dropPanel);
-    for (int line = 0; line < lines; ++line) rows.push_back(m_services.drop->CharacterRowSpan(m_dropPanel, line));
-    const int line = tabs::ChoosePanelDropLine(m_dropPanel, m_services.drop->CurrentTab(), screen.y, rows);
-    if (line != -1) m_services.drop->DeliverDrop(m_dropPanel, line, screen);
-  }
+  if (m_drag.DragIndex() != -1) DropAt(screen);
   m_drag.EndDrag();
+}
+
+void ThumbnailGridPage::DropAt(timeline::RowPoint screen) {
+  if (!m_services.drop) return;
+  std::vector<tabs::RowSpan> rows;
+  const int lines = m_services.drop->PanelLineCount(m_dropPanel);
+  for (int line = 0; line < lines; ++line) rows.push_back(m_services.drop->CharacterRowSpan(m_dropPanel, line));
+  const int line = tabs::ChoosePanelDropLine(m_dropPanel, m_services.drop->CurrentTab(), screen.y, rows);
+  if (line != -1) m_services.drop->DeliverDrop(m_dropPanel, line, screen);
 }
 
 void ThumbnailGridPage::wheelEvent(QWheelEvent* event) {

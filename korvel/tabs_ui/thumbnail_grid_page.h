@@ -72,6 +72,9 @@ class ThumbnailGridPage : public QWidget, public timeline::TabDragSource, protec
   void PlaceCells(const std::vector<int>& places, const std::vector<bool>& pressable, int shown);
   // Draws a thumbnail BMP at (0, 0) of a grey cell picture (blank without one).
   static QImage ThumbnailPicture(const char* path, std::size_t size);
+  // A release while a cell is dragged: the row of the page's panel under the
+  // screen point takes the drop.
+  virtual void DropAt(timeline::RowPoint screen);
 
   tabs::PageServices m_services;
   int m_columns = 2;

@@ -138,7 +138,9 @@ bool WriteLipItems(CatalogWriter& w) {
     LipItemRecord r{};
     r.length = kLipTicks;
     r.number = i;  // the mouth shape: a, i, u, e, o, closed
-    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("ltl_%04d", i), 0.9f - 0.1f * float(i)));
+    // The lip page shows each picture at its own size in a cell of this size.
+    SetText(r.thumbnail, sizeof r.thumbnail,
+            w.Thumbnail(Number("ltl_%04d", i), 0.9f - 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
     if (!w.Write(kKindLipItem, i, r)) return false;
   }
   return true;

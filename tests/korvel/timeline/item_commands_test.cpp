@@ -390,6 +390,49 @@ TEST(DanceDefaultsTest, TheToolbarChoicesMapToTheBlendByteParts) {
   for (int curve = 0; curve <= 5; ++curve) EXPECT_EQ(DefaultDanceCurve(curve), curves[curve]) << curve;
 }
 
+// [SECTION] frame snapping
+
+TEST_F(ItemCommandsTest, SnappingPutsPlainStartsAndLengthsOnWholeFrames) {
+  struct Case {
+    const char* what;
+    bool event;
+    int start;
+    float speed;
+    int trimIn;
+    int trimOut;
+    int source;
+    int adjust;
+    int wantStart;
+    int wantAdjust;
+  };
+  // Four ticks a frame.
+  const Case cases[] = {
+      {"on a frame already", false, 8, 1.0f, 0, 0, 40, 0, 8, 0},
+      {"start between frames", false, 10, 1.0f, 0, 0, 40, 0, 8, 0},
+      {"the trimmed start snaps", false, 8, 1.5f, 2, 0, 30, 0, 5, 2},
+      {"a slowed length rounds up with its adjustment", false, 0, 0.5f, 0, 0, 11, 1, 0, 3},
+      {"trims shorten the measure", false, 0, 1.0f, 0, 3, 13, 0, 0, 2},
+      {"events measure the whole source", true, 0, 1.0f, 0, 3, 13, 0, 0, 3},
+  };
+  const std::size_t steps = m_edit.history.steps.size();
+  for (const Case& c : cases) {
+    CCusCtrlTimeline& row = c.event ? *m_model.GetTimelinePanel(panel::kEvent)->LineAt(0) : DanceRow();
+    DragItem* item = PutPlain(row, 0);
+    item->m_Start = c.start;
+    item->m_Speed = c.speed;
+    item->m_TrimIn = c.trimIn;
+    item->m_TrimOut = c.trimOut;
+    item->m_SourceLength = c.source;
+    item->m_LengthAdjust = c.adjust;
+    row.SnapItemsToFrames();
+    EXPECT_EQ(item->m_Start, c.wantStart) << c.what;
+    EXPECT_EQ(item->m_LengthAdjust, c.wantAdjust) << c.what;
+    EXPECT_EQ(PlainStart(*item) % 4, 0) << c.what;
+    row.ClearItems();
+  }
+  EXPECT_EQ(m_edit.history.steps.size(), steps) << "snapping records nothing itself";
+}
+
 // [SECTION] stage retargeting
 
 class StageRetargetTest : public ItemCommandsTest {

@@ -1,5 +1,7 @@
 #include "korvel/timeline/timeline_item_menu_port.h"
 
+#include "korvel/timeline/camera_fades.h"
+#include "korvel/timeline/panel_kinds.h"
 #include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {
@@ -14,19 +16,10 @@ TimelinePanel* TimelineItemMenuPort::Panel(int index) const {
 }
 
 bool TimelineItemMenuPort::CanCreateFade() const {
-  const int tab = m_controller.CurrentTab();
-  if (tab != panel::kCamera && tab != panel::kAll && tab != panel::kFavorites) return false;
-  const TimelinePanel* current = m_controller.CurrentPanel();
-  if (current == nullptr) return false;
-  int selected = 0;
-  bool range = false;
-  for (int i = 0; i < current->GetLineCount(); ++i) {
-    const CCusCtrlTimeline* row = current->LineAt(i);
-    if (row == nullptr || row->GetKind() != kKindCamera) continue;
-    selected += row->TimelineSelectedCount();
-    range = range || row->HasMarkedRange();
-  }
-  return selected == 2 && range;
+  TimelineModel* model = m_controller.Model();
+  if (model == nullptr) return false;
+  FadeSelection selection;
+  return CanFadeSelectedCameras(m_controller.CurrentPanel(), model->Camera(), selection) != 0;
 }
 
 void TimelineItemMenuPort::SetFadeDisablePos(const CCusCtrlTimeline& row, RowPoint client) {

@@ -4,7 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // One named motion file image; the entry owns the bytes.
@@ -20,7 +23,10 @@ class MotionBufferList {
   // name is stored as an empty one.
   void Add(std::unique_ptr<uint8_t[]> data, size_t size, const char* name);
   // Frees every entry's data and empties the list.
-  void RemoveAll() { m_entries.clear(); }
+  void RemoveAll() {
+    m_entries.clear();
+    m_first.clear();
+  }
   int Count() const { return static_cast<int>(m_entries.size()); }
   // Entry i's name; null when i is outside 0..count-1.
   const char* Name(int i) const;
@@ -28,5 +34,12 @@ class MotionBufferList {
   const CMotBuffer* Find(const char* name) const;
 
  private:
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
   std::vector<CMotBuffer> m_entries;
+  // Each name's first entry: the dance steps of playback look motions up by
+  // name without scanning the list or making a string.
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_first;
 };

@@ -6,6 +6,7 @@
 #include "engine/package/whole_file.h"
 #include "engine/util/folders.h"
 #include "korvel/catalog/user_files.h"
+#include "platform/os/file_io.h"
 
 namespace {
 
@@ -70,6 +71,30 @@ bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile*
     return false;
   *out = f;
   return true;
+}
+
+std::array<uint8_t, kCustomCameraFileBytes> EncodeCustomCameraFile(const CustomCameraFile& file) {
+  const int32_t ints[5] = {file.pathKind, file.ease1, file.ease2, file.middleTime, file.endTime};
+  double doubles[19];
+  const double* points[6] = {file.startEye,    file.middleEye,    file.endEye,
+                             file.startTarget, file.middleTarget, file.endTarget};
+  for (int p = 0; p < 6; ++p) {
+    for (int axis = 0; axis < 3; ++axis) doubles[p * 3 + axis] = points[p][axis];
+  }
+  doubles[18] = file.fieldOfView;
+  std::array<uint8_t, kCustomCameraFileBytes> image{};
+  static_assert(sizeof ints + sizeof doubles == kCustomCameraFileBytes);
+  std::memcpy(image.data(), ints, sizeof ints);
+  std::memcpy(image.data() + sizeof ints, doubles, sizeof doubles);
+  return image;
+}
+
+bool WriteCustomCameraFile(const std::filesystem::path& path, const CustomCameraFile& file) {
+  if (path.empty()) return false;
+  std::filesystem::path target = path;
+  target.replace_extension(".ccf");
+  const std::array<uint8_t, kCustomCameraFileBytes> image = EncodeCustomCameraFile(file);
+  return os::WriteFileAtomic(target, image.data(), image.size());
 }
 
 CameraBlock MakeCustomCameraBlock(const CustomCameraFile& file, int index) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ struct CustomCameraFile {
 // Decodes a file image; false unless it is exactly 172 bytes with times that
 // are neither negative nor longer than an hour.
 bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile* out);
+
+// The 172-byte image of a file, fields in file order.
+std::array<uint8_t, kCustomCameraFileBytes> EncodeCustomCameraFile(const CustomCameraFile& file);
+// Writes the file at path with its extension replaced by ".ccf"; the file is
+// replaced only once the new one is complete. False when it cannot be written.
+bool WriteCustomCameraFile(const std::filesystem::path& path, const CustomCameraFile& file);
 
 struct CustomCamera {
   CameraBlock block{};

@@ -2,6 +2,7 @@
 // files of the camera folder.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -202,6 +203,31 @@ TEST(CustomCameras, the_scene_generator_gives_one_key_per_frame_step) {
   EXPECT_EQ(table.cameras[0].targetKeys.size(), 91u);
   EXPECT_FLOAT_EQ(table.cameras[0].eyeKeys.front().x, 0.0f);
   EXPECT_FLOAT_EQ(table.cameras[0].targetKeys.back().z, 17.0f);
+}
+
+TEST(CustomCameras, a_written_file_is_the_layout_the_reader_takes_under_the_ccf_extension) {
+  testsupport::TempHome home;
+  const std::string image = CameraFile(1, 121, 243, 0.5);
+  CustomCameraFile file{};
+  ASSERT_TRUE(DecodeCustomCameraFile(reinterpret_cast<const uint8_t*>(image.data()), image.size(), &file));
+  const std::array<uint8_t, kCustomCameraFileBytes> encoded = EncodeCustomCameraFile(file);
+  EXPECT_EQ(std::string(encoded.begin(), encoded.end()), image);
+
+  // Whatever extension the path has, the file is written as .ccf; a second
+  // write replaces it whole.
+  fs::create_directories(UserFolder("cameradat"));
+  ASSERT_TRUE(WriteCustomCameraFile(UserFolder("cameradat") / "pan.txt", file));
+  EXPECT_FALSE(fs::exists(UserFolder("cameradat") / "pan.txt"));
+  file.fieldOfView = 55.0;
+  ASSERT_TRUE(WriteCustomCameraFile(UserFolder("cameradat") / "pan.ccf", file));
+  CustomCameraTable table;
+  LoadCustomCameras(table, false);
+  ASSERT_EQ(table.cameras.size(), 1u);
+  EXPECT_EQ(table.cameras[0].block.length, 121 + 243);
+  EXPECT_DOUBLE_EQ(table.cameras[0].file.fieldOfView, 55.0);
+  EXPECT_DOUBLE_EQ(table.cameras[0].file.endTarget[2], 17.5);
+  // A folder that cannot hold the file reports it.
+  EXPECT_FALSE(WriteCustomCameraFile(UserFolder("cameradat") / "pan.ccf" / "inner.ccf", file));
 }
 
 }  // namespace

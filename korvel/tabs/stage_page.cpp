@@ -56,7 +56,12 @@ void StagePage::ApplyStage(int stage) {
   Call(m_ports.rebuildContentPages);
   Call(m_ports.rebuildStageTracks);
   ReapplyPreset();
-  if (stage == kCustomStage && m_chosenColor == kDefaultStageColor) m_shownColor = kDefaultStageColor;
+  if (stage == kCustomStage && m_chosenColor == kDefaultStageColor) {
+    m_shownColor = kDefaultStageColor;
+    // The project keeps the colour shown, so that saving and undo give back
+    // the blue and not black.
+    if (m_project) m_project->SetBackColor(static_cast<int>(kDefaultStageColor));
+  }
   ShowBackground();
 }
 

@@ -12,7 +12,7 @@
 //   citl_0000, ctl_0000..0001   a camera item of set 0 with an ordinary (LONG) and a
 //                   character camera (CHARACTER UP); ui/Cam_Cus_00.bmp under the custom cameras
 //   cdp_0000        the initial positions of the three dancers
-//   stl_0000        stage 0, the sample stage
+//   stl_0000..0001  stage 0, the sample stage, and the custom stage 999
 //   fce_, fceb_, fcm_0000..0001 the face editor's eye, eyebrow and mouth parts
 #include <cmath>
 #include <cstdio>
@@ -222,6 +222,19 @@ bool WriteInitialPositions(CatalogWriter& w) {
   return true;
 }
 
+// Each time of day (day, evening, night) keeps its own light directions at
+// +8 + 24 t and +20 + 24 t and its WADJ, SIMASIMA and shadow light distance
+// pairs at +80, +104 and +128 + 8 t.
+void SetStageTimeValues(StageRecord& r, int t, const float light0[3], const float light1[3], float wadjA,
+                        float wadjB, float simasimaA, float simasimaB, float distanceA, float distanceB) {
+  auto* bytes = reinterpret_cast<unsigned char*>(&r);
+  std::memcpy(bytes + 8 + 24 * t, light0, 3 * sizeof(float));
+  std::memcpy(bytes + 20 + 24 * t, light1, 3 * sizeof(float));
+  const float pairs[3][2] = {{wadjA, wadjB}, {simasimaA, simasimaB}, {distanceA, distanceB}};
+  const int offsets[3] = {80, 104, 128};
+  for (int k = 0; k < 3; ++k) std::memcpy(bytes + offsets[k] + 8 * t, pairs[k], sizeof pairs[k]);
+}
+
 bool WriteStage(CatalogWriter& w) {
   StageRecord r{};
   r.number = 0;
@@ -229,21 +242,27 @@ bool WriteStage(CatalogWriter& w) {
   // Directions point towards the lights, as the engine's lights take them: the
   // key light high on the right in front of the stage, a fill light low on the left.
   const float light0[3] = {1.2f, 0.6f, 1.0f}, light1[3] = {-1.0f, 0.5f, 1.0f};
-  std::memcpy(r.light0, light0, sizeof light0);
-  std::memcpy(r.light1, light1, sizeof light1);
   // WADJ, SIMASIMA and the shadow light distance of the stage and effects
-  // (A) and of the characters (B): the engine's own start values.
-  r.lightingA0 = 150.0f;
-  r.lightingB0 = 28.0f;
-  r.lightingA1 = 0.5f;
-  r.lightingB1 = 0.25f;
-  r.lightingA2 = 80.0f;
-  r.lightingB2 = 28.0f;
+  // and of the characters: the engine's own start values. The evening's key
+  // light comes low from the side, the night's from high above.
+  const float eveningKey[3] = {1.6f, 0.3f, 0.6f}, nightKey[3] = {0.3f, 1.5f, 0.6f};
+  SetStageTimeValues(r, 0, light0, light1, 150.0f, 28.0f, 0.5f, 0.25f, 80.0f, 28.0f);
+  SetStageTimeValues(r, 1, eveningKey, light1, 150.0f, 28.0f, 0.5f, 0.25f, 90.0f, 32.0f);
+  SetStageTimeValues(r, 2, nightKey, light1, 150.0f, 28.0f, 0.5f, 0.25f, 70.0f, 24.0f);
   r.lightingOffset = 0.0f;
   SetText(r.meshPath, sizeof r.meshPath, "data/stage/stage_000.x");
-  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("stl_0000", 0.08f));
+  // The stage page shows its stages' pictures at 364 x 252.
+  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("stl_0000", 0.08f, 364, 252));
   SetText(r.name, sizeof r.name, "木のステージ");
-  return w.Write(kKindStage, 0, r);
+  if (!w.Write(kKindStage, 0, r)) return false;
+  // The custom stage: no model, only the background colour the page sets.
+  StageRecord custom = r;
+  custom.number = 999;
+  custom.cameraSet = 0;
+  std::memset(custom.meshPath, 0, sizeof custom.meshPath);
+  SetText(custom.thumbnail, sizeof custom.thumbnail, w.Thumbnail("stl_0001", 0.62f, 364, 252));
+  SetText(custom.name, sizeof custom.name, "カスタムステージ");
+  return w.Write(kKindStage, 1, custom);
 }
 
 bool WriteFaceParts(CatalogWriter& w) {

@@ -27,6 +27,7 @@ constexpr Generator kGenerators[] = {
     {"dancer models", mkdata::GenerateDancerModels},
     {"motions", mkdata::GenerateMotions},
     {"stage", mkdata::GenerateStage},
+    {"cameras", mkdata::GenerateCameras},
     {"weather textures", mkdata::GenerateWeatherTextures},
     {"music", mkdata::GenerateMusic},
     {"effects", mkdata::GenerateEffects},

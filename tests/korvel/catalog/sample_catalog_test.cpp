@@ -44,7 +44,11 @@ TEST_F(SampleCatalog, every_kind_has_records_that_point_at_sample_files) {
   EXPECT_EQ(m_catalog.faces.size(), 20u) << "the built-in expressions";
   EXPECT_EQ(m_catalog.lipItems.size(), 6u) << "one lip item per mouth shape";
   for (const EffectRecord& e : m_catalog.effects) EXPECT_TRUE(DataFileExists(e.meshPath)) << e.meshPath;
-  for (const StageRecord& s : m_catalog.stages) EXPECT_TRUE(DataFileExists(s.meshPath)) << s.meshPath;
+  // The custom stage (999) has no model of its own.
+  for (const StageRecord& s : m_catalog.stages) {
+    if (s.number == 999) continue;
+    EXPECT_TRUE(DataFileExists(s.meshPath)) << s.meshPath;
+  }
   EXPECT_FALSE(m_catalog.motionOffsets.empty());
 }
 

@@ -262,7 +262,7 @@ class CameraSetModels : public SceneModels {
  protected:
   void SetUp() override {
     SceneModels::SetUp();
-    // The sample content has no camera models: the stage model stands in.
+    // The stage model stands in for the camera models: its frames are known.
     const fs::path stage = testsupport::SampleDataPath() / "stage";
     fs::create_directories(m_emptyApp.Path() / "data" / "camera");
     for (const char* name : {"Camera_St01.x", "Camera_St01_AC.x"})
@@ -288,7 +288,11 @@ TEST_F(CameraSetModels, UnloadingTheCameraSetFreesOnlyTheCameraSlotHoweverManyIt
 }
 
 TEST_F(CameraSetModels, WithoutItsCameraFileTheSetStaysInactive) {
-  fs::remove(m_emptyApp.Path() / "data" / "camera" / "Camera_St01_AC.x");
+  // Set 7 ("Camera_St08") has its plain model here but no moving one, in
+  // this folder or in the sample packages.
+  m_catalog.stages.front().cameraSet = 7;
+  fs::copy_file(m_emptyApp.Path() / "data" / "camera" / "Camera_St01.x",
+                m_emptyApp.Path() / "data" / "camera" / "Camera_St08.x");
   os::ClearDataPathCache();
   LoadStageCameraSet();
   EXPECT_EQ(IsSceneCameraActive(), 0);

@@ -277,6 +277,7 @@ TEST_F(StageChangeTest, WithoutItemsNothingIsAskedAndTheCustomStageShowsBlue) {
   EXPECT_EQ(m_project.GetStageNo(), kCustomStage);
   EXPECT_EQ(m_loaded, (std::vector<int>{kCustomStage}));
   EXPECT_EQ(m_backgrounds.back(), (Rgb{0, 0, 255}));
+  EXPECT_EQ(m_project.GetBackColor(), static_cast<int>(kDefaultStageColor)) << "the project keeps the blue shown";
   EXPECT_TRUE(m_page.IsBackColorEnabled());
   EXPECT_EQ(m_project.GetPrevStageCameraSet(), 1) << "stage 1's set";
   EXPECT_EQ(m_stripResets, 1);
@@ -335,7 +336,7 @@ TEST_F(StageChangeTest, TheColourAndThePresetsAreStepsAndAnEventOnlyWeatherLeave
   m_recorder.UndoTimeline(0);
   EXPECT_EQ(m_project.GetWeather(), 0);
   m_recorder.UndoTimeline(0);
-  EXPECT_EQ(m_project.GetBackColor(), 0);
+  EXPECT_EQ(m_project.GetBackColor(), static_cast<int>(kDefaultStageColor));
   m_page.ResetForNewProject();
   EXPECT_EQ(m_page.ChosenColor(), kDefaultStageColor);
   EXPECT_EQ(m_page.LastPreset(), 0);

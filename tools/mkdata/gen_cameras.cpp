@@ -4,6 +4,8 @@
 // ("Cam_Ch_AC_001_null" and "..._null2" for camera 1, "_002_" for camera 2),
 // and the motion "Camera_St01_AC_001.anm" that moves them: camera 1 swings
 // slowly round the front of the stage, camera 2 rides in closer and higher.
+// The plain model's frames "Cam_St01_001_null" and "..._null2" are the fixed
+// front view of camera 3, whose motion is "Camera_St01_001.anm".
 // The models hold frames only and carry a set at their rest pose, so their
 // controllers have outputs for every frame a motion moves.
 #include <cmath>
@@ -104,7 +106,15 @@ bool GenerateCameras(const std::filesystem::path& data, unsigned, std::string* e
   m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null2", [](float) { return d3dx::Vector3{0, 12, 0}; }));
   // The motion length value counts seconds up to the last tick.
   m.length = static_cast<float>((kMotionSeconds * kTicksPerSecond - 1) / kTicksPerSecond);
-  return WriteContentFile(data, "camera/Camera_St01_AC_001.anm", WriteDxanmImage(m), error);
+  if (!WriteContentFile(data, "camera/Camera_St01_AC_001.anm", WriteDxanmImage(m), error)) return false;
+
+  // The plain model's motion: its front view drifts a little closer.
+  DxanmMotion front;
+  front.ticksPerSecond = kTicksPerSecond;
+  front.bones.push_back(MovingFrame("Cam_St01_001_null", [](float u) { return d3dx::Vector3{0, 16, -60 + 10 * u}; }));
+  front.bones.push_back(MovingFrame("Cam_St01_001_null2", [](float) { return d3dx::Vector3{0, 10, 0}; }));
+  front.length = m.length;
+  return WriteContentFile(data, "camera/Camera_St01_001.anm", WriteDxanmImage(front), error);
 }
 
 }  // namespace mkdata

@@ -11,6 +11,7 @@
 //   etl_0000..0003  the effect ring, one per effect category, for the sample stage's set
 //   citl_0000, ctl_0000..0001   a camera item of set 0 with an ordinary (LONG) and a
 //                   character camera (CHARACTER UP); ui/Cam_Cus_00.bmp under the custom cameras
+//   citl_0001, ctl_0002   the plain camera model's motion and its MIDDLE camera
 //   cdp_0000        the initial positions of the three dancers
 //   stl_0000..0001  stage 0, the sample stage, and the custom stage 999
 //   fce_, fceb_, fcm_0000..0001 the face editor's eye, eyebrow and mouth parts
@@ -172,6 +173,12 @@ bool WriteCameras(CatalogWriter& w) {
   item.animationSetIndex = 0;
   SetText(item.animationSet, sizeof item.animationSet, "data/camera/Camera_St01_AC_001.anm");
   if (!w.Write(kKindCameraItem, 0, item)) return false;
+  // The plain model's motion (set 1000 + 0).
+  CameraItemRecord front{};
+  front.key = 1;
+  front.cameraSet = kPlainCameraSetBase;
+  SetText(front.animationSet, sizeof front.animationSet, "data/camera/Camera_St01_001.anm");
+  if (!w.Write(kKindCameraItem, 1, front)) return false;
   for (int i = 0; i < 2; ++i) {
     CameraRecord r{};
     r.block.length = i == 0 ? kCameraTicks : 0;  // 0: placed items take 60 ticks
@@ -193,6 +200,22 @@ bool WriteCameras(CatalogWriter& w) {
     SetText(r.name, sizeof r.name, i == 0 ? "正面" : "追いかけ");
     if (!w.Write(kKindCamera, i, r)) return false;
   }
+  // A MIDDLE camera whose eye and target are the plain model's frames, which
+  // the stage's camera set fixes in the camera table.
+  CameraRecord r{};
+  r.block.length = kCameraTicks;
+  r.block.number = 2;
+  r.block.itemKey = 1;
+  r.block.eyeMode = kCameraMotionFrame;
+  r.block.targetMode = kCameraMotionFrame;
+  SetText(r.block.eyeFrame, sizeof r.block.eyeFrame, "Cam_St01_001_null");
+  SetText(r.block.targetFrame, sizeof r.block.targetFrame, "Cam_St01_001_null2");
+  r.block.scale = 1.0f;
+  r.cameraKind = kOrdinaryCamera;
+  r.category = 1;
+  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("ctl_0002", 0.9f, kDanceThumbWidth, kDanceThumbHeight));
+  SetText(r.name, sizeof r.name, "St01_中央");
+  if (!w.Write(kKindCamera, 2, r)) return false;
   // The picture under the custom cameras' numbers on the camera page.
   const auto custom = MakeBmp(kDanceThumbWidth, kDanceThumbHeight, [](int x, int y) {
     const float grid = (x % 29 == 0 || y % 29 == 0) ? 0.35f : 0.0f;

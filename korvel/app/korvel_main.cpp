@@ -8,6 +8,7 @@
 #include "korvel/app/korvel_view.h"
 #include "korvel/app/main_window.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/app/stage_page_links.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/korvel_app.h"
@@ -46,6 +47,7 @@ int KorvelMain(int argc, char** argv) {
   // then the offer to reload a backup over that scene.
   QTimer::singleShot(0, &app, [&theApp] {
     theApp.StartPreviewDevice();
+    korvel::app::ReapplyStagePreset();
     theApp.OfferCrashRecovery();
   });
 

@@ -21,9 +21,21 @@
 
 namespace korvel::app {
 
+namespace {
+QPointer<korvel::tabs_ui::CStageTab>& LinkedStageTab() {
+  static QPointer<korvel::tabs_ui::CStageTab> tab;
+  return tab;
+}
+}  // namespace
+
+void ReapplyStagePreset() {
+  if (korvel::tabs_ui::CStageTab* tab = LinkedStageTab()) tab->Page().ReapplyPreset();
+}
+
 void LinkStagePage(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui::CTimelineViewDialog* timeline) {
   if (!panel) return;
   korvel::tabs_ui::CStageTab* tab = panel->GetStageTab();
+  LinkedStageTab() = tab;
   korvel::tabs::StagePage& page = tab->Page();
   korvel::tabs::StagePagePorts& ports = page.Ports();
   ports.isStageReady = [] { return korvel::IsStageReady() != 0; };

@@ -14,5 +14,8 @@ class CTimelineViewDialog;
 namespace korvel::app {
 
 void LinkStagePage(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui::CTimelineViewDialog* timeline);
+// Once the engine device exists and the catalogue is installed: the page's
+// preset reaches the lights and the weather.
+void ReapplyStagePreset();
 
 }  // namespace korvel::app

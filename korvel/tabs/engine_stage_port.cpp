@@ -36,7 +36,9 @@ void EngineStagePort::StartWeather(int weather) {
 }
 
 void EngineStagePort::BeginWeatherChange(int weather) {
-  if (weather != 0) BeginWeatherPresetTransition(weather);
+  // A change to a clear sky is a change too: the emitter lowers the count of
+  // a pending change only, so the particles there are thin out as they fall.
+  BeginWeatherPresetTransition(weather);
 }
 
 void EngineStagePort::SetParticleCount(int count) { WeatherEmitter().SetTransitionCount(count); }
@@ -45,7 +47,9 @@ void EngineStagePort::SetSpawnAllNext(int on) { WeatherEmitter().SetTransitionFo
 
 void EngineStagePort::FinishWeatherChange(int weather) {
   if (weather == 0) {
-    // As the immediate clear: particles, textures and sprite all go.
+    // The change ends, then as the immediate clear: particles, textures and
+    // sprite all go.
+    WeatherEmitter().CompleteTransition();
     StartWeather(0);
     return;
   }

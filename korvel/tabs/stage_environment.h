@@ -54,7 +54,8 @@ class StageEnginePort {
   // Weather w as the shown set at once; w 0 clears the particles, releases
   // their textures and hides their sprite.
   virtual void StartWeather(int weather) = 0;
-  // Sets up weather w as the next set of a gradual change (nothing for w 0).
+  // Sets up weather w as the next set of a gradual change (for w 0 the
+  // shown particles leave as they fall).
   virtual void BeginWeatherChange(int weather) = 0;
   virtual void SetParticleCount(int count) = 0;
   // The probability that a respawning particle joins the next set.

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/weather.h"
+#include "korvel/tabs/engine_stage_port.h"
 #include "korvel/tabs/stage_page.h"
 #include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/edit_data.h"
@@ -179,6 +181,21 @@ TEST_F(StageEnvironmentTest, TwoGradualChangesInARowEachBuildTheirNextSetAfterTh
   // Rain to snow goes down from 1024 towards 512 particles.
   EXPECT_EQ(m_engine.counts, (std::vector<int>{512, 1024, 768, 512}));
   EXPECT_EQ(m_project.GetWeather(), 2);
+}
+
+TEST_F(StageEnvironmentTest, OnTheEngineAGradualClearThinsTheRainOutAndEndsWithNoParticlesAndNoChangePending) {
+  EngineStagePort engine;
+  StageEnvironment env(engine, &m_catalog, &m_project);
+  env.ApplyTimeAndWeather(0, 1);
+  ASSERT_EQ(WeatherEmitter().Current().count, 1024);
+  env.BeginTimeWeatherChange(0);
+  env.BlendTimeAndWeather(0, 0, 0.5f);
+  EXPECT_EQ(WeatherEmitter().Current().count, 512);
+  env.BlendTimeAndWeather(0, 0, 1.0f);
+  EXPECT_EQ(WeatherEmitter().Current().count, 0);
+  EXPECT_EQ(WeatherEmitter().Current().kind, 0);
+  EXPECT_FALSE(WeatherEmitter().ChangePending());
+  EXPECT_EQ(m_project.GetWeather(), 0);
 }
 
 TEST(StageBackground, OnlyTheCustomStageShowsItsColourSplitFromTheColorRef) {

@@ -259,7 +259,8 @@ class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHos
 // the voice lists of the window's runtime tracks and the progress dialog.
 void InstallLipSyncHost(korvel::timeline_ui::CTimelineViewDialog* window) {
   static korvel::timeline::TimelineLipSyncHost host(ProgramEditData());
-  host.SetTrackTables(SceneRuntime() ? &SceneRuntime()->Tables() : nullptr);
+  CTevoraKorvelApp* app = GetKorvelApp();
+  host.SetTrackTables(SceneRuntime() ? &SceneRuntime()->Tables() : nullptr, app ? &app->GetFrameLock() : nullptr);
   host.SetRecorder(&window->Recorder());
   host.SetPendingNameHandler([](const std::string& text) { ProgramEditorWindows().SetPendingOperationName(text); });
   host.SetRowsChangedHandler([window] { window->Controller().UpdateTimelineGui(); });

@@ -10,6 +10,7 @@
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/voice_lip_items.h"
 #include "platform/os/cp932.h"
+#include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {
 
@@ -31,11 +32,13 @@ void TimelineLipSyncHost::DisableDiscardVoiceButton() {
 void TimelineLipSyncHost::RebuildVoiceLists() {
   VoiceSegmentTable* voice = GetVoiceSegmentTable();
   if (m_tables == nullptr || voice == nullptr) return;
+  CCritSecLock lock(m_frameLock);
   for (int c = 0; c < kCharacters; ++c) BuildVoiceSegmentTrack(*m_tables, *voice, c);
 }
 
 void TimelineLipSyncHost::ClearVoiceLists() {
   if (m_tables == nullptr) return;
+  CCritSecLock lock(m_frameLock);
   for (int c = 0; c < kCharacters; ++c) m_tables->List(kFirstVoiceList + c).clear();
 }
 

@@ -11,6 +11,8 @@
 
 #include "korvel/timeline/project_hosts.h"
 
+class CCritSec;
+
 namespace korvel::timeline {
 
 class CCusCtrlTimeline;
@@ -23,8 +25,12 @@ class TimelineLipSyncHost final : public EditDataLipSyncSettings {
 
   explicit TimelineLipSyncHost(CEditData& data) : EditDataLipSyncSettings(data) {}
 
-  // The tables whose voice lists are rebuilt (not owned; null: none).
-  void SetTrackTables(PlayTrackTables* tables) { m_tables = tables; }
+  // The tables whose voice lists are rebuilt, and the lock that the playback
+  // step holds while it walks them (not owned; null: none).
+  void SetTrackTables(PlayTrackTables* tables, CCritSec* frameLock) {
+    m_tables = tables;
+    m_frameLock = frameLock;
+  }
   // Where the rows' step is recorded (not owned; null: nothing is recorded).
   void SetRecorder(TimelineHistoryRecorder* recorder) { m_recorder = recorder; }
   void SetCaptureDialog(CaptureDialog dialog) { m_captureDialog = std::move(dialog); }
@@ -53,6 +59,7 @@ class TimelineLipSyncHost final : public EditDataLipSyncSettings {
   CCusCtrlTimeline* RowOfKey(int key);
 
   PlayTrackTables* m_tables = nullptr;
+  CCritSec* m_frameLock = nullptr;
   TimelineHistoryRecorder* m_recorder = nullptr;
   CaptureDialog m_captureDialog;
   std::function<void(const std::string&)> m_pendingName;

@@ -16,6 +16,7 @@
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_lip_sync_host.h"
 #include "platform/os/cp932.h"
+#include "platform/os/crit_sec.h"
 #include "tests/korvel/timeline/model_with_recorder.h"
 #include "tests/support/temp_home.h"
 
@@ -99,7 +100,8 @@ TEST_F(VoiceLipItemsTest, TheHostRecordsTheThreeLipRowsAsOneStepThatUndoAndRedoF
   m_data.History().ResetToCurrent();
   TimelineLipSyncHost host(m_data);
   PlayTrackTables tables;
-  host.SetTrackTables(&tables);
+  CCritSec frameLock;
+  host.SetTrackTables(&tables, &frameLock);
   host.SetRecorder(&m_recorder);
   std::vector<std::string> names;
   int refreshed = 0;

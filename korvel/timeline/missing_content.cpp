@@ -49,19 +49,22 @@ bool Flag(DragItem& item, bool installed) {
   return !installed;
 }
 
-void MarkCamera(DragItem& item, const CustomCameraTable* cameras, bool raised[]) {
-  bool installed;
-  if (item.m_ContentId >= kCustomCameraBase && item.m_Name.empty()) {
+// Whether a custom camera item's camera is there, its number following the
+// camera that has its file name.
+bool CustomCameraInstalled(DragItem& item, const CustomCameraTable* cameras) {
+  if (item.m_Name.empty()) {
     // Old projects store custom cameras by number only.
     const std::size_t k = static_cast<std::size_t>(item.m_ContentId - kCustomCameraBase);
-    installed = cameras != nullptr && k < cameras->cameras.size();
-  } else if (item.m_ContentId >= kCustomCameraBase) {
-    const int number = FindCustomCamera(item.m_Name, cameras);
-    if (number >= 0) item.m_ContentId = number;
-    installed = number >= 0;
-  } else {
-    installed = CameraInstalled(item.m_ContentId);
+    return cameras != nullptr && k < cameras->cameras.size();
   }
+  const int number = FindCustomCamera(item.m_Name, cameras);
+  if (number >= 0) item.m_ContentId = number;
+  return number >= 0;
+}
+
+void MarkCamera(DragItem& item, const CustomCameraTable* cameras, bool raised[]) {
+  const bool installed = item.m_ContentId >= kCustomCameraBase ? CustomCameraInstalled(item, cameras)
+                                                               : CameraInstalled(item.m_ContentId);
   if (Flag(item, installed)) raised[kCameraWarning] = true;
 }
 
@@ -90,6 +93,11 @@ std::vector<std::string> MarkMissingContent(TimelineBlock& block, const CustomCa
     if (raised[w]) warnings.emplace_back(kWarnings[w]);
   }
   return warnings;
+}
+
+void UpdateItemContentFlag(DragItem* item, const CustomCameraTable* cameras) {
+  if (item == nullptr || item->m_Kind != kKindCamera || item->m_ContentId < kCustomCameraBase) return;
+  Flag(*item, CustomCameraInstalled(*item, cameras));
 }
 
 }  // namespace korvel::timeline

@@ -23,4 +23,9 @@ namespace korvel::timeline {
 // (no custom cameras).
 std::vector<std::string> MarkMissingContent(TimelineBlock& block, const CustomCameraTable* cameras);
 
+// The flag of one custom camera item worked out again as a load does (its
+// number follows its file name); other items keep theirs, since only the
+// user's cameras come and go while the program runs. Nothing for null.
+void UpdateItemContentFlag(DragItem* item, const CustomCameraTable* cameras);
+
 }  // namespace korvel::timeline

@@ -8,6 +8,7 @@
 #include "engine/scene/content_tables.h"
 #include "engine/util/trace.h"
 #include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/missing_content.h"
 #include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/timeline_model.h"
 
@@ -112,7 +113,13 @@ void ConvertPanelLines(TimelineModel& model, PlayTrackTables& tables, int panelI
   // entry of their own index cannot disturb the kept records' entries (the
   // text list fills its captions again in order afterwards).
   const std::size_t kept = records.size();
-  for (int n : lines) AppendRowRecords(model.GetTimelineLine(panelIndex, n), kind, tables, list, n, context);
+  for (int n : lines) {
+    CCusCtrlTimeline* row = model.GetTimelineLine(panelIndex, n);
+    // A custom camera made or deleted since the load is found or missed again.
+    for (int i = 0; row && panelIndex == panel::kCamera && i < row->GetItemCount(); ++i)
+      UpdateItemContentFlag(row->TimelineItemAt(i), context.customCameras);
+    AppendRowRecords(row, kind, tables, list, n, context);
+  }
   SortPlayTrackList(records, static_cast<int>(kept), static_cast<int>(records.size()) - 1);
   std::inplace_merge(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(kept), records.end(),
                      StartsBefore);

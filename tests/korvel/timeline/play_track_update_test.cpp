@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/catalog/custom_cameras.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/model_with_recorder.h"
@@ -319,6 +320,35 @@ TEST(PlayTrackUpdateTest, UndoAndRedoHandTheStepsRowFirstWithItsUpdateList) {
   ASSERT_FALSE(p.update.lastGroups[0].empty());
   EXPECT_EQ(p.update.lastGroups[0].front(), 1) << "the record of the item at position 1 before the redo";
   ExpectUpdateEqualsBuild(p, "redo");
+}
+
+// A custom camera saved after the load: the next edit of the camera rows
+// finds it by its file name, under its number in the user's list, and the
+// item and its record lose the missing mark; deleted again, it is missed.
+TEST(PlayTrackUpdateTest, ACustomCameraSavedSinceTheLoadIsFoundByTheNextEditOfItsRow) {
+  Project p;
+  CustomCameraTable cameras;
+  p.context.convert.customCameras = &cameras;
+  CCusCtrlTimeline& row = *p.model.Camera().GetLine(0);
+  DragItem* item = Add(row, kCustomCameraBase, 0, 240);
+  item->m_Name = "mine.ccf";
+  item->m_Flags |= item_flags::kContentMissing;
+  p.Start();
+  ASSERT_NE(p.tables.List(kCameraList).at(0).flags & item_flags::kContentMissing, 0u);
+
+  cameras.cameras.resize(2);
+  cameras.cameras[0].path = "cams/other.ccf";
+  cameras.cameras[1].path = "cams/mine.ccf";
+  CommitChange(row, item, p.recorder);
+  EXPECT_EQ(item->m_Flags & item_flags::kContentMissing, 0u);
+  EXPECT_EQ(item->m_ContentId, kCustomCameraBase + 1);
+  EXPECT_EQ(p.tables.List(kCameraList).at(0).flags & item_flags::kContentMissing, 0u);
+  ExpectUpdateEqualsBuild(p, "found");
+
+  cameras.cameras.pop_back();
+  CommitChange(row, item, p.recorder);
+  EXPECT_NE(item->m_Flags & item_flags::kContentMissing, 0u);
+  EXPECT_NE(p.tables.List(kCameraList).at(0).flags & item_flags::kContentMissing, 0u);
 }
 
 TEST(PlayTrackUpdateTest, AnUpdateReadsOnlyTheMotionsNoBufferHoldsYet) {

@@ -4,10 +4,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "korvel/movie/movie_render_settings.h"
 #include "tests/fuzz/movie/fuzz_entries.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -32,6 +35,17 @@ TEST(MovieSettingsFuzzCorpus, BlocksOfAnyBytesAndLengthsKeepTheSanitisedRules) {
   const auto good = korvel::movie::EncodeMovieRenderSettings({});
   FuzzMovieRenderSettings(good.data(), good.size());
   FuzzMovieRenderSettings(nullptr, 0);
+}
+
+TEST(MovieSettingsFuzzCorpus, TheStoredSeedsAndEveryCutOfThemKeepTheSanitisedRules) {
+  size_t seeds = 0;
+  for (const auto& item : std::filesystem::directory_iterator(MOVIE_SETTINGS_FUZZ_CORPUS)) {
+    const std::string bytes = testsupport::ReadFileBytes(item.path());
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (size_t n = 0; n <= bytes.size(); ++n) FuzzMovieRenderSettings(data, n);
+    ++seeds;
+  }
+  EXPECT_GE(seeds, 5u);
 }
 
 }  // namespace

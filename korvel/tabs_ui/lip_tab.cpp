@@ -48,12 +48,6 @@ int CLipTab::GetIndexByItemNo(int itemNo) const {
   return -1;
 }
 
-void CLipTab::DropAt(timeline::RowPoint screen) {
-  if (!m_services.drop) return;
-  tabs::RowSpan rows[3];
-  for (int c = 0; c < 3; ++c) rows[c] = m_services.drop->CharacterRowSpan(c, kLipLine);
-  const int character = tabs::ChooseDropCharacter(m_services.drop->CurrentTab(), screen.y, rows);
-  if (character != -1) m_services.drop->DeliverDrop(character, kLipLine, screen);
-}
+void CLipTab::DropAt(timeline::RowPoint screen) { DropOnCharacterRow(kLipLine, screen); }
 
 }  // namespace korvel::tabs_ui

@@ -14,6 +14,7 @@
 #include "korvel/tabs_ui/camera_tab_menu2.h"
 #include "korvel/tabs_ui/content_tab_strip.h"
 #include "korvel/tabs_ui/effect_tab.h"
+#include "korvel/tabs_ui/face_tab.h"
 #include "korvel/tabs_ui/lip_tab.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/stage_tab.h"
@@ -66,7 +67,8 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   set(tabs::kWndDanceStrip, m_danceMenu);
   m_danceMenu2 = new CDanceTabMenu2(m_services, this);
   set(tabs::kWndInterpolationBar, m_danceMenu2);
-  set(tabs::kWndFacePage, MakePlainPage("FaceTab", this));
+  m_faceTab = new CFaceTab(m_services, this);
+  set(tabs::kWndFacePage, m_faceTab);
   m_lipTab = new CLipTab(m_services, this);
   set(tabs::kWndLipPage, m_lipTab);
   m_effectTab = new CEffectTab(m_services, this);
@@ -124,6 +126,7 @@ CPropertyDialog::~CPropertyDialog() = default;
 
 timeline::TabDragSource* CPropertyDialog::PageOfKind(int kind) {
   if (kind == 0) return m_danceTab;
+  if (kind == 1) return m_faceTab;
   if (kind == 2) return m_lipTab;
   if (kind == 3) return m_effectTab;
   if (kind == 4) return m_cameraTab;
@@ -143,6 +146,7 @@ void CPropertyDialog::SelectTab(int page) {
 
 void CPropertyDialog::ClearTabPreviews() {
   m_danceTab->ClearSelection();
+  m_faceTab->ClearSelection();
   m_lipTab->ClearSelection();
   m_effectTab->ClearSelection();
   m_cameraTab->ClearSelection();
@@ -156,6 +160,7 @@ int CPropertyDialog::OnInsertQuestion(int question) {
 void CPropertyDialog::SetDropPort(tabs::TimelineDropPort* drop) {
   m_services.drop = drop;
   m_danceTab->SetDropPort(drop);
+  m_faceTab->SetDropPort(drop);
   m_lipTab->SetDropPort(drop);
   m_effectTab->SetDropPort(drop);
   m_cameraTab->SetDropPort(drop);
@@ -185,6 +190,10 @@ void CPropertyDialog::ResetCameraStrips() {
 void CPropertyDialog::Prepare(int page) {
   // The page's strip is told its own category; its answer rebuilds the grid.
   if (page == tabs::kPageDance) m_danceMenu->OnSetCategory(m_danceMenu->GetCategory());
+  if (page == tabs::kPageFace) {
+    const int faces = m_services.catalog ? static_cast<int>(m_services.catalog->faces.size()) : 0;
+    if (!m_faceTab->GetFaceList() || m_faceTab->GetShownFaceCount() != faces) m_faceTab->ShowFaceList(faces);
+  }
   if (page == tabs::kPageLip) m_lipTab->ShowLipItems(m_lipTab->LipCount());
   if (page == tabs::kPageEffect) m_effectMenu->OnSetCategory(m_effectMenu->GetCategory());
   if (page == tabs::kPageCamera) m_cameraMenu->OnSetCategory(m_cameraMenu->GetCategory());

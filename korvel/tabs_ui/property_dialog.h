@@ -28,6 +28,7 @@ class CDanceTabMenu2;
 class CCameraTab;
 class CCameraTabMenu2;
 class CEffectTab;
+class CFaceTab;
 class CLipTab;
 class CStageTab;
 class CPropertyTab;
@@ -48,6 +49,7 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CDanceTabCategory* GetDanceTabCategory() const { return m_danceCategory; }
   CPropertyTab* GetPropertyTab() const { return m_propertyTab; }
   CEffectTab* GetEffectTab() const { return m_effectTab; }
+  CFaceTab* GetFaceTab() const { return m_faceTab; }
   CLipTab* GetLipTab() const { return m_lipTab; }
   ContentTabMenu* GetEffectTabMenu() const { return m_effectMenu; }
   ContentTabCategory* GetEffectTabCategory() const { return m_effectCategory; }
@@ -115,6 +117,7 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   CDanceTabCategory* m_danceCategory = nullptr;
   CPropertyTab* m_propertyTab = nullptr;
   CEffectTab* m_effectTab = nullptr;
+  CFaceTab* m_faceTab = nullptr;
   CLipTab* m_lipTab = nullptr;
   ContentTabMenu* m_effectMenu = nullptr;
   ContentTabCategory* m_effectCategory = nullptr;

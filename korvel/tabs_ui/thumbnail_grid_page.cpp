@@ -67,6 +67,18 @@ QImage ThumbnailGridPage::ThumbnailPicture(const char* path, std::size_t size) {
   return image;
 }
 
+QImage ThumbnailGridPage::ThumbnailPictureFromMemory(const std::vector<uint8_t>& bmp) {
+  QImage image(tabs::kCellWidth, tabs::kCellHeight, QImage::Format_RGB32);
+  image.fill(kEmptyCell);
+  d3dx::BmpLayout layout;
+  if (bmp.empty() || d3dx::ParseBmp(bmp.data(), bmp.size(), &layout) != d3dx::BmpError::kNone) return image;
+  QPainter painter(&image);
+  CDIB thumbnail;
+  PainterCanvas canvas(painter);
+  if (thumbnail.LoadFromMemory(bmp.data(), static_cast<uint32_t>(bmp.size()))) thumbnail.Draw(&canvas, 0, 0, false);
+  return image;
+}
+
 void ThumbnailGridPage::BuildCells(const std::vector<QPixmap>& pictures) {
   DestroyCells();
   m_columns = tabs::GridColumns(ClientWidth());
@@ -224,6 +236,14 @@ void ThumbnailGridPage::DropAt(timeline::RowPoint screen) {
   for (int line = 0; line < lines; ++line) rows.push_back(m_services.drop->CharacterRowSpan(m_dropPanel, line));
   const int line = tabs::ChoosePanelDropLine(m_dropPanel, m_services.drop->CurrentTab(), screen.y, rows);
   if (line != -1) m_services.drop->DeliverDrop(m_dropPanel, line, screen);
+}
+
+void ThumbnailGridPage::DropOnCharacterRow(int line, timeline::RowPoint screen) {
+  if (!m_services.drop) return;
+  tabs::RowSpan rows[3];
+  for (int c = 0; c < 3; ++c) rows[c] = m_services.drop->CharacterRowSpan(c, line);
+  const int character = tabs::ChooseDropCharacter(m_services.drop->CurrentTab(), screen.y, rows);
+  if (character != -1) m_services.drop->DeliverDrop(character, line, screen);
 }
 
 void ThumbnailGridPage::wheelEvent(QWheelEvent* event) {

@@ -72,9 +72,15 @@ class ThumbnailGridPage : public QWidget, public timeline::TabDragSource, protec
   void PlaceCells(const std::vector<int>& places, const std::vector<bool>& pressable, int shown);
   // Draws a thumbnail BMP at (0, 0) of a grey cell picture (blank without one).
   static QImage ThumbnailPicture(const char* path, std::size_t size);
+  // The same from BMP bytes in memory; bytes that are no usable BMP leave the
+  // cell blank, without a message.
+  static QImage ThumbnailPictureFromMemory(const std::vector<uint8_t>& bmp);
   // A release while a cell is dragged: the row of the page's panel under the
   // screen point takes the drop.
   virtual void DropAt(timeline::RowPoint screen);
+  // A drop for the pages of the characters' rows: row `line` of the character
+  // the timeline's tab and the screen y choose, if any, takes it.
+  void DropOnCharacterRow(int line, timeline::RowPoint screen);
 
   tabs::PageServices m_services;
   int m_columns = 2;

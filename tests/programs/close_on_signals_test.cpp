@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "korvel/shell/app_profile.h"
@@ -50,46 +51,58 @@ bool CatchesTerminationSignals(qint64 pid) {
   return false;
 }
 
-TEST(Programs, each_program_ends_with_status_0_on_a_termination_signal) {
-  const struct {
-    const char* program;
-    int signal;
-  } cases[] = {
-      {TEVORA_LAUNCHER_PROGRAM, SIGTERM}, {TEVORA_PINDLE_PROGRAM, SIGTERM}, {TEVORA_KORVEL_PROGRAM, SIGTERM},
-      {TEVORA_LAUNCHER_PROGRAM, SIGINT},  {TEVORA_PINDLE_PROGRAM, SIGINT},  {TEVORA_KORVEL_PROGRAM, SIGINT},
-      {TEVORA_OSTRA_PROGRAM, SIGTERM},    {TEVORA_OSTRA_PROGRAM, SIGINT},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.program) + " signal " + std::to_string(c.signal));
-    testsupport::TempHome home;  // the programs inherit TEVORA_HOME
-    MarkKorvelStartedBefore();
-    QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(home.Path()));
-    process.setProgram(QString::fromUtf8(c.program));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
-    const qint64 pid = process.processId();
-    // The bounds only guard against a hang.
-    const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 60000);
-    if (!up) {
-      process.kill();
-      process.waitForFinished(10000);
-      FAIL() << "the program did not come up";
-    }
-    // Settle, so that the signal meets a running event loop.
-    QTest::qWait(500);
-    ASSERT_EQ(kill(static_cast<pid_t>(pid), c.signal), 0);
-    const bool ended = process.waitForFinished(20000);
-    if (!ended) {
-      process.kill();
-      process.waitForFinished(10000);
-    }
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+struct SignalCase {
+  const char* name;
+  const char* program;
+  int signal;
+};
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+// One test per program and signal, so that each start and end has the test's
+// whole time on a loaded machine.
+class ProgramSignals : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(ProgramSignals, each_program_ends_with_status_0_on_a_termination_signal) {
+  const SignalCase& c = GetParam();
+  testsupport::TempHome home;  // the programs inherit TEVORA_HOME
+  MarkKorvelStartedBefore();
+  QProcess process;
+  process.setProcessEnvironment(ProgramEnvironment(home.Path()));
+  process.setProgram(QString::fromUtf8(c.program));
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start();
+  ASSERT_TRUE(process.waitForStarted(10000));
+  const qint64 pid = process.processId();
+  // The bounds only guard against a hang.
+  const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 180000);
+  if (!up) {
+    process.kill();
+    process.waitForFinished(10000);
+    FAIL() << "the program did not come up";
   }
+  // Settle, so that the signal meets a running event loop.
+  QTest::qWait(500);
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), c.signal), 0);
+  const bool ended = process.waitForFinished(90000);
+  if (!ended) {
+    process.kill();
+    process.waitForFinished(10000);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ProgramSignals,
+                         ::testing::Values(SignalCase{"launcher_sigterm", TEVORA_LAUNCHER_PROGRAM, SIGTERM},
+                                           SignalCase{"launcher_sigint", TEVORA_LAUNCHER_PROGRAM, SIGINT},
+                                           SignalCase{"pindle_sigterm", TEVORA_PINDLE_PROGRAM, SIGTERM},
+                                           SignalCase{"pindle_sigint", TEVORA_PINDLE_PROGRAM, SIGINT},
+                                           SignalCase{"korvel_sigterm", TEVORA_KORVEL_PROGRAM, SIGTERM},
+                                           SignalCase{"korvel_sigint", TEVORA_KORVEL_PROGRAM, SIGINT},
+                                           SignalCase{"ostra_sigterm", TEVORA_OSTRA_PROGRAM, SIGTERM},
+                                           SignalCase{"ostra_sigint", TEVORA_OSTRA_PROGRAM, SIGINT}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return std::string(info.param.name); });
 
 TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termination_signal) {
   testsupport::TempHome home;
@@ -107,7 +120,7 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
     process.start();
     ASSERT_TRUE(process.waitForStarted(10000));
     const qint64 pid = process.processId();
-    const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 60000);
+    const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 180000);
     if (!up) {
       process.kill();
       process.waitForFinished(10000);
@@ -116,7 +129,7 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
     QTest::qWait(1500);  // the box is up and its loop waits
     ASSERT_EQ(process.state(), QProcess::Running) << "the box did not wait";
     ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGTERM), 0);
-    const bool ended = process.waitForFinished(20000);
+    const bool ended = process.waitForFinished(90000);
     if (!ended) {
       process.kill();
       process.waitForFinished(10000);

@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPointer>
 #include <QMenuBar>
 #include <QTest>
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "engine/character/character_slots.h"
@@ -38,16 +41,36 @@ constexpr int kEyes = 3;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Answers the next file dialog with path once it is shown.
+// Answers the next file dialog with path once it is shown. A dialog still
+// open after the answer (under load it may not have listed its folder yet and
+// takes the answer for the folder) is answered again; a box or a dialog still
+// waiting after a few seconds is reported with its text and closed, so that
+// the test fails instead of hanging.
 void AnswerFileDialog(const QString& path) {
   auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll->stop();
-    poll->deleteLater();
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, through the public slot
+  auto pollsSinceAnswer = std::make_shared<int>(-1);
+  auto answered = std::make_shared<QPointer<QFileDialog>>();
+  QObject::connect(poll, &QTimer::timeout, [poll, path, pollsSinceAnswer, answered] {
+    QWidget* modal = QApplication::activeModalWidget();
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    const bool first = *pollsSinceAnswer < 0;
+    if (first || (dialog && dialog == *answered && *pollsSinceAnswer % 10 == 9 && *pollsSinceAnswer < 100)) {
+      if (!dialog) return;
+      *answered = dialog;
+      dialog->selectFile(path);
+      static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, through the public slot
+      if (first) *pollsSinceAnswer = 0;
+    } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      ADD_FAILURE() << "a box nobody answers: " << box->text().toStdString();
+      box->done(QMessageBox::Cancel);
+    } else if (dialog && dialog == *answered && *pollsSinceAnswer >= 100) {
+      ADD_FAILURE() << "the file dialog stayed open on " << path.toStdString();
+      static_cast<QDialog*>(dialog)->reject();
+    }
+    if (++*pollsSinceAnswer > 150) {
+      poll->stop();
+      poll->deleteLater();
+    }
   });
   poll->start(20);
 }

@@ -24,6 +24,7 @@
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/timeline_ui/preview_window.h"
 #include "platform/ui/frame_view.h"
+#include "platform/ui/input_bridge.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::app {
@@ -100,6 +101,10 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       m_previewView = new ui::FrameView;
       m_previewView->setObjectName(QStringLiteral("PreviewView"));
       auto* preview = new korvel::timeline_ui::CPreviewDialog(m_previewView, frame->Body());
+      // The engine polls the mouse and the keys of the preview window (the
+      // preview camera steers by them), the cursor taken against the view.
+      auto* input = new ui::InputBridge(m_previewView, preview);
+      input->Watch(preview);
       ConnectPreviewWindow(*preview);
       SetMovieDialogParent(preview);
       layout->addWidget(preview, 0, Qt::AlignLeft | Qt::AlignTop);

@@ -235,7 +235,9 @@ void CPreviewDialog::mousePressEvent(QMouseEvent* event) {
   const int zone = timeline::PreviewButtonZoneAt(event->position().toPoint().x(), event->position().toPoint().y());
   m_hotZone = zone;
   if (zone < 0) {
-    event->ignore();  // the floating window's body drags it
+    // A press on the view stays with the preview (it steers the preview
+    // camera); elsewhere the floating window's body drags it.
+    if (!m_view || !m_view->geometry().contains(event->position().toPoint())) event->ignore();
     return;
   }
   m_pressed = true;

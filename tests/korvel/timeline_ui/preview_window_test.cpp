@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QTest>
 #include <vector>
@@ -163,6 +164,24 @@ TEST_F(PreviewWindowTest, AClickOnTheViewGivesItTheFocusAndTheTrackbarsTakeItBac
   EXPECT_TRUE(m_window.IsViewFocused());
   m_window.SeekBar()->VolumeSlider()->setFocus();
   EXPECT_FALSE(m_window.IsViewFocused());
+}
+
+// A press on the view stays with the preview, so a drag there never moves a
+// floating window; a press on the body beside the buttons goes on to it.
+TEST_F(PreviewWindowTest, APressOnTheViewStaysWithThePreviewAndOneOnTheBodyGoesToItsHost) {
+  struct Host : QWidget {
+    int presses = 0;
+    void mousePressEvent(QMouseEvent*) override { ++presses; }
+  } host;
+  m_window.setParent(&host);
+  m_window.View()->setGeometry(15, 9, 320, 180);
+  host.show();
+  QTest::mouseClick(m_window.View(), Qt::LeftButton, {}, QPoint(100, 80));
+  EXPECT_EQ(host.presses, 0);
+  QTest::mouseClick(&m_window, Qt::LeftButton, {}, QPoint(700, 300));
+  EXPECT_EQ(host.presses, 1);
+  EXPECT_TRUE(commands.empty());
+  m_window.setParent(nullptr);
 }
 
 TEST_F(PreviewWindowTest, ThePreviewCameraBoxIsHiddenAndFollowsTheMenu) {

@@ -82,6 +82,18 @@ TEST_F(UndoManageDialogTest, AnEntryInsideTheListReplacesTheRedoRowsAndTakesTheP
   EXPECT_EQ(list->topLevelItemCount(), 1);
 }
 
+// The oldest step dropped: its row leaves the list and the current row stays selected.
+TEST_F(UndoManageDialogTest, ARemovedRowLeavesTheListWithTheCurrentRowStillSelected) {
+  m_history->RemoveHistoryRow(1);
+  QTreeWidget* list = m_history->List();
+  ASSERT_EQ(list->topLevelItemCount(), 3);
+  EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromUtf8("新規作成"));
+  EXPECT_EQ(list->topLevelItem(1)->text(1), QString::fromUtf8("ダンス2"));
+  EXPECT_EQ(m_history->SelectedRow(), 2);
+  m_history->RemoveHistoryRow(7);
+  EXPECT_EQ(list->topLevelItemCount(), 3) << "a row outside the list changes nothing";
+}
+
 TEST_F(UndoManageDialogTest, AClickOnARowPostsTheJumpAndAClickBelowTheRowsReselectsTheCurrentOne) {
   Click(RowCentre(1));
   EXPECT_EQ(m_history->SelectedRow(), 1);

@@ -119,6 +119,10 @@ CatalogFileStatus ReadCatalogRecord(int kind, const uint8_t* image, size_t size,
   const uint8_t* header = reader.Take(kDevDatHeaderBytes);
   if (header == nullptr) return CatalogFileStatus::kDamaged;
   if (check == HeaderCheck::kChecked && CheckDataHeader(header) == 0) return CatalogFileStatus::kBadHeader;
+  if (check == HeaderCheck::kQuiet &&
+      (std::memcmp(header, kDevDatTag, sizeof kDevDatTag) != 0 ||
+       std::memcmp(header + sizeof kDevDatTag, &kDevDatVersion, sizeof kDevDatVersion) != 0))
+    return CatalogFileStatus::kBadHeader;
   const uint8_t* body = reader.Take(info.recordBytes);
   if (body == nullptr) return CatalogFileStatus::kDamaged;
   const uint8_t* extra = nullptr;

@@ -18,8 +18,9 @@ enum class CatalogFileStatus {
   kDamaged,    // too short for its record or payload, or a field is unusable
 };
 
-// How a file image is read.
-enum class HeaderCheck { kChecked, kUnchecked };
+// How a file image is read: the header checked with a message for a bad one,
+// checked without a message, or not looked at.
+enum class HeaderCheck { kChecked, kQuiet, kUnchecked };
 
 // Copies the record of the kind (recordBytes of GetCatalogKindInfo) from the
 // image into record, and for faces the payload into *payload (may be null for

@@ -72,10 +72,11 @@ void LoadUserFaceData(ContentCatalog& c, DamagedFileList* damaged) {
       EngineTrace("ユーザー定義のフェイスデータの読み込み失敗");
       continue;
     }
-    // The header of a face file is not checked; its record and payload are.
+    // A face file carries the catalogue's header: a file with another tag or
+    // version is no face file and is left out like a damaged one.
     FaceRecord face;
     std::vector<uint8_t> payload;
-    if (ReadCatalogRecord(kKindFace, image.data(), image.size(), &face, &payload, HeaderCheck::kUnchecked) !=
+    if (ReadCatalogRecord(kKindFace, image.data(), image.size(), &face, &payload, HeaderCheck::kQuiet) !=
         CatalogFileStatus::kOk) {
       if (damaged != nullptr) damaged->Add(paths[i]);
       continue;

@@ -66,7 +66,7 @@ void FuzzCatalogFile(const uint8_t* data, size_t size) {
   if (const char* rest = ParseUserEntryName(name.c_str(), owner)) sum += U(std::strlen(rest)) + owner[15];
 
   for (int kind = 0; kind < kCatalogKindCount; ++kind) {
-    for (HeaderCheck check : {HeaderCheck::kChecked, HeaderCheck::kUnchecked}) {
+    for (HeaderCheck check : {HeaderCheck::kChecked, HeaderCheck::kQuiet, HeaderCheck::kUnchecked}) {
       uint8_t record[sizeof(CameraRecord)] = {};
       std::vector<uint8_t> payload;
       if (ReadCatalogRecord(kind, data, size, record, &payload, check) == CatalogFileStatus::kOk)

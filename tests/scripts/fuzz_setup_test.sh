@@ -55,7 +55,7 @@ for c in json.load(open(sys.argv[1])):
         if "-fsanitize=fuzzer-no-link,address,undefined" not in c["command"]:
             print(c["file"]); sys.exit(1)
 PY
-for t in fuzz_bmp fuzz_bmp_image fuzz_catalog_file fuzz_vsq fuzz_movie_settings; do
+for t in fuzz_bmp fuzz_bmp_image fuzz_catalog_file fuzz_vsq fuzz_movie_settings fuzz_settings_store; do
   [ -f "$fb/fuzz/$t.seeds" ] || fail "$t is not declared with its seeds"
 done
 for list in "$fb"/fuzz/*.seeds; do

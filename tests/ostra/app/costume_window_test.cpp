@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -176,6 +177,8 @@ TEST_F(CostumeWindow, a_preset_is_dressed_through_the_list_and_a_palette_and_the
   const std::string path = (m_home.Path() / "outfit.drf").string();
   AnswerDialog<QFileDialog>([path](QFileDialog* dialog) {
     dialog->selectFile(Q(path));
+    // selectFile leaves the name field alone once it has the focus.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(path));
     static_cast<QDialog*>(dialog)->accept();
   });
   Click(kSaveAsButton);

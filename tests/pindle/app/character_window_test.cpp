@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QMenuBar>
@@ -41,11 +42,12 @@ constexpr int kEyes = 3;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// Answers the next file dialog with path once it is shown. A dialog still
-// open after the answer (under load it may not have listed its folder yet and
-// takes the answer for the folder) is answered again; a box or a dialog still
-// waiting after a few seconds is reported with its text and closed, so that
-// the test fails instead of hanging.
+// Answers the next file dialog with path once it is shown. The path goes into
+// the name field itself: selectFile leaves a focused field alone, and whether
+// the field has the focus yet at the first poll depends on the machine's load.
+// A dialog still open after the answer is answered again; a box or a dialog
+// still waiting after a few seconds is reported with its text and closed, so
+// that the test fails instead of hanging.
 void AnswerFileDialog(const QString& path) {
   auto* poll = new QTimer;
   auto pollsSinceAnswer = std::make_shared<int>(-1);
@@ -58,6 +60,7 @@ void AnswerFileDialog(const QString& path) {
       if (!dialog) return;
       *answered = dialog;
       dialog->selectFile(path);
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(path);
       static_cast<QDialog*>(dialog)->accept();  // the dialog's own accept, through the public slot
       if (first) *pollsSinceAnswer = 0;
     } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {

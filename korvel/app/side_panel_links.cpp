@@ -15,12 +15,15 @@
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/camera_tab.h"
 #include "korvel/tabs_ui/effect_tab.h"
+#include "korvel/tabs_ui/event_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/stage_tab.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/dance_blend_defaults.h"
 #include "korvel/timeline/project_hosts.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
 
 namespace korvel::app {
 namespace {
@@ -46,6 +49,8 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->ResetCameraStrips();
     m_panel->GetStageTab()->Page().ResetForNewProject();
     m_panel->GetPropertyTab()->ResetFromProject();
+    m_panel->GetEventTab()->ResetFields();
+    m_panel->GetEventTab()->SetNextEventId(0);
   }
   void ShowLoadedProject() override {
     if (!m_panel) return;
@@ -53,6 +58,15 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->GetEffectTab()->RebuildListForStage();
     m_panel->GetCameraTab()->RebuildCameraTable();
     m_panel->GetStageTab()->Page().ShowProjectSettings();
+    // New events are numbered after the loaded ones.
+    int next = 0;
+    if (auto* window = ProgramTimelineWindow()) {
+      korvel::timeline::TimelinePanel& events = window->Model().Event();
+      for (int r = 0; r < events.GetLineCount(); ++r)
+        for (const korvel::timeline::DragItem* item : events.GetAllItems(r))
+          next = std::max(next, item->m_ContentId + 1);
+    }
+    m_panel->GetEventTab()->SetNextEventId(next);
   }
   void SelectFirstTabs() override {
     EditorWindowsPagesPort::SelectFirstTabs();
@@ -122,6 +136,21 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   // The dance rows' "プロパティ" opens the dance item property dialog.
   static korvel::tabs_ui::DialogDancePropertyEditor danceProperties;
   timeline->SetDancePropertyEditor(&danceProperties);
+  timeline->SetTabPages(panel);
+  // The event page writes its events into the event panel's rows.
+  korvel::tabs_ui::EventPageLinks eventLinks;
+  eventLinks.project = &ProgramEditData();
+  eventLinks.eventPanel = &timeline->Model().Event();
+  eventLinks.history = &timeline->Recorder();
+  eventLinks.repaintRows = [window] {
+    if (!window) return;
+    for (const auto& entry : window->Rows().Entries())
+      if (entry.window) entry.window->update();
+  };
+  eventLinks.motion = []() -> korvel::timeline::CharacterMotion* {
+    return ProgramSceneRuntime() ? &ProgramSceneRuntime()->Motion() : nullptr;
+  };
+  panel->GetEventTab()->Connect(std::move(eventLinks));
   korvel::timeline::RowDropPorts ports;
   ports.pages = panel;
   // A drop is one undo step of the timeline window's history.

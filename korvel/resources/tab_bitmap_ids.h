@@ -68,4 +68,11 @@ constexpr int kBmpEmptyCharacterSlot = 668;
 constexpr int kCharacterThumbnailWidth = 176;
 constexpr int kCharacterThumbnailHeight = 247;
 
+// [SECTION] the event page's strip and category list, by category 0
+// (Charactor), 1 (Sound), 2 (Weather): letter buttons normal and selected
+// (15 x 15), titles (71 x 16) and list buttons normal and selected (60 x 13).
+constexpr int kEventLetterBitmaps[3][2] = {{1009, 1006}, {1115, 1116}, {1117, 1109}};
+constexpr int kEventCategoryTitles[3] = {1010, 1119, 1118};
+constexpr int kEventListButtons[3][2] = {{1007, 1008}, {1111, 1112}, {1113, 1114}};
+
 }  // namespace korvel::res

@@ -253,6 +253,13 @@ void RegisterStripLooks(const StripLook* looks, int count, const int (*letters)[
   }
 }
 
+// The event strip: Charactor, Sound, Weather.
+constexpr StripLook kEventLooks[3] = {
+    {"C", "Charactor", ui::Rgb(220, 90, 120)},
+    {"S", "Sound", ui::Rgb(60, 140, 220)},
+    {"W", "Weather", ui::Rgb(90, 170, 70)},
+};
+
 // [SECTION] the digit sheet
 
 // The sheet's six runs of ten digits, by the first glyph of the run.
@@ -336,6 +343,7 @@ void RegisterTabBitmaps() {
                      kEffectListButtons);
   RegisterStripLooks(kCameraLooks, kCameraCategoryCount, kCameraLetterBitmaps, kCameraCategoryTitles,
                      kCameraListButtons);
+  RegisterStripLooks(kEventLooks, 3, kEventLetterBitmaps, kEventCategoryTitles, kEventListButtons);
 }
 
 }  // namespace korvel::res

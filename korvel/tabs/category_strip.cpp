@@ -44,4 +44,13 @@ const std::vector<CategoryButton>& CameraCategoryButtons() {
   return buttons;
 }
 
+const std::vector<CategoryButton>& EventCategoryButtons() {
+  static const std::vector<CategoryButton> buttons = {
+      {0, {4, 3, 60, 13}},
+      {1, {4, 19, 60, 13}},
+      {2, {4, 35, 60, 13}},
+  };
+  return buttons;
+}
+
 }  // namespace korvel::tabs

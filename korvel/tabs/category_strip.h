@@ -62,5 +62,10 @@ inline constexpr int kEffectCategoryListHeight = 68;
 const std::vector<CategoryButton>& CameraCategoryButtons();
 inline constexpr int kCameraCategoryListWidth = 70;
 inline constexpr int kCameraCategoryListHeight = 101;
+// The event page's category list: Charactor, Sound and Weather, 60 x 13 at
+// x 4; the image and change categories have no button.
+const std::vector<CategoryButton>& EventCategoryButtons();
+inline constexpr int kEventCategoryListWidth = 70;
+inline constexpr int kEventCategoryListHeight = 58;
 
 }  // namespace korvel::tabs

@@ -16,6 +16,9 @@
 #include "korvel/tabs_ui/effect_tab.h"
 #include "korvel/tabs_ui/face_tab.h"
 #include "korvel/tabs_ui/lip_tab.h"
+#include "korvel/tabs_ui/event_tab.h"
+#include "korvel/tabs_ui/event_tab_category.h"
+#include "korvel/tabs_ui/event_tab_menu.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/stage_tab.h"
 #include "platform/ui/colorref.h"
@@ -83,8 +86,11 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   set(tabs::kWndCameraStrip, m_cameraMenu);
   m_cameraMenu2 = new CCameraTabMenu2(m_services, *m_cameraTab, this);
   set(tabs::kWndCustomCameraBar, m_cameraMenu2);
-  set(tabs::kWndEventPage, MakePlainPage("EventTab", this));
-  set(tabs::kWndEventStrip, MakePlainPage("EventTabMenu", this));
+  m_eventTab = new CEventTab(m_services, this);
+  set(tabs::kWndEventPage, m_eventTab);
+  m_eventCategory = new CEventTabCategory(this);
+  m_eventMenu = new CEventTabMenu(m_services, *m_eventCategory, this);
+  set(tabs::kWndEventStrip, m_eventMenu);
   set(tabs::kWndTextPage, MakePlainPage("TextTab", this));
   m_stageTab = new CStageTab(m_services, this);
   set(tabs::kWndStagePage, m_stageTab);
@@ -103,6 +109,7 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   m_danceCategory->raise();
   m_effectCategory->raise();
   m_cameraCategory->raise();
+  m_eventCategory->raise();
 
   connect(m_tab, &QTabBar::currentChanged, this, [this] { OnPageChange(); });
   connect(m_danceCategory, &CDanceTabCategory::CategoryPicked, this, &CPropertyDialog::OnDanceCategoryPicked);
@@ -116,6 +123,9 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   connect(m_cameraCategory, &ContentTabCategory::CategoryPicked, this, &CPropertyDialog::OnCameraCategoryPicked);
   connect(m_cameraMenu, &ContentTabMenu::CategoryPicked, this, &CPropertyDialog::OnCameraCategoryPicked);
   connect(m_cameraMenu, &ContentTabMenu::CategoryTaken, this, &CPropertyDialog::OnCameraStripTookCategory);
+  connect(m_eventCategory, &ContentTabCategory::CategoryPicked, this, &CPropertyDialog::OnEventCategoryPicked);
+  connect(m_eventMenu, &ContentTabMenu::CategoryPicked, this, &CPropertyDialog::OnEventCategoryPicked);
+  connect(m_eventMenu, &ContentTabMenu::CategoryTaken, this, &CPropertyDialog::OnEventStripTookCategory);
 
   resize(tabs::kPanelBaseClientWidth, tabs::kPanelBaseClientHeight);
   LayOut();
@@ -267,6 +277,30 @@ void CPropertyDialog::OnCameraStripTookCategory(int category) {
   m_cameraTab->ShowCategory(category);
   m_cameraCategory->raise();
   m_cameraTab->setFocus();
+}
+
+void CPropertyDialog::OnEventCategoryPicked(int category) {
+  m_eventMenu->CloseCategoryList();
+  if (category != m_eventMenu->GetCategory()) m_eventMenu->OnSetCategory(category);
+}
+
+void CPropertyDialog::OnEventStripTookCategory(int category) {
+  m_eventTab->SetCategory(category);
+  if (GetCurrentTab() == tabs::kPageEvent) m_eventTab->setFocus();
+}
+
+void CPropertyDialog::SetEventTargetLine(int row) { m_eventTab->SetEventRow(row); }
+
+void CPropertyDialog::SetEventEditMode(int mode, int type) {
+  // The panel names the items' event type; the page keeps categories.
+  const int target = type == 0 ? 0 : (type == 4 ? 1 : (type == 5 ? 2 : -1));
+  m_eventTab->SetEditMode(mode, target);
+}
+
+void CPropertyDialog::RefreshEventTimeUnit() { m_eventTab->RefreshTimeUnit(); }
+
+void CPropertyDialog::EventSelectionChanged(const std::vector<timeline::DragItem*>& selected) {
+  m_eventTab->OnSelectionChanged(selected);
 }
 
 void CPropertyDialog::paintEvent(QPaintEvent* event) {

@@ -14,6 +14,7 @@
 
 #include "korvel/tabs/page_services.h"
 #include "korvel/tabs/side_panel_layout.h"
+#include "korvel/timeline/panel_ports.h"
 #include "korvel/timeline/property_page_port.h"
 #include "korvel/timeline/tab_drag_source.h"
 
@@ -31,11 +32,17 @@ class CEffectTab;
 class CFaceTab;
 class CLipTab;
 class CStageTab;
+class CEventTab;
+class CEventTabCategory;
+class CEventTabMenu;
 class CPropertyTab;
 class ContentTabCategory;
 class ContentTabMenu;
 
-class CPropertyDialog : public QWidget, public timeline::TabDragSources, public timeline::PropertyPagePort {
+class CPropertyDialog : public QWidget,
+                        public timeline::TabDragSources,
+                        public timeline::PropertyPagePort,
+                        public timeline::TabPagePort {
   Q_OBJECT
 
  public:
@@ -58,6 +65,9 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   ContentTabMenu* GetCameraTabMenu() const { return m_cameraMenu; }
   ContentTabCategory* GetCameraTabCategory() const { return m_cameraCategory; }
   CCameraTabMenu2* GetCameraTabMenu2() const { return m_cameraMenu2; }
+  CEventTab* GetEventTab() const { return m_eventTab; }
+  CEventTabMenu* GetEventTabMenu() const { return m_eventMenu; }
+  CEventTabCategory* GetEventTabCategory() const { return m_eventCategory; }
   CCusCtrlTab* TabControl() const { return m_tab; }
   // The window of a page or strip (PanelWindow).
   QWidget* Window(tabs::PanelWindow window) const { return m_windows[static_cast<std::size_t>(window)]; }
@@ -74,6 +84,11 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   // The timeline window's tab change asks for a page (0x801F).
   int ShownPage() const override { return GetCurrentTab(); }
   void ShowPage(int page) override { SelectTab(page); }
+  // The event panel reaches the event page.
+  void SetEventTargetLine(int row) override;
+  void SetEventEditMode(int mode, int type) override;
+  void RefreshEventTimeUnit() override;
+  void EventSelectionChanged(const std::vector<timeline::DragItem*>& selected) override;
   // The timeline rows the thumbnail pages drop onto (not owned; null: none).
   void SetDropPort(tabs::TimelineDropPort* drop);
   // Project reset of the dance page: its strip and its bar.
@@ -108,6 +123,9 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   // 0x8014 / 0x8015: the camera list or strip picked, the strip took a category.
   void OnCameraCategoryPicked(int category);
   void OnCameraStripTookCategory(int category);
+  // 0x8022 and 0x8023 of the event strip and list.
+  void OnEventCategoryPicked(int category);
+  void OnEventStripTookCategory(int category);
 
   tabs::PageServices m_services;
   CCusCtrlTab* m_tab = nullptr;
@@ -126,6 +144,9 @@ class CPropertyDialog : public QWidget, public timeline::TabDragSources, public 
   ContentTabCategory* m_cameraCategory = nullptr;
   CCameraTabMenu2* m_cameraMenu2 = nullptr;
   CStageTab* m_stageTab = nullptr;
+  CEventTab* m_eventTab = nullptr;
+  CEventTabMenu* m_eventMenu = nullptr;
+  CEventTabCategory* m_eventCategory = nullptr;
   std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};
   int m_previousPage = 0;
   QPointer<QWidget> m_windowFrame;

@@ -104,6 +104,13 @@ void TimelinePanel::PanelMouseUp(int x, int y) {
   }
   m_pressY = -1;
   if (moved) RecordSelectedItems(op_code::kItemMove);
+  // The event page edits what the press left selected.
+  if (m_panelIndex == panel::kEvent) {
+    std::vector<DragItem*> selected;
+    for (int i : LinesInUse())
+      for (DragItem* item : GetSelectedItems(i)) selected.push_back(item);
+    Tabs().EventSelectionChanged(selected);
+  }
 }
 
 }  // namespace korvel::timeline

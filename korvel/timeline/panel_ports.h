@@ -48,6 +48,9 @@ class TabPagePort {
   virtual int EventCategory() const { return 0; }
   virtual void FlushTextEditFocus() {}
   virtual void RefreshEventTimeUnit() {}
+  // The event panel's selected items after a press on its rows (in row
+  // order; empty when none is selected).
+  virtual void EventSelectionChanged(const std::vector<DragItem*>& selected) { (void)selected; }
 };
 
 // The scene rebuild that event edits need, since events move characters.

@@ -210,6 +210,9 @@ class CTimelineViewDialog : public QWidget,
     void LoadEventItemForEdit(const timeline::DragItem& item) override { if (target) target->LoadEventItemForEdit(item); }
     int EventCategory() const override { return target ? target->EventCategory() : 0; }
     void RefreshEventTimeUnit() override { if (target) target->RefreshEventTimeUnit(); }
+    void EventSelectionChanged(const std::vector<timeline::DragItem*>& selected) override {
+      if (target) target->EventSelectionChanged(selected);
+    }
     timeline::TabPagePort* target = nullptr;
   };
   // The recorder's and the camera panel's track updates go to the program.

@@ -57,6 +57,10 @@ CEventTab::CEventTab(const tabs::PageServices& services, QWidget* parent) : QWid
   QPalette p = palette();
   p.setColor(QPalette::Window, ui::ToQColor(kPageGrey));
   setPalette(p);
+  // The form's rectangles are measured for a small dialog font.
+  QFont small = font();
+  small.setPixelSize(11);
+  setFont(small);
   BuildControls();
   ApplyLayout(tabs::EventTemplateLayout());
   tabs::EventPagePorts& ports = m_page.Ports();

@@ -8,6 +8,7 @@
 
 #include "engine/util/path_names.h"
 #include "korvel/tabs/event_page.h"
+#include "korvel/tabs/event_field_values.h"
 #include "korvel/timeline/event_names.h"
 #include "korvel/timeline/row_slide.h"
 #include "korvel/timeline/timeline_panel.h"
@@ -26,21 +27,6 @@ constexpr const char* kOverwriteQuestion =
 // Our own refusal: a sound event needs its file.
 constexpr const char* kNoSoundFileMessage = "サウンドファイルを選択してください。";
 
-int LeadingInt(const std::string& text) {
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(v, -1000000000L, 1000000000L));
-}
-
-double DecimalOf(const std::string& text) {
-  const double v = std::strtod(text.c_str(), nullptr);
-  return std::isfinite(v) ? v : 0.0;
-}
-
-int Trunc(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
-
 // The category whose page creates an event type, -1 for the others.
 int CategoryOfType(int type) {
   switch (type) {
@@ -58,10 +44,10 @@ std::string CharacterEventName(const timeline::EventCharaRecord& c) {
   std::string placement;
   if (c.positionSet && (c.xSet || c.ySet || c.zSet || c.directionSet)) {
     placement = "立ち位置";
-    if (c.xSet) placement += " X:" + std::to_string(Trunc(c.position[0] * 10.0));
-    if (c.ySet) placement += " Y:" + std::to_string(Trunc(c.position[1] * 10.0));
-    if (c.zSet) placement += " Z:" + std::to_string(Trunc(c.position[2] * 10.0));
-    if (c.directionSet) placement += " 向き:" + std::to_string(Trunc(c.rotation[1]));
+    if (c.xSet) placement += " X:" + std::to_string(TruncToInt(c.position[0] * 10.0));
+    if (c.ySet) placement += " Y:" + std::to_string(TruncToInt(c.position[1] * 10.0));
+    if (c.zSet) placement += " Z:" + std::to_string(TruncToInt(c.position[2] * 10.0));
+    if (c.directionSet) placement += " 向き:" + std::to_string(TruncToInt(c.rotation[1]));
   }
   return os::Utf8ToCp932("キャラクター" + std::to_string(c.character + 1) + " " + (c.shown ? "表示" : "非表示") +
                          " " + placement);
@@ -230,7 +216,7 @@ void EventPage::ApplyEdit() {
     length = std::max(m_ports.soundSeconds(m_filePath), 0) * 120;
 
   const double tpf = t.TicksPerFrame();
-  const int beat = t.tempo > 0 ? Trunc(60.0 / t.tempo * 120.0 / tpf * tpf) : 0;
+  const int beat = t.tempo > 0 ? TruncToInt(60.0 / t.tempo * 120.0 / tpf * tpf) : 0;
   if (t.snapStart && beat > 0) start = start / beat * beat;
   if (t.snapEnd && beat > 0 && (start + length) % beat != 0) length += beat - (start + length) % beat;
   const int end = start + length;
@@ -273,7 +259,7 @@ void EventPage::ApplyEdit() {
       item->m_Flags &= ~timeline::item_flags::kContentMissing;
       item->m_Start = start;
       const float stretch = item->m_Speed != 0 ? item->m_Speed : 1.0f;
-      item->m_SourceLength = Trunc((length - item->m_LengthAdjust) / static_cast<double>(stretch));
+      item->m_SourceLength = TruncToInt((length - item->m_LengthAdjust) / static_cast<double>(stretch));
       if (item->m_Event) BuildFromPage(*item, item->m_Event->m_Type);
       // The changed item takes its place by its new start and pushes the
       // items it now overlaps.
@@ -336,7 +322,7 @@ int EventPage::LoadItemForEdit(const DragItem* item) {
   m_editedId = item->m_ContentId;
   const int unit = fields.timeUnit == 1 ? 120 : Time().TicksPerFrame();
   fields.startText = std::to_string(item->m_Start / unit);
-  fields.lengthText = std::to_string(Trunc(item->m_SourceLength * static_cast<double>(item->m_Speed) +
+  fields.lengthText = std::to_string(TruncToInt(item->m_SourceLength * static_cast<double>(item->m_Speed) +
                                            item->m_LengthAdjust) / unit);
   m_exactStart = {};
   m_exactLength = {};
@@ -354,8 +340,8 @@ int EventPage::LoadItemForEdit(const DragItem* item) {
       const timeline::EventCharaRecord c = e.m_Chara.value_or(timeline::EventCharaRecord{});
       fields.character = std::clamp(c.character, 0, 2);
       for (int i = 0; i < 3; ++i)
-        fields.placementTexts[static_cast<std::size_t>(i)] = std::to_string(Trunc(c.position[i] * 10.0));
-      fields.placementTexts[3] = std::to_string(Trunc(c.rotation[1]));
+        fields.placementTexts[static_cast<std::size_t>(i)] = std::to_string(TruncToInt(c.position[i] * 10.0));
+      fields.placementTexts[3] = std::to_string(TruncToInt(c.rotation[1]));
       fields.visibility = c.shown ? 0 : 1;
       fields.changePosition = c.positionSet;
       fields.axis = {c.xSet, c.ySet, c.zSet, c.directionSet};

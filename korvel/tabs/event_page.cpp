@@ -4,31 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "korvel/tabs/event_field_values.h"
 #include "korvel/tabs/number_text.h"
 #include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::tabs {
 namespace {
 
-// The leading integer of a text (0 when it has none), as the page reads its
-// fields when it uses them.
-int LeadingInt(const std::string& text) {
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(v, -1000000000L, 1000000000L));
-}
-
-// The decimal value of a text (0 when it has none).
-double DecimalOf(const std::string& text) {
-  const double v = std::strtod(text.c_str(), nullptr);
-  return std::isfinite(v) ? v : 0.0;
-}
-
 std::string IntText(int v) { return std::to_string(v); }
-
-int Trunc(double v) {
-  if (!std::isfinite(v)) return 0;
-  return static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0));
-}
 
 std::string OneSecondText(int fps) {
   char text[64];
@@ -293,7 +276,10 @@ bool EventPage::ValidateField(EventField field, bool leaving) {
       maximum = 10000;
       // On leaving, the two fades share the length; the bound never goes
       // below 0, so a short length cannot give a negative fade.
-      if (leaving) maximum = std::max(0, LeadingInt(fields.lengthText) - LeadingInt(in ? fields.fadeOutText : fields.fadeInText));
+      if (leaving) {
+        const int other = LeadingInt(in ? fields.fadeOutText : fields.fadeInText);
+        maximum = std::max(0, LeadingInt(fields.lengthText) - other);
+      }
       break;
     }
   }
@@ -343,8 +329,8 @@ void EventPage::ApplyPlacementPreview() {
   EventScenePort* scene = m_ports.scene;
   if (!scene) return;
   const int c = fields.character;
-  const auto axisValue = [&](int i, double scale) {
-    return fields.axis[static_cast<std::size_t>(i)] ? static_cast<float>(DecimalOf(fields.placementTexts[static_cast<std::size_t>(i)]) / scale) : 0.0f;
+  const auto axisValue = [&](std::size_t i, double scale) {
+    return fields.axis[i] ? static_cast<float>(DecimalOf(fields.placementTexts[i]) / scale) : 0.0f;
   };
   const float x = axisValue(0, 10), y = axisValue(1, 10), z = axisValue(2, 10), d = axisValue(3, 1);
   const std::array<float, 3> base = CharacterBasePosition(c);
@@ -394,8 +380,8 @@ void EventPage::OnPreviewCheck() {
 
 void EventPage::FillPlacementFromInitial(int c) {
   const EventPreviewPlacement i = m_ports.scene ? m_ports.scene->InitialPlacement(c) : EventPreviewPlacement{};
-  fields.placementTexts = {IntText(Trunc(i.x * 10.0)), IntText(Trunc(i.y * 10.0)), IntText(Trunc(i.z * 10.0)),
-                           IntText(Trunc(i.direction))};
+  fields.placementTexts = {IntText(TruncToInt(i.x * 10.0)), IntText(TruncToInt(i.y * 10.0)),
+                           IntText(TruncToInt(i.z * 10.0)), IntText(TruncToInt(i.direction))};
   for (std::size_t k = 0; k < 4; ++k) m_lastValid[k] = fields.placementTexts[k];
 }
 
@@ -439,8 +425,8 @@ void EventPage::OnTakeCurrentPlacement() {
   const std::array<float, 3> base = CharacterBasePosition(c);
   float d = scene ? scene->InitialPlacement(c).direction : 0.0f;
   if (scene && scene->SlotInUse(c)) d = scene->DirectionAtCurrentPosition(c);
-  fields.placementTexts = {IntText(Trunc(base[0] * 10.0)), IntText(Trunc(base[1] * 10.0)),
-                           IntText(Trunc(base[2] * 10.0)), IntText(Trunc(d))};
+  fields.placementTexts = {IntText(TruncToInt(base[0] * 10.0)), IntText(TruncToInt(base[1] * 10.0)),
+                           IntText(TruncToInt(base[2] * 10.0)), IntText(TruncToInt(d))};
   for (std::size_t k = 0; k < 4; ++k) m_lastValid[k] = fields.placementTexts[k];
 }
 

@@ -8,7 +8,8 @@
 
 #include "engine/util/path_names.h"
 #include "korvel/tabs/event_page.h"
-#include "korvel/tabs/event_field_values.h"
+#include "korvel/tabs/field_values.h"
+#include "korvel/tabs/row_change_lists.h"
 #include "korvel/timeline/event_names.h"
 #include "korvel/timeline/row_slide.h"
 #include "korvel/timeline/timeline_panel.h"
@@ -51,33 +52,6 @@ std::string CharacterEventName(const timeline::EventCharaRecord& c) {
   }
   return os::Utf8ToCp932("キャラクター" + std::to_string(c.character + 1) + " " + (c.shown ? "表示" : "非表示") +
                          " " + placement);
-}
-
-// The history's list of an edit that pushed followers: the items the slide
-// moved, each one place further in the row than before and one runtime track
-// higher, after the given leading entries.
-void AppendPushedItems(timeline::CCusCtrlTimeline& row, timeline::ChangeList& list) {
-  for (const timeline::ChangeEntry& entry : row.GetChangeList()) {
-    if (entry.IsMarker()) continue;
-    const bool listed = std::any_of(list.begin(), list.end(), [&](const timeline::ChangeEntry& e) {
-      return e.item == entry.item;
-    });
-    DragItem* item = row.FindItemInRow(entry.item);
-    if (listed || !item) continue;
-    item->m_ListIndex = row.TimelineItemIndex(item) - 1;
-    item->m_TrackIndex += 1;
-    list.push_back({item, false});
-  }
-  row.ResetChangeList();
-}
-
-// Moves the item to the end of its row's list, where the slide takes the
-// item it places.
-void MoveItemToEnd(timeline::CCusCtrlTimeline& row, const DragItem* item) {
-  std::vector<std::unique_ptr<DragItem>> items = row.TakeItems();
-  const auto it = std::find_if(items.begin(), items.end(), [&](const auto& p) { return p.get() == item; });
-  if (it != items.end()) std::rotate(it, it + 1, items.end());
-  row.AdoptItems(std::move(items));
 }
 
 }  // namespace
@@ -203,7 +177,7 @@ void EventPage::RebuildForBatch(DragItem& item) {
 // [SECTION] the action button
 
 void EventPage::ApplyEdit() {
-  const EventTimeContext t = Time();
+  const PageTimeContext t = Time();
   const int unit = UnitTicks();
   int length = std::max(LeadingInt(fields.lengthText), 1);
   // A start below 0 can only come from a text set by the program; it is kept at 0.
@@ -215,10 +189,7 @@ void EventPage::ApplyEdit() {
   if (m_category == kEventSound && !m_filePath.empty() && fields.fitLength && m_ports.soundSeconds)
     length = std::max(m_ports.soundSeconds(m_filePath), 0) * 120;
 
-  const double tpf = t.TicksPerFrame();
-  const int beat = t.tempo > 0 ? TruncToInt(60.0 / t.tempo * 120.0 / tpf * tpf) : 0;
-  if (t.snapStart && beat > 0) start = start / beat * beat;
-  if (t.snapEnd && beat > 0 && (start + length) % beat != 0) length += beat - (start + length) % beat;
+  SnapToBeats(t, start, length);
   const int end = start + length;
 
   timeline::TimelinePanel* panel = m_ports.panel;
@@ -235,11 +206,12 @@ void EventPage::ApplyEdit() {
     }
     if (!ConfirmShift(start, end, kInsertQuestion)) return;
     opCode = timeline::op_code::kItemInsert;
-    DragItem* item = panel && row ? panel->AddItem(m_eventRow, m_nextId, static_cast<double>(start), 0.0, 0, 1.0f,
+    const int serial = GetNextEventId();
+    DragItem* item = panel && row ? panel->AddItem(m_eventRow, serial, static_cast<double>(start), 0.0, 0, 1.0f,
                                                    length)
                                   : nullptr;
     if (item) {
-      ++m_nextId;
+      SetNextEventId(serial + 1);
       item->m_LengthAdjust = 0;
       item->m_Event = std::make_unique<DragItemEventData>();
       static constexpr int kTypeOfCategory[] = {0, 4, 5};

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "korvel/tabs/event_field_values.h"
+#include "korvel/tabs/field_values.h"
 #include "korvel/tabs/number_text.h"
 #include "korvel/timeline/timeline_panel.h"
 
@@ -38,7 +38,7 @@ const std::vector<std::string>& EventFadeKinds() {
 
 EventPage::EventPage(EventPagePorts ports) : m_ports(std::move(ports)) {}
 
-EventTimeContext EventPage::Time() const { return m_ports.time ? m_ports.time() : EventTimeContext{}; }
+PageTimeContext EventPage::Time() const { return m_ports.time ? m_ports.time() : PageTimeContext{}; }
 
 int EventPage::UnitTicks() const { return fields.timeUnit == 1 ? 120 : Time().TicksPerFrame(); }
 
@@ -185,7 +185,7 @@ int EventPage::TicksOf(const std::string& text, const ExactTime& exact, int unit
 // the unit never loses frames. An edit of the text drops the kept ticks.
 void EventPage::OnUnitFrames() {
   if (fields.timeUnit == 0) return;
-  const EventTimeContext t = Time();
+  const PageTimeContext t = Time();
   const int startTicks = TicksOf(fields.startText, m_exactStart, 120);
   const int lengthTicks = TicksOf(fields.lengthText, m_exactLength, 120);
   fields.timeUnit = 0;
@@ -198,7 +198,7 @@ void EventPage::OnUnitFrames() {
 
 void EventPage::OnUnitSeconds() {
   if (fields.timeUnit == 1) return;
-  const EventTimeContext t = Time();
+  const PageTimeContext t = Time();
   const int startTicks = TicksOf(fields.startText, m_exactStart, t.TicksPerFrame());
   const int lengthTicks = TicksOf(fields.lengthText, m_exactLength, t.TicksPerFrame());
   fields.timeUnit = 1;
@@ -226,7 +226,7 @@ void EventPage::UpdateOneSecondLabel() {
 }
 
 void EventPage::TakeCurrentTime(int rulerTicks) {
-  const EventTimeContext t = Time();
+  const PageTimeContext t = Time();
   int v = rulerTicks / t.TicksPerFrame();
   if (fields.timeUnit == 1) v /= t.fps;
   fields.startText = IntText(v);
@@ -234,7 +234,7 @@ void EventPage::TakeCurrentTime(int rulerTicks) {
 }
 
 int EventPage::TimeFieldMaximum() const {
-  const EventTimeContext t = Time();
+  const PageTimeContext t = Time();
   int v = t.projectLength / t.TicksPerFrame();
   if (fields.timeUnit == 1) v /= t.fps;
   return v;

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/tabs/page_time.h"
 #include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/history_recorder.h"
 
@@ -50,16 +51,6 @@ enum EventEditMode : int {
 // in degrees.
 struct EventPreviewPlacement {
   float x = 0, y = 0, z = 0, direction = 0;
-};
-
-// The project's time values when a handler runs.
-struct EventTimeContext {
-  int fps = 30;               // TimelineFps: 24, 30 or 60
-  int projectLength = 36000;  // ticks
-  int tempo = 120;
-  bool snapStart = false;     // beat snapping of the start ("StickTempo" and "StickKind0")
-  bool snapEnd = false;       // and of the end ("StickKind1")
-  int TicksPerFrame() const { return fps > 0 ? 120 / fps : 4; }
 };
 
 // What the placement preview moves: the characters of the 3D preview and the
@@ -111,7 +102,7 @@ class EventScenePort {
 struct EventPagePorts {
   timeline::TimelinePanel* panel = nullptr;  // the event panel
   timeline::TimelineHistoryRecorder* history = nullptr;
-  std::function<EventTimeContext()> time;
+  std::function<PageTimeContext()> time;
   // OK / Cancel question (UTF-8); true for OK.
   std::function<bool(const std::string& question)> askOkCancel;
   // A refusal shown to the user (UTF-8).
@@ -123,6 +114,10 @@ struct EventPagePorts {
   // The scene is posed again at the current position.
   std::function<void()> poseScene;
   EventScenePort* scene = nullptr;
+  // The serial number the next inserted event takes: the project keeps it
+  // (pasting events takes numbers from it too); without these the page counts.
+  std::function<int()> nextSerial;
+  std::function<void(int)> setNextSerial;
 };
 
 // The values the page's controls show, as dialog data exchange keeps them.
@@ -200,8 +195,11 @@ class EventPage {
 
   void SetEventRow(int row) { m_eventRow = row; }
   int GetEventRow() const { return m_eventRow; }
-  int GetNextEventId() const { return m_nextId; }
-  void SetNextEventId(int n) { m_nextId = n; }
+  int GetNextEventId() const { return m_ports.nextSerial ? m_ports.nextSerial() : m_nextId; }
+  void SetNextEventId(int n) {
+    m_nextId = n;
+    if (m_ports.setNextSerial) m_ports.setNextSerial(n);
+  }
   int GetEditedItemId() const { return m_editedId; }
   // The source length of the first event item with the number, -1 when none.
   int FindEventLength(int id) const;
@@ -255,7 +253,7 @@ class EventPage {
   int LoadItemForEdit(const timeline::DragItem* item);
 
  private:
-  EventTimeContext Time() const;
+  PageTimeContext Time() const;
   int UnitTicks() const;
   std::array<float, 3> CharacterBasePosition(int c) const;
   void FillPlacementFromInitial(int c);
@@ -280,7 +278,7 @@ class EventPage {
   int m_batchTarget = -1;
   int m_editedId = -1;
   int m_eventRow = 0;
-  int m_nextId = 0;
+  int m_nextId = 0;  // without the project's
   EventPreviewPlacement m_previewPlacement;
   std::array<std::string, 7> m_carried;
   std::string m_filePath;      // CP932

@@ -93,7 +93,7 @@ void CEventTab::Connect(EventPageLinks links) {
   ports.repaintRows = std::move(links.repaintRows);
   if (m_project) {
     ports.time = [project = m_project] {
-      tabs::EventTimeContext t;
+      tabs::PageTimeContext t;
       t.fps = project->GetFps();
       t.projectLength = project->GetLength();
       t.tempo = project->GetTempo();
@@ -101,6 +101,10 @@ void CEventTab::Connect(EventPageLinks links) {
       t.snapEnd = project->IsBeatSnapOn(1) != 0;
       return t;
     };
+    // The project keeps the next serial, so pasted events and the page's
+    // inserts never share one.
+    ports.nextSerial = [project = m_project] { return project->GetNextEventSerial(); };
+    ports.setNextSerial = [project = m_project](int n) { project->SetNextEventSerial(n); };
   }
   m_scene = std::make_unique<tabs::EngineEventScene>(m_project, m_services.windows, std::move(links.motion));
   ports.scene = m_scene.get();

@@ -70,7 +70,7 @@ struct EventPageFixture : ::testing::Test {
   RecordingHistory unused;
   timeline::TimelineModel model;
   RecordingHistory history;
-  EventTimeContext context;
+  PageTimeContext context;
   EventPage page;
   std::vector<std::string> questions;
   std::vector<std::string> messages;
@@ -243,6 +243,21 @@ TEST_F(EventPageFixture, InsertPlacesTheEventInTicksAndRecordsOneStep) {
   // The fields are back at their defaults.
   EXPECT_EQ(page.fields.startText, "0");
   EXPECT_EQ(page.fields.lengthText, "30");
+}
+
+TEST_F(EventPageFixture, InsertsTakeTheProjectsNextSerialThatPastesAlsoTake) {
+  int projectSerial = 4;
+  page.Ports().nextSerial = [&] { return projectSerial; };
+  page.Ports().setNextSerial = [&](int n) { projectSerial = n; };
+  Insert("10", "30");
+  EXPECT_EQ(Item(0, 0)->m_ContentId, 4);
+  EXPECT_EQ(projectSerial, 5);
+  // A paste took two numbers meanwhile.
+  projectSerial = 7;
+  Insert("100", "30");
+  EXPECT_EQ(Item(0, 1)->m_ContentId, 7);
+  page.SetNextEventId(0);
+  EXPECT_EQ(projectSerial, 0);
 }
 
 TEST_F(EventPageFixture, InsertTimesFollowBeatSnapSecondsAndANegativeStart) {

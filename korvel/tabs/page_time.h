@@ -1,0 +1,21 @@
+#pragma once
+// The project's time values as the text and event pages use them when a
+// handler runs, and the beat snapping of a new item's start and end.
+namespace korvel::tabs {
+
+struct PageTimeContext {
+  int fps = 30;                // TimelineFps: 24, 30 or 60
+  int startTime = 0;           // ticks
+  int projectLength = 36000;   // ticks
+  int tempo = 120;
+  bool snapStart = false;      // beat snapping of the start ("StickTempo" and "StickKind0")
+  bool snapEnd = false;        // and of the end ("StickKind1")
+  bool timelineExists = true;  // the timeline window is open
+  int TicksPerFrame() const { return fps > 0 ? 120 / fps : 4; }
+};
+
+// With the options on, the start moves back to its beat and the length grows
+// until the end meets a beat (a beat of whole frames, 60 ticks at 120 BPM).
+void SnapToBeats(const PageTimeContext& time, int& start, int& length);
+
+}  // namespace korvel::tabs

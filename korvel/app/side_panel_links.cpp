@@ -19,6 +19,7 @@
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/stage_tab.h"
+#include "korvel/tabs_ui/text_tab.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/dance_blend_defaults.h"
 #include "korvel/timeline/project_hosts.h"
@@ -51,6 +52,8 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->GetPropertyTab()->ResetFromProject();
     m_panel->GetEventTab()->ResetFields();
     m_panel->GetEventTab()->SetNextEventId(0);
+    m_panel->GetTextTab()->ResetFields();
+    m_panel->GetTextTab()->SetNextTextId(0);
   }
   void ShowLoadedProject() override {
     if (!m_panel) return;
@@ -137,20 +140,28 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   static korvel::tabs_ui::DialogDancePropertyEditor danceProperties;
   timeline->SetDancePropertyEditor(&danceProperties);
   timeline->SetTabPages(panel);
+  const auto repaintRows = [window] {
+    if (!window) return;
+    for (const auto& entry : window->Rows().Entries())
+      if (entry.window) entry.window->update();
+  };
   // The event page writes its events into the event panel's rows.
   korvel::tabs_ui::EventPageLinks eventLinks;
   eventLinks.project = &ProgramEditData();
   eventLinks.eventPanel = &timeline->Model().Event();
   eventLinks.history = &timeline->Recorder();
-  eventLinks.repaintRows = [window] {
-    if (!window) return;
-    for (const auto& entry : window->Rows().Entries())
-      if (entry.window) entry.window->update();
-  };
+  eventLinks.repaintRows = repaintRows;
   eventLinks.motion = []() -> korvel::timeline::CharacterMotion* {
     return ProgramSceneRuntime() ? &ProgramSceneRuntime()->Motion() : nullptr;
   };
   panel->GetEventTab()->Connect(std::move(eventLinks));
+  // The text page writes its texts into the text panel's rows.
+  korvel::tabs_ui::TextPageLinks textLinks;
+  textLinks.project = &ProgramEditData();
+  textLinks.textPanel = &timeline->Model().Text();
+  textLinks.history = &timeline->Recorder();
+  textLinks.repaintRows = repaintRows;
+  panel->GetTextTab()->Connect(std::move(textLinks));
   korvel::timeline::RowDropPorts ports;
   ports.pages = panel;
   // A drop is one undo step of the timeline window's history.

@@ -21,6 +21,7 @@
 #include "korvel/tabs_ui/event_tab_menu.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/tabs_ui/stage_tab.h"
+#include "korvel/tabs_ui/text_tab.h"
 #include "platform/ui/colorref.h"
 
 namespace korvel::tabs_ui {
@@ -91,7 +92,6 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   m_eventCategory = new CEventTabCategory(this);
   m_eventMenu = new CEventTabMenu(m_services, *m_eventCategory, this);
   set(tabs::kWndEventStrip, m_eventMenu);
-  set(tabs::kWndTextPage, MakePlainPage("TextTab", this));
   m_stageTab = new CStageTab(m_services, this);
   set(tabs::kWndStagePage, m_stageTab);
   // A stage change lists the new stage's cameras and effects and puts both
@@ -104,6 +104,8 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
     m_cameraMenu->Reset();
     m_effectMenu->Reset();
   };
+  m_textTab = new CTextTab(m_services, this);
+  set(tabs::kWndTextPage, m_textTab);
   m_propertyTab = new CPropertyTab(m_services, this);
   set(tabs::kWndPropertyPage, m_propertyTab);
   m_danceCategory->raise();
@@ -301,6 +303,16 @@ void CPropertyDialog::RefreshEventTimeUnit() { m_eventTab->RefreshTimeUnit(); }
 
 void CPropertyDialog::EventSelectionChanged(const std::vector<timeline::DragItem*>& selected) {
   m_eventTab->OnSelectionChanged(selected);
+}
+
+void CPropertyDialog::SetTextTargetLine(int row) { m_textTab->SetTargetLine(row); }
+void CPropertyDialog::SetTextEditMode(int mode) { m_textTab->SetEditMode(mode); }
+void CPropertyDialog::FlushTextEditFocus() { m_textTab->FlushEditFocus(); }
+void CPropertyDialog::TextSelectionChanged(const std::vector<timeline::DragItem*>& selected) {
+  m_textTab->OnSelectionChanged(selected);
+}
+void CPropertyDialog::SetTextTimeFields(int startTicks, int lengthTicks) {
+  m_textTab->SetTimeFields(startTicks, lengthTicks);
 }
 
 void CPropertyDialog::paintEvent(QPaintEvent* event) {

@@ -33,6 +33,7 @@ class CFaceTab;
 class CLipTab;
 class CStageTab;
 class CEventTab;
+class CTextTab;
 class CEventTabCategory;
 class CEventTabMenu;
 class CPropertyTab;
@@ -66,6 +67,7 @@ class CPropertyDialog : public QWidget,
   ContentTabCategory* GetCameraTabCategory() const { return m_cameraCategory; }
   CCameraTabMenu2* GetCameraTabMenu2() const { return m_cameraMenu2; }
   CEventTab* GetEventTab() const { return m_eventTab; }
+  CTextTab* GetTextTab() const { return m_textTab; }
   CEventTabMenu* GetEventTabMenu() const { return m_eventMenu; }
   CEventTabCategory* GetEventTabCategory() const { return m_eventCategory; }
   CCusCtrlTab* TabControl() const { return m_tab; }
@@ -89,6 +91,12 @@ class CPropertyDialog : public QWidget,
   void SetEventEditMode(int mode, int type) override;
   void RefreshEventTimeUnit() override;
   void EventSelectionChanged(const std::vector<timeline::DragItem*>& selected) override;
+  // The text panel reaches the text page.
+  void SetTextTargetLine(int row) override;
+  void SetTextEditMode(int mode) override;
+  void FlushTextEditFocus() override;
+  void TextSelectionChanged(const std::vector<timeline::DragItem*>& selected) override;
+  void SetTextTimeFields(int startTicks, int lengthTicks) override;
   // The timeline rows the thumbnail pages drop onto (not owned; null: none).
   void SetDropPort(tabs::TimelineDropPort* drop);
   // Project reset of the dance page: its strip and its bar.
@@ -145,6 +153,7 @@ class CPropertyDialog : public QWidget,
   CCameraTabMenu2* m_cameraMenu2 = nullptr;
   CStageTab* m_stageTab = nullptr;
   CEventTab* m_eventTab = nullptr;
+  CTextTab* m_textTab = nullptr;
   CEventTabMenu* m_eventMenu = nullptr;
   CEventTabCategory* m_eventCategory = nullptr;
   std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};

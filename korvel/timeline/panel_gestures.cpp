@@ -104,12 +104,16 @@ void TimelinePanel::PanelMouseUp(int x, int y) {
   }
   m_pressY = -1;
   if (moved) RecordSelectedItems(op_code::kItemMove);
-  // The event page edits what the press left selected.
-  if (m_panelIndex == panel::kEvent) {
+  // The text and event pages edit what the press left selected.
+  if (m_panelIndex == panel::kEvent || m_panelIndex == panel::kText) {
     std::vector<DragItem*> selected;
     for (int i : LinesInUse())
       for (DragItem* item : GetSelectedItems(i)) selected.push_back(item);
-    Tabs().EventSelectionChanged(selected);
+    if (m_panelIndex == panel::kEvent) {
+      Tabs().EventSelectionChanged(selected);
+    } else {
+      Tabs().TextSelectionChanged(selected);
+    }
   }
 }
 

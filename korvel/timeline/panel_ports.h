@@ -51,6 +51,13 @@ class TabPagePort {
   // The event panel's selected items after a press on its rows (in row
   // order; empty when none is selected).
   virtual void EventSelectionChanged(const std::vector<DragItem*>& selected) { (void)selected; }
+  // The same for the text panel.
+  virtual void TextSelectionChanged(const std::vector<DragItem*>& selected) { (void)selected; }
+  // A row's new text starts here (ticks), with this length.
+  virtual void SetTextTimeFields(int startTicks, int lengthTicks) {
+    (void)startTicks;
+    (void)lengthTicks;
+  }
 };
 
 // The scene rebuild that event edits need, since events move characters.

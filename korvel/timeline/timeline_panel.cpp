@@ -412,6 +412,18 @@ void TimelinePanel::InsertLine(int position) {
 
 // [SECTION] items
 
+int TimelinePanel::TextDisplayLength(int contentId, int rowIndex) const {
+  for (int i = 0; i < m_lineCount; ++i) {
+    const CCusCtrlTimeline* row = LineAt(i);
+    for (int n = 0; row && n < row->GetItemCount(); ++n) {
+      const DragItem* item = row->TimelineItemAt(n);
+      if (item && item->m_Text && item->m_ContentId == contentId && item->m_RowIndex == rowIndex)
+        return item->m_Text->m_DisplayLength;
+    }
+  }
+  return m_project.TextDisplayLength(contentId, rowIndex);
+}
+
 DragItem* TimelinePanel::AddItem(int i, int contentId, double start, double length, uint32_t flags, float stretch,
                                  const DragItemTextData* text) {
   CCusCtrlTimeline* row = LineAt(i);

@@ -225,9 +225,9 @@ class TimelinePanel : public RowHost {
   int FirstCharacterSlotInUse() const override { return m_project.FirstCharacterSlotInUse(); }
   uint8_t DefaultDanceBlendStyle() const override { return m_project.DefaultDanceBlendStyle(); }
   const ContentCatalog* Catalog() const override { return m_project.Catalog(); }
-  int TextDisplayLength(int contentId, int rowIndex) const override {
-    return m_project.TextDisplayLength(contentId, rowIndex);
-  }
+  // A text's length is in its attachment: the first item of this panel with
+  // the content id made on the row answers, else the project host.
+  int TextDisplayLength(int contentId, int rowIndex) const override;
   int EventSourceLength(int contentId) const override { return m_project.EventSourceLength(contentId); }
   int TracksBefore(int kind, int visibleStartFrame, int rowIndex) const override {
     return m_project.TracksBefore(kind, visibleStartFrame, rowIndex);

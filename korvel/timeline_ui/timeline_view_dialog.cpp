@@ -345,6 +345,8 @@ void CTimelineViewDialog::LinkRowEditing() {
       target = current && current->GetSelectedLine() >= 0 ? current->GetSelectedLine() : 0;
     }
     m_tabPagesRelay.SetTextTargetLine(target);
+    // A second's worth of text at the current position.
+    m_tabPagesRelay.SetTextTimeFields(m_controller.GetCurrentPosition(), 120);
   };
   links.openItemMenu = [this](timeline::CCusCtrlTimeline& row, timeline::RowPoint screen) { OpenItemMenu(row, screen); };
   // A fade between the two selected camera items of the current panel.

@@ -213,6 +213,12 @@ class CTimelineViewDialog : public QWidget,
     void EventSelectionChanged(const std::vector<timeline::DragItem*>& selected) override {
       if (target) target->EventSelectionChanged(selected);
     }
+    void TextSelectionChanged(const std::vector<timeline::DragItem*>& selected) override {
+      if (target) target->TextSelectionChanged(selected);
+    }
+    void SetTextTimeFields(int startTicks, int lengthTicks) override {
+      if (target) target->SetTextTimeFields(startTicks, lengthTicks);
+    }
     timeline::TabPagePort* target = nullptr;
   };
   // The recorder's and the camera panel's track updates go to the program.

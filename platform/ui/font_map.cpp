@@ -41,6 +41,13 @@ QString MapFontFace(std::string_view faceUtf8) {
   return QString::fromLatin1(kDefaultFamily);
 }
 
+std::string FaceForFamily(const QString& family) {
+  for (const FaceMapping& m : kFaces) {
+    if (family == QLatin1String(m.family)) return m.faceUtf8;
+  }
+  return {};
+}
+
 QFont MakeFont(std::string_view faceUtf8, int height, int weight) {
   QFont font;
   font.setFamilies(FamiliesFor(MapFontFace(faceUtf8)));

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QString>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -13,6 +14,11 @@ namespace ui {
 // The installed family that stands in for a face name (UTF-8). Unknown names
 // get the proportional gothic.
 QString MapFontFace(std::string_view faceUtf8);
+
+// The face name (UTF-8) that an installed family stands in for, the first
+// in the map's order ("IPAPMincho" gives "ＭＳ Ｐ明朝"); empty for a family
+// that stands in for none.
+std::string FaceForFamily(const QString& family);
 
 // A font as a font description gives it: a negative height is the character
 // height in pixels, a positive one the cell height (ascent plus descent), 0 the

@@ -1,8 +1,21 @@
 #include "korvel/tabs/page_time.h"
 
 #include "korvel/tabs/field_values.h"
+#include "korvel/timeline/edit_data.h"
 
 namespace korvel::tabs {
+
+PageTimeContext PageTimeOf(const timeline::CEditData& project, bool timelineExists) {
+  PageTimeContext t;
+  t.fps = project.GetFps();
+  t.startTime = project.GetStartTime();
+  t.projectLength = project.GetLength();
+  t.tempo = project.GetTempo();
+  t.snapStart = project.IsBeatSnapOn(0) != 0;
+  t.snapEnd = project.IsBeatSnapOn(1) != 0;
+  t.timelineExists = timelineExists;
+  return t;
+}
 
 void SnapToBeats(const PageTimeContext& time, int& start, int& length) {
   if (time.tempo <= 0) return;

@@ -1,6 +1,10 @@
 #pragma once
 // The project's time values as the text and event pages use them when a
 // handler runs, and the beat snapping of a new item's start and end.
+namespace korvel::timeline {
+class CEditData;
+}
+
 namespace korvel::tabs {
 
 struct PageTimeContext {
@@ -13,6 +17,9 @@ struct PageTimeContext {
   bool timelineExists = true;  // the timeline window is open
   int TicksPerFrame() const { return fps > 0 ? 120 / fps : 4; }
 };
+
+// The project's values now.
+PageTimeContext PageTimeOf(const timeline::CEditData& project, bool timelineExists);
 
 // With the options on, the start moves back to its beat and the length grows
 // until the end meets a beat (a beat of whole frames, 60 ticks at 120 BPM).

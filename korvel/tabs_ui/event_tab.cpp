@@ -52,26 +52,12 @@ bool IsPlacementField(int id) { return id == kEditX || id == kEditY || id == kEd
 }  // namespace
 
 CEventTab::CEventTab(const tabs::PageServices& services, QWidget* parent) : QWidget(parent), m_services(services) {
-  setObjectName(QStringLiteral("EventTab"));
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, ui::ToQColor(kPageGrey));
-  setPalette(p);
-  // The form's rectangles are measured for a small dialog font.
-  QFont small = font();
-  small.setPixelSize(11);
-  setFont(small);
+  StyleFormPage(this, "EventTab");
   BuildControls();
   ApplyLayout(tabs::EventTemplateLayout());
   tabs::EventPagePorts& ports = m_page.Ports();
-  ports.askOkCancel = [](const std::string& question) {
-    return os::ShowMessageBox(os::Utf8ToCp932(question), os::Utf8ToCp932(shell::kAppTitleUtf8),
-                              os::MB_OKCANCEL | os::MB_ICONQUESTION) == os::IDOK;
-  };
-  ports.showMessage = [](const std::string& message) {
-    os::ShowMessageBox(os::Utf8ToCp932(message), os::Utf8ToCp932(shell::kAppTitleUtf8),
-                       os::MB_OK | os::MB_ICONEXCLAMATION);
-  };
+  ports.askOkCancel = AskPageQuestion;
+  ports.showMessage = [](const std::string& message) { ShowPageMessage(message, os::MB_ICONEXCLAMATION); };
   ports.soundSeconds = [](const std::string& pathCp932) { return tabs::SoundFileSeconds(os::Cp932ToUtf8(pathCp932)); };
   ports.poseScene = [this] {
     if (m_services.windows) m_services.windows->PoseSceneAtCurrentPosition();
@@ -92,15 +78,7 @@ void CEventTab::Connect(EventPageLinks links) {
   ports.history = links.history;
   ports.repaintRows = std::move(links.repaintRows);
   if (m_project) {
-    ports.time = [project = m_project] {
-      tabs::PageTimeContext t;
-      t.fps = project->GetFps();
-      t.projectLength = project->GetLength();
-      t.tempo = project->GetTempo();
-      t.snapStart = project->IsBeatSnapOn(0) != 0;
-      t.snapEnd = project->IsBeatSnapOn(1) != 0;
-      return t;
-    };
+    ports.time = [project = m_project] { return tabs::PageTimeOf(*project, true); };
     // The project keeps the next serial, so pasted events and the page's
     // inserts never share one.
     ports.nextSerial = [project = m_project] { return project->GetNextEventSerial(); };

@@ -1,8 +1,12 @@
 #include "korvel/tabs_ui/page_buttons.h"
 
+#include <QWidget>
+
 #include "korvel/controls/color_button.h"
+#include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/ui/colorref.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::tabs_ui {
@@ -14,6 +18,26 @@ CCusCtrlColorButton* MakePageButton(const char* textUtf8, int id, QWidget* paren
   button->setText(QString::fromUtf8(textUtf8));
   button->SetButtonColors(0x000000, 0xFFFFFF, kPageGrey);
   return button;
+}
+
+void StyleFormPage(QWidget* page, const char* objectName) {
+  page->setObjectName(QString::fromLatin1(objectName));
+  page->setAutoFillBackground(true);
+  QPalette p = page->palette();
+  p.setColor(QPalette::Window, ui::ToQColor(0xC0C0C0));
+  page->setPalette(p);
+  QFont small = page->font();
+  small.setPixelSize(11);
+  page->setFont(small);
+}
+
+bool AskPageQuestion(const std::string& questionUtf8) {
+  return os::ShowMessageBox(os::Utf8ToCp932(questionUtf8), os::Utf8ToCp932(shell::kAppTitleUtf8),
+                            os::MB_OKCANCEL | os::MB_ICONQUESTION) == os::IDOK;
+}
+
+void ShowPageMessage(const std::string& messageUtf8, unsigned icon) {
+  os::ShowMessageBox(os::Utf8ToCp932(messageUtf8), os::Utf8ToCp932(shell::kAppTitleUtf8), os::MB_OK | icon);
 }
 
 bool ConfirmDiscard(const std::string& nameUtf8) {

@@ -1,6 +1,6 @@
 #pragma once
-// The project page's push buttons and its discard question, shared by the
-// page's blocks.
+// The form pages' push buttons, look and message boxes (the project, event
+// and text pages), and the project page's discard question.
 #include <string>
 
 class CCusCtrlColorButton;
@@ -10,6 +10,13 @@ namespace korvel::tabs_ui {
 
 // A flat owner-drawn button with the page's colours and the control number.
 CCusCtrlColorButton* MakePageButton(const char* textUtf8, int id, QWidget* parent);
+// A form page's look: the page grey behind it and the small dialog font its
+// rectangles are measured for; the object name is the page's.
+void StyleFormPage(QWidget* page, const char* objectName);
+// The program's OK / Cancel question (true for OK) and its plain message
+// with an icon (os::MB_ICONEXCLAMATION, MB_ICONINFORMATION), UTF-8 texts.
+bool AskPageQuestion(const std::string& questionUtf8);
+void ShowPageMessage(const std::string& messageUtf8, unsigned icon);
 // "%sを破棄しますか？" captioned "%s破棄", Yes and No; true for Yes.
 bool ConfirmDiscard(const std::string& nameUtf8);
 

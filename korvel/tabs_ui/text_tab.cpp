@@ -46,10 +46,6 @@ int AnchorIndexOf(int id) {
   return -1;
 }
 
-void ShowBox(const std::string& message, unsigned icon) {
-  os::ShowMessageBox(os::Utf8ToCp932(message), os::Utf8ToCp932(shell::kAppTitleUtf8), os::MB_OK | icon);
-}
-
 // The sample: "サンプルテキスト" drawn transparent in a colour and font.
 QLabel* MakeSample(QWidget* parent) {
   auto* sample = new QLabel(QStringLiteral("サンプルテキスト"), parent);
@@ -76,21 +72,11 @@ std::optional<QFont> RunFontDialog(const QFont& initial, bool japaneseOnly, QWid
 
 CTextTab::CTextTab(const tabs::PageServices& services, QWidget* parent)
     : QWidget(parent), m_services(services), m_page({}, shell::kScreenWidth, shell::kScreenHeight) {
-  setObjectName(QStringLiteral("TextTab"));
-  setAutoFillBackground(true);
-  QPalette p = palette();
-  p.setColor(QPalette::Window, ui::ToQColor(kPageGrey));
-  setPalette(p);
-  QFont small = font();
-  small.setPixelSize(11);
-  setFont(small);
+  StyleFormPage(this, "TextTab");
   tabs::TextPagePorts& ports = m_page.Ports();
-  ports.askOkCancel = [](const std::string& question) {
-    return os::ShowMessageBox(os::Utf8ToCp932(question), os::Utf8ToCp932(shell::kAppTitleUtf8),
-                              os::MB_OKCANCEL | os::MB_ICONQUESTION) == os::IDOK;
-  };
-  ports.showMessage = [](const std::string& message) { ShowBox(message, os::MB_ICONEXCLAMATION); };
-  ports.showInformation = [](const std::string& message) { ShowBox(message, os::MB_ICONINFORMATION); };
+  ports.askOkCancel = AskPageQuestion;
+  ports.showMessage = [](const std::string& message) { ShowPageMessage(message, os::MB_ICONEXCLAMATION); };
+  ports.showInformation = [](const std::string& message) { ShowPageMessage(message, os::MB_ICONINFORMATION); };
   ports.poseScene = [this] {
     if (m_services.windows) m_services.windows->PoseSceneAtCurrentPosition();
   };
@@ -111,15 +97,7 @@ void CTextTab::Connect(TextPageLinks links) {
   ports.repaintRows = std::move(links.repaintRows);
   if (m_project) {
     ports.time = [project = m_project, windows = m_services.windows] {
-      tabs::PageTimeContext t;
-      t.fps = project->GetFps();
-      t.startTime = project->GetStartTime();
-      t.projectLength = project->GetLength();
-      t.tempo = project->GetTempo();
-      t.snapStart = project->IsBeatSnapOn(0) != 0;
-      t.snapEnd = project->IsBeatSnapOn(1) != 0;
-      t.timelineExists = windows == nullptr || windows->TimelineViewExists();
-      return t;
+      return tabs::PageTimeOf(*project, windows == nullptr || windows->TimelineViewExists());
     };
     // The project keeps the next serial, so pasted texts and the page's
     // inserts never share one.

@@ -10,10 +10,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QSlider>
 #include <QTest>
 #include <memory>
 
+#include "korvel/controls/font_dialog.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/text_font_mapping.h"
 #include "korvel/tabs_ui/text_tab.h"
@@ -173,6 +175,23 @@ TEST(TextFontMapping, ARecordComesBackFromItsQtFontWithItsOwnFaceName) {
   EXPECT_EQ(chosen.faceName, "DejaVu Sans");
   EXPECT_EQ(chosen.height, -16);
   EXPECT_EQ(chosen.charSet, 128);
+}
+
+TEST(TextFontDialog, JapaneseOnlyListsOnlyFamiliesThatWriteJapanese) {
+  CCusFontDialog dialog(QFont(QStringLiteral("DejaVu Sans")));
+  dialog.ShowOnlyWritingSystem(QFontDatabase::Japanese);
+  QStringList families;
+  for (QListView* list : dialog.findChildren<QListView*>()) {
+    QAbstractItemModel* model = list->model();
+    for (int r = 0; model && r < model->rowCount(); ++r) {
+      const QString family = model->index(r, 0).data().toString();
+      if (QFontDatabase::families().contains(family)) families << family;
+    }
+  }
+  ASSERT_FALSE(families.isEmpty());
+  for (const QString& family : families)
+    EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) << family.toStdString();
+  EXPECT_FALSE(families.contains(QStringLiteral("DejaVu Sans")));
 }
 
 }  // namespace

@@ -175,19 +175,12 @@ void EventPage::ChooseSoundFile(const std::string& pathCp932) {
 
 // [SECTION] time fields and number fields
 
-int EventPage::TicksOf(const std::string& text, const ExactTime& exact, int unitTicks) const {
-  if (exact.valid && exact.shown == text) return exact.ticks;
-  return LeadingInt(text) * unitTicks;
-}
-
-// A switch keeps the exact ticks behind each field: the texts show whole
-// units, and switching back shows what the field held before, so toggling
-// the unit never loses frames. An edit of the text drops the kept ticks.
+// A switch keeps the exact ticks behind each field (ExactTicks).
 void EventPage::OnUnitFrames() {
   if (fields.timeUnit == 0) return;
   const PageTimeContext t = Time();
-  const int startTicks = TicksOf(fields.startText, m_exactStart, 120);
-  const int lengthTicks = TicksOf(fields.lengthText, m_exactLength, 120);
+  const int startTicks = m_exactStart.Of(fields.startText, 120);
+  const int lengthTicks = m_exactLength.Of(fields.lengthText, 120);
   fields.timeUnit = 0;
   fields.oneSecondText = OneSecondText(t.fps);
   fields.lengthText = IntText(std::max(lengthTicks / t.TicksPerFrame(), 1));
@@ -199,8 +192,8 @@ void EventPage::OnUnitFrames() {
 void EventPage::OnUnitSeconds() {
   if (fields.timeUnit == 1) return;
   const PageTimeContext t = Time();
-  const int startTicks = TicksOf(fields.startText, m_exactStart, t.TicksPerFrame());
-  const int lengthTicks = TicksOf(fields.lengthText, m_exactLength, t.TicksPerFrame());
+  const int startTicks = m_exactStart.Of(fields.startText, t.TicksPerFrame());
+  const int lengthTicks = m_exactLength.Of(fields.lengthText, t.TicksPerFrame());
   fields.timeUnit = 1;
   fields.oneSecondText = kSecondsText;
   fields.lengthText = IntText(std::max(lengthTicks / 120, 1));

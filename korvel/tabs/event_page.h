@@ -263,13 +263,6 @@ class EventPage {
   void BuildFromPage(timeline::DragItem& item, int type);
   void RebuildForBatch(timeline::DragItem& item);
   void FinishEdit(const std::vector<int>& keys, const std::vector<timeline::ChangeList>& lists, int opCode);
-  // The exact ticks of a time field kept across a unit switch.
-  struct ExactTime {
-    std::string shown;
-    int ticks = 0;
-    bool valid = false;
-  };
-  int TicksOf(const std::string& text, const ExactTime& exact, int unitTicks) const;
 
   EventPagePorts m_ports;
   EventPageStates m_states;
@@ -283,8 +276,8 @@ class EventPage {
   std::array<std::string, 7> m_carried;
   std::string m_filePath;      // CP932
   bool m_fileChosen = false;   // chosen with "Load" since the last edit
-  ExactTime m_exactStart;
-  ExactTime m_exactLength;
+  ExactTicks m_exactStart;
+  ExactTicks m_exactLength;
   std::array<std::string, 8> m_lastValid{"0", "0", "0", "0", "30", "0", "0", "0"};
 };
 

@@ -5,6 +5,11 @@
 
 namespace korvel::tabs {
 
+int ExactTicks::Of(const std::string& text, int unitTicks) const {
+  if (valid && shown == text) return ticks;
+  return LeadingInt(text) * unitTicks;
+}
+
 PageTimeContext PageTimeOf(const timeline::CEditData& project, bool timelineExists) {
   PageTimeContext t;
   t.fps = project.GetFps();

@@ -1,6 +1,9 @@
 #pragma once
 // The project's time values as the text and event pages use them when a
-// handler runs, and the beat snapping of a new item's start and end.
+// handler runs, the beat snapping of a new item's start and end, and the
+// exact ticks behind a time field across a unit switch.
+#include <string>
+
 namespace korvel::timeline {
 class CEditData;
 }
@@ -16,6 +19,18 @@ struct PageTimeContext {
   bool snapEnd = false;        // and of the end ("StickKind1")
   bool timelineExists = true;  // the timeline window is open
   int TicksPerFrame() const { return fps > 0 ? 120 / fps : 4; }
+};
+
+// The exact ticks behind a time field across a unit switch. The fields show
+// whole units; while a field still shows what the switch wrote, its ticks
+// stand for it, so switching back shows what the field held before and
+// toggling the unit never loses frames. An edit of the text drops them.
+struct ExactTicks {
+  std::string shown;
+  int ticks = 0;
+  bool valid = false;
+  // The ticks of the text in units of unitTicks.
+  int Of(const std::string& text, int unitTicks) const;
 };
 
 // The project's values now.

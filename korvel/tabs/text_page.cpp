@@ -81,6 +81,8 @@ void TextPage::SetTimeFields(int startTicks, int lengthTicks) {
   fields.lengthText = std::to_string(lengthTicks / tpf);
   m_lastValid[0] = fields.startText;
   m_lastValid[1] = fields.lengthText;
+  m_exactStart = {};
+  m_exactLength = {};
   if (fields.timeUnit == 1) {
     fields.timeUnit = 0;
     UpdateUnitLabel();
@@ -107,6 +109,8 @@ void TextPage::ResetFields() {
   fields.startText = "0";
   fields.lengthText = "30";
   m_lastValid = {"0", "30", "0", "0"};
+  m_exactStart = {};
+  m_exactLength = {};
   m_editedSerial = -1;
   m_textFont = m_defaultTextFont;
   m_rubyFont = m_defaultRubyFont;
@@ -156,6 +160,8 @@ int TextPage::LoadItemForEdit(const timeline::DragItemTextData& text, int start,
   fields.startText = std::to_string(position);
   fields.lengthText = std::to_string(length);
   m_lastValid = {fields.startText, fields.lengthText, fields.xText, fields.yText};
+  m_exactStart = {};
+  m_exactLength = {};
   ShowTargetColours();
   return 0;
 }
@@ -261,26 +267,37 @@ bool TextPage::MoveAnchorByArrow(int dx, int dy) {
   return true;
 }
 
+// A switch keeps the exact ticks behind both fields (ExactTicks), so
+// toggling the unit gives back the frames typed before.
 void TextPage::OnUnitFrames() {
   if (fields.timeUnit == 0) return;
-  const int fps = Time().fps;
-  fields.startText = std::to_string(LeadingInt(fields.startText) * fps);
-  fields.lengthText = std::to_string(LeadingInt(fields.lengthText) * fps);
-  m_lastValid[0] = fields.startText;
-  m_lastValid[1] = fields.lengthText;
+  const int tpf = Time().TicksPerFrame();
+  const int startTicks = m_exactStart.Of(fields.startText, 120);
+  const int lengthTicks = m_exactLength.Of(fields.lengthText, 120);
+  fields.startText = std::to_string(startTicks / tpf);
+  fields.lengthText = std::to_string(lengthTicks / tpf);
+  KeepExactTimes(startTicks, lengthTicks);
   fields.timeUnit = 0;
   UpdateUnitLabel();
 }
 
 void TextPage::OnUnitSeconds() {
   if (fields.timeUnit == 1) return;
-  const int fps = std::max(Time().fps, 1);
-  fields.startText = std::to_string(LeadingInt(fields.startText) / fps);
-  fields.lengthText = std::to_string(std::max(LeadingInt(fields.lengthText) / fps, 1));
-  m_lastValid[0] = fields.startText;
-  m_lastValid[1] = fields.lengthText;
+  const int tpf = Time().TicksPerFrame();
+  const int startTicks = m_exactStart.Of(fields.startText, tpf);
+  const int lengthTicks = m_exactLength.Of(fields.lengthText, tpf);
+  fields.startText = std::to_string(startTicks / 120);
+  fields.lengthText = std::to_string(std::max(lengthTicks / 120, 1));
+  KeepExactTimes(startTicks, lengthTicks);
   fields.timeUnit = 1;
   UpdateUnitLabel();
+}
+
+void TextPage::KeepExactTimes(int startTicks, int lengthTicks) {
+  m_lastValid[0] = fields.startText;
+  m_lastValid[1] = fields.lengthText;
+  m_exactStart = {fields.startText, startTicks, true};
+  m_exactLength = {fields.lengthText, lengthTicks, true};
 }
 
 void TextPage::UpdateUnitLabel() {

@@ -178,6 +178,7 @@ class TextPage {
   int Target() const { return fields.colourTarget == 1 ? 1 : 0; }
   PageTimeContext Time() const;
   void ShowTargetColours();
+  void KeepExactTimes(int startTicks, int lengthTicks);
   void Recompose(int group);
   void FinishEdit(const std::vector<int>& keys, const std::vector<timeline::ChangeList>& lists, int opCode);
 
@@ -195,6 +196,8 @@ class TextPage {
   timeline::FontDesc m_defaultTextFont;
   timeline::FontDesc m_defaultRubyFont;
   std::array<std::string, 4> m_lastValid{"0", "30", "0", "0"};
+  ExactTicks m_exactStart;
+  ExactTicks m_exactLength;
 };
 
 }  // namespace korvel::tabs

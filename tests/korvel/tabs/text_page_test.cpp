@@ -331,7 +331,7 @@ TEST(TextAnchors, ArrowKeysMoveWithinTheGrid) {
   EXPECT_EQ(page.fields.yText, "0");
 }
 
-TEST_F(TextPageFixture, UnitsConvertTheTimeFieldsAndTheLabel) {
+TEST_F(TextPageFixture, UnitsConvertTheTimeFieldsAndSwitchingBackKeepsTheFrames) {
   page.fields.startText = "75";
   page.fields.lengthText = "20";
   page.OnUnitSeconds();
@@ -341,9 +341,16 @@ TEST_F(TextPageFixture, UnitsConvertTheTimeFieldsAndTheLabel) {
   page.OnUnitSeconds();  // the unit shown: nothing changes
   EXPECT_EQ(page.fields.startText, "2");
   page.OnUnitFrames();
-  EXPECT_EQ(page.fields.startText, "60");
-  EXPECT_EQ(page.fields.lengthText, "30");
+  EXPECT_EQ(page.fields.startText, "75");
+  EXPECT_EQ(page.fields.lengthText, "20");
   EXPECT_EQ(page.fields.unitLabel, "1秒=30フレーム");
+  // A second typed in seconds is a second in frames.
+  page.OnUnitSeconds();
+  page.fields.startText = "3";
+  page.ValidateField(TextField::kStart, false);
+  page.OnUnitFrames();
+  EXPECT_EQ(page.fields.startText, "90");
+  EXPECT_EQ(page.fields.lengthText, "20");
   // The row's insert command writes frames and switches the unit back.
   page.OnUnitSeconds();
   page.SetTimeFields(1000, 120);

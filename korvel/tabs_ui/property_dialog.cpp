@@ -29,17 +29,6 @@ namespace {
 
 using tabs::PanelWindow;
 
-// The pages and strips whose own windows come later: grey pages with a name.
-QWidget* MakePlainPage(const char* name, QWidget* parent) {
-  auto* page = new QWidget(parent);
-  page->setObjectName(QString::fromUtf8(name));
-  page->setAutoFillBackground(true);
-  QPalette p = page->palette();
-  p.setColor(QPalette::Window, ui::ToQColor(0xC0C0C0));
-  page->setPalette(p);
-  return page;
-}
-
 }  // namespace
 
 CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* parent)

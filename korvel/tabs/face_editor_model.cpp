@@ -98,4 +98,11 @@ FaceDeleteResult DeleteUserFaceFiles(const std::vector<std::string>& namesCp932)
   return result;
 }
 
+std::string FaceOverwriteQuestion(const std::string& fileNameUtf8) { return "[ " + fileNameUtf8 + " ] へ上書きしますか？"; }
+
+std::string FaceDeleteQuestion(const std::vector<std::string>& namesUtf8) {
+  if (namesUtf8.size() == 1) return "[ " + namesUtf8[0] + " ] を削除しますか？";
+  return "現在選択されている、" + std::to_string(namesUtf8.size()) + "個のフェイスデータを削除しますか？";
+}
+
 }  // namespace korvel::tabs

@@ -57,4 +57,12 @@ struct FaceDeleteResult {
 };
 FaceDeleteResult DeleteUserFaceFiles(const std::vector<std::string>& namesCp932);
 
+// The questions before the file commands (UTF-8), captioned
+// kFaceOverwriteCaption and kFaceDeleteCaption: the overwrite names the
+// file, a delete of one file names it and of several gives their count.
+inline constexpr char kFaceOverwriteCaption[] = "フェイスカスタムデータの上書き";
+inline constexpr char kFaceDeleteCaption[] = "フェイスカスタムデータの削除";
+std::string FaceOverwriteQuestion(const std::string& fileNameUtf8);
+std::string FaceDeleteQuestion(const std::vector<std::string>& namesUtf8);
+
 }  // namespace korvel::tabs

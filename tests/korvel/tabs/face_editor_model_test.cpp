@@ -132,5 +132,11 @@ TEST(FaceEditorModel, DeletingFaceFilesReportsTheNamesThatWentAndTouchesNothingO
   EXPECT_TRUE(std::filesystem::exists(outside));
 }
 
+TEST(FaceEditorModel, TheQuestionsNameTheFileOrCountTheFiles) {
+  EXPECT_EQ(FaceOverwriteQuestion("笑顔.fc"), "[ 笑顔.fc ] へ上書きしますか？");
+  EXPECT_EQ(FaceDeleteQuestion({"a.fc"}), "[ a.fc ] を削除しますか？");
+  EXPECT_EQ(FaceDeleteQuestion({"a.fc", "b.fc", "c.fc"}), "現在選択されている、3個のフェイスデータを削除しますか？");
+}
+
 }  // namespace
 }  // namespace korvel::tabs

@@ -55,14 +55,26 @@ std::string Number(const char* format, int n) {
   return text;
 }
 
+// A picture in its own hue with a lighter diagonal band.
+std::vector<std::uint8_t> ThumbnailImage(float hue, int width, int height) {
+  return MakeBmp(width, height, [hue](int x, int y) {
+    const float band = (x + y) % 24 < 8 ? 0.25f : 0.0f;
+    const float h = hue * 6.28318f;
+    return Rgba{0.5f + 0.35f * std::cos(h) + band, 0.5f + 0.35f * std::cos(h - 2.094f) + band,
+                0.5f + 0.35f * std::cos(h + 2.094f) + band, 1};
+  });
+}
+
 class CatalogWriter {
  public:
   CatalogWriter(const std::filesystem::path& data, std::string* error) : m_data(data), m_error(error) {}
 
   template <class Record>
-  bool Write(int kind, int number, const Record& record) {
+  bool Write(int kind, int number, const Record& record, const std::vector<std::uint8_t>& payload = {}) {
     const std::string name = FormatCatalogEntryName(kind, number);  // "data/database/..."
-    return WriteContentFile(m_data, name.substr(5), CatalogFileImage(&record, sizeof record), m_error);
+    std::vector<std::uint8_t> image = CatalogFileImage(&record, sizeof record);
+    image.insert(image.end(), payload.begin(), payload.end());
+    return WriteContentFile(m_data, name.substr(5), image, m_error);
   }
   bool WritePivot(int endItem, int startItem, int32_t pivotFrame) {
     char name[64];
@@ -72,12 +84,7 @@ class CatalogWriter {
   // A thumbnail in its own hue with a lighter band; returns its data path
   // (empty after a failed write, which leaves the error set).
   std::string Thumbnail(const std::string& name, float hue, int width = kThumbWidth, int height = kThumbHeight) {
-    const auto image = MakeBmp(width, height, [hue](int x, int y) {
-      const float band = (x + y) % 24 < 8 ? 0.25f : 0.0f;
-      const float h = hue * 6.28318f;
-      return Rgba{0.5f + 0.35f * std::cos(h) + band, 0.5f + 0.35f * std::cos(h - 2.094f) + band,
-                  0.5f + 0.35f * std::cos(h + 2.094f) + band, 1};
-    });
+    const auto image = ThumbnailImage(hue, width, height);
     const std::string relative = "ui/catalog/" + name + ".bmp";
     if (!WriteContentFile(m_data, relative, image, m_error)) m_failed = true;
     return "data/" + relative;
@@ -129,7 +136,10 @@ bool WriteFaces(CatalogWriter& w) {
     SetText(r.thumbnailKey, sizeof r.thumbnailKey, Number("fc_%04d", i));
     SetText(r.name, sizeof r.name, i < 8 ? names[i] : Number("表情 %02d", i + 1));
     w.Thumbnail(Number("fc_%04d", i), 0.05f * float(i));
-    if (!w.Write(kKindFace, i, r)) return false;
+    // The face page shows the picture that follows the record.
+    const std::vector<std::uint8_t> picture = ThumbnailImage(0.05f * float(i), kDanceThumbWidth, kDanceThumbHeight);
+    r.payloadLength = static_cast<uint32_t>(picture.size());
+    if (!w.Write(kKindFace, i, r, picture)) return false;
   }
   return true;
 }

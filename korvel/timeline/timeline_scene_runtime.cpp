@@ -16,10 +16,10 @@
 #include "korvel/preview/effect_scene.h"
 #include "korvel/scene/bgm_control.h"
 #include "korvel/scene/scene_state.h"
+#include "korvel/shell/form_view.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/play_track_update.h"
-#include "platform/gfx/present_target.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {
@@ -199,12 +199,12 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   h.isMovieOutputActive = [this] { return m_project.IsMovieOutputActive() != 0; };
   h.restoreBgmPath = [this] { m_project.RestoreBgmPath(); };
   h.setBgmPath = [this](const std::string& path) { m_project.SetBgmPath(path); };
-  // The preview screen is the client area of the window the device presents into.
+  // Captions stand on the preview's screen in dots, the same 720 x 406 the
+  // text page's anchors and fields use, whatever size the window showing the
+  // picture has; the layout scales them to the back buffer.
   h.screenSize = [](int* width, int* height) {
-    if (ViewWindow window = GetMainWindow()) {
-      *width = static_cast<int>(window->ClientWidth());
-      *height = static_cast<int>(window->ClientHeight());
-    }
+    *width = korvel::shell::kScreenWidth;
+    *height = korvel::shell::kScreenHeight;
   };
   h.loadConvertedSound = [this](int slot, const std::string& file) {
     for (const ConvertedSound& copy : m_soundCache) {

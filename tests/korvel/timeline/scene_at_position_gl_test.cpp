@@ -439,9 +439,10 @@ TEST_F(EngineDancers, FacesAreReplayedWithPlaybackOffAndThePlaybackModeComesBack
 }
 
 // A caption is placed for the back buffer from where it stands on the
-// preview's screen, the client area of the window the device presents into:
-// on a screen half the back buffer's size its offsets double.
-TEST_F(EngineDancers, ACaptionOnAScreenHalfTheBackBufferStandsTwiceAsFarOut) {
+// preview's 720 x 406 screen, the one the text page's anchors use: on this
+// back buffer, half that screen, its offsets halve, whatever size the window
+// the device presents into has.
+TEST_F(EngineDancers, ACaptionStandsOnThePreviewScreenWhateverTheWindowSize) {
   ProgramRuntime program(&m_catalog);
   TimelineSceneRuntime& runtime = program.runtime;
   TextDisplayEntry caption;
@@ -460,13 +461,16 @@ TEST_F(EngineDancers, ACaptionOnAScreenHalfTheBackBufferStandsTwiceAsFarOut) {
   text.rate = 1.0f;
   runtime.Tables().List(kTextList) = {text};
 
-  m_main.Resize(kW / 2, kH / 2);
-  runtime.Scene().ApplyTextsAt(5);
-  const CaptionEntry* laid = GetTextEntry(3);
-  ASSERT_NE(laid, nullptr);
-  EXPECT_DOUBLE_EQ(laid->x, 80.0);
-  EXPECT_NEAR(laid->y, 40.0, 0.5);
-  ReleaseAllTextEntries();
+  for (const int windowWidth : {kW / 2, kW, 3 * kW}) {
+    m_main.Resize(windowWidth, windowWidth * kH / kW);
+    runtime.Scene().ApplyTextsAt(5);
+    const CaptionEntry* laid = GetTextEntry(3);
+    ASSERT_NE(laid, nullptr);
+    EXPECT_DOUBLE_EQ(laid->x, 20.0) << "window width " << windowWidth;
+    EXPECT_NEAR(laid->y, 10.0, 0.5) << "window width " << windowWidth;
+    ReleaseAllTextEntries();
+  }
+  m_main.Resize(kW, kH);
 }
 
 // The project page's picture of a character: the dancer alone, at the origin,

@@ -84,6 +84,32 @@ void MoveFadeIn(DragItem& target, const CameraFadeEdges& t, const CameraFadeEdge
   }
 }
 
+// The partner a link names, when it still stands in the panel: by pointer
+// (compared, never followed, until found) or else by its row and position.
+DragItem* LinkedPartner(const TimelinePanel& cameras, const FadeLink& link) {
+  for (int r = 0; r < cameras.GetLineCount(); ++r) {
+    const CCusCtrlTimeline* line = cameras.LineAt(r);
+    for (int n = 0; line && n < line->GetItemCount(); ++n) {
+      DragItem* candidate = line->TimelineItemAt(n);
+      if (link.pTarget != nullptr ? candidate == link.pTarget
+                                  : link.targetRow == r && link.targetIndex == n) {
+        return candidate;
+      }
+    }
+  }
+  return nullptr;
+}
+
+// The carrier's link with partner laid out again from its saved offsets.
+void RelinkFromSaved(const TimelinePanel& cameras, DragItem& partner, DragItem& carrier, int link) {
+  const CameraFadeEdges ep = CameraFadeEdgesOf(partner, false);
+  const CameraFadeEdges ec = CameraFadeEdgesOf(carrier, false);
+  const FadeLink& saved = carrier.m_FadeLinkBases[link];
+  const double a = (link == kFadeInLink ? ep.end : ec.end) + saved.fadeStart;
+  const double b = (link == kFadeInLink ? ec.start : ep.start) + saved.fadeEnd;
+  LinkFadeItems(cameras, partner, carrier, a, b, link, false);
+}
+
 }  // namespace
 
 CameraFadeEdges CameraFadeEdgesOf(const DragItem& item, bool truncateOnce) {
@@ -229,6 +255,30 @@ DragItem* FindFadePartner(const TimelinePanel& cameras, int link, const DragItem
     }
   }
   return nullptr;
+}
+
+void RelinkItemFades(const TimelinePanel& cameras, DragItem& item) {
+  for (int link : {kFadeOutLink, kFadeInLink}) {
+    if (item.m_FadeLinks[link].fadeType == 0) continue;
+    DragItem* partner = LinkedPartner(cameras, item.m_FadeLinks[link]);
+    if (partner != nullptr && partner != &item) RelinkFromSaved(cameras, *partner, item, link);
+  }
+  // Several items may fade against this one: every carrier is repaired.
+  const RowPlace place = PlaceOf(cameras, item);
+  for (int r = 0; r < cameras.GetLineCount(); ++r) {
+    const CCusCtrlTimeline* line = cameras.LineAt(r);
+    for (int n = 0; line && n < line->GetItemCount(); ++n) {
+      DragItem* carrier = line->TimelineItemAt(n);
+      if (carrier == &item) continue;
+      for (int link : {kFadeInLink, kFadeOutLink}) {
+        const FadeLink& l = carrier->m_FadeLinks[link];
+        const bool names = l.pTarget != nullptr ? l.pTarget == &item
+                                                : l.targetRow != -1 && l.targetRow == place.row &&
+                                                      l.targetIndex == place.position;
+        if (names && l.fadeType != 0) RelinkFromSaved(cameras, item, *carrier, link);
+      }
+    }
+  }
 }
 
 bool FadeSelectedCameras(const TimelinePanel* current, CTimelineCamera& cameras, int kind) {

@@ -66,6 +66,15 @@ void LinkFadeItems(const TimelinePanel& cameras, DragItem& x, DragItem& y, doubl
 // else by its partner row and position. Null when none.
 DragItem* FindFadePartner(const TimelinePanel& cameras, int link, const DragItem& item);
 
+// After a camera item moved, was trimmed or changed speed: every live fade
+// between it and another item is laid out again from its saved offsets at
+// the items' new edges (link 0: the partner's end and the carrier's start;
+// link 1: the carrier's end and the partner's start), and switched off when
+// the two no longer overlap there. Both its own links and the links other
+// items carry towards it are repaired; a partner no longer in the panel is
+// left alone.
+void RelinkItemFades(const TimelinePanel& cameras, DragItem& item);
+
 // The camera rows' fade command: the selection is tested and the fade written
 // over it; a written fade becomes one undo step of the camera panel (an item
 // change of its selected items) and the panel lays its fades out again.

@@ -1,5 +1,6 @@
 #include "korvel/timeline/timeline_row_edit_host.h"
 
+#include "korvel/timeline/camera_fades.h"
 #include "korvel/timeline/timeline_line_commands.h"
 
 namespace korvel::timeline {
@@ -44,6 +45,13 @@ void TimelineRowEditHost::FadeOff() {
     case panel::kFavorites: model->FavoritePanel().OnFadeOff(); break;
     default: break;
   }
+}
+
+// The camera panel holds every camera row, whichever panel shows the one
+// being edited.
+void TimelineRowEditHost::RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) {
+  (void)row;
+  if (TimelineModel* model = m_controller.Model()) timeline::RelinkItemFades(model->Camera(), item);
 }
 
 }  // namespace korvel::timeline

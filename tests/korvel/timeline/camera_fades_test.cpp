@@ -202,6 +202,50 @@ TEST_F(CameraFadesTest, AMovedWindowFollowsTheItemsOrSwitchesTheLinkOff) {
   EXPECT_EQ(low->m_FadeLinks[kFadeOutLink].fadeStart, -20) << "switched off without keep: the offsets stay";
 }
 
+// A moved item's fades are laid out again from their saved offsets, from
+// either end of the link: on one row they keep their offsets; across rows a
+// carrier that no longer starts after its partner loses the fade, and an item
+// faded at both ends has both repaired.
+TEST_F(CameraFadesTest, AMovedItemsFadesAreLaidOutAgainFromTheirSavedOffsets) {
+  DragItem* before = Place(0, 0, 240, false);
+  DragItem* after = Place(0, 300, 240, false);
+  after->m_FadeLinks[kFadeInLink] = {3, -30, 40, 0, before, 0, 0, 1};
+  after->m_FadeLinkBases[kFadeInLink] = {0, -40, 50};
+  after->m_Start = 320;
+  RelinkItemFades(m_cameras, *after);
+  EXPECT_EQ(after->m_FadeLinks[kFadeInLink].fadeType, 3);
+  EXPECT_EQ(after->m_FadeLinks[kFadeInLink].fadeStart, -40) << "back to the saved offsets";
+  EXPECT_EQ(after->m_FadeLinks[kFadeInLink].fadeEnd, 50);
+
+  // Across rows, moving the partner past the carrier's start: the carrier is
+  // found from the partner's side and its fade goes off.
+  DragItem* low = Place(1, 100, 240, false);
+  low->m_FadeLinks[kFadeInLink] = {2, -40, 150, 0, before, 0, 0, 1};
+  low->m_FadeLinkBases[kFadeInLink] = {0, -40, 150};
+  before->m_Start = 150;
+  RelinkItemFades(m_cameras, *before);
+  EXPECT_EQ(low->m_FadeLinks[kFadeInLink].fadeType, 0);
+  EXPECT_EQ(low->m_FadeLinks[kFadeInLink].pTarget, before) << "the partner stays named";
+
+  // Faded in from row 0 and out to row 0 again: moved to start before both
+  // partners, both of its links go off.
+  for (int r = 0; r < 2; ++r) m_cameras.GetLine(r)->ClearItems();
+  DragItem* first = Place(0, 0, 240, false);
+  DragItem* last = Place(0, 500, 400, false);
+  DragItem* middle = Place(1, 200, 340, false);
+  middle->m_FadeLinks[kFadeInLink] = {1, -60, 20, 0, first, 0, 0, 1};
+  middle->m_FadeLinkBases[kFadeInLink] = {0, -60, 20};
+  middle->m_FadeLinks[kFadeOutLink] = {1, -20, 20, 0, last, 0, 1, 1};
+  middle->m_FadeLinkBases[kFadeOutLink] = {0, -20, 20};
+  RelinkItemFades(m_cameras, *middle);
+  EXPECT_EQ(middle->m_FadeLinks[kFadeInLink].fadeType, 1) << "unmoved, both stay";
+  EXPECT_EQ(middle->m_FadeLinks[kFadeOutLink].fadeType, 1);
+  middle->m_Start = 1000;
+  RelinkItemFades(m_cameras, *middle);
+  EXPECT_EQ(middle->m_FadeLinks[kFadeInLink].fadeEnd, 20) << "still after its fade-in partner";
+  EXPECT_EQ(middle->m_FadeLinks[kFadeOutLink].fadeType, 0) << "no longer ends inside its fade-out partner";
+}
+
 TEST_F(CameraFadesTest, APartnerIsFoundByPointerOrByRowAndPosition) {
   DragItem* a = Place(0, 0, 240, false);
   DragItem* b = Place(0, 300, 240, false);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/row_slide.h"
 #include "korvel/timeline/timeline_controller.h"
 #include "korvel/timeline/timeline_row_edit_host.h"
 #include "tests/korvel/timeline/row_edit_fixture.h"
@@ -150,6 +151,32 @@ TEST_F(RowCommandsTest, FavouritesAndTheCopyCommandsReachTheRowAndTheClipboard) 
   RunRowCommand(row, row_command::kRowCopy);
   EXPECT_EQ(m_model.Clipboard().WholeRow(), 1);
   EXPECT_FALSE(RunRowCommand(row, 12345));
+}
+
+// A camera item pushed by a slide takes its fades along: a fade whose
+// carrier on another row now starts before its partner goes off instead of
+// keeping a window that runs backwards.
+TEST_F(RowCommandsTest, ASlidCameraItemsFadesAreLaidOutAgain) {
+  CTimelineCamera& cameras = m_model.Camera();
+  cameras.AddLines(1);
+  auto place = [&](int row, int start) {
+    CCusCtrlTimeline& line = *cameras.GetLine(row);
+    DragItem* item = line.InsertNewItemAt(line.GetItemCount());
+    item->m_Kind = kKindCamera;
+    item->m_ContentId = kCustomCameraBase;
+    item->m_Start = start;
+    item->m_Speed = 1.0f;
+    item->m_SourceLength = 240;
+    item->m_RowIndex = row;
+    return item;
+  };
+  DragItem* before = place(0, 0);
+  DragItem* low = place(1, 120);
+  low->m_FadeLinks[kFadeInLink] = {2, -40, 120, 0, before, 0, 0, 1};
+  low->m_FadeLinkBases[kFadeInLink] = {0, -40, 120};
+  TimelineItemSlide(*cameras.GetLine(0), 0, 150);
+  ASSERT_GE(before->m_Start, 150) << "pushed past the carrier's start";
+  EXPECT_EQ(low->m_FadeLinks[kFadeInLink].fadeType, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "korvel/app/stage_page_links.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/tabs/stage_page_model.h"
 #include "korvel/tabs_ui/dance_property_dialog.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/camera_tab.h"
@@ -70,6 +71,16 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
           next = std::max(next, item->m_ContentId + 1);
     }
     m_panel->GetEventTab()->SetNextEventId(next);
+  }
+  // A project made on a stage this installation lacks: its effect and camera
+  // items are re-pointed from that stage's names to stage 0's (the stage's
+  // number stands for its camera set, which is unknown without its record).
+  // The tracks are built again before the next play.
+  void MoveStageItemsToFirstStage(int32_t missingStage) override {
+    auto* window = ProgramTimelineWindow();
+    if (!window) return;
+    korvel::tabs::ApplyStageChangeToTimelines(window->Model(), missingStage, 0);
+    window->Controller().SetTracksDirty(1);
   }
   void SelectFirstTabs() override {
     EditorWindowsPagesPort::SelectFirstTabs();

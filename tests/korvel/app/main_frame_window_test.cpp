@@ -345,6 +345,47 @@ TEST_F(MainFrameWindow, AProjectSavedByTheSaveCommandComesBackWithItsRowsFromADr
   data.SetProjectPath("");
 }
 
+// A project made on a stage this installation lacks opens on stage 0, with
+// its stage effects re-pointed to stage 0's and the warning shown. (Effect
+// names carry the stage's tag one above its number: stage 5's are "st06".)
+TEST_F(MainFrameWindow, AProjectOnAStageTheInstallationLacksOpensWithItsEffectsOnStage0) {
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  ContentCatalog& catalog = app->GetContentCatalog();
+  catalog.stages.push_back(StageRecord{});  // stage 0, camera set 0
+  for (const auto& [number, name] : {std::pair{5, "st06_ring"}, std::pair{6, "st01_ring"}}) {
+    EffectRecord effect{};
+    effect.number = number;
+    std::snprintf(effect.name, sizeof effect.name, "%s", name);
+    catalog.effects.push_back(effect);
+  }
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const std::string path = (home.Path() / "stage5.edf").string();
+  data.SetStageNo(5);
+  timeline->Model().Effect().GetLine(0)->AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  data.SetProjectPath(path);
+  std::ofstream(path) << "replaced by the save";  // Save writes over a file that exists
+  Main().Frame().OnCommand(ids::kCmdSaveProject);
+  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+
+  data.ResetProject(0);
+  korvel::timeline::ClearTimelinePanels(timeline->Model());
+  Main().Frame().OnDropFiles({path});
+  EXPECT_EQ(data.GetStageNo(), 0);
+  ASSERT_EQ(timeline->Model().Effect().GetItemCount(0), 1);
+  EXPECT_EQ(timeline->Model().Effect().GetItemAt(0, 0)->m_ContentId, 6);
+  EXPECT_EQ(timeline->Controller().TracksDirty(), 1) << "the tracks are built again before the next play";
+  bool warned = false;
+  for (const auto& request : boxes.Requests())
+    warned = warned || request.TextUtf8().rfind("持っていないステージ", 0) == 0;
+  EXPECT_TRUE(warned);
+
+  data.ResetProject(0);
+  korvel::timeline::ClearTimelinePanels(timeline->Model());
+  data.SetProjectPath("");
+  catalog = ContentCatalog{};
+}
+
 TEST(InsertQuestionBox, TheButtonsFollowTheMessageAndEscapeCancels) {
   korvel::app::CMsgBox end(QString::fromUtf8("終端より後のオブジェクトは再生されません。続行しますか？"), nullptr);
   EXPECT_EQ(end.FirstButton()->text(), QStringLiteral("OK"));

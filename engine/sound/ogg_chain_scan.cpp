@@ -14,10 +14,10 @@ uint32_t Le32(const uint8_t* p) {
 
 }  // namespace
 
-size_t OggReusedSerialOffset(const std::vector<uint8_t>& file) {
+size_t OggReusedSerialOffset(const std::vector<uint8_t>& file, size_t from) {
   std::vector<uint32_t> serials;  // of the current link
   bool inData = false;            // a page other than a stream's first seen in the link
-  size_t at = 0;
+  size_t at = from;
   while (at + kPageHeaderBytes <= file.size()) {
     const uint8_t* p = file.data() + at;
     if (std::memcmp(p, "OggS", 4) != 0) return file.size();
@@ -41,4 +41,13 @@ size_t OggReusedSerialOffset(const std::vector<uint8_t>& file) {
     at += length;
   }
   return file.size();
+}
+
+std::vector<size_t> OggChainSegmentStarts(const std::vector<uint8_t>& file) {
+  std::vector<size_t> starts{0};
+  // Each stretch holds at least the page that begins it, so the walk moves on.
+  for (size_t at = OggReusedSerialOffset(file); at < file.size(); at = OggReusedSerialOffset(file, at)) {
+    starts.push_back(at);
+  }
+  return starts;
 }

@@ -37,12 +37,8 @@ HRESULT SeekDecodedSource(SoundSlot& slot, double seconds) {
     m.decoder.Reset();
     return S_OK;
   }
-  if (!slot.oggState || !slot.oggState->open) return E_FAIL;
-  OggDecoderState& ogg = *slot.oggState;
-  if (ov_time_seek(&ogg.file, seconds) != 0) return E_FAIL;
-  ogg.failed = false;
-  ogg.ended = false;
-  return S_OK;
+  if (!slot.oggState) return E_FAIL;
+  return SeekOggSource(*slot.oggState, seconds);
 }
 
 bool DecodedSourceFailed(const SoundSlot& slot) {

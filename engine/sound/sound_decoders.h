@@ -38,9 +38,13 @@ int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state);
 // the slot's reader on it; an empty chunk means the stream has ended.
 bool DecodeOggChunk(SoundSlot& slot, uint32_t n);
 // Decodes up to n bytes of 16-bit little-endian PCM in the first link's format
-// into a WAV image. A hole in the stream is stepped over; any other decode
-// error, or a link of another format, ends the data there (marked in state).
+// into a WAV image, every later link converted to that format. A hole in the
+// stream is stepped over; any other decode error ends the data there (marked
+// in state), a link that cannot be converted ends the chain before it.
 bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, uint32_t n);
+// Positions the chain at a time in seconds from its start; E_FAIL when it
+// cannot.
+HRESULT SeekOggSource(OggDecoderState& state, double seconds);
 // The decoding library is linked in: binding always succeeds (0) and freeing
 // does nothing.
 int LoadOggDecoder(const char* name);

@@ -11,6 +11,7 @@
 #include "engine/limits.h"
 #include "engine/sound/sound_slot.h"
 #include "engine/util/trace.h"
+#include "platform/media/movie_sound_conversion.h"
 #include "platform/os/file_io.h"
 
 namespace {
@@ -57,42 +58,142 @@ int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state) {
 
 namespace {
 
-// Takes over an opened stream: the first link's format becomes the slot's.
+// Above any length a slot can hold, and far inside int64_t.
+constexpr double kMaxOggChainSamples = 4e18;
+
+// A link's rate and channels, or null when the library has none for it.
+const vorbis_info* LinkInfo(OggSegment& segment, int link) {
+  const vorbis_info* info = ov_info(&segment.file, link);
+  if (!info || info->channels <= 0 || info->rate <= 0) return nullptr;
+  return info;
+}
+
+bool SameFormat(const vorbis_info& info, const OggDecoderState& state) {
+  return info.channels == state.channels && info.rate == state.rate;
+}
+
+// A link of another format can be converted to the first link's.
+bool Convertible(const vorbis_info& info, const OggDecoderState& state) {
+  return SameFormat(info, state) ||
+         (media::PcmFrameBytes({info.channels, int(info.rate), media::PcmSampleType::kS16}) != 0 &&
+          media::PcmFrameBytes({state.channels, int(state.rate), media::PcmSampleType::kS16}) != 0);
+}
+
+// Takes over the opened stretches of a chain: the first link's format becomes
+// the slot's, and the length counts every link that can be converted to it,
+// up to the first that cannot (where the sound will end).
 HRESULT AdoptOggStream(std::unique_ptr<OggDecoderState> state, SoundSlot& slot) {
   state->open = true;
-  vorbis_info* info = ov_info(&state->file, 0);
-  if (!info || info->channels <= 0 || info->channels > 0xFFFF || info->rate <= 0 || info->rate > 0xFFFFFF) {
-    return E_FAIL;
+  const vorbis_info* first = state->segments.empty() ? nullptr : LinkInfo(*state->segments[0], 0);
+  if (!first || first->channels > 0xFFFF || first->rate > 0xFFFFFF) return E_FAIL;
+  state->channels = first->channels;
+  state->rate = first->rate;
+  bool counting = true;
+  for (auto& segment : state->segments) {
+    for (int link = 0; counting && link < ov_streams(&segment->file); ++link) {
+      const vorbis_info* each = LinkInfo(*segment, link);
+      ogg_int64_t samples = ov_pcm_total(&segment->file, link);
+      if (!each || samples < 0 || !Convertible(*each, *state)) {
+        counting = false;
+        break;
+      }
+      // In the first link's rate, as the converter gives them; lengths that
+      // damaged granule positions make huge saturate (the loader refuses them).
+      double scaled = double(samples) * double(state->rate) / double(each->rate);
+      state->totalSamples = int64_t(std::min(double(state->totalSamples) + scaled, kMaxOggChainSamples));
+    }
+    double seconds = ov_time_total(&segment->file, -1);
+    segment->seconds = seconds > 0 ? seconds : 0.0;
   }
-  state->channels = info->channels;
-  state->rate = info->rate;
-  // The sound is the chain's leading links in the first link's format; it
-  // ends where a link of another format would begin.
-  for (int link = 0; link < ov_streams(&state->file); ++link) {
-    vorbis_info* each = ov_info(&state->file, link);
-    ogg_int64_t samples = ov_pcm_total(&state->file, link);
-    if (!each || each->channels != info->channels || each->rate != info->rate || samples < 0) break;
-    state->totalSamples += samples;
-  }
-  slot.waveFormat = snd::MakePcmFormat(uint16_t(info->channels), uint32_t(info->rate), 16, 18);
+  slot.waveFormat = snd::MakePcmFormat(uint16_t(state->channels), uint32_t(state->rate), 16, 18);
   slot.fromWav = 0;
   slot.oggState = std::move(state);
   return S_OK;
+}
+
+// Appends a decoded link's bytes to the pending data in the first link's
+// format, finishing the previous link's conversion when the link changes.
+// False when the link cannot be converted (the sound ends before it).
+bool TakeLinkPcm(OggDecoderState& state, const vorbis_info& info, int section, const uint8_t* pcm, size_t bytes) {
+  if (section != state.linkSection || state.segment != state.linkSegment) {
+    if (state.converter.IsStarted()) state.converter.Finish(&state.pending);
+    state.linkSegment = state.segment;
+    state.linkSection = section;
+    if (!SameFormat(info, state) &&
+        !state.converter.Start(info.channels, int(info.rate), state.channels, int(state.rate))) {
+      EngineTrace("ogg link of a format that cannot be converted ends the sound\n");
+      return false;
+    }
+  }
+  if (!state.converter.IsStarted()) {
+    state.pending.insert(state.pending.end(), pcm, pcm + bytes);
+    return true;
+  }
+  return state.converter.Convert(pcm, bytes / (size_t(info.channels) * 2), &state.pending);
+}
+
+// Decodes until at least `want` bytes are pending or the chain has ended.
+void DecodeOggPending(OggDecoderState& state, size_t want) {
+  std::vector<uint8_t> piece(kOggReadRequestBytes);
+  while (state.pending.size() - state.pendingAt < want && !state.failed && state.segment < state.segments.size()) {
+    OggSegment& segment = *state.segments[state.segment];
+    int section = 0;
+    long got = ov_read(&segment.file, reinterpret_cast<char*>(piece.data()), kOggReadRequestBytes, 0, 2, 1, &section);
+    if (got == OV_HOLE) {
+      // A missing page: the library has stepped over it and goes on behind.
+      EngineTrace("ogg stream has a hole\n");
+      continue;
+    }
+    if (got == 0) {
+      // The stretch has ended: the next one follows from its start (an
+      // export or an earlier pass may have left it anywhere).
+      if (++state.segment < state.segments.size() && ov_raw_seek(&state.segments[state.segment]->file, 0) != 0) {
+        EngineTrace("ogg link cannot be rewound\n");
+        state.failed = true;
+      }
+      continue;
+    }
+    const vorbis_info* info = got > 0 && got <= kOggReadRequestBytes ? LinkInfo(segment, section) : nullptr;
+    if (!info) {
+      EngineTrace("ogg decode failed[%ld]\n", got);
+      state.failed = true;
+      break;
+    }
+    if (!TakeLinkPcm(state, *info, section, piece.data(), size_t(got))) {
+      state.segment = state.segments.size();
+      break;
+    }
+  }
+  // The last link's tail belongs to the end of the sound.
+  if (state.segment >= state.segments.size() && state.converter.IsStarted()) state.converter.Finish(&state.pending);
 }
 
 }  // namespace
 
 HRESULT OpenOggMemorySource(std::vector<uint8_t> bytes, SoundSlot& slot) {
   slot.oggState.reset();
-  size_t end = OggReusedSerialOffset(bytes);
-  if (end < bytes.size()) {
-    // The library would run into the next link as if it went on the first,
-    // with the first link's length: the sound ends where that link begins.
-    EngineTrace("ogg link with a reused serial number ends the sound\n");
-    bytes.resize(end);
-  }
   auto state = std::make_unique<OggDecoderState>();
-  if (!OpenOggMemory(std::move(bytes), &state->file)) return E_FAIL;
+  // A link written behind another under the same serial would be taken for
+  // the first link's continuation: each such link is opened apart. The
+  // stretches are cut from the back, so the whole file is held at most twice.
+  std::vector<size_t> starts = OggChainSegmentStarts(bytes);
+  std::vector<std::vector<uint8_t>> pieces(starts.size());
+  for (size_t i = starts.size(); i-- > 1;) {
+    pieces[i].assign(bytes.begin() + long(starts[i]), bytes.end());
+    bytes.resize(starts[i]);
+  }
+  pieces[0] = std::move(bytes);
+  for (auto& piece : pieces) {
+    auto segment = std::make_unique<OggSegment>();
+    if (!OpenOggMemory(std::move(piece), &segment->file)) {
+      // A stretch that cannot be opened ends the chain before it.
+      if (!state->segments.empty()) EngineTrace("ogg link that cannot be opened ends the sound\n");
+      break;
+    }
+    segment->open = true;
+    state->segments.push_back(std::move(segment));
+  }
+  if (state->segments.empty()) return E_FAIL;
   return AdoptOggStream(std::move(state), slot);
 }
 
@@ -100,8 +201,8 @@ HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
   slot.oggState.reset();
   std::vector<uint8_t> bytes;
   // A file on disk is read whole too (within the data-file limit), so that
-  // the chain can be checked before the library sees it; a larger one is
-  // decoded from the disk.
+  // the chain can be split before the library sees it; a larger one is
+  // decoded from the disk as the library follows it.
   if (LoadSoundDataFile(path, &bytes) ||
       (path && os::ReadWholeFile(SoundDiskPath(path), bytes, kMaxDataFileBytes))) {
     HRESULT hr = OpenOggMemorySource(std::move(bytes), slot);
@@ -109,55 +210,54 @@ HRESULT OpenOggSource(const char* path, SoundSlot& slot) {
     return hr;
   }
   auto state = std::make_unique<OggDecoderState>();
-  if (!OpenOggFile(path, &state->file)) {
+  auto segment = std::make_unique<OggSegment>();
+  if (!OpenOggFile(path, &segment->file)) {
     EngineTrace("ogg open failed[%s]\n", path ? path : "");
     return E_FAIL;
   }
+  segment->open = true;
+  state->segments.push_back(std::move(segment));
   return AdoptOggStream(std::move(state), slot);
 }
 
 bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, uint32_t n) {
-  // Whole frames only: the library refuses a request smaller than one.
-  uint32_t frame = uint32_t(state.channels) * 2;
+  const uint32_t frame = uint32_t(state.channels) * 2;
   n -= n % frame;
-  std::vector<uint8_t> pcm(n);
-  uint32_t done = 0;
-  while (done < n && !state.failed) {
-    int section = 0;
-    int ask = int(std::min<uint32_t>(n - done, kOggReadRequestBytes));
-    long got = ov_read(&state.file, reinterpret_cast<char*>(pcm.data() + done), ask, 0, 2, 1, &section);
-    if (got == OV_HOLE) {
-      // A missing page: the library has stepped over it and goes on behind.
-      EngineTrace("ogg stream has a hole\n");
-      continue;
-    }
-    if (got == 0) break;
-    if (got < 0 || got > ask) {
-      EngineTrace("ogg decode failed[%ld]\n", got);
-      state.failed = true;
-      break;
-    }
-    vorbis_info* info = ov_info(&state.file, section);
-    if (!info || info->channels != state.channels || info->rate != state.rate) {
-      // A link of another format: the sound ends where it begins (its
-      // samples would play at the wrong speed in the slot's buffers).
-      EngineTrace("ogg link of another format ends the sound\n");
-      state.ended = true;
-      break;
-    }
-    done += uint32_t(got);
-  }
+  DecodeOggPending(state, n);
+  const size_t take = std::min<size_t>(n, state.pending.size() - state.pendingAt);
   snd::WaveFormat f = snd::MakePcmFormat(uint16_t(state.channels), uint32_t(state.rate), 16, 18);
-  *image = snd::BuildWaveImage(f, pcm.data(), done);
+  *image = snd::BuildWaveImage(f, state.pending.data() + state.pendingAt, uint32_t(take));
+  state.pendingAt += take;
+  if (state.pendingAt == state.pending.size()) {
+    state.pending.clear();
+    state.pendingAt = 0;
+  }
   return !image->empty();
+}
+
+HRESULT SeekOggSource(OggDecoderState& state, double seconds) {
+  if (!state.open || state.segments.empty() || !(seconds >= 0)) return E_FAIL;
+  // The stretch that holds the time (the last one for a time at its end).
+  size_t i = 0;
+  while (i + 1 < state.segments.size() && seconds >= state.segments[i]->seconds) {
+    seconds -= state.segments[i]->seconds;
+    ++i;
+  }
+  OggSegment& segment = *state.segments[i];
+  if (ov_time_seek(&segment.file, std::min(seconds, segment.seconds)) != 0) return E_FAIL;
+  state.segment = i;
+  state.linkSection = -1;
+  state.converter.Stop();
+  state.pending.clear();
+  state.pendingAt = 0;
+  state.failed = false;
+  return S_OK;
 }
 
 bool DecodeOggChunk(SoundSlot& slot, uint32_t n) {
   if (!slot.oggState || !slot.oggState->open) return false;
-  OggDecoderState& state = *slot.oggState;
   std::vector<uint8_t> image;
-  if (state.ended) n = 0;
-  if (!DecodeOggToWaveImage(state, &image, n)) return false;
+  if (!DecodeOggToWaveImage(*slot.oggState, &image, n)) return false;
   slot.dataReader.OpenOwned(std::move(image));
   return ParseWaveSource(slot) == S_OK;
 }

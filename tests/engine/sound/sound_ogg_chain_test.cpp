@@ -1,14 +1,16 @@
 // Ogg Vorbis streams as damaged copies and chaining tools leave them: a page
-// missing (a hole), a second link under the same serial number, a second link
-// of another format; and a source that fails while it streams.
+// missing (a hole), links of other formats and links under the same serial
+// number; and a source that fails while it streams.
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/sound/ogg_chain_scan.h"
 #include "engine/sound/sound_decoder_state.h"
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
+#include "platform/media/audio_file_decoder.h"
 #include "tests/engine/sound/sound_test_env.h"
 
 namespace sf = soundfixtures;
@@ -65,39 +67,90 @@ TEST_F(SoundOggChainTest, a_missing_page_is_stepped_over_and_the_sound_still_end
   EXPECT_GT(peak, 1000);
 }
 
-TEST_F(SoundOggChainTest, a_second_link_under_the_same_serial_ends_the_sound_with_the_first) {
-  ASSERT_EQ(LoadSoundSlot(File("same.ogg", Join(Stereo(7), Stereo(7, 44100))).c_str(), 0, 0, 1, nullptr, 0), S_OK);
-  EXPECT_EQ(GetSoundLength(0), 3000u);
-  std::vector<int16_t> out = PlayOnce(0);
-  EXPECT_FALSE(IsSoundPlaying(0));
-  size_t played = out.size() / 2;
-  EXPECT_GE(played, size_t(44100 * 3));
-  EXPECT_LT(played, size_t(44100 * 3 + 44100 / 4));
+// Periods of the tone in the left channel of mixed stereo frames [from, to):
+// its frequency times the seconds. A rise counts from below -3000 to above
+// 3000, so the fixtures' ramp and the codec's noise add none.
+int UpwardCrossings(const std::vector<int16_t>& mixed, size_t from, size_t to) {
+  int n = 0;
+  bool low = false;
+  for (size_t i = from; i < to && 2 * i < mixed.size(); ++i) {
+    int16_t v = mixed[2 * i];
+    if (v < -3000) low = true;
+    if (v > 3000 && low) {
+      ++n;
+      low = false;
+    }
+  }
+  return n;
 }
 
-TEST_F(SoundOggChainTest, a_link_of_another_format_ends_the_sound_in_the_first_links_format) {
-  std::vector<uint8_t> mono = sf::EncodeOgg(sf::Tone16(1, 22050, 22050 * 2), 1, 22050, 9);
-  ASSERT_EQ(LoadSoundSlot(File("chain.ogg", Join(Stereo(8), mono)).c_str(), 0, 0, 1, nullptr, 0), S_OK);
-  SoundSlot& s = SoundSlotAt(0);
-  const snd::WaveFormat made = s.buffers[0]->Desc().format;
-  EXPECT_EQ(made.channels, 2);
-  EXPECT_EQ(made.samplesPerSec, 44100u);
-  EXPECT_EQ(GetSoundLength(0), 3000u);
-  std::vector<int16_t> out = PlayOnce(0);
-  size_t played = out.size() / 2;
-  EXPECT_GE(played, size_t(44100 * 3));
-  EXPECT_LT(played, size_t(44100 * 3 + 44100 / 4));
-  // The slot's format is still the one its buffers were made for.
-  EXPECT_EQ(s.waveFormat.channels, 2);
-  EXPECT_EQ(s.waveFormat.samplesPerSec, 44100u);
-  // Looping, the first link starts again where the second would begin.
-  EXPECT_EQ(PlaySoundSlot(0, 0, DSBPLAY_LOOPING), S_OK);
-  ASSERT_EQ(SetSoundTime(0, 2500), S_OK);
-  PullStreaming(44100);
-  EXPECT_TRUE(IsSoundPlaying(0));
-  uint32_t ms = 0;
-  ASSERT_EQ(GetSoundPosition(0, &ms), S_OK);
-  EXPECT_LT(ms, 1000u);
+struct ChainLink {
+  uint16_t channels;
+  uint32_t rate;
+  uint32_t serial;
+  float hz;  // of its first channel
+};
+
+struct ChainCase {
+  const char* name;
+  std::vector<ChainLink> links;  // two seconds each
+};
+
+// Every link of a chain plays, in the first link's format and at its own
+// pitch, whatever the links' rates and channels and whether a link reuses
+// the serial of the one before (two files joined end to end).
+TEST_F(SoundOggChainTest, every_link_of_a_chain_plays_converted_to_the_first_links_format) {
+  const std::vector<ChainCase> cases = {
+      {"another rate", {{2, 44100, 1, 441}, {2, 22050, 2, 300}}},
+      {"another channel count", {{2, 44100, 3, 441}, {1, 44100, 4, 300}}},
+      {"the same serial", {{2, 44100, 7, 441}, {2, 44100, 7, 300}}},
+      {"the same serial, another format", {{2, 48000, 5, 441}, {1, 22050, 5, 300}}},
+      {"three links, two stretches", {{2, 44100, 6, 441}, {1, 32000, 6, 300}, {2, 22050, 8, 500}}},
+      {"a mono first link", {{1, 22050, 9, 441}, {2, 44100, 10, 300}}},
+  };
+  for (const ChainCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<uint8_t> chain;
+    for (const ChainLink& l : c.links) {
+      chain = Join(chain, sf::EncodeOgg(sf::Tone16(l.channels, l.rate, l.rate * 2, l.hz), l.channels, l.rate, l.serial));
+    }
+    ASSERT_EQ(LoadSoundSlot(File("chain.ogg", chain).c_str(), 0, 0, 1, nullptr, 0), S_OK);
+    const uint32_t ms = uint32_t(c.links.size()) * 2000;
+    EXPECT_NEAR(double(GetSoundLength(0)), ms, 20.0);
+    const snd::WaveFormat made = SoundSlotAt(0).buffers[0]->Desc().format;
+    EXPECT_EQ(made.channels, c.links[0].channels);
+    EXPECT_EQ(made.samplesPerSec, c.links[0].rate);
+
+    // The export holds every link.
+    const std::string wav = (m_dir.Path() / "chain.wav").string();
+    ASSERT_EQ(SaveSoundAsWave(wav.c_str(), 0), S_OK);
+    std::unique_ptr<media::AudioFileDecoder> exported = media::AudioFileDecoder::Open(wav);
+    ASSERT_NE(exported, nullptr);
+    EXPECT_NEAR(exported->Info().durationSeconds, ms / 1000.0, 0.02);
+
+    std::vector<int16_t> out = PlayOnce(0);
+    EXPECT_FALSE(IsSoundPlaying(0));
+    EXPECT_NEAR(double(out.size() / 2), ms * 44.1, 44100 / 4);
+    // The middle second of each link carries that link's tone, not one
+    // played at the first link's speed.
+    for (size_t i = 0; i < c.links.size(); ++i) {
+      SCOPED_TRACE(i);
+      size_t start = (2 * i + 1) * 44100 - 44100 / 2;
+      EXPECT_NEAR(UpwardCrossings(out, start, start + 44100), c.links[i].hz, c.links[i].hz * 0.03);
+    }
+
+    // A seek lands in the link that holds the time, looping back to the
+    // first link at the end.
+    if (c.links[0].channels == 2) {
+      ASSERT_EQ(PlaySoundSlot(0, 0, DSBPLAY_LOOPING), S_OK);
+      ASSERT_EQ(SetSoundTime(0, ms - 1500), S_OK);
+      std::vector<int16_t> tail = PullStreaming(44100 * 2);
+      EXPECT_NEAR(UpwardCrossings(tail, 0, 44100), c.links.back().hz, c.links.back().hz * 0.03);
+      EXPECT_NEAR(UpwardCrossings(tail, 44100 * 31 / 20, 44100 * 39 / 20), c.links[0].hz * 0.4, c.links[0].hz * 0.03);
+      StopSoundSlot(0);
+    }
+    FreeSoundSlot(0);
+  }
 }
 
 TEST_F(SoundOggChainTest, a_source_that_fails_while_streaming_stops_at_its_last_good_sample_looping_or_not) {

@@ -55,7 +55,8 @@ for c in json.load(open(sys.argv[1])):
         if "-fsanitize=fuzzer-no-link,address,undefined" not in c["command"]:
             print(c["file"]); sys.exit(1)
 PY
-for t in fuzz_bmp fuzz_bmp_image fuzz_catalog_file fuzz_vsq fuzz_movie_settings fuzz_settings_store; do
+for t in fuzz_bmp fuzz_bmp_image fuzz_catalog_file fuzz_vsq fuzz_movie_settings fuzz_settings_store \
+         fuzz_physics_file fuzz_frame_scale_file fuzz_morph_target_file fuzz_player_audio fuzz_player_movie; do
   [ -f "$fb/fuzz/$t.seeds" ] || fail "$t is not declared with its seeds"
 done
 for list in "$fb"/fuzz/*.seeds; do

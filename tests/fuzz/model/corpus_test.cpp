@@ -50,6 +50,13 @@ TEST(ModelFuzzCorpus, vertex_file_inputs_and_their_variants_morph_without_fault)
   for (const std::string& input : inputs) RunVariants(input, FuzzVertexFileImage, 3);
 }
 
+TEST(ModelFuzzCorpus, morph_target_files_and_their_variants_load_and_morph_without_fault) {
+  const auto inputs = Corpus("vtx");
+  EXPECT_GE(inputs.size(), 3u);
+  // Each variant is written as a file: every ninth byte.
+  for (const std::string& input : inputs) RunVariants(input, FuzzMorphTargetFile, 9);
+}
+
 TEST(ModelFuzzCorpus, text_and_binary_models_and_their_variants_load_into_slots_without_fault) {
   std::vector<std::string> inputs = Corpus("xb");
   for (const auto& item : fs::directory_iterator(fs::path(TEXT_X_FUZZ_CORPUS)))

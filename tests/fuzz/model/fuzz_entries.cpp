@@ -1,5 +1,6 @@
 #include "tests/fuzz/model/fuzz_entries.h"
 
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/character/mesh_materials.h"
@@ -9,9 +10,11 @@
 #include "engine/model/mesh/mesh_slot_loading.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/parts/morph_table.h"
 #include "engine/model/parts/vertex_morph.h"
 #include "engine/package/data_buffer.h"
 #include "platform/os/message_box.h"
+#include "tests/fuzz/scratch_app_folder.h"
 #include "tests/support/skin_model_builder.h"
 
 namespace {
@@ -71,8 +74,11 @@ int FuzzMeshBinImage(const uint8_t* data, size_t size) {
   return 0;
 }
 
-int FuzzVertexFileImage(const uint8_t* data, size_t size) {
-  if (size < part::kRecordBytes) return 0;
+namespace {
+
+// The record's morphs over the fuzz model (placed in its slot on first use),
+// with the bone offset entry the bytes at 348 give.
+void MorphFuzzModel(PartRecord& record, const uint8_t* data) {
   static bool placed = false;
   if (!placed) {
     SkinFrame* root = testsupport::NewFrame("Root");
@@ -86,6 +92,24 @@ int FuzzVertexFileImage(const uint8_t* data, size_t size) {
     PlaceSkinMeshInSlot(kFuzzSlot, mesh);
     placed = true;
   }
+  ApplyVertexMorph(&record, &record, &record, 0.5f, kFuzzSlot);
+  ApplyVertexMorph4(&record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
+  ApplyVertexMorph6(&record, &record, &record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
+  ApplyCharacterVertexMorph(&record, &record, kFuzzSlot, 0);
+  BoneMorphEntry entry{};
+  std::memcpy(&entry, data + 348, sizeof entry);
+  ApplyBoneOffsetMorph(entry, kFuzzSlot, 0);
+}
+
+const fuzzsupport::ScratchAppFolder& Scratch() {
+  static const fuzzsupport::ScratchAppFolder folder("morph");
+  return folder;
+}
+
+}  // namespace
+
+int FuzzVertexFileImage(const uint8_t* data, size_t size) {
+  if (size < part::kRecordBytes) return 0;
   PartRecord record;
   std::memcpy(record.Data(), data, part::kRecordBytes);
   const size_t payload = size - part::kRecordBytes;
@@ -97,13 +121,19 @@ int FuzzVertexFileImage(const uint8_t* data, size_t size) {
   auto* bytes = static_cast<uint8_t*>(AllocZeroedBuffer(payload));
   std::memcpy(bytes, data + part::kRecordBytes, payload);
   record.AdoptVertexData(bytes, static_cast<int32_t>(payload));
-  ApplyVertexMorph(&record, &record, &record, 0.5f, kFuzzSlot);
-  ApplyVertexMorph4(&record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
-  ApplyVertexMorph6(&record, &record, &record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
-  ApplyCharacterVertexMorph(&record, &record, kFuzzSlot, 0);
-  BoneMorphEntry entry{};
-  std::memcpy(&entry, data + 348, sizeof entry);
-  ApplyBoneOffsetMorph(entry, kFuzzSlot, 0);
+  MorphFuzzModel(record, data);
+  return 0;
+}
+
+int FuzzMorphTargetFile(const uint8_t* data, size_t size) {
+  if (!Scratch().Put("data/face/m_000_250.vtx", data, size)) return 0;
+  PartRecord record;
+  if (d3dx::Failed(LoadMorphTargetFile("data/face/m_000_250.vtx", &record))) {
+    // A refused file leaves the slot empty.
+    if (!IsPartRecordEmpty(&record)) std::abort();
+    return 0;
+  }
+  MorphFuzzModel(record, data);
   return 0;
 }
 

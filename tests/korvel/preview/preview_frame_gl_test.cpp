@@ -17,6 +17,7 @@
 #include "engine/character/data_tables.h"
 #include "engine/character/mesh_materials.h"
 #include "engine/character/part_record.h"
+#include "engine/character/part_slots.h"
 #include "engine/character/parts_database.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
@@ -45,6 +46,8 @@
 #include "engine/view/lights.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/scene/render_state.h"
+#include "korvel/scene/scene_host.h"
+#include "korvel/scene/morph_blend.h"
 #include "korvel/scene/scene_limits.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "engine/package/data_file.h"
@@ -58,6 +61,7 @@
 #include "tests/support/package_fixture.h"
 #include "tests/support/picture_file.h"
 #include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel {
 namespace {
@@ -352,6 +356,78 @@ TEST_F(SampleScene, ThreeDancersOnTheSampleStageMatchTheGoldenPicture) {
   const testsupport::ImageDiff d = testsupport::CompareImages(expected, frame, 8, true);
   EXPECT_FALSE(d.sizeMismatch);
   EXPECT_LT(d.differingPixels, kW * kH / 200u) << "first at " << d.firstX << "," << d.firstY;
+}
+
+// The mouth's waveform targets lie past the part record's vertex-file bits
+// (the open mouth of mouth part 0 is target 250, the closed mouth 255): with
+// their files in a package, a loud voice opens the drawn dancer's mouth and
+// silence closes it again.
+class VoiceHost : public SceneHost {
+ public:
+  WaveformView VoiceWaveform() override { return {points.data(), points.size()}; }
+  std::vector<uint8_t> points;
+};
+
+std::vector<float> MouthVertices(int slot) {
+  std::vector<float> out;
+  CSkinMesh9* mesh = GetSkinMeshSlot(slot);
+  if (!mesh) return out;
+  WalkFramesChildrenFirst(mesh->GetFrameRoot(), [&](SkinFrame* f) {
+    return WalkContainers(f, [&](SkinMeshContainer* c) {
+      if (!c->Name || std::strstr(c->Name, "_mouth") == nullptr) return true;
+      const d3dx::Mesh* m = c->GetMesh();
+      const float* v = reinterpret_cast<const float*>(m->GetVertexData());
+      out.insert(out.end(), v, v + m->GetNumVertices() * m->GetNumBytesPerVertex() / 4);
+      return true;
+    });
+  });
+  return out;
+}
+
+TEST_F(SampleScene, ALoudVoiceOpensTheMouthThroughItsWaveformTargetsAndSilenceClosesIt) {
+  testsupport::TempDir dir;
+  const fs::path mouth = testsupport::SampleDataPath() / "mouth";
+  // The packer names entries from the packed folder's own name on.
+  fs::create_directories(dir.Path() / "data" / "mouth");
+  fs::copy_file(mouth / "G_000_002.vtx", dir.Path() / "data" / "mouth" / "G_000_250.vtx");
+  fs::copy_file(mouth / "G_000_000.vtx", dir.Path() / "data" / "mouth" / "G_000_255.vtx");
+  ASSERT_TRUE(testsupport::PackFolder(dir.Path() / "data", dir.Path() / "mouth.pac"));
+  UnmountPackages();
+  testsupport::ScopedMount mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
+                                  testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac",
+                                  dir.Path() / "mouth.pac"}};
+  ASSERT_EQ(mount.Result(), S_OK);
+
+  CharacterRecord record;
+  ResetCharacterRecord(&record);
+  CopyCharacterRecordIn(0, &record);
+  ASSERT_TRUE(LoadCharacterEditData(0));
+  ASSERT_EQ(GetSlotPart(0, 6, 0, false), 0) << "the sample dancer wears mouth 0";
+  MorphTable* morphs = GetCharacterMorphTable(0);
+  ASSERT_NE(morphs->Slot(MorphRangeStart(6) + 250)->VertexData(), nullptr);
+  ASSERT_NE(morphs->Slot(MorphRangeStart(6) + 255)->VertexData(), nullptr);
+  ASSERT_TRUE(PoseDancing(0, 1.0));
+
+  VoiceHost voice;
+  SetSceneHost(&voice);
+  SetCharacterMorphBlend(0, 0.5, 0);
+  SetCharacterMorphBlendActive(0, 1);
+  auto mouthAt = [&](uint8_t level) {
+    voice.points.assign(300, level);
+    UpdateCharacterMorphBlend(0, 1.0);
+    RenderPreviewWindow();
+    return MouthVertices(kCharacterFirstSlot[0]);
+  };
+  const std::vector<float> silent = mouthAt(128);
+  EXPECT_EQ(GetCharacterMorphBlendAmount(0), 0.0);
+  const std::vector<float> loud = mouthAt(255);
+  EXPECT_EQ(GetCharacterMorphBlendAmount(0), 1.0);
+  ASSERT_FALSE(silent.empty());
+  EXPECT_NE(loud, silent) << "the waveform moves the mouth";
+  EXPECT_EQ(mouthAt(128), silent) << "silence closes it again";
+  SetCharacterMorphBlendActive(0, 0);
+  ResetMorphBlends();
+  SetSceneHost(nullptr);
 }
 
 // [SECTION] The tab preview

@@ -10,6 +10,7 @@
 #include "engine/package/data_file.h"
 #include "engine/scene/scene_objects.h"
 #include "engine/util/trace.h"
+#include "platform/d3dx/anim_set.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_host.h"
@@ -25,6 +26,8 @@ int32_t g_sceneCamera = 0;
 
 constexpr int kTempoBase = 120;
 constexpr int16_t kCameraDrawGroup = 1;
+// The clock of a set that stands in for one that could not be loaded.
+constexpr double kEmptySetTicksPerSecond = 4800.0;
 
 void FreeCameraSlot() {
   DeleteMeshInstance(kStageCameraSlot);
@@ -47,28 +50,38 @@ int SetUpCameraModel(const std::vector<std::string>& names, double baseSpeed, co
   SetInstanceVisible(kStageCameraSlot, 1);
   SetInstanceBaseSpeed(kStageCameraSlot, baseSpeed);
   std::vector<d3dx::KeyframedAnimationSet*> sets;
-  // The first set that loads goes on track 0 (a name whose file is missing
-  // registers nothing).
-  const std::string* first = nullptr;
+  // The first set that loads goes on track 0. A name whose file is missing or
+  // unreadable keeps its place as a set that moves nothing, so every later
+  // set stays at its index among the names.
+  int first = -1;
   for (const std::string& name : names) {
     char* image = nullptr;
     uint32_t size = 0;
-    if (LoadDataFile(name.c_str(), &image, &size) != 0) continue;
-    float displacement[9] = {}, length = 0;
-    d3dx::KeyframedAnimationSet* set =
-        MeshLoadAnimetionSetInMemory(kStageCameraSlot, image, size, name.c_str(), displacement, &length);
-    FreeDataFile(&image);
-    if (!set) continue;
-    sets.push_back(set);
-    if (!first) first = &name;
+    d3dx::KeyframedAnimationSet* set = nullptr;
+    if (LoadDataFile(name.c_str(), &image, &size) == 0) {
+      float displacement[9] = {}, length = 0;
+      set = MeshLoadAnimetionSetInMemory(kStageCameraSlot, image, size, name.c_str(), displacement, &length);
+      FreeDataFile(&image);
+    }
+    if (set && first < 0) first = static_cast<int>(sets.size());
+    if (!set && d3dx::Failed(d3dx::CreateKeyframedAnimationSet(name.c_str(), kEmptySetTicksPerSecond,
+                                                                d3dx::PLAYBACK_LOOP, 0, 0, nullptr, &set))) {
+      set = nullptr;
+    }
+    if (set) sets.push_back(set);
   }
-  if (sets.empty()) return 0;
+  if (first < 0) {
+    for (d3dx::KeyframedAnimationSet* set : sets) set->Release();
+    return 0;
+  }
   InstanceSetupAnimetionSets(kStageCameraSlot, static_cast<uint32_t>(sets.size()), sets.data());
   for (d3dx::KeyframedAnimationSet* set : sets) {
     void* address = set;
     EngineTrace(trace, static_cast<int>(set->Release()), address);
   }
-  InstanceSetAnimationToTrack(kStageCameraSlot, 0, first->c_str());
+  // By index: the sets keep their motion files' paths as names, which a
+  // lookup by name does not find.
+  SetInstanceAnimationSet(kStageCameraSlot, static_cast<uint32_t>(first));
   return static_cast<int>(sets.size());
 }
 

@@ -17,6 +17,7 @@
 #include "engine/graphics/engine_state.h"
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/shadow_view_settings.h"
+#include "engine/model/instance/skin_mesh_instance.h"
 #include "engine/model/mesh/mesh_slot_loading.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/model/mesh/skin_frame.h"
@@ -31,6 +32,8 @@
 #include "korvel/preview/preview_limits.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/scene/expression_blend.h"
+#include "platform/d3dx/anim_controller.h"
+#include "platform/d3dx/anim_set.h"
 #include "platform/os/crit_sec.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/message_box_script.h"
@@ -285,6 +288,37 @@ TEST_F(CameraSetModels, UnloadingTheCameraSetFreesOnlyTheCameraSlotHoweverManyIt
   EXPECT_EQ(GetMeshInstance(147), nullptr);
   EXPECT_EQ(GetSkinMeshSlot(147), nullptr);
   for (int slot : {148, 168, 171}) EXPECT_NE(GetMeshInstance(slot), nullptr) << slot;
+}
+
+TEST_F(CameraSetModels, AMotionThatCannotLoadKeepsItsPlaceAndTheFirstThatLoadsGoesOnTrackZero) {
+  // The stage's set 0 gets three items: a motion that is not there, then the
+  // sample's moving and plain camera motions.
+  const CameraItemRecord* moving = nullptr;
+  const CameraItemRecord* plain = nullptr;
+  for (const CameraItemRecord& item : m_catalog.cameraItems) {
+    if (item.cameraSet == 0 && !moving) moving = &item;
+    if (item.cameraSet == kPlainCameraSetBase && !plain) plain = &item;
+  }
+  ASSERT_TRUE(moving && plain);
+  std::vector<CameraItemRecord> items = {*moving, *moving, *plain};
+  std::snprintf(items[0].animationSet, sizeof items[0].animationSet, "data/camera/no_such_motion.anm");
+  items[2].cameraSet = 0;
+  m_catalog.cameraItems = items;
+  LoadStageCameraSet();
+  ASSERT_EQ(IsSceneCameraActive(), 1);
+  d3dx::AnimationController* controller = GetMeshInstance(147)->GetController();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->GetNumAnimationSets(), 3u);
+  for (uint32_t i = 0; i < 3; ++i) {
+    d3dx::KeyframedAnimationSet* set = nullptr;
+    ASSERT_FALSE(d3dx::Failed(controller->GetAnimationSet(i, &set)));
+    EXPECT_STREQ(set->GetName(), items[i].animationSet) << "set " << i << " at its own index";
+    set->Release();
+  }
+  d3dx::KeyframedAnimationSet* track = nullptr;
+  ASSERT_FALSE(d3dx::Failed(controller->GetTrackAnimationSet(0, &track)));
+  EXPECT_STREQ(track->GetName(), items[1].animationSet) << "the first motion that loaded plays";
+  track->Release();
 }
 
 TEST_F(CameraSetModels, WithoutItsCameraFileTheSetStaysInactive) {

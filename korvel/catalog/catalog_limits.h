@@ -27,10 +27,13 @@ inline constexpr int32_t kUserFaceLength = 240;        // ticks
 inline constexpr int kMaxCustomCameras = 256;
 inline constexpr int kFirstCustomCameraNumber = 10000;
 inline constexpr std::size_t kCustomCameraFileBytes = 172;
-// Longest segment time a custom camera file may give (ticks; one hour): the
-// times become frame counts of generated key lists, so a hostile file must
-// not ask for billions of keys.
-inline constexpr int32_t kMaxCustomCameraTicks = 120 * 3600;
+// Longest segment time a custom camera file may give (ticks): the editor's
+// longest, 215940 frames at 24 frames per second. The times become frame
+// counts of generated key lists, so a hostile file must not ask for billions
+// of keys.
+inline constexpr int32_t kMaxCustomCameraTicks = 215940 * 5;
+// Largest field of view a custom camera file may give (degrees, either sign).
+inline constexpr double kMaxCustomCameraFov = 180.0;
 inline constexpr int kTicksPerCustomCameraStep = 4;    // the generator runs at 30 steps per second
 
 // --- motion offset trailers of data/mot/*.anm

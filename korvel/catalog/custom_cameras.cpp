@@ -1,5 +1,6 @@
 #include "korvel/catalog/custom_cameras.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -69,6 +70,10 @@ bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile*
   f.fieldOfView = doubles[18];
   if (f.middleTime < 0 || f.endTime < 0 || f.middleTime > kMaxCustomCameraTicks || f.endTime > kMaxCustomCameraTicks)
     return false;
+  // A NaN or infinite point would reach the engine camera's view matrix.
+  for (double v : doubles)
+    if (!std::isfinite(v)) return false;
+  if (std::fabs(f.fieldOfView) > kMaxCustomCameraFov) return false;
   *out = f;
   return true;
 }

@@ -29,7 +29,8 @@ struct CustomCameraFile {
 };
 
 // Decodes a file image; false unless it is exactly 172 bytes with times that
-// are neither negative nor longer than an hour.
+// are neither negative nor longer than the editor writes, finite points and a
+// field of view within ±180 degrees.
 bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile* out);
 
 // The 172-byte image of a file, fields in file order.

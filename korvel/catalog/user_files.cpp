@@ -35,3 +35,14 @@ std::vector<std::string> ListUserFiles(const std::string& folderCp932, const cha
   for (const std::string& name : names) paths.push_back(folderCp932 + "/" + os::Utf8ToCp932Path(name));
   return paths;
 }
+
+void DeleteUserFiles(const std::string& folderCp932, const std::vector<std::string>& namesCp932,
+                     std::vector<std::string>* deleted, std::vector<std::string>* failed) {
+  for (const std::string& name : namesCp932) {
+    const bool plain = !name.empty() && name != "." && name != ".." && name.find_first_of("/\\") == std::string::npos;
+    std::error_code ec;
+    const bool removed = plain && fs::remove(os::ToFileSystemPath(folderCp932 + "/" + name), ec) && !ec;
+    std::vector<std::string>* into = removed ? deleted : failed;
+    if (into) into->push_back(name);
+  }
+}

@@ -19,6 +19,8 @@ constexpr double kPixelsPerStep = 10.0;
 // The single-precision pi and pi / 180 the orbit is computed with.
 constexpr double kPi = 3.1415927410125732;
 constexpr double kRadiansPerDegree = 0.01745329238474369;
+// How close the y-z orbit comes to straight above or below the target, degrees.
+constexpr double kPoleMargin = 1.0;
 
 enum Button { kLeft = 0, kRight = 1, kMiddle = 2 };
 
@@ -26,71 +28,111 @@ enum Button { kLeft = 0, kRight = 1, kMiddle = 2 };
 // never moves the camera.
 bool Dragging(const InputState& in, int button) { return in.buttonHeld[button] && !in.buttonPressed[button]; }
 
-// The eye orbits the target by degrees in the plane of axes a (sine) and b
-// (cosine), keeping its distance.
-void Orbit(CameraState& k, int a, int b, double degrees) {
-  const double da = k.position[a] - k.lookAt[a], db = k.position[b] - k.lookAt[b];
-  const double r = std::sqrt(da * da + db * db);
-  const double angle = (std::atan2(da, db) * 180.0 / kPi + degrees) * kRadiansPerDegree;
-  k.position[a] = k.lookAt[a] + r * std::sin(angle);
-  k.position[b] = k.lookAt[b] + r * std::cos(angle);
+// The orbit's angle in the plane of axes a (sine) and b (cosine), degrees.
+double OrbitAngle(const double* eye, const double* target, int a, int b) {
+  return std::atan2(eye[a] - target[a], eye[b] - target[b]) * 180.0 / kPi;
 }
 
-void MoveTogether(CameraState& k, int axis, double by) {
-  k.position[axis] += by;
-  k.lookAt[axis] += by;
+// The eye orbits the target by degrees in the plane of axes a (sine) and b
+// (cosine), keeping its distance.
+void Orbit(double* eye, const double* target, int a, int b, double degrees) {
+  const double da = eye[a] - target[a], db = eye[b] - target[b];
+  const double r = std::sqrt(da * da + db * db);
+  const double angle = (OrbitAngle(eye, target, a, b) + degrees) * kRadiansPerDegree;
+  eye[a] = target[a] + r * std::sin(angle);
+  eye[b] = target[b] + r * std::cos(angle);
+}
+
+// The y-z orbit's turn cut so that the angle stays at least a degree away
+// from straight above (90) and below (-90) and never passes either.
+double ElevationTurn(const double* eye, const double* target, double degrees) {
+  const double from = OrbitAngle(eye, target, 1, 2);
+  double to = from + degrees;
+  for (double pole : {90.0, -90.0}) {
+    if (from <= pole - kPoleMargin && to > pole - kPoleMargin) to = pole - kPoleMargin;
+    if (from >= pole + kPoleMargin && to < pole + kPoleMargin) to = pole + kPoleMargin;
+    // Already at a pole: away from it by at least the margin.
+    if (std::fabs(from - pole) < kPoleMargin) to = degrees >= 0 ? pole + kPoleMargin : pole - kPoleMargin;
+  }
+  return to - from;
+}
+
+// The look direction turned about the x (axis 0) or y (axis 1) axis by
+// degrees; the eye stays.
+void Turn(const double* eye, double* target, int axis, double degrees) {
+  d3dx::Matrix r;
+  const float angle = static_cast<float>(degrees) * static_cast<float>(kRadiansPerDegree);
+  if (axis == 0) d3dx::MatrixRotationX(&r, angle);
+  else d3dx::MatrixRotationY(&r, angle);
+  const d3dx::Vector3 v{static_cast<float>(target[0] - eye[0]), static_cast<float>(target[1] - eye[1]),
+                        static_cast<float>(target[2] - eye[2])};
+  d3dx::Vector3 turned;
+  d3dx::Vec3TransformNormal(&turned, &v, &r);
+  target[0] = eye[0] + turned.x;
+  target[1] = eye[1] + turned.y;
+  target[2] = eye[2] + turned.z;
 }
 
 }  // namespace
+
+bool StepMouseCamera(const MouseCameraInput& in, double eye[3], double target[3]) {
+  const double dx = in.dx / kPixelsPerStep;
+  const double dy = in.dy / kPixelsPerStep;
+  bool changed = false;
+  if (in.middleDrag && (dx != 0.0 || dy != 0.0)) {
+    eye[0] += dx;
+    eye[1] -= dy;
+    if (in.shift || in.ctrl) {
+      target[0] += dx;
+      target[1] -= dy;
+    }
+    changed = true;
+  }
+  if (in.leftDrag && dx != 0.0) {
+    if (in.shift) Turn(eye, target, 1, -dx);
+    else if (in.ctrl) target[0] += dx;
+    else Orbit(eye, target, 0, 2, dx);
+    changed = true;
+  }
+  if (in.rightDrag && dy != 0.0) {
+    if (in.shift) Turn(eye, target, 0, -dy);
+    else if (in.ctrl) target[1] -= dy;
+    else Orbit(eye, target, 1, 2, ElevationTurn(eye, target, -dy));
+    changed = true;
+  }
+  if (in.wheel != 0) {
+    // A notch or a burst in one poll: one unit toward or away from the scene.
+    const double by = in.wheel < 0 ? 1.0 : -1.0;
+    eye[2] += by;
+    if (in.shift || in.ctrl) target[2] += by;
+    changed = true;
+  }
+  if (in.space) {
+    for (int i = 0; i < 3; ++i) {
+      eye[i] = kHomeEye[i];
+      target[i] = kHomeTarget[i];
+    }
+    changed = true;
+  }
+  return changed;
+}
 
 bool ApplyMouseCameraInput() {
   if (!GetPreviewHost().PreviewCameraMode()) return false;
   if (!IsPreviewFocused()) return false;
   const InputState& in = GetInputState();
+  MouseCameraInput step;
+  step.dx = in.cursorX - in.previousCursorX;
+  step.dy = in.cursorY - in.previousCursorY;
+  step.wheel = in.wheel;
+  step.leftDrag = Dragging(in, kLeft);
+  step.rightDrag = Dragging(in, kRight);
+  step.middleDrag = Dragging(in, kMiddle);
+  step.shift = in.keyHeld[os::dik::kLShift] || in.keyHeld[os::dik::kRShift];
+  step.ctrl = in.keyHeld[os::dik::kLControl] || in.keyHeld[os::dik::kRControl];
+  step.space = in.keyHeld[os::dik::kSpace] != 0;
   CameraState& k = CameraRecord();
-  const double dx = (in.cursorX - in.previousCursorX) / kPixelsPerStep;
-  const double dy = (in.cursorY - in.previousCursorY) / kPixelsPerStep;
-  const int wheel = in.wheel < 0 ? -1 : in.wheel > 0 ? 1 : 0;
-  const bool shift = in.keyHeld[os::dik::kLShift] || in.keyHeld[os::dik::kRShift];
-  const bool ctrl = in.keyHeld[os::dik::kLControl] || in.keyHeld[os::dik::kRControl];
-  const bool moved = dx != 0.0 || dy != 0.0;
-  bool changed = false;
-
-  if (Dragging(in, kMiddle) && moved) {
-    k.position[0] += dx;
-    k.position[1] -= dy;
-    if (shift || ctrl) {
-      k.lookAt[0] += dx;
-      k.lookAt[1] -= dy;
-    }
-    changed = true;
-  }
-  if (Dragging(in, kLeft) && dx != 0.0) {
-    if (shift) TurnCameraYaw(static_cast<float>(-dx));
-    else if (ctrl) k.lookAt[0] += dx;
-    else Orbit(k, 0, 2, dx);
-    changed = true;
-  }
-  if (Dragging(in, kRight) && dy != 0.0) {
-    if (shift) TurnCameraPitch(static_cast<float>(-dy));
-    else if (ctrl) k.lookAt[1] -= dy;
-    else Orbit(k, 1, 2, -dy);
-    changed = true;
-  }
-  if (wheel != 0) {
-    // A notch or a burst in one poll: one unit toward or away from the scene.
-    const double by = wheel < 0 ? 1.0 : -1.0;
-    if (shift || ctrl) MoveTogether(k, 2, by);
-    else k.position[2] += by;
-    changed = true;
-  }
-  if (in.keyHeld[os::dik::kSpace]) {
-    for (int i = 0; i < 3; ++i) {
-      k.position[i] = kHomeEye[i];
-      k.lookAt[i] = kHomeTarget[i];
-    }
-    changed = true;
-  }
+  const bool changed = StepMouseCamera(step, k.position, k.lookAt);
   if (changed) RebuildCameraView();
   return changed;
 }

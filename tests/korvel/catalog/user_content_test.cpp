@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -228,6 +229,35 @@ TEST(CustomCameras, a_written_file_is_the_layout_the_reader_takes_under_the_ccf_
   EXPECT_DOUBLE_EQ(table.cameras[0].file.endTarget[2], 17.5);
   // A folder that cannot hold the file reports it.
   EXPECT_FALSE(WriteCustomCameraFile(UserFolder("cameradat") / "pan.ccf" / "inner.ccf", file));
+}
+
+TEST(CustomCameras, a_file_with_unusable_values_is_refused) {
+  struct Case {
+    const char* name;
+    size_t offset;     // a float64 at this offset, or an int32 below 20
+    double value;
+    bool accepted;
+  } cases[] = {
+      {"a NaN point", 52, std::nan(""), false},
+      {"an infinite look-at point", 156, HUGE_VAL, false},
+      {"a field of view past 180", 164, 181.0, false},
+      {"a field of view of -180", 164, -180.0, true},
+      {"the longest segment the editor writes", 12, 215940.0 * 5, true},
+      {"a segment past it", 16, 215940.0 * 5 + 1, false},
+      {"a negative segment", 12, -4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string image = CameraFile(0, 120, 120, 0.5);
+    if (c.offset < 20) {
+      const int32_t v = static_cast<int32_t>(c.value);
+      std::memcpy(&image[c.offset], &v, 4);
+    } else {
+      std::memcpy(&image[c.offset], &c.value, 8);
+    }
+    CustomCameraFile file{};
+    EXPECT_EQ(DecodeCustomCameraFile(reinterpret_cast<const uint8_t*>(image.data()), image.size(), &file), c.accepted);
+  }
 }
 
 }  // namespace

@@ -79,7 +79,6 @@ constexpr char kHeadFrame[] = "DanceBiped_HeadEnd";
 // dancer and for the idle motion beside a dance.
 constexpr uint32_t kNeutralModelOutputs = 256;
 constexpr uint32_t kNeutralModelSets = 4;
-constexpr uint32_t kViewWidth = 720, kViewHeight = 406;
 constexpr uint32_t kQuadFvf = 0x144;
 
 struct QuadVertex {
@@ -746,7 +745,10 @@ void RenderThumbnailWindow() {
   SetDepthMake(g_view.depthFlag != 0);
   d->SetRenderTarget(0, target.surface);
   d->SetDepthStencilSurface(GetScreenTargets().lpRenderZ);
-  const gfx::Viewport viewport{0, 0, kViewWidth, kViewHeight, 0.0f, 1.0f};
+  // The whole scene texture, which the compose stretches over the window: the
+  // picture fills it at any render size.
+  const gfx::Viewport viewport{0, 0, static_cast<uint32_t>(GetRenderWidth()), static_cast<uint32_t>(GetRenderHeight()),
+                               0.0f, 1.0f};
   d->SetViewport(&viewport);
   const gfx::Color32 clear = gfx::MakeArgb(255, g_view.background[0], g_view.background[1], g_view.background[2]);
   d->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, clear, 1.0f, 0);

@@ -42,7 +42,7 @@ enum TabPreviewState : int32_t {
 // Custom cameras are shown as item 10000 + n.
 inline constexpr int32_t kCustomCameraItemBase = 10000;
 
-// Stores the slot, the 720 x 406 viewport, the grey background and the view's
+// Stores the slot, the grey background and the view's
 // two lights; 0 when the slot's back buffer cannot be fetched, else 1.
 int InitThumbnailWindow(int slot);
 // Frees the application's motion buffers; from now on the view draws.

@@ -6,6 +6,7 @@
 
 #include "editors/open_dialog_ui/character_open_dialog.h"
 #include "engine/graphics/view_slots.h"
+#include "korvel/app/camera_editor_link.h"
 #include "korvel/app/character_thumbnail_link.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/stage_page_links.h"
@@ -142,6 +143,7 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
     if (page) page->OnSettingRestored(code, key);
   });
   LinkStagePage(panel, timeline);
+  LinkCameraEditor(panel, timeline);
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/package/whole_file.h"
 #include "engine/util/folders.h"
 #include "engine/util/path_names.h"
 #include "korvel/catalog/catalog_limits.h"
@@ -33,6 +34,12 @@ std::vector<std::string> ListCustomCameraNames() {
 }
 
 std::string CustomCameraPath(const std::string& fileNameCp932) { return CameraFolder() + "/" + fileNameCp932; }
+
+bool ReadCustomCameraFile(const std::string& pathCp932, CustomCameraFile* out) {
+  uint8_t image[kCustomCameraFileBytes];
+  return ReadFileExact(pathCp932.c_str(), image, sizeof image) == S_OK &&
+         DecodeCustomCameraFile(image, sizeof image, out);
+}
 
 CustomCameraSaveResult SaveCustomCameraAndRelink(const CustomCameraFilePorts& ports, const std::string& pathCp932,
                                                  const CustomCameraFile& file) {

@@ -38,6 +38,10 @@ std::vector<std::string> ListCustomCameraNames();
 // The camera folder's path + "/" + the file name (CP932).
 std::string CustomCameraPath(const std::string& fileNameCp932);
 
+// Reads one camera file (the editor's "プレビューに反映"); false when it
+// cannot be read or is no whole custom-camera file.
+bool ReadCustomCameraFile(const std::string& pathCp932, CustomCameraFile* out);
+
 enum class CustomCameraSaveResult {
   kSaved,
   kLimit,        // a new camera, and all 256 entries are taken: nothing written

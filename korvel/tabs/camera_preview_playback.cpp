@@ -1,6 +1,7 @@
 #include "korvel/tabs/camera_preview_playback.h"
 
 #include <algorithm>
+#include <array>
 
 #include "korvel/preview/preview_limits.h"
 #include "korvel/scene/custom_camera_motion.h"
@@ -40,18 +41,13 @@ void CameraPreviewPlayback::Start(const CustomCameraFile& f, int ticksPerFrame, 
   SetCounter(startFrame);
   m_eyeKeys.clear();
   m_targetKeys.clear();
-  if (m_length != 0) {
-    double eye[3][3], look[3][3];
-    for (int a = 0; a < 3; ++a) {
-      eye[a][0] = f.startEye[a];
-      eye[a][1] = f.middleEye[a];
-      eye[a][2] = f.endEye[a];
-      look[a][0] = f.startTarget[a];
-      look[a][1] = f.middleTarget[a];
-      look[a][2] = f.endTarget[a];
-    }
-    GenerateCustomCameraMotion(f.pathKind, f.ease1, f.ease2, first, second, eye[0], look[0], eye[1], look[1], eye[2],
-                               look[2], &m_eyeKeys, &m_targetKeys);
+  CustomCameraParameters points;
+  const std::array<uint8_t, kCustomCameraFileBytes> image = EncodeCustomCameraFile(f);
+  if (m_length != 0 && ReadCustomCameraParameters(image.data(), image.size(), &points)) {
+    // One key per project frame, not per step of the timeline's motion.
+    points.d = first;
+    points.e = second;
+    GenerateCustomCameraMotion(points, &m_eyeKeys, &m_targetKeys);
   }
   if (m_eyeKeys.empty() || m_targetKeys.empty()) {
     // A still camera, or a move the generator refused: the start points.

@@ -91,14 +91,20 @@ std::string Title(char letter, int number) {
 
 // The face catalogue's expression numbers name the expression sets of one
 // part per face category, eye 10, eyebrow 10 and mouth 5: the catalogue
-// checks every face against those files as it loads. The sample models no
-// parts of those numbers; their sets are the expressions of the category's
-// part 0, written without a header, so that no further part is listed.
+// checks every face against those files as it loads. The face editor shows
+// its faces on eye, eyebrow and mouth part 10 (with the eye's look part
+// "D_010_V.XOJ"), so those three have headers too. The sample models no
+// parts of those numbers: their headers name the models of part 0 of their
+// category and their sets are part 0's expressions, laid out for its meshes.
 struct ExpressionSetPart {
   int category;
   int number;
+  const char* name;  // the header's part name; null: sets only, no header
 };
-constexpr ExpressionSetPart kExpressionSetParts[] = {{3, 10}, {5, 10}, {6, 5}};
+constexpr ExpressionSetPart kExpressionSetParts[] = {{3, 10, "Face editor eyes"},
+                                                     {5, 10, "Face editor brows"},
+                                                     {6, 5, nullptr},
+                                                     {6, 10, "Face editor mouth"}};
 
 // "<folder><L>_<nnn>_<iii>_<j>.vtx": gaze target j of morph target i of an eye.
 std::string GazeFileName(const std::string& folder, int number, int morph, int gaze) {
@@ -154,7 +160,8 @@ class RecordWriter {
   }
 
   // The face catalogue's expression sets, one file per expression of the part
-  // they are taken from, laid out for that part's meshes.
+  // they are taken from, laid out for that part's meshes, and the headers of
+  // the face editor's parts.
   bool ExpressionSets() {
     for (const ExpressionSetPart& s : kExpressionSetParts) {
       const char letter = PartCategoryLetter(s.category);
@@ -170,6 +177,11 @@ class RecordWriter {
         if (!Write(PartVertexFileName(folder.c_str(), s.category, s.number, int(i)),
                    FileImage(*record, VertexPayload(from->morphs[i]), true)))
           return false;
+      if (!s.name) continue;
+      // The header takes part 0's model under the part's own number.
+      auto header = MakeRecord(s.category, Title(letter, 0), s.name, false, from->meshes);
+      if (!Write(PartModelFileName(folder.c_str(), s.category, s.number), FileImage(*header, {}, false))) return false;
+      if (s.category == 3 && !LookRecord(folder, 0, s.number)) return false;
     }
     return true;
   }
@@ -178,18 +190,27 @@ class RecordWriter {
   // The eye's look companion "D_<nnn>_V.XOJ" and its gaze targets. Its layout
   // names the container by the name it takes once merged, "m_ey_kuro".
   bool EyeLook(const std::string& folder, int number) {
+    if (!LookRecord(folder, number, number)) return false;
     const DancerPart* look = FindPart(m_parts, PartCategoryLetter(3), number, "_V");
-    if (!look) {
-      *m_error = "eye " + Title(PartCategoryLetter(3), number) + " has no look companion";
-      return false;
-    }
-    auto record = MakeRecord(3, look->FileTitle(), "", false, look->meshes, {kEyeLookContainer});
-    if (!Write(folder + look->FileTitle() + ".XOJ", FileImage(*record, {}, false))) return false;
+    const auto record = LookPartRecord(*look);
     for (size_t i = 0; i < look->gazeMorphs.size(); ++i)
       for (size_t j = 0; j < look->gazeMorphs[i].size(); ++j)
         if (!Write(GazeFileName(folder, number, int(i), int(j)), FileImage(*record, VertexPayload(look->gazeMorphs[i][j]), true)))
           return false;
     return true;
+  }
+  // The look record of eye `number` ("D_<nnn>_V.XOJ"), on the look model of
+  // eye `modelled`.
+  bool LookRecord(const std::string& folder, int modelled, int number) {
+    const DancerPart* look = FindPart(m_parts, PartCategoryLetter(3), modelled, "_V");
+    if (!look) {
+      *m_error = "eye " + Title(PartCategoryLetter(3), modelled) + " has no look companion";
+      return false;
+    }
+    return Write(folder + Title(PartCategoryLetter(3), number) + "_V.XOJ", FileImage(*LookPartRecord(*look), {}, false));
+  }
+  static std::unique_ptr<PartRecord> LookPartRecord(const DancerPart& look) {
+    return MakeRecord(3, look.FileTitle(), "", false, look.meshes, {kEyeLookContainer});
   }
 
   bool Write(const std::string& relative, const std::vector<std::uint8_t>& bytes) {

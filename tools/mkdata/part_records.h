@@ -10,7 +10,10 @@
 //   each eye the look companion "D_<nnn>_V.XOJ" with its gaze targets
 //   "D_<nnn>_<iii>_<j>.vtx";
 // - the face catalogue's expression sets "D_010_<iii>.vtx", "F_010_<iii>.vtx"
-//   and "G_005_<iii>.vtx", taken from the expressions of part 0 of each;
+//   and "G_005_<iii>.vtx", taken from the expressions of part 0 of each, and
+//   the face editor's parts: headers "D_010.XOJ", "F_010.XOJ" and "G_010.XOJ"
+//   on the models of part 0, the sets "G_010_<iii>.vtx" and the look record
+//   "D_010_V.XOJ";
 // - own vertex files "<L>_<nnn>.vtx" of the body bases and the costume tops
 //   and sets: the body-shape morph runs from the start record (body base 1,
 //   a costume of 12..15) to the end record (body base 2, the costume's

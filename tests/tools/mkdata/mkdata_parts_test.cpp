@@ -216,17 +216,19 @@ TEST_F(SampleParts, face_morph_targets_cover_their_meshes_vertex_for_vertex_and_
   EXPECT_GE(faces, 5);
 }
 
-TEST_F(SampleParts, the_face_catalogue_expression_sets_are_part_zeros_expressions_and_list_no_part) {
+TEST_F(SampleParts, the_face_expression_sets_are_part_zeros_expressions_and_the_editors_parts_wear_part_zeros_models) {
   const struct {
     int category, number;
-  } sets[] = {{3, 10}, {5, 10}, {6, 5}};
+    bool header;  // the face editor's parts have one; the catalogue's mouth sets list no part
+  } sets[] = {{3, 10, true}, {5, 10, true}, {6, 5, false}, {6, 10, true}};
   for (const auto& s : sets) {
     const std::string folder = GetPartFolderForCategory(s.category);
     SCOPED_TRACE(PartVertexFileName(folder.c_str(), s.category, s.number, 0));
-    // The files set the record's bits but give it no header: no part of
-    // that number is listed.
     const PartRecord* r = GetPartRecord(0, s.category, s.number);
-    EXPECT_TRUE(IsPartRecordEmpty(r));
+    EXPECT_EQ(IsPartRecordEmpty(r), !s.header);
+    if (s.header) {
+      EXPECT_EQ(std::string(r->TextAt(part::kBaseName, 64)), std::string(1, PartCategoryLetter(s.category)) + "_000");
+    }
     for (int bit = 0; bit < 192; ++bit) EXPECT_EQ(TestPartFlagBit(r, bit), bit < 4) << bit;
     for (int i = 0; i < 4; ++i) {
       const std::vector<Element> set = Elements(Load(PartVertexFileName(folder.c_str(), s.category, s.number, i)));
@@ -236,6 +238,11 @@ TEST_F(SampleParts, the_face_catalogue_expression_sets_are_part_zeros_expression
       EXPECT_EQ(LargestMove(set, own), 0.0f) << i;
     }
   }
+  // The editor's eye has the look record of eye 0's look model.
+  auto look = std::make_unique<PartRecord>(), own = std::make_unique<PartRecord>();
+  ASSERT_EQ(ReadDataFileExact("data/eye/D_010_V.XOJ", look->Data(), part::kRecordBytes), S_OK);
+  ASSERT_EQ(ReadDataFileExact("data/eye/D_000_V.XOJ", own->Data(), part::kRecordBytes), S_OK);
+  EXPECT_EQ(std::memcmp(look->Data(), own->Data(), part::kRecordBytes), 0);
 }
 
 TEST_F(SampleParts, each_eye_has_a_look_companion_with_five_gaze_shapes_per_expression) {

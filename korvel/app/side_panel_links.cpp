@@ -8,6 +8,7 @@
 #include "engine/graphics/view_slots.h"
 #include "korvel/app/camera_editor_link.h"
 #include "korvel/app/character_thumbnail_link.h"
+#include "korvel/app/face_editor_link.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/stage_page_links.h"
 #include "korvel/media/voice_segments.h"
@@ -17,6 +18,7 @@
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/camera_tab.h"
 #include "korvel/tabs_ui/effect_tab.h"
+#include "korvel/tabs_ui/face_tab.h"
 #include "korvel/tabs_ui/event_tab.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
@@ -144,6 +146,7 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   });
   LinkStagePage(panel, timeline);
   LinkCameraEditor(panel, timeline);
+  LinkFaceEditor(panel->GetFaceTab(), timeline);
   // The project does not keep the default lengths in its state yet; the
   // toolbar's copy is what new items take.
   panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});

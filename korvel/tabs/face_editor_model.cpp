@@ -105,4 +105,10 @@ std::string FaceDeleteQuestion(const std::vector<std::string>& namesUtf8) {
   return "現在選択されている、" + std::to_string(namesUtf8.size()) + "個のフェイスデータを削除しますか？";
 }
 
+std::string FaceDeleteFailedMessage(const std::vector<std::string>& namesUtf8) {
+  std::string text = "次のフェイスデータを削除できませんでした";
+  for (const std::string& name : namesUtf8) text += "\n" + name;
+  return text;
+}
+
 }  // namespace korvel::tabs

@@ -64,5 +64,8 @@ inline constexpr char kFaceOverwriteCaption[] = "フェイスカスタムデー�
 inline constexpr char kFaceDeleteCaption[] = "フェイスカスタムデータの削除";
 std::string FaceOverwriteQuestion(const std::string& fileNameUtf8);
 std::string FaceDeleteQuestion(const std::vector<std::string>& namesUtf8);
+// The message after a delete of which some files could not be removed: it
+// names them, one a line (UTF-8).
+std::string FaceDeleteFailedMessage(const std::vector<std::string>& namesUtf8);
 
 }  // namespace korvel::tabs

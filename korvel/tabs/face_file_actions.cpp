@@ -16,9 +16,10 @@ void ReloadAndRelink(const FaceFilePorts& ports) {
 }  // namespace
 
 UserFaceSaveResult SaveFaceFileAndRelink(const FaceFilePorts& ports, const std::string& pathCp932,
-                                         const UserFaceParts& parts, const std::vector<uint8_t>& thumbnailBmp) {
+                                         const UserFaceParts& parts, const std::vector<uint8_t>& thumbnailBmp,
+                                         FaceRecord* written) {
   if (ports.catalog == nullptr) return UserFaceSaveResult::kWriteFailed;
-  const UserFaceSaveResult result = SaveUserFaceFile(*ports.catalog, pathCp932, parts, thumbnailBmp);
+  const UserFaceSaveResult result = SaveUserFaceFile(*ports.catalog, pathCp932, parts, thumbnailBmp, written);
   if (result == UserFaceSaveResult::kSaved) ReloadAndRelink(ports);
   return result;
 }

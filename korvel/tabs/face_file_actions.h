@@ -24,9 +24,11 @@ struct FaceFilePorts {
 };
 
 // Writes the face (a new file or over an existing one) and, when it was
-// written, reloads the faces and re-links the rows.
+// written, fills *written (may be null) with the record put there, reloads
+// the faces and re-links the rows.
 UserFaceSaveResult SaveFaceFileAndRelink(const FaceFilePorts& ports, const std::string& pathCp932,
-                                         const UserFaceParts& parts, const std::vector<uint8_t>& thumbnailBmp);
+                                         const UserFaceParts& parts, const std::vector<uint8_t>& thumbnailBmp,
+                                         FaceRecord* written = nullptr);
 
 // Deletes the named face files, then reloads the faces and re-links the rows;
 // a face whose file could not be removed stays, and so do its items.

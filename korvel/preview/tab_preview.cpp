@@ -92,6 +92,8 @@ TabPreviewView g_view;
 int g_slot = 1;
 MorphTable* g_faceTable = nullptr;
 CharacterRecord* g_faceRecord = nullptr;
+// The face's eye look record (the editor's), while its look part is merged in.
+const PartRecord* g_faceLook = nullptr;
 gfx::Light g_lights[2];
 gfx::VertexBuffer* g_quadBuffer = nullptr;
 
@@ -245,6 +247,7 @@ void LoadIdlePreview(int32_t visible) {
 // its slot, 141 included, so the slots of every loader go.
 void ClearTabPreview() {
   SetViewRenderCallback(g_slot, GetViewWindow(g_slot), nullptr);
+  g_faceLook = nullptr;
   for (int s = kItemSlot; s <= kSecondEyeSlot; ++s) {
     SetInstanceVisible(s, 0);
     FreeSlot(s);
@@ -254,6 +257,7 @@ void ClearTabPreview() {
 
 void ResetTabPreview() {
   g_view.item = 0;
+  g_faceLook = nullptr;
   FreeSlots(kItemSlot, kSecondEyeSlot);
   g_view.state = kTabPreviewEmpty;
 }
@@ -467,6 +471,13 @@ PartRecord* FaceTarget(int category, int32_t morph) {
   return g_faceTable->Slot(start + morph);
 }
 
+// The eye look part's own shape for eye expression `morph` (its gaze group's
+// first sub-target), or none.
+PartRecord* FaceLookTarget(int32_t morph) {
+  if (!g_faceTable || morph < 0 || morph >= kMorphTargetsPerPart) return nullptr;
+  return g_faceTable->Slot(kEyeGazeSlotStart + kEyeGazeSubTargets * morph);
+}
+
 // The face's parts at the record's weights, then the weights one frame on
 // along the ease. The weight is taken after the frame's time is, so that it
 // is exactly 1 on the frame the time runs out and stays there.
@@ -476,6 +487,10 @@ void StepFaceBlend() {
   for (int category : kFaceCategories)
     ApplyVertexMorph(GetPartRecord(0, category, state.Worn(category)), FaceTarget(category, state.Previous(category)),
                      FaceTarget(category, state.Current(category)), state.Weight(category), kItemSlot);
+  // The irises and highlights follow the eye's shape, as on a character.
+  if (g_faceLook)
+    ApplyVertexMorph(g_faceLook, FaceLookTarget(state.Previous(kEyeCategory)),
+                     FaceLookTarget(state.Current(kEyeCategory)), state.Weight(kEyeCategory), kItemSlot);
   double& remaining = g_view.faceBlendTime;
   remaining = std::max(remaining - GetViewFrameTime(kThumbnailView), 0.0);
   double weight = 1.0;
@@ -491,6 +506,7 @@ void StepFaceBlend() {
 void LoadFacePreview(int32_t index, int32_t unused, PartRecord* parts) {
   (void)unused;
   g_view.item = index;
+  g_faceLook = nullptr;
   FreeSlots(kItemSlot, kSecondEyeSlot);
   // Whatever the slots held is gone, whether or not a face comes in.
   g_view.state = kTabPreviewEmpty;
@@ -509,6 +525,7 @@ void LoadFacePreview(int32_t index, int32_t unused, PartRecord* parts) {
   }
   for (int s = kItemSlot; s <= kSecondEyeSlot; ++s) ColourFaceMaterials(s);
 
+  bool lookMerged = false;
   for (int s = kModelSlot; s <= kSecondEyeSlot; ++s) {
     if (!GetSkinMeshSlot(s) || !GetSkinMeshSlot(kItemSlot)) continue;
     // A merge that fails part-way has changed the eye's tree already: it
@@ -517,12 +534,14 @@ void LoadFacePreview(int32_t index, int32_t unused, PartRecord* parts) {
       MergeMeshAnimation(kItemSlot, s);
       MergeInstancePartInfo(kItemSlot, s);
       FreeSlot(s);
+      lookMerged = lookMerged || s == kSecondEyeSlot;
     } else {
       FreeSlot(s);
       FreeSlot(kItemSlot);
     }
   }
   if (!GetSkinMeshSlot(kItemSlot)) return;
+  if (lookMerged) g_faceLook = &parts[3];
   RebuildSkinMesh(kItemSlot);
   g_view.SetEyeAndTarget(0, 17.5, 5.5, 0, 17.5, 0);
   SetThumbnailBackground(255, 255, 255);
@@ -840,6 +859,7 @@ void ResetTabPreviewView() {
   g_view = TabPreviewView{};
   g_faceTable = nullptr;
   g_faceRecord = nullptr;
+  g_faceLook = nullptr;
   g_slot = 1;
   g_cameraSetNames.clear();
 }

@@ -70,7 +70,8 @@ void LoadCameraPreview(int32_t index, int32_t visible);
 // 138..141, coloured, and merged into the eye's model in 138 (a part whose
 // tree does not fit takes the eye's model with it). The look record's first
 // container name becomes "m_ey_kuro", as the merge names its mesh. Null loads
-// nothing. The second argument is not used.
+// nothing. The second argument is not used. The look record is kept (until
+// the next load or clear): the blend moves the look part with the eye.
 void LoadFacePreview(int32_t index, int32_t unused, PartRecord* parts);
 // The face editor's morph targets and its face: a record whose first face
 // slot holds the worn eye, eyebrow and mouth parts, their previous and current

@@ -1,5 +1,6 @@
 #include "korvel/tabs/face_editor_session.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -150,7 +151,16 @@ std::vector<uint8_t> ScaledBmpOf(const gfx::Image& picture, int width, int heigh
                 stride);
   CBmpImage source;
   if (!source.Create(w, h, 32, nullptr, 0, rows.data())) return {};
-  const std::unique_ptr<CBmpImage> scaled = source.CreateScaled(width, height);
+  // The middle of the picture in the thumbnail's proportions, so that the
+  // face is not squeezed (the preview is wider than a thumbnail).
+  int cropWidth = w, cropHeight = h;
+  if (static_cast<int64_t>(w) * height > static_cast<int64_t>(h) * width)
+    cropWidth = std::max(1, static_cast<int>(static_cast<int64_t>(h) * width / height));
+  else
+    cropHeight = std::max(1, static_cast<int>(static_cast<int64_t>(w) * height / width));
+  const std::unique_ptr<CBmpImage> middle =
+      source.CreateSubImage((w - cropWidth) / 2, (h - cropHeight) / 2, cropWidth, cropHeight);
+  const std::unique_ptr<CBmpImage> scaled = middle ? middle->CreateScaled(width, height) : nullptr;
   CBmpImage out;
   if (!scaled || !out.Create(width, height, 24) || !out.TransferAll(scaled.get(), 0, 0)) return {};
   return std::vector<uint8_t>(out.FileImage(), out.FileImage() + out.FileImageSize());

@@ -68,8 +68,8 @@ class FaceEditorSession {
   CharacterRecord* PreviewFace() const { return m_face.get(); }
 
   // The face preview's picture: slot 1's back buffer scaled down to the
-  // thumbnail size, as a whole 24-bit BMP file; empty when the slot has no
-  // back buffer.
+  // thumbnail size (see ScaledBmpOf), as a whole 24-bit BMP file; empty when
+  // the slot has no back buffer.
   std::vector<uint8_t> PreviewThumbnailBmp() const;
 
  private:
@@ -88,8 +88,9 @@ class FaceEditorSession {
   FaceRecord m_record{};
 };
 
-// A read-back picture scaled by area averaging to width x height, as a whole
-// 24-bit BMP file; empty for an empty picture or size.
+// The middle of a read-back picture in the proportions of width x height,
+// scaled to that size by area averaging, as a whole 24-bit BMP file; empty
+// for an empty picture or size.
 std::vector<uint8_t> ScaledBmpOf(const gfx::Image& picture, int width, int height);
 
 }  // namespace korvel::tabs

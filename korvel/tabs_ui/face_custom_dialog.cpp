@@ -168,7 +168,7 @@ void CFaceCustomDialog::BuildStrips() {
   for (int part = 0; part < 3; ++part) {
     const QRect box(kRightColumn, kTop + part * (kGroupHeight + kGroupGap), kGroupWidth, kGroupHeight);
     auto* group = new CCusCtrlGroupBox(QString(), this);
-    group->Create(QString::fromUtf8(kGroupCaptions[part]), 0, box, this, kEyeGroupId + part);
+    group->Create(QString::fromUtf8(kGroupCaptions[part]), ui::ws::kChild | ui::ws::kVisible, box, this, kEyeGroupId + part);
     auto* strip = new CCusCtrlSideScrollThumbail(this);
     strip->setObjectName(QStringLiteral("FacePartStrip%1").arg(part));
     strip->setGeometry(box.left() + kStripInset, box.top() + kStripTop, box.width() - 2 * kStripInset, kStripHeight);

@@ -302,7 +302,7 @@ bool WriteStage(CatalogWriter& w) {
 
 // [SECTION] face part pictograms
 // What the face editor's strips show of each expression: dark strokes on a
-// skin-coloured ground, in coordinates from -1 to 1 across and down the picture.
+// white ground (the strip's cells are white), in coordinates from -1 to 1 across and down the picture.
 
 constexpr int kPartPictureWidth = 143, kPartPictureHeight = 85;
 
@@ -354,7 +354,7 @@ std::vector<std::uint8_t> PartPictogram(int kind, int expression) {
                                                : MouthInk(expression, u, v);
     if (ink == 1) return Rgba{0.25f, 0.16f, 0.18f, 1};
     if (ink == 2) return Rgba{0.25f, 0.35f, 0.7f, 1};
-    return Rgba{1.0f, 0.92f, 0.86f, 1};
+    return Rgba{1, 1, 1, 1};
   });
 }
 

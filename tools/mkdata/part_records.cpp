@@ -155,7 +155,7 @@ class RecordWriter {
       if (!Write(PartVertexFileName(folder.c_str(), category, l.number, int(i)),
                  FileImage(*record, VertexPayload(part->morphs[i]), true)))
         return false;
-    if (category == 3) return EyeLook(folder, l.number);
+    if (category == 3) return EyeLook(folder, l.number, l.number);
     return true;
   }
 
@@ -181,33 +181,28 @@ class RecordWriter {
       // The header takes part 0's model under the part's own number.
       auto header = MakeRecord(s.category, Title(letter, 0), s.name, false, from->meshes);
       if (!Write(PartModelFileName(folder.c_str(), s.category, s.number), FileImage(*header, {}, false))) return false;
-      if (s.category == 3 && !LookRecord(folder, 0, s.number)) return false;
+      if (s.category == 3 && !EyeLook(folder, 0, s.number)) return false;
     }
     return true;
   }
 
  private:
-  // The eye's look companion "D_<nnn>_V.XOJ" and its gaze targets. Its layout
-  // names the container by the name it takes once merged, "m_ey_kuro".
-  bool EyeLook(const std::string& folder, int number) {
-    if (!LookRecord(folder, number, number)) return false;
-    const DancerPart* look = FindPart(m_parts, PartCategoryLetter(3), number, "_V");
-    const auto record = LookPartRecord(*look);
-    for (size_t i = 0; i < look->gazeMorphs.size(); ++i)
-      for (size_t j = 0; j < look->gazeMorphs[i].size(); ++j)
-        if (!Write(GazeFileName(folder, number, int(i), int(j)), FileImage(*record, VertexPayload(look->gazeMorphs[i][j]), true)))
-          return false;
-    return true;
-  }
-  // The look record of eye `number` ("D_<nnn>_V.XOJ"), on the look model of
-  // eye `modelled`.
-  bool LookRecord(const std::string& folder, int modelled, int number) {
+  // The look companion "D_<nnn>_V.XOJ" of eye `number` and its gaze targets,
+  // on the look model of eye `modelled`. Its layout names the container by
+  // the name it takes once merged, "m_ey_kuro".
+  bool EyeLook(const std::string& folder, int modelled, int number) {
     const DancerPart* look = FindPart(m_parts, PartCategoryLetter(3), modelled, "_V");
     if (!look) {
       *m_error = "eye " + Title(PartCategoryLetter(3), modelled) + " has no look companion";
       return false;
     }
-    return Write(folder + Title(PartCategoryLetter(3), number) + "_V.XOJ", FileImage(*LookPartRecord(*look), {}, false));
+    const auto record = LookPartRecord(*look);
+    if (!Write(folder + Title(PartCategoryLetter(3), number) + "_V.XOJ", FileImage(*record, {}, false))) return false;
+    for (size_t i = 0; i < look->gazeMorphs.size(); ++i)
+      for (size_t j = 0; j < look->gazeMorphs[i].size(); ++j)
+        if (!Write(GazeFileName(folder, number, int(i), int(j)), FileImage(*record, VertexPayload(look->gazeMorphs[i][j]), true)))
+          return false;
+    return true;
   }
   static std::unique_ptr<PartRecord> LookPartRecord(const DancerPart& look) {
     return MakeRecord(3, look.FileTitle(), "", false, look.meshes, {kEyeLookContainer});

@@ -13,7 +13,7 @@
 //   and "G_005_<iii>.vtx", taken from the expressions of part 0 of each, and
 //   the face editor's parts: headers "D_010.XOJ", "F_010.XOJ" and "G_010.XOJ"
 //   on the models of part 0, the sets "G_010_<iii>.vtx" and the look record
-//   "D_010_V.XOJ";
+//   "D_010_V.XOJ" with its gaze targets;
 // - own vertex files "<L>_<nnn>.vtx" of the body bases and the costume tops
 //   and sets: the body-shape morph runs from the start record (body base 1,
 //   a costume of 12..15) to the end record (body base 2, the costume's

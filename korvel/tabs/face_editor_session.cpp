@@ -55,6 +55,7 @@ FaceEditorSession::FaceEditorSession()
     : m_frameRate(GetFrameRate()), m_morphs(std::make_unique<MorphTable>()), m_face(std::make_unique<CharacterRecord>()) {
   InitFrameTimer(kFaceEditorFrameRate);
   for (int n = 0; n < kFaceEditorSavedLights; ++n) GetLightRecord(n, &m_lights[n]);
+  GetCameraState(&m_camera);
   const std::size_t slot = chr::FaceSlot(0);
   m_face->SetInt32At(slot, kFaceSlotPresent);
   for (int category : kPartCategories)
@@ -70,6 +71,7 @@ FaceEditorSession::~FaceEditorSession() {
     SetLightRecord(n, &m_lights[n]);
     ApplyLight(n);
   }
+  SetCameraD(m_camera);
   SetFacePreviewData(nullptr, nullptr);
 }
 

@@ -3,7 +3,9 @@
 // runs at 60 frames per second, the face preview (window slot 1, mesh slots
 // 138..141) shows eye, eyebrow and mouth part 10 merged into one face, blended
 // by the editor's own morph table and preview face, and lights 0 and 1 are the
-// editor's. Closing puts all of it back as it was. Headless; the window that
+// editor's. The preview aims the engine's camera at the face every frame;
+// closing puts the camera back with the rest, so that the main preview looks
+// where it looked before. Headless; the window that
 // shows slot 1 registers itself (RegisterThumbnailWindowCallbacks).
 //
 // User-interface thread only, between frames.
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "engine/character/part_record.h"
+#include "engine/view/camera.h"
 #include "korvel/catalog/user_face_file.h"
 #include "korvel/tabs/face_editor_model.h"
 #include "platform/gfx/image.h"
@@ -39,7 +42,7 @@ class FaceEditorSession {
   // face preview.
   FaceEditorSession();
   // The face preview's data off, its slots freed and slot 1's window and
-  // callbacks cleared; the frame rate and lights 0..4 as they were.
+  // callbacks cleared; the frame rate, lights 0..4 and the camera as they were.
   ~FaceEditorSession();
   FaceEditorSession(const FaceEditorSession&) = delete;
   FaceEditorSession& operator=(const FaceEditorSession&) = delete;
@@ -80,6 +83,7 @@ class FaceEditorSession {
 
   double m_frameRate = 0.0;
   gfx::Light m_lights[kFaceEditorSavedLights]{};
+  CameraState m_camera{};
   std::unique_ptr<MorphTable> m_morphs;
   std::unique_ptr<CharacterRecord> m_face;
   // Eye, eyebrow, mouth and the eye's look part.

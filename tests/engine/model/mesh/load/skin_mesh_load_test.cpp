@@ -262,6 +262,49 @@ TEST_F(LoadTest, failing_loads_report_and_return_the_failure) {
   EXPECT_NE(boxes.Last().flags & os::MB_ICONERROR, 0u);
 }
 
+// Skinned files as exporters lay them out: the mesh at the top level before
+// or after its bones, in a frame without a name, beside the armature's frame
+// or above its bones, with matrix keys by an inner frame reference. Each loads
+// whole, every bone pointer bound, its animation set registered.
+TEST_F(LoadTest, skinned_layouts_of_common_exporters_load_with_every_bone_bound) {
+  StripModel strip;
+  strip.bones = 3;
+  const std::string mesh = StripMesh(strip, "body", 3, true);
+  std::string bones;
+  for (int b = 0; b < 3; ++b) bones += "Frame B" + std::to_string(b) + " {\n" + Translation(float(b), 0, 0) + "}\n";
+  const std::string head = "xof 0303txt 0032\n", identity = Translation(0, 0, 0);
+  const std::string moveKeys = "AnimationSet Idle { Animation { {B0} AnimationKey { 2; 2; 0;3;0,0,0;;, 4800;3;1,0,0;;; } } }\n";
+  const std::string matrixKeys =
+      "AnimationSet Idle { Animation a0 { AnimationOptions { 1; 0; } AnimationKey { 4; 2; "
+      "0;16;1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1;;, 4800;16;1,0,0,0,0,1,0,0,0,0,1,0,1,0,0,1;;; } { B1 } } }\n";
+  const struct {
+    const char* name;
+    std::string text;
+  } layouts[] = {
+      {"a top-level mesh before its bones", head + mesh + bones + moveKeys},
+      {"a top-level mesh after its bones", head + bones + mesh + moveKeys},
+      {"a frame without a name", head + "Frame {\n" + identity + mesh + "}\n" + bones + moveKeys},
+      {"beside the armature", head + "Frame Armature {\n" + identity + bones + "}\nFrame Body {\n" + identity + mesh +
+                                  "}\n" + moveKeys},
+      {"above its bones", head + "Frame Body {\n" + identity + mesh + bones + "}\n" + moveKeys},
+      {"matrix keys, ticks per second", head + "AnimTicksPerSecond { 4800; }\nFrame Root {\n" + identity + bones +
+                                            "Frame Body {\n" + identity + mesh + "}\n}\n" + matrixKeys},
+  };
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    Write("data/model/layout.x", layout.text);
+    m_mesh = std::make_unique<CSkinMesh9>(m_device.Get(), kSlot);
+    ASSERT_EQ(m_mesh->Load("data/model/layout.x", 0, 0), d3dx::S_OK);
+    ASSERT_EQ(m_mesh->GetContainerCount(), 1);
+    const SkinMeshContainer* c = m_mesh->GetContainer(0);
+    ASSERT_NE(c->pSkinInfo, nullptr);
+    EXPECT_EQ(c->BoneMatrixPointers.size(), 3u);
+    for (const d3dx::Matrix* bone : c->BoneMatrixPointers) EXPECT_NE(bone, nullptr);
+    ASSERT_NE(m_mesh->GetAnimationController(), nullptr);
+    EXPECT_EQ(m_mesh->GetAnimationController()->GetNumAnimationSets(), 1u);
+  }
+}
+
 TEST_F(LoadTest, frame_names_longer_than_the_physics_name_field_are_cut_there) {
   CAllocateHierarchy allocator(nullptr);
   const std::string longName(300, 'n');

@@ -37,8 +37,13 @@ struct OggDecoderState {
   // The format of the first link, which the slot's buffers were made for.
   int channels = 0;
   long rate = 0;
-  // Samples per channel of every link, counted in that format.
+  // Samples per channel of the links the sound takes, counted in that format.
   int64_t totalSamples = 0;
+  // The first link the sound does not take (its stretch and section): the
+  // sound ends where it begins.
+  static constexpr size_t kNoEnd = size_t(-1);
+  size_t endSegment = kNoEnd;
+  int endLink = 0;
   // The link being decoded (its stretch and section; -1 before the first) and
   // the converter it needs when its rate or channels differ.
   size_t linkSegment = 0;

@@ -58,9 +58,6 @@ int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state) {
 
 namespace {
 
-// Above any length a slot can hold, and far inside int64_t.
-constexpr double kMaxOggChainSamples = 4e18;
-
 // A link's rate and channels, or null when the library has none for it.
 const vorbis_info* LinkInfo(OggSegment& segment, int link) {
   const vorbis_info* info = ov_info(&segment.file, link);
@@ -80,28 +77,38 @@ bool Convertible(const vorbis_info& info, const OggDecoderState& state) {
 }
 
 // Takes over the opened stretches of a chain: the first link's format becomes
-// the slot's, and the length counts every link that can be converted to it,
-// up to the first that cannot (where the sound will end).
+// the slot's, and the length counts every link up to the first the sound
+// cannot take (one of a format that cannot be converted, or whose length is
+// unknown or would make the sound longer than a slot holds): the sound ends
+// where that link begins.
 HRESULT AdoptOggStream(std::unique_ptr<OggDecoderState> state, SoundSlot& slot) {
   state->open = true;
   const vorbis_info* first = state->segments.empty() ? nullptr : LinkInfo(*state->segments[0], 0);
   if (!first || first->channels > 0xFFFF || first->rate > 0xFFFFFF) return E_FAIL;
   state->channels = first->channels;
   state->rate = first->rate;
-  bool counting = true;
-  for (auto& segment : state->segments) {
-    for (int link = 0; counting && link < ov_streams(&segment->file); ++link) {
-      const vorbis_info* each = LinkInfo(*segment, link);
-      ogg_int64_t samples = ov_pcm_total(&segment->file, link);
-      if (!each || samples < 0 || !Convertible(*each, *state)) {
-        counting = false;
+  // Samples per channel a slot's 32-bit byte count can hold.
+  const double most = double(0xFFFFFFFFu / (uint32_t(first->channels) * 2));
+  double total = 0;
+  for (size_t i = 0; i < state->segments.size() && state->endSegment == OggDecoderState::kNoEnd; ++i) {
+    OggSegment& segment = *state->segments[i];
+    for (int link = 0; link < ov_streams(&segment.file); ++link) {
+      const vorbis_info* each = LinkInfo(segment, link);
+      const ogg_int64_t samples = ov_pcm_total(&segment.file, link);
+      // In the first link's rate, as the converter gives them.
+      const double scaled = each && samples >= 0 ? double(samples) * double(state->rate) / double(each->rate) : -1;
+      if (scaled < 0 || !Convertible(*each, *state) || total + scaled > most) {
+        if (i > 0 || link > 0) EngineTrace("ogg link that cannot be played ends the sound\n");
+        state->endSegment = i;
+        state->endLink = link;
         break;
       }
-      // In the first link's rate, as the converter gives them; lengths that
-      // damaged granule positions make huge saturate (the loader refuses them).
-      double scaled = double(samples) * double(state->rate) / double(each->rate);
-      state->totalSamples = int64_t(std::min(double(state->totalSamples) + scaled, kMaxOggChainSamples));
+      total += scaled;
     }
+  }
+  // A first link the sound cannot take leaves a length the loader refuses.
+  state->totalSamples = state->endSegment == 0 && state->endLink == 0 ? -1 : int64_t(total);
+  for (auto& segment : state->segments) {
     double seconds = ov_time_total(&segment->file, -1);
     segment->seconds = seconds > 0 ? seconds : 0.0;
   }
@@ -159,7 +166,9 @@ void DecodeOggPending(OggDecoderState& state, size_t want) {
       state.failed = true;
       break;
     }
-    if (!TakeLinkPcm(state, *info, section, piece.data(), size_t(got))) {
+    const bool past = state.segment > state.endSegment ||
+                      (state.segment == state.endSegment && section >= state.endLink);
+    if (past || !TakeLinkPcm(state, *info, section, piece.data(), size_t(got))) {
       state.segment = state.segments.size();
       break;
     }

@@ -153,6 +153,40 @@ TEST_F(SoundOggChainTest, every_link_of_a_chain_plays_converted_to_the_first_lin
   }
 }
 
+// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, most significant
+// bit first, over the page with its checksum field zero.
+uint32_t PageCrc(const uint8_t* p, size_t n) {
+  uint32_t crc = 0;
+  for (size_t i = 0; i < n; ++i) {
+    crc ^= uint32_t(p[i]) << 24;
+    for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+  }
+  return crc;
+}
+
+// The file with its last page claiming the granule position (a length far
+// beyond its samples), its checksum made again so the page still counts.
+std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> ogg, uint64_t granule) {
+  const size_t last = Pages(ogg).back();
+  for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = uint8_t(granule >> (8 * i));
+  std::memset(ogg.data() + last + 22, 0, 4);
+  const uint32_t crc = PageCrc(ogg.data() + last, ogg.size() - last);
+  for (int i = 0; i < 4; ++i) ogg[last + 22 + i] = uint8_t(crc >> (8 * i));
+  return ogg;
+}
+
+TEST_F(SoundOggChainTest, a_link_claiming_more_than_a_slot_holds_ends_the_sound_before_it) {
+  const std::vector<uint8_t> huge = WithLastGranule(Stereo(2, 44100), uint64_t(1) << 40);
+  ASSERT_EQ(LoadSoundSlot(File("chain.ogg", Join(Stereo(1), huge)).c_str(), 0, 0, 1, nullptr, 0), S_OK);
+  EXPECT_EQ(GetSoundLength(0), 3000u);
+  std::vector<int16_t> out = PlayOnce(0);
+  EXPECT_FALSE(IsSoundPlaying(0));
+  EXPECT_NEAR(double(out.size() / 2), 44100 * 3, 44100 / 4);
+  FreeSoundSlot(0);
+  // Alone, such a link is no sound at all.
+  EXPECT_EQ(LoadSoundSlot(File("huge.ogg", huge).c_str(), 0, 0, 1, nullptr, 0), E_FAIL);
+}
+
 TEST_F(SoundOggChainTest, a_source_that_fails_while_streaming_stops_at_its_last_good_sample_looping_or_not) {
   if (!sf::HaveMp3Encoder()) GTEST_SKIP() << "no MP3 encoder in this FFmpeg";
   std::vector<uint8_t> mp3 = sf::EncodeMp3(sf::Tone16(2, 44100, 44100 * 4), 2, 44100);

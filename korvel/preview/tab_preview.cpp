@@ -96,6 +96,7 @@ CharacterRecord* g_faceRecord = nullptr;
 const PartRecord* g_faceLook = nullptr;
 gfx::Light g_lights[2];
 gfx::VertexBuffer* g_quadBuffer = nullptr;
+uint32_t g_quadWidth = 0, g_quadHeight = 0;
 
 const ContentCatalog* Catalog() { return GetPreviewHost().Catalog(); }
 
@@ -683,14 +684,18 @@ void Draw(int first, uint8_t advance, uint8_t passB) {
   DrawMeshInstances(g_slot, first, first + 1, 0, advance, 0, passB, 0, 0, 1.0f);
 }
 
-// The quad buffer of the compose (render size, white, uv 0..1); false when
-// it cannot be made.
-bool MakeQuadBuffer() {
+// The quad buffer of the compose (the window's back buffer size, white, uv
+// 0..1), made again when that size changes; false when it cannot be made.
+bool MakeQuadBuffer(uint32_t width, uint32_t height) {
   gfx::Device* d = GetD3DDevice();
-  if (g_quadBuffer) return true;
+  if (g_quadBuffer && g_quadWidth == width && g_quadHeight == height) return true;
+  if (g_quadBuffer) g_quadBuffer->Release();
+  g_quadBuffer = nullptr;
   if (!d || gfx::Failed(d->CreateVertexBuffer(4 * sizeof(QuadVertex), 0, kQuadFvf, gfx::pool::kDefault, &g_quadBuffer)))
     return (g_quadBuffer = nullptr), false;
-  const float w = static_cast<float>(GetRenderWidth()), h = static_cast<float>(GetRenderHeight());
+  g_quadWidth = width;
+  g_quadHeight = height;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
   const QuadVertex quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, 0},
                               {w, 0, 0.5f, 1, 0xFFFFFFFFu, 1, 0},
                               {0, h, 0.5f, 1, 0xFFFFFFFFu, 0, 1},
@@ -703,12 +708,24 @@ bool MakeQuadBuffer() {
   return true;
 }
 
+// The quad at the size of the slot's back buffer (the render size without one).
+bool MakeQuadBuffer() {
+  gfx::SwapChain* chain = GetViewSwapChain(g_slot);
+  gfx::Surface* back = nullptr;
+  if (chain && !gfx::Failed(chain->GetBackBuffer(0, &back)) && back) {
+    const uint32_t w = back->Width(), h = back->Height();
+    back->Release();
+    return MakeQuadBuffer(w, h);
+  }
+  return MakeQuadBuffer(static_cast<uint32_t>(GetRenderWidth()), static_cast<uint32_t>(GetRenderHeight()));
+}
+
 void ComposeToWindow(const SceneTexture& scene) {
   gfx::Device* d = GetD3DDevice();
   gfx::SwapChain* chain = GetViewSwapChain(g_slot);
   gfx::Surface* back = nullptr;
   if (!chain || gfx::Failed(chain->GetBackBuffer(0, &back)) || !back) return;
-  if (MakeQuadBuffer()) {
+  if (MakeQuadBuffer(back->Width(), back->Height())) {
     ClearShaders();
     d->SetFVF(kQuadFvf);
     DisableAlphaBlend();

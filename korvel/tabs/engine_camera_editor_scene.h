@@ -13,7 +13,7 @@ class CharacterMotion;
 
 namespace korvel::tabs {
 
-class EngineCameraEditorScene final : public CameraEditorScene {
+class EngineCameraEditorScene : public CameraEditorScene {
  public:
   // Any may be null or empty: the characters then keep their pose and stand
   // at the project's initial places.

@@ -27,6 +27,7 @@
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
+#include "tests/korvel/tabs/tab_preview_engine_fixture.h"
 
 namespace korvel::tabs {
 namespace {
@@ -56,45 +57,11 @@ class HostScene : public EngineCameraEditorScene {
   EditorHost& m_host;
 };
 
-class CameraEditorPreview : public devicetest::EngineDeviceTest {
+class CameraEditorPreview : public TabPreviewEngineTest<EditorHost> {
  protected:
-  void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(kW, kH);
-    SetBackBufferSize(kW, kH);
-    // The editor's picture is smaller than the render size.
-    SetViewSize(1, kPictureW, kPictureH);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(kW, kH);
-    m_windows[1].Resize(kPictureW, kPictureH);
-    SetFixedTimeStep(0.25);
-    ASSERT_EQ(m_mount.Result(), S_OK);
-    ASSERT_EQ(LoadEngineDataTables(), S_OK);
-    LoadContentCatalog(m_catalog);
-    host.catalog = &m_catalog;
-    ResetTabPreviewView();
-    ASSERT_EQ(InitThumbnailWindow(1), 1);
-    SetTabPreviewReady();
-  }
-  void TearDown() override {
-    ResetTabPreview();
-    ResetTabPreviewView();
-    UnloadCharacter(0);
-    ClearAllDataTables();
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
-  }
+  // The editor's picture is smaller than the render size.
+  CameraEditorPreview() : TabPreviewEngineTest(kW, kH, kPictureW, kPictureH) {}
+
   // The columns of the pixels that differ between two frames: how many, and
   // their mean column.
   static void Differences(const gfx::Image& a, const gfx::Image& b, size_t* count, double* meanX) {
@@ -108,11 +75,6 @@ class CameraEditorPreview : public devicetest::EngineDeviceTest {
         }
     *meanX = *count ? sum / static_cast<double>(*count) : -1.0;
   }
-
-  testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
-                                    testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
-  ContentCatalog m_catalog;
-  EditorHost host;
 };
 
 TEST_F(CameraEditorPreview, TheCharacterOnStageShowsCentredInTheEditorsViewOnlyWhileBoundToIt) {
@@ -123,11 +85,11 @@ TEST_F(CameraEditorPreview, TheCharacterOnStageShowsCentredInTheEditorsViewOnlyW
   ASSERT_TRUE(LoadCharacterEditData(0));
   SetCharacterVisible(0, 1);
 
-  HostScene scene(host);
+  HostScene scene(m_host);
   CustomCameraEditorModel model;
   CameraEditorSession session(scene, model);
   session.Open(&m_windows[1]);
-  ASSERT_EQ(host.sceneFlag, 1);
+  ASSERT_EQ(m_host.sceneFlag, 1);
   ASSERT_TRUE(session.IsRowEnabled(0));
   // Straight at the character from the front.
   const double eye[3] = {0, 9, 32}, target[3] = {0, 9, 0};
@@ -150,7 +112,7 @@ TEST_F(CameraEditorPreview, TheCharacterOnStageShowsCentredInTheEditorsViewOnlyW
   EXPECT_NEAR(meanX, kPictureW / 2.0, kPictureW / 10.0) << "and stands in the middle of the picture";
   gfx::SaveImagePng(withCharacter, "camera_editor_preview.png");
   session.Close();
-  EXPECT_EQ(host.sceneFlag, 0);
+  EXPECT_EQ(m_host.sceneFlag, 0);
 }
 
 }  // namespace

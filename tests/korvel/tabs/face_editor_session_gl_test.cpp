@@ -40,6 +40,7 @@
 #include "tests/support/image_compare.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
+#include "tests/korvel/tabs/tab_preview_engine_fixture.h"
 
 namespace korvel::tabs {
 namespace {
@@ -52,55 +53,11 @@ class FacePageHost : public testing::FakePreviewHost {
   int32_t SidePanelPage() override { return kPageFace; }
 };
 
-class FaceEditorOnTheEngine : public devicetest::EngineDeviceTest {
+class FaceEditorOnTheEngine : public TabPreviewEngineTest<FacePageHost> {
  protected:
-  void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(kW, kH);
-    SetBackBufferSize(kW, kH);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    for (auto& skip : CharacterBufferSkip) skip = 0;
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetShadowMapWidth(1024);
-    SetShadowMapHeight(1024);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
-    // The tab preview's window slot at the size the program gives it.
-    SetViewSize(1, kW, kH);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(kW, kH);
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
-    SetFixedTimeStep(0.25);
-    ASSERT_EQ(m_mount.Result(), S_OK);
-    ASSERT_EQ(LoadEngineDataTables(), S_OK);
-    LoadContentCatalog(m_catalog);
-    m_host.catalog = &m_catalog;
-    ResetTabPreviewView();
-    ASSERT_EQ(InitThumbnailWindow(1), 1);
-    SetTabPreviewReady();
-  }
-  void TearDown() override {
-    ResetTabPreview();
-    ResetTabPreviewView();
-    UnloadCharacter(0);
-    UnloadStage();
-    ClearAllDataTables();
-    LostPreviewWindow();
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
-  }
+  // The tab preview's window slot at the size the program gives it.
+  FaceEditorOnTheEngine() : TabPreviewEngineTest(kW, kH, kW, kH) {}
+
   static gfx::Image BackBuffer(int slot) {
     gfx::Surface* back = nullptr;
     gfx::Image image;
@@ -120,11 +77,6 @@ class FaceEditorOnTheEngine : public devicetest::EngineDeviceTest {
   static size_t Differing(const gfx::Image& a, const gfx::Image& b) {
     return testsupport::CompareImages(a, b, 0, true).differingPixels;
   }
-
-  testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
-                                    testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
-  ContentCatalog m_catalog;
-  FacePageHost m_host;
 };
 
 TEST_F(FaceEditorOnTheEngine, DrawsTheFaceFollowsAPickAndLeavesTheMainPreviewAsItWas) {

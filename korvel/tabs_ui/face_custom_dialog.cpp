@@ -143,7 +143,7 @@ CFaceCustomDialog::CFaceCustomDialog(FaceEditorLinks links, QWidget* parent)
   connect(apply, &QPushButton::clicked, this, &CFaceCustomDialog::OnApplyToPreview);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
 
-  BuildStrips();
+  CreateStrips();
   RegisterThumbnailWindowCallbacks(static_cast<gfx::PresentTarget*>(m_preview));
   m_session->LoadPreviewModel();
   RefreshFileList();
@@ -159,12 +159,10 @@ CFaceCustomDialog::~CFaceCustomDialog() {
   m_idle->stop();
   ReleaseThumbnailWindow(static_cast<gfx::PresentTarget*>(m_preview));
   m_session.reset();
-  // The strips' cells point into the pictures: they go first.
-  for (CCusCtrlSideScrollThumbail* strip : m_strips)
-    if (strip) strip->SetThumbnails(nullptr, 0);
+  FreePartBitmaps();
 }
 
-void CFaceCustomDialog::BuildStrips() {
+void CFaceCustomDialog::CreateStrips() {
   for (int part = 0; part < 3; ++part) {
     const QRect box(kRightColumn, kTop + part * (kGroupHeight + kGroupGap), kGroupWidth, kGroupHeight);
     auto* group = new CCusCtrlGroupBox(QString(), this);
@@ -172,12 +170,41 @@ void CFaceCustomDialog::BuildStrips() {
     auto* strip = new CCusCtrlSideScrollThumbail(this);
     strip->setObjectName(QStringLiteral("FacePartStrip%1").arg(part));
     strip->setGeometry(box.left() + kStripInset, box.top() + kStripTop, box.width() - 2 * kStripInset, kStripHeight);
-    m_strips[static_cast<std::size_t>(part)] = strip;
-    std::vector<QPixmap>& pictures = m_partBitmaps[static_cast<std::size_t>(part)];
-    if (const std::vector<FacePartRecord>* list = m_lists[static_cast<std::size_t>(part)])
-      for (const FacePartRecord& record : *list) pictures.push_back(PartPicture(record));
-    strip->SetThumbnails(pictures.data(), static_cast<int>(pictures.size()));
     strip->show();
+    m_strips[static_cast<std::size_t>(part)] = strip;
+  }
+  for (int part = 0; part < 3; ++part) {
+    const std::vector<FacePartRecord>* list = m_lists[static_cast<std::size_t>(part)];
+    SetPartThumbnails(part, list ? static_cast<int>(list->size()) : 0);
+  }
+}
+
+void CFaceCustomDialog::SetPartThumbnails(int strip, int n) {
+  if (strip < 0 || strip > 2) return;
+  if (n > 0) {
+    BuildPartBitmaps(strip);
+    std::vector<QPixmap>& pictures = m_partBitmaps[static_cast<std::size_t>(strip)];
+    m_strips[static_cast<std::size_t>(strip)]->SetThumbnails(pictures.data(), static_cast<int>(pictures.size()));
+  } else {
+    FreePartBitmaps();
+  }
+  m_strips[static_cast<std::size_t>(strip)]->update();
+  m_preview->update();
+  update();
+}
+
+void CFaceCustomDialog::BuildPartBitmaps(int strip) {
+  std::vector<QPixmap>& pictures = m_partBitmaps[static_cast<std::size_t>(strip)];
+  pictures.clear();
+  if (const std::vector<FacePartRecord>* list = m_lists[static_cast<std::size_t>(strip)])
+    for (const FacePartRecord& record : *list) pictures.push_back(PartPicture(record));
+}
+
+void CFaceCustomDialog::FreePartBitmaps() {
+  // The strips' cells point into the pictures: they go first.
+  for (std::size_t part = 0; part < 3; ++part) {
+    if (m_strips[part]) m_strips[part]->SetThumbnails(nullptr, 0);
+    m_partBitmaps[part].clear();
   }
 }
 

@@ -58,6 +58,9 @@ class CFaceCustomDialog : public QDialog {
   void OnKickIdle();
   // The face files of the face folder, in name order.
   void RefreshFileList();
+  // Strip 0..2 shows the pictures of its part list's n records; n = 0 takes
+  // the pictures of all three strips away.
+  void SetPartThumbnails(int strip, int n);
 
   // [SECTION] what tests read
   CCusCtrlSideScrollThumbail* Strip(int part) const { return m_strips[static_cast<std::size_t>(part)]; }
@@ -71,7 +74,11 @@ class CFaceCustomDialog : public QDialog {
   bool event(QEvent* event) override;
 
  private:
-  void BuildStrips();
+  // The three strips in their group boxes, with their pictures.
+  void CreateStrips();
+  // A picture per record of the strip's part list, in list order.
+  void BuildPartBitmaps(int strip);
+  void FreePartBitmaps();
   // Writes the current face to m_pathCp932 and follows up (file actions).
   void SaveFaceFile();
   // The selected rows, lowest first.

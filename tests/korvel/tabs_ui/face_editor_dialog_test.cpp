@@ -4,7 +4,8 @@
 // the row's item keeps its face by file name while other files are saved and
 // deleted (renumbered, its runtime track brought in line) until its own file
 // goes. Loading a file into the preview, overwriting and deleting several
-// files follow the list's selection; closing gives the engine back.
+// files follow the list's selection, a file that cannot be deleted is
+// reported; closing gives the engine back.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -288,6 +289,14 @@ TEST_F(FaceEditorTest, OverwriteTakesTheFirstSelectedFileDeleteAsksOnceForSevera
   EXPECT_EQ(Listed(*editor), (std::vector<std::string>{"b.fc"}));
   ASSERT_EQ(m_catalog.faces.size(), 1u);
   EXPECT_EQ(m_catalog.faces[0].number, 128);
+
+  // A file gone behind the editor's back cannot be deleted: it says so.
+  fs::remove(FaceFolder() / "b.fc");
+  Select(*editor, {0});
+  m_boxes.Answer(os::IDYES);
+  QTest::mouseClick(Button(*editor, "DeleteButton"), Qt::LeftButton);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "次のフェイスデータを削除できませんでした\nb.fc");
+  EXPECT_TRUE(Listed(*editor).empty());
 
   QTest::keyClick(editor.get(), Qt::Key_Return);
   EXPECT_FALSE(editor->isVisible());

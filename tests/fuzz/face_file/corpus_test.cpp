@@ -75,9 +75,7 @@ TEST(FaceFileFuzzCorpus, every_cut_and_hostile_field_of_a_whole_file_is_read_wit
   for (size_t i = 0; i < hostile.size(); ++i) {
     SCOPED_TRACE(i);
     Feed(hostile[i]);
-    if (i != 4) {
-      EXPECT_FALSE(PreviewTakes(hostile[i]));
-    }
+    EXPECT_FALSE(PreviewTakes(hostile[i]));
   }
 }
 

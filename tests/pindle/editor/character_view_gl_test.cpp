@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "engine/character/body_shape.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_layout.h"
 #include "engine/character/character_record.h"
@@ -26,12 +27,16 @@
 #include "engine/graphics/render_hooks.h"
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/shadow_view_settings.h"
+#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/skin_mesh.h"
 #include "engine/runtime/device_loss.h"
 #include "engine/util/physics_time_step.h"
 #include "engine/package/id_data.h"
 #include "pindle/editor/character_view.h"
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/editor/program_screen_rules.h"
+#include "pindle/rules/body_sliders.h"
+#include "pindle/rules/slider_table.h"
 #include "pindle/screen/edit_screen.h"
 #include "pindle/screen/part_list.h"
 #include "platform/gfx/device.h"
@@ -361,6 +366,32 @@ TEST_F(CharacterViewTest, the_preview_motion_moves_the_character_and_stops_at_it
   EXPECT_GT(DifferingPixels(firstPose, m_window.last), 1000) << "the motion plays";
   m_view->ToggleAnimation();
   EXPECT_EQ(DifferingPixels(firstPose, settle()), 0) << "stopping returns to the first pose";
+}
+
+// The body size slider scales the frame-scale table's root entry, and the
+// shown model takes it: its centre of gravity stands higher above the root
+// the larger the body, by the ratio of the two scales (0.8 at 0, 1.2 at 100).
+TEST_F(CharacterViewTest, the_body_size_slider_scales_the_shown_model) {
+  SetEnginePhysicsFlag(0);
+  ASSERT_TRUE(m_view->Playing());
+  m_view->ToggleAnimation();
+  ASSERT_TRUE(m_view->ResetPose());
+  constexpr int kBodySizeKnob = 176;
+  const int first = pindle::CharacterView::kGroupFirst[m_view->CurrentGroup()];
+  const auto cogHeight = [&](int value) {
+    EditScreen::SetSliderValue(value, kBodySizeKnob);
+    EditScreen::ApplySliders(0);
+    for (int i = 0; i < 3; ++i) m_view->DrawFrame();
+    const CSkinMesh9* mesh = GetSkinMeshSlot(first);
+    EXPECT_NE(mesh, nullptr);
+    if (!mesh) return 0.0f;
+    return mesh->GetFrameWorldPosition("DanceBiped_COG").y - mesh->GetFrameWorldPosition("DanceBiped_GlobalSRT").y;
+  };
+  const float small = cogHeight(0);
+  const float large = cogHeight(100);
+  EXPECT_FLOAT_EQ(GetFrameScaleY(0, 0), 1.2f);
+  ASSERT_GT(small, 0.0f);
+  EXPECT_NEAR(large / small, 1.2f / 0.8f, 1e-3f) << small << " -> " << large;
 }
 
 TEST(CharacterFilePaths, the_extension_test_is_case_sensitive) {

@@ -56,6 +56,8 @@ TEST(VocalLoadDialog, ItOpensCentredOverTheMainWindowAndOnlyTheCaptureClosesIt) 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("BGM読み込み中"));
     EXPECT_EQ(dialog.frameGeometry().center().x() / 4, main.frameGeometry().center().x() / 4);
     EXPECT_EQ(dialog.frameGeometry().center().y() / 4, main.frameGeometry().center().y() / 4);
+    // The dialog polls on a timer; a loaded machine may not have run it yet.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.ProgressBar()->value() == 30, 5000);
     EXPECT_EQ(dialog.ProgressBar()->value(), 30);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTest::keyClick(&dialog, Qt::Key_Return);

@@ -2,6 +2,7 @@
 // before an ID3v1 trailer), then decoded on demand, frame by frame, by FFmpeg's
 // decoder into a WAV image the slot reads like an Ogg chunk.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "engine/sound/sound_data_file.h"
@@ -22,17 +23,32 @@ constexpr uint32_t kRateMpeg2[3] = {22050, 24000, 16000};
 // lengths come from bit-rate index 0 or 15 and are skipped.
 constexpr uint32_t kMinFrameBytes = 4;
 
-// The frame at pos when it is a usable frame like the first one: a header that
-// parses, a length of at least kMinFrameBytes that fits before end.
-bool FrameAt(snd::RiffReader& r, uint32_t pos, uint32_t end, const Mpeg3WaveFormat& first, uint32_t* length) {
-  uint8_t h[4];
-  if (uint64_t(pos) + 4 > end || !r.Seek(pos) || r.Read(h, 4) != 4) return false;
+// Whether the header h, read at pos, starts a usable frame like the first
+// one: a header that parses, a length of at least kMinFrameBytes that fits
+// before end.
+bool UsableFrame(const uint8_t h[4], uint32_t pos, uint32_t end, const Mpeg3WaveFormat& first, uint32_t* length) {
   Mpeg3WaveFormat f;
   HRESULT len = ParseMpegFrameHeader(h, &f);
   if (len < HRESULT(kMinFrameBytes) || uint64_t(pos) + uint32_t(len) > end) return false;
   if (f.wfx.samplesPerSec != first.wfx.samplesPerSec || f.wfx.channels != first.wfx.channels) return false;
   *length = uint32_t(len);
   return true;
+}
+
+// The frame at pos when it is a usable frame like the first one.
+bool FrameAt(snd::RiffReader& r, uint32_t pos, uint32_t end, const Mpeg3WaveFormat& first, uint32_t* length) {
+  uint8_t h[4];
+  if (uint64_t(pos) + 4 > end || !r.Seek(pos) || r.Read(h, 4) != 4) return false;
+  return UsableFrame(h, pos, end, first, length);
+}
+
+// Reads the usable frame at pos whole into buffer, which holds capacity bytes,
+// in one pass over its bytes; its length goes to length.
+bool ReadFrameAt(snd::RiffReader& r, uint32_t pos, uint32_t end, const Mpeg3WaveFormat& first, uint8_t* buffer,
+                 size_t capacity, uint32_t* length) {
+  if (uint64_t(pos) + 4 > end || capacity < 4 || !r.Seek(pos) || r.Read(buffer, 4) != 4) return false;
+  if (!UsableFrame(buffer, pos, end, first, length) || *length > capacity) return false;
+  return r.Read(buffer + 4, *length - 4) == *length - 4;
 }
 
 // The first frame of the audio: the first position within kMp3SyncSearchBytes
@@ -60,6 +76,14 @@ bool FindFirstFrame(snd::RiffReader& r, uint32_t start, uint32_t end, Mpeg3WaveF
 }
 
 bool Tag4(const uint8_t* p, const char* tag) { return std::memcmp(p, tag, 4) == 0; }
+
+// Puts 16-bit samples of the host's byte order into the little-endian order
+// of a WAV data chunk, in place.
+void ToLittleEndian16(uint8_t* bytes, size_t size) {
+  if constexpr (std::endian::native != std::endian::little) {
+    for (size_t i = 0; i + 1 < size; i += 2) std::swap(bytes[i], bytes[i + 1]);
+  }
+}
 
 uint32_t Be32(const uint8_t* p) {
   return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
@@ -193,11 +217,14 @@ HRESULT OpenMp3Reader(std::unique_ptr<Mp3SourceState> m, SoundSlot& slot) {
   m->samplesPerFrame = mpeg1 ? kMp3SamplesPerFrameMpeg1 : kMp3SamplesPerFrameMpeg2;
   // Every frame once: the count gives the length and the offsets the seek
   // points. Junk between frames is stepped over a byte at a time, so the walk
-  // ends within the audio's bytes whatever they hold.
+  // ends within the audio's bytes whatever they hold. Each frame is read
+  // whole, so that the reads follow each other and a file is not sought
+  // frame by frame.
+  m->frameBuffer.resize(kMp3FrameBufferCapacity);
   uint32_t pos = m->audioStart;
   while (uint64_t(pos) + 4 <= end) {
     uint32_t len = 0;
-    if (FrameAt(m->reader, pos, end, m->sourceFormat, &len)) {
+    if (ReadFrameAt(m->reader, pos, end, m->sourceFormat, m->frameBuffer.data(), m->frameBuffer.size(), &len)) {
       m->frameOffsets.push_back(pos);
       pos += len;
     } else {
@@ -260,18 +287,21 @@ bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {
   Mp3SourceState& m = *slot.mp3;
   const snd::WaveFormat& d = m.destinationFormat;
   uint32_t end = m.audioStart + m.audioLength;
-  size_t frameSamples = size_t(m.samplesPerFrame) * d.channels;
+  size_t frameBytes = size_t(m.samplesPerFrame) * d.blockAlign;
   // Nothing behind the sound's trimmed end is delivered.
   uint64_t totalBytes = m.totalSamples * d.blockAlign;
   n = uint32_t(std::min<uint64_t>(n, totalBytes - std::min(totalBytes, m.deliveredBytes)));
-  std::vector<uint8_t> out;
-  out.reserve(n);
-  std::vector<int16_t> pcm;
-  while (out.size() < n && !m.failed) {
+  // The chunk's WAV image is filled in place, frames decoded straight into
+  // it; its header is written ahead of the samples once their count is known.
+  const size_t header = snd::kWaveHeaderBytes;
+  std::vector<uint8_t> image(header);
+  image.reserve(header + size_t(n) + frameBytes + 1);
+  while (image.size() - header < n && !m.failed) {
     size_t ready = m.leftover.size() - m.leftoverPos;
     if (ready) {
-      size_t take = std::min(ready, n - out.size());
-      out.insert(out.end(), m.leftover.begin() + m.leftoverPos, m.leftover.begin() + m.leftoverPos + take);
+      size_t take = std::min(ready, n - (image.size() - header));
+      const uint8_t* from = m.leftover.data() + m.leftoverPos;
+      image.insert(image.end(), from, from + take);
       m.leftoverPos += take;
       continue;
     }
@@ -279,8 +309,7 @@ bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {
     uint32_t pos = m.frameOffsets[m.nextFrame];
     uint32_t len = 0;
     m.frameBuffer.resize(kMp3FrameBufferCapacity);
-    if (!FrameAt(m.reader, pos, end, m.sourceFormat, &len) || len > m.frameBuffer.size() || !m.reader.Seek(pos) ||
-        m.reader.Read(m.frameBuffer.data(), len) != len) {
+    if (!ReadFrameAt(m.reader, pos, end, m.sourceFormat, m.frameBuffer.data(), m.frameBuffer.size(), &len)) {
       // The frame can no longer be read: the sound ends behind the last good one.
       EngineTrace("mp3 frame unreadable[%u]\n", unsigned(pos));
       m.failed = true;
@@ -288,24 +317,35 @@ bool DecodeMp3Frames(SoundSlot& slot, uint32_t n) {
     }
     ++m.nextFrame;
     m.currentFrameSize = uint16_t(len);
-    pcm.clear();
+    size_t at = image.size();
     int channels = 0, rate = 0;
-    bool ok = m.decoder.DecodeFrame(m.frameBuffer.data(), len, &pcm, &channels, &rate);
+    bool ok = m.decoder.DecodeFrame(m.frameBuffer.data(), len, &image, &channels, &rate);
     // Every frame yields exactly its samples, silence when the decoder refuses
     // it, so the stream keeps the length counted at open.
-    if (!ok || channels != d.channels || uint32_t(rate) != d.samplesPerSec) pcm.clear();
-    pcm.resize(frameSamples, 0);
-    m.leftover.resize(frameSamples * 2);
-    for (size_t i = 0; i < frameSamples; ++i) {
-      m.leftover[2 * i] = uint8_t(pcm[i]);
-      m.leftover[2 * i + 1] = uint8_t(uint16_t(pcm[i]) >> 8);
-    }
-    m.leftoverPos = size_t(std::min<uint64_t>(m.skipBytes, m.leftover.size()));
-    m.skipBytes -= m.leftoverPos;
-    m.convertedTotal += uint32_t(m.leftover.size());
+    if (!ok || channels != d.channels || uint32_t(rate) != d.samplesPerSec) image.resize(at);
+    image.resize(at + frameBytes, 0);
+    ToLittleEndian16(image.data() + at, frameBytes);
+    // The start padding, or the part of a frame before a sought time, is dropped.
+    size_t skip = size_t(std::min<uint64_t>(m.skipBytes, frameBytes));
+    m.skipBytes -= skip;
+    image.erase(image.begin() + ptrdiff_t(at), image.begin() + ptrdiff_t(at + skip));
+    // What the chunk has no room for waits for the next one.
+    size_t over = image.size() - header > n ? image.size() - header - n : 0;
+    m.leftover.assign(image.end() - ptrdiff_t(over), image.end());
+    m.leftoverPos = 0;
+    image.resize(image.size() - over);
+    m.convertedTotal += uint32_t(frameBytes);
     m.readPosition = pos + len;
   }
-  m.deliveredBytes += out.size();
-  slot.dataReader.OpenOwned(snd::BuildWaveImage(d, out.data(), out.size()));
+  size_t filled = image.size() - header;
+  m.deliveredBytes += filled;
+  if (filled > snd::kMaxWaveDataBytes) {
+    image.clear();
+  } else {
+    std::vector<uint8_t> head = snd::BuildWaveHeader(d, filled);
+    std::copy(head.begin(), head.end(), image.begin());
+    if (filled & 1) image.push_back(0);
+  }
+  slot.dataReader.OpenOwned(std::move(image));
   return ParseWaveSource(slot) == S_OK;
 }

@@ -1,13 +1,12 @@
 #include "platform/media/mp3_frame_decoder.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
+#include <libswresample/swresample.h>
 }
 
 namespace media {
@@ -16,9 +15,13 @@ struct Mp3FrameDecoder::Impl {
   AVCodecContext* context = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
-  std::vector<uint8_t> padded;
+  // Turns the decoder's frames into interleaved 16-bit samples; made for the
+  // layout below and made again only when a frame comes in another one.
+  SwrContext* convert = nullptr;
+  int convertFormat = -1, convertChannels = 0, convertRate = 0;
 
   ~Impl() {
+    swr_free(&convert);
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&context);
@@ -26,9 +29,9 @@ struct Mp3FrameDecoder::Impl {
 
   bool Ready() {
     if (context) return true;
-    // The fixed-point decoder gives 16-bit samples directly; the float one is
-    // the fallback.
-    const AVCodec* codec = avcodec_find_decoder_by_name("mp3");
+    // The floating-point decoder is FFmpeg's default and its fast one (the
+    // fixed-point decoder has no vector code); any MP3 decoder will do.
+    const AVCodec* codec = avcodec_find_decoder_by_name("mp3float");
     if (!codec) codec = avcodec_find_decoder(AV_CODEC_ID_MP3);
     if (!codec) return false;
     context = avcodec_alloc_context3(codec);
@@ -40,59 +43,63 @@ struct Mp3FrameDecoder::Impl {
     }
     return true;
   }
-};
 
-namespace {
-
-int16_t FromFloat(float v) {
-  float s = std::nearbyint(v * 32768.0f);
-  return int16_t(std::clamp(s, -32768.0f, 32767.0f));
-}
-
-// Appends one decoded frame, interleaved, as 16-bit samples.
-bool AppendFrame(const AVFrame* f, std::vector<int16_t>* out) {
-  int ch = f->ch_layout.nb_channels;
-  int n = f->nb_samples;
-  if (ch <= 0 || n < 0) return false;
-  size_t base = out->size();
-  out->resize(base + size_t(n) * ch);
-  int16_t* dst = out->data() + base;
-  auto fmt = AVSampleFormat(f->format);
-  for (int i = 0; i < n; ++i) {
-    for (int c = 0; c < ch; ++c) {
-      int16_t v;
-      switch (fmt) {
-        case AV_SAMPLE_FMT_S16: v = reinterpret_cast<const int16_t*>(f->data[0])[i * ch + c]; break;
-        case AV_SAMPLE_FMT_S16P: v = reinterpret_cast<const int16_t*>(f->data[c])[i]; break;
-        case AV_SAMPLE_FMT_FLT: v = FromFloat(reinterpret_cast<const float*>(f->data[0])[i * ch + c]); break;
-        case AV_SAMPLE_FMT_FLTP: v = FromFloat(reinterpret_cast<const float*>(f->data[c])[i]); break;
-        default: out->resize(base); return false;
-      }
-      dst[size_t(i) * ch + c] = v;
+  // The converter for the frame's layout: same rate and channels, 16-bit
+  // interleaved output (rounded to nearest, clipped).
+  bool ConverterFor(AVFrame* f) {
+    int channels = f->ch_layout.nb_channels;
+    if (convert && f->format == convertFormat && channels == convertChannels && f->sample_rate == convertRate) {
+      return true;
     }
+    swr_free(&convert);
+    if (channels <= 0 || f->sample_rate <= 0) return false;
+    if (swr_alloc_set_opts2(&convert, &f->ch_layout, AV_SAMPLE_FMT_S16, f->sample_rate, &f->ch_layout,
+                            AVSampleFormat(f->format), f->sample_rate, 0, nullptr) < 0 ||
+        swr_init(convert) < 0) {
+      swr_free(&convert);
+      return false;
+    }
+    convertFormat = f->format;
+    convertChannels = channels;
+    convertRate = f->sample_rate;
+    return true;
   }
-  return true;
-}
 
-}  // namespace
+  // Appends one decoded frame, interleaved, as 16-bit samples.
+  bool AppendFrame(AVFrame* f, std::vector<uint8_t>* out) {
+    if (f->nb_samples < 0 || !ConverterFor(f)) return false;
+    size_t base = out->size();
+    out->resize(base + size_t(f->nb_samples) * convertChannels * 2);
+    uint8_t* dst = out->data() + base;
+    int got = swr_convert(convert, &dst, f->nb_samples, const_cast<const uint8_t**>(f->extended_data),
+                          f->nb_samples);
+    if (got != f->nb_samples) {
+      out->resize(base);
+      return false;
+    }
+    return true;
+  }
+};
 
 Mp3FrameDecoder::Mp3FrameDecoder() : m_impl(std::make_unique<Impl>()) {}
 Mp3FrameDecoder::~Mp3FrameDecoder() = default;
 
-bool Mp3FrameDecoder::DecodeFrame(const uint8_t* data, size_t size, std::vector<int16_t>* out, int* channels,
+bool Mp3FrameDecoder::DecodeFrame(const uint8_t* data, size_t size, std::vector<uint8_t>* out, int* channels,
                                   int* rate) {
   Impl& d = *m_impl;
   if (!data || size == 0 || size > (1u << 20) || !d.Ready()) return false;
-  d.padded.assign(data, data + size);
-  d.padded.resize(size + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+  // A packet of its own buffer (padded as the decoder's bit reader needs), so
+  // the decoder takes a reference instead of a copy.
   av_packet_unref(d.packet);
-  d.packet->data = d.padded.data();
-  d.packet->size = int(size);
-  if (avcodec_send_packet(d.context, d.packet) < 0) return false;
+  if (av_new_packet(d.packet, int(size)) < 0) return false;
+  std::memcpy(d.packet->data, data, size);
+  int sent = avcodec_send_packet(d.context, d.packet);
+  av_packet_unref(d.packet);
+  if (sent < 0) return false;
   size_t before = out->size();
   bool any = false;
   while (avcodec_receive_frame(d.context, d.frame) == 0) {
-    if (!AppendFrame(d.frame, out)) {
+    if (!d.AppendFrame(d.frame, out)) {
       out->resize(before);
       av_frame_unref(d.frame);
       return false;

@@ -62,6 +62,7 @@ bool RiffReader::OpenFile(const std::filesystem::path& path) {
     return false;
   }
   m_file = f;
+  m_filePos = 0;
   m_size = uint64_t(end);
   m_open = true;
   return true;
@@ -70,6 +71,7 @@ bool RiffReader::OpenFile(const std::filesystem::path& path) {
 void RiffReader::Close() {
   if (m_file) std::fclose(m_file);
   m_file = nullptr;
+  m_filePos = kFilePosUnknown;
   m_data = nullptr;
   m_owned.clear();
   m_owned.shrink_to_fit();
@@ -89,8 +91,18 @@ size_t RiffReader::Read(void* dst, size_t n) {
   uint64_t left = m_size - m_pos;
   if (n > left) n = size_t(left);
   if (m_file) {
-    if (std::fseek(m_file, long(m_pos), SEEK_SET) != 0) return 0;
-    n = std::fread(dst, 1, n, m_file);
+    // The stream is moved only when it stands elsewhere: a seek drops the
+    // stream's buffer and costs a system call, so reads that follow each
+    // other are served from the buffer.
+    if (m_filePos != m_pos && std::fseek(m_file, long(m_pos), SEEK_SET) != 0) {
+      m_filePos = kFilePosUnknown;
+      return 0;
+    }
+    size_t got = std::fread(dst, 1, n, m_file);
+    // After a short read the stream's end-of-file flag is set; the next read
+    // seeks again, which clears it.
+    m_filePos = got == n ? m_pos + n : kFilePosUnknown;
+    n = got;
   } else {
     std::memcpy(dst, m_data + m_pos, n);
   }

@@ -74,6 +74,9 @@ class RiffReader {
   const uint8_t* m_data = nullptr;
   std::vector<uint8_t> m_owned;
   std::FILE* m_file = nullptr;
+  // Where the file stream stands, when known: a read from there needs no seek.
+  static constexpr uint64_t kFilePosUnknown = ~uint64_t(0);
+  uint64_t m_filePos = kFilePosUnknown;
   uint64_t m_size = 0;
   uint64_t m_pos = 0;
 };

@@ -100,6 +100,36 @@ TEST_F(SoundMp3TagTest, seeking_a_gapless_file_lands_on_the_trimmed_time) {
   EXPECT_LT(diff / double(got.size()), 50.0);
 }
 
+TEST_F(SoundMp3TagTest, any_chunk_size_gives_the_same_trimmed_sound_from_the_start_and_after_a_seek) {
+  ASSERT_EQ(LoadSoundSlot(File("gapless.mp3", Tagged("LAME3.100")).c_str(), 0, 0, 1, nullptr, 0), S_OK);
+  SoundSlot& s = SoundSlotAt(0);
+  auto bytesInChunks = [&](uint32_t chunk) {
+    std::vector<uint8_t> all;
+    while (DecodeMp3Frames(s, chunk) && s.dataChunk.size > 0) {
+      EXPECT_LE(s.dataChunk.size, chunk);
+      size_t at = all.size();
+      all.resize(at + s.dataChunk.size);
+      s.dataReader.Read(all.data() + at, s.dataChunk.size);
+    }
+    return all;
+  };
+  ASSERT_EQ(SeekDecodedSource(s, 0.0), S_OK);
+  const std::vector<uint8_t> whole = bytesInChunks(1u << 24);
+  ASSERT_EQ(whole.size(), size_t(kFrames) * 4);
+  ASSERT_EQ(SeekDecodedSource(s, 0.25), S_OK);
+  const std::vector<uint8_t> sought = bytesInChunks(1u << 24);
+  ASSERT_EQ(sought.size(), size_t(kFrames - 11025) * 4);
+  // Chunks smaller than the start padding, than a frame (4608 bytes) or a
+  // sample, one byte to either side of a frame, and the refills' half second.
+  for (uint32_t chunk : {6u, 1000u, 4607u, 4608u, 4609u, 88200u}) {
+    SCOPED_TRACE(chunk);
+    ASSERT_EQ(SeekDecodedSource(s, 0.0), S_OK);
+    EXPECT_TRUE(bytesInChunks(chunk) == whole);
+    ASSERT_EQ(SeekDecodedSource(s, 0.25), S_OK);
+    EXPECT_TRUE(bytesInChunks(chunk) == sought);
+  }
+}
+
 TEST_F(SoundMp3TagTest, a_metadata_frame_without_a_lame_tag_is_skipped_not_played_as_silence) {
   ASSERT_EQ(LoadSoundSlot(File("info.mp3", Tagged(nullptr)).c_str(), 0, 0, 1, nullptr, 0), S_OK);
   SoundSlot& s = SoundSlotAt(0);

@@ -139,3 +139,37 @@ TEST(RiffReader, written_file_reads_back_and_failed_write_keeps_old_file) {
 }
 
 }  // namespace
+
+TEST(RiffReader, file_reads_in_any_order_give_the_files_bytes_even_after_it_shrank_and_grew_again) {
+  testsupport::TempDir dir;
+  auto path = dir.Path() / "bytes.bin";
+  std::string bytes(20000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 7 + i / 251);
+  testsupport::WriteFileBytes(path, bytes);
+  RiffReader r;
+  ASSERT_TRUE(r.OpenFile(path));
+  // Reads that follow each other, go back over what was read, jump ahead
+  // past the stream's buffer and come back to the start.
+  const struct {
+    uint64_t at;
+    size_t n;
+  } reads[] = {{0, 4}, {4, 413}, {417, 4}, {417, 417}, {834, 5000}, {5834, 1}, {100, 9}, {19000, 1000}, {0, 20000}};
+  for (const auto& c : reads) {
+    SCOPED_TRACE(c.at);
+    std::string got(c.n, '\0');
+    ASSERT_TRUE(r.Seek(c.at));
+    ASSERT_EQ(r.Read(got.data(), c.n), c.n);
+    EXPECT_EQ(got, bytes.substr(c.at, c.n));
+    EXPECT_EQ(r.Tell(), c.at + c.n);
+  }
+  // The file shrinks under the reader: the read comes up short. Once it has
+  // its bytes again, they are read again.
+  testsupport::WriteFileBytes(path, bytes.substr(0, 1000));
+  char tail[100];
+  ASSERT_TRUE(r.Seek(950));
+  EXPECT_EQ(r.Read(tail, 100), 50u);
+  testsupport::WriteFileBytes(path, bytes);
+  ASSERT_TRUE(r.Seek(1000));
+  ASSERT_EQ(r.Read(tail, 100), 100u);
+  EXPECT_EQ(std::string(tail, 100), bytes.substr(1000, 100));
+}

@@ -249,6 +249,11 @@ class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHos
   }
   int32_t IsUpdateEnabled() override { return TimelineWindows().IsUpdateEnabled() ? 1 : 0; }
   void SetUpdateEnabled(int32_t flag) override { TimelineWindows().SetUpdateEnabled(flag != 0); }
+  // The tracking camera asks while it holds the frame lock, under which the
+  // lists change.
+  std::vector<korvel::CameraTrackItem> CameraTrackList() override {
+    return SceneRuntime() ? SceneRuntime()->CameraTrackList() : std::vector<korvel::CameraTrackItem>{};
+  }
   void SetTabImage(int character, int32_t flag) override {
     if (korvel::timeline_ui::CTimelineViewDialog* window = TimelineWindows().TimelineWindow())
       window->SetTabImage(character, flag != 0);

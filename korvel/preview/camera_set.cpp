@@ -1,6 +1,7 @@
 #include "korvel/preview/camera_set.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/model/mesh/mesh_slot_loading.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/package/data_file.h"
+#include "engine/scene/content_tables.h"
 #include "engine/scene/scene_objects.h"
 #include "engine/util/trace.h"
 #include "platform/d3dx/anim_set.h"
@@ -23,6 +25,8 @@ namespace korvel {
 namespace {
 
 int32_t g_sceneCamera = 0;
+// The camera set whose moving model slot 147 holds.
+int32_t g_loadedSet = 0;
 
 constexpr int kTempoBase = 120;
 constexpr int16_t kCameraDrawGroup = 1;
@@ -117,6 +121,7 @@ void LoadStageCameraSet() {
   FreeCameraSlot();
   FormatCameraFilePath(path, sizeof path, set, "_AC.x");
   if (d3dx::Failed(LoadSkinMesh(path, kStageCameraSlot, 0))) return FreeCameraSlot();
+  g_loadedSet = set;
   if (SetUpCameraModel(catalog ? SetNames(*catalog, set) : none, kStageBaseSpeed,
                        "[34.2] AnimSet->Release ref = %d %p\n") > 0)
     PlayInstanceAnimation(kStageCameraSlot);
@@ -132,6 +137,24 @@ void UnloadCameraSet() {
 int32_t IsSceneCameraActive() { return g_sceneCamera; }
 
 void PauseCameraMotion() { PauseInstanceAnimation(kStageCameraSlot); }
+
+std::string PutCameraMotionOnTrack(int32_t cameraNumber) {
+  const ContentCatalog* catalog = GetPreviewHost().Catalog();
+  const CameraBlock* block = GetCameraTableEntry(cameraNumber);
+  if (!g_sceneCamera || !catalog || !block) return {};
+  // The moving model registered one set per item of its set, in catalogue
+  // order, a set that did not load keeping its place.
+  uint32_t index = 0;
+  for (const CameraItemRecord& item : catalog->cameraItems) {
+    if (item.cameraSet != g_loadedSet) continue;
+    if (item.key == block->itemKey) {
+      SetInstanceAnimationSet(kStageCameraSlot, index);
+      return {item.animationSet, strnlen(item.animationSet, sizeof item.animationSet)};
+    }
+    ++index;
+  }
+  return {};
+}
 
 void PlayCameraMotion() {
   if (GetFixedCamera().item < 0) return;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korvel {
 
@@ -21,6 +22,13 @@ int32_t IsSceneCameraActive();
 void PauseCameraMotion();
 // When a camera item is selected: plays 147 on track 0.
 void PlayCameraMotion();
+
+// Puts the motion of camera number n on track 0 of the camera model: the
+// animation set of the camera's item among the items of the stage's moving
+// model. Its name, or empty (the model's tracks untouched) when that model
+// holds no set of the camera: a custom camera, a camera of the plain model,
+// no camera set loaded.
+std::string PutCameraMotionOnTrack(int32_t cameraNumber);
 
 // The camera file "data/camera/Camera_StNN.x" (suffix ".x" or "_AC.x") of set n.
 void FormatCameraFilePath(char* out, int size, int32_t cameraSet, const char* suffix);

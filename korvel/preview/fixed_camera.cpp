@@ -60,44 +60,12 @@ const char* FrameName(const char (&field)[N], char (&copy)[N]) {
   return copy;
 }
 
-}  // namespace
-
-const FixedCamera& GetFixedCamera() { return g_camera; }
-
-void ResetFixedCamera() {
-  if (!CameraLocked()) g_camera = FixedCamera{};
-}
-
-void SetFixedCamera(double ex, double ey, double ez, double tx, double ty, double tz) {
-  if (!CameraLocked()) g_camera.SetEyeAndTarget(ex, ey, ez, tx, ty, tz);
-}
-
-void SetFixedCameraFov(double degrees) {
-  if (!CameraLocked()) g_camera.fov = degrees;
-}
-
-void SelectCameraItem(int32_t item) { g_camera.item = item; }
-
-void SetTrackingLockEye(float x, float y, float z) { g_lockEye = {x, y, z}; }
-void SetTrackingLockTarget(float x, float y, float z) { g_lockTarget = {x, y, z}; }
-
-void SetCameraItemCurrentFrame(int32_t frame) { g_itemFrame = frame; }
-int32_t GetCameraItemCurrentFrame() { return g_itemFrame; }
-
-void UpdateTrackingCamera() {
-  const int32_t c = g_camera.item;
-  if (c < 0) return;
-  const std::vector<CameraTrackItem> list = GetPreviewHost().CameraTrackList();
-  if (list.empty()) {
-    g_camera.item = -1;
-    return;
-  }
-  // An index the list no longer has (the row changed under it) moves nothing.
-  if (static_cast<size_t>(c) >= list.size()) return;
-  const CameraTrackItem& item = list[static_cast<size_t>(c)];
+// The eye and the target of a camera item at frame f inside it, before the
+// axis locks; false when the engine's camera table has no such camera.
+bool ComputeItemView(const CameraTrackItem& item, int32_t frame, d3dx::Vector3* eyeOut, d3dx::Vector3* targetOut) {
   const CameraBlock* block = GetCameraTableEntry(item.cameraNumber);
-  if (!block) return;
-  const int32_t f = g_itemFrame < 0 ? 0 : g_itemFrame;
+  if (!block) return false;
+  const int32_t f = frame < 0 ? 0 : frame;
   const bool custom = item.custom != 0;
   const uint32_t flags = item.trackingFlags;
   const d3dx::Vector3 fixedTarget = FromArray(block->fixedTarget);
@@ -147,7 +115,48 @@ void UpdateTrackingCamera() {
   if (block->eyeMode == kCameraFixed) e = {fixedEye.x + o.x, fixedEye.y, fixedEye.z + o.z};
   else if (custom) e = Sum(KeyAt(item.eyeKeys, f), o);
   else if (eyeFrame) e = Sum(LocalTranslation(eyeFrame), o);
+  *eyeOut = e;
+  *targetOut = p;
+  return true;
+}
 
+}  // namespace
+
+const FixedCamera& GetFixedCamera() { return g_camera; }
+
+void ResetFixedCamera() {
+  if (!CameraLocked()) g_camera = FixedCamera{};
+}
+
+void SetFixedCamera(double ex, double ey, double ez, double tx, double ty, double tz) {
+  if (!CameraLocked()) g_camera.SetEyeAndTarget(ex, ey, ez, tx, ty, tz);
+}
+
+void SetFixedCameraFov(double degrees) {
+  if (!CameraLocked()) g_camera.fov = degrees;
+}
+
+void SelectCameraItem(int32_t item) { g_camera.item = item; }
+
+void SetTrackingLockEye(float x, float y, float z) { g_lockEye = {x, y, z}; }
+void SetTrackingLockTarget(float x, float y, float z) { g_lockTarget = {x, y, z}; }
+
+void SetCameraItemCurrentFrame(int32_t frame) { g_itemFrame = frame; }
+int32_t GetCameraItemCurrentFrame() { return g_itemFrame; }
+
+void UpdateTrackingCamera() {
+  const int32_t c = g_camera.item;
+  if (c < 0) return;
+  const std::vector<CameraTrackItem> list = GetPreviewHost().CameraTrackList();
+  if (list.empty()) {
+    g_camera.item = -1;
+    return;
+  }
+  // An index the list no longer has (the row changed under it) moves nothing.
+  if (static_cast<size_t>(c) >= list.size()) return;
+  d3dx::Vector3 e, p;
+  if (!ComputeItemView(list[static_cast<size_t>(c)], g_itemFrame, &e, &p)) return;
+  const uint32_t flags = list[static_cast<size_t>(c)].trackingFlags;
   if (flags & kLockAxisX) {
     p.x = g_lockTarget.x;
     e.x = g_lockEye.x;
@@ -161,6 +170,17 @@ void UpdateTrackingCamera() {
     e.z = g_lockEye.z;
   }
   SetFixedCamera(e.x, e.y, e.z, p.x, p.y, p.z);
+}
+
+void TakeCameraItem(int32_t index, const CameraTrackItem& item, int32_t frame, double fov) {
+  SelectCameraItem(index);
+  d3dx::Vector3 e, p;
+  if (ComputeItemView(item, frame, &e, &p)) {
+    g_lockEye = e;
+    g_lockTarget = p;
+    SetFixedCamera(e.x, e.y, e.z, p.x, p.y, p.z);
+  }
+  SetFixedCameraFov(fov);
 }
 
 void UpdateSceneCamera() {

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "korvel/preview/camera_viewpoint.h"
+#include "korvel/preview/preview_host.h"
 #include "platform/math/math.h"
 
 namespace korvel {
@@ -42,6 +43,11 @@ int32_t GetCameraItemCurrentFrame();
 
 // Recomputes the fixed camera from the selected camera item.
 void UpdateTrackingCamera();
+// Item `index` of the camera row's list (its copy in item) becomes the
+// selected camera item; its eye and target at frame `frame` inside it, as
+// UpdateTrackingCamera computes them before the axis locks, become the
+// positions the locks hold and the fixed camera, and fov its field of view.
+void TakeCameraItem(int32_t index, const CameraTrackItem& item, int32_t frame, double fov);
 // UpdateTrackingCamera, then, unless the preview camera is on, the fixed
 // camera becomes the engine camera (up (0, 1, 0)).
 void UpdateSceneCamera();

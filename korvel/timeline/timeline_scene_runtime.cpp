@@ -11,6 +11,7 @@
 #include "engine/scene/caption_text.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/camera_item.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/effect_scene.h"
@@ -186,6 +187,14 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   h.stepFace = [this](int c, const PlayTrackRef& item, int frame) { return m_stepper.StepFaceTrack(c, item, frame); };
   h.stepLip = [this](int c, const PlayTrackRef& item, int frame) { return m_stepper.StepLipTrack(c, item, frame); };
   h.stepText = [this](const PlayTrackRef& item, int frame) { return m_stepper.StepTextTrack(item, frame); };
+  // A camera item taking the camera plays its motion at its rate times the
+  // play speed and shows its own field of view.
+  h.prepareCameraItem = [this](int index) {
+    const std::vector<PlayTrackItem>& cameras = m_tables.List(kCameraList);
+    if (index < 0 || static_cast<std::size_t>(index) >= cameras.size()) return;
+    const PlayTrackItem& item = cameras[static_cast<std::size_t>(index)];
+    korvel::PrepareCameraItem(index, item.rate * m_playState.speedFactor.load(), item.param0);
+  };
   h.isUpdateEnabled = [this] { return Ask(m_links.isUpdateEnabled, int32_t{1}); };
   h.setUpdateEnabled = [this](int32_t flag) {
     if (m_links.setUpdateEnabled) m_links.setUpdateEnabled(flag);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "korvel/timeline/camera_track_items.h"
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/device_thread_calls.h"
 #include "korvel/timeline/engine_motion_pose.h"
@@ -68,6 +69,9 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   // The calls the scene makes into the program's pages (the stage page's
   // time and weather among them).
   EngineSceneHooks& SceneHooks() { return m_scenePort.Hooks(); }
+  // The camera list as the preview's tracking camera reads it; the caller
+  // holds the frame lock that the lists change under.
+  std::vector<korvel::CameraTrackItem> CameraTrackList() const { return CameraTrackItemsOf(m_tables); }
   // The sound files' converted copies the builds made, by name.
   ConvertedSoundCache& SoundCache() { return m_soundCache; }
 

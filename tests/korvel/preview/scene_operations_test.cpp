@@ -13,9 +13,13 @@
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/view/camera.h"
 #include "fake_preview_host.h"
+#include "korvel/preview/camera_item.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/fixed_camera.h"
+#include "korvel/preview/preview_limits.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/scene/render_state.h"
+#include "korvel/scene/scene_limits.h"
 #include "tests/support/message_box_script.h"
 
 namespace korvel {
@@ -255,6 +259,40 @@ TEST_F(TrackingCamera, ThePreviewCameraKeepsTheEngineCameraWhileTheItemStillTrac
   SetFixedCamera(0, 0, 0, 0, 0, 0);
   UpdateSceneCamera();
   EXPECT_EQ(GetFixedCamera().eye[2], 30.0) << "the setters are locked too";
+}
+
+// A camera item taking the camera is selected and looks through its own view
+// at the frame that waits for it, with its own field of view; that view is
+// what its axis locks hold while the camera tracks on.
+TEST_F(TrackingCamera, APreparedItemIsSelectedWithItsViewWhichItsAxisLocksHold) {
+  SetCameraTableEntry(10000, Block(10000, kCameraMotionFrame, kCameraMotionFrame));
+  CameraTrackItem other;
+  other.cameraNumber = 10000;
+  CameraTrackItem item;
+  item.cameraNumber = 10000;
+  item.custom = 1;
+  item.trackingFlags = kLockAxisX;
+  item.eyeKeys = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}};
+  item.targetKeys = {{10, 11, 12}, {13, 14, 15}, {16, 17, 18}};
+  host.cameraTracks = {other, item};
+  SetCameraItemFrame(1);
+  PrepareCameraItem(1, 1.0, 25.0);
+  SetCameraItemFrame(kNoCameraItemFrame);
+  EXPECT_EQ(GetFixedCamera().item, 1);
+  EXPECT_EQ(GetFixedCamera().fov, 25.0);
+  const double eye1[3] = {3, 4, 5}, target1[3] = {13, 14, 15};
+  ExpectCamera(eye1, target1);
+
+  // A frame on, the eye and the target keep the x the item started with.
+  SetCameraItemCurrentFrame(2);
+  UpdateTrackingCamera();
+  const double eye2[3] = {3, 7, 8}, target2[3] = {13, 17, 18};
+  ExpectCamera(eye2, target2);
+
+  // An index the list does not have leaves the camera as it is.
+  PrepareCameraItem(2, 1.0, 60.0);
+  EXPECT_EQ(GetFixedCamera().item, 1);
+  EXPECT_EQ(GetFixedCamera().fov, 25.0);
 }
 
 }  // namespace

@@ -29,8 +29,10 @@
 #include "engine/sound/sound_system.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/character_thumbnail_view.h"
+#include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_state.h"
@@ -366,6 +368,61 @@ TEST_F(EngineDancers, APlayedDanceMovesTheDancerAndTheDancerStaysInSightAfterIt)
   EXPECT_NEAR(last.cog.x, held.cog.x, 1e-3f) << "after the dance the last pose holds";
   EXPECT_NEAR(last.cog.y, held.cog.y, 1e-3f);
   EXPECT_NEAR(last.cog.z, held.cog.z, 1e-3f);
+}
+
+// A catalogue camera's item played as the program plays it: the stage's
+// moving camera model plays the item's motion and the preview looks through
+// it, its eye swinging round the front of the stage along the motion's path
+// (70 from the middle, at height 14) while it looks at the stage's centre.
+TEST_F(EngineDancers, APlayedCameraItemMovesThePreviewCameraAlongItsMotion) {
+  for (const struct CameraRecord& r : m_catalog.cameras) {
+    ASSERT_TRUE(SetCameraTableEntry(r.block.number, r.block));
+  }
+  LoadStageCameraSet();
+  ASSERT_EQ(IsSceneCameraActive(), 1);
+  int position = 0;
+  TimelineWindowLinks links;
+  links.currentPosition = [&] { return position; };
+  links.storeCurrentPosition = [&](int ticks) { position = ticks; };
+  ProgramRuntime program(&m_catalog, links);
+  TimelineSceneRuntime& runtime = program.runtime;
+  program.project.SetPreviewOption(1);
+  program.model.Camera().AddLine();
+  constexpr int kFrontCamera = 0;  // the sample's swinging camera
+  testing_records::PlaceItem(*program.model.GetTimelineLine(4, 0), kFrontCamera, 0, 480);  // frames 0..119
+  ASSERT_TRUE(runtime.BuildPlayTracks());
+  ASSERT_EQ(runtime.Tables().List(kCameraList).size(), 1u);
+  host.cameraTracks = runtime.CameraTrackList();  // as the program's host answers
+
+  SetFixedTimeStep(1.0 / 30.0);
+  runtime.Transport().OnPlayPause();
+  ASSERT_TRUE(runtime.Transport().IsPlaying());
+  std::vector<d3dx::Vector3> eyes;
+  for (int frame = 0; frame < 100; ++frame) {
+    runtime.StepPlayback();
+    RenderPreviewWindow();
+    if (frame % 10 != 5) continue;
+    const FixedCamera& k = GetFixedCamera();
+    EXPECT_EQ(k.item, 0) << frame;
+    CameraState engine;
+    GetCameraState(&engine);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(engine.position[i], k.eye[i], 1e-3) << "the engine camera is the item's; frame " << frame;
+      EXPECT_NEAR(engine.lookAt[i], k.target[i], 1e-3) << frame;
+    }
+    EXPECT_NEAR(k.target[0], 0.0, 1e-3) << frame;
+    EXPECT_NEAR(k.target[1], 10.0, 1e-3) << frame;
+    EXPECT_NEAR(k.target[2], 0.0, 1e-3) << frame;
+    EXPECT_NEAR(k.eye[1], 14.0, 1e-3) << frame;
+    EXPECT_NEAR(std::hypot(k.eye[0], k.eye[2]), 70.0, 0.5) << frame;
+    eyes.push_back({static_cast<float>(k.eye[0]), static_cast<float>(k.eye[1]), static_cast<float>(k.eye[2])});
+  }
+  runtime.Transport().OnStop();
+  UnloadCameraSet();
+
+  ASSERT_EQ(eyes.size(), 10u);
+  for (size_t i = 1; i < eyes.size(); ++i) EXPECT_GT(eyes[i].x, eyes[i - 1].x + 0.5f) << "sample " << i;
+  EXPECT_LT(eyes.front().x, -20.0f) << "the swing starts left of the front";
 }
 
 // A sound event whose file needs a converted copy plays the copy the build

@@ -1,0 +1,16 @@
+#pragma once
+// The camera list of the runtime track lists as the preview's tracking camera
+// reads it (PreviewHost::CameraTrackList): one entry per record, by index.
+#include <vector>
+
+#include "korvel/preview/preview_host.h"
+#include "korvel/timeline/play_track.h"
+
+namespace korvel::timeline {
+
+// Each record's camera number, tracking flags, tracked bone (the item's
+// camera setting), custom-camera flag and, for a custom camera, its per-frame
+// eye and target keys.
+std::vector<korvel::CameraTrackItem> CameraTrackItemsOf(const PlayTrackTables& tables);
+
+}  // namespace korvel::timeline

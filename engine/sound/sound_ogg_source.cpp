@@ -236,11 +236,10 @@ bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, u
   const size_t take = std::min<size_t>(n, state.pending.size() - state.pendingAt);
   snd::WaveFormat f = snd::MakePcmFormat(uint16_t(state.channels), uint32_t(state.rate), 16, 18);
   *image = snd::BuildWaveImage(f, state.pending.data() + state.pendingAt, uint32_t(take));
-  state.pendingAt += take;
-  if (state.pendingAt == state.pending.size()) {
-    state.pending.clear();
-    state.pendingAt = 0;
-  }
+  // The delivered bytes are dropped at once, so that what is held stays
+  // within a chunk and a read however long the sound plays.
+  state.pending.erase(state.pending.begin(), state.pending.begin() + long(state.pendingAt + take));
+  state.pendingAt = 0;
   return !image->empty();
 }
 

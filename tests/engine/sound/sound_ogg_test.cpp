@@ -1,10 +1,13 @@
 // Ogg Vorbis sources: the memory reader, decoding into chunks, and playback.
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/limits.h"
 #include "engine/sound/ogg_memory_reader.h"
+#include "engine/sound/sound_decoder_state.h"
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
 #include "tests/engine/sound/sound_test_env.h"
@@ -105,6 +108,23 @@ TEST_F(SoundOggTest, decoded_chunk_is_a_wav_image_of_the_requested_size) {
   EXPECT_LT(slot.dataChunk.size, 44100u * 4);
   ASSERT_TRUE(DecodeOggChunk(slot, 4096));
   EXPECT_EQ(slot.dataChunk.size, 0u);
+}
+
+TEST_F(SoundOggTest, a_stream_decoded_chunk_by_chunk_holds_no_more_than_a_chunk_and_a_read_whatever_its_length) {
+  SoundSlot slot;
+  ASSERT_EQ(OpenOggSource(File("a.ogg", m_ogg).c_str(), slot), S_OK);
+  const uint32_t chunk = 10003;
+  std::vector<uint8_t> all;
+  size_t held = 0;
+  while (DecodeOggChunk(slot, chunk) && slot.dataChunk.size > 0) {
+    size_t at = all.size();
+    all.resize(at + slot.dataChunk.size);
+    slot.dataReader.Read(all.data() + at, slot.dataChunk.size);
+    held = std::max(held, slot.oggState->pending.size());
+  }
+  EXPECT_LE(held, size_t(chunk) + kOggReadRequestBytes);
+  ASSERT_EQ(all.size(), m_decoded.size() * 2);
+  EXPECT_EQ(0, std::memcmp(all.data(), m_decoded.data(), all.size()));
 }
 
 TEST_F(SoundOggTest, streamed_ogg_plays_the_decoded_pcm_and_seeks_by_time) {

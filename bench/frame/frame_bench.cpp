@@ -1,21 +1,29 @@
-// Figures for the frame renderer: frames per second of RenderFrame with three
-// sample characters, each assembled from its parts into one body mesh, dancing
-// on the sample stage at 720 x 406 with bone physics on, with the stage
-// switches the dance editor's preview sets, under (a) every setting off,
-// (b) shadows and anti-aliasing x2, (c) every setting on; the share of each
-// step of the frame; and, in the same run, the raw reference: one skinned
-// mesh of 20,000 triangles and nothing else. Each figure is the median of
-// several runs with their range; (a) is also given as a ratio to the
-// reference, measured run by run, so that a busy machine shows in both alike,
-// and beside it what the geometry stage receives from each (triangles,
-// vertex-shader runs, fragments) with the submitting thread's time per
-// triangle of (a) over the reference's: on a software rasteriser that thread
-// does all vertex work and triangle set-up, so these say where (a)'s time goes.
+// Figures for the frame renderer: frames per second of RenderFrame with the
+// stage alone and with one, two and three sample characters, each assembled from its parts into one
+// body mesh, dancing on the sample stage at 720 x 406 with bone physics on,
+// with the stage switches the dance editor's preview sets, under (a) every
+// setting off, (b) shadows and anti-aliasing x2, (c) every setting on; the
+// share of each step of the frame; and, in the same run, the raw reference:
+// one skinned mesh of 20,000 triangles and nothing else. Each figure is the
+// median of several runs with their range; (a) is also given as a ratio to
+// the reference, measured run by run, so that a busy machine shows in both
+// alike, and beside it what the geometry stage receives from each
+// (triangles, vertex-shader runs, fragments) with the submitting thread's
+// time per triangle of (a) over the reference's: on a software rasteriser
+// that thread does all vertex work and triangle set-up, so these say where
+// (a)'s time goes. Each dancer count gets its submitting thread's time per
+// dancer (over the stage alone when that is measured too), and a closing
+// table sets the counts side by side: that time should grow with the
+// dancers, not faster. The per-triangle figure is taken run by run, from a
+// run of (a) and the reference run right after it, so that both see the
+// machine alike.
 //
-// Usage: bench_frame [data folder] [frames] [setups] [runs]   (default:
-// $TEVORA_SAMPLE_DATA, else the bin/data folder beside the bench folder;
-// 40 frames a run; setups "abc", any of the letters, and "r" for the raw
-// reference alone, so that a profiler can watch one setup alone; 5 runs).
+// Usage: bench_frame [data folder] [frames] [setups] [runs] [dancer counts]
+// (default: $TEVORA_SAMPLE_DATA, else the bin/data folder beside the bench
+// folder; 40 frames a run; setups "abc", any of the letters, and "r" for the
+// raw reference alone, so that a profiler can watch one setup alone; 5 runs;
+// dancer counts "0123", any of the digits 0 to 3, measured in rising order,
+// each count adding dancers to those already loaded; 0 is the stage alone).
 // LP_NUM_THREADS sets llvmpipe's threads.
 #include <epoxy/gl.h>
 
@@ -33,6 +41,7 @@
 #include "bench/frame/geometry_counts.h"
 #include "bench/frame/no_window.h"
 #include "bench/frame/skinned_reference.h"
+#include "bench/frame/thread_times.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
@@ -82,17 +91,30 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 
 
 // The step times of one frame: each mark waits for the GPU, so that a step's
-// time is its own drawing's.
-std::map<std::string, double> g_stepMs;
+// time is its own drawing's; beside it the submitting thread's processor
+// time in the step, which the wait does not add to.
+std::map<std::string, double> g_stepMs, g_stepCpuMs;
 std::string g_step;
 Clock::time_point g_stepStart;
+double g_stepCpuStart = 0;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
 
 void MarkStep(const char* step) {
+  const double cpu = ThreadCpuMs();
   glFinish();
   const Clock::time_point now = Clock::now();
-  if (!g_step.empty()) g_stepMs[g_step] += Ms(g_stepStart, now);
+  if (!g_step.empty()) {
+    g_stepMs[g_step] += Ms(g_stepStart, now);
+    g_stepCpuMs[g_step] += cpu - g_stepCpuStart;
+  }
   g_step = step;
   g_stepStart = now;
+  g_stepCpuStart = ThreadCpuMs();
 }
 
 void RenderOne() {
@@ -106,31 +128,27 @@ void RenderOne() {
   device->EndScene();
 }
 
-double CpuMs(clockid_t clock) {
-  timespec t{};
-  clock_gettime(clock, &t);
-  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-}
-
 struct CpuTimes {
   double submitting = 0;  // the thread that draws
-  double others = 0;      // the rasteriser's and the engine's worker threads
+  double rasteriser = 0;  // the rasteriser's threads
+  double others = 0;      // the engine's worker pool and every other thread
 };
 
 // Frames per second of `frames` calls of draw, waited for to the end, and
-// the processor time a frame (in *cpu): figures that other work on the
-// machine does not stretch.
+// the processor time a frame of each kind of thread (in *cpu): figures that
+// other work on the machine does not stretch.
 template <typename Draw>
 double Rate(int frames, Draw draw, CpuTimes* cpu) {
   glFinish();
-  const double thread0 = CpuMs(CLOCK_THREAD_CPUTIME_ID), process0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+  const ThreadTimes before = ReadThreadTimes();
   const Clock::time_point t0 = Clock::now();
   for (int i = 0; i < frames; ++i) draw();
   glFinish();
   const double wall = Ms(t0, Clock::now());
-  const double thread = CpuMs(CLOCK_THREAD_CPUTIME_ID) - thread0, process = CpuMs(CLOCK_PROCESS_CPUTIME_ID) - process0;
-  cpu->submitting = thread / frames;
-  cpu->others = (process - thread) / frames;
+  const ThreadTimes used = ReadThreadTimes() - before;
+  cpu->submitting = used.callerMs / frames;
+  cpu->rasteriser = used.rasteriserMs / frames;
+  cpu->others = used.otherMs / frames;
   return 1000.0 * frames / wall;
 }
 
@@ -187,8 +205,9 @@ bool PutDanceOnBody(int body, double offset, std::string* error) {
 }
 
 // Character c assembled from the default character's parts into slots from
-// c * kSlotsPerCharacter on, dancing at x. The end of its slots, or -1.
-int LoadCharacter(int c, float x, std::string* error) {
+// c * kSlotsPerCharacter on, dancing (PlaceDancers says where). The end of
+// its slots, or -1.
+int LoadCharacter(int c, std::string* error) {
   CharacterRecord record;
   ResetCharacterRecord(&record);
   CopyCharacterRecordIn(c, &record);
@@ -199,7 +218,6 @@ int LoadCharacter(int c, float x, std::string* error) {
     return -1;
   }
   if (!PutDanceOnBody(body, 0.5 * c, error)) return -1;
-  SetInstancePosition(body, x, 0, 0);
   SetInstanceVisible(body, 1);
   return end;
 }
@@ -208,10 +226,32 @@ void PrintSpread(const char* what, const Spread& s, const char* unit) {
   std::printf("%s: %.1f %s (median; range %.1f .. %.1f)", what, s.median, unit, s.low, s.high);
 }
 
+// The figures of setup (a) at one dancer count, for the closing table.
+struct CountFigures {
+  int dancers = 0;
+  double frameMs = 0, submittingMs = 0;
+  std::uint64_t triangles = 0;
+  // The submitting thread's time per set-up triangle of (a) over the
+  // reference's, the median of the runs' own ratios; 0 when the driver
+  // keeps no statistics.
+  Spread perTriangle;
+};
+
+// The run-by-run ratios of the submitting thread's time per triangle of (a)
+// over the reference's, from the two draws' triangles and each run's times.
+Spread PerTriangleSpread(const GeometryCounts& frame, const GeometryCounts& reference, const std::vector<double>& cpu,
+                         const std::vector<double>& referenceCpu) {
+  if (!frame.available || !reference.available || frame.triangles == 0 || reference.triangles == 0) return {};
+  std::vector<double> ratios;
+  for (size_t run = 0; run < cpu.size() && run < referenceCpu.size(); ++run)
+    if (referenceCpu[run] > 0)
+      ratios.push_back((cpu[run] / frame.triangles) / (referenceCpu[run] / reference.triangles));
+  return SpreadOf(ratios);
+}
+
 // What one frame and one reference draw send to the geometry stage, and the
 // submitting thread's time per triangle of the frame over the reference's.
-void PrintGeometry(const GeometryCounts& frame, const GeometryCounts& reference, double frameMs,
-                   double referenceMs) {
+void PrintGeometry(const GeometryCounts& frame, const GeometryCounts& reference, const Spread& perTriangle) {
   if (!frame.available || !reference.available || frame.triangles == 0 || reference.triangles == 0) {
     std::printf("    geometry: the driver keeps no pipeline statistics\n");
     return;
@@ -223,8 +263,51 @@ void PrintGeometry(const GeometryCounts& frame, const GeometryCounts& reference,
   };
   line("geometry of one frame of (a)", frame);
   line("geometry of one reference draw", reference);
-  const double perTriangle = (frameMs / frame.triangles) / (referenceMs / reference.triangles);
-  std::printf("    submitting thread's time per triangle, (a) over the reference: %.2f\n", perTriangle);
+  std::printf("    submitting thread's time per triangle, (a) over the reference, run by run: %.2f (median; range "
+              "%.2f .. %.2f)\n",
+              perTriangle.median, perTriangle.low, perTriangle.high);
+}
+
+// The table of (a) over the dancer counts: what grows with the dancers, and
+// the submitting thread's time per dancer (over the stage alone when count 0
+// was measured) against the first count's.
+void PrintCountTable(const std::vector<CountFigures>& counts) {
+  const CountFigures* stage = !counts.empty() && counts.front().dancers == 0 ? &counts.front() : nullptr;
+  const double base = stage ? stage->submittingMs : 0;
+  double first = 0;
+  bool any = false;
+  for (const CountFigures& c : counts) {
+    if (c.dancers == 0) continue;
+    if (!any) {
+      std::printf("(a) by dancers: dancers, ms a frame, triangles, submitting thread's ms a frame, the same per "
+                  "dancer%s, against the first count's, per triangle over the reference\n",
+                  stage ? " over the stage alone" : "");
+      if (stage)
+        std::printf("    0  %6.1f  %7llu  %6.2f  (the stage alone)  %.2f\n", stage->frameMs,
+                    static_cast<unsigned long long>(stage->triangles), stage->submittingMs,
+                    stage->perTriangle.median);
+      first = (c.submittingMs - base) / c.dancers;
+      any = true;
+    }
+    const double perDancer = (c.submittingMs - base) / c.dancers;
+    std::printf("    %d  %6.1f  %7llu  %6.2f  %6.2f  %.2f  %.2f\n", c.dancers, c.frameMs,
+                static_cast<unsigned long long>(c.triangles), c.submittingMs, perDancer,
+                first > 0 ? perDancer / first : 0.0, c.perTriangle.median);
+  }
+}
+
+// Spreads the loaded dancers 12 apart across the stage, centred on the
+// camera, so that every one of them is in the picture at any count.
+void PlaceDancers(const std::vector<int>& bodies) {
+  if (bodies.empty()) return;
+  const float left = -6.0f * static_cast<float>(bodies.size() - 1);
+  for (size_t c = 0; c < bodies.size(); ++c) SetInstancePosition(bodies[c], left + 12.0f * c, 0, 0);
+}
+
+const char* DancerWords(int n) {
+  static const char* const kWords[] = {"no character", "one assembled sample character",
+                                       "two assembled sample characters", "three assembled sample characters"};
+  return kWords[std::clamp(n, 0, kCharacters)];
 }
 
 }  // namespace
@@ -234,6 +317,14 @@ int main(int argc, char** argv) {
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
   const std::string chosen = argc > 3 ? argv[3] : "abc";
   const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+  const std::string countText = argc > 5 ? argv[5] : "0123";
+  std::vector<int> counts;
+  for (int n = 0; n <= kCharacters; ++n)
+    if (countText.find(static_cast<char>('0' + n)) != std::string::npos) counts.push_back(n);
+  if (counts.empty()) {
+    std::printf("dancer counts are digits from 0 to %d, not \"%s\"\n", kCharacters, countText.c_str());
+    return 1;
+  }
   os::SetAppFolderForTesting(data.parent_path());
   os::ClearDataPathCache();
   const std::filesystem::path pacs = data.parent_path() / "pacdat";
@@ -256,15 +347,6 @@ int main(int argc, char** argv) {
   }
   AllocEffectBuffers(1);
   std::string error;
-  std::vector<int> ends;
-  for (int c = 0; c < kCharacters; ++c) {
-    const int end = LoadCharacter(c, (c - 1) * 12.0f, &error);
-    if (end < 0) {
-      std::printf("%s\n", error.c_str());
-      return 1;
-    }
-    ends.push_back(end);
-  }
   if (!LoadSampleStage(kStageSlot, &error)) {
     std::printf("%s\n", error.c_str());
     return 1;
@@ -284,81 +366,115 @@ int main(int argc, char** argv) {
     reference.Draw(st.targets[MAIN_FRAME_MAIN].surface, st.lpRenderZ);
   };
 
-  std::printf("RenderFrame, three assembled sample characters on the sample stage, %d x %d, %d runs of %d frames (%s)\n",
-              kWidth, kHeight, runs, frames, gfx::ContextDescription().c_str());
-
   const Setup setups[] = {
       {"(a) every setting off", 1, false, false, false, false, false, false},
       {"(b) shadows, anti-aliasing x2", 2, true, false, false, false, true, false},
       {"(c) every setting on, anti-aliasing x2", 2, true, true, true, true, true, true},
   };
-  if (chosen.find('r') != std::string::npos) {
-    Apply(setups[0]);
-    for (int run = 0; run < runs; ++run) {
-      CpuTimes ms;
-      const double fps = Rate(frames, drawReference, &ms);
-      std::printf("(r) the raw reference alone: %.1f fps, %.2f ms of the submitting thread a frame\n", fps,
-                  ms.submitting);
+  std::vector<int> bodies, ends;
+  std::vector<CountFigures> table;
+  for (const int dancers : counts) {
+    while (static_cast<int>(bodies.size()) < dancers) {
+      const int c = static_cast<int>(bodies.size());
+      const int end = LoadCharacter(c, &error);
+      if (end < 0) {
+        std::printf("%s\n", error.c_str());
+        return 1;
+      }
+      bodies.push_back(c * kSlotsPerCharacter);
+      ends.push_back(end);
     }
-  }
-  for (const Setup& s : setups) {
-    if (chosen.find(s.name[1]) == std::string::npos) continue;
-    Apply(s);
-    for (int i = 0; i < 5; ++i) RenderOne();  // programs built, buffers touched
-    const bool withReference = s.name[1] == 'a';
-    if (withReference)
-      for (int i = 0; i < 5; ++i) drawReference();
-    const std::string loadBefore = "load " + bench::LoadAverage();
-    std::vector<double> fps, cpu, otherCpu, referenceFps, referenceCpu, ratio;
-    for (int run = 0; run < runs; ++run) {
-      CpuTimes ms;
-      fps.push_back(Rate(frames, RenderOne, &ms));
-      cpu.push_back(ms.submitting);
-      otherCpu.push_back(ms.others);
-      if (withReference) {
-        referenceFps.push_back(Rate(frames, drawReference, &ms));
-        referenceCpu.push_back(ms.submitting);
-        ratio.push_back(fps.back() / referenceFps.back());
+    PlaceDancers(bodies);
+    std::printf("RenderFrame, %s on the sample stage, %d x %d, %d runs of %d frames (%s)\n", DancerWords(dancers),
+                kWidth, kHeight, runs, frames, gfx::ContextDescription().c_str());
+    if (chosen.find('r') != std::string::npos) {
+      Apply(setups[0]);
+      for (int run = 0; run < runs; ++run) {
+        CpuTimes ms;
+        const double fps = Rate(frames, drawReference, &ms);
+        std::printf("(r) the raw reference alone: %.1f fps, %.2f ms of the submitting thread a frame, "
+                    "%.2f ms of the other threads beside the rasteriser's\n",
+                    fps, ms.submitting, ms.others);
       }
     }
-    const std::string loadAfter = "load " + bench::LoadAverage();
-    const Spread f = SpreadOf(fps);
-    PrintSpread(s.name, f, "fps");
-    std::printf(", %.1f ms a frame; factor %d, shadow maps %d x %d; %s, then %s\n", 1000.0 / f.median,
-                AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight(), loadBefore.c_str(), loadAfter.c_str());
-    PrintSpread("    submitting thread's processor time", SpreadOf(cpu), "ms a frame");
-    std::printf("\n");
-    PrintSpread("    other threads' processor time", SpreadOf(otherCpu), "ms a frame");
-    std::printf("\n");
-    if (withReference) {
-      PrintSpread("    raw reference, one skinned mesh of 20,000 triangles", SpreadOf(referenceFps), "fps");
+    for (const Setup& s : setups) {
+      if (chosen.find(s.name[1]) == std::string::npos) continue;
+      Apply(s);
+      for (int i = 0; i < 5; ++i) RenderOne();  // programs built, buffers touched
+      const bool withReference = s.name[1] == 'a';
+      if (withReference)
+        for (int i = 0; i < 5; ++i) drawReference();
+      const std::string loadBefore = "load " + bench::LoadAverage();
+      std::vector<double> fps, cpu, rasteriserCpu, otherCpu, referenceFps, referenceCpu, referenceOtherCpu, ratio;
+      for (int run = 0; run < runs; ++run) {
+        CpuTimes ms;
+        fps.push_back(Rate(frames, RenderOne, &ms));
+        cpu.push_back(ms.submitting);
+        rasteriserCpu.push_back(ms.rasteriser);
+        otherCpu.push_back(ms.others);
+        if (withReference) {
+          referenceFps.push_back(Rate(frames, drawReference, &ms));
+          referenceCpu.push_back(ms.submitting);
+          referenceOtherCpu.push_back(ms.others);
+          ratio.push_back(fps.back() / referenceFps.back());
+        }
+      }
+      const std::string loadAfter = "load " + bench::LoadAverage();
+      const Spread f = SpreadOf(fps);
+      PrintSpread(s.name, f, "fps");
+      std::printf(", %.1f ms a frame; factor %d, shadow maps %d x %d; %s, then %s\n", 1000.0 / f.median,
+                  AntiAliasFactorX, GetShadowMapWidth(), GetShadowMapHeight(), loadBefore.c_str(), loadAfter.c_str());
+      const Spread submitting = SpreadOf(cpu);
+      PrintSpread("    submitting thread's processor time", submitting, "ms a frame");
+      if (dancers > 0) std::printf("; %.2f ms per dancer", submitting.median / dancers);
       std::printf("\n");
-      PrintSpread("    its submitting thread's processor time", SpreadOf(referenceCpu), "ms a frame");
+      PrintSpread("    rasteriser threads' processor time", SpreadOf(rasteriserCpu), "ms a frame");
       std::printf("\n");
-      const Spread r = SpreadOf(ratio);
-      std::printf("    ratio of (a) to the reference, run by run: %.2f (median; range %.2f .. %.2f)\n", r.median, r.low,
-                  r.high);
-      PrintGeometry(CountGeometry(RenderOne), CountGeometry(drawReference), SpreadOf(cpu).median,
-                    SpreadOf(referenceCpu).median);
-    }
+      PrintSpread("    other threads' processor time", SpreadOf(otherCpu), "ms a frame");
+      std::printf("\n");
+      if (withReference) {
+        PrintSpread("    raw reference, one skinned mesh of 20,000 triangles", SpreadOf(referenceFps), "fps");
+        std::printf("\n");
+        PrintSpread("    its submitting thread's processor time", SpreadOf(referenceCpu), "ms a frame");
+        std::printf("\n");
+        PrintSpread("    other threads' processor time beside the rasteriser's while it draws", SpreadOf(referenceOtherCpu),
+                    "ms a frame");
+        std::printf("\n");
+        const Spread r = SpreadOf(ratio);
+        std::printf("    ratio of (a) to the reference, run by run: %.2f (median; range %.2f .. %.2f)\n", r.median,
+                    r.low, r.high);
+        const GeometryCounts frameGeometry = CountGeometry(RenderOne), referenceGeometry = CountGeometry(drawReference);
+        CountFigures figures;
+        figures.dancers = dancers;
+        figures.frameMs = 1000.0 / f.median;
+        figures.submittingMs = submitting.median;
+        if (frameGeometry.available) figures.triangles = frameGeometry.triangles;
+        figures.perTriangle = PerTriangleSpread(frameGeometry, referenceGeometry, cpu, referenceCpu);
+        PrintGeometry(frameGeometry, referenceGeometry, figures.perTriangle);
+        table.push_back(figures);
+      }
 
-    g_stepMs.clear();
-    SetFrameStepObserver(MarkStep);
-    const int timed = std::max(1, frames / 4);
-    for (int i = 0; i < timed; ++i) {
-      g_step.clear();
-      RenderOne();
+      g_stepMs.clear();
+      g_stepCpuMs.clear();
+      SetFrameStepObserver(MarkStep);
+      const int timed = std::max(1, frames / 4);
+      for (int i = 0; i < timed; ++i) {
+        g_step.clear();
+        RenderOne();
+      }
+      SetFrameStepObserver(nullptr);
+      double total = 0;
+      for (const auto& [step, t] : g_stepMs) total += t;
+      for (const auto& [step, t] : g_stepMs)
+        std::printf("    %-28s %5.1f %%  (%.2f ms; submitting thread %.2f ms)\n", step.c_str(), 100.0 * t / total,
+                    t / timed, g_stepCpuMs[step] / timed);
     }
-    SetFrameStepObserver(nullptr);
-    double total = 0;
-    for (const auto& [step, t] : g_stepMs) total += t;
-    for (const auto& [step, t] : g_stepMs)
-      std::printf("    %-28s %5.1f %%  (%.2f ms)\n", step.c_str(), 100.0 * t / total, t / timed);
   }
+  PrintCountTable(table);
 
   SetEnginePhysicsFlag(0);
-  for (int c = 0; c < kCharacters; ++c)
-    for (int slot = c * kSlotsPerCharacter; slot < ends[c]; ++slot) {
+  for (size_t c = 0; c < bodies.size(); ++c)
+    for (int slot = bodies[c]; slot < ends[c]; ++slot) {
       DeleteMeshInstance(slot);
       FreeSkinMeshSlot(slot);
     }

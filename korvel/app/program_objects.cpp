@@ -132,6 +132,16 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
   links.repaintButtons = [] {
     if (auto* preview = TimelineWindows().PreviewWindow()) preview->update();
   };
+  // Queued behind the run's position reports still waiting, so the title
+  // shows the position the pause left.
+  links.showPositionInTitle = [] {
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+          if (auto* w = TimelineWindows().TimelineWindow()) w->Controller().ShowPositionCaption();
+        },
+        Qt::QueuedConnection);
+  };
   links.storeCurrentPosition = [](int ticks) {
     auto* w = TimelineWindows().TimelineWindow();
     if (!w) return;

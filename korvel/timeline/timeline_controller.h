@@ -106,6 +106,8 @@ class TimelineController {
   // "<file name><ext>　　　　　　現在位置のフレーム数:[<frame>]", the default
   // title for a project without a file.
   std::string PositionCaption() const;
+  // Puts PositionCaption into the main window's title.
+  void ShowPositionCaption() { m_view.SetMainCaption(PositionCaption()); }
 
   // [SECTION] window flags
   // While off, the application's idle loop neither updates nor renders the

@@ -68,7 +68,7 @@ CCritSec* ProgramFrameLock() { return GetKorvelApp() ? &GetKorvelApp()->GetFrame
 
 // The transport's program side: the position and the preview's buttons
 // through the window links, the scene through the runtime's build, the media
-// through the engine. The title's position is not shown yet.
+// through the engine.
 class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
  public:
   explicit ProgramTransport(TimelineSceneRuntime& r) : m_r(r) {}
@@ -147,7 +147,9 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
   }
 
   void SetViewActive(bool on) override { ::SetViewActive(kPreviewSlot, on ? 1 : 0); }
-  void ShowPositionInTitle(int) override {}
+  void ShowPositionInTitle(int) override {
+    if (m_r.m_links.showPositionInTitle) m_r.m_links.showPositionInTitle();
+  }
   void ReturnToStart(int) override {
     korvel::CueBgmAtStart();
     for (int slot = 0; slot < kSoundSlots; ++slot) StopSoundSlot(static_cast<short>(slot));

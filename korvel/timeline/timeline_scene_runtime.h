@@ -54,6 +54,8 @@ struct TimelineWindowLinks {
   // transport buttons redrawn.
   std::function<void(bool)> showPauseButton;
   std::function<void()> repaintButtons;
+  // The main window's title with the current position in frames.
+  std::function<void()> showPositionInTitle;
 };
 
 class TimelineSceneRuntime final : private PreviewFramePort {

@@ -283,6 +283,9 @@ TEST_F(MainFrameWindow, PlayPauseRunsThePositionOnPauseKeepsItAndStopReturnsToTh
   QTest::qWait(100);
   EXPECT_EQ(access.GetCurrentPosition(), paused) << "a paused run no longer moves the position";
   EXPECT_GT(paused, 0);
+  // Four ticks a frame at the project's 30 frames per second.
+  EXPECT_TRUE(Main().windowTitle().endsWith(QString::fromUtf8("現在位置のフレーム数:[%1]").arg(paused / 4)))
+      << Main().windowTitle().toStdString();
 
   Main().Frame().OnCommand(ids::kCmdPlayPause);  // resumes from where it paused
   EXPECT_TRUE(access.IsPreviewPlaying());

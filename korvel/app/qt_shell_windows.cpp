@@ -12,6 +12,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
+#include "platform/ui/startup_window_trace.h"
 #include "platform/ui/window_functions.h"
 
 namespace korvel::app {
@@ -77,6 +78,7 @@ void QtShellWindows::SetMainWindowText(std::string_view utf8) {
 
 void QtShellWindows::ShowMainWindow(bool maximized) {
   if (!m_mainWindow) return;
+  ui::TraceStartupWindow(m_mainWindow.get());
   if (maximized) {
     m_mainWindow->showMaximized();
   } else {

@@ -6,6 +6,7 @@
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_translations.h"
+#include "platform/ui/startup_window_trace.h"
 
 namespace launcher {
 
@@ -22,6 +23,7 @@ void RegisterLauncherClass(QApplication& app) {
 
 std::unique_ptr<LauncherDialog> InitLauncherInstance() {
   auto dialog = std::make_unique<LauncherDialog>();
+  ui::TraceStartupWindow(dialog.get());
   dialog->show();
   return dialog;
 }

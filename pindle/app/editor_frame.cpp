@@ -25,6 +25,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "platform/ui/startup_window_trace.h"
 #include "platform/ui/window_functions.h"
 
 namespace pindle::app {
@@ -100,6 +101,7 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
 }
 
 void EditorFrame::ShowInMode() {
+  ui::TraceStartupWindow(this);
   ApplyLayout(m_modes.Mode() == 0 ? FrameLayout::kWindowed : FrameLayout::kFullScreen);
   // A window starts in the middle of the screen's free area, clear of the desktop's panels.
   if (m_modes.Mode() == 0) {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QThread>
 
+#include "platform/os/startup_trace.h"
+
 namespace ui {
 
 FrameView::FrameView(QWidget* parent) : QWidget(parent) {
@@ -49,6 +51,8 @@ void FrameView::paintEvent(QPaintEvent*) {
     }
     return;
   }
+  // The first picture the program shows, for start-up measurements.
+  os::MarkStartupMoment("frame");
   // A frame of another size is stretched over the client area, as Present does.
   if (m_frame.size() == size())
     painter.drawImage(0, 0, m_frame);

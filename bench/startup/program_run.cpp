@@ -1,0 +1,181 @@
+#include "bench/startup/program_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "korvel/shell/app_profile.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/cp932.h"
+
+extern char** environ;
+
+namespace startup_bench {
+namespace {
+
+double NowSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tevora-startup-XXXXXX").string();
+    if (mkdtemp(pattern.data())) m_path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  }
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+// The state of a user who has started Korvel before, so that no first-run box
+// waits for an answer. The profile is written through the programs' own store
+// below the home named by TEVORA_HOME.
+bool MarkKorvelStartedBefore(const std::filesystem::path& home) {
+  const char* previous = std::getenv("TEVORA_HOME");
+  const std::string kept = previous ? previous : "";
+  setenv("TEVORA_HOME", home.c_str(), 1);
+  korvel::shell::AppProfile profile;
+  profile.SetRegistryKey(korvel::shell::kProfileRegistryKey, os::Utf8ToCp932(korvel::shell::kAppTitleUtf8));
+  const bool written = profile.WriteProfileInt(korvel::shell::kSettingsSection, korvel::shell::kFirstExecValue, 0);
+  if (previous)
+    setenv("TEVORA_HOME", kept.c_str(), 1);
+  else
+    unsetenv("TEVORA_HOME");
+  return written;
+}
+
+std::map<std::string, double> ReadMarks(const std::filesystem::path& file) {
+  std::map<std::string, double> marks;
+  std::ifstream in(file);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    double ms = 0;
+    if (fields >> name >> ms) marks.emplace(name, ms);
+  }
+  return marks;
+}
+
+// The environment of the program: this process's own, with the settings of a
+// run put in place of any it has.
+std::vector<std::string> ProgramEnvironment(const std::map<std::string, std::string>& settings) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('='));
+    if (!settings.count(name)) env.push_back(entry);
+  }
+  for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
+  return env;
+}
+
+// Asks the program to end and waits for it; one that does not end in time is killed.
+void EndProgram(pid_t pid) {
+  kill(pid, SIGTERM);
+  const double deadline = NowSeconds() + 30;
+  int status = 0;
+  while (NowSeconds() < deadline) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, &status, 0);
+}
+
+}  // namespace
+
+RunResult RunOnce(const RunRequest& request) {
+  RunResult result;
+  ScratchFolder scratch;
+  if (scratch.Path().empty()) {
+    result.problem = "no temporary folder";
+    return result;
+  }
+  const std::filesystem::path home = scratch.Path() / "home";
+  const std::filesystem::path trace = scratch.Path() / "startup.trace";
+  const std::filesystem::path screen = scratch.Path() / "screen.json";
+  std::filesystem::create_directories(home);
+  const std::filesystem::path shaderCache =
+      request.shaderCache.empty() ? scratch.Path() / "shader-cache" : request.shaderCache;
+  if (request.markKorvelStartedBefore && !MarkKorvelStartedBefore(home)) {
+    result.problem = "the profile could not be written";
+    return result;
+  }
+  {
+    // A screen large enough for the editors' start-up checks.
+    std::ofstream out(screen);
+    out << R"({"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,)"
+        << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
+  }
+  const std::vector<std::string> env = ProgramEnvironment({
+      {"TEVORA_HOME", home.string()},
+      {"TEVORA_STARTUP_TRACE", trace.string()},
+      {"QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string()},
+      {"SDL_AUDIODRIVER", "dummy"},
+      {"EGL_PLATFORM", "surfaceless"},
+      {"MESA_SHADER_CACHE_DIR", shaderCache.string()},
+  });
+  std::vector<char*> envp;
+  for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  const std::string programPath = request.program.string();
+  char* argv[] = {const_cast<char*>(programPath.c_str()), nullptr};
+
+  // The programs' output would only clutter the figures.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    result.problem = std::string("cannot start: ") + std::strerror(spawned);
+    return result;
+  }
+
+  const double deadline = NowSeconds() + request.timeoutSeconds;
+  bool exited = false;
+  while (NowSeconds() < deadline) {
+    result.marks = ReadMarks(trace);
+    if (result.marks.count(request.awaited)) {
+      result.finished = true;
+      break;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      exited = true;
+      result.marks = ReadMarks(trace);
+      result.finished = result.marks.count(request.awaited) > 0;
+      if (!result.finished) result.problem = "ended before its " + request.awaited + " moment";
+      break;
+    }
+    usleep(2000);
+  }
+  if (!result.finished && result.problem.empty()) result.problem = "no " + request.awaited + " moment in time";
+  if (!exited) EndProgram(pid);
+  return result;
+}
+
+}  // namespace startup_bench

@@ -1,0 +1,228 @@
+// Milliseconds from exec to the main window shown and to the first drawn
+// frame, for the launcher (window only), Korvel, Pindle and Ostra on the sample
+// content, beside a bare Qt window's exec to shown as the anchor. Each start
+// has a fresh private home and runs under Qt's offscreen platform; the programs
+// write their moments to the file named by TEVORA_STARTUP_TRACE.
+//
+//   bench_startup [--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...]
+//                 [--cache warm|cold|both]
+//
+// --bin names the folder of the programs (default: the build's bin folder,
+// with the sample content in its data folder). --compare adds a second folder,
+// say a copy of an older build's bin: its programs run alternately with the
+// others, each round in the other order, so both see the same load.
+// --cache: Mesa compiles the GL shaders of a frame when they are first drawn
+// and keeps the result in its shader cache; "warm" starts share a private
+// cache filled by one unmeasured start of each program first (a later start),
+// "cold" starts each get an empty one (the first start after an install).
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "bench/figures.h"
+#include "bench/startup/program_run.h"
+
+namespace {
+
+struct Program {
+  std::string title;
+  std::string file;     // in the programs' folder; empty for the bare window
+  std::string awaited;  // the last moment it reports
+};
+
+const std::vector<Program> kPrograms = {
+    {"bare Qt window", "", "window"},
+    {"Tevora (launcher)", "Tevora", "window"},
+    {"Korvel", "Korvel", "frame"},
+    {"Pindle", "Pindle", "frame"},
+    {"Ostra", "Ostra", "frame"},
+};
+const char* const kMoments[] = {"window", "frame"};
+
+std::filesystem::path OwnFolder() {
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path();
+}
+
+struct Options {
+  int runs = 7;
+  std::filesystem::path bin = TEVORA_PROGRAM_DIR;
+  std::filesystem::path compare;
+  std::vector<std::string> only;
+  std::vector<std::string> caches = {"warm", "cold"};
+};
+
+bool ParseOptions(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--runs" && hasValue) {
+      options->runs = std::atoi(argv[++i]);
+    } else if (arg == "--bin" && hasValue) {
+      options->bin = argv[++i];
+    } else if (arg == "--compare" && hasValue) {
+      options->compare = argv[++i];
+    } else if (arg == "--only" && hasValue) {
+      std::stringstream names(argv[++i]);
+      for (std::string name; std::getline(names, name, ',');) options->only.push_back(name);
+    } else if (arg == "--cache" && hasValue) {
+      const std::string value = argv[++i];
+      if (value == "both")
+        options->caches = {"warm", "cold"};
+      else if (value == "warm" || value == "cold")
+        options->caches = {value};
+      else
+        return false;
+    } else {
+      return false;
+    }
+  }
+  return options->runs > 0;
+}
+
+bool Chosen(const Options& options, const Program& program) {
+  if (options.only.empty()) return true;
+  const std::string name = program.file.empty() ? "bare" : program.file;
+  for (const std::string& o : options.only)
+    if (o == name) return true;
+  return false;
+}
+
+// The figures of one program from one folder: each moment's runs, and the
+// runs that did not come to their last moment.
+struct Figures {
+  std::map<std::string, std::vector<double>> moments;
+  int failed = 0;
+  std::string lastProblem;
+};
+
+startup_bench::RunResult RunProgram(const Program& program, const std::filesystem::path& folder,
+                                    const std::filesystem::path& shaderCache) {
+  startup_bench::RunRequest request;
+  request.program = program.file.empty() ? OwnFolder() / "bench_startup_bare_window" : folder / program.file;
+  request.awaited = program.awaited;
+  request.shaderCache = shaderCache;
+  return startup_bench::RunOnce(request);
+}
+
+void RunInto(const Program& program, const std::filesystem::path& folder, const std::filesystem::path& shaderCache,
+             Figures* figures) {
+  const startup_bench::RunResult result = RunProgram(program, folder, shaderCache);
+  if (!result.finished) {
+    ++figures->failed;
+    figures->lastProblem = result.problem;
+    return;
+  }
+  for (const auto& [name, ms] : result.marks) figures->moments[name].push_back(ms);
+}
+
+std::string Cell(const Figures& figures, const char* moment) {
+  auto it = figures.moments.find(moment);
+  if (it == figures.moments.end() || it->second.empty()) return "-";
+  const bench::Spread s = bench::SpreadOf(it->second);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.0f (%.0f..%.0f)", s.median, s.low, s.high);
+  return text;
+}
+
+// The shared shader cache of the warm starts, removed at the end.
+class CacheFolder {
+ public:
+  CacheFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tevora-startup-cache-XXXXXX").string();
+    if (mkdtemp(pattern.data())) m_path = pattern;
+  }
+  ~CacheFolder() {
+    std::error_code ec;
+    if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+  }
+  const std::filesystem::path& Path() const { return m_path; }
+
+ private:
+  std::filesystem::path m_path;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) {
+    std::fprintf(stderr,
+                 "usage: %s [--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...] "
+                 "[--cache warm|cold|both]\n",
+                 argv[0]);
+    return 2;
+  }
+  const bool comparing = !options.compare.empty();
+  const std::string loadBefore = bench::LoadAverage();
+
+  std::vector<const Program*> programs;
+  for (const Program& p : kPrograms)
+    if (Chosen(options, p)) programs.push_back(&p);
+  // [cache][program]
+  std::map<std::string, std::vector<Figures>> current, older;
+  CacheFolder warmCache;
+  for (const std::string& cache : options.caches) {
+    const bool warm = cache == "warm";
+    const std::filesystem::path shaderCache = warm ? warmCache.Path() : std::filesystem::path();
+    current[cache].resize(programs.size());
+    older[cache].resize(programs.size());
+    if (warm) {
+      for (const Program* p : programs) {
+        RunProgram(*p, options.bin, shaderCache);
+        if (comparing) RunProgram(*p, options.compare, shaderCache);
+      }
+    }
+    for (int round = 0; round < options.runs; ++round) {
+      for (size_t p = 0; p < programs.size(); ++p) {
+        // The bare window is the same program in both columns.
+        if (!comparing || programs[p]->file.empty()) {
+          RunInto(*programs[p], options.bin, shaderCache, &current[cache][p]);
+          continue;
+        }
+        const bool olderFirst = round % 2 == 0;
+        for (int turn = 0; turn < 2; ++turn) {
+          if ((turn == 0) == olderFirst)
+            RunInto(*programs[p], options.compare, shaderCache, &older[cache][p]);
+          else
+            RunInto(*programs[p], options.bin, shaderCache, &current[cache][p]);
+        }
+      }
+    }
+  }
+
+  std::printf("start-up, ms after exec: median (fastest..slowest) of %d runs, offscreen platform, fresh home\n",
+              options.runs);
+  std::printf("programs: %s\n", options.bin.c_str());
+  if (comparing) std::printf("older:    %s (run alternately with the above)\n", options.compare.c_str());
+  std::printf("load average before: %s  after: %s  (%ld processors)\n", loadBefore.c_str(),
+              bench::LoadAverage().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("%-18s %-6s %-7s", "program", "cache", "moment");
+  if (comparing) std::printf(" %-22s", "older");
+  std::printf(" %s\n", comparing ? "now" : "");
+  for (size_t p = 0; p < programs.size(); ++p) {
+    for (const std::string& cache : options.caches) {
+      const Figures& now = current[cache][p];
+      const Figures& before = older[cache][p];
+      for (const char* moment : kMoments) {
+        if (std::strcmp(moment, "frame") == 0 && programs[p]->awaited != "frame") continue;
+        std::printf("%-18s %-6s %-7s", programs[p]->title.c_str(), cache.c_str(), moment);
+        if (comparing) std::printf(" %-22s", programs[p]->file.empty() ? "" : Cell(before, moment).c_str());
+        std::printf(" %s\n", Cell(now, moment).c_str());
+      }
+      for (const Figures* f : {&before, &now})
+        if (f->failed)
+          std::printf("%-18s %-6s %d run(s) failed: %s\n", programs[p]->title.c_str(), cache.c_str(), f->failed,
+                      f->lastProblem.c_str());
+    }
+  }
+  return 0;
+}

@@ -14,8 +14,8 @@
 // (a)'s time goes. Each dancer count gets its submitting thread's time per
 // dancer (over the stage alone when that is measured too), and a closing
 // table sets the counts side by side: that time should grow with the
-// dancers, not faster. The per-triangle figure is taken run by run, from a
-// run of (a) and the reference run right after it, so that both see the
+// dancers, not faster. The per-triangle figure is taken run by run from
+// frames of (a) and reference draws drawn in turn, so that both see the
 // machine alike.
 //
 // Usage: bench_frame [data folder] [frames] [setups] [runs] [dancer counts]
@@ -152,6 +152,27 @@ double Rate(int frames, Draw draw, CpuTimes* cpu) {
   return 1000.0 * frames / wall;
 }
 
+// The submitting thread's processor time of one call of a and of one call of
+// b, the calls taken in turn, `pairs` of each: both see the same moments of a
+// busy machine, which separate runs do not. The mean of each in ms.
+template <typename A, typename B>
+void PairedCpuMs(int pairs, A a, B b, double* aMs, double* bMs) {
+  double sumA = 0, sumB = 0;
+  glFinish();
+  for (int i = 0; i < pairs; ++i) {
+    const double t0 = ThreadCpuMs();
+    a();
+    const double t1 = ThreadCpuMs();
+    b();
+    const double t2 = ThreadCpuMs();
+    sumA += t1 - t0;
+    sumB += t2 - t1;
+  }
+  glFinish();
+  *aMs = sumA / pairs;
+  *bMs = sumB / pairs;
+}
+
 void Apply(const Setup& s) {
   FreeAllDropShadowMaps();
   FreeEffectBuffers();
@@ -238,7 +259,8 @@ struct CountFigures {
 };
 
 // The run-by-run ratios of the submitting thread's time per triangle of (a)
-// over the reference's, from the two draws' triangles and each run's times.
+// over the reference's, from the two draws' triangles and each run's paired
+// times.
 Spread PerTriangleSpread(const GeometryCounts& frame, const GeometryCounts& reference, const std::vector<double>& cpu,
                          const std::vector<double>& referenceCpu) {
   if (!frame.available || !reference.available || frame.triangles == 0 || reference.triangles == 0) return {};
@@ -263,7 +285,8 @@ void PrintGeometry(const GeometryCounts& frame, const GeometryCounts& reference,
   };
   line("geometry of one frame of (a)", frame);
   line("geometry of one reference draw", reference);
-  std::printf("    submitting thread's time per triangle, (a) over the reference, run by run: %.2f (median; range "
+  std::printf("    submitting thread's time per triangle, (a) over the reference, frames and reference draws taken "
+              "in turn, run by run: %.2f (median; range "
               "%.2f .. %.2f)\n",
               perTriangle.median, perTriangle.low, perTriangle.high);
 }
@@ -406,6 +429,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) drawReference();
       const std::string loadBefore = "load " + bench::LoadAverage();
       std::vector<double> fps, cpu, rasteriserCpu, otherCpu, referenceFps, referenceCpu, referenceOtherCpu, ratio;
+      std::vector<double> pairedCpu, pairedReferenceCpu;
       for (int run = 0; run < runs; ++run) {
         CpuTimes ms;
         fps.push_back(Rate(frames, RenderOne, &ms));
@@ -417,6 +441,10 @@ int main(int argc, char** argv) {
           referenceCpu.push_back(ms.submitting);
           referenceOtherCpu.push_back(ms.others);
           ratio.push_back(fps.back() / referenceFps.back());
+          double frameMs = 0, referenceMs = 0;
+          PairedCpuMs(frames, RenderOne, drawReference, &frameMs, &referenceMs);
+          pairedCpu.push_back(frameMs);
+          pairedReferenceCpu.push_back(referenceMs);
         }
       }
       const std::string loadAfter = "load " + bench::LoadAverage();
@@ -449,7 +477,7 @@ int main(int argc, char** argv) {
         figures.frameMs = 1000.0 / f.median;
         figures.submittingMs = submitting.median;
         if (frameGeometry.available) figures.triangles = frameGeometry.triangles;
-        figures.perTriangle = PerTriangleSpread(frameGeometry, referenceGeometry, cpu, referenceCpu);
+        figures.perTriangle = PerTriangleSpread(frameGeometry, referenceGeometry, pairedCpu, pairedReferenceCpu);
         PrintGeometry(frameGeometry, referenceGeometry, figures.perTriangle);
         table.push_back(figures);
       }

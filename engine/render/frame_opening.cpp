@@ -145,16 +145,21 @@ CGameDataWorkPile* FindRunningJob(int first, int end) {
 }  // namespace
 
 void RunPhysicsStep(int first, int end) {
-  // Spin until last frame's jobs are through. A pile whose workers are stopped
-  // (or not started) would leave a queued job queued for ever, so its jobs are
-  // run here instead; a paused pile cannot be drained at all, and then the
-  // frame goes on without waiting rather than hang the user-interface thread.
+  // Wait until last frame's jobs are through, asleep until a job ends rather
+  // than spinning: a spinning user-interface thread takes a processor from
+  // the very workers it waits for. A pile whose workers are stopped (or not
+  // started) would leave a queued job queued for ever, so its jobs are run
+  // here instead; a paused pile cannot be drained at all, and then the frame
+  // goes on without waiting rather than hang the user-interface thread.
   CJobPile& pile = GetJobPile();
-  while (FindRunningJob(first, end)) {
-    if (pile.IsPaused()) break;
+  for (;;) {
+    const uint64_t seen = pile.JobEndCount();
+    if (!FindRunningJob(first, end) || pile.IsPaused()) break;
     if (pile.IsStopped() || pile.WorkerCount() == 0) {
       if (!pile.PopAndRun()) break;
+      continue;
     }
+    pile.WaitForJobEnd(seen);
   }
   for (int s = first; s < end; ++s) {
     CGameDataWorkPile* job = FrameScene::SimulatedPhysicsJob(s);

@@ -8,9 +8,9 @@
 
 namespace {
 
-// Idle workers and waiting destructors poll once a millisecond. They sleep on the
-// real clock: a test clock installed for the frame timer must not be advanced, or
-// spun, by threads that only wait.
+// Waiting destructors poll once a millisecond. They sleep on the real clock: a
+// test clock installed for the frame timer must not be advanced, or spun, by
+// threads that only wait.
 void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 
 }  // namespace
@@ -58,13 +58,19 @@ CJobPile::~CJobPile() {
 
 void CJobPile::Push(CGameDataWorkPile* job) {
   if (!job) return;
-  CCritSecLock lock(&m_lock);
-  if (m_stopped || m_count >= kJobPileCapacity) return;
-  m_jobs[m_count++] = job;
-  CCritSecLock jobLock(&job->m_lock);
-  job->m_done = 0;
-  job->m_queued = 1;
-  job->m_pile = this;
+  {
+    CCritSecLock lock(&m_lock);
+    if (m_stopped || m_count >= kJobPileCapacity) return;
+    m_jobs[m_count++] = job;
+    CCritSecLock jobLock(&job->m_lock);
+    job->m_done = 0;
+    job->m_queued = 1;
+    job->m_pile = this;
+  }
+  // One worker per job: a worker that is awake goes on taking jobs until the
+  // pile is empty, so waking every worker for each job would only have the
+  // others find nothing.
+  SignalWork(false);
 }
 
 bool CJobPile::PopAndRun() {
@@ -80,9 +86,13 @@ bool CJobPile::PopAndRun() {
   }
   if (!job || job->IsDone()) return false;
   job->Run();
-  CCritSecLock jobLock(&job->m_lock);
-  job->m_done = 1;
-  job->m_queued = 0;
+  {
+    CCritSecLock jobLock(&job->m_lock);
+    job->m_done = 1;
+    job->m_queued = 0;
+  }
+  // The job may be gone from here on: its owner may delete it once it is not busy.
+  SignalJobEnd();
   return true;
 }
 
@@ -94,19 +104,59 @@ bool CJobPile::RemoveQueued(CGameDataWorkPile* job) {
   if (kept == end) return false;
   std::fill(kept, end, nullptr);
   m_count = static_cast<int32_t>(kept - m_jobs.begin());
-  CCritSecLock jobLock(&job->m_lock);
-  job->m_queued = 0;
+  {
+    CCritSecLock jobLock(&job->m_lock);
+    job->m_queued = 0;
+  }
+  SignalJobEnd();
   return true;
 }
 
 void CJobPile::Pause() {
-  CCritSecLock lock(&m_lock);
-  m_paused = 1;
+  {
+    CCritSecLock lock(&m_lock);
+    m_paused = 1;
+  }
+  SignalJobEnd();
 }
 
 void CJobPile::Resume() {
-  CCritSecLock lock(&m_lock);
-  m_paused = 0;
+  {
+    CCritSecLock lock(&m_lock);
+    m_paused = 0;
+  }
+  SignalWork(true);
+}
+
+// [SECTION] Signals
+
+void CJobPile::SignalWork(bool everyWorker) {
+  {
+    std::lock_guard<std::mutex> hold(m_signalLock);
+    ++m_workSignals;
+  }
+  if (everyWorker)
+    m_workSignal.notify_all();
+  else
+    m_workSignal.notify_one();
+}
+
+void CJobPile::SignalJobEnd() {
+  {
+    std::lock_guard<std::mutex> hold(m_signalLock);
+    ++m_jobEndSignals;
+  }
+  m_jobEndSignal.notify_all();
+}
+
+uint64_t CJobPile::JobEndCount() {
+  std::lock_guard<std::mutex> hold(m_signalLock);
+  return m_jobEndSignals;
+}
+
+void CJobPile::WaitForJobEnd(uint64_t seen) {
+  std::unique_lock<std::mutex> hold(m_signalLock);
+  m_jobEndSignal.wait(hold, [&] { return m_jobEndSignals != seen; });
 }
 
 int CJobPile::Count() {
@@ -141,14 +191,31 @@ int WorkerThreadCountFor(unsigned processors) {
   return std::clamp(n, 1, kMaxWorkerThreads);
 }
 
+void CJobPile::IdleWorker(uint64_t seen) {
+  {
+    // PopAndRun also gives nothing for a job pushed twice that has run
+    // already; the jobs behind it are still to be taken.
+    CCritSecLock lock(&m_lock);
+    if (m_stopped || (!m_paused && m_count > 0)) return;
+  }
+  std::unique_lock<std::mutex> hold(m_signalLock);
+  m_workSignal.wait(hold, [&] { return m_workSignals != seen; });
+}
+
 void CJobPile::WorkerThreadProc(CJobPile* pile) {
-  // The clock already has millisecond resolution; there is no timer period to raise.
   for (;;) {
+    // Read before looking at the pile: a push, resume or stop from here on
+    // changes the count, so the sleep below cannot miss it.
+    uint64_t seen;
+    {
+      std::lock_guard<std::mutex> hold(pile->m_signalLock);
+      seen = pile->m_workSignals;
+    }
     {
       CCritSecLock lock(&pile->m_lock);
       if (pile->m_stopped) break;
     }
-    if (!pile->PopAndRun()) SleepOneMs();
+    if (!pile->PopAndRun()) pile->IdleWorker(seen);
   }
 }
 
@@ -166,6 +233,8 @@ void CJobPile::StopWorkers() {
     CCritSecLock lock(&m_lock);
     m_stopped = 1;
   }
+  SignalWork(true);
+  SignalJobEnd();
   // Joined without the pile's lock: the workers need it to see the stop.
   for (std::thread& worker : m_workers) {
     if (worker.joinable()) worker.join();

@@ -3,13 +3,17 @@
 //
 // The user-interface thread pushes one bone-physics job per simulated instance
 // while it renders a frame, pauses the pile around each Present and restarts the
-// pool whenever the render buffers are re-created. Lock order: the pile's lock,
-// then a job's lock; PopAndRun leaves the pile's lock before it touches a job and
-// no lock is held while a job runs.
+// pool whenever the render buffers are re-created. Idle workers sleep until a
+// job is pushed, the pile resumes or the pool stops; they take no processor
+// time while nothing is queued. Lock order: the pile's lock, then a job's lock,
+// then the pile's signal lock; PopAndRun leaves the pile's lock before it
+// touches a job and no lock is held while a job runs.
 #pragma once
 
 #include <array>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 #include "engine/limits.h"
@@ -76,6 +80,13 @@ class CJobPile {
   // when no pool runs.
   void StopWorkers();
 
+  // A count that rises whenever a job of this pile has run, a queued job was
+  // taken out, or the pile was paused or stopped: read it, look at the jobs,
+  // then WaitForJobEnd(count) to sleep until any of those happened since.
+  uint64_t JobEndCount();
+  // Returns once JobEndCount() differs from seen (at once when it already does).
+  void WaitForJobEnd(uint64_t seen);
+
   // Number of jobs queued now.
   int Count();
   bool IsPaused();
@@ -90,6 +101,14 @@ class CJobPile {
   static void WorkerThreadProc(CJobPile* pile);
   // Takes job out of the queue (under the pile's lock); true when it was queued.
   bool RemoveQueued(CGameDataWorkPile* job);
+  // Wakes one idle worker (a job was pushed) or every one (the pile resumed
+  // or stopped).
+  void SignalWork(bool everyWorker);
+  // Wakes whoever waits in WaitForJobEnd.
+  void SignalJobEnd();
+  // What a worker does when it took nothing: sleeps until work is signalled
+  // after seen, unless jobs it could take are queued now.
+  void IdleWorker(uint64_t seen);
 
   CCritSec m_lock{"job pile"};
   std::array<CGameDataWorkPile*, kJobPileCapacity> m_jobs{};
@@ -98,6 +117,11 @@ class CJobPile {
   uint8_t m_stopped = 0;
   std::array<std::thread, kMaxWorkerThreads> m_workers;
   int m_workerCount = 0;  // guarded by m_lock
+  // Guards the two counts below; taken last, and never held while a job runs.
+  std::mutex m_signalLock;
+  std::condition_variable m_workSignal, m_jobEndSignal;
+  uint64_t m_workSignals = 0;    // rises with each push, resume and stop
+  uint64_t m_jobEndSignals = 0;  // see JobEndCount
 };
 
 // The number of worker threads a pool gets: processors - 1, clamped to 1..32.

@@ -1,12 +1,19 @@
-// The job pile: queue limits, pausing, FIFO order, destroying queued jobs, and the
-// worker pool's size and start/stop.
+// The job pile: queue limits, pausing, FIFO order, destroying queued jobs, the
+// worker pool's size and start/stop, idle workers asleep until a job comes, and
+// waiting for a job's end.
 #include <gtest/gtest.h>
+
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -53,6 +60,22 @@ template <typename F>
 bool FinishesInTime(F f) {
   auto result = std::async(std::launch::async, f);
   return result.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+}
+
+// The voluntary context switches of every thread of this process but the
+// calling one. A thread asleep on a condition adds none until it is woken; a
+// thread that polls adds one with each poll.
+long OtherThreadsVoluntarySwitches() {
+  const std::string self = std::to_string(static_cast<long>(syscall(SYS_gettid)));
+  long total = 0;
+  std::error_code error;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+    if (task.path().filename() == self) continue;
+    std::ifstream status(task.path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(line.find(':') + 1));
+  }
+  return total;
 }
 
 class JobPileTest : public ::testing::Test {
@@ -245,6 +268,66 @@ TEST_F(JobPileTest, jobs_still_queued_when_the_pool_stops_run_once_it_starts_aga
   m_pile.StartWorkers();
   ASSERT_TRUE(Eventually([&] { return job.IsDone(); }));
   EXPECT_EQ(job.runs, 1);
+}
+
+TEST_F(JobPileTest, idle_workers_sleep_until_a_job_comes) {
+  os::SetProcessorCountForTesting(4);  // three workers
+  m_pile.StartWorkers();
+  CountingJob job;
+  m_pile.Push(&job);
+  ASSERT_TRUE(Eventually([&] { return job.IsDone(); }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));  // every worker idle
+  const long before = OtherThreadsVoluntarySwitches();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long wakes = OtherThreadsVoluntarySwitches() - before;
+  EXPECT_LT(wakes, 10) << "three idle workers woke " << wakes << " times in 200 ms";
+  m_pile.Push(&job);
+  ASSERT_TRUE(Eventually([&] { return job.IsDone(); }));
+  EXPECT_EQ(job.runs, 2);
+}
+
+TEST_F(JobPileTest, a_job_pushed_as_the_worker_goes_idle_is_still_taken) {
+  // Each push comes the moment the last run is seen done, while the one
+  // worker is on its way to sleep: a wake-up lost there leaves the job queued.
+  os::SetProcessorCountForTesting(2);
+  m_pile.StartWorkers();
+  CountingJob job;
+  for (int i = 1; i <= 300; ++i) {
+    m_pile.Push(&job);
+    ASSERT_TRUE(Eventually([&] { return job.IsDone(); })) << "push " << i << " was never taken";
+  }
+  EXPECT_EQ(job.runs, 300);
+}
+
+TEST(JobPileEnds, a_wait_for_a_job_end_returns_once_a_job_runs_or_the_pile_pauses_stops_or_drops_a_job) {
+  enum Event { kJobRuns, kPaused, kStopped, kQueuedJobDestroyed };
+  for (Event event : {kJobRuns, kPaused, kStopped, kQueuedJobDestroyed}) {
+    SCOPED_TRACE(event);
+    os::SetProcessorCountForTesting(2);
+    CJobPile pile;
+    if (event != kQueuedJobDestroyed) pile.StartWorkers();
+    CountingJob ran;
+    auto queued = std::make_unique<CountingJob>();
+    if (event == kQueuedJobDestroyed) pile.Push(queued.get());  // no worker takes it
+    const uint64_t seen = pile.JobEndCount();
+    std::thread cause([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      switch (event) {
+        case kJobRuns: pile.Push(&ran); break;
+        case kPaused: pile.Pause(); break;
+        case kStopped: pile.StopWorkers(); break;
+        case kQueuedJobDestroyed: queued.reset(); break;
+      }
+    });
+    EXPECT_TRUE(FinishesInTime([&] { pile.WaitForJobEnd(seen); })) << "the wait went on";
+    cause.join();
+    EXPECT_NE(pile.JobEndCount(), seen);
+    if (event == kJobRuns) {
+      EXPECT_TRUE(Eventually([&] { return ran.IsDone(); }));
+    }
+    pile.StopWorkers();
+  }
+  os::SetProcessorCountForTesting(0);
 }
 
 TEST(EngineJobPile, physics_jobs_for_any_slot_run_without_harm) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "engine/graphics/effect_buffers.h"
@@ -171,6 +172,27 @@ TEST_F(PhysicsFrameTest, each_simulated_job_is_queued_once_per_frame_and_waited_
                                                       "rest6"}));
   EXPECT_EQ(queued[0], 4);
   EXPECT_EQ(queued[1], 4);
+}
+
+TEST_F(PhysicsFrameTest, a_frame_waits_for_last_frames_job_asleep_rather_than_spinning) {
+  struct LongJob : CGameDataWorkPile {
+    ~LongJob() override { FinishBeforeDestruction(); }
+    void Run() override {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ++runs;
+    }
+    std::atomic<int> runs{0};
+  };
+  LongJob a;
+  m_scene.Add(2, 0, 0).job = &a;
+  Frame();  // queues the job
+  timespec t0{}, t1{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
+  Frame();  // waits for it, then queues it again
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
+  const double usedMs = (t1.tv_sec - t0.tv_sec) * 1e3 + (t1.tv_nsec - t0.tv_nsec) / 1e6;
+  EXPECT_EQ(a.runs.load(), 1) << "the second frame went on before the first frame's job ended";
+  EXPECT_LT(usedMs, 50.0) << "the frame spent " << usedMs << " ms of processor time waiting for a 200 ms job";
 }
 
 TEST_F(PhysicsFrameTest, physics_off_neither_waits_nor_queues) {

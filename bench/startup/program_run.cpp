@@ -112,10 +112,17 @@ RunResult RunOnce(const RunRequest& request) {
     result.problem = "no temporary folder";
     return result;
   }
-  const std::filesystem::path home = scratch.Path() / "home";
+  const std::filesystem::path home = request.home.empty() ? scratch.Path() / "home" : request.home;
   const std::filesystem::path trace = scratch.Path() / "startup.trace";
   const std::filesystem::path screen = scratch.Path() / "screen.json";
-  std::filesystem::create_directories(home);
+  std::error_code ec;
+  std::filesystem::create_directories(home, ec);
+  if (request.home.empty() && !request.homeTemplate.empty())
+    std::filesystem::copy(request.homeTemplate, home, std::filesystem::copy_options::recursive, ec);
+  if (ec) {
+    result.problem = "the home could not be made: " + ec.message();
+    return result;
+  }
   const std::filesystem::path shaderCache =
       request.shaderCache.empty() ? scratch.Path() / "shader-cache" : request.shaderCache;
   if (request.markKorvelStartedBefore && !MarkKorvelStartedBefore(home)) {

@@ -1,5 +1,5 @@
 #pragma once
-// One start of a program for the start-up figures: a fresh private home, the
+// One start of a program for the start-up figures: a private home, the
 // offscreen platform on a 1920 x 1080 screen, and the start-up trace file the
 // program writes its moments to; the run ends once the awaited moment is in the
 // file (or the time is up), and the program is asked to end with SIGTERM.
@@ -20,6 +20,10 @@ struct RunRequest {
   std::string awaited;  // the moment after which the run ends ("frame", "window")
   double timeoutSeconds = 60;
   bool markKorvelStartedBefore = true;  // no first-run box
+  // The home: this folder itself when set (what the run writes stays there);
+  // else a fresh one, a copy of homeTemplate when that is set.
+  std::filesystem::path home;
+  std::filesystem::path homeTemplate;
   // The folder of Mesa's shader cache; empty gives the run a fresh one of its
   // own, as on the first start after an install.
   std::filesystem::path shaderCache;

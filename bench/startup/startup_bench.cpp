@@ -1,7 +1,7 @@
 // Milliseconds from exec to the main window shown and to the first drawn
 // frame, for the launcher (window only), Korvel, Pindle and Ostra on the sample
 // content, beside a bare Qt window's exec to shown as the anchor. Each start
-// has a fresh private home and runs under Qt's offscreen platform; the programs
+// has a private home and runs under Qt's offscreen platform; the programs
 // write their moments to the file named by TEVORA_STARTUP_TRACE.
 //
 //   bench_startup [--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...]
@@ -12,9 +12,12 @@
 // say a copy of an older build's bin: its programs run alternately with the
 // others, each round in the other order, so both see the same load.
 // --cache: Mesa compiles the GL shaders of a frame when they are first drawn
-// and keeps the result in its shader cache; "warm" starts share a private
-// cache filled by one unmeasured start of each program first (a later start),
-// "cold" starts each get an empty one (the first start after an install).
+// and keeps the result in its shader cache, and a program's first start writes
+// its settings. "warm" starts are later starts: they share a private shader
+// cache and each gets a copy of a home, both filled by one unmeasured start of
+// each program first. "cold" starts are first starts after an install: an
+// empty shader cache and a fresh home each (with Korvel's first-run notice
+// marked as seen, so that no box waits).
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -104,18 +107,43 @@ struct Figures {
   std::string lastProblem;
 };
 
-startup_bench::RunResult RunProgram(const Program& program, const std::filesystem::path& folder,
-                                    const std::filesystem::path& shaderCache) {
+// Where a start's shader cache and home come from: empty for a cold start.
+struct StartState {
+  std::filesystem::path shaderCache;
+  std::filesystem::path homeTemplate;
+};
+
+startup_bench::RunRequest RequestFor(const Program& program, const std::filesystem::path& folder,
+                                     const StartState& state) {
   startup_bench::RunRequest request;
   request.program = program.file.empty() ? OwnFolder() / "bench_startup_bare_window" : folder / program.file;
   request.awaited = program.awaited;
-  request.shaderCache = shaderCache;
-  return startup_bench::RunOnce(request);
+  request.shaderCache = state.shaderCache;
+  request.homeTemplate = state.homeTemplate;
+  // The template already holds the mark.
+  request.markKorvelStartedBefore = state.homeTemplate.empty();
+  return request;
 }
 
-void RunInto(const Program& program, const std::filesystem::path& folder, const std::filesystem::path& shaderCache,
+// One unmeasured start of each program into the warm state's own cache and home.
+void FillWarmState(const std::vector<const Program*>& programs, const std::vector<std::filesystem::path>& folders,
+                   const StartState& state) {
+  bool first = true;
+  for (const std::filesystem::path& folder : folders) {
+    for (const Program* p : programs) {
+      startup_bench::RunRequest request = RequestFor(*p, folder, state);
+      request.homeTemplate.clear();
+      request.home = state.homeTemplate;
+      request.markKorvelStartedBefore = first;
+      first = false;
+      startup_bench::RunOnce(request);
+    }
+  }
+}
+
+void RunInto(const Program& program, const std::filesystem::path& folder, const StartState& state,
              Figures* figures) {
-  const startup_bench::RunResult result = RunProgram(program, folder, shaderCache);
+  const startup_bench::RunResult result = startup_bench::RunOnce(RequestFor(program, folder, state));
   if (!result.finished) {
     ++figures->failed;
     figures->lastProblem = result.problem;
@@ -169,37 +197,38 @@ int main(int argc, char** argv) {
     if (Chosen(options, p)) programs.push_back(&p);
   // [cache][program]
   std::map<std::string, std::vector<Figures>> current, older;
-  CacheFolder warmCache;
+  CacheFolder warmFolder;
   for (const std::string& cache : options.caches) {
     const bool warm = cache == "warm";
-    const std::filesystem::path shaderCache = warm ? warmCache.Path() : std::filesystem::path();
+    StartState state;
+    if (warm) {
+      state.shaderCache = warmFolder.Path() / "shader-cache";
+      state.homeTemplate = warmFolder.Path() / "home";
+      std::vector<std::filesystem::path> folders = {options.bin};
+      if (comparing) folders.push_back(options.compare);
+      FillWarmState(programs, folders, state);
+    }
     current[cache].resize(programs.size());
     older[cache].resize(programs.size());
-    if (warm) {
-      for (const Program* p : programs) {
-        RunProgram(*p, options.bin, shaderCache);
-        if (comparing) RunProgram(*p, options.compare, shaderCache);
-      }
-    }
     for (int round = 0; round < options.runs; ++round) {
       for (size_t p = 0; p < programs.size(); ++p) {
         // The bare window is the same program in both columns.
         if (!comparing || programs[p]->file.empty()) {
-          RunInto(*programs[p], options.bin, shaderCache, &current[cache][p]);
+          RunInto(*programs[p], options.bin, state, &current[cache][p]);
           continue;
         }
         const bool olderFirst = round % 2 == 0;
         for (int turn = 0; turn < 2; ++turn) {
           if ((turn == 0) == olderFirst)
-            RunInto(*programs[p], options.compare, shaderCache, &older[cache][p]);
+            RunInto(*programs[p], options.compare, state, &older[cache][p]);
           else
-            RunInto(*programs[p], options.bin, shaderCache, &current[cache][p]);
+            RunInto(*programs[p], options.bin, state, &current[cache][p]);
         }
       }
     }
   }
 
-  std::printf("start-up, ms after exec: median (fastest..slowest) of %d runs, offscreen platform, fresh home\n",
+  std::printf("start-up, ms after exec: median (fastest..slowest) of %d runs, offscreen platform\n",
               options.runs);
   std::printf("programs: %s\n", options.bin.c_str());
   if (comparing) std::printf("older:    %s (run alternately with the above)\n", options.compare.c_str());

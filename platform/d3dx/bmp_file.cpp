@@ -38,6 +38,9 @@ struct Channel {
   }
   uint32_t Of(uint32_t pixel) const {
     if (!max) return 0;
+    // An 8-bit channel is already 0..255; the scaling below would give the
+    // same value after a division per pixel.
+    if (max == 255) return (pixel & mask) >> shift;
     return static_cast<uint32_t>((static_cast<uint64_t>((pixel & mask) >> shift) * 255 + max / 2) / max);
   }
 };

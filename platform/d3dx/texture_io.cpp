@@ -9,6 +9,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/surface_io.h"
 #include "platform/gfx/texture.h"
 #include "platform/os/file_io.h"
 #include "platform/os/paths.h"
@@ -157,6 +158,18 @@ Picture HalfSize(const Picture& src) {
 }
 
 bool Fill(gfx::Texture* t, std::uint32_t level, const Picture& p) {
+  // A texture in GL takes the picture's rows straight away; a lock would
+  // first clear and then copy a CPU image of the same size.
+  gfx::Surface* surface = nullptr;
+  if (gfx::Succeeded(t->GetSurfaceLevel(level, &surface)) && surface) {
+    const gfx::SurfaceDesc desc = surface->Desc();
+    const bool direct = !surface->IsSystemMemory() && desc.width == p.width && desc.height == p.height;
+    if (direct)
+      gfx::WriteSurfacePixels(*surface, gfx::Rect{0, 0, static_cast<std::int32_t>(p.width), static_cast<std::int32_t>(p.height)},
+                              p.argb.data(), p.width);
+    surface->Release();  // the reference GetSurfaceLevel took
+    if (direct) return true;
+  }
   gfx::LockedRect lr;
   if (gfx::Failed(t->LockRect(level, &lr, nullptr, gfx::lock::kDiscard))) return false;
   for (std::uint32_t y = 0; y < p.height; ++y)

@@ -102,6 +102,20 @@ std::vector<DepthCase> DepthCases() {
     s.pixel = Rgb;
     cases.push_back({"32 bits, version-5 header", s, [](int x, int y) { return 0xFF000000u | Rgb(x, y); }});
   }
+  {
+    // Byte-wide channels in other places than the usual ones.
+    BmpSpec s;
+    s.bits = 32;
+    s.compression = 3;
+    s.masks[0] = 0x0000FF00;
+    s.masks[1] = 0x00FF0000;
+    s.masks[2] = 0xFF000000;
+    s.pixel = [](int x, int y) {
+      const uint32_t c = Rgb(x, y);
+      return ((c >> 16 & 0xFF) << 8) | ((c >> 8 & 0xFF) << 16) | ((c & 0xFF) << 24);
+    };
+    cases.push_back({"32 bits, byte-wide masks moved", s, [](int x, int y) { return 0xFF000000u | Rgb(x, y); }});
+  }
   return cases;
 }
 

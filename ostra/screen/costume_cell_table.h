@@ -27,7 +27,7 @@ constexpr CostumeCellSize None{0, 0, A::kUnused, L::kNormal, 0};
 constexpr CostumeCellSize Page(int page, L look) { return {104, 34, A::kCostumePage, look, page}; }
 constexpr CostumeCellSize Tab(int w, int category, L look) { return {w, 28, A::kCostumeTab, look, category}; }
 constexpr CostumeCellSize File(int kind, L look) { return {150, 44, A::kFileButton, look, kind}; }
-constexpr CostumeCellSize Zoom(int kind, L look) { return {60, 40, A::kZoomButton, look, kind}; }
+constexpr CostumeCellSize Zoom(int kind, L look) { return {60, 60, A::kZoomButton, look, kind}; }
 constexpr CostumeCellSize Label(int palette, int w) { return {w, 70, A::kPaletteLabel, L::kNormal, palette}; }
 constexpr CostumeCellSize Frame(int palette) { return {69, 53, A::kPaletteCell, L::kNormal, palette}; }
 constexpr CostumeCellSize End(int palette) { return {1, 70, A::kPaletteEnd, L::kNormal, palette}; }
@@ -175,7 +175,9 @@ struct Fixed {
   int cell, x, y;
 };
 inline constexpr Fixed kFixed[] = {{0, 2, 2}, {101, 494, 382}};
-inline constexpr int kPackLeft = 372;  // right of the main panel
+// Shelves start at the sheet's left edge: beside the main panel a place moves
+// right past it, below the panel the whole width is free.
+inline constexpr int kPackLeft = 2;
 inline constexpr int kPackRight = 1022;
 inline constexpr int kGap = 2;
 

@@ -134,3 +134,22 @@ TEST(WearPalettes, ElementsNumberFromTheGripThroughFramesEndCapThumbnailsAndOver
 }
 
 }  // namespace
+
+// The zoom buttons are round and the camera reset between them is drawn at
+// its own middle: every look of each of the three buttons keeps their
+// middles on one line, and the zoom buttons' cells are square, or the round
+// art is squeezed into an oval with the magnifier spilling out of it.
+TEST(CostumeElements, TheCameraButtonsBelowTheViewAreRoundAndCentredOnOneLine) {
+  const CostumeElementTable& t = InitialCostumeElementTable();
+  const auto middleY = [&](int element, int look) {
+    const UiCell& c = kCostumeCells[t[element].cell[look]];
+    return 2 * t[element].y + c.h;
+  };
+  for (int look = 0; look < 3; ++look) {
+    for (int zoom : {0, 2}) {
+      const UiCell& c = kCostumeCells[t[zoom].cell[look]];
+      EXPECT_EQ(c.w, c.h) << "zoom element " << zoom << ", look " << look;
+      EXPECT_EQ(middleY(zoom, look), middleY(1, look)) << "zoom element " << zoom << ", look " << look;
+    }
+  }
+}

@@ -369,16 +369,29 @@ korvel::timeline::AppScenePort& ProgramResetScenePort() {
   return scene;
 }
 
+// The side panel's pages port once the panel is linked, else null.
+korvel::timeline::ProjectPagesPort*& LinkedPagesPort() {
+  static korvel::timeline::ProjectPagesPort* pages = nullptr;
+  return pages;
+}
+
+korvel::timeline::ProjectPagesPort& ProgramPagesPort() {
+  return LinkedPagesPort() ? *LinkedPagesPort() : WindowsPagesPort();
+}
+
 }  // namespace
 
 void InstallProgramHosts() {
   static ProgramSceneHost sceneHost(ProgramEditData());
   korvel::SetSceneHost(&sceneHost);
-  ProgramEditData().SetResetPorts(&WindowsPagesPort(), &ProgramResetScenePort());
+  // The main window, made before this, has linked its side panel already:
+  // that link stays, or a new or opened project would never reach the pages.
+  ProgramEditData().SetResetPorts(&ProgramPagesPort(), &ProgramResetScenePort());
 }
 
 void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages) {
-  ProgramEditData().SetResetPorts(pages ? pages : &WindowsPagesPort(), &ProgramResetScenePort());
+  LinkedPagesPort() = pages;
+  ProgramEditData().SetResetPorts(&ProgramPagesPort(), &ProgramResetScenePort());
 }
 
 void SetSidePanelPageSource(std::function<int()> source) { SidePanelPageSource() = std::move(source); }

@@ -47,8 +47,9 @@ korvel::timeline_ui::CUndoManageDialog* CreateProgramHistoryWindow(QWidget* pare
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps();
 korvel::timeline_ui::CategoryPixmaps& ProgramThumbnailPixmaps();
 
-// Installs the scene host and the reset ports of the project state; the
-// preview host is installed by the preview device when it starts.
+// Installs the scene host and the reset ports of the project state, keeping
+// the side panel's pages port when the panel is linked already; the preview
+// host is installed by the preview device when it starts.
 void InstallProgramHosts();
 // The preview host over the application object and the project state; null
 // while no application object exists.

@@ -34,5 +34,21 @@ TEST(SidePanelLinks, ANewProjectShowsTheDancePageWithTheBarsDefaults) {
   SetProgramPagesPort(nullptr);
 }
 
+// Start-up makes the main window, which links its side panel, before it
+// installs the program's hosts: the link must outlive that installation, or
+// a new or opened project never reaches the side panel's pages.
+TEST(SidePanelLinks, TheLinkOutlivesTheProgramHostsInstalledAfterTheWindows) {
+  testsupport::TempHome home;
+  {
+    tabs_ui::CPropertyDialog panel(tabs::PageServices{});
+    LinkSidePanel(&panel, nullptr);
+    InstallProgramHosts();
+    panel.SelectTab(tabs::kPageCamera);
+    ProgramEditData().ResetProject(0);
+    EXPECT_EQ(panel.GetCurrentTab(), tabs::kPageDance);
+  }
+  SetProgramPagesPort(nullptr);
+}
+
 }  // namespace
 }  // namespace korvel::app

@@ -50,17 +50,20 @@ void LauncherMenu::LaunchEditor(int startIndex) {
     m_editorRunning = true;
     return;
   }
-  // Nothing was started (a missing program, say): the menu comes back at once,
-  // ready for the next click, and says which program could not be started.
-  FinishAction();
+  // Nothing was started (a missing program, say): the menu says which program
+  // could not be started and comes back, ready for the next click. The box
+  // comes first, while the menu is hidden: the menu returns kept above other
+  // windows, and a box shown after it would open underneath, where the user
+  // can neither see nor answer it while it blocks the menu.
   ReportStartFailure(program);
+  FinishAction();
 }
 
 void LauncherMenu::OnEditorFailedToStart(const std::filesystem::path& program) {
   if (!m_editorRunning) return;
   m_editorRunning = false;
+  ReportStartFailure(program);  // before the menu returns, as in LaunchEditor
   FinishAction();
-  ReportStartFailure(program);
 }
 
 void LauncherMenu::ReportStartFailure(const std::filesystem::path& program) {

@@ -102,6 +102,26 @@ TEST_F(LauncherMenuTest, clicks_moves_and_hover_checks_are_ignored_while_a_click
   EXPECT_EQ(host.calls, Calls({"arm", "start /opt/tevora/Ostra", "hide"}));
 }
 
+// The menu returns kept above other windows: a box shown after it opens
+// underneath, out of sight, and blocks the menu until it is answered. Each
+// failure is reported while the menu is still hidden.
+TEST_F(LauncherMenuTest, a_start_failure_is_reported_before_the_menu_returns_above_other_windows) {
+  const os::MessageBoxHandler previous = os::SetMessageBoxHandler([this](std::string_view, std::string_view, unsigned) {
+    host.calls.push_back(host.visible ? "box over the menu" : "box");
+    return os::IDOK;
+  });
+  Click(3);
+  menu.OnClickTimer();  // KorvelOld is missing
+  EXPECT_EQ(host.calls, Calls({"arm", "start /opt/tevora/KorvelOld", "hide", "box", "show"}));
+
+  host.calls.clear();
+  Click(2);
+  menu.OnClickTimer();
+  menu.OnEditorFailedToStart("/opt/tevora/Ostra");
+  EXPECT_EQ(host.calls, Calls({"arm", "start /opt/tevora/Ostra", "hide", "box", "show"}));
+  os::SetMessageBoxHandler(previous);
+}
+
 TEST_F(LauncherMenuTest, a_missing_editor_brings_the_menu_back_at_once_and_says_so) {
   testsupport::MessageBoxScript boxes;
   Click(3);

@@ -400,6 +400,8 @@ void SetCameraFrameResolver(std::function<void(int)> resolver) { CameraFrameReso
 
 void SetStagePictureShower(std::function<void(int)> shower) { StagePictureShower() = std::move(shower); }
 
+void SetPropertyPageReset(std::function<void()> reset) { TimelineWindows().SetPropertyPageReset(std::move(reset)); }
+
 korvel::PreviewHost* ProgramPreviewHost() {
   static std::unique_ptr<ProgramPreviewHostImpl> host;
   CTevoraKorvelApp* app = GetKorvelApp();

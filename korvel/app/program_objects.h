@@ -63,6 +63,9 @@ void SetCameraFrameResolver(std::function<void(int cameraSet)> resolver);
 // The stage page's picture of a stage row, which the stage loader shows (the
 // preview host's ShowStageInTab).
 void SetStagePictureShower(std::function<void(int row)> shower);
+// What a new project does on the property page after the project's reset
+// (the side panel's part); empty gives nothing.
+void SetPropertyPageReset(std::function<void()> reset);
 // The pages a new project resets, once the side panel exists; null gives the
 // editor windows' own part back.
 void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages);

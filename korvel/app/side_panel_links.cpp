@@ -102,6 +102,12 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   if (!panel) return;
   pages = std::make_unique<SidePanelPagesPort>(panel);
   SetProgramPagesPort(pages.get());
+  // A new project leaves no music or lip-sync voice of the old one behind.
+  SetPropertyPageReset([guard = QPointer<korvel::tabs_ui::CPropertyDialog>(panel)] {
+    if (!guard) return;
+    guard->GetPropertyTab()->DiscardBgm();
+    guard->GetPropertyTab()->DiscardVoice();
+  });
   // The project page opens the character dialog over the panel; its steps go
   // into the timeline window's history, and its time fields lay the timeline
   // window out again (queued, as the window may be inside a call of its own).

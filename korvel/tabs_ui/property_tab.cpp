@@ -265,6 +265,19 @@ void CPropertyTab::ShowSoundFiles() {
   m_sound->Show();
 }
 
+void CPropertyTab::DiscardBgm() {
+  if (tabs::SoundFileFields* fields = m_sound->Fields()) {
+    fields->DiscardBgm();
+    if (m_project) m_project->SetBgmLength(0);
+  }
+  ShowSoundFiles();
+}
+
+void CPropertyTab::DiscardVoice() {
+  if (tabs::SoundFileFields* fields = m_sound->Fields()) fields->DiscardVoice();
+  ShowSoundFiles();
+}
+
 void CPropertyTab::OnSettingRestored(int code, int key) {
   if (code == tabs::kOpBgmPath || code == tabs::kOpVoicePath) {
     ShowSoundFiles();

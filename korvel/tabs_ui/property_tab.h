@@ -96,6 +96,10 @@ class CPropertyTab : public QWidget {
   ProjectSoundBlock* SoundBlock() const { return m_sound; }
   // The music and voice labels from the project's paths.
   void ShowSoundFiles();
+  // A new project: the music and the lip-sync voice are put away without a
+  // question, and their labels say so.
+  void DiscardBgm();
+  void DiscardVoice();
   tabs::ProjectTimeModel* TimeModel() const;
   // A new project: the fields from the project (or their defaults), every
   // slot empty. A loaded project: every field and slot from the project.

@@ -5,6 +5,8 @@
 // preview. Before the window is made, and after it is gone, the section
 // keeps its neutral answers.
 #include <QPointer>
+#include <functional>
+#include <utility>
 
 #include "korvel/shell/preview_editor_windows.h"
 #include "korvel/timeline_ui/preview_window.h"
@@ -74,6 +76,14 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void SetMusicVolume(int volume, int balance) override;
   void SetSoundSlotVolume(int slot, float volume) override;
 
+  // [SECTION] property page
+  // What a new project does on the property page after the project's reset
+  // (the side panel installs it once it exists; empty: nothing).
+  void SetPropertyPageReset(std::function<void()> reset) { m_propertyPageReset = std::move(reset); }
+  void ResetPropertyPage() override {
+    if (m_propertyPageReset) m_propertyPageReset();
+  }
+
   // [SECTION] edit history
   void UndoTimeline(int refresh) override;
   void RedoTimeline(int refresh) override;
@@ -108,6 +118,7 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   QPointer<CTimelineViewDialog> m_window;
   QPointer<CUndoManageDialog> m_history;
   QPointer<CPreviewDialog> m_preview;
+  std::function<void()> m_propertyPageReset;
 };
 
 }  // namespace korvel::timeline_ui

@@ -21,6 +21,9 @@
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/korvel_view.h"
+#include "korvel/tabs_ui/project_sound_block.h"
+#include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/property_tab.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/app/question_box_dialog.h"
 #include "korvel/app/render_settings_dialog.h"
@@ -426,6 +429,29 @@ TEST(RenderSettingsDialog, WithoutMultisamplingFiveLinesAndTheHelpFollowsTheMous
   // Physics switched off shows as "使用しない".
   EXPECT_TRUE(dialog.OffButton(korvel::shell::kGroupPhysics)->isChecked());
   ResetRenderSettings();
+}
+
+}  // namespace
+
+namespace {
+
+// The new-project command puts the old project's music and lip-sync voice
+// away: the project holds neither path afterwards, and the project page says so.
+TEST_F(MainFrameWindow, ANewProjectKeepsNoMusicOrVoiceOfTheProjectBefore) {
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  data.SetBgmPath("bgm.wav");
+  data.SetVoicePath("voice.wav");
+  korvel::tabs_ui::CPropertyTab* page = Main().View()->PropertyPanel()->GetPropertyTab();
+  page->ShowSoundFiles();
+  ASSERT_EQ(page->SoundBlock()->BgmLabel()->text(), QStringLiteral("bgm.wav"));
+
+  boxes.Answer(os::IDNO);  // asked whether to save first
+  Main().Frame().OnCommand(ids::kCmdNewProject);
+  EXPECT_EQ(data.GetBgmPath(), "");
+  EXPECT_EQ(data.GetVoicePath(), "");
+  const QString notLoaded = QString::fromUtf8("読み込まれていません");
+  EXPECT_EQ(page->SoundBlock()->BgmLabel()->text(), notLoaded);
+  EXPECT_EQ(page->SoundBlock()->VoiceLabel()->text(), notLoaded);
 }
 
 }  // namespace

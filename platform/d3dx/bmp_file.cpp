@@ -1,6 +1,7 @@
 #include "platform/d3dx/bmp_file.h"
 
 #include <bit>
+#include <cstring>
 
 namespace d3dx {
 
@@ -152,10 +153,25 @@ std::vector<uint32_t> DecodeBmp(const uint8_t* data, size_t size, const BmpLayou
   const Channel alphaChannel(l.compression == kBmpRgb ? 0xFF000000u : l.alphaMask);
   bool anyAlpha = false;
 
+  // 32-bit rows in the usual byte order are already the 0xAARRGGBB words the
+  // picture holds: whole rows are copied, then given their alpha.
+  const bool plainWords = std::endian::native == std::endian::little && l.bitCount == 32 && l.masks[0] == 0xFF0000u && l.masks[1] == 0xFF00u &&
+                          l.masks[2] == 0xFFu && (!fileAlpha || alphaChannel.mask == 0xFF000000u);
   for (int32_t y = 0; y < l.height; ++y) {
     const int32_t stored = l.topDown ? y : l.height - 1 - y;
     const uint8_t* row = data + l.pixelOffset + static_cast<size_t>(stored) * l.stride;
     uint32_t* dst = out.data() + static_cast<size_t>(y) * l.width;
+    if (plainWords) {
+      std::memcpy(dst, row, static_cast<size_t>(l.width) * 4);
+      if (fileAlpha) {
+        uint32_t alphaBits = 0;
+        for (int32_t x = 0; x < l.width; ++x) alphaBits |= dst[x];
+        anyAlpha = anyAlpha || (alphaBits >> 24) != 0;
+      } else {
+        for (int32_t x = 0; x < l.width; ++x) dst[x] |= 0xFF000000u;
+      }
+      continue;
+    }
     for (int32_t x = 0; x < l.width; ++x) {
       uint32_t argb = 0xFF000000u;
       switch (l.bitCount) {

@@ -137,6 +137,41 @@ TEST(BmpFile, every_decoded_depth_comes_out_upright_in_its_own_colours) {
   }
 }
 
+struct AlphaCase {
+  const char* name;
+  std::function<uint32_t(int, int)> storedAlpha;  // the fourth byte of each pixel
+  d3dx::BmpAlpha alpha;
+  std::function<uint32_t(int, int)> expectedAlpha;
+};
+
+TEST(BmpFile, plain_32_bit_rows_keep_their_fourth_byte_as_alpha_unless_it_is_0_everywhere) {
+  const AlphaCase cases[] = {
+      {"alpha in some pixels", [](int x, int y) { return (x + y) % 2 ? 0x80u : 0u; }, d3dx::BmpAlpha::kFromFile,
+       [](int x, int y) { return (x + y) % 2 ? 0x80u : 0u; }},
+      {"alpha 0 everywhere", [](int, int) { return 0u; }, d3dx::BmpAlpha::kFromFile, [](int, int) { return 0xFFu; }},
+      {"alpha not asked for", [](int x, int) { return 0x10u * x; }, d3dx::BmpAlpha::kOpaque,
+       [](int, int) { return 0xFFu; }},
+  };
+  for (const AlphaCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int height : {3, -3}) {
+      BmpSpec s;
+      s.bits = 32;
+      s.width = 5;
+      s.height = height;
+      s.pixel = [&](int x, int y) { return c.storedAlpha(x, y) << 24 | Rgb(x, y); };
+      const std::vector<uint8_t> file = BuildBmp(s);
+      BmpLayout layout;
+      ASSERT_EQ(d3dx::ParseBmp(file.data(), file.size(), &layout), BmpError::kNone);
+      const std::vector<uint32_t> pixels = d3dx::DecodeBmp(file.data(), file.size(), layout, c.alpha);
+      ASSERT_EQ(pixels.size(), 15u);
+      for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+          EXPECT_EQ(pixels[y * 5 + x], c.expectedAlpha(x, y) << 24 | Rgb(x, y)) << "at " << x << "," << y;
+    }
+  }
+}
+
 TEST(BmpFile, a_palette_index_past_the_colour_table_shows_black) {
   BmpSpec s;
   s.bits = 8;

@@ -14,6 +14,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
+#include "platform/gfx/egl_context.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
@@ -23,6 +24,9 @@ namespace korvel::app {
 
 int KorvelMain(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The GL driver loads while the program reads its settings and data (after
+  // Qt's own plugins, which would otherwise wait for the loader's lock).
+  gfx::StartContextCreation();
   QApplication::setApplicationName(QStringLiteral("Korvel"));
   korvel::res::RegisterKorvelBitmaps();
   ui::InstallMessageBoxHandler();

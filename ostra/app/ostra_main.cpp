@@ -11,6 +11,7 @@
 #include "pindle/editor/pindle_settings.h"
 #include "pindle/editor/pindle_startup.h"
 #include "pindle/rules/part_selection.h"
+#include "platform/gfx/egl_context.h"
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/qt_message_box.h"
@@ -21,6 +22,9 @@ namespace ostra::app {
 
 int OstraMain(int argc, char** argv) {
   QApplication app(argc, argv);
+  // The GL driver loads while the program reads its settings and data (after
+  // Qt's own plugins, which would otherwise wait for the loader's lock).
+  gfx::StartContextCreation();
   QApplication::setApplicationName(QStringLiteral("Ostra"));
   ui::InstallMessageBoxHandler();
   ui::InstallSettingsNotices(kOstraTitle);

@@ -6,6 +6,7 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <future>
 #include <mutex>
 
 namespace gfx {
@@ -16,7 +17,15 @@ struct ContextState {
   EGLContext context = EGL_NO_CONTEXT;
   std::string error;
   bool tried = false;
+  // A creation running on its own thread; it alone touches the fields above
+  // until EnsureContext has waited for it.
+  std::future<bool> creating;
 };
+
+std::mutex& StateMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
 
 ContextState& State() {
   static ContextState state;
@@ -81,9 +90,9 @@ bool Create(ContextState& s) {
 }  // namespace
 
 bool EnsureContext() {
-  static std::mutex mutex;
-  std::lock_guard<std::mutex> guard(mutex);
+  std::lock_guard<std::mutex> guard(StateMutex());
   ContextState& s = State();
+  if (s.creating.valid()) s.creating.get();
   if (!s.tried) {
     s.tried = true;
     if (!Create(s)) return false;
@@ -96,6 +105,14 @@ bool EnsureContext() {
   }
   s.error.clear();
   return true;
+}
+
+void StartContextCreation() {
+  std::lock_guard<std::mutex> guard(StateMutex());
+  ContextState& s = State();
+  if (s.tried) return;
+  s.tried = true;
+  s.creating = std::async(std::launch::async, [&s] { return Create(s); });
 }
 
 const std::string& LastContextError() { return State().error; }

@@ -9,7 +9,15 @@ namespace gfx {
 
 // Makes sure the context exists and is current on this thread; false (with the
 // reason in LastContextError()) when EGL or OpenGL 4.5 core is not available.
+// Waits for a creation StartContextCreation began.
 bool EnsureContext();
+
+// Begins making the context on a thread of its own and returns at once, so
+// that loading the GL driver (tens of milliseconds) overlaps the program's
+// other start-up work. Only EGL is called there, never GL; the context becomes
+// current on the thread that calls EnsureContext. Does nothing once creation
+// has begun.
+void StartContextCreation();
 
 // Why the last EnsureContext failed; empty after a success.
 const std::string& LastContextError();

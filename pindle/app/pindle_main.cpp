@@ -47,14 +47,23 @@ int PindleMain(int argc, char** argv) {
 
   const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
   PindleSettings settings = LoadPindleSettings(shift);
-  // A full-screen start only on the adapter of the last start.
+  // A full-screen start only on the adapter of the last start. A windowed
+  // start only records the adapter, once its window is up, as asking for the
+  // adapter waits for the GL driver to load.
   bool fullScreen = false;
-  MultiSampleCapsRecord caps;
-  if (CheckMultiSample(&caps) == 1)
-    fullScreen = CheckDisplayInfo(settings.screenMode != 0,
-                                  MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
+  const auto checkAdapter = [&] {
+    MultiSampleCapsRecord caps;
+    if (CheckMultiSample(&caps) == 1)
+      fullScreen = CheckDisplayInfo(settings.screenMode != 0,
+                                    MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
+  };
+  if (settings.screenMode != 0) checkAdapter();
   MainFrame frame(settings, fullScreen);
   frame.ShowInMode();
+  if (settings.screenMode == 0) {
+    QApplication::processEvents();
+    checkAdapter();
+  }
   // A signal while the engine starts ends the process at once (nothing is
   // open yet, and the event loop that would close the window is not running);
   // from here on it closes the window as its close button does.

@@ -271,15 +271,17 @@ void EditorInput::ClickAction(int id) {
       for (int g : {3, 4, 5}) m_rules.RefreshColourGroup(g);
     });
   } else if (id == 277) {
-    m_rules.ResetSubpageValues();
+    // Resets and presets change the character like the sliders do: marked,
+    // so that closing asks before the change is lost.
+    WithSnapshot([this] { m_rules.ResetSubpageValues(); });
   } else if (id >= 278 && id <= 291) {
-    m_rules.ResetBodyValue(id - 278, m_slot);
+    WithSnapshot([this, id] { m_rules.ResetBodyValue(id - 278, m_slot); });
   } else if (id == 292) {
-    m_rules.ResetBodyValue(14, m_slot);
+    WithSnapshot([this] { m_rules.ResetBodyValue(14, m_slot); });
   } else if (id == 312) {
-    m_rules.ResetBodyValue(15, m_slot);
+    WithSnapshot([this] { m_rules.ResetBodyValue(15, m_slot); });
   } else if (id >= 313 && id <= 319) {
-    m_rules.ApplyPresetRow(m_slot, id);
+    WithSnapshot([this, id] { m_rules.ApplyPresetRow(m_slot, id); });
   } else if (IsSwatch(id)) {
     WithSnapshot([this, id] {
       m_rules.ClickSwatch(id);

@@ -65,7 +65,7 @@ class EditorInput : public ScreenInput {
   int HeldTrack() const;
   void ShowThumbnailHover(int id);
   void StepWithModified(int knob, int step);
-  // Runs f and sets Modified when the slider values moved.
+  // Runs f and sets Modified when the slider values or the character moved.
   template <typename F>
   void WithSnapshot(F f) {
     m_rules.SaveSliderSnapshot();

@@ -1,9 +1,13 @@
 #include "pindle/editor/program_screen_rules.h"
 
+#include <cstring>
+
+#include "engine/character/character_slots.h"
 #include "pindle/rules/body_sliders.h"
 #include "pindle/rules/colour_groups.h"
 #include "pindle/rules/part_selection.h"
 #include "pindle/rules/screen_pages.h"
+#include "pindle/screen/edit_screen.h"
 
 namespace pindle {
 
@@ -27,8 +31,16 @@ bool ProgramScreenRules::IsSliderDigit(int id) { return EditScreen::IsSliderDigi
 int ProgramScreenRules::KnobOfDigit(int id) { return EditScreen::KnobOfDigit(id); }
 bool ProgramScreenRules::SliderStepChanges(int knob, int step) { return EditScreen::SliderStepChanges(knob, step); }
 bool ProgramScreenRules::SliderDragChanges(int knob, int x) { return EditScreen::SliderDragChanges(knob, x); }
-void ProgramScreenRules::SaveSliderSnapshot() { EditScreen::SaveSliderSnapshot(m_snapshot); }
-bool ProgramScreenRules::SliderSnapshotEquals() { return EditScreen::SliderSnapshotEquals(m_snapshot); }
+void ProgramScreenRules::SaveSliderSnapshot() {
+  EditScreen::SaveSliderSnapshot(m_snapshot);
+  CopyCharacterRecordOut(&m_characterSnapshot, EditScreen::State().slot);
+}
+bool ProgramScreenRules::SliderSnapshotEquals() {
+  if (!EditScreen::SliderSnapshotEquals(m_snapshot)) return false;
+  CharacterRecord now;
+  CopyCharacterRecordOut(&now, EditScreen::State().slot);
+  return std::memcmp(now.Data(), m_characterSnapshot.Data(), chr::kRecordBytes) == 0;
+}
 void ProgramScreenRules::ResetSubpageValues() { EditScreen::ResetSubpageValues(); }
 void ProgramScreenRules::ResetBodyValue(int n, int slot) { EditScreen::ResetBodyValue(n, slot); }
 void ProgramScreenRules::LoadSliders(int slot) { EditScreen::LoadSliders(slot); }

@@ -3,6 +3,7 @@
 // and part selection) behind the editor's interface.
 #pragma once
 
+#include "engine/character/character_record.h"
 #include "pindle/editor/screen_rules.h"
 #include "pindle/rules/slider_table.h"
 
@@ -43,6 +44,7 @@ class ProgramScreenRules : public ScreenRules {
 
  private:
   SliderSnapshot m_snapshot{};
+  CharacterRecord m_characterSnapshot;
 };
 
 }  // namespace pindle

@@ -33,7 +33,9 @@ class ScreenRules {
   // True when the step or the drag changed a value.
   virtual bool SliderStepChanges(int knob, int step) = 0;
   virtual bool SliderDragChanges(int knob, int x) = 0;
-  // A copy of the 38 slider values, and whether the values still equal it.
+  // A copy of the 38 slider values and of the screen's character, and
+  // whether both still equal it (a special body file changes the character
+  // alone).
   virtual void SaveSliderSnapshot() = 0;
   virtual bool SliderSnapshotEquals() = 0;
   virtual void ResetSubpageValues() = 0;

@@ -275,6 +275,19 @@ TEST_F(CharacterViewTest, a_character_on_special_frame_scales_opens_on_the_prese
   EXPECT_FALSE(m_view->Modified());
 }
 
+// A body preset changes the character as the sliders do: the character is
+// marked, so closing asks before the change is lost.
+TEST_F(CharacterViewTest, a_body_preset_marks_the_character_modified) {
+  constexpr int kFirstRow = 313;
+  m_rules.ShowPage(0);
+  m_rules.SelectTab(3);  // the presets
+  ASSERT_FALSE(m_view->Modified());
+  const float before = GetFrameScaleX(0, 0);
+  m_view->Input().ClickAction(kFirstRow + 3);
+  EXPECT_NE(GetFrameScaleX(0, 0), before) << "the preset reshapes the body";
+  EXPECT_TRUE(m_view->Modified());
+}
+
 TEST_F(CharacterViewTest, a_lost_device_is_only_checked_and_drawn_into_again_once_reset) {
   PressElement(0);  // the zoom-in button, held: one step per drawn frame
   ASSERT_EQ(m_view->Input().ZoomHold(), 2);

@@ -153,8 +153,8 @@ TEST_F(EditorInputTest, the_click_table_calls_the_rules_of_each_element) {
   input.ClickAction(4);
   EXPECT_EQ(view.calls,
             (std::vector<std::string>{"PartCellClick 0 6", "PartCellClick 7 13", "ResetCamera", "SaveAs"}));
-  // Reset buttons and preset rows never set Modified; a swatch only when the
-  // slider values moved.
+  // Reset buttons, preset rows and swatches set Modified only when they
+  // changed the sliders or the character: none of the clicks above did.
   EXPECT_EQ(view.modified, 0);
   rules.snapshotChanges = true;
   input.ClickAction(400);
@@ -164,6 +164,21 @@ TEST_F(EditorInputTest, the_click_table_calls_the_rules_of_each_element) {
   EXPECT_EQ(rules.calls, (std::vector<std::string>{"CopyFirstHairColour", "RefreshColourGroup 3",
                                                    "RefreshColourGroup 4", "RefreshColourGroup 5"}));
   EXPECT_EQ(view.modified, 2);
+}
+
+// A preset or a reset changes the body like a slider does, so closing must
+// ask before the change is lost; one that changes nothing marks nothing.
+TEST_F(EditorInputTest, a_reset_or_preset_that_changes_the_character_marks_it_modified) {
+  const int ids[] = {277, 278, 291, 292, 312, 313, 319};
+  for (int id : ids) {
+    view.modified = 0;
+    rules.snapshotChanges = false;
+    input.ClickAction(id);
+    EXPECT_EQ(view.modified, 0) << id;
+    rules.snapshotChanges = true;
+    input.ClickAction(id);
+    EXPECT_EQ(view.modified, 1) << id;
+  }
 }
 
 TEST_F(EditorInputTest, a_swatch_pressed_and_released_on_another_changes_nothing) {

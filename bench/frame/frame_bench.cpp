@@ -14,9 +14,9 @@
 // (a)'s time goes. Each dancer count gets its submitting thread's time per
 // dancer (over the stage alone when that is measured too), and a closing
 // table sets the counts side by side: that time should grow with the
-// dancers, not faster. The per-triangle figure is taken run by run from
-// frames of (a) and reference draws drawn in turn, so that both see the
-// machine alike.
+// dancers, not faster. The per-triangle figure comes from frames of (a) and
+// reference draws drawn in turn, each frame against the draw right after
+// it, so that both see the machine alike.
 //
 // Usage: bench_frame [data folder] [frames] [setups] [runs] [dancer counts]
 // (default: $TEVORA_SAMPLE_DATA, else the bin/data folder beside the bench
@@ -152,12 +152,12 @@ double Rate(int frames, Draw draw, CpuTimes* cpu) {
   return 1000.0 * frames / wall;
 }
 
-// The submitting thread's processor time of one call of a and of one call of
-// b, the calls taken in turn, `pairs` of each: both see the same moments of a
-// busy machine, which separate runs do not. The mean of each in ms.
+// The submitting thread's processor time of one call of a over that of one
+// call of b, for each of `pairs` pairs of calls taken in turn: the two of a
+// pair see the same moment of a busy machine, which separate runs do not.
 template <typename A, typename B>
-void PairedCpuMs(int pairs, A a, B b, double* aMs, double* bMs) {
-  double sumA = 0, sumB = 0;
+std::vector<double> PairedCpuRatios(int pairs, A a, B b) {
+  std::vector<double> ratios;
   glFinish();
   for (int i = 0; i < pairs; ++i) {
     const double t0 = ThreadCpuMs();
@@ -165,12 +165,10 @@ void PairedCpuMs(int pairs, A a, B b, double* aMs, double* bMs) {
     const double t1 = ThreadCpuMs();
     b();
     const double t2 = ThreadCpuMs();
-    sumA += t1 - t0;
-    sumB += t2 - t1;
+    if (t2 > t1) ratios.push_back((t1 - t0) / (t2 - t1));
   }
   glFinish();
-  *aMs = sumA / pairs;
-  *bMs = sumB / pairs;
+  return ratios;
 }
 
 void Apply(const Setup& s) {
@@ -258,17 +256,23 @@ struct CountFigures {
   Spread perTriangle;
 };
 
-// The run-by-run ratios of the submitting thread's time per triangle of (a)
-// over the reference's, from the two draws' triangles and each run's paired
-// times.
-Spread PerTriangleSpread(const GeometryCounts& frame, const GeometryCounts& reference, const std::vector<double>& cpu,
-                         const std::vector<double>& referenceCpu) {
+// The submitting thread's time per triangle of (a) over the reference's: the
+// median over every pair of a frame and a reference draw (a burst of other
+// work on the machine spoils a pair or two, not the figure), with the
+// fastest and slowest run's median as the range.
+Spread PerTriangleSpread(const GeometryCounts& frame, const GeometryCounts& reference,
+                         const std::vector<std::vector<double>>& pairRatiosByRun) {
   if (!frame.available || !reference.available || frame.triangles == 0 || reference.triangles == 0) return {};
-  std::vector<double> ratios;
-  for (size_t run = 0; run < cpu.size() && run < referenceCpu.size(); ++run)
-    if (referenceCpu[run] > 0)
-      ratios.push_back((cpu[run] / frame.triangles) / (referenceCpu[run] / reference.triangles));
-  return SpreadOf(ratios);
+  const double triangles = static_cast<double>(reference.triangles) / static_cast<double>(frame.triangles);
+  std::vector<double> every, runMedians;
+  for (const std::vector<double>& run : pairRatiosByRun) {
+    if (run.empty()) continue;
+    every.insert(every.end(), run.begin(), run.end());
+    runMedians.push_back(SpreadOf(run).median * triangles);
+  }
+  if (every.empty()) return {};
+  const Spread runs = SpreadOf(runMedians);
+  return {SpreadOf(every).median * triangles, runs.low, runs.high};
 }
 
 // What one frame and one reference draw send to the geometry stage, and the
@@ -285,8 +289,8 @@ void PrintGeometry(const GeometryCounts& frame, const GeometryCounts& reference,
   };
   line("geometry of one frame of (a)", frame);
   line("geometry of one reference draw", reference);
-  std::printf("    submitting thread's time per triangle, (a) over the reference, frames and reference draws taken "
-              "in turn, run by run: %.2f (median; range "
+  std::printf("    submitting thread's time per triangle, (a) over the reference, each frame against a reference "
+              "draw right after it: %.2f (median of every pair; runs' medians "
               "%.2f .. %.2f)\n",
               perTriangle.median, perTriangle.low, perTriangle.high);
 }
@@ -429,7 +433,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) drawReference();
       const std::string loadBefore = "load " + bench::LoadAverage();
       std::vector<double> fps, cpu, rasteriserCpu, otherCpu, referenceFps, referenceCpu, referenceOtherCpu, ratio;
-      std::vector<double> pairedCpu, pairedReferenceCpu;
+      std::vector<std::vector<double>> pairRatios;
       for (int run = 0; run < runs; ++run) {
         CpuTimes ms;
         fps.push_back(Rate(frames, RenderOne, &ms));
@@ -441,10 +445,7 @@ int main(int argc, char** argv) {
           referenceCpu.push_back(ms.submitting);
           referenceOtherCpu.push_back(ms.others);
           ratio.push_back(fps.back() / referenceFps.back());
-          double frameMs = 0, referenceMs = 0;
-          PairedCpuMs(frames, RenderOne, drawReference, &frameMs, &referenceMs);
-          pairedCpu.push_back(frameMs);
-          pairedReferenceCpu.push_back(referenceMs);
+          pairRatios.push_back(PairedCpuRatios(frames, RenderOne, drawReference));
         }
       }
       const std::string loadAfter = "load " + bench::LoadAverage();
@@ -477,7 +478,7 @@ int main(int argc, char** argv) {
         figures.frameMs = 1000.0 / f.median;
         figures.submittingMs = submitting.median;
         if (frameGeometry.available) figures.triangles = frameGeometry.triangles;
-        figures.perTriangle = PerTriangleSpread(frameGeometry, referenceGeometry, pairedCpu, pairedReferenceCpu);
+        figures.perTriangle = PerTriangleSpread(frameGeometry, referenceGeometry, pairRatios);
         PrintGeometry(frameGeometry, referenceGeometry, figures.perTriangle);
         table.push_back(figures);
       }

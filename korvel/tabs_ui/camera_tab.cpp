@@ -33,8 +33,8 @@ int CCameraTab::CustomCameraCount() const {
   return m_services.catalog ? static_cast<int>(m_services.catalog->customCameras.cameras.size()) : 0;
 }
 
-QPixmap CCameraTab::CustomCellPicture(int k) const {
-  QImage image = ThumbnailPicture(kCustomCameraPicture, sizeof kCustomCameraPicture);
+QPixmap CCameraTab::CustomCellPicture(const QImage& picture, int k) const {
+  QImage image = picture.copy();
   QPainter painter(&image);
   const int number = k + 1;
   const int digits[3] = {number / 100 % 10, number / 10 % 10, number % 10};
@@ -58,7 +58,8 @@ int CCameraTab::RebuildCameraTable() {
   }
   // The custom cells are built whatever the stage lists, so custom cameras
   // are at hand on a stage without cameras of its own too.
-  for (int k = 0; k < tabs::kCustomCameraCells; ++k) pictures.push_back(CustomCellPicture(k));
+  const QImage custom = ThumbnailPicture(kCustomCameraPicture, sizeof kCustomCameraPicture);
+  for (int k = 0; k < tabs::kCustomCameraCells; ++k) pictures.push_back(CustomCellPicture(custom, k));
   BuildCells(pictures);
   ClearSelection();
   ShowCategory(0);

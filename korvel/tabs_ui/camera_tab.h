@@ -48,7 +48,8 @@ class CCameraTab : public ThumbnailGridPage {
  private:
   const std::vector<struct CameraRecord>* Cameras() const;
   int CustomCameraCount() const;
-  QPixmap CustomCellPicture(int k) const;
+  // Custom cell k: the custom-camera picture (read once per rebuild) with k + 1 in digits.
+  QPixmap CustomCellPicture(const QImage& picture, int k) const;
 
   tabs::CameraCells m_cells;
   QPixmap m_digitSheet;

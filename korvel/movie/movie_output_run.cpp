@@ -301,6 +301,7 @@ void MovieOutputRun::StepAssembly() {
     case kStageCompleted:
       m_model.Controls().progress = 100;
       DeleteMovieSoundBuffer();
+      if (m_showRunDisplays) m_showRunDisplays();
       Message("ムービー出力が完了しました。", kNoticeCaption, os::MB_OK | os::MB_ICONINFORMATION);
       m_model.EnableMovieControls(1);
       m_model.SetRunState(kRunStateIdle);

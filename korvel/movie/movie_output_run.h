@@ -7,7 +7,9 @@
 // close button asks whether to abort a run and otherwise closes the dialog
 // through the model. User-interface thread only; the run starts no thread.
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "korvel/movie/movie_dialog_model.h"
 #include "korvel/movie/movie_run_host.h"
@@ -39,6 +41,10 @@ class MovieOutputRun final : private MovieSoundHost {
   // The close button: while a run goes on, asks whether to abort it (the
   // dialog stays either way, false); while idle, closes through the model.
   bool OnCancelCommand();
+  // Brings the dialog's run displays up to the model (the dialog's own
+  // refresh), so that the box telling of a completed movie stands over a
+  // full progress bar; empty: nothing.
+  void SetShowRunDisplays(std::function<void()> show) { m_showRunDisplays = std::move(show); }
 
   // 1 to go on, 0 after a message.
   int32_t CheckMovieOutputSettings();
@@ -74,6 +80,7 @@ class MovieOutputRun final : private MovieSoundHost {
 
   MovieDialogModel& m_model;
   MovieRunHost& m_host;
+  std::function<void()> m_showRunDisplays;
   bool m_moviesActive = false;
   int32_t m_framesDone = 0;
   int32_t m_framesToWrite = 0;

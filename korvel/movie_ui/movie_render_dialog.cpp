@@ -69,6 +69,7 @@ CMovieRenderDlg::CMovieRenderDlg(movie::MovieRunHost& host, const std::filesyste
                                  QWidget* parent)
     : QDialog(parent), m_model(host), m_run(m_model, host), m_chooser(ChooseAviFile) {
   setWindowTitle(QStringLiteral("- 動画出力　-"));
+  m_run.SetShowRunDisplays([this] { ShowRunDisplays(); });
   auto* columns = new QHBoxLayout(this);
 
   // [SECTION] Left: the picture, the path and the figures.

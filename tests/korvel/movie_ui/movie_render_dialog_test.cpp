@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -185,6 +186,30 @@ TEST_F(MovieRenderDialogTest, TheIdleTimerStepsARunAndStandsStillWhileTheAbortQu
   EXPECT_EQ(Item<QPushButton>(2)->text(), "閉じる");
   EXPECT_TRUE(Item<QLineEdit>(1053)->isEnabled());
   EXPECT_TRUE(m_dialog->isVisible());
+}
+
+// The box that tells of a completed movie stands over a full progress bar,
+// not over the last value the assembly's steps reached.
+TEST_F(MovieRenderDialogTest, TheCompletionMessageShowsOverAFullProgressBar) {
+  using namespace korvel::movie;
+  movietest::CaptureBlackFrames();
+  Enter(Item<QLineEdit>(1053), QString::fromStdString((m_dir.Path() / "short.avi").string()));
+  Enter(Item<QLineEdit>(1065), "12");
+  std::vector<std::pair<std::string, int>> seen;
+  QProgressBar* bar = Item<QProgressBar>(1082);
+  os::SetMessageBoxHandler([&](std::string_view text, std::string_view, unsigned) {
+    seen.emplace_back(os::Cp932ToUtf8(std::string(text)), bar->value());
+    return os::IDOK;
+  });
+  QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
+  for (int i = 0; i < 600 && m_dialog->Model().RunState() != kRunStateIdle; ++i) QTest::qWait(10);
+  os::SetMessageBoxHandler(nullptr);
+  SetFrameCaptureForTesting(nullptr);
+
+  ASSERT_EQ(m_dialog->Model().RunState(), kRunStateIdle);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].first, "ムービー出力が完了しました。");
+  EXPECT_EQ(seen[0].second, 100);
 }
 
 }  // namespace

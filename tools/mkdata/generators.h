@@ -15,6 +15,8 @@ bool GenerateStage(const std::filesystem::path& dataFolder, unsigned seed, std::
 // The sample stage's camera models and camera motion.
 bool GenerateCameras(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateWeatherTextures(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+// The character editor's special bodies: whole frame-scale tables.
+bool GenerateSpecialBodies(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateEditScreen(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateMusic(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateEffects(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);

@@ -33,6 +33,7 @@ constexpr Generator kGenerators[] = {
     {"effects", mkdata::GenerateEffects},
     {"catalogue", mkdata::GenerateCatalog},
     {"editing screen", mkdata::GenerateEditScreen},
+    {"special bodies", mkdata::GenerateSpecialBodies},
 };
 
 }  // namespace

@@ -275,9 +275,9 @@ TEST_F(CharacterViewTest, a_character_on_special_frame_scales_opens_on_the_prese
   EXPECT_FALSE(m_view->Modified());
 }
 
-// A body preset changes the character as the sliders do: the character is
-// marked, so closing asks before the change is lost.
-TEST_F(CharacterViewTest, a_body_preset_marks_the_character_modified) {
+// A body preset and a special body change the character as the sliders do:
+// the character is marked, so closing asks before the change is lost.
+TEST_F(CharacterViewTest, a_body_preset_or_special_body_marks_the_character_modified) {
   constexpr int kFirstRow = 313;
   m_rules.ShowPage(0);
   m_rules.SelectTab(3);  // the presets
@@ -285,6 +285,16 @@ TEST_F(CharacterViewTest, a_body_preset_marks_the_character_modified) {
   const float before = GetFrameScaleX(0, 0);
   m_view->Input().ClickAction(kFirstRow + 3);
   EXPECT_NE(GetFrameScaleX(0, 0), before) << "the preset reshapes the body";
+  EXPECT_TRUE(m_view->Modified());
+
+  m_boxes.Answer(os::IDNO);  // a new character without saving the preset
+  m_view->NewCharacter();
+  m_rules.ShowPage(0);
+  m_rules.SelectTab(4);  // the special bodies
+  ASSERT_FALSE(m_view->Modified());
+  m_view->Input().ClickAction(kFirstRow);
+  EXPECT_EQ(GetCharacterSlot(0)->ByteAt(chr::kFlagByte), 1);
+  EXPECT_NE(GetFrameScaleX(0, 2), 1.0f) << "the first special body has a head of its own size";
   EXPECT_TRUE(m_view->Modified());
 }
 

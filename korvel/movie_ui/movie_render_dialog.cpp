@@ -328,7 +328,7 @@ void CMovieRenderDlg::ShowModel() {
 }
 
 void CMovieRenderDlg::Run(const std::function<void()>& handler) {
-  if (m_showing || m_busy) return;
+  if (m_showing || m_busy || m_closed) return;
   m_busy = true;
   ReadControls();
   handler();
@@ -361,6 +361,7 @@ void CMovieRenderDlg::OnCancelCommand() {
   m_busy = false;
   if (close) {
     m_idle->stop();
+    m_closed = true;
     QDialog::reject();
   } else {
     ShowModel();
@@ -368,6 +369,11 @@ void CMovieRenderDlg::OnCancelCommand() {
 }
 
 void CMovieRenderDlg::reject() { OnCancelCommand(); }
+
+void CMovieRenderDlg::showEvent(QShowEvent* event) {
+  m_closed = false;
+  QDialog::showEvent(event);
+}
 
 void CMovieRenderDlg::closeEvent(QCloseEvent* event) {
   event->ignore();

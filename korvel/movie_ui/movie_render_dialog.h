@@ -58,6 +58,7 @@ class CMovieRenderDlg : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void ReadControls();
@@ -77,6 +78,10 @@ class CMovieRenderDlg : public QDialog {
   bool m_showing = false;
   // A handler or a step is running (a message box of its may be open).
   bool m_busy = false;
+  // The close has run: an edit whose editing ends as the dialog hides
+  // reaches no handler, which would undo what the close put back (the
+  // project's own frame rate).
+  bool m_closed = false;
   QTimer* m_idle = nullptr;
 
   ui::FrameView* m_preview = nullptr;

@@ -188,6 +188,33 @@ TEST_F(MovieRenderDialogTest, TheIdleTimerStepsARunAndStandsStillWhileTheAbortQu
   EXPECT_TRUE(m_dialog->isVisible());
 }
 
+// Closing with a range edit still focused: the edit's editing ends as the
+// dialog hides, and that must not put the movie's frame rate back on the
+// project after the close gave the project its own rate.
+TEST_F(MovieRenderDialogTest, ClosingWithARangeEditFocusedLeavesTheProjectAtItsOwnRate) {
+  for (const bool byEscape : {true, false}) {
+    if (!m_dialog->isVisible()) {
+      m_dialog = std::make_unique<CMovieRenderDlg>(m_host, m_dir.Path() / "mr.dat", nullptr);
+      m_dialog->show();
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    }
+    QLineEdit* end = Item<QLineEdit>(1065);
+    m_dialog->activateWindow();
+    end->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([end] { return end->hasFocus(); })) << byEscape;
+    m_host.calls.clear();
+    if (byEscape)
+      QTest::keyClick(end, Qt::Key_Escape);
+    else
+      m_dialog->close();
+    EXPECT_FALSE(m_dialog->isVisible()) << byEscape;
+    std::string lastRate;
+    for (const std::string& call : m_host.calls)
+      if (call.rfind("SetProjectFps", 0) == 0) lastRate = call;
+    EXPECT_EQ(lastRate, "SetProjectFps 30") << byEscape;
+  }
+}
+
 // The box that tells of a completed movie stands over a full progress bar,
 // not over the last value the assembly's steps reached.
 TEST_F(MovieRenderDialogTest, TheCompletionMessageShowsOverAFullProgressBar) {

@@ -13,14 +13,17 @@ namespace {
 constexpr int kArrayCategories = kPartCategoryCount - kSingleRecordCategories;  // 3..32
 
 // Table 1. The records keep their vertex data buffers beside their images.
+// Every member starts zero, so that the table (some 60 MiB) is made zero at
+// compile time and lies in untouched zero pages until used, instead of being
+// cleared page by page before main.
 struct PartsDatabase {
   PartRecord body[kSingleRecordCategories];
-  uint8_t boneMorph[pdb::kBoneMorphBytes];
+  uint8_t boneMorph[pdb::kBoneMorphBytes]{};
   PartRecord parts[kArrayCategories][kPartNumberCount];
-  uint8_t motionNames[pdb::kMotionNameBytes];
+  uint8_t motionNames[pdb::kMotionNameBytes]{};
 };
 
-PartsDatabase g_db;
+constinit PartsDatabase g_db;
 ByteImage<pdb::kRootEntryBytes> g_root;
 int g_nextUser[kPartCategoryCount];
 int g_scratchNext;

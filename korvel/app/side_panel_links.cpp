@@ -127,7 +127,10 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   };
   // A new music start moves the voice's mouth segments with it.
   links.time.rebuildVoiceSegments = [] { GenerateRandomVoiceSegments(); };
+  // A new frame rate reaches the event page's one-second caption and the
+  // dance page's default blend lengths.
   links.time.frameRateChanged = [panel, window](int) {
+    panel->GetEventTab()->UpdateOneSecondLabel();
     panel->GetDanceTabMenu2()->ApplyLengths();
     if (window) window->ApplyTabSelection();
   };

@@ -21,7 +21,9 @@
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/korvel_view.h"
+#include "korvel/tabs_ui/event_tab.h"
 #include "korvel/tabs_ui/project_sound_block.h"
+#include "korvel/tabs_ui/project_time_block.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/property_tab.h"
 #include "korvel/app/qt_shell_windows.h"
@@ -44,6 +46,7 @@
 #include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/message_box.h"
+#include "platform/ui/message_event.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -452,6 +455,25 @@ TEST_F(MainFrameWindow, ANewProjectKeepsNoMusicOrVoiceOfTheProjectBefore) {
   const QString notLoaded = QString::fromUtf8("読み込まれていません");
   EXPECT_EQ(page->SoundBlock()->BgmLabel()->text(), notLoaded);
   EXPECT_EQ(page->SoundBlock()->VoiceLabel()->text(), notLoaded);
+}
+
+// The event page's caption says how many frames make a second: a frame rate
+// chosen on the project page reaches it.
+TEST_F(MainFrameWindow, AFrameRateChosenOnTheProjectPageReachesTheEventPagesCaption) {
+  korvel::tabs_ui::CPropertyDialog* panel = Main().View()->PropertyPanel();
+  QLabel* caption = nullptr;
+  for (QLabel* label : panel->GetEventTab()->findChildren<QLabel*>())
+    if (ui::ControlIdOf(label) == 1328) caption = label;
+  ASSERT_NE(caption, nullptr);
+  ASSERT_EQ(caption->text(), QString::fromUtf8("一秒=30フレーム"));
+  QComboBox* rates = panel->GetPropertyTab()->TimeBlock()->FrameRateList();
+  const int sixty = rates->findData(60);
+  ASSERT_GE(sixty, 0);
+  rates->setCurrentIndex(sixty);
+  emit rates->activated(sixty);
+  EXPECT_EQ(korvel::app::ProgramEditData().GetFps(), 60);
+  EXPECT_EQ(caption->text(), QString::fromUtf8("一秒=60フレーム"));
+  korvel::app::ProgramEditData().ResetProject(0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/character/parts_database.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 
@@ -24,6 +25,11 @@ struct PartsDatabase {
 };
 
 constinit PartsDatabase g_db;
+// Whether any record has been handed out since the table was last cleared: a
+// record can change only through GetPartRecord, so a table nobody has looked
+// into is still all zero, and clearing it again would only write 60 MiB of
+// zeros (and fault every page of it in).
+std::atomic<bool> g_recordsHandedOut{false};
 ByteImage<pdb::kRootEntryBytes> g_root;
 int g_nextUser[kPartCategoryCount];
 int g_scratchNext;
@@ -51,6 +57,7 @@ PartRecord* GetPartRecord(int database, int category, int number, bool requirePr
   PartRecord* r = category < kSingleRecordCategories ? &g_db.body[category]
                                                      : &g_db.parts[category - kSingleRecordCategories][number];
   if (requirePresent && IsPartRecordEmpty(r)) return nullptr;
+  if (!g_recordsHandedOut.load(std::memory_order_relaxed)) g_recordsHandedOut.store(true, std::memory_order_relaxed);
   return r;
 }
 
@@ -126,9 +133,11 @@ void SetPartsDatabaseRoot(int32_t flag, const char* root) {
 ByteImage<pdb::kRootEntryBytes>& PartsDatabaseRootEntry() { return g_root; }
 
 void ClearPartsDatabase() {
-  for (PartRecord& r : g_db.body) r.Clear();
-  for (auto& category : g_db.parts) {
-    for (PartRecord& r : category) r.Clear();
+  if (g_recordsHandedOut.exchange(false)) {
+    for (PartRecord& r : g_db.body) r.Clear();
+    for (auto& category : g_db.parts) {
+      for (PartRecord& r : category) r.Clear();
+    }
   }
   std::memset(g_db.boneMorph, 0, sizeof g_db.boneMorph);
   std::memset(g_db.motionNames, 0, sizeof g_db.motionNames);

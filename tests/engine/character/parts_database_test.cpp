@@ -328,3 +328,26 @@ TEST_F(PartsDatabaseTest, character_database_files_are_registered_and_cleared_wi
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing skips a table nobody has looked into since the last clear; a
+// record changed after such a clear must still be cleared by the next one.
+TEST(PartsDatabaseClear, a_record_changed_after_any_number_of_clears_is_cleared_by_the_next) {
+  ClearPartsDatabase();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    for (int clears = 0; clears < round; ++clears) ClearPartsDatabase();
+    PartRecord* r = GetPartRecord(0, 12, 345, false);
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(IsPartRecordEmpty(r));
+    r->SetInt32At(0, 7 + round);
+    r->SetByteAt(part::kRecordBytes - 1, 1);
+    ClearPartsDatabase();
+    const PartRecord* after = GetPartRecord(0, 12, 345, false);
+    EXPECT_EQ(after->Int32At(0), 0);
+    EXPECT_EQ(after->ByteAt(part::kRecordBytes - 1), 0);
+  }
+}
+
+}  // namespace

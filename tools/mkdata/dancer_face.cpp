@@ -56,7 +56,8 @@ std::array<Vector3, 3> SurfaceAxes(float x, float y) {
   return {Cross(up, n), up, n};
 }
 
-int HeadBone() { return BoneOf("DanceBiped_Head"); }
+// The bone the head hangs on (dancer_rig.cpp).
+int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
 
 // [SECTION] Patches lying on the face
 

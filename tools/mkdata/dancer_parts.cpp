@@ -96,7 +96,7 @@ std::vector<ChainJoint> TorsoChain() {
   return {{7.0f, BoneOf("DanceBiped_Hip")},       {9.7f, BoneOf("DanceBiped_Lumbar1")},
           {10.4f, BoneOf("DanceBiped_Lumbar2")},  {11.1f, BoneOf("DanceBiped_Lumbar3")},
           {11.8f, BoneOf("DanceBiped_Lumbar4")},  {12.9f, BoneOf("DanceBiped_Neck")},
-          {13.5f, BoneOf("DanceBiped_Head")}};
+          {13.5f, BoneOf("DanceBiped_HeadEndRoot")}};  // the head (dancer_rig.cpp)
 }
 
 std::vector<Station> TorsoStations(float from, float to, float grow) {

@@ -70,11 +70,14 @@ std::vector<RigBone> BuildRig() {
   Add(rig, "DanceBiped_HeadRoot", "DanceBiped_Lumbar4", {0, 12.9f, 0});
   Add(rig, "DanceBiped_Neck", "DanceBiped_HeadRoot", {0, 12.9f, 0});
   Add(rig, "DanceBiped_Head", "DanceBiped_Neck", {0, 13.5f, 0});
-  Add(rig, "DanceBiped_HeadEndRoot", "DanceBiped_Head", {0, 15.6f, 0});
+  // The head itself hangs on the head-end root, at the head's base: the body
+  // page's head size scales that root, so the head, its face and its hair
+  // grow from the neck and the head end at the crown rises with them.
+  Add(rig, "DanceBiped_HeadEndRoot", "DanceBiped_Head", {0, 13.5f, 0});
   Add(rig, "DanceBiped_HeadEnd", "DanceBiped_HeadEndRoot", {0, 15.6f, 0});
-  Add(rig, "DanceBiped_kao_spot_Root", "DanceBiped_Head", {0, 14.3f, 1.1f});
+  Add(rig, "DanceBiped_kao_spot_Root", "DanceBiped_HeadEndRoot", {0, 14.3f, 1.1f});
   // The two hair bones of the ponytail, driven by bone physics, never by motions.
-  Add(rig, "Hair_Back1", "DanceBiped_Head", {0, 14.9f, -1.3f});
+  Add(rig, "Hair_Back1", "DanceBiped_HeadEndRoot", {0, 14.9f, -1.3f});
   Add(rig, "Hair_Back2", "Hair_Back1", {0, 13.6f, -1.55f});
   AddArm(rig, +1);
   AddArm(rig, -1);

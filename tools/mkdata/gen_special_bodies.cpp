@@ -2,7 +2,8 @@
 // tables, each a whole table of the character record behind a 12-byte head
 // the editor skips. Every entry the sample dancer's rig answers to is given:
 // the root shapes the hips and legs, the spine root the torso, the shoulder,
-// arm and hand roots the arms, and the head and neck their own parts (each
+// arm and hand roots the arms, the head-end root the head with its face and
+// hair, and the neck its own part (each
 // shaping bone scales only down to the next one, so each carries its part's
 // whole size).
 #include <array>
@@ -37,7 +38,7 @@ constexpr SpecialBody kBodies[] = {
 };
 
 // Entries of the shaping bones (ResetFrameScales names them).
-constexpr int kRoot = 0, kHead = 2, kNeck = 4, kSpine = 16;
+constexpr int kRoot = 0, kHead = 3, kNeck = 4, kSpine = 16;  // the head hangs on the head-end root
 constexpr int kShoulders[] = {6, 7};
 constexpr int kArms[] = {8, 9, 10, 11, 12, 13};
 constexpr int kHands[] = {14, 15};

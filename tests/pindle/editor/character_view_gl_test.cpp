@@ -294,7 +294,7 @@ TEST_F(CharacterViewTest, a_body_preset_or_special_body_marks_the_character_modi
   ASSERT_FALSE(m_view->Modified());
   m_view->Input().ClickAction(kFirstRow);
   EXPECT_EQ(GetCharacterSlot(0)->ByteAt(chr::kFlagByte), 1);
-  EXPECT_NE(GetFrameScaleX(0, 2), 1.0f) << "the first special body has a head of its own size";
+  EXPECT_NE(GetFrameScaleX(0, 3), 1.0f) << "the first special body has a head of its own size";
   EXPECT_TRUE(m_view->Modified());
 }
 
@@ -426,3 +426,35 @@ TEST(CharacterFilePaths, the_extension_test_is_case_sensitive) {
 }
 
 }  // namespace
+
+
+// The head size slider scales the head-end root, on which the sample dancer's
+// head, face and hair hang from the head's base: the crown rises above the
+// head's base by the ratio of the two scales (their heights take the neck
+// offset as well), and the picture of the character changes with it.
+TEST_F(CharacterViewTest, the_head_size_slider_scales_the_shown_head) {
+  SetEnginePhysicsFlag(0);
+  ASSERT_TRUE(m_view->Playing());
+  m_view->ToggleAnimation();
+  ASSERT_TRUE(m_view->ResetPose());
+  constexpr int kHeadSizeKnob = 182;
+  const int first = pindle::CharacterView::kGroupFirst[m_view->CurrentGroup()];
+  gfx::Image picture;
+  const auto crownHeight = [&](int value) {
+    EditScreen::SetSliderValue(value, kHeadSizeKnob);
+    EditScreen::ApplySliders(0);
+    for (int i = 0; i < 3; ++i) m_view->DrawFrame();
+    picture = m_window.last;
+    const CSkinMesh9* mesh = GetSkinMeshSlot(first);
+    EXPECT_NE(mesh, nullptr);
+    if (!mesh) return 0.0f;
+    return mesh->GetFrameWorldPosition("DanceBiped_HeadEnd").y - mesh->GetFrameWorldPosition("DanceBiped_Head").y;
+  };
+  const float small = crownHeight(0);
+  const gfx::Image smallPicture = picture;
+  const float large = crownHeight(100);
+  const float neck = static_cast<float>(GetBodyShapeFactors().neck);
+  ASSERT_GT(small, 0.0f);
+  EXPECT_NEAR(large / small, (1.2f + neck) / (0.8f + neck), 1e-3f) << small << " -> " << large;
+  EXPECT_GT(DifferingPixels(smallPicture, picture), 5000) << "the head is drawn at its size";
+}

@@ -53,6 +53,9 @@ class CBmpImage {
   // 0xAARRGGBB (32 bits), 0x00RRGGBB (24 bits) or the byte (8 bits); 0 outside
   // the image or without pixels. Row 0 is the top of the picture.
   uint32_t GetPixel(int x, int y) const;
+  // The stored bytes of row y (row 0 the top of the picture, Stride() bytes);
+  // null outside the image or without pixels.
+  const uint8_t* RowBytes(int y) const { return m_pixels && y >= 0 && y < m_height ? Row(y) : nullptr; }
   void SetPixel(int x, int y, uint32_t value);
   // Copies a rectangle of source into this image at (dx, dy), pixel by pixel
   // (both sides clipped), converting between depths; 0 without a source.

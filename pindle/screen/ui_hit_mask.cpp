@@ -67,15 +67,20 @@ void BasicHitMask<T>::Paint(T value, const CBmpImage& shape, int x, int y) {
   m_currentId = value;
   if (!HasMask() || !shape.HasFileImage()) return;
   const int bits = shape.BitsPerPixel();
+  if (bits != 8 && bits != 24 && bits != 32) return;
+  // The columns of the shape that fall inside the mask.
+  const long long first = std::max<long long>(0, -static_cast<long long>(x));
+  const long long end = std::min<long long>(shape.Width(), static_cast<long long>(m_width) - x);
+  if (first >= end) return;
   for (int j = 0; j < shape.Height(); ++j) {
     const long long py = static_cast<long long>(y) + j;
     if (py < 0 || py >= m_height) continue;
-    for (int i = 0; i < shape.Width(); ++i) {
-      const long long px = static_cast<long long>(x) + i;
-      if (px < 0 || px >= m_width) continue;
-      const uint32_t p = shape.GetPixel(i, j);
-      const bool counts = bits == 24 || (bits == 8 && p >= 128) || (bits == 32 && (p >> 24) >= 128);
-      if (counts) m_values[static_cast<size_t>(py) * m_width + static_cast<size_t>(px)] = value;
+    T* out = m_values.data() + static_cast<size_t>(py) * m_width;
+    const uint8_t* row = shape.RowBytes(j);
+    for (long long i = first; i < end; ++i) {
+      // 8 bits: the byte; 32 bits: the alpha, the fourth byte of the pixel.
+      const bool counts = bits == 24 || (row && (bits == 8 ? row[i] : row[i * 4 + 3]) >= 128);
+      if (counts) out[x + i] = value;
     }
   }
 }

@@ -55,6 +55,24 @@ TEST(UiHitMask, PaintingClipsAtTheScreenEdges) {
   EXPECT_EQ(m.ValueAt(1023, 767), 3);
 }
 
+TEST(UiHitMask, a_shape_cut_by_an_edge_keeps_each_pixel_on_its_own_place) {
+  // Only the middle column of the shapes counts (8 and 32 bits); shifted so
+  // that the left or right column falls outside, it still lands at x + 1.
+  for (int bits : {8, 32}) {
+    SCOPED_TRACE(bits);
+    UiHitMask m;
+    m.Allocate();
+    m.Paint(5, *Shape(bits), -1, 0);
+    EXPECT_EQ(m.ValueAt(0, 0), 5);
+    EXPECT_EQ(m.ValueAt(1, 0), 0);
+    m.Paint(6, *Shape(bits), 1022, 10);
+    EXPECT_EQ(m.ValueAt(1022, 10), 0);
+    EXPECT_EQ(m.ValueAt(1023, 10), 6);
+    m.Paint(7, *Shape(bits), -2, 20);  // only the column that never counts is inside
+    EXPECT_EQ(m.ValueAt(0, 20), 0);
+  }
+}
+
 TEST(UiHitMask, TestIsFalseOnlyOnAFreePixelInside) {
   UiHitMask none;
   EXPECT_TRUE(none.Test(5, 5));  // no mask

@@ -281,8 +281,18 @@ std::unique_ptr<CBmpImage> CBmpImage::CreateSubImage(int x, int y, int w, int h)
   auto image = std::make_unique<CBmpImage>();
   const std::vector<uint32_t> palette = PaletteValues();
   if (!image->Create(w, h, m_bits, palette.empty() ? nullptr : palette.data(), m_paletteEntries)) return nullptr;
-  for (int i = 0; i < h; ++i)
-    for (int j = 0; j < w; ++j) image->SetPixel(j, i, GetPixel(x + j, y + i));
+  if (!m_pixels) return image;
+  // The new image starts zero; the part of each row inside this one is copied
+  // as it is stored (both have the same depth).
+  const int bytes = m_bits / 8;
+  const int64_t first = std::max<int64_t>(x, 0), end = std::min<int64_t>(int64_t{x} + w, m_width);
+  if (first >= end) return image;
+  for (int i = 0; i < h; ++i) {
+    const int64_t sy = int64_t{y} + i;
+    if (sy < 0 || sy >= m_height) continue;
+    std::memcpy(image->Row(i) + (first - x) * bytes, Row(static_cast<int>(sy)) + first * bytes,
+                static_cast<size_t>(end - first) * bytes);
+  }
   return image;
 }
 

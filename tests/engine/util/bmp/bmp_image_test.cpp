@@ -132,6 +132,26 @@ TEST(BmpImage, sub_images_and_area_averaged_scaling) {
   EXPECT_EQ(sub->GetPixel(1, 1), 0u) << "outside the source reads 0";
 }
 
+TEST(BmpImage, a_sub_image_holds_the_source_pixels_of_its_rectangle_and_0_where_it_leaves_the_source) {
+  struct Rectangle {
+    int x, y, w, h;
+  };
+  const Rectangle rectangles[] = {{1, 1, 3, 2}, {-2, -1, 4, 3}, {3, 2, 4, 4}, {-1, -1, 7, 6}, {6, 0, 2, 2}, {0, -5, 2, 3}};
+  for (int bits : {8, 24, 32}) {
+    CBmpImage source;
+    ASSERT_EQ(source.Create(5, 4, bits), 1);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 5; ++x) source.SetPixel(x, y, 0x9F000000u * (bits == 32) + 0x10203u * (y * 5 + x + 1));
+    for (const Rectangle& r : rectangles) {
+      SCOPED_TRACE(::testing::Message() << bits << " bits at " << r.x << "," << r.y << " " << r.w << "x" << r.h);
+      const auto sub = source.CreateSubImage(r.x, r.y, r.w, r.h);
+      ASSERT_TRUE(sub);
+      for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) EXPECT_EQ(sub->GetPixel(x, y), source.GetPixel(r.x + x, r.y + y)) << x << "," << y;
+    }
+  }
+}
+
 TEST(BmpImage, sub_images_keep_the_palette_of_an_8_bit_file_whatever_its_colours_used_field) {
   uint32_t colours[256];
   for (uint32_t i = 0; i < 256; ++i) colours[i] = 0x00010203u * i + 0x00400000u;

@@ -312,6 +312,11 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   links.buildPlayTracks = [] {
     if (SceneRuntime()) SceneRuntime()->BuildPlayTracks();
   };
+  links.poseCharactersAtStart = [] {
+    if (!SceneRuntime()) return;
+    CCritSecLock lock(GetKorvelApp() ? &GetKorvelApp()->GetFrameLock() : nullptr);
+    SceneRuntime()->Motion().PoseCharactersInUseAt(0);
+  };
   links.updatePlayTracks = [](const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int op) {
     if (SceneRuntime()) SceneRuntime()->UpdatePlayTracks(keys, groups, op);
   };

@@ -117,6 +117,14 @@ void CharacterMotion::PoseCharacterAt(int c, int position) {
   m_pose.PoseCharacterWithoutDrawing(c);
 }
 
+void CharacterMotion::PoseCharactersInUseAt(int position) {
+  for (int c = 0; c < kMotionCharacters; ++c) {
+    if (!m_pose.IsCharacterInUse(c)) continue;
+    EvaluateCharacterMotion(c, position);
+    m_pose.PoseCharacterWithoutDrawing(c);
+  }
+}
+
 // [SECTION] motion evaluation
 
 // The centre-of-gravity step from the end of record j to the start of j + 1.

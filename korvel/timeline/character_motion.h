@@ -47,6 +47,10 @@ class CharacterMotion {
   // Evaluates and poses the character without drawing, when its slot is in
   // use and it is visible.
   void PoseCharacterAt(int c, int position);
+  // As PoseCharacterAt for every character whose slot is in use, shown or
+  // hidden: how a project just opened, made or reset gets its dancers into
+  // their pose at the start.
+  void PoseCharactersInUseAt(int position);
   // Registers a motion on the instance under its path (LoadDanceMotion) or
   // under setName, with the hand overlays of the two hand types (1..3; 0 none).
   // out and offset may be null. A missing file registers nothing.

@@ -147,7 +147,7 @@ int TimelineEditorWindows::GetHistoryCount() const {
 }
 
 void TimelineEditorWindows::OnProjectReplaced(int dirty) {
-  if (m_window) m_window->Recorder().OnProjectReplaced(dirty);
+  if (m_window) m_window->OnProjectReplaced(dirty);
 }
 
 void TimelineEditorWindows::ClearTimelines() {

@@ -89,7 +89,8 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void RedoTimeline(int refresh) override;
   int GetHistoryIndex() const override;
   int GetHistoryCount() const override;
-  // The history starts again from the rows as they are now.
+  // The history starts again from the rows as they are now, and the runtime
+  // lists and the dancers' poses follow them.
   void OnProjectReplaced(int dirty) override;
   // Every record goes and the panels' change lists are emptied; the rows stay.
   void ClearTimelines() override;

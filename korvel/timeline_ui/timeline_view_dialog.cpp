@@ -438,6 +438,12 @@ void CTimelineViewDialog::BuildPlayTracks() {
   if (m_links.buildPlayTracks) m_links.buildPlayTracks();
 }
 
+void CTimelineViewDialog::OnProjectReplaced(int counts) {
+  m_recorder.OnProjectReplaced(counts);
+  BuildPlayTracks();
+  if (m_links.poseCharactersAtStart) m_links.poseCharactersAtStart();
+}
+
 void CTimelineViewDialog::TrackUpdateRelay::UpdatePlayTracks(const std::vector<int>& keys,
                                                              const std::vector<std::vector<int>>& groups,
                                                              int operation) {

@@ -62,6 +62,8 @@ class CTimelineViewDialog : public QWidget,
     std::function<bool()> isPlaying;
     // Rebuilds the runtime track lists (clearing the tracks-dirty flag).
     std::function<void()> buildPlayTracks;
+    // Poses each character in use at position 0, without drawing.
+    std::function<void()> poseCharactersAtStart;
     // Brings the runtime track lists of the rows named in line after an
     // edit, undo or redo (unset: the tracks are marked out of date).
     std::function<void(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int operation)>
@@ -105,6 +107,11 @@ class CTimelineViewDialog : public QWidget,
   timeline::TimelineController& Controller() { return m_controller; }
   // The history recorder of the rows, the panels and the controller.
   timeline::TimelineEditRecorder& Recorder() { return m_recorder; }
+  // A project was made, opened, restored or reset: the history starts again
+  // from the rows (counts set: the project counts as changed), the runtime
+  // lists are built from them and the dancers are posed at the start, so a
+  // seek shows the new project before anything has played.
+  void OnProjectReplaced(int counts);
   timeline::TimelineModel& Model() { return *m_model; }
   timeline::CEditData& EditData() { return m_edit; }
   CCusCtrlTab* TabStrip() const { return m_tab; }

@@ -33,6 +33,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
@@ -383,7 +384,13 @@ TEST_F(MainFrameWindow, AProjectOnAStageTheInstallationLacksOpensWithItsEffectsO
   EXPECT_EQ(data.GetStageNo(), 0);
   ASSERT_EQ(timeline->Model().Effect().GetItemCount(0), 1);
   EXPECT_EQ(timeline->Model().Effect().GetItemAt(0, 0)->m_ContentId, 6);
-  EXPECT_EQ(timeline->Controller().TracksDirty(), 1) << "the tracks are built again before the next play";
+  // The runtime lists were built from the opened rows, the re-pointed effect
+  // included, before the open returned.
+  EXPECT_EQ(timeline->Controller().TracksDirty(), 0);
+  ASSERT_NE(korvel::app::ProgramSceneRuntime(), nullptr);
+  const auto& effects = korvel::app::ProgramSceneRuntime()->Tables().List(korvel::timeline::kEffectList);
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0].contentId, 6);
   bool warned = false;
   for (const auto& request : boxes.Requests())
     warned = warned || request.TextUtf8().rfind("持っていないステージ", 0) == 0;

@@ -130,6 +130,24 @@ TEST_F(MotionTest, ACharacterWithoutDancesTakesTheIdlePoseAndAnswersMinusOne) {
   EXPECT_TRUE(Body().playing);
 }
 
+// A replaced project poses every dancer whose slot is in use, a hidden one
+// too, and leaves an unused slot alone.
+TEST_F(MotionTest, TheStartPoseReachesEveryCharacterInUseShownOrHidden) {
+  m_pose.inUse[1] = false;
+  m_pose.visible[2] = false;
+  m_motion.PoseCharactersInUseAt(0);
+  EXPECT_TRUE(m_pose.Called("pose only 0"));
+  EXPECT_FALSE(m_pose.Called("pose only 1"));
+  EXPECT_TRUE(m_pose.Called("pose only 2"));
+  EXPECT_EQ(m_pose.At(kCharacterBodySlots[2]).trackSet[0], kIdleMotionPath) << "no dances: the idle pose";
+  EXPECT_TRUE(m_pose.At(kCharacterBodySlots[1]).trackSet[0].empty());
+
+  // The single-character call still skips a hidden dancer.
+  m_pose.calls.clear();
+  m_motion.PoseCharacterAt(2, 0);
+  EXPECT_FALSE(m_pose.Called("pose only 2"));
+}
+
 TEST_F(MotionTest, PositionsBeforeAtInsideBetweenAndAfterTwoPlainDances) {
   // A covers frames 10..40 (ticks 40..160), B frames 60..90 (ticks 240..360).
   Dances() = {Dance(1, 10, 30), Dance(2, 60, 30)};

@@ -20,6 +20,7 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/fade_layout.h"
+#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/row_commands.h"
 #include "platform/ui/message_event.h"
 #include "tests/support/temp_home.h"
@@ -232,6 +233,30 @@ TEST_F(TimelineViewDialogTest, TheEditRelaysCopyAndPasteThroughTheSelectedRow) {
   windows.SendToCurrentPanel(korvel::shell::kCmdSelectAll);
   EXPECT_EQ(row.TimelineSelectedCount(), 2);
   EXPECT_EQ(effects.GetLine(1)->TimelineSelectedCount(), 0);
+}
+
+// A replaced project starts its history again and has its runtime lists
+// built and its dancers posed before the window returns: a seek straight
+// after opening a project shows what the project holds, not the lists of the
+// project before or the idle pose.
+TEST_F(TimelineViewDialogTest, AReplacedProjectBuildsItsTracksAndPosesItsDancersAtOnce) {
+  TimelineEditorWindows windows;
+  windows.SetTimelineWindow(m_dialog.get());
+  std::vector<std::string> calls;
+  CTimelineViewDialog::ProgramLinks links;
+  links.buildPlayTracks = [&calls] { calls.push_back("build"); };
+  links.poseCharactersAtStart = [&calls] { calls.push_back("pose at start"); };
+  m_dialog->SetProgramLinks(links);
+  m_dialog->SelectTab(panel::kEffect);
+  m_dialog->Model().Effect().GetLine(0)->AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, "", 40);
+  m_dialog->Recorder().RecordTimelineHistory({panel::kEffect * 10}, {}, timeline::op_code::kItemChange, 1);
+  ASSERT_EQ(m_dialog->Recorder().ProjectModified(), 1);
+  calls.clear();
+
+  windows.OnProjectReplaced(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"build", "pose at start"}));
+  EXPECT_EQ(m_dialog->Recorder().ProjectModified(), 0);
+  EXPECT_EQ(m_dialog->EditData().History().GetRecordCount(), 0);
 }
 
 // The camera rows' fade command writes the fade between the two selected

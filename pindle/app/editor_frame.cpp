@@ -105,6 +105,11 @@ void EditorFrame::ShowInMode() {
   ApplyLayout(m_modes.Mode() == 0 ? FrameLayout::kWindowed : FrameLayout::kFullScreen);
   // A window starts in the middle of the screen's free area, clear of the desktop's panels.
   if (m_modes.Mode() == 0) {
+    // The window manager gives the shown window its title bar and border a
+    // little later: placed before they are known, a window taller than the
+    // free area would get its client at the top and its title bar above the
+    // screen, out of the user's reach.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QRect frame = frameGeometry();
     frame.moveCenter(ui::AvailableAreaFor(frame).center());
     move(ui::FitFrameInArea(frame, ui::AvailableAreaFor(frame)).topLeft());

@@ -52,8 +52,9 @@ struct Child {
 };
 
 TEST(ProgramWindows, an_editor_taller_than_the_free_area_keeps_its_title_bar_on_the_screen) {
-  if (!Installed("Xvfb") || !Installed("jwm") || !Installed("xdotool") || !Installed("xwininfo"))
-    GTEST_SKIP() << "needs Xvfb, jwm, xdotool and xwininfo";
+  if (!Installed("Xvfb") || !Installed("jwm") || !Installed("xdotool") || !Installed("xwininfo") ||
+      !Installed("xprop"))
+    GTEST_SKIP() << "needs Xvfb, jwm, xdotool, xwininfo and xprop";
   testsupport::TempHome home;  // the program inherits TEVORA_HOME
   // 800 rows: the window's 768-row client, its menu and its title bar do not fit.
   Child server;
@@ -78,6 +79,14 @@ TEST(ProgramWindows, an_editor_taller_than_the_free_area_keeps_its_title_bar_on_
   manager.process->setProcessEnvironment(env);
   manager.process->start(QStringLiteral("jwm"), {});
   ASSERT_TRUE(manager.process->waitForStarted(10000));
+  // A user's desktop has its window manager before any program starts.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        return RunOn(display, QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+            .contains(QLatin1Char('='));
+      },
+      60000))
+      << "the window manager did not come up";
 
   Child editor;
   editor.process->setProcessEnvironment(env);

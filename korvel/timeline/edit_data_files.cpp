@@ -225,6 +225,7 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
   m_bgmLengthSeconds = 0;
   if (!m_bgmPath.empty() && OpenBgmFile() >= 0 && !m_bgmPath.empty()) {
     m_bgmLengthSeconds = static_cast<int32_t>(std::trunc(GetMediaDuration()));
+    m_scene->OnBgmOpened();
   }
   m_lastBgmPath = m_bgmPath;
 

@@ -1,10 +1,13 @@
 #include "korvel/timeline/project_hosts.h"
 
 #include "korvel/media/media_player.h"
+#include "korvel/media/voice_lip_sync.h"
 #include "korvel/media/waveform_capture.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/scene/bgm_control.h"
+#include "korvel/scene/scene_state.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/korvel_app.h"
 
@@ -82,6 +85,15 @@ void AppScenePort::PlaceCharacter(int slot, float x, float y, float z) {
 
 void AppScenePort::FreeMotionBuffers() {
   if (CTevoraKorvelApp* app = GetKorvelApp()) app->RemoveAllMotBuffers();
+}
+
+// A loaded project's lists already hold its lip items: a sequence file's
+// notes only rebuild the voice lists, without the question.
+void AppScenePort::RebuildVoiceLipSync() { ::UpdateVoiceLipSync(0); }
+
+void AppScenePort::OnBgmOpened() {
+  korvel::SetBgmOpen(1);
+  korvel::ReadBgmWaveform();
 }
 
 }  // namespace korvel::timeline

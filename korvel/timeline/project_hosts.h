@@ -97,13 +97,16 @@ class EditorWindowsPagesPort : public ProjectPagesPort {
 
 // The scene's part of a new or loaded project as far as the program has it:
 // the stage, its tempo and the characters' places (each under the scene
-// lock), and the application object's motion buffers.
+// lock), the application object's motion buffers, the loaded music's
+// waveform and the lip-sync from the loaded voice file.
 class AppScenePort : public ProjectScenePort {
  public:
   void LoadStage(int32_t stageNo) override;
   void SetStageTempo(int32_t bpm) override;
   void PlaceCharacter(int slot, float x, float y, float z) override;
   void FreeMotionBuffers() override;
+  void RebuildVoiceLipSync() override;
+  void OnBgmOpened() override;
 };
 
 }  // namespace korvel::timeline

@@ -85,6 +85,9 @@ class ProjectScenePort {
   }
   // The voice-driven lip-sync is rebuilt from the project's voice file.
   virtual void RebuildVoiceLipSync() {}
+  // A loaded project's music has just been opened in the player: it counts as
+  // open, and the timeline's waveform strip is filled from it.
+  virtual void OnBgmOpened() {}
 };
 
 }  // namespace korvel::timeline

@@ -34,6 +34,9 @@
 #include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/media/voice_segments.h"
+#include "korvel/scene/scene_host.h"
+#include "korvel/scene/scene_state.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
@@ -462,6 +465,66 @@ TEST_F(MainFrameWindow, ANewProjectKeepsNoMusicOrVoiceOfTheProjectBefore) {
   const QString notLoaded = QString::fromUtf8("読み込まれていません");
   EXPECT_EQ(page->SoundBlock()->BgmLabel()->text(), notLoaded);
   EXPECT_EQ(page->SoundBlock()->VoiceLabel()->text(), notLoaded);
+}
+
+// Two seconds of 8-bit mono sound at 8 kHz, a square wave of the amplitude.
+void WriteSquareWav(const std::filesystem::path& path, int amplitude) {
+  const uint32_t rate = 8000, count = 2 * rate;
+  std::string bytes;
+  auto put = [&bytes](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  bytes += "RIFF";
+  put(36 + count, 4);
+  bytes += "WAVEfmt ";
+  put(16, 4), put(1, 2), put(1, 2), put(rate, 4), put(rate, 4), put(1, 2), put(8, 2);
+  bytes += "data";
+  put(count, 4);
+  for (uint32_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>((i / 40) % 2 ? 128 + amplitude : 128 - amplitude));
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A project opened with music and a lip-sync voice has the music's waveform
+// on the timeline's strip and the voice's lip-sync rebuilt, as after choosing
+// both on the project page; the music stays open for playback.
+TEST_F(MainFrameWindow, AnOpenedProjectShowsItsMusicsWaveformAndMovesTheMouthsToItsVoice) {
+  korvel::app::InstallProgramHosts();  // the music and the voice reach the player through them
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const std::filesystem::path music = home.Path() / "music.wav", voice = home.Path() / "voice.wav";
+  WriteSquareWav(music, 60);
+  WriteSquareWav(voice, 40);
+  data.SetHeaderValue(0, 1);
+  data.SetBgmPath(music.string());
+  data.SetVoicePath(voice.string());
+  data.SetVoiceLipSyncActive(true);
+  const std::string path = (home.Path() / "sound.edf").string();
+  data.SetProjectPath(path);
+  std::ofstream(path) << "replaced by the save";
+  Main().Frame().OnCommand(ids::kCmdSaveProject);
+  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+
+  data.ResetProject(0);
+  korvel::timeline::ClearTimelinePanels(timeline->Model());
+  ReleaseVoiceData();
+  timeline->WaveWidget()->FreeWaveData();
+  Main().Frame().OnDropFiles({path});
+  ASSERT_EQ(data.GetBgmPath(), music.string());
+  EXPECT_EQ(timeline->WaveWidget()->GetWaveCount(), 200) << "100 points a second";
+  EXPECT_EQ(korvel::IsBgmOpen(), 1);
+  int32_t points = 0;
+  EXPECT_NE(GetVoiceWaveform(&points), nullptr);
+  EXPECT_EQ(points, 200);
+  EXPECT_EQ(data.GetVoicePath(), voice.string());
+
+  for (const auto& request : boxes.Requests())
+    EXPECT_NE(request.TextUtf8(), "波形の取得に失敗しました。") << "no capture failed";
+
+  boxes.Answer(os::IDNO);
+  Main().Frame().OnCommand(ids::kCmdNewProject);
+  data.SetProjectPath("");
+  korvel::SetSceneHost(nullptr);
 }
 
 // The event page's caption says how many frames make a second: a frame rate

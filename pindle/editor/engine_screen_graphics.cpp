@@ -14,6 +14,11 @@ bool EngineScreenGraphics::CreateTextureFromMemory(int slot, const uint8_t* file
   return ::CreateTextureFromMemory(slot, fileImage, static_cast<uint32_t>(size), engineFormat, width, height);
 }
 
+uint64_t EngineScreenGraphics::TextureSerial(int slot) const {
+  const gfx::Texture* texture = GetTexture(slot);
+  return texture ? texture->Serial() : 0;
+}
+
 void EngineScreenGraphics::SetSpriteCell(int cell, int textureSlot, int x, int y, int w, int h) {
   // The editors pass 0, 0 and 1 as the three values the image table keeps unread.
   SetSpriteImage(cell, static_cast<int16_t>(textureSlot), static_cast<int16_t>(x), static_cast<int16_t>(y),

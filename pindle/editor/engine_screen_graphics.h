@@ -9,6 +9,7 @@ class EngineScreenGraphics : public ScreenGraphics {
  public:
   bool CreateTextureFromMemory(int slot, const uint8_t* fileImage, size_t size, ScreenTextureFormat format,
                                int width, int height) override;
+  uint64_t TextureSerial(int slot) const override;
   void SetSpriteCell(int cell, int textureSlot, int x, int y, int w, int h) override;
   void SetSprite(int sprite, int kind, double x, double y, double depth, int cell) override;
   void SetSpriteCellNumber(int sprite, int cell) override;

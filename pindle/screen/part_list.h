@@ -53,6 +53,10 @@ struct PartList {
   int category = 0;
   int columns = kListColumns;
   int texture = 0;                     // engine texture slot of the canvas = the category
+  // The canvas as last uploaded: a hash of its file image and the serial of
+  // the texture made from it (0: nothing known, upload again).
+  uint64_t uploadedCanvasHash = 0;
+  uint64_t uploadedTextureSerial = 0;
   // How many accessories of the category can be worn together (0..5; 1 below
   // the accessory categories), counted when the list is built.
   int accessoryLimit = 0;

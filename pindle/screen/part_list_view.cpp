@@ -2,6 +2,8 @@
 // eight cells with their frames, the scroll bar, and the list sets the screen
 // rebuilds.
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "pindle/screen/edit_screen.h"
 #include "pindle/screen/part_list.h"
@@ -44,6 +46,42 @@ void PaintScrollAreas(const ScrollThumbGeometry& g, int thumbY) {
   if (g.length != 0) EditScreen::PaintElementRect(layer, kScrollGrip, g.length, g.x - 8, thumbY, 17);
 }
 
+// A hash of the bytes, eight at a time, mixed so that any changed byte changes it.
+uint64_t HashBytes(const uint8_t* bytes, size_t size) {
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  const auto mix = [&h](uint64_t word) {
+    h ^= word;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 31;
+  };
+  size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    mix(word);
+  }
+  uint64_t tail = 0;
+  std::memcpy(&tail, bytes + i, size - i);
+  mix(tail);
+  return h;
+}
+
+// Uploads the canvas as the list's texture, unless the slot still holds the
+// texture made from exactly these pixels (the screen rebuilds its lists more
+// often than their pictures change: at start, twice over).
+void UploadCanvas(PartList& list) {
+  ScreenGraphics& graphics = EditScreen::Graphics();
+  const uint8_t* image = list.canvas.FileImage();
+  const size_t size = static_cast<size_t>(list.canvas.FileImageSize());
+  const uint64_t hash = image ? HashBytes(image, size) : 0;
+  const uint64_t serial = graphics.TextureSerial(list.texture);
+  if (serial != 0 && serial == list.uploadedTextureSerial && hash == list.uploadedCanvasHash) return;
+  const bool made = graphics.CreateTextureFromMemory(list.texture, image, size, ScreenTextureFormat::kA8R8G8B8,
+                                                     kCanvasSize, kCanvasSize);
+  list.uploadedCanvasHash = hash;
+  list.uploadedTextureSerial = made ? graphics.TextureSerial(list.texture) : 0;
+}
+
 }  // namespace
 
 int ScrollPartList(PartList& list, int row) {
@@ -65,9 +103,7 @@ int ScrollPartList(PartList& list, int row) {
   }
   const ScreenDescription& d = EditScreen::Description();
   if (d.decorateCanvas) d.decorateCanvas(list);
-  EditScreen::Graphics().CreateTextureFromMemory(list.texture, list.canvas.FileImage(),
-                                                 static_cast<size_t>(list.canvas.FileImageSize()),
-                                                 ScreenTextureFormat::kA8R8G8B8, kCanvasSize, kCanvasSize);
+  UploadCanvas(list);
   for (int k = 0; k < kListVisibleCells; ++k)
     EditScreen::RegisterCell(d.listCellBase + kListCellsPerCategory * list.category + k, list.texture, CanvasCellX(k),
                              CanvasCellY(k), kThumbnailWidth, kThumbnailHeight);

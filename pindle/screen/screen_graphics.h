@@ -18,6 +18,11 @@ class ScreenGraphics {
   // logical size; false when it cannot be made (the slot then holds none).
   virtual bool CreateTextureFromMemory(int slot, const uint8_t* fileImage, size_t size, ScreenTextureFormat format,
                                        int width, int height) = 0;
+  // A number that names the texture a slot holds now and no other texture
+  // ever, or 0 when the slot holds none or the graphics cannot tell: a
+  // canvas is uploaded again unless its slot still holds the very texture
+  // made from the same pixels.
+  virtual uint64_t TextureSerial(int) const { return 0; }
   // Cell n: the rectangle (x, y, w, h) of the texture in a slot.
   virtual void SetSpriteCell(int cell, int textureSlot, int x, int y, int w, int h) = 0;
   // Sprite n shows cell at (x, y) with depth, scale 1, white and opaque, shown.

@@ -1,11 +1,18 @@
 #include "platform/gfx/resource.h"
 
+#include <atomic>
+
 #include "platform/gfx/device.h"
 
 namespace gfx {
+namespace {
+
+std::atomic<uint64_t> g_lastSerial{0};
+
+}  // namespace
 
 Resource::Resource(Device* device, uint32_t pool, uint64_t videoBytes)
-    : m_device(device), m_pool(pool), m_videoBytes(videoBytes) {
+    : m_device(device), m_pool(pool), m_videoBytes(videoBytes), m_serial(++g_lastSerial) {
   if (m_device) m_device->TrackResource(this);
 }
 

@@ -26,6 +26,9 @@ class Resource {
   uint32_t Pool() const { return m_pool; }
   // The device that made it; nullptr once that device is gone.
   Device* GetDevice() const { return m_owner ? m_owner->GetDevice() : m_device; }
+  // A number no other object of this process ever gets (never 0), so that a
+  // caller can tell an object from a later one made at the same address.
+  uint64_t Serial() const { return m_serial; }
 
  protected:
   Resource(Device* device, uint32_t pool, uint64_t videoBytes);
@@ -41,6 +44,7 @@ class Resource {
   uint32_t m_pool;
   uint64_t m_videoBytes;
   bool m_internal = false;  // owned by the device itself (implicit chain, auto depth)
+  uint64_t m_serial;
 };
 
 // Holds one reference, like a plain pointer that releases itself.

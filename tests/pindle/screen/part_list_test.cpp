@@ -207,6 +207,42 @@ TEST_F(PartLists, ThumbnailsLoadOnceWithTheMaskAndTheirFallbacks) {
   EXPECT_EQ(EditScreen::LoadPartThumbnail(0, 5, 1000), 2);
 }
 
+TEST_F(PartLists, ACanvasIsUploadedAgainOnlyWhenItsPixelsOrItsSlotsTextureChanged) {
+  graphics.reportSerials = true;
+  AddPart(3, 12);
+  screentest::WriteDataFile(App(), "data/eye/D_012.BMP", Thumbnail(0x112233));
+  ASSERT_TRUE(EditScreen::LoadUiSheets(0));
+  PartList& list = EditScreen::State().lists[3];
+  const int uploads = graphics.uploadsPerSlot[3];
+  ASSERT_GE(uploads, 1);
+
+  // The same pixels over the same texture: nothing to upload.
+  RebuildFacePartLists(0);
+  ScrollPartList(list, 0);
+  EXPECT_EQ(graphics.uploadsPerSlot[3], uploads);
+
+  // Another picture in a cell changes the canvas.
+  EditScreen::GetPartImages(3, 12)->thumbnail.Clear();
+  ScrollPartList(list, 0);
+  EXPECT_EQ(graphics.uploadsPerSlot[3], uploads + 1);
+  EXPECT_EQ(CanvasPixel(graphics, 3, 2, 2), 0u);
+
+  // Something else put a texture into the slot: the canvas goes up again.
+  graphics.serials[3] = ++graphics.lastSerial;
+  ScrollPartList(list, 0);
+  EXPECT_EQ(graphics.uploadsPerSlot[3], uploads + 2);
+
+  // A failed upload leaves nothing known, so the next scroll tries again.
+  graphics.failTextures = true;
+  CBmpImage& thumbnail = EditScreen::GetPartImages(3, 12)->thumbnail;
+  thumbnail.Create(4, 4, 32);
+  thumbnail.SetPixel(0, 0, 0xFF00FF00u);
+  ScrollPartList(list, 0);
+  graphics.failTextures = false;
+  ScrollPartList(list, 0);
+  EXPECT_EQ(graphics.uploadsPerSlot[3], uploads + 4);
+}
+
 TEST_F(PartLists, ACellWithoutAPictureIsClearedOnTheCanvas) {
   AddPart(3, 12);
   screentest::WriteDataFile(App(), "data/eye/D_012.BMP", Thumbnail(0x112233));

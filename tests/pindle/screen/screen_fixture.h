@@ -38,13 +38,26 @@ class RecordingGraphics : public ScreenGraphics {
   std::map<int, Cell> cells;
   std::map<int, std::vector<uint8_t>> textures;  // the last file image per slot
   int textureUploads = 0;
+  std::map<int, int> uploadsPerSlot;
+  // With serials on, each upload makes a texture of a new serial, as the
+  // engine's table does; off, the graphics cannot tell (serial 0).
+  bool reportSerials = false;
+  std::map<int, uint64_t> serials;
+  uint64_t lastSerial = 0;
 
   bool CreateTextureFromMemory(int slot, const uint8_t* fileImage, size_t size, ScreenTextureFormat, int,
                                int) override {
     ++textureUploads;
+    ++uploadsPerSlot[slot];
+    serials.erase(slot);
     if (failTextures) return false;
     textures[slot].assign(fileImage, fileImage + size);
+    serials[slot] = ++lastSerial;
     return true;
+  }
+  uint64_t TextureSerial(int slot) const override {
+    const auto it = serials.find(slot);
+    return reportSerials && it != serials.end() ? it->second : 0;
   }
   void SetSpriteCell(int cell, int slot, int x, int y, int w, int h) override { cells[cell] = {slot, x, y, w, h}; }
   void SetSprite(int n, int kind, double x, double y, double depth, int cell) override {

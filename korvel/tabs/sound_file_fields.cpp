@@ -121,6 +121,9 @@ bool SoundFileFields::OnSelectVoice() {
   if (path.empty()) return false;
   m_ports.project->SetVoicePath(path);
   m_ports.media->UpdateVoiceLipSync();
+  // The project file keeps whether the voice drives the mouths, so that
+  // opening it builds that lip-sync again.
+  m_ports.project->SetVoiceLipSyncActive(m_ports.media->IsVoiceLipSyncActive());
   UpdateSoundFileLabels();
   if (m_ports.windows) m_ports.windows->RefreshCurrentPositionKeepFocus();
   return !m_ports.project->GetVoicePath().empty();
@@ -134,7 +137,10 @@ bool SoundFileFields::OnDiscardVoice() {
 }
 
 void SoundFileFields::DiscardVoice() {
-  if (m_ports.project) m_ports.project->SetVoicePath(std::string());
+  if (m_ports.project) {
+    m_ports.project->SetVoicePath(std::string());
+    m_ports.project->SetVoiceLipSyncActive(false);
+  }
   if (m_ports.media) m_ports.media->ReleaseVoiceData();
   m_voiceLabel = NotLoadedLabel();
   m_voiceDiscard = false;

@@ -37,6 +37,9 @@ class SoundFilePort {
   // analysis clears).
   virtual void UpdateVoiceLipSync() = 0;
   virtual void ReleaseVoiceData() = 0;
+  // True while the voice-driven lip-sync is active (an audio voice file was
+  // analysed; a sequence file's notes are lip items instead).
+  virtual bool IsVoiceLipSyncActive() { return false; }
   // The tap-tempo dialog over the project's music at its volume.
   virtual TapTempoOutcome RunTapTempo(const std::string& bgmPathCp932, int volume) { return {}; }
 };

@@ -58,6 +58,8 @@ void EngineSoundFilePort::UpdateVoiceLipSync() { ::UpdateVoiceLipSync(1); }
 
 void EngineSoundFilePort::ReleaseVoiceData() { ::ReleaseVoiceData(); }
 
+bool EngineSoundFilePort::IsVoiceLipSyncActive() { return IsVoiceDataAbsent() == 0; }
+
 tabs::TapTempoOutcome EngineSoundFilePort::RunTapTempo(const std::string& bgmPathCp932, int volume) {
   CBpmCreateDialog dialog(m_owner);
   dialog.SetBgmPath(bgmPathCp932);

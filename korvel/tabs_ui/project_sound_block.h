@@ -27,6 +27,7 @@ class EngineSoundFilePort final : public tabs::SoundFilePort {
   bool ConfirmDiscard(const std::string& nameUtf8) override;
   void UpdateVoiceLipSync() override;
   void ReleaseVoiceData() override;
+  bool IsVoiceLipSyncActive() override;
   tabs::TapTempoOutcome RunTapTempo(const std::string& bgmPathCp932, int volume) override;
 
  private:

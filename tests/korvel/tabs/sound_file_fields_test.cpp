@@ -33,8 +33,13 @@ class ScriptedMedia final : public SoundFilePort {
   }
   void UpdateVoiceLipSync() override {
     if (project->GetVoicePath() == unreadable) project->SetVoicePath("");
+    lipSyncActive = project->GetVoicePath() != unreadable && !sequence;
   }
-  void ReleaseVoiceData() override { ++releases; }
+  void ReleaseVoiceData() override {
+    ++releases;
+    lipSyncActive = false;
+  }
+  bool IsVoiceLipSyncActive() override { return lipSyncActive; }
   TapTempoOutcome RunTapTempo(const std::string& bgmPath, int volume) override {
     tapDialogs.push_back(bgmPath + "@" + std::to_string(volume));
     return tapOutcome;
@@ -45,6 +50,8 @@ class ScriptedMedia final : public SoundFilePort {
   double duration = 95.7;
   bool fit = true;
   bool yes = true;
+  bool sequence = false;  // the voice is a sequence file: its notes are lip items
+  bool lipSyncActive = false;
   int questions = 0, closes = 0, releases = 0;
   std::vector<std::string> opened, discardQuestions, tapDialogs;
   TapTempoOutcome tapOutcome;
@@ -136,6 +143,25 @@ TEST(SoundFileFields, DiscardsAskFirstAndAVoiceThatFailsShowsNone) {
   EXPECT_FALSE(f.fields->OnSelectVoice());
   EXPECT_EQ(f.fields->VoiceLabel(), NotLoadedLabel());
   EXPECT_FALSE(f.fields->VoiceDiscardEnabled());
+}
+
+// The project keeps whether its voice drives the mouths, which the project
+// file stores so that opening it builds that lip-sync again: on for an
+// analysed voice, off for a sequence file and after the voice is discarded.
+TEST(SoundFileFields, TheProjectKeepsWhetherItsVoiceDrivesTheMouths) {
+  SoundFixture f;
+  ASSERT_FALSE(f.project.IsVoiceLipSyncActive());
+  f.media.voiceChoice = "voice.wav";
+  EXPECT_TRUE(f.fields->OnSelectVoice());
+  EXPECT_TRUE(f.project.IsVoiceLipSyncActive());
+
+  EXPECT_TRUE(f.fields->OnDiscardVoice());
+  EXPECT_FALSE(f.project.IsVoiceLipSyncActive());
+
+  f.media.voiceChoice = "song.vsq";
+  f.media.sequence = true;
+  EXPECT_TRUE(f.fields->OnSelectVoice());
+  EXPECT_FALSE(f.project.IsVoiceLipSyncActive());
 }
 
 TEST(SoundFileFields, TheTapTempoDialogsResultBecomesTheTempoAndItsMusicTheProjects) {

@@ -192,7 +192,9 @@ TEST_F(JobPileTest, destroying_a_queued_job_that_no_worker_can_take_returns_and_
       os::SetProcessorCountForTesting(3);
       pile.StartWorkers();
     }
-    if (c != kStopped) pile.Pause();
+    // Paused while pushing in every case: running workers wake for a push at
+    // once and would take the jobs before the pool stops.
+    pile.Pause();
     auto before = std::make_unique<CountingJob>();
     auto job = std::make_unique<CountingJob>();
     auto after = std::make_unique<CountingJob>();
@@ -201,7 +203,6 @@ TEST_F(JobPileTest, destroying_a_queued_job_that_no_worker_can_take_returns_and_
     pile.Push(job.get());  // pushed twice: both entries must go
     pile.Push(after.get());
     if (c == kStopped) {
-      pile.Pause();
       pile.StopWorkers();
       pile.Resume();
     }

@@ -96,6 +96,8 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
   // only burn the processor on frames nobody sees.
   m_pump.setInterval(kPumpIntervalMs);
   connect(&m_pump, &QTimer::timeout, this, &EditorFrame::Pump);
+  m_placeTimer.setInterval(50);
+  connect(&m_placeTimer, &QTimer::timeout, this, &EditorFrame::PlaceOnceFramed);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, &EditorFrame::ScreenChanged);
 }
@@ -109,11 +111,32 @@ void EditorFrame::ShowInMode() {
     // little later: placed before they are known, a window taller than the
     // free area would get its client at the top and its title bar above the
     // screen, out of the user's reach.
+    // On a loaded machine they may come later still, so the window is
+    // placed again once they are there.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    QRect frame = frameGeometry();
-    frame.moveCenter(ui::AvailableAreaFor(frame).center());
-    move(ui::FitFrameInArea(frame, ui::AvailableAreaFor(frame)).topLeft());
+    PlaceInFreeArea();
+    m_placeChecks = 0;
+    m_placeTimer.start();
   }
+}
+
+void EditorFrame::PlaceInFreeArea() {
+  QRect frame = frameGeometry();
+  frame.moveCenter(ui::AvailableAreaFor(frame).center());
+  move(ui::FitFrameInArea(frame, ui::AvailableAreaFor(frame)).topLeft());
+}
+
+void EditorFrame::PlaceOnceFramed() {
+  // Five seconds; a desktop without a frame has none to wait for.
+  constexpr int kMaxChecks = 100;
+  if (!isVisible() || isFullScreen() || ++m_placeChecks > kMaxChecks) {
+    m_placeTimer.stop();
+    return;
+  }
+  // Not framed yet, or framed and placed where its title bar can be reached.
+  const QRect frame = frameGeometry();
+  if (frame == geometry() || frame.top() >= ui::AvailableAreaFor(frame).top()) return;
+  PlaceInFreeArea();
 }
 
 void EditorFrame::ApplyLayout(FrameLayout layout) {

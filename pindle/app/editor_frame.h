@@ -66,6 +66,12 @@ class EditorFrame : public QMainWindow {
   void ShowTitle();
   void Pump();
   void ApplyLayout(FrameLayout layout);
+  // Centres the whole frame in the screen's free area, kept inside it.
+  void PlaceInFreeArea();
+  // For a few seconds after the first show, places the window again when the
+  // window manager has framed it with its title bar above the free area
+  // (framed after the first placement, or placed again by the manager).
+  void PlaceOnceFramed();
   void ScreenChanged();
   // Full screen shows the menu bar only while the pointer is on the top two rows.
   void PointerAt(int clientY);
@@ -75,6 +81,9 @@ class EditorFrame : public QMainWindow {
   std::unique_ptr<EditorView> m_view;
   ScreenWidget* m_screen = nullptr;
   QTimer m_pump;
+  // Watches the frame for a while after the first show.
+  QTimer m_placeTimer;
+  int m_placeChecks = 0;
   ScreenModeMachine m_modes;
   bool m_wasMinimised = false;
   bool m_closed = false;

@@ -224,6 +224,9 @@ class TimelinePanel : public RowHost {
   bool IsStartSnapOn() const override { return m_project.IsStartSnapOn(); }
   int FirstCharacterSlotInUse() const override { return m_project.FirstCharacterSlotInUse(); }
   uint8_t DefaultDanceBlendStyle() const override { return m_project.DefaultDanceBlendStyle(); }
+  int BeatGuideMode() const override { return m_project.BeatGuideMode(); }
+  int BeatsPerBar() const override { return m_project.BeatsPerBar(); }
+  int CurrentPosition() const override { return m_project.CurrentPosition(); }
   const ContentCatalog* Catalog() const override { return m_project.Catalog(); }
   // A text's length is in its attachment: the first item of this panel with
   // the content id made on the row answers, else the project host.

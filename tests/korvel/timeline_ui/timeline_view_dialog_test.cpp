@@ -7,6 +7,7 @@
 
 #include "korvel/timeline_ui/item_box_dialog.h"
 #include "korvel/timeline_ui/timeline_editor_windows.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@
 #include "korvel/timeline/fade_layout.h"
 #include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/row_commands.h"
+#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/row_overlays.h"
 #include "platform/ui/message_event.h"
 #include "tests/support/temp_home.h"
 
@@ -257,6 +260,34 @@ TEST_F(TimelineViewDialogTest, AReplacedProjectBuildsItsTracksAndPosesItsDancers
   EXPECT_EQ(calls, (std::vector<std::string>{"build", "pose at start"}));
   EXPECT_EQ(m_dialog->Recorder().ProjectModified(), 0);
   EXPECT_EQ(m_dialog->EditData().History().GetRecordCount(), 0);
+}
+
+// A row draws the current position as a red line at the position and its
+// grid by the project's beat guides: both reach the rows through their panel.
+TEST_F(TimelineViewDialogTest, ARowDrawsTheCurrentPositionAndTheProjectsBeatGuides) {
+  m_dialog->SelectTab(panel::kEffect);
+  QApplication::processEvents();
+  timeline::CCusCtrlTimeline* row = m_dialog->Model().Effect().GetLine(0);
+  TimelineRowWindow* window = m_dialog->Rows().Find(row);
+  ASSERT_NE(window, nullptr);
+  m_edit.SetBeatGuideMode(1);
+  m_edit.SetBeatsPerBar(3);
+  m_dialog->Controller().SetCurrentPosition(400);
+  QApplication::processEvents();
+  EXPECT_EQ(row->GetHost().CurrentPosition(), 400);
+  EXPECT_EQ(row->GetHost().BeatGuideMode(), 1);
+  EXPECT_EQ(row->GetHost().BeatsPerBar(), 3);
+
+  const QImage& image = window->RowImage();
+  std::vector<int> red;
+  for (int x = 0; x < image.width(); ++x) {
+    const QRgb p = image.pixel(x, 5);
+    if (qRed(p) > 200 && qGreen(p) < 50 && qBlue(p) < 50) red.push_back(x);
+  }
+  const timeline::RowView view = timeline::RowViewOf(*row, window->RowImage().width() - timeline::kRowBitmapExtraWidth);
+  ASSERT_GT(timeline::PositionLineX(view, 400), 0);
+  EXPECT_EQ(red, std::vector<int>{timeline::PositionLineX(view, 400)});
+  m_edit.SetBeatGuideMode(0);
 }
 
 // The camera rows' fade command writes the fade between the two selected

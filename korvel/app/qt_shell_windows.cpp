@@ -12,6 +12,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
+#include "platform/os/registry.h"
 #include "platform/ui/startup_window_trace.h"
 #include "platform/ui/window_functions.h"
 
@@ -58,6 +59,9 @@ void QtShellWindows::DestroySplash() {
 bool QtShellWindows::ProcessShellCommand() {
   CTevoraKorvelApp* app = GetKorvelApp();
   if (!app) return false;
+  // The windows made here read some thirty settings and store each missing
+  // one; in a fresh home that is one rewrite of the store instead of thirty.
+  os::RegistryBatch batch;
   m_mainWindow = std::make_unique<KorvelMainWindow>(*app, ProgramEditData(), ProgramEditorWindows());
   KorvelMainWindow* window = m_mainWindow.get();
   m_mainWindow->SetTimelineSettingsHandler([window] {

@@ -1,5 +1,7 @@
 // The start-up sequence with its real windows: splash, main window, placement.
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -9,6 +11,7 @@
 #include "engine/util/registry.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/shell/korvel_app.h"
+#include "platform/os/registry.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -88,6 +91,59 @@ TEST(StartUpWindows, TheFrameRectangleGoesWhereItIsPut) {
   EXPECT_TRUE(area.contains(QRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top)));
   windows.SetProjectTitle(nullptr);  // changes nothing
   EXPECT_EQ(windows.MainWindow()->windowTitle(), QString::fromUtf8("Tevora -コルヴェル-"));
+}
+
+// How often the store file was put in place (each rewrite moves a finished
+// copy over it) between two calls of Count(). The moves away are watched too:
+// the system folds events alike that follow each other into one.
+class StoreRewrites {
+ public:
+  explicit StoreRewrites(const std::filesystem::path& file) : m_name(file.filename().string()) {
+    std::filesystem::create_directories(file.parent_path());
+    m_fd = inotify_init1(IN_NONBLOCK);
+    if (m_fd >= 0) inotify_add_watch(m_fd, file.parent_path().c_str(), IN_MOVED_FROM | IN_MOVED_TO);
+  }
+  ~StoreRewrites() {
+    if (m_fd >= 0) close(m_fd);
+  }
+  bool Watching() const { return m_fd >= 0; }
+  int Count() {
+    int count = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (;;) {
+      const ssize_t n = read(m_fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (ssize_t at = 0; at < n;) {
+        const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+        if ((e->mask & IN_MOVED_TO) && e->len > 0 && m_name == e->name) ++count;
+        at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+      }
+    }
+    return count;
+  }
+
+ private:
+  std::string m_name;
+  int m_fd = -1;
+};
+
+TEST(StartUpWindows, TheSettingsStoredWhileTheWindowsAreMadeReachTheStoreInOneRewrite) {
+  testsupport::TempHome home;
+  StoreRewrites rewrites(os::RegistryFile(os::kHkeyCurrentUser));
+  ASSERT_TRUE(rewrites.Watching());
+  QtShellWindows windows;
+  CTevoraKorvelApp app(windows, Services());
+  ASSERT_TRUE(windows.ProcessShellCommand());
+  EXPECT_EQ(rewrites.Count(), 1);
+  // A fresh home: the placements read were missing and are now stored.
+  uint32_t width = 0;
+  EXPECT_EQ(ReadRegDword(kKey, "SubWnd0W", &width), kRegValueCopied);
+  EXPECT_GT(width, 0u);
+  // Outside the start a setting is stored at once.
+  EXPECT_TRUE(WriteRegDword(kKey, "MainWndX", 12));
+  EXPECT_EQ(rewrites.Count(), 1);
+  EXPECT_TRUE(WriteRegDword(kKey, "MainWndY", 14));
+  EXPECT_EQ(rewrites.Count(), 1);
 }
 
 }  // namespace

@@ -16,12 +16,14 @@ function(tevora_library name)
   endif()
 endfunction()
 
-# tevora_test(<name> LABEL <unit|gl|gui> SOURCES <files>... [LIBS <targets>...] [GUI_MAIN | OWN_MAIN])
+# tevora_test(<name> LABEL <unit|gl|gui> SOURCES <files>... [LIBS <targets>...] [GUI_MAIN | OWN_MAIN] [SERIAL])
 # One GoogleTest executable; each test becomes a CTest test with the label.
 # GUI_MAIN runs the tests inside a QApplication (widget tests); OWN_MAIN leaves
-# main() to the sources.
+# main() to the sources. SERIAL runs its tests with no other test beside them,
+# for tests of a real display and window manager whose timing a machine full
+# of other tests upsets.
 function(tevora_test name)
-  cmake_parse_arguments(ARG "OWN_MAIN;GUI_MAIN" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN;GUI_MAIN;SERIAL" "LABEL" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tevora_test_support GTest::gtest GTest::gmock)
   if(ARG_GUI_MAIN)
@@ -32,8 +34,12 @@ function(tevora_test name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(env "TEVORA_SAMPLE_DATA=${TEVORA_DATA_DIR}" "QT_QPA_PLATFORM=offscreen"
           "SDL_AUDIODRIVER=dummy" "EGL_PLATFORM=surfaceless")
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}"
+    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

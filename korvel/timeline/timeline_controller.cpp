@@ -36,7 +36,7 @@ void TimelineController::SetCurrentPosition(int position) {
   const bool updateWas = m_updateEnabled;
   m_updateEnabled = false;
   m_currentPosition = position;
-  m_view.SetMainCaption(PositionCaption());
+  ShowPositionCaption();
   m_view.PoseSceneAtCurrentPosition();
   UpdateTimelineGui();
   m_view.UpdatePreviewSeekBar();

@@ -264,6 +264,10 @@ class ProgramPreviewHostImpl final : public korvel::timeline::EditDataPreviewHos
   std::vector<korvel::CameraTrackItem> CameraTrackList() override {
     return SceneRuntime() ? SceneRuntime()->CameraTrackList() : std::vector<korvel::CameraTrackItem>{};
   }
+  bool CameraTrackEntry(int32_t index, korvel::CameraTrackItem* item, size_t* count) override {
+    *count = 0;
+    return SceneRuntime() && SceneRuntime()->CameraTrackEntry(index, item, count);
+  }
   void SetTabImage(int character, int32_t flag) override {
     if (korvel::timeline_ui::CTimelineViewDialog* window = TimelineWindows().TimelineWindow())
       window->SetTabImage(character, flag != 0);

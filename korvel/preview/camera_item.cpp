@@ -17,9 +17,9 @@
 namespace korvel {
 
 void PrepareCameraItem(int32_t index, double speed, double fov) {
-  const std::vector<CameraTrackItem> list = GetPreviewHost().CameraTrackList();
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return;
-  const CameraTrackItem& item = list[static_cast<size_t>(index)];
+  CameraTrackItem item;
+  size_t count = 0;
+  if (!GetPreviewHost().CameraTrackEntry(index, &item, &count)) return;
 
   const std::string motion = item.custom ? std::string() : PutCameraMotionOnTrack(item.cameraNumber);
   SetInstanceVisible(kStageCameraSlot, 1);

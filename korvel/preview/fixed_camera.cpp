@@ -147,16 +147,18 @@ int32_t GetCameraItemCurrentFrame() { return g_itemFrame; }
 void UpdateTrackingCamera() {
   const int32_t c = g_camera.item;
   if (c < 0) return;
-  const std::vector<CameraTrackItem> list = GetPreviewHost().CameraTrackList();
-  if (list.empty()) {
+  CameraTrackItem item;
+  size_t count = 0;
+  const bool found = GetPreviewHost().CameraTrackEntry(c, &item, &count);
+  if (count == 0) {
     g_camera.item = -1;
     return;
   }
   // An index the list no longer has (the row changed under it) moves nothing.
-  if (static_cast<size_t>(c) >= list.size()) return;
+  if (!found) return;
   d3dx::Vector3 e, p;
-  if (!ComputeItemView(list[static_cast<size_t>(c)], g_itemFrame, &e, &p)) return;
-  const uint32_t flags = list[static_cast<size_t>(c)].trackingFlags;
+  if (!ComputeItemView(item, g_itemFrame, &e, &p)) return;
+  const uint32_t flags = item.trackingFlags;
   if (flags & kLockAxisX) {
     p.x = g_lockTarget.x;
     e.x = g_lockEye.x;

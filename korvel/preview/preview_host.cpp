@@ -14,6 +14,14 @@ PreviewHost* g_host = &g_defaultHost;
 CCritSec* PreviewHost::SceneLock() { return &::SceneLock; }
 CCritSec* PreviewHost::FrameLock() { return &::FrameLock; }
 
+bool PreviewHost::CameraTrackEntry(int32_t index, CameraTrackItem* item, size_t* count) {
+  const std::vector<CameraTrackItem> list = CameraTrackList();
+  *count = list.size();
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return false;
+  *item = list[static_cast<size_t>(index)];
+  return true;
+}
+
 void SetPreviewHost(PreviewHost* host) { g_host = host ? host : &g_defaultHost; }
 
 PreviewHost& GetPreviewHost() { return *g_host; }

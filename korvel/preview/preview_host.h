@@ -64,6 +64,11 @@ class PreviewHost {
   virtual void SetTabImage(int character, int32_t flag) {}
   // A copy of the camera row's runtime track list.
   virtual std::vector<CameraTrackItem> CameraTrackList() { return {}; }
+  // Entry index of that list into item and the list's length into count;
+  // false when index is outside the list. The preview asks this every frame,
+  // so a host whose list is costly to copy answers it without the copy; the
+  // base answers from CameraTrackList.
+  virtual bool CameraTrackEntry(int32_t index, CameraTrackItem* item, size_t* count);
 
   // [SECTION] Project
   // Marks the project's character slot used (1) or unused (0).

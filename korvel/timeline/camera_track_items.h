@@ -12,5 +12,8 @@ namespace korvel::timeline {
 // camera setting), custom-camera flag and, for a custom camera, its per-frame
 // eye and target keys.
 std::vector<korvel::CameraTrackItem> CameraTrackItemsOf(const PlayTrackTables& tables);
+// Only record index of that list into item, and the list's length into count;
+// false when index is outside the list.
+bool CameraTrackEntryOf(const PlayTrackTables& tables, int32_t index, korvel::CameraTrackItem* item, size_t* count);
 
 }  // namespace korvel::timeline

@@ -74,6 +74,10 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   // The camera list as the preview's tracking camera reads it; the caller
   // holds the frame lock that the lists change under.
   std::vector<korvel::CameraTrackItem> CameraTrackList() const { return CameraTrackItemsOf(m_tables); }
+  // One entry of it and the list's length (see CameraTrackEntryOf).
+  bool CameraTrackEntry(int32_t index, korvel::CameraTrackItem* item, size_t* count) const {
+    return CameraTrackEntryOf(m_tables, index, item, count);
+  }
   // The sound files' converted copies the builds made, by name.
   ConvertedSoundCache& SoundCache() { return m_soundCache; }
 

@@ -95,5 +95,33 @@ TEST_F(SceneCameraItems, TheSceneAtAPositionLooksThroughTheCameraItemThere) {
   EXPECT_EQ(GetFixedCamera().eye[2], 30.0) << "before any item, the home camera";
 }
 
+// The preview asks one entry a frame; it must be the list's entry, or none.
+TEST_F(SceneCameraItems, AnEntryOfTheCameraListIsThatOfTheWholeListAndNoneOutsideIt) {
+  PlayTrackItem catalogue;
+  catalogue.trackKind = kTrackCamera;
+  catalogue.contentId = 3;
+  catalogue.flags = 5;
+  catalogue.cameraValue = 2;
+  runtime.Tables().List(kCameraList) = {catalogue, CustomCameraItem(10, 4)};
+  const std::vector<korvel::CameraTrackItem> list = runtime.CameraTrackList();
+  ASSERT_EQ(list.size(), 2u);
+  for (int32_t i = -1; i <= 2; ++i) {
+    SCOPED_TRACE(i);
+    korvel::CameraTrackItem item;
+    size_t count = 0;
+    const bool found = runtime.CameraTrackEntry(i, &item, &count);
+    EXPECT_EQ(count, 2u);
+    ASSERT_EQ(found, i >= 0 && i < 2);
+    if (!found) continue;
+    const korvel::CameraTrackItem& want = list[static_cast<size_t>(i)];
+    EXPECT_EQ(item.cameraNumber, want.cameraNumber);
+    EXPECT_EQ(item.trackingFlags, want.trackingFlags);
+    EXPECT_EQ(item.boneKind, want.boneKind);
+    EXPECT_EQ(item.custom, want.custom);
+    EXPECT_EQ(item.eyeKeys.size(), want.eyeKeys.size());
+    EXPECT_EQ(item.targetKeys.size(), want.targetKeys.size());
+  }
+}
+
 }  // namespace
 }  // namespace korvel::timeline

@@ -38,8 +38,11 @@ function(tevora_test name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
+  # RUN_SERIAL stands before ENVIRONMENT: the discovered tests' properties
+  # are written out with the list's entries as separate words, so whatever
+  # follows ENVIRONMENT would be read as part of it.
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL} ENVIRONMENT "${env}" RUN_SERIAL ${serial}
+    PROPERTIES LABELS ${ARG_LABEL} RUN_SERIAL ${serial} ENVIRONMENT "${env}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

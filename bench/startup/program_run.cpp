@@ -163,12 +163,20 @@ RunResult RunOnce(const RunRequest& request) {
   }
 
   const double deadline = NowSeconds() + request.timeoutSeconds;
+  double enoughSince = 0;
   bool exited = false;
   while (NowSeconds() < deadline) {
     result.marks = ReadMarks(trace);
     if (result.marks.count(request.awaited)) {
       result.finished = true;
       break;
+    }
+    if (!request.enough.empty() && result.marks.count(request.enough)) {
+      if (enoughSince == 0) enoughSince = NowSeconds();
+      if (NowSeconds() - enoughSince >= request.enoughGraceSeconds) {
+        result.finished = true;
+        break;
+      }
     }
     int status = 0;
     if (waitpid(pid, &status, WNOHANG) == pid) {

@@ -17,7 +17,11 @@ struct RunResult {
 
 struct RunRequest {
   std::filesystem::path program;
-  std::string awaited;  // the moment after which the run ends ("frame", "window")
+  std::string awaited;  // the moment after which the run ends ("window", "frame", "character")
+  // A moment that ends the run too when the awaited one has not come this
+  // many seconds after it: an older build reports fewer moments.
+  std::string enough;
+  double enoughGraceSeconds = 5;
   double timeoutSeconds = 60;
   bool markKorvelStartedBefore = true;  // no first-run box
   // The home: this folder itself when set (what the run writes stays there);

@@ -1,6 +1,8 @@
 // Milliseconds from exec to the main window shown and to the first drawn
 // frame, for the launcher (window only), Korvel, Pindle and Ostra on the sample
-// content, beside a bare Qt window's exec to shown as the anchor. Each start
+// content, beside a bare Qt window's exec to shown as the anchor. Pindle and
+// Ostra draw their editing screen first and the character in the frame after
+// it; their "character" moment is that second frame. Each start
 // has a private home and runs under Qt's offscreen platform; the programs
 // write their moments to the file named by TEVORA_STARTUP_TRACE.
 //
@@ -45,10 +47,19 @@ const std::vector<Program> kPrograms = {
     {"bare Qt window", "", "window"},
     {"Tevora (launcher)", "Tevora", "window"},
     {"Korvel", "Korvel", "frame"},
-    {"Pindle", "Pindle", "frame"},
-    {"Ostra", "Ostra", "frame"},
+    {"Pindle", "Pindle", "character"},
+    {"Ostra", "Ostra", "character"},
 };
-const char* const kMoments[] = {"window", "frame"};
+// In the order the programs reach them; each reports those up to its awaited one.
+const char* const kMoments[] = {"window", "frame", "character"};
+
+bool Reports(const Program& program, const char* moment) {
+  for (const char* m : kMoments) {
+    if (std::strcmp(m, moment) == 0) return true;
+    if (program.awaited == m) return false;
+  }
+  return false;
+}
 
 std::filesystem::path OwnFolder() {
   std::error_code ec;
@@ -118,6 +129,8 @@ startup_bench::RunRequest RequestFor(const Program& program, const std::filesyst
   startup_bench::RunRequest request;
   request.program = program.file.empty() ? OwnFolder() / "bench_startup_bare_window" : folder / program.file;
   request.awaited = program.awaited;
+  // Builds from before the "character" moment end their runs at "frame".
+  if (program.awaited == "character") request.enough = "frame";
   request.shaderCache = state.shaderCache;
   request.homeTemplate = state.homeTemplate;
   // The template already holds the mark.
@@ -234,7 +247,7 @@ int main(int argc, char** argv) {
   if (comparing) std::printf("older:    %s (run alternately with the above)\n", options.compare.c_str());
   std::printf("load average before: %s  after: %s  (%ld processors)\n", loadBefore.c_str(),
               bench::LoadAverage().c_str(), sysconf(_SC_NPROCESSORS_ONLN));
-  std::printf("%-18s %-6s %-7s", "program", "cache", "moment");
+  std::printf("%-18s %-6s %-9s", "program", "cache", "moment");
   if (comparing) std::printf(" %-22s", "older");
   std::printf(" %s\n", comparing ? "now" : "");
   for (size_t p = 0; p < programs.size(); ++p) {
@@ -242,8 +255,8 @@ int main(int argc, char** argv) {
       const Figures& now = current[cache][p];
       const Figures& before = older[cache][p];
       for (const char* moment : kMoments) {
-        if (std::strcmp(moment, "frame") == 0 && programs[p]->awaited != "frame") continue;
-        std::printf("%-18s %-6s %-7s", programs[p]->title.c_str(), cache.c_str(), moment);
+        if (!Reports(*programs[p], moment)) continue;
+        std::printf("%-18s %-6s %-9s", programs[p]->title.c_str(), cache.c_str(), moment);
         if (comparing) std::printf(" %-22s", programs[p]->file.empty() ? "" : Cell(before, moment).c_str());
         std::printf(" %s\n", Cell(now, moment).c_str());
       }

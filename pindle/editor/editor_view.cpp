@@ -32,6 +32,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/startup_trace.h"
 
 namespace pindle {
 
@@ -145,6 +146,7 @@ ViewStart EditorView::Start(ViewWindow window) {
   m_drawing = true;
   m_initialised = true;
   FileNew();
+  m_firstFrames = FirstFrames::kScreen;
   return ViewStart::kRunning;
 }
 
@@ -195,7 +197,27 @@ void EditorView::DrawFrame() {
   }
   if (m_playing) UpdateMotionClock();
   HeldButtonsFrame();
-  RunEngineTick(1);
+  switch (m_firstFrames) {
+    case FirstFrames::kScreen:
+      SetCharacterModelsVisible(false);
+      RunEngineTick(1);
+      SetCharacterModelsVisible(true);
+      m_firstFrames = FirstFrames::kCharacter;
+      break;
+    case FirstFrames::kCharacter:
+      RunEngineTick(1);
+      // Presented: the window paints it at its next chance.
+      os::MarkStartupMoment("character");
+      m_firstFrames = FirstFrames::kDone;
+      break;
+    case FirstFrames::kDone:
+      RunEngineTick(1);
+      break;
+  }
+}
+
+void EditorView::SetCharacterModelsVisible(bool visible) {
+  for (int s = kGroupFirst[m_group]; s < m_groupEnd[m_group]; ++s) SetInstanceVisible(s, visible ? 1 : 0);
 }
 
 void EditorView::OnRenderFrame() {

@@ -77,7 +77,11 @@ class EditorView {
 
   // One frame of the idle pump: the motion clock, the held buttons, the
   // engine tick with the render callback. Nothing while drawing is off.
+  // The first frame after Start shows the screen without the character's
+  // models, which come with the next one (see m_firstFrames).
   void DrawFrame();
+  // True until the first frame after Start has been drawn.
+  bool ScreenFirstPending() const { return m_firstFrames == FirstFrames::kScreen; }
   void SetDrawingEnabled(bool on) { m_drawing = on; }
   bool DrawingEnabled() const { return m_drawing; }
 
@@ -149,6 +153,7 @@ class EditorView {
   void UpdateMotionClock();
   void RootsTimes(const d3dx::Matrix& m);
   void ApplyRenderSettings();
+  void SetCharacterModelsVisible(bool visible);
   static uint32_t NowMs();
 
   PindleSettings& m_settings;
@@ -159,6 +164,13 @@ class EditorView {
   ScreenFreer m_freeScreen = nullptr;
 
   bool m_initialised = false;
+  // On a first start the software rasteriser compiles each shader variant at
+  // its first draw, and the character's take it a second or more: the window
+  // would stay black all that time. The first frame therefore shows the
+  // editing screen alone, and the character follows in the next frame.
+  // The start-up trace marks "character" once the character is drawn too.
+  enum class FirstFrames { kDone, kScreen, kCharacter };
+  FirstFrames m_firstFrames = FirstFrames::kDone;
   std::string m_motionPath;
 
   int m_group = 1;  // the first rebuild shows group 0

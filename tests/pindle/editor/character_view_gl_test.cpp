@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/character/body_shape.h"
 #include "engine/character/character_files.h"
@@ -389,6 +390,32 @@ TEST_F(CharacterViewTest, the_preview_motion_moves_the_character_and_stops_at_it
   EXPECT_GT(DifferingPixels(firstPose, m_window.last), 1000) << "the motion plays";
   m_view->ToggleAnimation();
   EXPECT_EQ(DifferingPixels(firstPose, settle()), 0) << "stopping returns to the first pose";
+}
+
+// On a first start the character's shaders take seconds to compile at their
+// first draw: the first frame is the editing screen alone, the character comes
+// with the next one, and from then on every frame has it.
+TEST_F(CharacterViewTest, the_first_frame_shows_the_screen_and_the_character_comes_with_the_next) {
+  SetEnginePhysicsFlag(0);
+  m_view->ToggleAnimation();
+  ASSERT_FALSE(m_view->Playing());
+  ASSERT_TRUE(m_view->ScreenFirstPending());
+  const int first = pindle::CharacterView::kGroupFirst[m_view->CurrentGroup()];
+  const int end = m_view->GroupEnd(m_view->CurrentGroup());
+  ASSERT_GT(end, first);
+  std::vector<int> shown;
+  for (int s = first; s < end; ++s) shown.push_back(IsInstanceVisible(s));
+  ASSERT_EQ(shown[0], 1);
+  m_view->DrawFrame();
+  ASSERT_EQ(m_window.frames, 1);
+  const gfx::Image screenOnly = m_window.last;
+  EXPECT_FALSE(m_view->ScreenFirstPending());
+  for (int s = first; s < end; ++s) EXPECT_EQ(IsInstanceVisible(s), shown[s - first]) << "slot " << s << " as before";
+  m_view->DrawFrame();
+  const gfx::Image withCharacter = m_window.last;
+  m_view->DrawFrame();
+  EXPECT_GT(DifferingPixels(screenOnly, withCharacter), 2000) << "the second frame adds the character";
+  EXPECT_EQ(DifferingPixels(withCharacter, m_window.last), 0) << "and the frames after it keep it";
 }
 
 // The body size slider scales the frame-scale table's root entry, and the

@@ -31,18 +31,21 @@ function(tevora_test name)
   elseif(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  set(env "TEVORA_SAMPLE_DATA=${TEVORA_DATA_DIR}" "QT_QPA_PLATFORM=offscreen"
-          "SDL_AUDIODRIVER=dummy" "EGL_PLATFORM=surfaceless")
+  # The tests' environment comes from a wrapper script, not from the
+  # ENVIRONMENT property: the discovered tests' properties are written out
+  # with a list's entries as separate words, so only its first would arrive.
+  set(wrapper ${CMAKE_BINARY_DIR}/tests/run_in_test_environment.sh)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/test_environment.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                  WORLD_READ WORLD_EXECUTE)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                                           CROSSCOMPILING_EMULATOR ${wrapper})
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  # RUN_SERIAL stands before ENVIRONMENT: the discovered tests' properties
-  # are written out with the list's entries as separate words, so whatever
-  # follows ENVIRONMENT would be read as part of it.
   gtest_discover_tests(${name}
-    PROPERTIES LABELS ${ARG_LABEL} RUN_SERIAL ${serial} ENVIRONMENT "${env}"
+    PROPERTIES LABELS ${ARG_LABEL} RUN_SERIAL ${serial}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -1,19 +1,9 @@
 #include "engine/util/job_pile.h"
 
 #include <algorithm>
-#include <chrono>
 #include <new>
 
 #include "platform/os/threading.h"
-
-namespace {
-
-// Waiting destructors poll once a millisecond. They sleep on the real clock: a
-// test clock installed for the frame timer must not be advanced, or spun, by
-// threads that only wait.
-void SleepOneMs() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-
-}  // namespace
 
 // [SECTION] Jobs
 
@@ -22,18 +12,26 @@ CGameDataWorkPile::CGameDataWorkPile() = default;
 CGameDataWorkPile::~CGameDataWorkPile() { FinishBeforeDestruction(); }
 
 void CGameDataWorkPile::FinishBeforeDestruction() {
-  CJobPile* pile = nullptr;
-  {
-    CCritSecLock jobLock(&m_lock);
-    pile = m_queued ? m_pile : nullptr;
+  for (;;) {
+    CJobPile* pile = nullptr;
+    {
+      CCritSecLock jobLock(&m_lock);
+      if (!m_queued) return;
+      pile = m_pile;
+    }
+    // Read before looking at the job, so that a run ending in between still
+    // wakes the wait below.
+    const uint64_t seen = pile->JobEndCount();
+    {
+      // Under the pile's lock nothing can take the job meanwhile: when no
+      // worker will ever take it, take it out here instead of waiting for ever.
+      CCritSecLock pileLock(&pile->m_lock);
+      if (pile->m_stopped || pile->m_paused || pile->m_workerCount == 0) pile->RemoveQueued(this);
+    }
+    if (!IsBusy()) return;
+    // Asleep until a job of the pile ends or the pile pauses or stops.
+    pile->WaitForJobEnd(seen);
   }
-  if (pile) {
-    // Under the pile's lock nothing can take the job meanwhile: when no worker
-    // will ever take it, take it out here instead of waiting for ever.
-    CCritSecLock pileLock(&pile->m_lock);
-    if (pile->m_stopped || pile->m_paused || pile->m_workerCount == 0) pile->RemoveQueued(this);
-  }
-  while (IsBusy()) SleepOneMs();
 }
 
 bool CGameDataWorkPile::IsDone() {

@@ -26,9 +26,10 @@ class CJobPile;
 class CGameDataWorkPile {
  public:
   CGameDataWorkPile();
-  // Waits until the job is neither queued nor running. A job still queued in a
-  // pile that nothing drains (pool stopped or paused, or no worker running) is
-  // taken out of the pile instead, so this never waits for ever.
+  // Waits, asleep, until the job is neither queued nor running. A job still
+  // queued in a pile that nothing drains (pool stopped or paused, or no worker
+  // running, also when that comes about during the wait) is taken out of the
+  // pile instead, so this never waits for ever.
   virtual ~CGameDataWorkPile();
   CGameDataWorkPile(const CGameDataWorkPile&) = delete;
   CGameDataWorkPile& operator=(const CGameDataWorkPile&) = delete;

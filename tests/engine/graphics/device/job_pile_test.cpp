@@ -3,6 +3,7 @@
 // waiting for a job's end.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -179,6 +180,51 @@ TEST_F(JobPileTest, destroying_a_queued_job_while_workers_run_waits_until_it_has
   second.reset();
   EXPECT_EQ(secondRan.load(), 1) << "the destructor returned before a worker ran the job";
   EXPECT_EQ(firstRan.load(), 1);
+}
+
+// A destructor that waits for a worker to finish the job sleeps until the job
+// ends, and one whose job the pile stops draining meanwhile takes it out.
+TEST_F(JobPileTest, a_destructor_waits_for_the_job_asleep_and_gives_up_on_a_pile_paused_meanwhile) {
+  struct LongJob : CGameDataWorkPile {
+    ~LongJob() override { FinishBeforeDestruction(); }
+    void Run() override {
+      started = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      ran = true;
+    }
+    std::atomic<bool> started{false}, ran{false};
+  };
+  const auto ownSwitches = [] {
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_nvcsw;
+  };
+  os::SetProcessorCountForTesting(2);  // one worker
+  m_pile.StartWorkers();
+  {
+    auto running = std::make_unique<LongJob>();
+    m_pile.Push(running.get());
+    ASSERT_TRUE(Eventually([&] { return running->started.load(); }));
+    const long before = ownSwitches();
+    running.reset();
+    EXPECT_LT(ownSwitches() - before, 10) << "a polling wait switches once a millisecond";
+  }
+  // The second job waits queued behind the first; the pile pauses while its
+  // destructor waits, so no worker will take it any more.
+  auto first = std::make_unique<LongJob>();
+  auto second = std::make_unique<LongJob>();
+  m_pile.Push(first.get());
+  m_pile.Push(second.get());
+  ASSERT_TRUE(Eventually([&] { return first->started.load(); }));
+  std::thread pauser([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    m_pile.Pause();
+  });
+  second.reset();
+  pauser.join();
+  EXPECT_EQ(m_pile.Count(), 0) << "the job left the paused pile";
+  EXPECT_FALSE(first->ran) << "the wait did not outlast the job running before it";
+  first.reset();
 }
 
 TEST_F(JobPileTest, destroying_a_queued_job_that_no_worker_can_take_returns_and_leaves_the_pile) {

@@ -294,6 +294,8 @@ void CEventTab::ApplyLayout(const std::vector<tabs::EventControlLayout>& layout)
         l->setText(caption);
       }
     }
+    // The file label shows whatever name was chosen: that one is not shrunk.
+    if ((entry.rect.width > 0 || entry.caption) && entry.id != kLabelFile) FitCaptionInWidth(control);
     if (entry.visible != -1) control->setVisible(entry.visible == 1);
     if (entry.enabled != -1) control->setEnabled(entry.enabled == 1);
   }
@@ -359,7 +361,10 @@ void CEventTab::WritePage() {
   setText(kEditStart, f.startText);
   setText(kEditFadeIn, f.fadeInText);
   setText(kEditFadeOut, f.fadeOutText);
-  Label(kLabelOneSecond)->setText(Utf8(f.oneSecondText));
+  if (Label(kLabelOneSecond)->text() != Utf8(f.oneSecondText)) {
+    Label(kLabelOneSecond)->setText(Utf8(f.oneSecondText));
+    FitCaptionInWidth(Label(kLabelOneSecond));
+  }
   Label(kLabelFile)->setText(FromCp932(f.fileLabel));
   setChecked(kCheckChangePosition, f.changePosition != 0);
   setChecked(kCheckX, f.axis[0] != 0);

@@ -1,5 +1,10 @@
 #include "korvel/tabs_ui/page_buttons.h"
 
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 
 #include "korvel/controls/color_button.h"
@@ -29,6 +34,43 @@ void StyleFormPage(QWidget* page, const char* objectName) {
   QFont small = page->font();
   small.setPixelSize(11);
   page->setFont(small);
+}
+
+namespace {
+
+// Whether a label's, check box's or radio button's caption shows whole at
+// font: its text is no wider than the part of the control the style draws
+// the text in.
+bool CaptionFits(const QWidget* control, const QFont& font) {
+  const QFontMetrics metrics(font);
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    const int m = label->margin();
+    return metrics.horizontalAdvance(label->text()) <= label->contentsRect().adjusted(m, m, -m, -m).width();
+  }
+  const auto* button = static_cast<const QAbstractButton*>(control);
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.fontMetrics = metrics;
+  const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+  const QRect text = button->style()->subElementRect(
+      radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+  return metrics.horizontalAdvance(option.text) <= text.width();
+}
+
+}  // namespace
+
+void FitCaptionInWidth(QWidget* control) {
+  constexpr int kSmallestCaptionPixels = 8;
+  if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control) && !qobject_cast<QRadioButton*>(control))
+    return;
+  // The page's font again first: a shorter caption gets its full size back.
+  control->setFont(QFont());
+  QFont font = control->font();
+  int pixels = font.pixelSize();
+  if (pixels <= 0) return;
+  while (!CaptionFits(control, font) && pixels > kSmallestCaptionPixels) font.setPixelSize(--pixels);
+  if (pixels != control->font().pixelSize()) control->setFont(font);
 }
 
 bool AskPageQuestion(const std::string& questionUtf8) {

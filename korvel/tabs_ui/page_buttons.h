@@ -13,6 +13,11 @@ CCusCtrlColorButton* MakePageButton(const char* textUtf8, int id, QWidget* paren
 // A form page's look: the page grey behind it and the small dialog font its
 // rectangles are measured for; the object name is the page's.
 void StyleFormPage(QWidget* page, const char* objectName);
+// A label, check box or radio button whose caption is wider than its
+// rectangle takes a smaller font, one pixel at a time down to 8 pixels, so
+// that the whole caption shows; one that fits keeps the page's font. The
+// rectangles were measured for narrower glyphs than the fonts found here.
+void FitCaptionInWidth(QWidget* control);
 // The program's OK / Cancel question (true for OK) and its plain message
 // with an icon (os::MB_ICONEXCLAMATION, MB_ICONINFORMATION), UTF-8 texts.
 bool AskPageQuestion(const std::string& questionUtf8);

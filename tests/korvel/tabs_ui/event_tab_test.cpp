@@ -1,13 +1,17 @@
 // The event page as the user meets it in the side panel: its strip and list
 // switch the categories, a weather event and a sound event from the sample
 // content go onto the event row, and the weather is changed in change mode,
-// each one undo step.
+// each one undo step; every caption of the page shows whole.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <memory>
 
@@ -98,6 +102,51 @@ TEST_F(EventTabTest, StripAndListSwitchTheCategoryAndThePageLaysItselfOut) {
   EXPECT_EQ(Page().Button(kButtonInitialPosition)->text(), QString::fromUtf8("ファイル名をクリア"));
   EXPECT_TRUE(Page().Button(kCheckUseAsBgm)->isVisible());
   EXPECT_FALSE(Page().Button(kCheckLoop)->isVisible());
+}
+
+// The page's rectangles were measured for narrower glyphs: every caption of
+// every category shows whole, the project's frame rate in the one-second
+// label included.
+TEST_F(EventTabTest, EveryCaptionOfEveryCategoryShowsWhole) {
+  CEventTabMenu* strip = m_panel->GetEventTabMenu();
+  // The text's width at the control's font against the part of the control
+  // the style draws text in.
+  const auto cutCaptions = [this] {
+    std::vector<std::string> cut;
+    for (QWidget* w : Page().findChildren<QWidget*>()) {
+      if (!w->isVisible() || w == Page().Label(kLabelFile)) continue;
+      int text = 0, room = 0;
+      if (auto* l = qobject_cast<QLabel*>(w)) {
+        text = l->fontMetrics().horizontalAdvance(l->text());
+        room = l->contentsRect().width() - 2 * l->margin();
+      } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+        auto* b = static_cast<QAbstractButton*>(w);
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const bool radio = qobject_cast<QRadioButton*>(w) != nullptr;
+        text = b->fontMetrics().horizontalAdvance(b->text());
+        room = b->style()
+                   ->subElementRect(radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, b)
+                   .width();
+      } else {
+        continue;
+      }
+      if (text > room)
+        cut.push_back(w->objectName().toStdString() + " needs " + std::to_string(text) + " of " + std::to_string(room));
+    }
+    return cut;
+  };
+  for (int category : {0, 1, 2}) {
+    SCOPED_TRACE(category);
+    QTest::mouseClick(strip->LetterButton(category), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(cutCaptions(), std::vector<std::string>());
+  }
+  ASSERT_TRUE(m_project->SetFps(60));
+  Page().UpdateOneSecondLabel();
+  EXPECT_EQ(Page().Label(kLabelOneSecond)->text(), QString::fromUtf8("一秒=60フレーム"));
+  EXPECT_EQ(cutCaptions(), std::vector<std::string>());
 }
 
 TEST_F(EventTabTest, WeatherAndSoundEventsGoOnTheRowAndTheWeatherChangesInChangeMode) {

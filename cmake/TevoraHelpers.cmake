@@ -35,6 +35,9 @@ function(tevora_test name)
   # ENVIRONMENT property: the discovered tests' properties are written out
   # with a list's entries as separate words, so only its first would arrive.
   set(wrapper ${CMAKE_BINARY_DIR}/tests/run_in_test_environment.sh)
+  # The path stands in single quotes in the script; a quote in it is closed,
+  # escaped and opened again.
+  string(REPLACE "'" "'\\''" TEVORA_DATA_DIR_QUOTED "${TEVORA_DATA_DIR}")
   configure_file(${PROJECT_SOURCE_DIR}/cmake/test_environment.sh.in ${wrapper} @ONLY
                  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                   WORLD_READ WORLD_EXECUTE)

@@ -1,6 +1,7 @@
 #include "pindle/editor/editor_view.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/character/data_tables.h"
 #include "engine/graphics/effect_buffers.h"
@@ -198,12 +199,13 @@ void EditorView::DrawFrame() {
   if (m_playing) UpdateMotionClock();
   HeldButtonsFrame();
   switch (m_firstFrames) {
-    case FirstFrames::kScreen:
-      SetCharacterModelsVisible(false);
+    case FirstFrames::kScreen: {
+      const std::vector<int> shown = HideCharacterModels();
       RunEngineTick(1);
-      SetCharacterModelsVisible(true);
+      ShowCharacterModels(shown);
       m_firstFrames = FirstFrames::kCharacter;
       break;
+    }
     case FirstFrames::kCharacter:
       RunEngineTick(1);
       // Presented: the window paints it at its next chance.
@@ -216,8 +218,17 @@ void EditorView::DrawFrame() {
   }
 }
 
-void EditorView::SetCharacterModelsVisible(bool visible) {
-  for (int s = kGroupFirst[m_group]; s < m_groupEnd[m_group]; ++s) SetInstanceVisible(s, visible ? 1 : 0);
+std::vector<int> EditorView::HideCharacterModels() {
+  std::vector<int> shown;
+  for (int s = kGroupFirst[m_group]; s < m_groupEnd[m_group]; ++s) {
+    shown.push_back(IsInstanceVisible(s));
+    SetInstanceVisible(s, 0);
+  }
+  return shown;
+}
+
+void EditorView::ShowCharacterModels(const std::vector<int>& shown) {
+  for (size_t i = 0; i < shown.size(); ++i) SetInstanceVisible(kGroupFirst[m_group] + static_cast<int>(i), shown[i]);
 }
 
 void EditorView::OnRenderFrame() {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/graphics/device.h"
 #include "pindle/editor/engine_screen_graphics.h"
@@ -153,7 +154,10 @@ class EditorView {
   void UpdateMotionClock();
   void RootsTimes(const d3dx::Matrix& m);
   void ApplyRenderSettings();
-  void SetCharacterModelsVisible(bool visible);
+  // Hides the shown group's models and returns their visibility flags, which
+  // ShowCharacterModels puts back.
+  std::vector<int> HideCharacterModels();
+  void ShowCharacterModels(const std::vector<int>& shown);
   static uint32_t NowMs();
 
   PindleSettings& m_settings;

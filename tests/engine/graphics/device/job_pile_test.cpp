@@ -185,45 +185,52 @@ TEST_F(JobPileTest, destroying_a_queued_job_while_workers_run_waits_until_it_has
 // A destructor that waits for a worker to finish the job sleeps until the job
 // ends, and one whose job the pile stops draining meanwhile takes it out.
 TEST_F(JobPileTest, a_destructor_waits_for_the_job_asleep_and_gives_up_on_a_pile_paused_meanwhile) {
-  struct LongJob : CGameDataWorkPile {
-    ~LongJob() override { FinishBeforeDestruction(); }
+  // A job that runs until the test lets it end.
+  struct GatedJob : CGameDataWorkPile {
+    ~GatedJob() override { FinishBeforeDestruction(); }
     void Run() override {
       started = true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       ran = true;
     }
-    std::atomic<bool> started{false}, ran{false};
+    std::atomic<bool> started{false}, release{false}, ran{false};
   };
   const auto ownSwitches = [] {
     rusage usage{};
     getrusage(RUSAGE_THREAD, &usage);
     return usage.ru_nvcsw;
   };
+  const auto later = [](auto action) {
+    return std::thread([action] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      action();
+    });
+  };
   os::SetProcessorCountForTesting(2);  // one worker
   m_pile.StartWorkers();
   {
-    auto running = std::make_unique<LongJob>();
+    auto running = std::make_unique<GatedJob>();
     m_pile.Push(running.get());
     ASSERT_TRUE(Eventually([&] { return running->started.load(); }));
+    std::thread releaser = later([job = running.get()] { job->release = true; });
     const long before = ownSwitches();
     running.reset();
     EXPECT_LT(ownSwitches() - before, 10) << "a polling wait switches once a millisecond";
+    releaser.join();
   }
   // The second job waits queued behind the first; the pile pauses while its
   // destructor waits, so no worker will take it any more.
-  auto first = std::make_unique<LongJob>();
-  auto second = std::make_unique<LongJob>();
+  auto first = std::make_unique<GatedJob>();
+  auto second = std::make_unique<GatedJob>();
   m_pile.Push(first.get());
   m_pile.Push(second.get());
   ASSERT_TRUE(Eventually([&] { return first->started.load(); }));
-  std::thread pauser([this] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    m_pile.Pause();
-  });
+  std::thread pauser = later([this] { m_pile.Pause(); });
   second.reset();
   pauser.join();
   EXPECT_EQ(m_pile.Count(), 0) << "the job left the paused pile";
-  EXPECT_FALSE(first->ran) << "the wait did not outlast the job running before it";
+  EXPECT_FALSE(first->ran) << "the first job still runs: only the pause ended the wait";
+  first->release = true;
   first.reset();
 }
 

@@ -16,6 +16,17 @@ function(tevora_library name)
   endif()
 endfunction()
 
+# The tests' environment comes from a wrapper script, written once here, not
+# from the ENVIRONMENT property: the discovered tests' properties are written
+# out with a list's entries as separate words, so only its first would arrive.
+# The path stands in single quotes in the script; a quote in it is closed,
+# escaped and opened again.
+set(TEVORA_TEST_WRAPPER ${CMAKE_BINARY_DIR}/tests/run_in_test_environment.sh)
+string(REPLACE "'" "'\\''" TEVORA_DATA_DIR_QUOTED "${TEVORA_DATA_DIR}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/test_environment.sh.in ${TEVORA_TEST_WRAPPER} @ONLY
+               FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+                                WORLD_READ WORLD_EXECUTE)
+
 # tevora_test(<name> LABEL <unit|gl|gui> SOURCES <files>... [LIBS <targets>...] [GUI_MAIN | OWN_MAIN] [SERIAL])
 # One GoogleTest executable; each test becomes a CTest test with the label.
 # GUI_MAIN runs the tests inside a QApplication (widget tests); OWN_MAIN leaves
@@ -31,18 +42,8 @@ function(tevora_test name)
   elseif(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  # The tests' environment comes from a wrapper script, not from the
-  # ENVIRONMENT property: the discovered tests' properties are written out
-  # with a list's entries as separate words, so only its first would arrive.
-  set(wrapper ${CMAKE_BINARY_DIR}/tests/run_in_test_environment.sh)
-  # The path stands in single quotes in the script; a quote in it is closed,
-  # escaped and opened again.
-  string(REPLACE "'" "'\\''" TEVORA_DATA_DIR_QUOTED "${TEVORA_DATA_DIR}")
-  configure_file(${PROJECT_SOURCE_DIR}/cmake/test_environment.sh.in ${wrapper} @ONLY
-                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-                                  WORLD_READ WORLD_EXECUTE)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-                                           CROSSCOMPILING_EMULATOR ${wrapper})
+                                           CROSSCOMPILING_EMULATOR ${TEVORA_TEST_WRAPPER})
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)

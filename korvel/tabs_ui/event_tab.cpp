@@ -361,8 +361,8 @@ void CEventTab::WritePage() {
   setText(kEditStart, f.startText);
   setText(kEditFadeIn, f.fadeInText);
   setText(kEditFadeOut, f.fadeOutText);
-  if (Label(kLabelOneSecond)->text() != Utf8(f.oneSecondText)) {
-    Label(kLabelOneSecond)->setText(Utf8(f.oneSecondText));
+  if (const QString oneSecond = Utf8(f.oneSecondText); Label(kLabelOneSecond)->text() != oneSecond) {
+    Label(kLabelOneSecond)->setText(oneSecond);
     FitCaptionInWidth(Label(kLabelOneSecond));
   }
   Label(kLabelFile)->setText(FromCp932(f.fileLabel));

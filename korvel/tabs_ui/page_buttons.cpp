@@ -64,13 +64,18 @@ void FitCaptionInWidth(QWidget* control) {
   constexpr int kSmallestCaptionPixels = 8;
   if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control) && !qobject_cast<QRadioButton*>(control))
     return;
-  // The page's font again first: a shorter caption gets its full size back.
-  control->setFont(QFont());
-  QFont font = control->font();
-  int pixels = font.pixelSize();
-  if (pixels <= 0) return;
+  // Measured from the page's font, so that a shorter caption gets its full
+  // size back; the control's font changes only when the size does.
+  QFont font = control->parentWidget() ? control->parentWidget()->font() : QFont();
+  const int pagePixels = font.pixelSize();
+  if (pagePixels <= 0) return;
+  int pixels = pagePixels;
   while (!CaptionFits(control, font) && pixels > kSmallestCaptionPixels) font.setPixelSize(--pixels);
-  if (pixels != control->font().pixelSize()) control->setFont(font);
+  if (pixels == pagePixels) {
+    if (control->testAttribute(Qt::WA_SetFont)) control->setFont(QFont());  // inherits the page's again
+  } else if (pixels != control->font().pixelSize()) {
+    control->setFont(font);
+  }
 }
 
 bool AskPageQuestion(const std::string& questionUtf8) {

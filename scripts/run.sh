@@ -7,15 +7,12 @@ build="${TEVORA_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 # Only the programs and the sample content; the tests are scripts/test.sh's job.
-targets=(sample_data)
-for program in Tevora Korvel Pindle Ostra; do
-  if cmake --build "$build" --target help | grep -q "^$program:"; then
-    targets+=("$program")
-  fi
-done
-cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
-if [ -x "$build/bin/Tevora" ]; then
-  exec "$build/bin/Tevora" "$@"
+# All four programs are part of every build, so they are named outright: a build
+# that lacks one fails here, loudly, instead of starting less than the suite.
+cmake --build "$build" --parallel "$(nproc)" --target sample_data Tevora Korvel Pindle Ostra
+launcher="$build/bin/Tevora"
+if [ ! -x "$launcher" ]; then
+  echo "The build finished but the launcher is not at $launcher; nothing was started." >&2
+  exit 1
 fi
-echo "The sample content is built in $build/bin/data."
-echo "The editors and the launcher are not part of this build yet; 'scripts/test.sh' builds and runs the tests."
+exec "$launcher" "$@"

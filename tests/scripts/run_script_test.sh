@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs scripts/run.sh against a stand-in cmake, many times at once: every run
+# builds the sample content and all four programs and starts the launcher, and
+# a build that leaves the launcher out ends with an error instead of exit 0.
+set -uo pipefail
+script="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The script beside a stand-in install step, as in the tree.
+mkdir -p "$work/tree/scripts" "$work/bin"
+cp "$script" "$work/tree/scripts/run.sh"
+printf '#!/bin/sh\nexit 0\n' >"$work/tree/scripts/install-deps.sh"
+# The stand-in cmake records the targets asked for and, where the launcher is
+# among them, makes one that says it started. A target listing would be long,
+# as a real one is, for a script that still reads it through a pipe.
+cat >"$work/bin/cmake" <<'STUB'
+#!/bin/bash
+build=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    -B|--build) build="$2"; shift 2 ;;
+    --target)
+      shift
+      if [ "$1" = help ]; then for i in $(seq 3000); do echo "target_$i: phony"; done; exit 0; fi
+      echo "$*" >"$build/targets"
+      if [ -z "${NO_LAUNCHER:-}" ] && [[ " $* " == *" Tevora "* ]]; then
+        mkdir -p "$build/bin"
+        printf '#!/bin/sh\necho "launcher started $*"\n' >"$build/bin/Tevora"
+        chmod +x "$build/bin/Tevora"
+      fi
+      exit 0 ;;
+    *) shift ;;
+  esac
+done
+exit 0
+STUB
+chmod +x "$work/bin/cmake" "$work/tree/scripts/install-deps.sh"
+
+runs=40
+for i in $(seq $runs); do
+  ( mkdir -p "$work/b$i"
+    PATH="$work/bin:$PATH" TEVORA_BUILD_DIR="$work/b$i" bash "$work/tree/scripts/run.sh" --flag \
+      >"$work/out$i" 2>&1; echo $? >"$work/rc$i" ) &
+done
+wait
+for i in $(seq $runs); do
+  [ "$(cat "$work/rc$i")" -eq 0 ] || fail "run $i: status $(cat "$work/rc$i"): $(cat "$work/out$i")"
+  grep -qx "launcher started --flag" "$work/out$i" || fail "run $i: the launcher did not start: $(cat "$work/out$i")"
+  for t in sample_data Tevora Korvel Pindle Ostra; do
+    grep -qw "$t" "$work/b$i/targets" || fail "run $i: $t was not built: $(cat "$work/b$i/targets")"
+  done
+done
+
+mkdir -p "$work/none"
+out="$(NO_LAUNCHER=1 PATH="$work/bin:$PATH" TEVORA_BUILD_DIR="$work/none" bash "$work/tree/scripts/run.sh" 2>&1)"; rc=$?
+[ $rc -ne 0 ] || fail "no launcher: the script succeeded: $out"
+grep -q "launcher is not" <<<"$out" || fail "no launcher: no word about it: $out"
+echo "run.sh builds all four programs and starts the launcher"

@@ -15,6 +15,8 @@ packages=(
   xvfb xauth
   # for looking at the programs under Xvfb: screenshots, scripted input, a window manager with a tray
   x11-apps imagemagick xdotool jwm
+  # xwininfo and xprop: the window tests read a window's frame and the free area with them
+  x11-utils
 )
 
 missing=()
@@ -28,14 +30,28 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
+# What a user who cannot install is told, whatever the reason: the packages and
+# the command that installs them.
+cannot_install() {
+  echo "These Debian packages are missing: ${missing[*]}" >&2
+  echo "Installing them needs root, and $1. Run as root:" >&2
+  echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+  echo "or run this script as root: $0" >&2
+  exit 1
+}
+
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null 2>&1; then
-    echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Installing them needs root and sudo is not installed. Run as root:" >&2
-    echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
-    echo "or run this script as root: $0" >&2
-    exit 1
+    cannot_install "sudo is not installed"
+  fi
+  # Ask sudo first whether this user may use it: without a terminal to type a
+  # password on, or without the right, sudo's own errors would end the install
+  # in the middle with no word of what to do.
+  if ! sudo -n true >/dev/null 2>&1; then
+    if [ ! -t 0 ] || ! sudo -v; then
+      cannot_install "sudo does not let this user install them"
+    fi
   fi
   SUDO="sudo"
 fi

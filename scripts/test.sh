@@ -1,10 +1,23 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh [ctest arguments...]     e.g. scripts/test.sh -L unit
+# Under CI (CI set and not "false") a skipped test fails the run: every tool a
+# test needs is installed by scripts/install-deps.sh, so a skip there means a
+# test that did not run where it should have.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TEVORA_BUILD_DIR:-$root/build}"
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"
 cd "$build"
-ctest --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@"
+if [ -z "${CI:-}" ] || [ "${CI}" = false ]; then
+  exec ctest --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@"
+fi
+log="$(mktemp "${TMPDIR:-/tmp}/tevora-ctest.XXXXXX.log")"
+trap 'rm -f "$log"' EXIT
+ctest --output-on-failure --no-tests=error --timeout 300 -j "$(nproc)" "$@" | tee "$log"
+if grep -q "(Skipped)" "$log"; then
+  echo "These tests were skipped, which a CI run does not allow:" >&2
+  grep "(Skipped)" "$log" >&2
+  exit 1
+fi

@@ -1,7 +1,8 @@
 // On a real X display with a window manager, a character editor whose window
 // is taller than the screen's free area keeps its title bar on the screen,
 // where the user can reach it to move the window. Skipped where Xvfb, the
-// window manager or the X tools are missing.
+// window manager or the X tools are missing (scripts/install-deps.sh installs
+// them all, and a CI run fails on a skip).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -94,13 +95,16 @@ TEST(ProgramWindows, an_editor_taller_than_the_free_area_keeps_its_title_bar_on_
   editor.process->start(QString::fromUtf8(TEVORA_PINDLE_PROGRAM), {});
   ASSERT_TRUE(editor.process->waitForStarted(10000));
 
-  // The main window is the one of the editor's client width; placed once it is up.
+  // The main window is the editor's own (found by its process, which every
+  // xdotool matches, where a search by a non-ASCII title finds nothing in some)
+  // of the editor's client width; placed once it is up.
+  const QString pid = QString::number(editor.process->processId());
   QString window;
   const bool shown = QTest::qWaitFor(
       [&] {
         const QStringList ids = RunOn(display, QStringLiteral("xdotool"),
                                       {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                       QStringLiteral("--name"), QStringLiteral("ピンドル")})
+                                       QStringLiteral("--pid"), pid})
                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         for (const QString& id : ids)
           if (Field(RunOn(display, QStringLiteral("xwininfo"), {QStringLiteral("-id"), id}), QStringLiteral("Width")) ==

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs scripts/install-deps.sh against stand-in dpkg-query, id, sudo and apt-get
-# commands: a user without sudo is told what to run, and an install that works
-# prints a short summary instead of apt's output.
+# commands: a user without sudo, or whom sudo refuses, is told what to run, and
+# an install that works prints a short summary instead of apt's output.
 set -uo pipefail
 script="$1"
 work="$(mktemp -d)"
@@ -21,7 +21,18 @@ out="$(PATH="$bin" TMPDIR="$work" bash "$script" 2>&1)"; rc=$?
 grep -q "sudo is not installed" <<<"$out" || fail "no sudo: no word about sudo: $out"
 grep -q "apt-get install --no-install-recommends cmake" <<<"$out" || fail "no sudo: no command to run: $out"
 
-printf '#!/bin/sh\n"$@"\n' >"$bin/sudo"
+# sudo is there but will not let this user in (no password can be typed without a terminal).
+printf '#!/bin/sh\necho "sudo: a password is required" >&2\nexit 1\n' >"$bin/sudo"
+printf '#!/bin/sh\necho "apt-get must not run"; exit 0\n' >"$bin/apt-get"
+chmod +x "$bin/sudo" "$bin/apt-get"
+out="$(PATH="$bin" TMPDIR="$work" bash "$script" 2>&1 </dev/null)"; rc=$?
+[ $rc -ne 0 ] || fail "sudo refused: the script succeeded"
+grep -q "apt-get must not run" <<<"$out" && fail "sudo refused: apt-get ran anyway"
+grep -q "These Debian packages are missing: cmake" <<<"$out" || fail "sudo refused: no package list: $out"
+grep -q "apt-get install --no-install-recommends cmake" <<<"$out" || fail "sudo refused: no command to run: $out"
+grep -q "run this script as root" <<<"$out" || fail "sudo refused: no word about root: $out"
+
+printf '#!/bin/sh\n[ "$1" = -n ] && shift\n"$@"\n' >"$bin/sudo"
 printf '#!/bin/sh\ni=0; while [ $i -lt 500 ]; do echo "Unpacking package $i"; i=$((i+1)); done\n' >"$bin/apt-get"
 chmod +x "$bin/sudo" "$bin/apt-get"
 out="$(PATH="$bin" TMPDIR="$work" bash "$script" 2>&1)"; rc=$?

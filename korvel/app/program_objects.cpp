@@ -14,7 +14,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs/side_panel_model.h"
 #include "korvel/tabs_ui/property_vocal_load_dialog.h"
-#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/play_track.h"
 #include "korvel/timeline/project_hosts.h"
 #include "korvel/timeline/timeline_lip_sync_host.h"
 #include "korvel/timeline/timeline_scene_runtime.h"

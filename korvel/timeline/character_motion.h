@@ -19,6 +19,7 @@
 #include "korvel/timeline/motion_pose_port.h"
 #include "korvel/timeline/play_track.h"
 #include "korvel/timeline/time_base.h"
+#include "korvel/timeline/track_motion_port.h"
 
 namespace korvel::timeline {
 
@@ -28,7 +29,7 @@ inline constexpr int kMotionCharacters = 3;
 // The slot of each character's body instance.
 inline constexpr int kCharacterBodySlots[kMotionCharacters] = {0, 46, 92};
 
-class CharacterMotion {
+class CharacterMotion : public TrackMotionPort {
  public:
   // All four must outlive the object.
   CharacterMotion(TimelineModel& model, PlayTrackTables& tables, const TimeBase& time, MotionPosePort& pose);
@@ -92,7 +93,7 @@ class CharacterMotion {
   d3dx::Vector3 PoseMotionBonePosition(int c, const std::string& path, double seconds, int bone);
   void ResetAllCharacterGroundOffsets();
   // Fills the six ground offsets of every dance record of character c.
-  void ComputeCharacterGroundOffsets(int c);
+  void ComputeCharacterGroundOffsets(int c) override;
   // Fills them for the given record indexes of c's dance list; a record's
   // successor is the next list record.
   void ComputeDanceItemOffsets(int c, const std::vector<int>& indexes);
@@ -100,11 +101,11 @@ class CharacterMotion {
 
   // [SECTION] event move paths
   // Writes the per-frame positions and directions of character c's events.
-  void BuildEventMovePaths(int c);
+  void BuildEventMovePaths(int c) override;
   // The six event flags: entry c is cleared when an event shows character c
   // while it is hidden, entry c + 3 when one hides it while shown.
   int32_t CharacterEventFlag(int entry) const;
-  void SetAllCharacterEventFlags();
+  void SetAllCharacterEventFlags() override;
 
  private:
   struct Walk;

@@ -16,6 +16,7 @@
 
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/change_list.h"
+#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/project_limits.h"
 #include "korvel/timeline/timeline_block.h"
 
@@ -81,8 +82,6 @@ struct HistoryMirror {
   HistorySettings settings;
 };
 
-// The operation word of a code (0..29, UTF-8); empty for the codes without one.
-const char* HistoryOperationWord(int code);
 // The content caption of a push: the first key alone without change lists;
 // else each key whose list is not empty (a single entry must be an item),
 // ":" between them. A key reads as its panel word, then for the character

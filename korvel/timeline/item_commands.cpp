@@ -9,7 +9,6 @@
 #include "korvel/timeline/item_menu_ids.h"
 #include "korvel/timeline/item_menu_state.h"
 #include "korvel/timeline/row_edits.h"
-#include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {
 
@@ -42,7 +41,7 @@ void RunItemSpeedCommand(CCusCtrlTimeline& row, int command, ItemMenuPort& port)
   row.FreeChangeList();
   row.SetPendingOperation(op_code::kItemChange);
   if (const char* detail = ItemSpeedDetail(command)) edit.SetPendingOperationName(detail);
-  if (TimelinePanel* panel = port.Panel(row.GetCategory())) {
+  if (ItemMenuPanel* panel = port.Panel(row.GetCategory())) {
     panel->RunPanelCommand(command, port);
   } else {
     // A row without a panel changes and records itself.
@@ -136,7 +135,7 @@ bool RunItemMenuCommand(CCusCtrlTimeline& row, int command, ItemMenuPort& port) 
     case cmd::kCut:
     case cmd::kSelectBefore:
     case cmd::kSelectAfter:
-      if (TimelinePanel* panel = port.Panel(row.GetCategory())) panel->RunPanelCommand(command, port);
+      if (ItemMenuPanel* panel = port.Panel(row.GetCategory())) panel->RunPanelCommand(command, port);
       return true;
     default:
       return RunAttributeCommand(row, command, port);

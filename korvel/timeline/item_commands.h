@@ -24,8 +24,6 @@
 
 namespace korvel::timeline {
 
-struct PlayTrackTables;
-
 // [SECTION] blend tests and blends
 // Whether blends may be applied at pointer time t: with nothing selected, a
 // blended junction whose gap holds t becomes the blend pair; one selected
@@ -115,9 +113,6 @@ void RetargetStageItems(CCusCtrlTimeline& row, int oldIndex, int newIndex, ItemM
 // The stage number that new index maps to (there is no stage number 10;
 // a stage record may redirect it).
 int RetargetStageNumber(const CCusCtrlTimeline& row, int newIndex);
-// Marks the runtime track entry of an effect or camera item (by its
-// m_TrackIndex) as missing or present; an index outside the list is ignored.
-void MarkPlayTrackContentMissing(PlayTrackTables& tables, int rowKind, int trackIndex, bool missing);
 
 // [SECTION] dispatch
 // Runs a command of menu 161 that the row answers itself (blends, trims, row

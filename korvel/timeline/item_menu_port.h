@@ -15,7 +15,7 @@ namespace korvel::timeline {
 
 class CCusCtrlTimeline;
 class DancePropertyEditor;
-class TimelinePanel;
+class ItemMenuPort;
 
 // The speed dialog: the answer of a cancelled one, and the initial value
 // and range in percent that every speed command asks with.
@@ -24,13 +24,26 @@ inline constexpr int kSpeedDialogInitial = 100;
 inline constexpr int kSpeedDialogMaximum = 1000;
 inline constexpr int kSpeedDialogMinimum = 10;
 
+// The panel around a row as the row menu and its commands ask it: how many
+// rows it shows, how many of them hold selected items, its selected row, and
+// the commands it runs over all its rows (false for a command that is not the
+// panel's). The timeline panels implement it (TimelinePanel).
+class ItemMenuPanel {
+ public:
+  virtual ~ItemMenuPanel() = default;
+  virtual int MenuLineCount() const = 0;
+  virtual int MenuLinesWithSelection() const = 0;
+  virtual int MenuSelectedLine() const = 0;
+  virtual bool RunPanelCommand(int command, ItemMenuPort& port) = 0;
+};
+
 class ItemMenuPort {
  public:
   virtual ~ItemMenuPort() = default;
 
   // [SECTION] panels and the window
   // The panel of an index (0..8, 10), null when there is none.
-  virtual TimelinePanel* Panel(int index) const {
+  virtual ItemMenuPanel* Panel(int index) const {
     (void)index;
     return nullptr;
   }

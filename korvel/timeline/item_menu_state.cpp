@@ -10,7 +10,6 @@
 #include "korvel/timeline/row_commands.h"
 #include "korvel/timeline/row_geometry.h"
 #include "korvel/timeline/timeline_clipboard.h"
-#include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {
 
@@ -33,8 +32,8 @@ bool AnySelectedHas(const std::vector<DragItem*>& selected, uint32_t bits) {
 }
 
 int PanelRowCount(const ItemMenuPort& port, int index) {
-  const TimelinePanel* p = port.Panel(index);
-  return p ? p->GetLineCount() : 0;
+  const ItemMenuPanel* p = port.Panel(index);
+  return p ? p->MenuLineCount() : 0;
 }
 
 // The rows with selected items that copy and cut would take: the three
@@ -46,9 +45,9 @@ int RowsWithSelection(const CCusCtrlTimeline& row, const ItemMenuPort& port) {
   int count = 0;
   bool anyPanel = false;
   for (int i = first; i <= last; ++i) {
-    if (const TimelinePanel* p = port.Panel(i)) {
+    if (const ItemMenuPanel* p = port.Panel(i)) {
       anyPanel = true;
-      count += p->CountLinesWithSelection();
+      count += p->MenuLinesWithSelection();
     }
   }
   // A row without panels around it answers for itself.
@@ -172,8 +171,8 @@ void CameraRules(CCusCtrlTimeline& row, RowPoint client, int t, ItemMenuPort& po
 
 void HeaderRules(const CCusCtrlTimeline& row, ItemMenuPort& port, ItemMenuState& state) {
   const int kind = row.GetKind();
-  const TimelinePanel* own = port.Panel(row.GetCategory());
-  state.Enable(row_command::kRowCopy, own == nullptr || own->GetSelectedLine() >= 0);
+  const ItemMenuPanel* own = port.Panel(row.GetCategory());
+  state.Enable(row_command::kRowCopy, own == nullptr || own->MenuSelectedLine() >= 0);
   const TimelineClipboard* clipboard = row.EditHost().Clipboard();
   state.Enable(row_command::kRowPaste,
                clipboard && clipboard->HasEntries() && clipboard->WholeRow() != 0 && clipboard->Kind() == kind);

@@ -112,4 +112,15 @@ std::string MirroredMotionName(const std::string& path) {
   return path;
 }
 
+void MarkPlayTrackContentMissing(PlayTrackTables& tables, int rowKind, int trackIndex, bool missing) {
+  int list = 0;
+  if (rowKind == kKindEffect) list = kEffectList;
+  if (rowKind == kKindCamera) list = kCameraList;
+  if (list == 0) return;
+  std::vector<PlayTrackItem>& entries = tables.List(list);
+  if (trackIndex < 0 || static_cast<std::size_t>(trackIndex) >= entries.size()) return;
+  uint32_t& flags = entries[static_cast<std::size_t>(trackIndex)].flags;
+  flags = missing ? (flags | item_flags::kContentMissing) : (flags & ~item_flags::kContentMissing);
+}
+
 }  // namespace korvel::timeline

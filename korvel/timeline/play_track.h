@@ -168,4 +168,8 @@ void SortPlayTrackList(std::vector<PlayTrackItem>& list, int low, int high);
 // without such '_' is returned unchanged.
 std::string MirroredMotionName(const std::string& path);
 
+// Marks the runtime track entry of an effect or camera item (by its
+// m_TrackIndex) as missing or present; an index outside the list is ignored.
+void MarkPlayTrackContentMissing(PlayTrackTables& tables, int rowKind, int trackIndex, bool missing);
+
 }  // namespace korvel::timeline

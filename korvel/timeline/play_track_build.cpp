@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/timeline_model.h"
 
 namespace korvel::timeline {
@@ -132,7 +131,7 @@ bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTr
     context.motions->RemoveAllMotions();
     for (const std::string& name : PlayTrackMotionNames(tables)) context.motions->PreloadMotion(name);
   }
-  if (CharacterMotion* motion = context.characterMotion) {
+  if (TrackMotionPort* motion = context.characterMotion) {
     for (int c = 0; c < kCharacterCount; ++c) {
       motion->ComputeCharacterGroundOffsets(c);
       motion->BuildEventMovePaths(c);

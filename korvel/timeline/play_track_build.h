@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "korvel/timeline/play_item_convert.h"
+#include "korvel/timeline/track_motion_port.h"
 
 namespace korvel::timeline {
 
-class CharacterMotion;
 class TimelineModel;
 
 // Where a build puts the motion files of the dances: the application's
@@ -33,7 +33,7 @@ struct PlayTrackBuildContext {
   MotionPreloadPort* motions = nullptr;
   // Measures the dances' ground offsets and the events' move paths at the
   // end of the build; null leaves them zero.
-  CharacterMotion* characterMotion = nullptr;
+  TrackMotionPort* characterMotion = nullptr;
 };
 
 // The hand-grip overlays every character's preload ends with.

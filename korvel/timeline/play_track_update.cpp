@@ -7,7 +7,6 @@
 
 #include "engine/scene/content_tables.h"
 #include "engine/util/trace.h"
-#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/missing_content.h"
 #include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/timeline_model.h"
@@ -177,7 +176,7 @@ bool UpdatePlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayT
     }
   }
 
-  if (CharacterMotion* motion = context.characterMotion) {
+  if (TrackMotionPort* motion = context.characterMotion) {
     // Events move the characters from where their dances leave them, so a
     // changed dance row changes its character's event paths, and a changed
     // event row may change any character's.

@@ -6,7 +6,6 @@
 
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/play_track.h"
 
 namespace korvel::timeline {
 
@@ -111,17 +110,6 @@ int RetargetStageNumber(const CCusCtrlTimeline& row, int newIndex) {
     }
   }
   return target;
-}
-
-void MarkPlayTrackContentMissing(PlayTrackTables& tables, int rowKind, int trackIndex, bool missing) {
-  int list = 0;
-  if (rowKind == kKindEffect) list = kEffectList;
-  if (rowKind == kKindCamera) list = kCameraList;
-  if (list == 0) return;
-  std::vector<PlayTrackItem>& entries = tables.List(list);
-  if (trackIndex < 0 || static_cast<std::size_t>(trackIndex) >= entries.size()) return;
-  uint32_t& flags = entries[static_cast<std::size_t>(trackIndex)].flags;
-  flags = missing ? (flags | item_flags::kContentMissing) : (flags & ~item_flags::kContentMissing);
 }
 
 void RetargetStageItems(CCusCtrlTimeline& row, int oldIndex, int newIndex, ItemMenuPort& port) {

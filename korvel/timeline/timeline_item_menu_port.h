@@ -9,6 +9,7 @@
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/item_menu_port.h"
 #include "korvel/timeline/timeline_controller.h"
+#include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {
 

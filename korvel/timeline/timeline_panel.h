@@ -62,7 +62,7 @@ class PanelDirectory {
   virtual TimelinePanel* GetTimelinePanel(int index) = 0;
 };
 
-class TimelinePanel : public RowHost {
+class TimelinePanel : public RowHost, public ItemMenuPanel {
  public:
   // The time base and the project host must outlive the panel; capacity is the
   // size of the row table (3, 10 or 60).
@@ -255,7 +255,11 @@ class TimelinePanel : public RowHost {
   // [SECTION] panel commands (panel_commands.cpp): what the rows' menus and
   // the Edit menu ask of all the panel's rows at once. Each edit is one step.
   // Runs one of them; false for a command that is not the panel's.
-  bool RunPanelCommand(int command, ItemMenuPort& port);
+  bool RunPanelCommand(int command, ItemMenuPort& port) override;
+  // The row menu's questions (ItemMenuPanel).
+  int MenuLineCount() const override { return GetLineCount(); }
+  int MenuLinesWithSelection() const override { return CountLinesWithSelection(); }
+  int MenuSelectedLine() const override { return GetSelectedLine(); }
   // The tabs to insert mode, then the selected items of every row deleted.
   void OnDelete();
   // The selected row's copy and paste (nothing without a selected row).

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/util/path_names.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::tabs {

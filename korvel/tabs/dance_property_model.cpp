@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "korvel/tabs/number_text.h"
-#include "korvel/timeline/dance_blend_encoding.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
 
 namespace korvel::tabs {
 namespace {

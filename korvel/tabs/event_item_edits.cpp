@@ -10,7 +10,7 @@
 #include "korvel/tabs/event_page.h"
 #include "korvel/tabs/field_values.h"
 #include "korvel/tabs/row_change_lists.h"
-#include "korvel/timeline/event_names.h"
+#include "korvel/timeline/items/event_names.h"
 #include "korvel/timeline/row_slide.h"
 #include "korvel/timeline/timeline_panel.h"
 #include "platform/os/cp932.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::tabs {

@@ -1,7 +1,7 @@
 #pragma once
 // The undo lists of an edit that the text and event pages make on one row:
 // the edited item leads, then every item that the row's slide pushed.
-#include "korvel/timeline/change_list.h"
+#include "korvel/timeline/items/change_list.h"
 
 namespace korvel::timeline {
 class CCusCtrlTimeline;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/item_commands.h"
 #include "korvel/timeline/item_menu_port.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_row.h"
 

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "korvel/tabs/page_services.h"
-#include "korvel/timeline/dance_blend_defaults.h"
+#include "korvel/timeline/items/dance_blend_defaults.h"
 
 class QComboBox;
 class QLineEdit;

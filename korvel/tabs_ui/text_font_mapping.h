@@ -6,7 +6,7 @@
 // still the chosen family, and the record's fields Qt has no word for.
 #include <QFont>
 
-#include "korvel/timeline/font_desc.h"
+#include "korvel/timeline/items/font_desc.h"
 
 namespace korvel::tabs_ui {
 

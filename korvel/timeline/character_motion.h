@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/items/time_base.h"
 #include "korvel/timeline/motion_pose_port.h"
 #include "korvel/timeline/play_track.h"
-#include "korvel/timeline/time_base.h"
 #include "korvel/timeline/track_motion_port.h"
 
 namespace korvel::timeline {

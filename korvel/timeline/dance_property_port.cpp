@@ -1,6 +1,6 @@
 #include "korvel/timeline/dance_property_port.h"
 
-#include "korvel/timeline/dance_blend_encoding.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
 
 namespace korvel::timeline {
 namespace {

@@ -4,8 +4,8 @@
 // and the values the dialog shows first, in frames, with the blend kinds and
 // axes as the blend bytes store them. The dialog writes its result straight
 // into the three items; the row then records them.
-#include "korvel/timeline/drag_item.h"
-#include "korvel/timeline/time_base.h"
+#include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/items/time_base.h"
 
 namespace korvel::timeline {
 

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/panel_geometry.h"
 #include "korvel/timeline/row_geometry.h"
 

@@ -6,7 +6,7 @@
 // call and keeps none of the pointers.
 #include <vector>
 
-#include "korvel/timeline/change_list.h"
+#include "korvel/timeline/items/change_list.h"
 
 namespace korvel::timeline {
 

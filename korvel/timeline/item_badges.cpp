@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "korvel/resources/bitmap_ids.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 
 namespace korvel::timeline {
 

@@ -5,7 +5,7 @@
 #include "engine/util/path_names.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/resources/bitmap_ids.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::timeline {

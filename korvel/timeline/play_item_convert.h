@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/items/time_base.h"
 #include "korvel/timeline/play_track.h"
-#include "korvel/timeline/time_base.h"
 
 struct CustomCameraTable;
 

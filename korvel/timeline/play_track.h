@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "platform/math/math.h"
 
 namespace korvel::timeline {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "korvel/timeline/time_base.h"
+#include "korvel/timeline/items/time_base.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

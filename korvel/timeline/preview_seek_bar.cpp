@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "korvel/timeline/time_base.h"
+#include "korvel/timeline/items/time_base.h"
 
 namespace korvel::timeline {
 

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_spans.h"
+#include "korvel/timeline/items/item_spans.h"
 #include "korvel/timeline/row_geometry.h"
 
 namespace korvel::timeline {

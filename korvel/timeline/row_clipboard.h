@@ -5,7 +5,7 @@
 // it is one undo step (code 1), the replaced selection included. Every
 // question comes before anything changes, so a cancelled paste leaves the
 // row, the history and the clipboard exactly as they were.
-#include "korvel/timeline/timeline_clipboard.h"
+#include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::timeline {

@@ -9,8 +9,8 @@
 // point itself (a click) places nothing.
 #include <functional>
 
-#include "korvel/timeline/dance_blend_defaults.h"
 #include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/items/dance_blend_defaults.h"
 #include "korvel/timeline/tab_drag_source.h"
 #include "korvel/timeline/timeline_row.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <optional>
 
-#include "korvel/timeline/time_base.h"
+#include "korvel/timeline/items/time_base.h"
 
 namespace korvel::timeline {
 

@@ -1,7 +1,7 @@
 #include "korvel/timeline/row_overlays.h"
 
 #include "korvel/resources/bitmap_ids.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::timeline {

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_spans.h"
+#include "korvel/timeline/items/item_spans.h"
 #include "korvel/timeline/row_slide.h"
 
 namespace korvel::timeline {

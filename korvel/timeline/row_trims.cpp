@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_spans.h"
+#include "korvel/timeline/items/item_spans.h"
 
 namespace korvel::timeline {
 

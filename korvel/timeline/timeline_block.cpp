@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "korvel/timeline/bounded_bytes.h"
-#include "korvel/timeline/event_names.h"
+#include "korvel/timeline/items/event_names.h"
 #include "korvel/timeline/timeline_block_layout.h"
 #include "korvel/timeline/timeline_model.h"
 

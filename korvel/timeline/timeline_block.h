@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 
 namespace korvel::timeline {
 

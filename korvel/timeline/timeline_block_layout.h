@@ -9,8 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "korvel/timeline/drag_item_attachments.h"
-#include "korvel/timeline/font_desc.h"
+#include "korvel/timeline/items/drag_item_attachments.h"
+#include "korvel/timeline/items/font_desc.h"
 
 namespace korvel::timeline::block {
 

@@ -9,9 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/overview_panel.h"
 #include "korvel/timeline/panel_kinds.h"
-#include "korvel/timeline/timeline_clipboard.h"
 
 namespace korvel::timeline {
 

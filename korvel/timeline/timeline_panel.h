@@ -24,13 +24,13 @@
 #include <string_view>
 #include <vector>
 
-#include "korvel/timeline/change_list.h"
 #include "korvel/timeline/fade_layout.h"
 #include "korvel/timeline/item_menu_port.h"
+#include "korvel/timeline/items/change_list.h"
+#include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/panel_geometry.h"
 #include "korvel/timeline/panel_ports.h"
 #include "korvel/timeline/row_host.h"
-#include "korvel/timeline/timeline_clipboard.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::timeline {

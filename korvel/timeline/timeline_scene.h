@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/items/time_base.h"
 #include "korvel/timeline/play_track.h"
 #include "korvel/timeline/scene_build_port.h"
-#include "korvel/timeline/time_base.h"
 
 namespace korvel::timeline {
 

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <string>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_row.h"
 
 namespace korvel::timeline_ui {

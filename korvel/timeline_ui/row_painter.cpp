@@ -3,8 +3,8 @@
 #include <QFontMetrics>
 
 #include "korvel/resources/bitmap_ids.h"
-#include "korvel/timeline/drag_item.h"
 #include "korvel/timeline/item_drawing.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/row_overlays.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/colorref.h"

@@ -10,7 +10,7 @@
 
 #include "korvel/tabs/custom_camera_files.h"
 #include "korvel/tabs/custom_camera_relink.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_row.h"
 #include "platform/os/file_io.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "korvel/tabs/dance_property_model.h"
-#include "korvel/timeline/dance_blend_encoding.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
 
 namespace korvel::tabs {
 namespace {

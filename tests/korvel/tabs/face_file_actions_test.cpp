@@ -8,7 +8,7 @@
 
 #include "engine/util/folders.h"
 #include "korvel/tabs/face_file_actions.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_row.h"
 #include "platform/os/file_io.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "korvel/tabs/face_relink.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_row.h"
 

@@ -12,7 +12,7 @@
 #include "engine/scene/weather.h"
 #include "korvel/tabs/engine_stage_port.h"
 #include "korvel/tabs/stage_page.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_row.h"

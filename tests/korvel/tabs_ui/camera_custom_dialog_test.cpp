@@ -16,7 +16,7 @@
 #include "korvel/tabs/custom_camera_files.h"
 #include "korvel/tabs_ui/camera_custom_dialog.h"
 #include "korvel/tabs_ui/face_save_dialog.h"
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_row.h"
 #include "tests/korvel/tabs/fake_camera_editor_scene.h"

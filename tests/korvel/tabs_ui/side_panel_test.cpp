@@ -21,7 +21,7 @@
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
-#include "korvel/timeline/dance_blend_encoding.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
 #include "tests/korvel/timeline/recording_history.h"

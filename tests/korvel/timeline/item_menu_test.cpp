@@ -7,8 +7,8 @@
 
 #include "korvel/resources/menus.h"
 #include "korvel/timeline/item_menu_ids.h"
+#include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/row_commands.h"
-#include "korvel/timeline/timeline_clipboard.h"
 #include "tests/korvel/timeline/item_menu_fixture.h"
 #include "tests/korvel/timeline/row_edit_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/dance_blend_encoding.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
 
 namespace korvel::timeline {
 namespace {
@@ -48,7 +48,7 @@ uint8_t WithBlend(uint8_t blendByte, int kind, int axis) {
 
 }  // namespace korvel::timeline
 
-#include "korvel/timeline/dance_blend_defaults.h"
+#include "korvel/timeline/items/dance_blend_defaults.h"
 
 namespace korvel::timeline {
 

@@ -3,7 +3,7 @@
 // in ticks (every conversion to int truncates toward zero).
 #include <cmath>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 
 namespace korvel::timeline {
 

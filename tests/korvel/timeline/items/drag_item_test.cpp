@@ -1,6 +1,6 @@
 // Timeline items: a new item's fields, the deep copies (value copies and the
 // history / clipboard copy), and the time arithmetic.
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "korvel/timeline/font_desc.h"
+#include "korvel/timeline/items/font_desc.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/event_names.h"
+#include "korvel/timeline/items/event_names.h"
 
 #include <cmath>
 #include <cstdio>

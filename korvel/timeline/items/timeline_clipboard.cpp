@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_clipboard.h"
+#include "korvel/timeline/items/timeline_clipboard.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/time_base.h"
+#include "korvel/timeline/items/time_base.h"
 
 namespace korvel::timeline {
 

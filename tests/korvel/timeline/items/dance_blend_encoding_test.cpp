@@ -1,10 +1,10 @@
 // The one blend encoding of the dance rows, the default-interpolation bar and
 // the dance item property dialog.
-#include "korvel/timeline/dance_blend_encoding.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
 
 #include <gtest/gtest.h>
 
-#include "korvel/timeline/dance_blend_defaults.h"
+#include "korvel/timeline/items/dance_blend_defaults.h"
 
 namespace korvel::timeline {
 namespace {

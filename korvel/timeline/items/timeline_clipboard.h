@@ -7,7 +7,7 @@
 // menus only look at whether there are entries.
 #include <vector>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 
 namespace korvel::timeline {
 

@@ -1,5 +1,5 @@
 // Fonts of text items: the 60-byte record they are stored as, both ways.
-#include "korvel/timeline/font_desc.h"
+#include "korvel/timeline/items/font_desc.h"
 
 #include <gtest/gtest.h>
 

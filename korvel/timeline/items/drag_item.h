@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "korvel/timeline/drag_item_attachments.h"
-#include "korvel/timeline/time_base.h"
+#include "korvel/timeline/items/drag_item_attachments.h"
+#include "korvel/timeline/items/time_base.h"
 
 namespace korvel::timeline {
 

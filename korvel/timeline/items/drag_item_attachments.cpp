@@ -1,4 +1,4 @@
-#include "korvel/timeline/drag_item_attachments.h"
+#include "korvel/timeline/items/drag_item_attachments.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/font_desc.h"
+#include "korvel/timeline/items/font_desc.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/change_list.h"
+#include "korvel/timeline/items/change_list.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "korvel/timeline/drag_item_attachments.h"
+#include "korvel/timeline/items/drag_item_attachments.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 
 #include <iterator>
 #include <utility>

@@ -1,7 +1,7 @@
 // Change lists: entries tagged as owned copies or live items, the hand-off to
 // the history recorder under the row's key, and the main path of an edit on
 // rows of every kind at each frame rate.
-#include "korvel/timeline/change_list.h"
+#include "korvel/timeline/items/change_list.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // 0x800B axis, 0x800C lengths (forward in the low, backward in the high 16 bits).
 #include <cstdint>
 
-#include "korvel/timeline/dance_blend_encoding.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
 
 namespace korvel::timeline {
 

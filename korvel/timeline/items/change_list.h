@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "korvel/timeline/drag_item.h"
+#include "korvel/timeline/items/drag_item.h"
 
 namespace korvel::timeline {
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "korvel/timeline/event_names.h"
+#include "korvel/timeline/items/event_names.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::timeline {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench/figures.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 using Clock = std::chrono::steady_clock;
 using korvel::timeline::CCusCtrlTimeline;

@@ -15,7 +15,7 @@
 #include "editors/open_dialog/character_open_dialog_logic.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::tabs {
 

@@ -5,7 +5,7 @@
 
 #include "engine/util/path_names.h"
 #include "korvel/timeline/items/drag_item.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::tabs {
 namespace {

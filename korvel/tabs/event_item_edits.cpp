@@ -11,7 +11,7 @@
 #include "korvel/tabs/field_values.h"
 #include "korvel/tabs/row_change_lists.h"
 #include "korvel/timeline/items/event_names.h"
-#include "korvel/timeline/row_slide.h"
+#include "korvel/timeline/rows/row_slide.h"
 #include "korvel/timeline/timeline_panel.h"
 #include "platform/os/cp932.h"
 

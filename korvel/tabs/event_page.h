@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "korvel/tabs/page_time.h"
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {
 class TimelinePanel;

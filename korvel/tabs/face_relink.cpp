@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "korvel/timeline/items/drag_item.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::tabs {
 namespace {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::tabs {
 

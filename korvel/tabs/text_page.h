@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "korvel/tabs/page_time.h"
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/items/font_desc.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {
 class TimelinePanel;

@@ -8,7 +8,7 @@
 // under the cursor and ends the drag. The selection outlives the drag.
 #include <vector>
 
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::tabs {
 

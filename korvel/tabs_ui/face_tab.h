@@ -9,7 +9,7 @@
 
 #include "korvel/tabs/page_services.h"
 #include "korvel/tabs_ui/face_scroll_dialog.h"
-#include "korvel/timeline/tab_drag_source.h"
+#include "korvel/timeline/rows/tab_drag_source.h"
 
 class CCusCtrlColorButton;
 

@@ -16,7 +16,7 @@
 #include "korvel/tabs/side_panel_layout.h"
 #include "korvel/timeline/panel_ports.h"
 #include "korvel/timeline/property_page_port.h"
-#include "korvel/timeline/tab_drag_source.h"
+#include "korvel/timeline/rows/tab_drag_source.h"
 
 class CCusCtrlTab;
 

@@ -15,7 +15,7 @@
 #include "korvel/tabs/thumbnail_drag_state.h"
 #include "korvel/tabs/thumbnail_grid.h"
 #include "korvel/tabs_ui/thumbnail_drag_window.h"
-#include "korvel/timeline/tab_drag_source.h"
+#include "korvel/timeline/rows/tab_drag_source.h"
 
 class CStaticGraph;
 class QScrollBar;

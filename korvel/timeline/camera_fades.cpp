@@ -4,8 +4,8 @@
 
 #include "engine/scene/content_tables.h"
 #include "engine/util/trace.h"
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/panel_kinds.h"
+#include "korvel/timeline/rows/history_recorder.h"
 #include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {

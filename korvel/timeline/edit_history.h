@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "korvel/shell/editor_access.h"
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/items/change_list.h"
 #include "korvel/timeline/project_limits.h"
+#include "korvel/timeline/rows/history_recorder.h"
 #include "korvel/timeline/timeline_block.h"
 
 namespace korvel::timeline {

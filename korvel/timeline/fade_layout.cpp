@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -10,7 +10,7 @@
 
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/panel_geometry.h"
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

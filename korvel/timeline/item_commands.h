@@ -20,7 +20,7 @@
 #include <cstdint>
 
 #include "korvel/timeline/item_menu_port.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

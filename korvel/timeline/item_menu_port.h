@@ -9,7 +9,7 @@
 // (TimelineItemMenuPort).
 #include <string>
 
-#include "korvel/timeline/row_edit_host.h"
+#include "korvel/timeline/rows/row_edit_host.h"
 
 namespace korvel::timeline {
 

@@ -9,7 +9,7 @@
 #include "korvel/timeline/item_menu_ids.h"
 #include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/row_commands.h"
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "korvel/timeline/item_menu_port.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -3,7 +3,7 @@
 #include "engine/scene/content_tables.h"
 #include "engine/util/path_names.h"
 #include "korvel/catalog/custom_cameras.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 namespace {

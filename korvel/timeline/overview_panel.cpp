@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/item_badges.h"
 #include "korvel/timeline/row_edits.h"
+#include "korvel/timeline/rows/item_badges.h"
 
 namespace korvel::timeline {
 

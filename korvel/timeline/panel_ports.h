@@ -8,7 +8,7 @@
 // the track and scene code implement them as they arrive.
 #include <vector>
 
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {
 

@@ -4,7 +4,7 @@
 
 #include "korvel/timeline/item_commands.h"
 #include "korvel/timeline/items/item_spans.h"
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

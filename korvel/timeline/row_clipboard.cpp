@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "korvel/timeline/row_edits.h"
-#include "korvel/timeline/row_slide.h"
-#include "korvel/timeline/row_snap.h"
+#include "korvel/timeline/rows/row_slide.h"
+#include "korvel/timeline/rows/row_snap.h"
 
 namespace korvel::timeline {
 

@@ -6,7 +6,7 @@
 // question comes before anything changes, so a cancelled paste leaves the
 // row, the history and the clipboard exactly as they were.
 #include "korvel/timeline/items/timeline_clipboard.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

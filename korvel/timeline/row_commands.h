@@ -3,7 +3,7 @@
 // item and row copy and paste, favourites, adding and deleting rows, camera
 // fades and text insertion. Each runs on the row and its surroundings
 // (RowEditHost); whatever changes items is one history step.
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Edits of one row that the panels run over their rows.
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -10,7 +10,7 @@
 
 #include "korvel/timeline/item_commands.h"
 #include "korvel/timeline/items/item_spans.h"
-#include "korvel/timeline/row_slide.h"
+#include "korvel/timeline/rows/row_slide.h"
 
 namespace korvel::timeline {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

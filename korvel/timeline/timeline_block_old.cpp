@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "korvel/timeline/bounded_bytes.h"
+#include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline/timeline_block_layout.h"
-#include "korvel/timeline/timeline_row.h"
 
 namespace korvel::timeline {
 

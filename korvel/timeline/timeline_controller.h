@@ -17,7 +17,7 @@
 #include <string>
 
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 #include "korvel/timeline/scroll_sliders.h"
 #include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/timeline_zoom.h"

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "korvel/timeline/edit_history.h"
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/panel_ports.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {
 

@@ -6,7 +6,7 @@
 // the new row's key before the row appears; a row deleted: its items' copies
 // and the row index). Character panels keep their three rows, and a panel's
 // last row is never deleted.
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {
 

@@ -30,8 +30,8 @@
 #include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/panel_geometry.h"
 #include "korvel/timeline/panel_ports.h"
-#include "korvel/timeline/row_host.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/row_host.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

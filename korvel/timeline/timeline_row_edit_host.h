@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/row_edit_host.h"
+#include "korvel/timeline/rows/row_edit_host.h"
 #include "korvel/timeline/timeline_controller.h"
 
 namespace korvel::timeline {

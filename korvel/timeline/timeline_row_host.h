@@ -4,7 +4,7 @@
 // controller and the catalogue the tab pages list. The track and text
 // queries keep the defaults until the runtime track lists answer them.
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/row_host.h"
+#include "korvel/timeline/rows/row_host.h"
 
 namespace korvel::timeline {
 

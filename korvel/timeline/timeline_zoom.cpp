@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

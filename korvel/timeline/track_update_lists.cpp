@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {
 namespace {

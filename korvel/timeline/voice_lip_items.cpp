@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "korvel/media/voice_segments.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

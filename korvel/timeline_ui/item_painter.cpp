@@ -4,8 +4,8 @@
 #include <QPen>
 
 #include "korvel/resources/bitmap_ids.h"
-#include "korvel/timeline/item_badges.h"
-#include "korvel/timeline/item_drawing.h"
+#include "korvel/timeline/rows/item_badges.h"
+#include "korvel/timeline/rows/item_drawing.h"
 #include "korvel/timeline_ui/item_pictures.h"
 #include "platform/os/cp932.h"
 #include "platform/ui/bitmap_resource.h"

@@ -5,7 +5,7 @@
 #include <QPixmap>
 
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/item_drawing.h"
+#include "korvel/timeline/rows/item_drawing.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
 
 namespace korvel::timeline_ui {

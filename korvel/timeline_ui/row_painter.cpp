@@ -3,9 +3,9 @@
 #include <QFontMetrics>
 
 #include "korvel/resources/bitmap_ids.h"
-#include "korvel/timeline/item_drawing.h"
 #include "korvel/timeline/items/drag_item.h"
-#include "korvel/timeline/row_overlays.h"
+#include "korvel/timeline/rows/item_drawing.h"
+#include "korvel/timeline/rows/row_overlays.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/colorref.h"
 

@@ -8,9 +8,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "korvel/timeline/row_geometry.h"
-#include "korvel/timeline/row_grid.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline/rows/row_grid.h"
+#include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline_ui/item_painter.h"
 
 namespace korvel::timeline_ui {

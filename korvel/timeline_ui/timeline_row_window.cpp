@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "korvel/timeline/row_commands.h"
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 #include "korvel/timeline_ui/row_painter.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/font_map.h"

@@ -15,7 +15,7 @@
 #include <QWidget>
 
 #include "korvel/controls/forwarding_static.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline_ui/item_painter.h"
 
 namespace korvel::timeline_ui {

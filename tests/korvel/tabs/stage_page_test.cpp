@@ -15,7 +15,7 @@
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline/timeline_model.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
 

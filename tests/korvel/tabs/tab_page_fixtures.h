@@ -9,7 +9,7 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/shell/editor_access.h"
-#include "korvel/timeline/row_host.h"
+#include "korvel/timeline/rows/row_host.h"
 
 namespace korvel::tabs::fixtures {
 

@@ -10,7 +10,7 @@
 
 #include "korvel/timeline/timeline_model.h"
 #include "platform/os/cp932.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::tabs {
 namespace {

@@ -25,7 +25,7 @@
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::tabs_ui {

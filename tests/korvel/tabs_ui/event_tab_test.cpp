@@ -26,7 +26,7 @@
 #include "platform/os/cp932.h"
 #include "platform/ui/open_file_dialog.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 

@@ -23,7 +23,7 @@
 #include "korvel/timeline/timeline_model.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::tabs_ui {

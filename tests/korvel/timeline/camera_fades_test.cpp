@@ -10,7 +10,7 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/timeline/panel_kinds.h"
 #include "tests/korvel/timeline/model_with_recorder.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline {
 namespace {

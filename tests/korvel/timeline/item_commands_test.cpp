@@ -14,7 +14,7 @@
 #include "korvel/timeline/play_track.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/item_menu_fixture.h"
-#include "tests/korvel/timeline/row_edit_fixture.h"
+#include "tests/korvel/timeline/rows/row_edit_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 

@@ -10,7 +10,7 @@
 #include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/row_commands.h"
 #include "tests/korvel/timeline/item_menu_fixture.h"
-#include "tests/korvel/timeline/row_edit_fixture.h"
+#include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline {
 namespace {

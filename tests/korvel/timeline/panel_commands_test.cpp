@@ -7,7 +7,7 @@
 #include "korvel/timeline/item_commands.h"
 #include "korvel/timeline/item_menu_ids.h"
 #include "tests/korvel/timeline/item_menu_fixture.h"
-#include "tests/korvel/timeline/row_edit_fixture.h"
+#include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline {
 namespace {

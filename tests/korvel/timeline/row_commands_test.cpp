@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/row_slide.h"
+#include "korvel/timeline/rows/row_slide.h"
 #include "korvel/timeline/timeline_controller.h"
 #include "korvel/timeline/timeline_row_edit_host.h"
-#include "tests/korvel/timeline/row_edit_fixture.h"
+#include "tests/korvel/timeline/rows/row_edit_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 

@@ -8,7 +8,7 @@
 
 #include "korvel/timeline/timeline_block.h"
 #include "korvel/timeline/timeline_model.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline::testing {
 

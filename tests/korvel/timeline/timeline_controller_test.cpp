@@ -12,7 +12,7 @@
 
 #include "korvel/timeline/item_box_controller.h"
 #include "korvel/timeline/timeline_layout.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::timeline {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {
 namespace {

@@ -20,7 +20,7 @@
 #include "korvel/timeline_ui/item_context_menu.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/timeline/item_menu_fixture.h"
-#include "tests/korvel/timeline/row_edit_fixture.h"
+#include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline_ui {
 namespace {

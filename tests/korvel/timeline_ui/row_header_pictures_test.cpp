@@ -8,7 +8,7 @@
 
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/resources/korvel_bitmaps.h"
-#include "korvel/timeline/item_badges.h"
+#include "korvel/timeline/rows/item_badges.h"
 #include "platform/ui/bitmap_resource.h"
 
 namespace korvel::timeline_ui {

@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "korvel/timeline_ui/timeline_row_window.h"
-#include "tests/korvel/timeline/row_edit_fixture.h"
+#include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline_ui {
 namespace {

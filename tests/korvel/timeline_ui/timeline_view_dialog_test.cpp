@@ -21,10 +21,10 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/fade_layout.h"
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/row_commands.h"
-#include "korvel/timeline/row_geometry.h"
-#include "korvel/timeline/row_overlays.h"
+#include "korvel/timeline/rows/history_recorder.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline/rows/row_overlays.h"
 #include "platform/ui/message_event.h"
 #include "tests/support/temp_home.h"
 

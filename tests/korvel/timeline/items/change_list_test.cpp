@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "korvel/timeline/timeline_row.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "korvel/timeline/rows/timeline_row.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline {
 namespace {

@@ -1,4 +1,4 @@
-#include "korvel/timeline/item_badges.h"
+#include "korvel/timeline/rows/item_badges.h"
 
 #include <algorithm>
 #include <cmath>

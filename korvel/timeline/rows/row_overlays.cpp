@@ -1,8 +1,8 @@
-#include "korvel/timeline/row_overlays.h"
+#include "korvel/timeline/rows/row_overlays.h"
 
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/timeline/items/drag_item.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

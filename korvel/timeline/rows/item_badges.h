@@ -6,7 +6,7 @@
 // of the row headers. Headless: the row's painter draws the placements.
 #include <vector>
 
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

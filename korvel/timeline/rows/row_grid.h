@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

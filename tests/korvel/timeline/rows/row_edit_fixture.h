@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/row_drop.h"
+#include "korvel/timeline/rows/row_drop.h"
 #include "korvel/timeline/timeline_model.h"
-#include "tests/korvel/timeline/fake_tab_pages.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "tests/korvel/timeline/rows/fake_tab_pages.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline::testing {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {
 

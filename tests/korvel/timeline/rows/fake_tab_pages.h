@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "korvel/timeline/tab_drag_source.h"
+#include "korvel/timeline/rows/tab_drag_source.h"
 
 namespace korvel::timeline::testing {
 

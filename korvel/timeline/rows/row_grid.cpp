@@ -1,4 +1,4 @@
-#include "korvel/timeline/row_grid.h"
+#include "korvel/timeline/rows/row_grid.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "korvel/timeline/row_geometry.h"
-#include "korvel/timeline/row_snap.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline/rows/row_snap.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -1,12 +1,12 @@
 // One item box without drawing it: its label, the pictures and pieces of the
 // box, the badges over it and the row-header pictures.
-#include "korvel/timeline/item_drawing.h"
+#include "korvel/timeline/rows/item_drawing.h"
 
 #include <gtest/gtest.h>
 
-#include "korvel/timeline/item_badges.h"
-#include "korvel/timeline/timeline_row.h"
-#include "tests/korvel/timeline/labelled_catalog.h"
+#include "korvel/timeline/rows/item_badges.h"
+#include "korvel/timeline/rows/timeline_row.h"
+#include "tests/korvel/timeline/rows/labelled_catalog.h"
 
 namespace korvel::timeline {
 namespace {

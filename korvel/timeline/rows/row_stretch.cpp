@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "korvel/timeline/row_snap.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/row_snap.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

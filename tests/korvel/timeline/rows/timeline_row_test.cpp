@@ -1,6 +1,6 @@
 // The row model: placement and frame rounding of new items, normalisation,
 // removal with blend repair, the queries and the selection.
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 #include <gtest/gtest.h>
 

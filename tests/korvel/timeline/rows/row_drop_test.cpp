@@ -1,14 +1,14 @@
 // A thumbnail released over a row: where the new item goes, what the release
 // refuses, the insert question, the blends a new dance item takes from the
 // toolbar's defaults, and the one undo step of the insertion.
-#include "korvel/timeline/row_drop.h"
+#include "korvel/timeline/rows/row_drop.h"
 
 #include <gtest/gtest.h>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/row_geometry.h"
-#include "tests/korvel/timeline/fake_tab_pages.h"
-#include "tests/korvel/timeline/recording_history.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "tests/korvel/timeline/rows/fake_tab_pages.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline {
 namespace {

@@ -5,7 +5,7 @@
 // the drop. The pages implement it; the rows only call it, synchronously,
 // while the page waits for the drop to end, so the drag state stays put for
 // the whole call.
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

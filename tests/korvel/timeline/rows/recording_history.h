@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline::testing {
 

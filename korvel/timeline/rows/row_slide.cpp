@@ -1,9 +1,9 @@
-#include "korvel/timeline/row_slide.h"
+#include "korvel/timeline/rows/row_slide.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "korvel/timeline/row_snap.h"
+#include "korvel/timeline/rows/row_snap.h"
 
 namespace korvel::timeline {
 

@@ -21,13 +21,13 @@
 #include <utility>
 #include <vector>
 
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/items/change_list.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/items/time_base.h"
-#include "korvel/timeline/row_edit_host.h"
-#include "korvel/timeline/row_host.h"
-#include "korvel/timeline/row_mouse_input.h"
+#include "korvel/timeline/rows/history_recorder.h"
+#include "korvel/timeline/rows/row_edit_host.h"
+#include "korvel/timeline/rows/row_host.h"
+#include "korvel/timeline/rows/row_mouse_input.h"
 
 namespace korvel::timeline {
 

@@ -1,12 +1,12 @@
-#include "korvel/timeline/row_drop.h"
+#include "korvel/timeline/rows/row_drop.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "korvel/timeline/row_geometry.h"
-#include "korvel/timeline/row_edit_host.h"
-#include "korvel/timeline/row_slide.h"
-#include "korvel/timeline/row_snap.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline/rows/row_edit_host.h"
+#include "korvel/timeline/rows/row_slide.h"
+#include "korvel/timeline/rows/row_snap.h"
 
 namespace korvel::timeline {
 namespace {

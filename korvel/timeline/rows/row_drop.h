@@ -9,10 +9,10 @@
 // point itself (a click) places nothing.
 #include <functional>
 
-#include "korvel/timeline/history_recorder.h"
 #include "korvel/timeline/items/dance_blend_defaults.h"
-#include "korvel/timeline/tab_drag_source.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/history_recorder.h"
+#include "korvel/timeline/rows/tab_drag_source.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <utility>
 
-#include "korvel/timeline/row_drop.h"
-#include "korvel/timeline/row_geometry.h"
-#include "korvel/timeline/row_snap.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/row_drop.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline/rows/row_snap.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

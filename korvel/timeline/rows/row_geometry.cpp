@@ -1,4 +1,4 @@
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 #include <algorithm>
 #include <cmath>

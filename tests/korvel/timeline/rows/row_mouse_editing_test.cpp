@@ -5,8 +5,8 @@
 // and the auto-scroll steps and stops by itself.
 #include <gtest/gtest.h>
 
-#include "korvel/timeline/row_drop.h"
-#include "tests/korvel/timeline/row_edit_fixture.h"
+#include "korvel/timeline/rows/row_drop.h"
+#include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline {
 namespace {

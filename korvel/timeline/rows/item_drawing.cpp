@@ -1,4 +1,4 @@
-#include "korvel/timeline/item_drawing.h"
+#include "korvel/timeline/rows/item_drawing.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/timeline/items/drag_item.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -3,8 +3,8 @@
 // new item or a range to the right, each recording the items it moved in the
 // row's change list; the over-end test says whether such a push would carry
 // an item past the project's end. The insert question asks the user first.
-#include "korvel/timeline/row_edit_host.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/row_edit_host.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/history_recorder.h"
+#include "korvel/timeline/rows/history_recorder.h"
 
 #include <iterator>
 

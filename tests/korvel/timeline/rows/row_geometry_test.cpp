@@ -1,16 +1,16 @@
 // The row's mapping between ticks and pixels, the grid and numbers it paints,
 // where its item boxes, blend zones, fade bands and range land, and the
 // blend zones' marker pictures.
-#include "korvel/timeline/row_geometry.h"
+#include "korvel/timeline/rows/row_geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 
-#include "korvel/timeline/row_grid.h"
-#include "korvel/timeline/row_overlays.h"
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/row_grid.h"
+#include "korvel/timeline/rows/row_overlays.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {
 namespace {

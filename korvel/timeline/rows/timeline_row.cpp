@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_row.h"
+#include "korvel/timeline/rows/timeline_row.h"
 
 #include <algorithm>
 #include <cmath>

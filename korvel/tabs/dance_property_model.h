@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "korvel/timeline/dance_property_port.h"
+#include "korvel/timeline/commands/dance_property_port.h"
 
 namespace korvel::tabs {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_menu_port.h"
+#include "korvel/timeline/commands/item_commands.h"
+#include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline/timeline_model.h"

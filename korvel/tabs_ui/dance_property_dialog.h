@@ -7,7 +7,7 @@
 #include <array>
 
 #include "korvel/tabs/dance_property_model.h"
-#include "korvel/timeline/dance_property_port.h"
+#include "korvel/timeline/commands/dance_property_port.h"
 
 class QButtonGroup;
 class QCheckBox;

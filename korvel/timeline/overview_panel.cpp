@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/row_edits.h"
+#include "korvel/timeline/commands/row_edits.h"
 #include "korvel/timeline/rows/item_badges.h"
 
 namespace korvel::timeline {

@@ -1,10 +1,10 @@
 // The commands a panel answers for all its rows: delete, copy, cut and paste
 // of the selected items, the selection commands, the item speed commands of
 // the row menu, and the text and event pages following the selection.
-#include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_menu_ids.h"
-#include "korvel/timeline/row_commands.h"
-#include "korvel/timeline/row_edits.h"
+#include "korvel/timeline/commands/item_commands.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "korvel/timeline/commands/row_commands.h"
+#include "korvel/timeline/commands/row_edits.h"
 #include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {

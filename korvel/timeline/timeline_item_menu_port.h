@@ -6,8 +6,8 @@
 // functions; an unset one keeps the harmless default of ItemMenuPort.
 #include <functional>
 
+#include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/item_menu_port.h"
 #include "korvel/timeline/timeline_controller.h"
 #include "korvel/timeline/timeline_panel.h"
 

@@ -24,8 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/fade_layout.h"
-#include "korvel/timeline/item_menu_port.h"
 #include "korvel/timeline/items/change_list.h"
 #include "korvel/timeline/items/timeline_clipboard.h"
 #include "korvel/timeline/panel_geometry.h"

@@ -8,7 +8,7 @@
 #include <QPoint>
 #include <memory>
 
-#include "korvel/timeline/item_menu_state.h"
+#include "korvel/timeline/commands/item_menu_state.h"
 
 namespace korvel::timeline_ui {
 

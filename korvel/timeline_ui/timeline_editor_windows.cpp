@@ -1,6 +1,6 @@
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 
-#include "korvel/timeline/row_clipboard.h"
+#include "korvel/timeline/commands/row_clipboard.h"
 #include "korvel/timeline/timeline_line_commands.h"
 #include "platform/os/cp932.h"
 

@@ -7,7 +7,7 @@
 #include <QPen>
 #include <algorithm>
 
-#include "korvel/timeline/row_commands.h"
+#include "korvel/timeline/commands/row_commands.h"
 #include "korvel/timeline/rows/row_geometry.h"
 #include "korvel/timeline_ui/row_painter.h"
 #include "platform/ui/bitmap_resource.h"

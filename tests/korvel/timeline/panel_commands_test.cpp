@@ -4,9 +4,9 @@
 // event pages following the selection.
 #include <gtest/gtest.h>
 
-#include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_menu_ids.h"
-#include "tests/korvel/timeline/item_menu_fixture.h"
+#include "korvel/timeline/commands/item_commands.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "tests/korvel/timeline/commands/item_menu_fixture.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline {

@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <memory>
 
-#include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_menu_state.h"
+#include "korvel/timeline/commands/item_commands.h"
+#include "korvel/timeline/commands/item_menu_state.h"
 #include "korvel/timeline_ui/all_speed_change_dialog.h"
 #include "korvel/timeline_ui/item_context_menu.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
-#include "tests/korvel/timeline/item_menu_fixture.h"
+#include "tests/korvel/timeline/commands/item_menu_fixture.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline_ui {

@@ -19,7 +19,7 @@
 // [SECTION] dispatch (item_commands.cpp)
 #include <cstdint>
 
-#include "korvel/timeline/item_menu_port.h"
+#include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {

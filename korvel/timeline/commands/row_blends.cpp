@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/commands/item_commands.h"
 #include "korvel/timeline/items/item_spans.h"
 #include "korvel/timeline/rows/row_geometry.h"
 

@@ -3,12 +3,12 @@
 // the one undo step it records (with the replaced selection's copies owned
 // by the list and the new items live), and what it must leave alone: the
 // clipboard's own entries, the blends to the outside, the earlier history.
-#include "korvel/timeline/row_clipboard.h"
+#include "korvel/timeline/commands/row_clipboard.h"
 
 #include <gtest/gtest.h>
 
+#include "korvel/timeline/commands/row_edits.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/row_edits.h"
 #include "korvel/timeline/rows/row_slide.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"

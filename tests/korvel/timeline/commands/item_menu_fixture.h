@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/item_menu_port.h"
+#include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/timeline_model.h"
 
 namespace korvel::timeline::testing {

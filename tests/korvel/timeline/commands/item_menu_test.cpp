@@ -1,15 +1,15 @@
 // The row context menu as data: which popup a right click opens and which
 // entries it enables, checks and removes, for the row kinds, selections,
 // ranges, clipboards and tabs that decide them.
-#include "korvel/timeline/item_menu_state.h"
+#include "korvel/timeline/commands/item_menu_state.h"
 
 #include <gtest/gtest.h>
 
 #include "korvel/resources/menus.h"
-#include "korvel/timeline/item_menu_ids.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "korvel/timeline/commands/row_commands.h"
 #include "korvel/timeline/items/timeline_clipboard.h"
-#include "korvel/timeline/row_commands.h"
-#include "tests/korvel/timeline/item_menu_fixture.h"
+#include "tests/korvel/timeline/commands/item_menu_fixture.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
 namespace korvel::timeline {

@@ -1,10 +1,10 @@
-#include "korvel/timeline/row_clipboard.h"
+#include "korvel/timeline/commands/row_clipboard.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "korvel/timeline/row_edits.h"
+#include "korvel/timeline/commands/row_edits.h"
 #include "korvel/timeline/rows/row_slide.h"
 #include "korvel/timeline/rows/row_snap.h"
 

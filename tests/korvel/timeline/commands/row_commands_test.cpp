@@ -1,7 +1,7 @@
 // The right button and the row commands: what a right click selects and
 // where it puts the position and the range before the menu opens, and the
 // favourite, row and fade commands as the timeline window runs them.
-#include "korvel/timeline/row_commands.h"
+#include "korvel/timeline/commands/row_commands.h"
 
 #include <gtest/gtest.h>
 

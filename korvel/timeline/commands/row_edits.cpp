@@ -1,4 +1,4 @@
-#include "korvel/timeline/row_edits.h"
+#include "korvel/timeline/commands/row_edits.h"
 
 namespace korvel::timeline {
 

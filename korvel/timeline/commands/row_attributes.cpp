@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
-#include "korvel/timeline/dance_property_port.h"
-#include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_menu_ids.h"
+#include "korvel/timeline/commands/dance_property_port.h"
+#include "korvel/timeline/commands/item_commands.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
 
 namespace korvel::timeline {
 

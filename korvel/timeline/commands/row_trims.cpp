@@ -5,7 +5,7 @@
 // fade partners join the step.
 #include <algorithm>
 
-#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/commands/item_commands.h"
 #include "korvel/timeline/items/item_spans.h"
 
 namespace korvel::timeline {

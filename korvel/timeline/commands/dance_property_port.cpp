@@ -1,4 +1,4 @@
-#include "korvel/timeline/dance_property_port.h"
+#include "korvel/timeline/commands/dance_property_port.h"
 
 #include "korvel/timeline/items/dance_blend_encoding.h"
 

@@ -1,19 +1,19 @@
 // The item commands of the row context menu on rows: trimming, blends, speed
 // changes and attributes, each one recorded step, and undo putting the rows
 // back.
-#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/commands/item_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "korvel/timeline/commands/item_menu_state.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/item_menu_ids.h"
-#include "korvel/timeline/item_menu_state.h"
 #include "korvel/timeline/play_track.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
-#include "tests/korvel/timeline/item_menu_fixture.h"
+#include "tests/korvel/timeline/commands/item_menu_fixture.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"

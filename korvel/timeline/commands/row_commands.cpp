@@ -1,6 +1,6 @@
-#include "korvel/timeline/row_commands.h"
+#include "korvel/timeline/commands/row_commands.h"
 
-#include "korvel/timeline/row_clipboard.h"
+#include "korvel/timeline/commands/row_clipboard.h"
 
 namespace korvel::timeline {
 

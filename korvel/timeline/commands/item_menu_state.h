@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "korvel/timeline/item_menu_port.h"
+#include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/rows/timeline_row.h"
 
 namespace korvel::timeline {

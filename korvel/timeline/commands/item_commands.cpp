@@ -3,12 +3,12 @@
 // item speed commands name the step and go on to the row's panel, which
 // applies them to all its rows; delete, cut and the select-before/after
 // commands are the panel's.
-#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/commands/item_commands.h"
 
 #include "engine/package/data_file.h"
-#include "korvel/timeline/item_menu_ids.h"
-#include "korvel/timeline/item_menu_state.h"
-#include "korvel/timeline/row_edits.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "korvel/timeline/commands/item_menu_state.h"
+#include "korvel/timeline/commands/row_edits.h"
 
 namespace korvel::timeline {
 

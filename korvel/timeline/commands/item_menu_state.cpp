@@ -1,14 +1,14 @@
-#include "korvel/timeline/item_menu_state.h"
+#include "korvel/timeline/commands/item_menu_state.h"
 
 #include <algorithm>
 #include <utility>
 
 #include "engine/scene/content_tables.h"
 #include "korvel/resources/menus.h"
-#include "korvel/timeline/item_commands.h"
-#include "korvel/timeline/item_menu_ids.h"
+#include "korvel/timeline/commands/item_commands.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "korvel/timeline/commands/row_commands.h"
 #include "korvel/timeline/items/timeline_clipboard.h"
-#include "korvel/timeline/row_commands.h"
 #include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {

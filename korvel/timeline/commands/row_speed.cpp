@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/commands/item_commands.h"
 #include "korvel/timeline/items/item_spans.h"
 #include "korvel/timeline/rows/row_slide.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "korvel/catalog/content_catalog.h"
-#include "korvel/timeline/item_commands.h"
+#include "korvel/timeline/commands/item_commands.h"
 
 namespace korvel::timeline {
 

@@ -28,7 +28,7 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"

@@ -11,7 +11,7 @@
 #include "bench/figures.h"
 #include "korvel/shell/project_file_names.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "platform/os/message_box.h"
 #include "tests/support/temp_home.h"
 

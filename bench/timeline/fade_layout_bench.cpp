@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/figures.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace korvel::timeline;

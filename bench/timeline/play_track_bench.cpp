@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench/timeline/timeline_bench_common.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/play_track_update.h"
-#include "korvel/timeline/timeline_model.h"
 
 using timeline_bench::Clock;
 using timeline_bench::Microseconds;

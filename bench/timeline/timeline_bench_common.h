@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bench/figures.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 namespace timeline_bench {
 

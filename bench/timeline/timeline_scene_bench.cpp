@@ -31,7 +31,7 @@
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/engine_scene_port.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene.h"
 #include "platform/os/paths.h"
 

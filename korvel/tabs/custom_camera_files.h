@@ -11,8 +11,8 @@
 
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/catalog/custom_cameras.h"
-#include "korvel/timeline/panel_ports.h"
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/panel_ports.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::tabs {
 

@@ -11,8 +11,8 @@
 #include "korvel/tabs/field_values.h"
 #include "korvel/tabs/row_change_lists.h"
 #include "korvel/timeline/items/event_names.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline/rows/row_slide.h"
-#include "korvel/timeline/timeline_panel.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::tabs {

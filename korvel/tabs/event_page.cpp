@@ -6,7 +6,7 @@
 
 #include "korvel/tabs/field_values.h"
 #include "korvel/tabs/number_text.h"
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::tabs {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "korvel/catalog/user_face_file.h"
 #include "korvel/tabs/face_editor_model.h"
-#include "korvel/timeline/panel_ports.h"
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/panel_ports.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::tabs {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "korvel/catalog/content_catalog.h"
-#include "korvel/timeline/panel_ports.h"
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/panel_ports.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::tabs {
 

@@ -5,8 +5,8 @@
 #include "korvel/timeline/commands/item_commands.h"
 #include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/timeline_row.h"
-#include "korvel/timeline/timeline_model.h"
 
 namespace korvel::tabs {
 

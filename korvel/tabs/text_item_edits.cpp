@@ -9,8 +9,8 @@
 #include "korvel/tabs/row_change_lists.h"
 #include "korvel/tabs/ruby_markup.h"
 #include "korvel/tabs/text_page.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline/rows/row_slide.h"
-#include "korvel/timeline/timeline_panel.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::tabs {

@@ -7,7 +7,7 @@
 #include "korvel/tabs/field_values.h"
 #include "korvel/tabs/number_text.h"
 #include "korvel/tabs/text_page.h"
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::tabs {

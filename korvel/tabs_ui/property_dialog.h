@@ -14,8 +14,8 @@
 
 #include "korvel/tabs/page_services.h"
 #include "korvel/tabs/side_panel_layout.h"
-#include "korvel/timeline/panel_ports.h"
-#include "korvel/timeline/property_page_port.h"
+#include "korvel/timeline/panels/panel_ports.h"
+#include "korvel/timeline/panels/property_page_port.h"
 #include "korvel/timeline/rows/tab_drag_source.h"
 
 class CCusCtrlTab;

@@ -7,8 +7,8 @@
 #include <functional>
 
 #include "korvel/tabs/page_services.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/row_drop.h"
-#include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline_ui/row_window_set.h"
 
 namespace korvel::tabs_ui {

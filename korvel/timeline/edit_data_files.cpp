@@ -17,7 +17,7 @@
 #include "korvel/timeline/image_event_pictures.h"
 #include "korvel/timeline/project_file.h"
 #include "korvel/timeline/project_media_paths.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "platform/os/file_io.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"

@@ -6,7 +6,7 @@
 
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/history_list.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 namespace korvel::timeline {
 

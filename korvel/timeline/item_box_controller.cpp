@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/panel_geometry.h"
+#include "korvel/timeline/panels/panel_geometry.h"
 #include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {

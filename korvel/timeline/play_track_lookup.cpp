@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 namespace korvel::timeline {
 namespace {

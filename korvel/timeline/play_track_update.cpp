@@ -8,8 +8,8 @@
 #include "engine/scene/content_tables.h"
 #include "engine/util/trace.h"
 #include "korvel/timeline/missing_content.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_block.h"
-#include "korvel/timeline/timeline_model.h"
 
 namespace korvel::timeline {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "korvel/timeline/bounded_bytes.h"
 #include "korvel/timeline/items/event_names.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_block_layout.h"
-#include "korvel/timeline/timeline_model.h"
 
 // [SECTION] collecting the panels
 // [SECTION] encoding

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/panels/scroll_sliders.h"
+#include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/panels/timeline_zoom.h"
 #include "korvel/timeline/rows/history_recorder.h"
-#include "korvel/timeline/scroll_sliders.h"
-#include "korvel/timeline/timeline_model.h"
-#include "korvel/timeline/timeline_zoom.h"
 
 namespace korvel::timeline {
 

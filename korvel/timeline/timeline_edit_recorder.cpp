@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/play_track_update.h"
-#include "korvel/timeline/timeline_model.h"
 #include "korvel/timeline/track_update_lists.h"
 
 namespace korvel::timeline {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "korvel/timeline/edit_history.h"
-#include "korvel/timeline/panel_ports.h"
+#include "korvel/timeline/panels/panel_ports.h"
 #include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {

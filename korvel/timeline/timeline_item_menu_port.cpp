@@ -1,8 +1,8 @@
 #include "korvel/timeline/timeline_item_menu_port.h"
 
-#include "korvel/timeline/camera_fades.h"
-#include "korvel/timeline/panel_kinds.h"
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/camera_fades.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::timeline {
 

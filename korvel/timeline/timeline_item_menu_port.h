@@ -8,8 +8,8 @@
 
 #include "korvel/timeline/commands/item_menu_port.h"
 #include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline/timeline_controller.h"
-#include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {
 

@@ -1,6 +1,6 @@
 #include "korvel/timeline/timeline_row_edit_host.h"
 
-#include "korvel/timeline/camera_fades.h"
+#include "korvel/timeline/panels/camera_fades.h"
 #include "korvel/timeline/timeline_line_commands.h"
 
 namespace korvel::timeline {

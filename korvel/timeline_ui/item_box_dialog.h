@@ -8,8 +8,8 @@
 #include <QWidget>
 
 #include "korvel/timeline/item_box_controller.h"
-#include "korvel/timeline/panel_ports.h"
-#include "korvel/timeline/timeline_layout.h"
+#include "korvel/timeline/panels/panel_ports.h"
+#include "korvel/timeline/panels/timeline_layout.h"
 #include "korvel/timeline_ui/timeline_panel_host.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "korvel/timeline_ui/timeline_scroll_slider.h"

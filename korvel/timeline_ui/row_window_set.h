@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <vector>
 
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 
 namespace korvel::timeline_ui {

@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline_ui/row_window_set.h"
 
 namespace korvel::timeline_ui {

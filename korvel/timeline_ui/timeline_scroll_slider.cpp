@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "korvel/shell/frame_ids.h"
-#include "korvel/timeline/timeline_zoom.h"
+#include "korvel/timeline/panels/timeline_zoom.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::timeline_ui {

@@ -9,7 +9,7 @@
 #include <QSlider>
 #include <QWidget>
 
-#include "korvel/timeline/scroll_sliders.h"
+#include "korvel/timeline/panels/scroll_sliders.h"
 
 namespace korvel::timeline_ui {
 

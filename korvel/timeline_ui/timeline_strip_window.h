@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "korvel/timeline/strip_plans.h"
+#include "korvel/timeline/panels/strip_plans.h"
 #include "korvel/timeline/timeline_controller.h"
 
 namespace korvel::timeline_ui {

@@ -1,7 +1,7 @@
 #pragma once
 // Small pieces the timeline's windows share: the placement of a child from a
 // layout rectangle and the keys that never close a window.
-#include "korvel/timeline/timeline_layout.h"
+#include "korvel/timeline/panels/timeline_layout.h"
 
 class QKeyEvent;
 class QWidget;

@@ -32,7 +32,7 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/timeline_block.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/scene/scene_host.h"

@@ -30,7 +30,7 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "platform/os/cp932.h"
 #include "platform/os/paths.h"

@@ -18,7 +18,7 @@
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/motion_time.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/korvel/timeline/motion_records.h"
 #include "tests/support/gfx_device.h"

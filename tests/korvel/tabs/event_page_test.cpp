@@ -11,7 +11,7 @@
 
 #include "korvel/tabs/category_strip.h"
 #include "korvel/tabs/event_media_probe.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "platform/media/dib_frame.h"
 #include "platform/media/segment_avi_writer.h"
 #include "platform/os/cp932.h"

@@ -10,8 +10,8 @@
 
 #include "korvel/tabs/face_relink.h"
 #include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/timeline_row.h"
-#include "korvel/timeline/timeline_model.h"
 
 namespace korvel::tabs {
 namespace {

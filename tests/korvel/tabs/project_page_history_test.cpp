@@ -11,7 +11,7 @@
 
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "recording_slot_engine.h"
-#include "tests/korvel/timeline/model_with_recorder.h"
+#include "tests/korvel/timeline/panels/model_with_recorder.h"
 
 namespace korvel::tabs {
 namespace {

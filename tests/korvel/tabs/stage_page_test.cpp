@@ -16,7 +16,7 @@
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/rows/timeline_row.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
 
 namespace korvel::tabs {

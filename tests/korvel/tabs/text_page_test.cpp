@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 

@@ -22,7 +22,7 @@
 #include "korvel/tabs_ui/event_tab_menu.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "platform/os/cp932.h"
 #include "platform/ui/open_file_dialog.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"

@@ -20,7 +20,7 @@
 #include "korvel/tabs_ui/text_font_mapping.h"
 #include "korvel/tabs_ui/text_tab.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"

@@ -11,7 +11,7 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/motion_time.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "motion_records.h"
 #include "recording_motion_pose.h"
 

@@ -16,7 +16,7 @@
 #include "korvel/timeline/play_track_lookup.h"
 #include "korvel/timeline/play_voice_track.h"
 #include "korvel/media/voice_segments.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 namespace korvel::timeline {
 namespace {

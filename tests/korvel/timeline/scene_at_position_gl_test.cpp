@@ -41,7 +41,7 @@
 #include "korvel/timeline/engine_motion_pose.h"
 #include "korvel/timeline/engine_scene_port.h"
 #include "korvel/timeline/motion_time.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_scene_runtime.h"

@@ -13,7 +13,7 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_limits.h"
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/support/temp_home.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_block.h"
-#include "korvel/timeline/timeline_model.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/timeline/timeline_block_fixture.h"
 

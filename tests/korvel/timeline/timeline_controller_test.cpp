@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "korvel/timeline/item_box_controller.h"
-#include "korvel/timeline/timeline_layout.h"
+#include "korvel/timeline/panels/timeline_layout.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 

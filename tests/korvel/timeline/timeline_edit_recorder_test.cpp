@@ -7,7 +7,7 @@
 
 #include "korvel/shell/project_file_names.h"
 #include "korvel/timeline/edit_data.h"
-#include "tests/korvel/timeline/model_with_recorder.h"
+#include "tests/korvel/timeline/panels/model_with_recorder.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 

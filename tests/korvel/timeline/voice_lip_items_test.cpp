@@ -17,7 +17,7 @@
 #include "korvel/timeline/timeline_lip_sync_host.h"
 #include "platform/os/cp932.h"
 #include "platform/os/crit_sec.h"
-#include "tests/korvel/timeline/model_with_recorder.h"
+#include "tests/korvel/timeline/panels/model_with_recorder.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::timeline {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline_ui/item_pictures.h"
 
 namespace korvel::timeline_ui {

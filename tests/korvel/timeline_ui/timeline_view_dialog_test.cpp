@@ -21,7 +21,7 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/commands/row_commands.h"
-#include "korvel/timeline/fade_layout.h"
+#include "korvel/timeline/panels/fade_layout.h"
 #include "korvel/timeline/rows/history_recorder.h"
 #include "korvel/timeline/rows/row_geometry.h"
 #include "korvel/timeline/rows/row_overlays.h"

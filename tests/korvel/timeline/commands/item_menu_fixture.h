@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "korvel/timeline/commands/item_menu_port.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 namespace korvel::timeline::testing {
 

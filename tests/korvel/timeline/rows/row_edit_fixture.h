@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "engine/scene/content_tables.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/row_drop.h"
-#include "korvel/timeline/timeline_model.h"
 #include "tests/korvel/timeline/rows/fake_tab_pages.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 

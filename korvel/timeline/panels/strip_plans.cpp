@@ -1,4 +1,4 @@
-#include "korvel/timeline/strip_plans.h"
+#include "korvel/timeline/panels/strip_plans.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // between its items, the text and event panels keep their tab pages in step,
 // the event panel rebuilds the scene after deleting items (events move
 // characters), and the item-box panel sizes the item box window.
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::timeline {
 

@@ -7,7 +7,7 @@
 // takes its rows back at its own next layout. Edits act on the real rows. It
 // also lays out the fade bands of the camera rows it lists and switches such
 // a fade off, as an undoable step like the camera panel's.
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::timeline {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline {

@@ -3,7 +3,7 @@
 // takes every row's selection along), and the move is one undo step.
 #include <algorithm>
 
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::timeline {
 

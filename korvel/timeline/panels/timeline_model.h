@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "korvel/timeline/items/timeline_clipboard.h"
-#include "korvel/timeline/overview_panel.h"
-#include "korvel/timeline/panel_kinds.h"
+#include "korvel/timeline/panels/overview_panel.h"
+#include "korvel/timeline/panels/panel_kinds.h"
 
 namespace korvel::timeline {
 

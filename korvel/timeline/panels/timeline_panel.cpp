@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 #include <algorithm>
 #include <unordered_set>

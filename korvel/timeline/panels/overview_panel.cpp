@@ -1,4 +1,4 @@
-#include "korvel/timeline/overview_panel.h"
+#include "korvel/timeline/panels/overview_panel.h"
 
 #include <algorithm>
 

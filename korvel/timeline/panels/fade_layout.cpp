@@ -1,4 +1,4 @@
-#include "korvel/timeline/fade_layout.h"
+#include "korvel/timeline/panels/fade_layout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "korvel/timeline/panel_kinds.h"
+#include "korvel/timeline/panels/panel_kinds.h"
 
 #include <algorithm>
 #include <map>

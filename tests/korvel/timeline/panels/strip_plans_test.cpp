@@ -1,7 +1,7 @@
 // The strips' plans: the ruler's labels and ticks at several zoom steps, the
 // tempo strip's bar numbers, the waveform's shift by the music's start, the
 // position mark's clamp and the strips' pixel mapping.
-#include "korvel/timeline/strip_plans.h"
+#include "korvel/timeline/panels/strip_plans.h"
 
 #include <gtest/gtest.h>
 

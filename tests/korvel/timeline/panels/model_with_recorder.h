@@ -2,7 +2,7 @@
 // A timeline model whose panels record into a given history recorder, and
 // update the runtime tracks through a given port when one is given, with the
 // other ports at their defaults.
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 namespace korvel::timeline::testing {
 

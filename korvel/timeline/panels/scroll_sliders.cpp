@@ -1,4 +1,4 @@
-#include "korvel/timeline/scroll_sliders.h"
+#include "korvel/timeline/panels/scroll_sliders.h"
 
 #include <algorithm>
 

@@ -1,15 +1,15 @@
 // Fades between camera items: which selections can be faded, where a written
 // fade lands and how it is cut back by the panel's other fades, how a moved
 // window switches a link off, and how a partner is found without pointers.
-#include "korvel/timeline/camera_fades.h"
+#include "korvel/timeline/panels/camera_fades.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/panel_kinds.h"
-#include "tests/korvel/timeline/model_with_recorder.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "tests/korvel/timeline/panels/model_with_recorder.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline {

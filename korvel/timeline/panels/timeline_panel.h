@@ -25,11 +25,11 @@
 #include <vector>
 
 #include "korvel/timeline/commands/item_menu_port.h"
-#include "korvel/timeline/fade_layout.h"
 #include "korvel/timeline/items/change_list.h"
 #include "korvel/timeline/items/timeline_clipboard.h"
-#include "korvel/timeline/panel_geometry.h"
-#include "korvel/timeline/panel_ports.h"
+#include "korvel/timeline/panels/fade_layout.h"
+#include "korvel/timeline/panels/panel_geometry.h"
+#include "korvel/timeline/panels/panel_ports.h"
 #include "korvel/timeline/rows/row_host.h"
 #include "korvel/timeline/rows/timeline_row.h"
 

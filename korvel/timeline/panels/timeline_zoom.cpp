@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_zoom.h"
+#include "korvel/timeline/panels/timeline_zoom.h"
 
 #include <algorithm>
 

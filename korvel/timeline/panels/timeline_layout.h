@@ -4,7 +4,7 @@
 // ruler, tempo and waveform strips and the two scroll sliders. The windows
 // apply these rectangles; the rules live here so they can be checked without
 // widgets. No Qt.
-#include "korvel/timeline/panel_geometry.h"
+#include "korvel/timeline/panels/panel_geometry.h"
 
 namespace korvel::timeline {
 

@@ -8,8 +8,8 @@
 // links' pointers are not resolved (after a load or a restore).
 #include <vector>
 
-#include "korvel/timeline/fade_layout.h"
 #include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/panels/fade_layout.h"
 
 namespace korvel::timeline {
 

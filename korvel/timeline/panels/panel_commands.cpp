@@ -5,7 +5,7 @@
 #include "korvel/timeline/commands/item_menu_ids.h"
 #include "korvel/timeline/commands/row_commands.h"
 #include "korvel/timeline/commands/row_edits.h"
-#include "korvel/timeline/timeline_panel.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 
 namespace korvel::timeline {
 

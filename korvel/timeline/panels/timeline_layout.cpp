@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_layout.h"
+#include "korvel/timeline/panels/timeline_layout.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "korvel/timeline/camera_fades.h"
+#include "korvel/timeline/panels/camera_fades.h"
 
 #include <algorithm>
 
 #include "engine/scene/content_tables.h"
 #include "engine/util/trace.h"
-#include "korvel/timeline/panel_kinds.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline/rows/history_recorder.h"
-#include "korvel/timeline/timeline_panel.h"
 
 namespace korvel::timeline {
 namespace {

@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_model.h"
+#include "korvel/timeline/panels/timeline_model.h"
 
 namespace korvel::timeline {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "korvel/timeline/items/drag_item.h"
-#include "korvel/timeline/panel_geometry.h"
+#include "korvel/timeline/panels/panel_geometry.h"
 #include "korvel/timeline/rows/row_geometry.h"
 
 namespace korvel::timeline {

@@ -15,7 +15,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/image_event_pictures.h"
-#include "korvel/timeline/project_file.h"
+#include "korvel/timeline/files/project_file.h"
 #include "korvel/timeline/project_media_paths.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "platform/os/file_io.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "korvel/shell/editor_access.h"
+#include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/items/change_list.h"
 #include "korvel/timeline/project_limits.h"
 #include "korvel/timeline/rows/history_recorder.h"
-#include "korvel/timeline/timeline_block.h"
 
 namespace korvel::timeline {
 

@@ -3,7 +3,7 @@
 // previous project are emptied (their textures released), and each image
 // event with a path gets its texture, one picture source and one picture on
 // screen, whose position in the list becomes the event's picture number.
-#include "korvel/timeline/timeline_block.h"
+#include "korvel/timeline/files/timeline_block.h"
 
 namespace korvel::timeline {
 

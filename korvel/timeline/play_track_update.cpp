@@ -7,9 +7,9 @@
 
 #include "engine/scene/content_tables.h"
 #include "engine/util/trace.h"
-#include "korvel/timeline/missing_content.h"
+#include "korvel/timeline/files/missing_content.h"
+#include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/timeline_block.h"
 
 namespace korvel::timeline {
 namespace {

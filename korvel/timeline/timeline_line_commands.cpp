@@ -1,7 +1,7 @@
 #include "korvel/timeline/timeline_line_commands.h"
 
+#include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/timeline_block.h"
 
 namespace korvel::timeline {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/files/project_file.h"
+#include "korvel/timeline/files/project_payload.h"
 #include "korvel/timeline/play_item_convert.h"
-#include "korvel/timeline/project_file.h"
-#include "korvel/timeline/project_payload.h"
-#include "tests/korvel/timeline/timeline_block_fixture.h"
+#include "tests/korvel/timeline/files/timeline_block_fixture.h"
 
 using namespace korvel::timeline;
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "korvel/catalog/catalog_limits.h"
-#include "korvel/timeline/project_file.h"
-#include "korvel/timeline/project_payload.h"
-#include "tests/korvel/timeline/old_block_writer.h"
-#include "tests/korvel/timeline/timeline_block_fixture.h"
+#include "korvel/timeline/files/project_file.h"
+#include "korvel/timeline/files/project_payload.h"
+#include "tests/korvel/timeline/files/old_block_writer.h"
+#include "tests/korvel/timeline/files/timeline_block_fixture.h"
 
 using namespace korvel::timeline;
 

@@ -31,7 +31,7 @@
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/timeline/timeline_block.h"
+#include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/media/voice_segments.h"

@@ -9,8 +9,8 @@
 #include "korvel/timeline/history_list.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_line_commands.h"
+#include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
-#include "tests/korvel/timeline/timeline_block_fixture.h"
 
 namespace korvel::timeline {
 namespace {

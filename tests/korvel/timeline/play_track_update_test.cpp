@@ -11,8 +11,8 @@
 #include "korvel/catalog/custom_cameras.h"
 #include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
+#include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
-#include "tests/korvel/timeline/timeline_block_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/backup_writer.h"
+#include "korvel/timeline/files/backup_writer.h"
 
 #include <filesystem>
 #include <system_error>
@@ -6,7 +6,7 @@
 #include "engine/util/folders.h"
 #include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
-#include "korvel/timeline/project_file.h"
+#include "korvel/timeline/files/project_file.h"
 #include "platform/os/paths.h"
 #include "platform/os/trace.h"
 

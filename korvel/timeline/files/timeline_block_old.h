@@ -13,7 +13,7 @@
 #include <span>
 #include <string>
 
-#include "korvel/timeline/timeline_block.h"
+#include "korvel/timeline/files/timeline_block.h"
 
 namespace korvel::timeline {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/timeline_block.h"
+#include "korvel/timeline/files/timeline_block.h"
 
 struct CustomCameraTable;
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/missing_content.h"
+#include "korvel/timeline/files/missing_content.h"
 
 #include "engine/scene/content_tables.h"
 #include "engine/util/path_names.h"

@@ -1,10 +1,10 @@
-#include "korvel/timeline/project_payload.h"
+#include "korvel/timeline/files/project_payload.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "korvel/catalog/catalog_limits.h"
-#include "korvel/timeline/bounded_bytes.h"
+#include "korvel/timeline/files/bounded_bytes.h"
 
 namespace korvel::timeline {
 namespace {

@@ -1,4 +1,4 @@
-#include "korvel/timeline/user_face_blocks.h"
+#include "korvel/timeline/files/user_face_blocks.h"
 
 #include <cstring>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "korvel/catalog/catalog_limits.h"
-#include "korvel/timeline/content_remap.h"
-#include "tests/korvel/timeline/timeline_block_fixture.h"
+#include "korvel/timeline/files/content_remap.h"
+#include "tests/korvel/timeline/files/timeline_block_fixture.h"
 
 namespace korvel::timeline {
 namespace {

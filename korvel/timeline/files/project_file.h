@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "korvel/catalog/catalog_records.h"
-#include "korvel/timeline/project_payload.h"
-#include "korvel/timeline/timeline_block.h"
+#include "korvel/timeline/files/project_payload.h"
+#include "korvel/timeline/files/timeline_block.h"
 
 struct ContentCatalog;
 struct CustomCameraTable;

@@ -1,4 +1,4 @@
-#include "korvel/timeline/content_remap.h"
+#include "korvel/timeline/files/content_remap.h"
 
 #include <algorithm>
 #include <cstring>

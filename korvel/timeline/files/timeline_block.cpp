@@ -1,13 +1,13 @@
-#include "korvel/timeline/timeline_block.h"
+#include "korvel/timeline/files/timeline_block.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 
-#include "korvel/timeline/bounded_bytes.h"
+#include "korvel/timeline/files/bounded_bytes.h"
+#include "korvel/timeline/files/timeline_block_layout.h"
 #include "korvel/timeline/items/event_names.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/timeline_block_layout.h"
 
 // [SECTION] collecting the panels
 // [SECTION] encoding

@@ -1,12 +1,12 @@
-#include "korvel/timeline/timeline_block_old.h"
+#include "korvel/timeline/files/timeline_block_old.h"
 
 #include <cmath>
 #include <cstring>
 #include <memory>
 
-#include "korvel/timeline/bounded_bytes.h"
+#include "korvel/timeline/files/bounded_bytes.h"
+#include "korvel/timeline/files/timeline_block_layout.h"
 #include "korvel/timeline/rows/timeline_row.h"
-#include "korvel/timeline/timeline_block_layout.h"
 
 namespace korvel::timeline {
 

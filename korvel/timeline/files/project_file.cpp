@@ -1,4 +1,4 @@
-#include "korvel/timeline/project_file.h"
+#include "korvel/timeline/files/project_file.h"
 
 #include <cstring>
 
@@ -6,9 +6,9 @@
 #include "engine/package/data_buffer.h"
 #include "engine/package/tv_data.h"
 #include "korvel/catalog/content_catalog.h"
-#include "korvel/timeline/content_remap.h"
-#include "korvel/timeline/missing_content.h"
-#include "korvel/timeline/timeline_block_old.h"
+#include "korvel/timeline/files/content_remap.h"
+#include "korvel/timeline/files/missing_content.h"
+#include "korvel/timeline/files/timeline_block_old.h"
 
 namespace korvel::timeline {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/timeline_block.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 
 namespace korvel::timeline::testing {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "korvel/catalog/catalog_limits.h"
-#include "korvel/timeline/project_payload.h"
+#include "korvel/timeline/files/project_payload.h"
 
 namespace korvel::timeline {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "korvel/catalog/catalog_limits.h"
-#include "korvel/timeline/bounded_bytes.h"
-#include "korvel/timeline/project_payload.h"
+#include "korvel/timeline/files/bounded_bytes.h"
+#include "korvel/timeline/files/project_payload.h"
 
 namespace korvel::timeline::testing {
 

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/timeline_block.h"
 #include "platform/os/cp932.h"
-#include "tests/korvel/timeline/timeline_block_fixture.h"
+#include "tests/korvel/timeline/files/timeline_block_fixture.h"
 
 namespace korvel::timeline {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "bench/figures.h"
 #include "korvel/shell/project_file_names.h"
-#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "platform/os/message_box.h"
 #include "tests/support/temp_home.h"
 

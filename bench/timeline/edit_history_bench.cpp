@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bench/timeline/timeline_bench_common.h"
-#include "korvel/timeline/edit_history.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/project/edit_history.h"
 
 using timeline_bench::Clock;
 using timeline_bench::Microseconds;

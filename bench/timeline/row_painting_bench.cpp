@@ -9,7 +9,7 @@
 
 #include "bench/figures.h"
 #include "korvel/resources/korvel_bitmaps.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/item_pictures.h"
 #include "korvel/timeline_ui/row_painter.h"
 #include "platform/ui/font_map.h"

@@ -15,7 +15,7 @@
 #include "korvel/tabs/side_panel_model.h"
 #include "korvel/tabs_ui/property_vocal_load_dialog.h"
 #include "korvel/timeline/play_track.h"
-#include "korvel/timeline/project_hosts.h"
+#include "korvel/timeline/project/project_hosts.h"
 #include "korvel/timeline/timeline_lip_sync_host.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/item_pictures.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "korvel/shell/editor_access.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
 #include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"

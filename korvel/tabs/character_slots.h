@@ -14,7 +14,7 @@
 #include "korvel/catalog/catalog_records.h"
 #include "editors/open_dialog/character_open_dialog_logic.h"
 #include "korvel/shell/editor_access.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::tabs {

@@ -5,7 +5,7 @@
 // and the render slot's registration; every one of them is put back on every
 // way out, and the slot's old picture stays until a new one exists.
 #include "korvel/preview/character_thumbnail_view.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "platform/gfx/image.h"
 
 namespace korvel::tabs {

@@ -13,7 +13,7 @@
 #include "korvel/scene/scene_slot_map.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 
 namespace korvel::tabs {
 namespace {

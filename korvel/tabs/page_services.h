@@ -7,7 +7,7 @@
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/tabs/thumbnail_drag_state.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 
 namespace korvel::tabs {
 

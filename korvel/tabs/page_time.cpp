@@ -1,7 +1,7 @@
 #include "korvel/tabs/page_time.h"
 
 #include "korvel/tabs/field_values.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 
 namespace korvel::tabs {
 

@@ -17,7 +17,7 @@
 #include <string>
 
 #include "korvel/shell/editor_access.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 
 namespace korvel::tabs {
 

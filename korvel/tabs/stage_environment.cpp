@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::tabs {

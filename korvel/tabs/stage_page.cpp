@@ -1,7 +1,7 @@
 #include "korvel/tabs/stage_page.h"
 
-#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/history_recorder.h"
 #include "korvel/timeline/rows/timeline_row.h"
 

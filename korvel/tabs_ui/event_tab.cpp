@@ -16,7 +16,7 @@
 #include "korvel/tabs/event_page_layout.h"
 #include "korvel/tabs_ui/page_buttons.h"
 #include "korvel/tabs_ui/up_down_control.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/colorref.h"

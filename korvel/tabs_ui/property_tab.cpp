@@ -20,7 +20,7 @@
 #include "korvel/resources/tab_bitmap_ids.h"
 #include "platform/ui/bitmap_resource.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
-#include "korvel/timeline/edit_history.h"
+#include "korvel/timeline/project/edit_history.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/colorref.h"

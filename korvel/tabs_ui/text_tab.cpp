@@ -15,7 +15,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/page_buttons.h"
 #include "korvel/tabs_ui/text_font_mapping.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/colorref.h"

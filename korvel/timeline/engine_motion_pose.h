@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "korvel/timeline/motion_pose_port.h"
-#include "korvel/timeline/project_limits.h"
+#include "korvel/timeline/project/project_limits.h"
 
 namespace korvel::timeline {
 

@@ -16,10 +16,10 @@
 // [SECTION] scrolling
 #include <string>
 
-#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/panels/scroll_sliders.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/panels/timeline_zoom.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {

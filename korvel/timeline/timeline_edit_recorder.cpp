@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/play_track_update.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/track_update_lists.h"
 
 namespace korvel::timeline {

@@ -8,8 +8,8 @@
 // date instead, so that the next play builds them from the rows.
 #include <functional>
 
-#include "korvel/timeline/edit_history.h"
 #include "korvel/timeline/panels/panel_ports.h"
+#include "korvel/timeline/project/edit_history.h"
 #include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "korvel/timeline/project_hosts.h"
+#include "korvel/timeline/project/project_hosts.h"
 
 class CCritSec;
 

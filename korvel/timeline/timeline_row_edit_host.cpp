@@ -1,7 +1,7 @@
 #include "korvel/timeline/timeline_row_edit_host.h"
 
 #include "korvel/timeline/panels/camera_fades.h"
-#include "korvel/timeline/timeline_line_commands.h"
+#include "korvel/timeline/project/timeline_line_commands.h"
 
 namespace korvel::timeline {
 

@@ -8,7 +8,7 @@
 // harmless default of RowEditHost.
 #include <functional>
 
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_edit_host.h"
 #include "korvel/timeline/timeline_controller.h"
 

@@ -3,7 +3,7 @@
 // from the project state, the current position from the timeline window's
 // controller and the catalogue the tab pages list. The track and text
 // queries keep the defaults until the runtime track lists answer them.
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_host.h"
 
 namespace korvel::timeline {

@@ -19,7 +19,7 @@
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/play_track_update.h"
 #include "platform/os/crit_sec.h"
 

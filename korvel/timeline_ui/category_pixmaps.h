@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/category_bitmap_table.h"
+#include "korvel/timeline/project/category_bitmap_table.h"
 
 namespace korvel::timeline_ui {
 

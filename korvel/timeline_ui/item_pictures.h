@@ -4,7 +4,7 @@
 // object serves every row of the program.
 #include <QPixmap>
 
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/item_drawing.h"
 #include "korvel/timeline_ui/category_pixmaps.h"
 

@@ -1,7 +1,7 @@
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 
 #include "korvel/timeline/commands/row_clipboard.h"
-#include "korvel/timeline/timeline_line_commands.h"
+#include "korvel/timeline/project/timeline_line_commands.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::timeline_ui {

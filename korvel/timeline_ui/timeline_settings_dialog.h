@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "korvel/timeline/timeline_settings.h"
+#include "korvel/timeline/project/timeline_settings.h"
 
 class QGroupBox;
 class QLabel;

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <string>
 
-#include "korvel/timeline/history_list.h"
+#include "korvel/timeline/project/history_list.h"
 
 class QTreeWidget;
 

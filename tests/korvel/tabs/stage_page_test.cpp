@@ -13,7 +13,7 @@
 #include "korvel/tabs/engine_stage_port.h"
 #include "korvel/tabs/stage_page.h"
 #include "korvel/timeline/items/drag_item.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline/panels/timeline_model.h"

@@ -22,7 +22,7 @@
 #include "korvel/tabs_ui/stage_select_strip.h"
 #include "korvel/tabs_ui/stage_tab.h"
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"

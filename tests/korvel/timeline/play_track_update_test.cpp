@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "korvel/catalog/custom_cameras.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"

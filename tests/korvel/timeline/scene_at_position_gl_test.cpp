@@ -43,7 +43,7 @@
 #include "korvel/timeline/motion_time.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/timeline_scene.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/timeline_scene_runtime.h"
 #include "engine_dancer.h"
 #include "motion_records.h"

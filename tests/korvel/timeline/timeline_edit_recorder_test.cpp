@@ -6,7 +6,7 @@
 #include <string>
 
 #include "korvel/shell/project_file_names.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"

@@ -11,8 +11,8 @@
 
 #include "korvel/media/lip_sync_host.h"
 #include "korvel/media/voice_segments.h"
-#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/play_track.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_lip_sync_host.h"
 #include "platform/os/cp932.h"

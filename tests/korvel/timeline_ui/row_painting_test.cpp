@@ -19,7 +19,7 @@
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/resources/korvel_bitmaps.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_overlays.h"
 #include "korvel/timeline_ui/item_pictures.h"
 #include "korvel/timeline_ui/timeline_row_window.h"

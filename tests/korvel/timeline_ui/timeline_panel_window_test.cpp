@@ -10,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "korvel/timeline/edit_data.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/item_pictures.h"
 
 namespace korvel::timeline_ui {

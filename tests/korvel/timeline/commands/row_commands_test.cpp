@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_slide.h"
 #include "korvel/timeline/timeline_controller.h"
 #include "korvel/timeline/timeline_row_edit_host.h"

@@ -6,7 +6,7 @@
 // headless.
 #include <cstdint>
 
-#include "korvel/timeline/project_limits.h"
+#include "korvel/timeline/project/project_limits.h"
 
 namespace korvel::timeline {
 

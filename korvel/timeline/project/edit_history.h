@@ -17,7 +17,7 @@
 #include "korvel/shell/editor_access.h"
 #include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/items/change_list.h"
-#include "korvel/timeline/project_limits.h"
+#include "korvel/timeline/project/project_limits.h"
 #include "korvel/timeline/rows/history_recorder.h"
 
 namespace korvel::timeline {

@@ -1,12 +1,12 @@
-#include "korvel/timeline/edit_history.h"
+#include "korvel/timeline/project/edit_history.h"
 
 #include <algorithm>
 #include <iterator>
 #include <memory>
 
-#include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/history_list.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline/project/history_list.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/history_list.h"
+#include "korvel/timeline/project/history_list.h"
 
 #include <gtest/gtest.h>
 

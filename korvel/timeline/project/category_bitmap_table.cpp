@@ -1,4 +1,4 @@
-#include "korvel/timeline/category_bitmap_table.h"
+#include "korvel/timeline/project/category_bitmap_table.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -13,8 +13,8 @@
 #include "korvel/media/lip_sync_host.h"
 #include "korvel/scene/scene_host.h"
 #include "korvel/shell/app_preview_host.h"
-#include "korvel/timeline/edit_data.h"
-#include "korvel/timeline/project_reset_ports.h"
+#include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline/project/project_reset_ports.h"
 
 namespace korvel::shell {
 class EditorWindowsAccess;

@@ -1,4 +1,4 @@
-#include "korvel/timeline/project_hosts.h"
+#include "korvel/timeline/project/project_hosts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "korvel/media/media_player.h"
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "tests/korvel/media/media_test_env.h"
 
 namespace korvel::timeline {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "korvel/timeline/edit_data.h"
+#include "korvel/timeline/project/edit_data.h"
 
 namespace korvel::timeline {
 

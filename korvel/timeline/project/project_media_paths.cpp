@@ -1,4 +1,4 @@
-#include "korvel/timeline/project_media_paths.h"
+#include "korvel/timeline/project/project_media_paths.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "korvel/timeline/edit_history.h"
+#include "korvel/timeline/project/edit_history.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/history_list.h"
+#include "korvel/timeline/project/history_list.h"
+#include "korvel/timeline/project/timeline_line_commands.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
-#include "korvel/timeline/timeline_line_commands.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
 

@@ -30,14 +30,14 @@
 
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/shell_limits.h"
-#include "korvel/timeline/category_bitmap_table.h"
-#include "korvel/timeline/edit_history.h"
 #include "korvel/timeline/files/backup_writer.h"
 #include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/files/user_face_blocks.h"
 #include "korvel/timeline/items/time_base.h"
-#include "korvel/timeline/project_limits.h"
-#include "korvel/timeline/project_reset_ports.h"
+#include "korvel/timeline/project/category_bitmap_table.h"
+#include "korvel/timeline/project/edit_history.h"
+#include "korvel/timeline/project/project_limits.h"
+#include "korvel/timeline/project/project_reset_ports.h"
 
 struct ContentCatalog;
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/image_event_pictures.h"
+#include "korvel/timeline/project/image_event_pictures.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_settings.h"
+#include "korvel/timeline/project/timeline_settings.h"
 
 namespace korvel::timeline {
 

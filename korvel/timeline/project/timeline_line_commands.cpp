@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_line_commands.h"
+#include "korvel/timeline/project/timeline_line_commands.h"
 
 #include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"

@@ -13,7 +13,7 @@
 
 #include "bench/timeline/timeline_bench_common.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/play_track_update.h"
+#include "korvel/timeline/tracks/play_track_update.h"
 
 using timeline_bench::Clock;
 using timeline_bench::Microseconds;

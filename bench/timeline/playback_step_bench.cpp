@@ -39,9 +39,9 @@
 #include "korvel/timeline/engine_playback_port.h"
 #include "korvel/timeline/engine_scene_port.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/play_track_build.h"
 #include "korvel/timeline/playback_step.h"
 #include "korvel/timeline/timeline_scene.h"
+#include "korvel/timeline/tracks/play_track_build.h"
 #include "platform/os/paths.h"
 #include "tests/korvel/shell/fake_shell_windows.h"
 

@@ -7,7 +7,7 @@
 #include "engine/util/trace.h"
 #include "korvel/timeline/bone_names.h"
 #include "korvel/timeline/motion_time.h"
-#include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

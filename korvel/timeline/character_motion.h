@@ -18,8 +18,8 @@
 
 #include "korvel/timeline/items/time_base.h"
 #include "korvel/timeline/motion_pose_port.h"
-#include "korvel/timeline/play_track.h"
-#include "korvel/timeline/track_motion_port.h"
+#include "korvel/timeline/tracks/play_track.h"
+#include "korvel/timeline/tracks/track_motion_port.h"
 
 namespace korvel::timeline {
 

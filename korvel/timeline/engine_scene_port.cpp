@@ -27,9 +27,9 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "korvel/scene/scene_state.h"
-#include "korvel/timeline/caption_layout.h"
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/device_thread_calls.h"
+#include "korvel/timeline/tracks/caption_layout.h"
 
 namespace korvel::timeline {
 namespace {

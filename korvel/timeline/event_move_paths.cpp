@@ -4,8 +4,8 @@
 #include <cstddef>
 
 #include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/frame_keys.h"
-#include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/tracks/frame_keys.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

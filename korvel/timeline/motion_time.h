@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "korvel/timeline/items/time_base.h"
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

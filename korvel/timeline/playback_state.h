@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
 
 namespace korvel::timeline {
 

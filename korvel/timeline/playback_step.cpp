@@ -6,10 +6,10 @@
 #include <string>
 
 #include "korvel/timeline/bone_names.h"
-#include "korvel/timeline/event_queries.h"
-#include "korvel/timeline/frame_keys.h"
 #include "korvel/timeline/motion_time.h"
-#include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/tracks/event_queries.h"
+#include "korvel/timeline/tracks/frame_keys.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

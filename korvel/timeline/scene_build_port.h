@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 #include "platform/math/math.h"
 
 namespace korvel::timeline {

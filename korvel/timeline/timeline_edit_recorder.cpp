@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/play_track_update.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/track_update_lists.h"
+#include "korvel/timeline/tracks/play_track_update.h"
+#include "korvel/timeline/tracks/track_update_lists.h"
 
 namespace korvel::timeline {
 

@@ -6,9 +6,9 @@
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/scene_state.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/play_voice_track.h"
 #include "korvel/timeline/rows/history_recorder.h"
-#include "korvel/timeline/voice_lip_items.h"
+#include "korvel/timeline/tracks/play_voice_track.h"
+#include "korvel/timeline/tracks/voice_lip_items.h"
 #include "platform/os/cp932.h"
 #include "platform/os/crit_sec.h"
 

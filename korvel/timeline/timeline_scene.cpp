@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstddef>
 
-#include "korvel/timeline/event_queries.h"
-#include "korvel/timeline/frame_keys.h"
-#include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/tracks/event_queries.h"
+#include "korvel/timeline/tracks/frame_keys.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
 
 namespace korvel::timeline {
 namespace {

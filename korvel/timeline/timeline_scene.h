@@ -15,8 +15,8 @@
 
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/items/time_base.h"
-#include "korvel/timeline/play_track.h"
 #include "korvel/timeline/scene_build_port.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

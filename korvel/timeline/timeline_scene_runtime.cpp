@@ -20,7 +20,7 @@
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/play_track_update.h"
+#include "korvel/timeline/tracks/play_track_update.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

@@ -11,7 +11,7 @@
 
 #include "korvel/timeline/files/project_file.h"
 #include "korvel/timeline/files/project_payload.h"
-#include "korvel/timeline/play_item_convert.h"
+#include "korvel/timeline/tracks/play_item_convert.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
 
 using namespace korvel::timeline;

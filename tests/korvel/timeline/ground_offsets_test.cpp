@@ -10,7 +10,7 @@
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/motion_time.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/play_track_build.h"
+#include "korvel/timeline/tracks/play_track_build.h"
 #include "motion_records.h"
 #include "recording_motion_pose.h"
 

@@ -11,8 +11,8 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/play_track.h"
 #include "korvel/timeline/rows/timeline_row.h"
+#include "korvel/timeline/tracks/play_track.h"
 #include "recording_motion_pose.h"
 
 namespace korvel::timeline::testing_records {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/play_track_build.h"
 #include "korvel/timeline/playback_step.h"
+#include "korvel/timeline/tracks/play_track_build.h"
 #include "motion_records.h"
 #include "recording_playback_port.h"
 #include "recording_scene_port.h"

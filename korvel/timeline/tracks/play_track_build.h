@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/play_item_convert.h"
-#include "korvel/timeline/track_motion_port.h"
+#include "korvel/timeline/tracks/play_item_convert.h"
+#include "korvel/timeline/tracks/track_motion_port.h"
 
 namespace korvel::timeline {
 

@@ -2,7 +2,7 @@
 // a lip item covers, how the new items are kept from overlapping, the change
 // list they leave, and the lip-sync host recording them as one undo step over
 // the three lip rows that undo and redo take back and put back.
-#include "korvel/timeline/voice_lip_items.h"
+#include "korvel/timeline/tracks/voice_lip_items.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 
 #include "korvel/media/lip_sync_host.h"
 #include "korvel/media/voice_segments.h"
-#include "korvel/timeline/play_track.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/timeline_edit_recorder.h"
 #include "korvel/timeline/timeline_lip_sync_host.h"
+#include "korvel/timeline/tracks/play_track.h"
 #include "platform/os/cp932.h"
 #include "platform/os/crit_sec.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"

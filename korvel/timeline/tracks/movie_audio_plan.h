@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/caption_layout.h"
+#include "korvel/timeline/tracks/caption_layout.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,7 +5,7 @@
 // content is missing are passed over.
 #include <array>
 
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

@@ -5,7 +5,7 @@
 // concerned get their ground offsets and event paths again.
 #include <vector>
 
-#include "korvel/timeline/play_track_build.h"
+#include "korvel/timeline/tracks/play_track_build.h"
 
 namespace korvel::timeline {
 

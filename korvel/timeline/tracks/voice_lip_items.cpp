@@ -1,4 +1,4 @@
-#include "korvel/timeline/voice_lip_items.h"
+#include "korvel/timeline/tracks/voice_lip_items.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The incremental track update: after every recorded edit, undo and redo the
 // updated lists are the ones a fresh full build makes from the same rows.
-#include "korvel/timeline/play_track_update.h"
+#include "korvel/timeline/tracks/play_track_update.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // range with the higher row winning, an empty music change silencing its
 // span, the project's music filling the gaps, disabled rows and missing
 // content left out, and the sound-effect list.
-#include "korvel/timeline/movie_audio_plan.h"
+#include "korvel/timeline/tracks/movie_audio_plan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/play_track_update.h"
+#include "korvel/timeline/tracks/play_track_update.h"
 
 #include <algorithm>
 #include <array>

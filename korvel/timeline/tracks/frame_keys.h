@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/play_voice_track.h"
+#include "korvel/timeline/tracks/play_voice_track.h"
 
 #include "korvel/media/voice_segments.h"
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/camera_track_items.h"
+#include "korvel/timeline/tracks/camera_track_items.h"
 
 namespace korvel::timeline {
 

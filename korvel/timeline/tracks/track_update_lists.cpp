@@ -1,4 +1,4 @@
-#include "korvel/timeline/track_update_lists.h"
+#include "korvel/timeline/tracks/track_update_lists.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/play_track_lookup.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "korvel/timeline/event_queries.h"
+#include "korvel/timeline/tracks/event_queries.h"
 
 namespace korvel::timeline {
 bool IsMusicChangeEvent(const PlayTrackItem& e) { return (e.eventType == 3 || e.eventType == 4) && e.param0 != 0; }

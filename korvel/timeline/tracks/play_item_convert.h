@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "korvel/timeline/items/time_base.h"
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 struct CustomCameraTable;
 

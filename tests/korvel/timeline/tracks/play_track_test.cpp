@@ -12,9 +12,9 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/custom_cameras.h"
 #include "korvel/scene/custom_camera_motion.h"
-#include "korvel/timeline/play_track_build.h"
-#include "korvel/timeline/play_track_lookup.h"
-#include "korvel/timeline/play_voice_track.h"
+#include "korvel/timeline/tracks/play_track_build.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
+#include "korvel/timeline/tracks/play_voice_track.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/timeline/panels/timeline_model.h"
 

@@ -6,7 +6,7 @@
 // four colours, and the slots deleted.
 #include <cstdint>
 
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

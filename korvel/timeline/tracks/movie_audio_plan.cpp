@@ -1,9 +1,9 @@
-#include "korvel/timeline/movie_audio_plan.h"
+#include "korvel/timeline/tracks/movie_audio_plan.h"
 
 #include <algorithm>
 #include <array>
 
-#include "korvel/timeline/event_queries.h"
+#include "korvel/timeline/tracks/event_queries.h"
 
 namespace korvel::timeline {
 namespace {

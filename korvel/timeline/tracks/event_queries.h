@@ -3,7 +3,7 @@
 // overlapping music or weather events wins, which weather event covers a
 // frame, and whether a character's previous event showed it. They read the
 // records only.
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

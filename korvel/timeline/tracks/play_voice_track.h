@@ -1,7 +1,7 @@
 #pragma once
 // The voice segment tracks: the lip-sync segments of the voice file that no
 // lip item of the character covers, as runtime records beside the lip list.
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 struct VoiceSegmentTable;
 

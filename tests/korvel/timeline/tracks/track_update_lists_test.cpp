@@ -1,7 +1,7 @@
 // The update lists of undo and redo from a step's stored row positions: the
 // groups turned round, removed items under their track indexes, the item
 // add's group markers, and positions without an item left out.
-#include "korvel/timeline/track_update_lists.h"
+#include "korvel/timeline/tracks/track_update_lists.h"
 
 #include <gtest/gtest.h>
 

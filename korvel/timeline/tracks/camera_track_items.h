@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "korvel/preview/preview_host.h"
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
 

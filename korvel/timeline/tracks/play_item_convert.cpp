@@ -1,4 +1,4 @@
-#include "korvel/timeline/play_item_convert.h"
+#include "korvel/timeline/tracks/play_item_convert.h"
 
 #include <algorithm>
 #include <array>

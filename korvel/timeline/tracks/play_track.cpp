@@ -1,4 +1,4 @@
-#include "korvel/timeline/play_track.h"
+#include "korvel/timeline/tracks/play_track.h"
 
 #include <algorithm>
 

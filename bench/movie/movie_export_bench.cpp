@@ -34,8 +34,8 @@
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "tests/korvel/movie/movie_fixtures.h"
-#include "tests/korvel/timeline/engine_dancer.h"
-#include "tests/korvel/timeline/motion_records.h"
+#include "tests/korvel/timeline/scene/engine_dancer.h"
+#include "tests/korvel/timeline/scene/motion_records.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include "engine/runtime/engine_startup.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/character_scene.h"
-#include "korvel/timeline/engine_motion_pose.h"
-#include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/scene/engine_motion_pose.h"
+#include "korvel/timeline/scene/engine_scene_port.h"
 #include "tests/korvel/preview/fake_preview_host.h"
-#include "tests/korvel/timeline/engine_dancer.h"
+#include "tests/korvel/timeline/scene/engine_dancer.h"
 
 namespace bench {
 

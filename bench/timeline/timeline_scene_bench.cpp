@@ -28,11 +28,11 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/preview_frame.h"
-#include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/engine_motion_pose.h"
-#include "korvel/timeline/engine_scene_port.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/timeline_scene.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/engine_motion_pose.h"
+#include "korvel/timeline/scene/engine_scene_port.h"
+#include "korvel/timeline/scene/timeline_scene.h"
 #include "platform/os/paths.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "korvel/preview/tab_preview.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline/scene/character_motion.h"
 
 namespace korvel::tabs {
 namespace {

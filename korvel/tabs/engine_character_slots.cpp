@@ -7,9 +7,9 @@
 #include "engine/model/instance/instance_slots.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/scene/render_state.h"
-#include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/engine_motion_pose.h"
-#include "korvel/timeline/motion_time.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/engine_motion_pose.h"
+#include "korvel/timeline/scene/motion_time.h"
 #include "platform/os/message_box.h"
 
 namespace korvel::tabs {

@@ -2,8 +2,8 @@
 
 #include "engine/model/instance/instance_slots.h"
 #include "korvel/preview/character_scene.h"
-#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline/scene/character_motion.h"
 
 namespace korvel::tabs {
 namespace {

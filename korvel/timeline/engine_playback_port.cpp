@@ -13,7 +13,7 @@
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_limits.h"
-#include "korvel/timeline/device_thread_calls.h"
+#include "korvel/timeline/scene/device_thread_calls.h"
 
 namespace korvel::timeline {
 

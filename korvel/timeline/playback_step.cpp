@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "korvel/timeline/bone_names.h"
-#include "korvel/timeline/motion_time.h"
+#include "korvel/timeline/scene/bone_names.h"
+#include "korvel/timeline/scene/motion_time.h"
 #include "korvel/timeline/tracks/event_queries.h"
 #include "korvel/timeline/tracks/frame_keys.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/playback_port.h"
 #include "korvel/timeline/playback_state.h"
-#include "korvel/timeline/scene_build_port.h"
-#include "korvel/timeline/timeline_scene.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/scene_build_port.h"
+#include "korvel/timeline/scene/timeline_scene.h"
 
 class CCritSec;
 

@@ -1,7 +1,7 @@
 #include "korvel/timeline/preview_frame_requests.h"
 
-#include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/timeline_scene.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/timeline_scene.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

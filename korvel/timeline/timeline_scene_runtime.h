@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "korvel/timeline/tracks/camera_track_items.h"
-#include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/device_thread_calls.h"
-#include "korvel/timeline/engine_motion_pose.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/device_thread_calls.h"
+#include "korvel/timeline/scene/engine_motion_pose.h"
 #include "korvel/timeline/engine_playback_port.h"
-#include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/scene/engine_scene_port.h"
 #include "korvel/timeline/tracks/play_track_build.h"
 #include "korvel/timeline/tracks/play_track.h"
 #include "korvel/timeline/playback_step.h"
 #include "korvel/timeline/playback_transport.h"
 #include "korvel/timeline/preview_frame_requests.h"
-#include "korvel/timeline/timeline_scene.h"
+#include "korvel/timeline/scene/timeline_scene.h"
 
 struct ContentCatalog;
 

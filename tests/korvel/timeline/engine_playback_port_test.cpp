@@ -15,7 +15,7 @@
 #include "korvel/scene/expression_blend.h"
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/render_state.h"
-#include "korvel/timeline/device_thread_calls.h"
+#include "korvel/timeline/scene/device_thread_calls.h"
 
 namespace korvel::timeline {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "korvel/timeline/playback_step.h"
 #include "korvel/timeline/tracks/play_track_build.h"
-#include "motion_records.h"
 #include "recording_playback_port.h"
-#include "recording_scene_port.h"
+#include "tests/korvel/timeline/scene/motion_records.h"
+#include "tests/korvel/timeline/scene/recording_scene_port.h"
 
 namespace korvel::timeline {
 namespace {

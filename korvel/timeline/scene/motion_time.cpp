@@ -1,11 +1,11 @@
-#include "korvel/timeline/motion_time.h"
+#include "korvel/timeline/scene/motion_time.h"
 
 #include <algorithm>
 #include <cstddef>
 
 #include "engine/scene/content_tables.h"
 #include "engine/util/math_functions.h"
-#include "korvel/timeline/bone_names.h"
+#include "korvel/timeline/scene/bone_names.h"
 
 namespace korvel::timeline {
 namespace {

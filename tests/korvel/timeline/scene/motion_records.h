@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/timeline_row.h"
+#include "korvel/timeline/scene/character_motion.h"
 #include "korvel/timeline/tracks/play_track.h"
-#include "recording_motion_pose.h"
+#include "tests/korvel/timeline/scene/recording_motion_pose.h"
 
 namespace korvel::timeline::testing_records {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/engine_scene_port.h"
+#include "korvel/timeline/scene/engine_scene_port.h"
 
 #include <chrono>
 #include <thread>
@@ -27,8 +27,8 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "korvel/scene/scene_state.h"
-#include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/device_thread_calls.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/device_thread_calls.h"
 #include "korvel/timeline/tracks/caption_layout.h"
 
 namespace korvel::timeline {

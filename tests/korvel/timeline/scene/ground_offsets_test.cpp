@@ -7,12 +7,12 @@
 #include <string>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/motion_time.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/motion_time.h"
 #include "korvel/timeline/tracks/play_track_build.h"
-#include "motion_records.h"
-#include "recording_motion_pose.h"
+#include "tests/korvel/timeline/scene/motion_records.h"
+#include "tests/korvel/timeline/scene/recording_motion_pose.h"
 
 namespace korvel::timeline {
 namespace {

@@ -1,4 +1,4 @@
-#include "korvel/timeline/device_thread_calls.h"
+#include "korvel/timeline/scene/device_thread_calls.h"
 
 #include "platform/os/crit_sec.h"
 

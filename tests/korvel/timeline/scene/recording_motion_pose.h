@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/motion_pose_port.h"
+#include "korvel/timeline/scene/motion_pose_port.h"
 
 namespace korvel::timeline {
 

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "engine/scene/content_tables.h"
-#include "korvel/timeline/motion_time.h"
-#include "korvel/timeline/timeline_scene.h"
-#include "motion_records.h"
-#include "recording_scene_port.h"
+#include "korvel/timeline/scene/motion_time.h"
+#include "korvel/timeline/scene/timeline_scene.h"
+#include "tests/korvel/timeline/scene/motion_records.h"
+#include "tests/korvel/timeline/scene/recording_scene_port.h"
 
 namespace korvel::timeline {
 namespace {

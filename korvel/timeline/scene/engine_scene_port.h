@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "korvel/timeline/scene_build_port.h"
+#include "korvel/timeline/scene/scene_build_port.h"
 
 namespace korvel::timeline {
 

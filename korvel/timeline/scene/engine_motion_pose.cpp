@@ -1,4 +1,4 @@
-#include "korvel/timeline/engine_motion_pose.h"
+#include "korvel/timeline/scene/engine_motion_pose.h"
 
 #include <utility>
 
@@ -9,8 +9,8 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/timeline/bone_names.h"
-#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/scene/bone_names.h"
+#include "korvel/timeline/scene/character_motion.h"
 
 namespace korvel::timeline {
 namespace {

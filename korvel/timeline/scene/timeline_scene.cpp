@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_scene.h"
+#include "korvel/timeline/scene/timeline_scene.h"
 
 #include <algorithm>
 #include <cmath>

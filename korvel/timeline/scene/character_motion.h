@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "korvel/timeline/items/time_base.h"
-#include "korvel/timeline/motion_pose_port.h"
+#include "korvel/timeline/scene/motion_pose_port.h"
 #include "korvel/timeline/tracks/play_track.h"
 #include "korvel/timeline/tracks/track_motion_port.h"
 

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "korvel/timeline/character_motion.h"
-#include "korvel/timeline/motion_time.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/motion_time.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

@@ -1,4 +1,4 @@
-#include "korvel/timeline/bone_names.h"
+#include "korvel/timeline/scene/bone_names.h"
 
 #include <array>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/scene_build_port.h"
+#include "korvel/timeline/scene/scene_build_port.h"
 
 namespace korvel::timeline {
 

@@ -2,7 +2,7 @@
 // 13 put a character and which way it faces at a position.
 #include <cstddef>
 
-#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/scene/character_motion.h"
 #include "korvel/timeline/tracks/frame_keys.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/os/crit_sec.h"

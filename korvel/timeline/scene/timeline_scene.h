@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "korvel/timeline/character_motion.h"
 #include "korvel/timeline/items/time_base.h"
-#include "korvel/timeline/scene_build_port.h"
+#include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/scene_build_port.h"
 #include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {

@@ -4,8 +4,8 @@
 // key offsets, and the data files.
 #include <functional>
 
-#include "korvel/timeline/motion_pose_port.h"
 #include "korvel/timeline/project/project_limits.h"
+#include "korvel/timeline/scene/motion_pose_port.h"
 
 namespace korvel::timeline {
 

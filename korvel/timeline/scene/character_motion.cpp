@@ -1,12 +1,12 @@
-#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/scene/character_motion.h"
 
 #include <cmath>
 #include <cstddef>
 
 #include "engine/scene/content_tables.h"
 #include "engine/util/trace.h"
-#include "korvel/timeline/bone_names.h"
-#include "korvel/timeline/motion_time.h"
+#include "korvel/timeline/scene/bone_names.h"
+#include "korvel/timeline/scene/motion_time.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/os/crit_sec.h"
 

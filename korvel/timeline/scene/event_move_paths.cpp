@@ -3,7 +3,7 @@
 // ground offset of the dance pose at the event.
 #include <cstddef>
 
-#include "korvel/timeline/character_motion.h"
+#include "korvel/timeline/scene/character_motion.h"
 #include "korvel/timeline/tracks/frame_keys.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/os/crit_sec.h"

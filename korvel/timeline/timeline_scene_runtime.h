@@ -13,13 +13,13 @@
 #include "korvel/timeline/scene/character_motion.h"
 #include "korvel/timeline/scene/device_thread_calls.h"
 #include "korvel/timeline/scene/engine_motion_pose.h"
-#include "korvel/timeline/engine_playback_port.h"
+#include "korvel/timeline/playback/engine_playback_port.h"
 #include "korvel/timeline/scene/engine_scene_port.h"
 #include "korvel/timeline/tracks/play_track_build.h"
 #include "korvel/timeline/tracks/play_track.h"
-#include "korvel/timeline/playback_step.h"
-#include "korvel/timeline/playback_transport.h"
-#include "korvel/timeline/preview_frame_requests.h"
+#include "korvel/timeline/playback/playback_step.h"
+#include "korvel/timeline/playback/playback_transport.h"
+#include "korvel/timeline/playback/preview_frame_requests.h"
 #include "korvel/timeline/scene/timeline_scene.h"
 
 struct ContentCatalog;

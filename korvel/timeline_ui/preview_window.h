@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "korvel/controls/bitmap_button.h"
-#include "korvel/timeline/preview_seek_bar.h"
+#include "korvel/timeline/playback/preview_seek_bar.h"
 
 class QCheckBox;
 class QLabel;

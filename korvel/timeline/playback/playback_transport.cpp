@@ -1,4 +1,4 @@
-#include "korvel/timeline/playback_transport.h"
+#include "korvel/timeline/playback/playback_transport.h"
 
 #include <utility>
 

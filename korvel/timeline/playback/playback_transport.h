@@ -12,8 +12,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "korvel/timeline/playback_state.h"
-#include "korvel/timeline/playback_thread.h"
+#include "korvel/timeline/playback/playback_state.h"
+#include "korvel/timeline/playback/playback_thread.h"
 
 class CCritSec;
 

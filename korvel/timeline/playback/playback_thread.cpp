@@ -1,4 +1,4 @@
-#include "korvel/timeline/playback_thread.h"
+#include "korvel/timeline/playback/playback_thread.h"
 
 #include <chrono>
 #include <cmath>

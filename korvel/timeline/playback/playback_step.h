@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "korvel/timeline/playback_port.h"
-#include "korvel/timeline/playback_state.h"
+#include "korvel/timeline/playback/playback_port.h"
+#include "korvel/timeline/playback/playback_state.h"
 #include "korvel/timeline/scene/character_motion.h"
 #include "korvel/timeline/scene/scene_build_port.h"
 #include "korvel/timeline/scene/timeline_scene.h"

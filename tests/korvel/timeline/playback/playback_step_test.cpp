@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/playback_step.h"
+#include "korvel/timeline/playback/playback_step.h"
 #include "korvel/timeline/tracks/play_track_build.h"
-#include "recording_playback_port.h"
+#include "tests/korvel/timeline/playback/recording_playback_port.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
 #include "tests/korvel/timeline/scene/recording_scene_port.h"
 

@@ -2,7 +2,7 @@
 // catalogue and written into the live expression as pairs, the blend and the
 // look-at flag, the mouth blend of a lip item; and the device-thread calls a
 // playback step hands its device work to.
-#include "korvel/timeline/engine_playback_port.h"
+#include "korvel/timeline/playback/engine_playback_port.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/preview_seek_bar.h"
+#include "korvel/timeline/playback/preview_seek_bar.h"
 
 #include <algorithm>
 #include <cstdio>

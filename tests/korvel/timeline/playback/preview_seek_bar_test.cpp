@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "korvel/timeline/preview_seek_bar.h"
+#include "korvel/timeline/playback/preview_seek_bar.h"
 
 namespace korvel::timeline {
 namespace {

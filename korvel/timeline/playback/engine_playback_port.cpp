@@ -1,4 +1,4 @@
-#include "korvel/timeline/engine_playback_port.h"
+#include "korvel/timeline/playback/engine_playback_port.h"
 
 #include "engine/scene/caption_text.h"
 #include "engine/sound/sound_system.h"

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "korvel/timeline/playback_transport.h"
+#include "korvel/timeline/playback/playback_transport.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/preview_frame_requests.h"
+#include "korvel/timeline/playback/preview_frame_requests.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::timeline {

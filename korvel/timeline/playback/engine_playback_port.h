@@ -11,7 +11,7 @@
 #include <functional>
 #include <utility>
 
-#include "korvel/timeline/playback_port.h"
+#include "korvel/timeline/playback/playback_port.h"
 
 struct ContentCatalog;
 

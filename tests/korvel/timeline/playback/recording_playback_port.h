@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/playback_port.h"
+#include "korvel/timeline/playback/playback_port.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/playback_step.h"
+#include "korvel/timeline/playback/playback_step.h"
 
 #include <algorithm>
 #include <cmath>

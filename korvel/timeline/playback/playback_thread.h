@@ -17,7 +17,7 @@
 #include <mutex>
 #include <vector>
 
-#include "korvel/timeline/playback_state.h"
+#include "korvel/timeline/playback/playback_state.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/preview_frame_requests.h"
+#include "korvel/timeline/playback/preview_frame_requests.h"
 
 #include "korvel/timeline/scene/character_motion.h"
 #include "korvel/timeline/scene/timeline_scene.h"

@@ -8,7 +8,7 @@
 #include "korvel/tabs_ui/camera_custom_dialog.h"
 #include "korvel/tabs_ui/camera_tab_menu2.h"
 #include "korvel/tabs_ui/property_dialog.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 
 namespace korvel::app {

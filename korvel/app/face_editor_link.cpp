@@ -6,7 +6,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/tabs_ui/face_custom_dialog.h"
 #include "korvel/tabs_ui/face_tab.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 
 namespace korvel::app {
 namespace {

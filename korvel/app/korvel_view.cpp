@@ -13,7 +13,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/tabs_ui/dance_tab.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "korvel/tabs/mesh_slot_frames.h"

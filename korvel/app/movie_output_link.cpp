@@ -12,7 +12,7 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 
 namespace korvel::app {
 namespace {

@@ -27,7 +27,7 @@
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/items/dance_blend_defaults.h"
 #include "korvel/timeline/project/project_hosts.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 
 namespace korvel::app {

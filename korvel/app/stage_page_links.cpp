@@ -14,8 +14,8 @@
 #include "korvel/tabs/engine_stage_port.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/stage_tab.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/scene/engine_scene_port.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/crit_sec.h"
 

@@ -4,8 +4,8 @@
 
 #include "engine/model/instance/instance_slots.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
 #include "korvel/timeline/tracks/movie_audio_plan.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/os/cp932.h"

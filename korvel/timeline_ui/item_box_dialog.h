@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "korvel/timeline/item_box_controller.h"
+#include "korvel/timeline/controller/item_box_controller.h"
 #include "korvel/timeline/panels/panel_ports.h"
 #include "korvel/timeline/panels/timeline_layout.h"
 #include "korvel/timeline_ui/timeline_panel_host.h"

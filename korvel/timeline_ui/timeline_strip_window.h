@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "korvel/timeline/controller/timeline_controller.h"
 #include "korvel/timeline/panels/strip_plans.h"
-#include "korvel/timeline/timeline_controller.h"
 
 namespace korvel::timeline_ui {
 

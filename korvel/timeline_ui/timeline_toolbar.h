@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "korvel/timeline/timeline_controller.h"
+#include "korvel/timeline/controller/timeline_controller.h"
 
 class QCheckBox;
 class QComboBox;

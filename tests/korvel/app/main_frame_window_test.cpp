@@ -33,7 +33,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/scene/scene_host.h"
 #include "korvel/scene/scene_state.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/timeline_edit_recorder.h"
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
 #include "recording_slot_engine.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
 

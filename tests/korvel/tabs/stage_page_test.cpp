@@ -14,7 +14,7 @@
 #include "korvel/tabs/stage_page.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/timeline_edit_recorder.h"
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
 #include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "tests/korvel/tabs/tab_page_fixtures.h"

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "korvel/timeline/commands/row_edits.h"
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_slide.h"
-#include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "korvel/timeline/controller/timeline_controller.h"
+#include "korvel/timeline/controller/timeline_row_edit_host.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_slide.h"
-#include "korvel/timeline/timeline_controller.h"
-#include "korvel/timeline/timeline_row_edit_host.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
 #include "korvel/timeline/project/history_list.h"
 #include "korvel/timeline/project/timeline_line_commands.h"
-#include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
 

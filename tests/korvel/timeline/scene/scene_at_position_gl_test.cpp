@@ -44,7 +44,7 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/scene/timeline_scene.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
 #include "platform/os/cp932.h"

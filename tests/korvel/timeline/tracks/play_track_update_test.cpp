@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "korvel/catalog/custom_cameras.h"
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/timeline_edit_recorder.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
 #include "tests/support/message_box_script.h"

@@ -11,9 +11,9 @@
 
 #include "korvel/media/lip_sync_host.h"
 #include "korvel/media/voice_segments.h"
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
+#include "korvel/timeline/controller/timeline_lip_sync_host.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/timeline_edit_recorder.h"
-#include "korvel/timeline/timeline_lip_sync_host.h"
 #include "korvel/timeline/tracks/play_track.h"
 #include "platform/os/cp932.h"
 #include "platform/os/crit_sec.h"

@@ -3,14 +3,14 @@
 // no item unless the frame rate changed, keeping the position visible, the
 // sliders' unit conversion and step rules, the step scroll of a drag, the
 // disable-all command and the window's layout rules.
-#include "korvel/timeline/timeline_controller.h"
+#include "korvel/timeline/controller/timeline_controller.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "korvel/timeline/item_box_controller.h"
+#include "korvel/timeline/controller/item_box_controller.h"
 #include "korvel/timeline/panels/timeline_layout.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"

@@ -8,9 +8,9 @@
 // harmless default of RowEditHost.
 #include <functional>
 
+#include "korvel/timeline/controller/timeline_controller.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_edit_host.h"
-#include "korvel/timeline/timeline_controller.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_edit_recorder.h"
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
 
 #include <algorithm>
 

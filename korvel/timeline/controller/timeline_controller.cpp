@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_controller.h"
+#include "korvel/timeline/controller/timeline_controller.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_item_menu_port.h"
+#include "korvel/timeline/controller/timeline_item_menu_port.h"
 
 #include "korvel/timeline/panels/camera_fades.h"
 #include "korvel/timeline/panels/panel_kinds.h"

@@ -1,6 +1,6 @@
-#include "korvel/timeline/timeline_row_host.h"
+#include "korvel/timeline/controller/timeline_row_host.h"
 
-#include "korvel/timeline/timeline_controller.h"
+#include "korvel/timeline/controller/timeline_controller.h"
 
 namespace korvel::timeline {
 

@@ -4,8 +4,8 @@
 // scroll sliders of its own; this object keeps their zoom and scrolling in
 // step with the panel, at the timeline toolbar's zoom, and answers the
 // auto-scroll steps of a drag. Zooming changes no item.
+#include "korvel/timeline/controller/timeline_controller.h"
 #include "korvel/timeline/panels/scroll_sliders.h"
-#include "korvel/timeline/timeline_controller.h"
 
 namespace korvel::timeline {
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_row_edit_host.h"
+#include "korvel/timeline/controller/timeline_row_edit_host.h"
 
 #include "korvel/timeline/panels/camera_fades.h"
 #include "korvel/timeline/project/timeline_line_commands.h"

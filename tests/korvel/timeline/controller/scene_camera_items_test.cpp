@@ -12,9 +12,9 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_limits.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/timeline_scene_runtime.h"
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/support/temp_home.h"
 

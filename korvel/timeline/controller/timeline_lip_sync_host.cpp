@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_lip_sync_host.h"
+#include "korvel/timeline/controller/timeline_lip_sync_host.h"
 
 #include <vector>
 

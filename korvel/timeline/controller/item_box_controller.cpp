@@ -1,4 +1,4 @@
-#include "korvel/timeline/item_box_controller.h"
+#include "korvel/timeline/controller/item_box_controller.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "korvel/timeline/timeline_scene_runtime.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 
 #include <utility>
 

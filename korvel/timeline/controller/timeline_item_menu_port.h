@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "korvel/timeline/commands/item_menu_port.h"
+#include "korvel/timeline/controller/timeline_controller.h"
 #include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline/project/edit_data.h"
-#include "korvel/timeline/timeline_controller.h"
 
 namespace korvel::timeline {
 

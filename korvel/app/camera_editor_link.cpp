@@ -4,7 +4,7 @@
 
 #include "korvel/app/program_objects.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/tabs/engine_camera_editor_scene.h"
+#include "korvel/tabs/camera/engine_camera_editor_scene.h"
 #include "korvel/tabs_ui/camera_custom_dialog.h"
 #include "korvel/tabs_ui/camera_tab_menu2.h"
 #include "korvel/tabs_ui/property_dialog.h"

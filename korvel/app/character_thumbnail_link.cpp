@@ -7,7 +7,7 @@
 #include "korvel/preview/idle_frame.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/tabs/character_thumbnail.h"
+#include "korvel/tabs/project/character_thumbnail.h"
 
 namespace korvel::app {
 namespace {

@@ -12,7 +12,7 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
-#include "korvel/tabs/side_panel_model.h"
+#include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/property_vocal_load_dialog.h"
 #include "korvel/timeline/controller/timeline_lip_sync_host.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"

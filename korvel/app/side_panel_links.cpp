@@ -13,7 +13,7 @@
 #include "korvel/app/stage_page_links.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
-#include "korvel/tabs/stage_page_model.h"
+#include "korvel/tabs/stage/stage_page_model.h"
 #include "korvel/tabs_ui/dance_property_dialog.h"
 #include "korvel/tabs_ui/dance_tab_menu2.h"
 #include "korvel/tabs_ui/camera_tab.h"

@@ -11,7 +11,7 @@
 #include "korvel/preview/tab_preview.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/tabs/engine_stage_port.h"
+#include "korvel/tabs/stage/engine_stage_port.h"
 #include "korvel/tabs_ui/property_dialog.h"
 #include "korvel/tabs_ui/stage_tab.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "korvel/tabs/tap_tempo.h"
+#include "korvel/tabs/project/tap_tempo.h"
 
 class CButtonFast;
 class QLabel;

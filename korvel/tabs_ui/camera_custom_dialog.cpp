@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "engine/util/folders.h"
-#include "korvel/tabs/save_name.h"
+#include "korvel/tabs/shared/save_name.h"
 #include "korvel/tabs_ui/camera_preview_picture.h"
 #include "korvel/tabs_ui/face_save_dialog.h"
 #include "korvel/tabs_ui/up_down_control.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "korvel/tabs/camera_editor_session.h"
-#include "korvel/tabs/custom_camera_editor_model.h"
-#include "korvel/tabs/custom_camera_files.h"
+#include "korvel/tabs/camera/camera_editor_session.h"
+#include "korvel/tabs/camera/custom_camera_editor_model.h"
+#include "korvel/tabs/camera/custom_camera_files.h"
 
 class QCheckBox;
 class QComboBox;

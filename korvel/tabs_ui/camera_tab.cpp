@@ -4,7 +4,7 @@
 
 #include "korvel/preview/tab_preview.h"
 #include "korvel/resources/tab_bitmap_ids.h"
-#include "korvel/tabs/dance_cell_labels.h"
+#include "korvel/tabs/shared/dance_cell_labels.h"
 #include "platform/ui/bitmap_resource.h"
 
 namespace korvel::tabs_ui {

@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <vector>
 
-#include "korvel/tabs/camera_page_model.h"
+#include "korvel/tabs/camera/camera_page_model.h"
 #include "korvel/tabs_ui/thumbnail_grid_page.h"
 
 namespace korvel::tabs_ui {

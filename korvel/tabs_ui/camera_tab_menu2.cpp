@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "korvel/tabs/custom_camera_run.h"
-#include "korvel/tabs/side_panel_model.h"
+#include "korvel/tabs/shared/custom_camera_run.h"
+#include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/camera_tab.h"
 #include "platform/ui/colorref.h"
 

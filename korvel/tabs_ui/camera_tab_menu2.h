@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "korvel/tabs/page_services.h"
+#include "korvel/tabs/shared/page_services.h"
 
 class QPushButton;
 

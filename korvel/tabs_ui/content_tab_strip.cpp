@@ -7,8 +7,8 @@
 
 #include "korvel/controls/bitmap_button.h"
 #include "korvel/resources/tab_bitmap_ids.h"
-#include "korvel/tabs/dance_catalog_index.h"
-#include "korvel/tabs/side_panel_layout.h"
+#include "korvel/tabs/shared/dance_catalog_index.h"
+#include "korvel/tabs/shared/side_panel_layout.h"
 #include "platform/ui/bitmap_resource.h"
 
 namespace korvel::tabs_ui {

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <vector>
 
-#include "korvel/tabs/category_strip.h"
-#include "korvel/tabs/page_services.h"
+#include "korvel/tabs/shared/category_strip.h"
+#include "korvel/tabs/shared/page_services.h"
 
 class CCusCtrlBmpButton;
 class QLabel;

@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <array>
 
-#include "korvel/tabs/dance_property_model.h"
+#include "korvel/tabs/dance/dance_property_model.h"
 #include "korvel/timeline/commands/dance_property_port.h"
 
 class QButtonGroup;

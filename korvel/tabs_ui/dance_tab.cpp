@@ -11,7 +11,7 @@
 #include "korvel/image/dib.h"
 #include "korvel/preview/tab_preview.h"
 #include "korvel/resources/tab_bitmap_ids.h"
-#include "korvel/tabs/dance_cell_labels.h"
+#include "korvel/tabs/shared/dance_cell_labels.h"
 #include "korvel/tabs_ui/thumbnail_drag_window.h"
 #include "platform/gfx/present_target.h"
 #include "platform/ui/bitmap_resource.h"

@@ -11,10 +11,10 @@
 #include <QWidget>
 #include <vector>
 
-#include "korvel/tabs/dance_catalog_index.h"
-#include "korvel/tabs/page_services.h"
-#include "korvel/tabs/thumbnail_drag_state.h"
-#include "korvel/tabs/thumbnail_grid.h"
+#include "korvel/tabs/shared/dance_catalog_index.h"
+#include "korvel/tabs/shared/page_services.h"
+#include "korvel/tabs/shared/thumbnail_drag_state.h"
+#include "korvel/tabs/shared/thumbnail_grid.h"
 #include "korvel/tabs_ui/thumbnail_drag_window.h"
 #include "korvel/timeline/rows/tab_drag_source.h"
 

@@ -2,8 +2,8 @@
 
 #include <QLineEdit>
 
-#include "korvel/tabs/number_text.h"
-#include "korvel/tabs/side_panel_layout.h"
+#include "korvel/tabs/shared/number_text.h"
+#include "korvel/tabs/shared/side_panel_layout.h"
 #include "korvel/tabs_ui/dance_tab_category.h"
 
 namespace korvel::tabs_ui {

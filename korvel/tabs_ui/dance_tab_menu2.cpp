@@ -6,8 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "korvel/tabs/interpolation_bar_model.h"
-#include "korvel/tabs/side_panel_layout.h"
+#include "korvel/tabs/dance/interpolation_bar_model.h"
+#include "korvel/tabs/shared/side_panel_layout.h"
 #include "platform/ui/colorref.h"
 
 namespace korvel::tabs_ui {

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "korvel/tabs/page_services.h"
+#include "korvel/tabs/shared/page_services.h"
 #include "korvel/timeline/items/dance_blend_defaults.h"
 
 class QComboBox;

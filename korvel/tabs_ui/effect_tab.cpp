@@ -1,6 +1,6 @@
 #include "korvel/tabs_ui/effect_tab.h"
 
-#include "korvel/tabs/effect_page_model.h"
+#include "korvel/tabs/effect/effect_page_model.h"
 
 namespace korvel::tabs_ui {
 

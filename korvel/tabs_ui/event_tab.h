@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 
-#include "korvel/tabs/event_page.h"
-#include "korvel/tabs/event_page_layout.h"
-#include "korvel/tabs/page_services.h"
+#include "korvel/tabs/event/event_page.h"
+#include "korvel/tabs/event/event_page_layout.h"
+#include "korvel/tabs/shared/page_services.h"
 
 class QAbstractButton;
 class QComboBox;

@@ -1,7 +1,7 @@
 #include "korvel/tabs_ui/event_tab_menu.h"
 
 #include "korvel/resources/tab_bitmap_ids.h"
-#include "korvel/tabs/category_strip.h"
+#include "korvel/tabs/shared/category_strip.h"
 #include "korvel/tabs_ui/event_tab_category.h"
 
 namespace korvel::tabs_ui {

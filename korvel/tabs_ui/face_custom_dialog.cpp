@@ -15,7 +15,7 @@
 #include "korvel/controls/thumbnail_strip_layout.h"
 #include "korvel/image/dib.h"
 #include "korvel/preview/tab_preview.h"
-#include "korvel/tabs/save_name.h"
+#include "korvel/tabs/shared/save_name.h"
 #include "korvel/tabs_ui/face_save_dialog.h"
 #include "platform/gfx/present_target.h"
 #include "platform/os/cp932.h"

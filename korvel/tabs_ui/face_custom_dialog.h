@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "korvel/tabs/face_editor_session.h"
-#include "korvel/tabs/face_file_actions.h"
+#include "korvel/tabs/face/face_editor_session.h"
+#include "korvel/tabs/face/face_file_actions.h"
 
 class CCusCtrlSideScrollThumbail;
 class QLabel;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/tabs/save_name.h"
+#include "korvel/tabs/shared/save_name.h"
 
 class QLabel;
 class QLineEdit;

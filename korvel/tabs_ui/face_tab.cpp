@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "korvel/controls/color_button.h"
-#include "korvel/tabs/custom_camera_run.h"
+#include "korvel/tabs/shared/custom_camera_run.h"
 #include "korvel/tabs_ui/page_buttons.h"
 #include "platform/ui/colorref.h"
 

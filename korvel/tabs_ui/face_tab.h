@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "korvel/tabs/page_services.h"
+#include "korvel/tabs/shared/page_services.h"
 #include "korvel/tabs_ui/face_scroll_dialog.h"
 #include "korvel/timeline/rows/tab_drag_source.h"
 

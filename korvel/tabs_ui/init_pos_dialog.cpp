@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 
 #include "korvel/controls/static_graph.h"
-#include "korvel/tabs/initial_position_presets.h"
+#include "korvel/tabs/project/initial_position_presets.h"
 #include "platform/ui/colorref.h"
 
 namespace korvel::tabs_ui {

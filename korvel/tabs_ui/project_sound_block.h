@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "korvel/tabs/sound_file_fields.h"
+#include "korvel/tabs/project/sound_file_fields.h"
 
 class CCusCtrlColorButton;
 class QLabel;

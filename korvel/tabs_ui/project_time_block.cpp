@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-#include "korvel/tabs/project_page_keys.h"
+#include "korvel/tabs/project/project_page_keys.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::tabs_ui {

@@ -9,7 +9,7 @@
 #include <array>
 #include <memory>
 
-#include "korvel/tabs/project_time_model.h"
+#include "korvel/tabs/project/project_time_model.h"
 
 class QComboBox;
 class QLineEdit;

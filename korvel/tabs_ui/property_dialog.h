@@ -12,8 +12,8 @@
 #include <array>
 #include <functional>
 
-#include "korvel/tabs/page_services.h"
-#include "korvel/tabs/side_panel_layout.h"
+#include "korvel/tabs/shared/page_services.h"
+#include "korvel/tabs/shared/side_panel_layout.h"
 #include "korvel/timeline/panels/panel_ports.h"
 #include "korvel/timeline/panels/property_page_port.h"
 #include "korvel/timeline/rows/tab_drag_source.h"

@@ -10,8 +10,8 @@
 
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/group_box.h"
-#include "korvel/tabs/project_page_history.h"
-#include "korvel/tabs/project_page_keys.h"
+#include "korvel/tabs/project/project_page_history.h"
+#include "korvel/tabs/project/project_page_keys.h"
 #include "korvel/tabs_ui/init_pos_dialog.h"
 #include "korvel/tabs_ui/page_buttons.h"
 #include "korvel/tabs_ui/project_sound_block.h"

@@ -13,13 +13,13 @@
 #include <memory>
 #include <vector>
 
-#include "korvel/tabs/character_slots.h"
-#include "korvel/tabs/engine_character_slots.h"
-#include "korvel/tabs/initial_position_edits.h"
-#include "korvel/tabs/initial_position_presets.h"
-#include "korvel/tabs/page_services.h"
-#include "korvel/tabs/project_time_model.h"
-#include "korvel/tabs/sound_file_fields.h"
+#include "korvel/tabs/project/character_slots.h"
+#include "korvel/tabs/project/engine_character_slots.h"
+#include "korvel/tabs/project/initial_position_edits.h"
+#include "korvel/tabs/project/initial_position_presets.h"
+#include "korvel/tabs/project/project_time_model.h"
+#include "korvel/tabs/project/sound_file_fields.h"
+#include "korvel/tabs/shared/page_services.h"
 
 class CCusCtrlColorButton;
 class QComboBox;

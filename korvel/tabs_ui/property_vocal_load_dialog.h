@@ -9,7 +9,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "korvel/tabs/vocal_load_progress.h"
+#include "korvel/tabs/project/vocal_load_progress.h"
 
 class QProgressBar;
 class QTimer;

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
-#include "korvel/tabs/stage_page_model.h"
+#include "korvel/tabs/stage/stage_page_model.h"
 #include "platform/ui/colorref.h"
 
 namespace korvel::tabs_ui {

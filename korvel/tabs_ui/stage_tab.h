@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "korvel/tabs/page_services.h"
-#include "korvel/tabs/stage_page.h"
+#include "korvel/tabs/shared/page_services.h"
+#include "korvel/tabs/stage/stage_page.h"
 
 class CCusCtrlColorButton;
 class CCusCtrlGroupBox;

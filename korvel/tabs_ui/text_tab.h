@@ -12,8 +12,8 @@
 #include <map>
 #include <optional>
 
-#include "korvel/tabs/page_services.h"
-#include "korvel/tabs/text_page.h"
+#include "korvel/tabs/shared/page_services.h"
+#include "korvel/tabs/text/text_page.h"
 
 class QAbstractButton;
 class QLabel;

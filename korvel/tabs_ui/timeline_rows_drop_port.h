@@ -6,7 +6,7 @@
 // (or refused it), after which the row is painted again.
 #include <functional>
 
-#include "korvel/tabs/page_services.h"
+#include "korvel/tabs/shared/page_services.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/row_drop.h"
 #include "korvel/timeline_ui/row_window_set.h"

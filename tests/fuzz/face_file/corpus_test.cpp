@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "korvel/tabs/face_editor_model.h"
+#include "korvel/tabs/face/face_editor_model.h"
 #include "tests/fuzz/face_file/fuzz_entries.h"
 #include "tests/support/temp_home.h"
 

@@ -7,7 +7,7 @@
 #include "korvel/catalog/catalog_file.h"
 #include "korvel/catalog/catalog_kinds.h"
 #include "korvel/catalog/catalog_records.h"
-#include "korvel/tabs/face_editor_model.h"
+#include "korvel/tabs/face/face_editor_model.h"
 #include "platform/d3dx/bmp_file.h"
 #include "platform/os/message_box.h"
 

@@ -13,13 +13,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include "korvel/tabs/custom_camera_files.h"
+#include "korvel/tabs/camera/custom_camera_files.h"
 #include "korvel/tabs_ui/camera_custom_dialog.h"
 #include "korvel/tabs_ui/face_save_dialog.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/timeline_row.h"
-#include "tests/korvel/tabs/fake_camera_editor_scene.h"
+#include "tests/korvel/tabs/camera/fake_camera_editor_scene.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 

@@ -16,7 +16,7 @@
 #include <memory>
 
 #include "korvel/controls/bitmap_button.h"
-#include "korvel/tabs/event_page_layout.h"
+#include "korvel/tabs/event/event_page_layout.h"
 #include "korvel/tabs_ui/event_tab.h"
 #include "korvel/tabs_ui/event_tab_category.h"
 #include "korvel/tabs_ui/event_tab_menu.h"
@@ -25,7 +25,7 @@
 #include "korvel/timeline/project/edit_data.h"
 #include "platform/os/cp932.h"
 #include "platform/ui/open_file_dialog.h"
-#include "tests/korvel/tabs/tab_page_fixtures.h"
+#include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"

@@ -40,7 +40,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/paths.h"
 #include "platform/ui/window_messages.h"
-#include "tests/korvel/tabs/tab_page_fixtures.h"
+#include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"

@@ -23,7 +23,7 @@
 #include "korvel/tabs_ui/timeline_rows_drop_port.h"
 #include "korvel/timeline/items/dance_blend_encoding.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
-#include "tests/korvel/tabs/tab_page_fixtures.h"
+#include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 

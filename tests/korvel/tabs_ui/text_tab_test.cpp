@@ -22,7 +22,7 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "platform/os/cp932.h"
-#include "tests/korvel/tabs/tab_page_fixtures.h"
+#include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 

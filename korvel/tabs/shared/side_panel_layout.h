@@ -1,0 +1,45 @@
+#pragma once
+// Where the side panel puts its tab control, pages and strips for a client
+// size. The panel is laid out for a client area of 498 x 549 pixels; what it
+// grows beyond that widens and lengthens the content pages, the tab control
+// and the stage page, and moves the bars at the bottom down. The panel cannot
+// be made smaller than 504 x 555.
+#include <array>
+
+#include "korvel/tabs/shared/side_panel_model.h"
+
+namespace korvel::tabs {
+
+struct PanelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const PanelRect&) const = default;
+};
+
+inline constexpr int kPanelMinWidth = 504;
+inline constexpr int kPanelMinHeight = 555;
+// The client size the fixed places are laid out for.
+inline constexpr int kPanelBaseClientWidth = 498;
+inline constexpr int kPanelBaseClientHeight = 549;
+
+// The windows' own sizes as they are made (pixels).
+inline constexpr int kTabControlWidth = 478;
+inline constexpr int kTabControlHeight = 529;
+inline constexpr int kStripWidth = 438;
+inline constexpr int kStripHeight = 22;
+inline constexpr int kBarWidth = 438;
+inline constexpr int kBarHeight = 44;
+inline constexpr int kContentPageTop = 90;
+inline constexpr int kContentPageHeight = 371;
+inline constexpr int kStagePageHeight = 491;
+inline constexpr int kFormPageHeight = 471;   // text and property pages at (20, 60)
+inline constexpr int kEventPageHeight = 441;  // event page at (20, 90)
+
+struct SidePanelLayout {
+  PanelRect tabControl;
+  std::array<PanelRect, kPanelWindowCount> windows{};
+};
+
+// The layout at a client size (smaller sizes are taken as the base size).
+SidePanelLayout LayOutSidePanel(int clientWidth, int clientHeight);
+
+}  // namespace korvel::tabs

@@ -1,0 +1,208 @@
+// The project page's music and voice against a scripted media layer: the end
+// fitted to the music after its start, a music file that cannot be opened
+// leaving the old music without a question, and the discard questions.
+#include "korvel/tabs/project/sound_file_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "korvel/tabs/project/character_slots.h"
+#include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+
+namespace korvel::tabs {
+namespace {
+
+class ScriptedMedia final : public SoundFilePort {
+ public:
+  std::string ChooseFile(bool voice) override { return voice ? voiceChoice : musicChoice; }
+  bool OpenProjectBgm() override {
+    opened.push_back(project->GetBgmPath());
+    return project->GetBgmPath() != unreadable;
+  }
+  double MusicDuration() override { return duration; }
+  void CloseProjectBgm() override { ++closes; }
+  bool AskFitToMusic() override {
+    ++questions;
+    return fit;
+  }
+  bool ConfirmDiscard(const std::string& name) override {
+    discardQuestions.push_back(name);
+    return yes;
+  }
+  void UpdateVoiceLipSync() override {
+    if (project->GetVoicePath() == unreadable) project->SetVoicePath("");
+    lipSyncActive = project->GetVoicePath() != unreadable && !sequence;
+  }
+  void ReleaseVoiceData() override {
+    ++releases;
+    lipSyncActive = false;
+  }
+  bool IsVoiceLipSyncActive() override { return lipSyncActive; }
+  TapTempoOutcome RunTapTempo(const std::string& bgmPath, int volume) override {
+    tapDialogs.push_back(bgmPath + "@" + std::to_string(volume));
+    return tapOutcome;
+  }
+
+  korvel::timeline::CEditData* project = nullptr;
+  std::string musicChoice, voiceChoice, unreadable = "bad.wav";
+  double duration = 95.7;
+  bool fit = true;
+  bool yes = true;
+  bool sequence = false;  // the voice is a sequence file: its notes are lip items
+  bool lipSyncActive = false;
+  int questions = 0, closes = 0, releases = 0;
+  std::vector<std::string> opened, discardQuestions, tapDialogs;
+  TapTempoOutcome tapOutcome;
+};
+
+struct SoundFixture {
+  SoundFixture() {
+    media.project = &project;
+    ProjectTimePorts timePorts;
+    timePorts.project = &project;
+    timePorts.windows = &windows;
+    time = std::make_unique<ProjectTimeModel>(timePorts);
+    time->ResetFromProject();
+    fields = std::make_unique<SoundFileFields>(SoundFilePorts{&project, &media, time.get(), &windows});
+  }
+  korvel::timeline::CEditData project;
+  ScriptedMedia media;
+  fixtures::RecordingPageWindows windows;
+  std::unique_ptr<ProjectTimeModel> time;
+  std::unique_ptr<SoundFileFields> fields;
+};
+
+TEST(SoundFileFields, TheEndFitsTheMusicAfterItsStart) {
+  struct Case {
+    int bgmStartFrame;
+    bool yes;
+    const char *endMinutes, *endSeconds;
+  };
+  // 300 frames at 30 fps start the music at 10 s; 95.7 s of music end at 1:45.
+  const std::vector<Case> cases = {{300, true, "1", "45"}, {0, true, "1", "35"}, {300, false, "5", "0"}};
+  for (const Case& c : cases) {
+    SoundFixture f;
+    f.time->OnTextChanged(TimeField::kBgmStartFrame, std::to_string(c.bgmStartFrame));
+    f.media.fit = c.yes;
+    f.media.musicChoice = "music/song.wav";
+    ASSERT_TRUE(f.fields->OnSelectBgm());
+    EXPECT_EQ(f.time->Text(TimeField::kEndMinutes), c.endMinutes) << c.bgmStartFrame << c.yes;
+    EXPECT_EQ(f.time->Text(TimeField::kEndSeconds), c.endSeconds) << c.bgmStartFrame << c.yes;
+    // The music's length is kept either way.
+    EXPECT_EQ(f.project.GetBgmLengthSeconds(), 95);
+    EXPECT_EQ(f.project.GetLastBgmPath(), "music/song.wav");
+    EXPECT_EQ(f.fields->BgmLabel(), "song.wav");
+    EXPECT_TRUE(f.fields->BgmDiscardEnabled());
+  }
+}
+
+TEST(SoundFileFields, MusicThatCannotBeOpenedLeavesTheOldMusicAndAsksNothing) {
+  SoundFixture f;
+  f.media.musicChoice = "old.wav";
+  ASSERT_TRUE(f.fields->OnSelectBgm());
+  const int length = f.project.GetLength();
+  const int questions = f.media.questions;
+  f.media.musicChoice = "bad.wav";
+  EXPECT_FALSE(f.fields->OnSelectBgm());
+  EXPECT_EQ(f.project.GetBgmPath(), "old.wav");
+  EXPECT_EQ(f.project.GetLastBgmPath(), "old.wav");
+  EXPECT_EQ(f.media.opened.back(), "old.wav");  // opened again
+  EXPECT_EQ(f.media.questions, questions);
+  EXPECT_EQ(f.project.GetLength(), length);
+  EXPECT_EQ(f.fields->BgmLabel(), "old.wav");
+  // A cancelled dialog changes nothing.
+  f.media.musicChoice.clear();
+  EXPECT_FALSE(f.fields->OnSelectBgm());
+  EXPECT_EQ(f.project.GetBgmPath(), "old.wav");
+}
+
+TEST(SoundFileFields, DiscardsAskFirstAndAVoiceThatFailsShowsNone) {
+  SoundFixture f;
+  f.media.musicChoice = "m.wav";
+  f.fields->OnSelectBgm();
+  f.media.yes = false;
+  EXPECT_FALSE(f.fields->OnDiscardBgm());
+  EXPECT_EQ(f.project.GetBgmPath(), "m.wav");
+  EXPECT_TRUE(f.fields->BgmDiscardEnabled());
+  f.media.yes = true;
+  EXPECT_TRUE(f.fields->OnDiscardBgm());
+  EXPECT_EQ(f.project.GetBgmPath(), "");
+  EXPECT_EQ(f.project.GetBgmLengthSeconds(), 0);
+  EXPECT_EQ(f.media.closes, 1);
+  EXPECT_EQ(f.fields->BgmLabel(), NotLoadedLabel());
+  EXPECT_FALSE(f.fields->BgmDiscardEnabled());
+  EXPECT_EQ(f.media.discardQuestions, (std::vector<std::string>{"BGM", "BGM"}));
+
+  f.media.voiceChoice = "v/voice.wav";
+  EXPECT_TRUE(f.fields->OnSelectVoice());
+  EXPECT_EQ(f.fields->VoiceLabel(), "voice.wav");
+  EXPECT_TRUE(f.fields->VoiceDiscardEnabled());
+  f.media.voiceChoice = "bad.wav";
+  EXPECT_FALSE(f.fields->OnSelectVoice());
+  EXPECT_EQ(f.fields->VoiceLabel(), NotLoadedLabel());
+  EXPECT_FALSE(f.fields->VoiceDiscardEnabled());
+}
+
+// The project keeps whether its voice drives the mouths, which the project
+// file stores so that opening it builds that lip-sync again: on for an
+// analysed voice, off for a sequence file and after the voice is discarded.
+TEST(SoundFileFields, TheProjectKeepsWhetherItsVoiceDrivesTheMouths) {
+  SoundFixture f;
+  ASSERT_FALSE(f.project.IsVoiceLipSyncActive());
+  f.media.voiceChoice = "voice.wav";
+  EXPECT_TRUE(f.fields->OnSelectVoice());
+  EXPECT_TRUE(f.project.IsVoiceLipSyncActive());
+
+  EXPECT_TRUE(f.fields->OnDiscardVoice());
+  EXPECT_FALSE(f.project.IsVoiceLipSyncActive());
+
+  f.media.voiceChoice = "song.vsq";
+  f.media.sequence = true;
+  EXPECT_TRUE(f.fields->OnSelectVoice());
+  EXPECT_FALSE(f.project.IsVoiceLipSyncActive());
+}
+
+TEST(SoundFileFields, TheTapTempoDialogsResultBecomesTheTempoAndItsMusicTheProjects) {
+  struct Case {
+    const char* name;
+    TapTempoOutcome outcome;
+    bool fit;
+    int tempo;                      // the project's tempo afterwards
+    const char* bgm;                // the project's music afterwards
+    const char *endMinutes, *endSeconds;
+  };
+  // The project starts with old.wav, tempo 120 and 5:00; the music starts at
+  // 10 s and the dialog's music lasts 95.7 s.
+  const std::vector<Case> cases = {
+      {"cancelled", {false, 128, "new.wav"}, true, 120, "old.wav", "5", "0"},
+      {"tempo only", {true, 128, ""}, true, 128, "old.wav", "5", "0"},
+      {"no tempo tapped", {true, 0, ""}, true, 120, "old.wav", "5", "0"},
+      {"new music, fitted after its start", {true, 90, "new.wav"}, true, 90, "new.wav", "1", "45"},
+      {"new music, not fitted", {true, 90, "new.wav"}, false, 90, "new.wav", "5", "0"},
+      {"music that cannot be opened", {true, 90, "bad.wav"}, true, 90, "old.wav", "5", "0"},
+  };
+  for (const Case& c : cases) {
+    SoundFixture f;
+    f.media.musicChoice = "old.wav";
+    f.media.fit = false;
+    ASSERT_TRUE(f.fields->OnSelectBgm());
+    f.time->OnTextChanged(TimeField::kBgmStartFrame, "300");
+    f.project.SetVolume(80);
+    f.media.tapOutcome = c.outcome;
+    f.media.fit = c.fit;
+    EXPECT_EQ(f.fields->OnCreateBpm(), c.outcome.applied) << c.name;
+    EXPECT_EQ(f.media.tapDialogs, (std::vector<std::string>{"old.wav@80"})) << c.name;
+    EXPECT_EQ(f.project.GetTempo(), c.tempo) << c.name;
+    EXPECT_EQ(f.time->Text(TimeField::kBpm), std::to_string(c.tempo)) << c.name;
+    EXPECT_EQ(f.project.GetBgmPath(), c.bgm) << c.name;
+    EXPECT_EQ(f.project.GetLastBgmPath(), c.bgm) << c.name;
+    EXPECT_EQ(f.fields->BgmLabel(), c.bgm) << c.name;
+    EXPECT_EQ(f.time->Text(TimeField::kEndMinutes), c.endMinutes) << c.name;
+    EXPECT_EQ(f.time->Text(TimeField::kEndSeconds), c.endSeconds) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace korvel::tabs

@@ -5,9 +5,9 @@
 #include "korvel/app/program_objects.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/tabs/camera/engine_camera_editor_scene.h"
-#include "korvel/tabs_ui/camera_custom_dialog.h"
-#include "korvel/tabs_ui/camera_tab_menu2.h"
-#include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/camera/camera_custom_dialog.h"
+#include "korvel/tabs_ui/camera/camera_tab_menu2.h"
+#include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 

@@ -4,8 +4,8 @@
 
 #include "korvel/app/program_objects.h"
 #include "korvel/shell/korvel_app.h"
-#include "korvel/tabs_ui/face_custom_dialog.h"
-#include "korvel/tabs_ui/face_tab.h"
+#include "korvel/tabs_ui/face/face_custom_dialog.h"
+#include "korvel/tabs_ui/face/face_tab.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 
 namespace korvel::app {

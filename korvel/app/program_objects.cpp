@@ -13,7 +13,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs/shared/side_panel_model.h"
-#include "korvel/tabs_ui/property_vocal_load_dialog.h"
+#include "korvel/tabs_ui/project/property_vocal_load_dialog.h"
 #include "korvel/timeline/controller/timeline_lip_sync_host.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/project/project_hosts.h"

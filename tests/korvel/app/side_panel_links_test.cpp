@@ -8,8 +8,8 @@
 #include "korvel/app/program_objects.h"
 #include "korvel/app/side_panel_links.h"
 #include "korvel/tabs/shared/side_panel_model.h"
-#include "korvel/tabs_ui/dance_tab_menu2.h"
-#include "korvel/tabs_ui/property_dialog.h"
+#include "korvel/tabs_ui/dance/dance_tab_menu2.h"
+#include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::app {

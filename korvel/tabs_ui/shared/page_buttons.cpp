@@ -1,0 +1,96 @@
+#include "korvel/tabs_ui/shared/page_buttons.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include "korvel/controls/color_button.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/ui/colorref.h"
+#include "platform/ui/message_event.h"
+
+namespace korvel::tabs_ui {
+
+CCusCtrlColorButton* MakePageButton(const char* textUtf8, int id, QWidget* parent) {
+  constexpr ui::COLORREF kPageGrey = 0xC0C0C0;
+  auto* button = new CCusCtrlColorButton(parent);
+  ui::SetControlId(button, id);
+  button->setText(QString::fromUtf8(textUtf8));
+  button->SetButtonColors(0x000000, 0xFFFFFF, kPageGrey);
+  return button;
+}
+
+void StyleFormPage(QWidget* page, const char* objectName) {
+  page->setObjectName(QString::fromLatin1(objectName));
+  page->setAutoFillBackground(true);
+  QPalette p = page->palette();
+  p.setColor(QPalette::Window, ui::ToQColor(0xC0C0C0));
+  page->setPalette(p);
+  QFont small = page->font();
+  small.setPixelSize(11);
+  page->setFont(small);
+}
+
+namespace {
+
+// Whether a label's, check box's or radio button's caption shows whole at
+// font: its text is no wider than the part of the control the style draws
+// the text in.
+bool CaptionFits(const QWidget* control, const QFont& font) {
+  const QFontMetrics metrics(font);
+  if (const auto* label = qobject_cast<const QLabel*>(control)) {
+    const int m = label->margin();
+    return metrics.horizontalAdvance(label->text()) <= label->contentsRect().adjusted(m, m, -m, -m).width();
+  }
+  const auto* button = static_cast<const QAbstractButton*>(control);
+  QStyleOptionButton option;
+  option.initFrom(button);
+  option.text = button->text();
+  option.fontMetrics = metrics;
+  const bool radio = qobject_cast<const QRadioButton*>(button) != nullptr;
+  const QRect text = button->style()->subElementRect(
+      radio ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &option, button);
+  return metrics.horizontalAdvance(option.text) <= text.width();
+}
+
+}  // namespace
+
+void FitCaptionInWidth(QWidget* control) {
+  constexpr int kSmallestCaptionPixels = 8;
+  if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control) && !qobject_cast<QRadioButton*>(control))
+    return;
+  // Measured from the page's font, so that a shorter caption gets its full
+  // size back; the control's font changes only when the size does.
+  QFont font = control->parentWidget() ? control->parentWidget()->font() : QFont();
+  const int pagePixels = font.pixelSize();
+  if (pagePixels <= 0) return;
+  int pixels = pagePixels;
+  while (!CaptionFits(control, font) && pixels > kSmallestCaptionPixels) font.setPixelSize(--pixels);
+  if (pixels == pagePixels) {
+    if (control->testAttribute(Qt::WA_SetFont)) control->setFont(QFont());  // inherits the page's again
+  } else if (pixels != control->font().pixelSize()) {
+    control->setFont(font);
+  }
+}
+
+bool AskPageQuestion(const std::string& questionUtf8) {
+  return os::ShowMessageBox(os::Utf8ToCp932(questionUtf8), os::Utf8ToCp932(shell::kAppTitleUtf8),
+                            os::MB_OKCANCEL | os::MB_ICONQUESTION) == os::IDOK;
+}
+
+void ShowPageMessage(const std::string& messageUtf8, unsigned icon) {
+  os::ShowMessageBox(os::Utf8ToCp932(messageUtf8), os::Utf8ToCp932(shell::kAppTitleUtf8), os::MB_OK | icon);
+}
+
+bool ConfirmDiscard(const std::string& nameUtf8) {
+  const std::string text = os::Utf8ToCp932(nameUtf8 + "を破棄しますか？");
+  const std::string caption = os::Utf8ToCp932(nameUtf8 + "破棄");
+  return os::ShowMessageBox(text, caption, os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES;
+}
+
+}  // namespace korvel::tabs_ui

@@ -1,0 +1,129 @@
+// The custom-camera editor on screen: a camera designed in its fields is saved
+// under a name from the save-name dialog, its item on the camera row follows
+// the camera's new number when another name sorts before it, loading a file
+// puts it back into the fields, and deleting the file leaves the item without
+// its camera. Enter does not close the editor; closing gives the scene back.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "korvel/tabs/camera/custom_camera_files.h"
+#include "korvel/tabs_ui/camera/camera_custom_dialog.h"
+#include "korvel/tabs_ui/shared/face_save_dialog.h"
+#include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/rows/timeline_row.h"
+#include "tests/korvel/tabs/camera/fake_camera_editor_scene.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace korvel::tabs_ui {
+namespace {
+
+using timeline::item_flags::kContentMissing;
+
+// The project as the rows see it: the catalogue the camera items take their
+// file names from.
+struct CatalogHost : timeline::RowHost {
+  const ContentCatalog* Catalog() const override { return catalog; }
+  const ContentCatalog* catalog = nullptr;
+};
+
+// Answers the save-name dialog that the editor opens with a name.
+void AnswerSaveName(const QString& name) {
+  QTimer::singleShot(0, [name] {
+    auto* names = qobject_cast<CCusCtrlFaceSaveDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->windowTitle(), QString::fromUtf8("カメラカスタムセ－ブ"));
+    names->NameField()->setText(name);
+    QTest::mouseClick(names->findChild<QPushButton*>(QStringLiteral("SaveNameOk")), Qt::LeftButton);
+  });
+}
+
+void Type(QLineEdit* field, const QString& text) {
+  field->selectAll();
+  QTest::keyClicks(field, text);
+  QTest::keyClick(field, Qt::Key_Tab);
+}
+
+TEST(CameraCustomDialog, SavesLoadsAndDeletesCamerasAndTheCameraRowFollows) {
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  ContentCatalog catalog;
+  CatalogHost project;
+  project.catalog = &catalog;
+  timeline::TimeBase time;
+  timeline::TimelineModel model{time, project, {}};
+  model.Camera().AddLines(1);
+  tabs::FakeScene scene;
+  tabs::CustomCameraFilePorts files;
+  files.catalog = &catalog;
+  files.panels = &model;
+  {
+    CCameraCustomDialog dialog(scene, files, 30);
+    dialog.show();
+    EXPECT_TRUE(scene.locked);
+    EXPECT_FALSE(scene.mainActive);
+    // Typed fields are checked: a start x of 15 tenths, a middle time of 30 frames.
+    Type(dialog.Field(tabs::PointField(0, 0, 0)), QStringLiteral("15"));
+    Type(dialog.Field(tabs::kMiddleTimeField), QStringLiteral("30x"));
+    EXPECT_EQ(dialog.Field(tabs::kMiddleTimeField)->text(), QStringLiteral("30"));
+    Type(dialog.Field(tabs::PointField(2, 1, 1)), QStringLiteral("99999"));
+    EXPECT_EQ(dialog.Field(tabs::PointField(2, 1, 1))->text(), QStringLiteral("10000"));
+    // The choices are lists only: nothing can be typed into them.
+    EXPECT_FALSE(dialog.Choice(0)->isEditable());
+    dialog.Choice(1)->setCurrentIndex(3);
+
+    AnswerSaveName(QStringLiteral("pan"));
+    dialog.OnNewSave();
+    ASSERT_EQ(dialog.FileList()->count(), 1);
+    EXPECT_EQ(dialog.FileList()->item(0)->text(), QStringLiteral("pan.ccf"));
+    ASSERT_EQ(catalog.customCameras.cameras.size(), 1u);
+    EXPECT_DOUBLE_EQ(catalog.customCameras.cameras[0].file.startEye[0], 1.5);
+    EXPECT_EQ(catalog.customCameras.cameras[0].file.middleTime, 120);
+    EXPECT_EQ(catalog.customCameras.cameras[0].file.ease1, 3);
+
+    // The camera dropped on the camera row keeps its file name.
+    timeline::DragItem* item = model.Camera().GetLine(0)->CreateItemForContent(timeline::kKindCamera, 10000, 0);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->m_Name, "pan.ccf");
+
+    // A camera whose name sorts first takes 10000; the dropped item follows pan.
+    AnswerSaveName(QStringLiteral("a"));
+    dialog.OnNewSave();
+    ASSERT_EQ(dialog.FileList()->count(), 2);
+    EXPECT_EQ(item->m_ContentId, 10001);
+
+    // Loading pan back into the fields after they changed.
+    Type(dialog.Field(tabs::PointField(0, 0, 0)), QStringLiteral("-40"));
+    dialog.FileList()->item(1)->setSelected(true);
+    dialog.OnApplyToPreview();
+    EXPECT_EQ(dialog.Field(tabs::PointField(0, 0, 0))->text(), QStringLiteral("15"));
+    EXPECT_EQ(dialog.Choice(1)->currentIndex(), 3);
+
+    // Enter in a field leaves the dialog open.
+    QTest::keyClick(dialog.Field(tabs::kFovField), Qt::Key_Return);
+    EXPECT_TRUE(dialog.isVisible());
+
+    // Deleting pan: asked first, and its item loses its camera.
+    boxes.Answer(os::IDYES);
+    dialog.OnDelete();
+    EXPECT_EQ(boxes.Last().TextUtf8(), "[ pan.ccf ] を削除しますか？");
+    ASSERT_EQ(dialog.FileList()->count(), 1);
+    EXPECT_EQ(dialog.FileList()->item(0)->text(), QStringLiteral("a.ccf"));
+    EXPECT_TRUE(item->m_Flags & kContentMissing);
+    dialog.reject();
+  }
+  EXPECT_FALSE(scene.locked);
+  EXPECT_TRUE(scene.mainActive);
+  EXPECT_EQ(scene.view[0], 0);
+}
+
+}  // namespace
+}  // namespace korvel::tabs_ui

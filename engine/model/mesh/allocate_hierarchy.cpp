@@ -11,7 +11,6 @@
 #include "engine/limits.h"
 #include "engine/model/mesh/mesh_material_lookup.h"
 #include "engine/model/mesh/skin_frame.h"
-#include "engine/model/mesh/skin_mesh.h"
 #include "engine/model/mesh/skin_mesh_container.h"
 #include "engine/package/data_file.h"
 #include "engine/util/path_names.h"
@@ -42,8 +41,8 @@ void ReleaseTextures(std::vector<gfx::Texture*>& textures) {
 
 }  // namespace
 
-CAllocateHierarchy::CAllocateHierarchy(CSkinMesh9* mesh)
-    : m_mesh(mesh), m_meshSlot(mesh ? mesh->GetMeshSlot() : 0) {}
+CAllocateHierarchy::CAllocateHierarchy(SkinMeshAllocation* mesh)
+    : m_mesh(mesh), m_meshSlot(mesh ? mesh->AllocationMeshSlot() : 0) {}
 
 // ---------------------------------------------------------------- frames
 
@@ -153,7 +152,7 @@ d3dx::HRESULT CAllocateHierarchy::CreateMeshContainer(
     for (std::uint32_t b = 0; b < bones; ++b)
       container->BoneOffsetMatrices[b] = *skinInfo->GetBoneOffsetMatrix(b);
     if (!m_mesh) return fail(d3dx::E_FAIL);
-    const d3dx::HRESULT hr = m_mesh->GenerateSkinnedMesh(container);
+    const d3dx::HRESULT hr = m_mesh->ConvertSkinnedContainer(container);
     if (d3dx::Failed(hr)) return fail(hr);
   } else {
     m_allSkinned = 0;
@@ -166,7 +165,7 @@ d3dx::HRESULT CAllocateHierarchy::CreateMeshContainer(
 
 void CAllocateHierarchy::RegisterTextures(SkinMeshContainer* container,
                                           const d3dx::Material* materials) {
-  const char* folder = m_mesh ? m_mesh->GetFolderPath() : "";
+  const char* folder = m_mesh ? m_mesh->AllocationFolder() : "";
   const int start = FindLoaderMaterialEntryStart(m_meshSlot, container->Name ? container->Name : "");
   for (std::uint32_t j = 0; j < container->NumMaterials; ++j) {
     const char* fileName = materials[j].pTextureFilename;

@@ -11,14 +11,26 @@
 
 #include "platform/d3dx/frame.h"
 
-class CSkinMesh9;
 struct SkinMeshContainer;
+
+// What the allocator asks of the mesh it builds a tree for: the mesh slot
+// whose material list names the textures, the model folder they are found in,
+// and the conversion of a skinned container to indexed skinning (which needs
+// the device's caps). The loaded mesh (CSkinMesh9) implements it, so the
+// allocator stands below the mesh and never calls into it directly.
+class SkinMeshAllocation {
+ public:
+  virtual ~SkinMeshAllocation() = default;
+  virtual int AllocationMeshSlot() const = 0;
+  virtual const char* AllocationFolder() const = 0;
+  virtual d3dx::HRESULT ConvertSkinnedContainer(SkinMeshContainer* container) = 0;
+};
 
 class CAllocateHierarchy : public d3dx::AllocateHierarchy {
  public:
-  // `mesh` gives the device caps, the model folder, the palettes and the mesh
-  // slot; it may be null for destroying a tree only.
-  explicit CAllocateHierarchy(CSkinMesh9* mesh);
+  // `mesh` gives the mesh slot, the model folder and the skinning conversion;
+  // it may be null for destroying a tree only.
+  explicit CAllocateHierarchy(SkinMeshAllocation* mesh);
 
   // A new frame named `name`: identity matrices, frame state 0, the physics
   // block named after the frame, the parameter block at its initial values.
@@ -47,7 +59,7 @@ class CAllocateHierarchy : public d3dx::AllocateHierarchy {
   // file's own texture names.
   void RegisterTextures(SkinMeshContainer* container, const d3dx::Material* materials);
 
-  CSkinMesh9* m_mesh;
+  SkinMeshAllocation* m_mesh;
   std::uint8_t m_allSkinned = 1;
   int m_meshSlot = 0;
 };

@@ -1,4 +1,5 @@
-// CSkinMesh9: construction, release, the controller, the lock and frame positions.
+// CSkinMesh9: construction, release, the controller, the lock, frame positions
+// and the two render targets.
 #include "engine/model/mesh/skin_mesh.h"
 
 #include <algorithm>
@@ -7,8 +8,10 @@
 #include <new>
 #include <vector>
 
+#include "engine/graphics/effect_buffers.h"
 #include "engine/model/mesh/allocate_hierarchy.h"
 #include "engine/model/mesh/physics_frame_query.h"
+#include "platform/gfx/types.h"
 
 namespace {
 
@@ -111,4 +114,27 @@ d3dx::HRESULT CSkinMesh9::RegisterAnimationOutputs(d3dx::AnimationController* co
       hr = RegisterFrameOutput(controller, root, name);
   }
   return hr;
+}
+
+// ---------------------------------------------------------------- render targets
+
+bool CSkinMesh9::CreateTarget(RenderTexture& target, std::uint8_t& present) {
+  present = 1;
+  if (target.Create(static_cast<std::uint32_t>(ShadowMapWidth), static_cast<std::uint32_t>(ShadowMapHeight),
+                    gfx::fmt::kA8R8G8B8))
+    return true;
+  present = 0;
+  return false;
+}
+
+void CSkinMesh9::ReleaseRenderTargets() {
+  m_targets.m_pShadowTex.Release();
+  m_targets.m_pShadowTexSub.Release();
+  m_targets.hasShadowTex = 0;
+  m_targets.hasShadowTexSub = 0;
+}
+
+int CSkinMesh9::CreateRenderTargets() {
+  if (!CreateTarget(m_targets.m_pShadowTexSub, m_targets.hasShadowTexSub)) return 0;
+  return CreateTarget(m_targets.m_pShadowTex, m_targets.hasShadowTex) ? 1 : 0;
 }

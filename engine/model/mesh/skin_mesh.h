@@ -19,6 +19,7 @@
 
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/limits.h"
+#include "engine/model/mesh/allocate_hierarchy.h"
 #include "engine/model/mesh/cb_handler.h"
 #include "engine/model/mesh/distance_sort.h"
 #include "engine/model/mesh/dxanm_file.h"
@@ -80,7 +81,7 @@ struct AttachFrame {
   SkinFrame* frame = nullptr;
 };
 
-class CSkinMesh9 {
+class CSkinMesh9 : public SkinMeshAllocation {
  public:
   // A mesh on the device (null: the engine device is taken at load) for the
   // mesh slot whose material list it uses.
@@ -426,7 +427,12 @@ class CSkinMesh9 {
   std::int32_t SkinningMode = 4;
 
  private:
-  friend class CAllocateHierarchy;
+  // What the allocator asks of the mesh (SkinMeshAllocation).
+  int AllocationMeshSlot() const override { return m_meshSlot; }
+  const char* AllocationFolder() const override { return m_folderPath; }
+  d3dx::HRESULT ConvertSkinnedContainer(SkinMeshContainer* container) override {
+    return GenerateSkinnedMesh(container);
+  }
 
   // The containers of the tree, depth-first (a frame's list, its siblings,
   // then its children), at most kMaxMeshContainers.

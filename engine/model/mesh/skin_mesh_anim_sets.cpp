@@ -1,9 +1,12 @@
 // CSkinMesh9: the callback key, set rebuilds (playback type, leading keys),
-// sets from key arrays and key sorting.
+// sets from key arrays, key sorting, and new or rebuilt controllers.
 #include <algorithm>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 #include "engine/model/mesh/anim_set_keys.h"
+#include "engine/model/mesh/physics_frame_query.h"
 #include "engine/model/mesh/skin_mesh.h"
 #include "engine/util/trace.h"
 
@@ -194,4 +197,58 @@ void CSkinMesh9::SortVectorKeys(d3dx::KeyVector3* keys, int last) {
 
 void CSkinMesh9::SortRotationKeys(d3dx::KeyQuaternion* keys, int last) {
   if (keys && last > 0) QuickSortByTime(keys, 0, last);
+}
+
+// ---------------------------------------------------------------- controllers
+
+d3dx::HRESULT CSkinMesh9::CreateAnimationController(std::uint32_t maxOutputs, std::uint32_t maxSets,
+                                                    std::uint32_t maxTracks, std::uint32_t maxEvents) {
+  d3dx::AnimationController* controller = nullptr;
+  const d3dx::HRESULT hr = d3dx::CreateAnimationController(maxOutputs, maxSets, maxTracks, maxEvents, &controller);
+  if (d3dx::Failed(hr)) return hr;
+  d3dx::SafeRelease(m_controller);
+  m_controller = controller;
+  return hr;
+}
+
+d3dx::AnimationController* CSkinMesh9::RebuildAnimationController(SkinFrame* root,
+                                                                  d3dx::AnimationController* source,
+                                                                  const char* const* excludedNames,
+                                                                  std::uint32_t nameCount) {
+  if (!source) return nullptr;
+  d3dx::AnimationController* rebuilt = nullptr;
+  if (d3dx::Failed(d3dx::CreateAnimationController(source->GetMaxNumAnimationOutputs(),
+                                                   source->GetMaxNumAnimationSets(), source->GetMaxNumTracks(),
+                                                   source->GetMaxNumEvents(), &rebuilt)))
+    return nullptr;
+
+  // Taking set 0 each time keeps the sets in their order.
+  std::vector<d3dx::KeyframedAnimationSet*> sets;
+  const std::uint32_t n = source->GetNumAnimationSets();
+  for (std::uint32_t i = 0; i < n; ++i) {
+    d3dx::KeyframedAnimationSet* set = nullptr;
+    if (d3dx::Failed(source->GetAnimationSet(0, &set)) || !set) break;
+    source->UnregisterAnimationSet(set);
+    sets.push_back(set);
+  }
+  auto excluded = [&](const char* name) {
+    for (std::uint32_t k = 0; k < nameCount && excludedNames; ++k)
+      if (excludedNames[k] && std::strcmp(excludedNames[k], name) == 0) return true;
+    return false;
+  };
+  bool stopped = false;
+  for (d3dx::KeyframedAnimationSet* set : sets) {
+    if (stopped || d3dx::Failed(rebuilt->RegisterAnimationSet(set))) continue;
+    for (std::uint32_t a = 0; a < set->GetNumAnimations() && !stopped; ++a) {
+      const char* name = nullptr;
+      if (d3dx::Failed(set->GetAnimationNameByIndex(a, &name)) || !name) continue;
+      if (excluded(name) || !root || IsPhysicsDrivenFrame(name, m_meshSlot)) continue;
+      d3dx::Frame* frame = d3dx::FrameFind(root, name);
+      if (!frame) continue;
+      if (d3dx::Failed(rebuilt->RegisterAnimationOutput(name, &frame->TransformationMatrix))) stopped = true;
+    }
+  }
+  for (d3dx::KeyframedAnimationSet* set : sets) set->Release();
+  source->Release();
+  return rebuilt;
 }

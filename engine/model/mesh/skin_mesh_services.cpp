@@ -1,14 +1,10 @@
-// CSkinMesh9: frame removal, attach points, the frame pin, render targets and
-// rebuilding a controller over another frame tree.
+// CSkinMesh9: frame removal, attach points and the frame pin.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "engine/graphics/effect_buffers.h"
 #include "engine/model/mesh/allocate_hierarchy.h"
-#include "engine/model/mesh/physics_frame_query.h"
 #include "engine/model/mesh/skin_mesh.h"
-#include "platform/gfx/types.h"
 
 // ---------------------------------------------------------------- frames
 
@@ -138,81 +134,4 @@ void CSkinMesh9::PinFrame(float x, float y, float z, const char* name) {
   m_pinTarget = {x, y, z};
   std::memset(m_pinnedFrameName, 0, sizeof m_pinnedFrameName);
   std::strncpy(m_pinnedFrameName, name, sizeof m_pinnedFrameName - 1);
-}
-
-// ---------------------------------------------------------------- render targets
-
-bool CSkinMesh9::CreateTarget(RenderTexture& target, std::uint8_t& present) {
-  present = 1;
-  if (target.Create(static_cast<std::uint32_t>(ShadowMapWidth), static_cast<std::uint32_t>(ShadowMapHeight),
-                    gfx::fmt::kA8R8G8B8))
-    return true;
-  present = 0;
-  return false;
-}
-
-void CSkinMesh9::ReleaseRenderTargets() {
-  m_targets.m_pShadowTex.Release();
-  m_targets.m_pShadowTexSub.Release();
-  m_targets.hasShadowTex = 0;
-  m_targets.hasShadowTexSub = 0;
-}
-
-int CSkinMesh9::CreateRenderTargets() {
-  if (!CreateTarget(m_targets.m_pShadowTexSub, m_targets.hasShadowTexSub)) return 0;
-  return CreateTarget(m_targets.m_pShadowTex, m_targets.hasShadowTex) ? 1 : 0;
-}
-
-// ---------------------------------------------------------------- controllers
-
-d3dx::HRESULT CSkinMesh9::CreateAnimationController(std::uint32_t maxOutputs, std::uint32_t maxSets,
-                                                    std::uint32_t maxTracks, std::uint32_t maxEvents) {
-  d3dx::AnimationController* controller = nullptr;
-  const d3dx::HRESULT hr = d3dx::CreateAnimationController(maxOutputs, maxSets, maxTracks, maxEvents, &controller);
-  if (d3dx::Failed(hr)) return hr;
-  d3dx::SafeRelease(m_controller);
-  m_controller = controller;
-  return hr;
-}
-
-d3dx::AnimationController* CSkinMesh9::RebuildAnimationController(SkinFrame* root,
-                                                                  d3dx::AnimationController* source,
-                                                                  const char* const* excludedNames,
-                                                                  std::uint32_t nameCount) {
-  if (!source) return nullptr;
-  d3dx::AnimationController* rebuilt = nullptr;
-  if (d3dx::Failed(d3dx::CreateAnimationController(source->GetMaxNumAnimationOutputs(),
-                                                   source->GetMaxNumAnimationSets(), source->GetMaxNumTracks(),
-                                                   source->GetMaxNumEvents(), &rebuilt)))
-    return nullptr;
-
-  // Taking set 0 each time keeps the sets in their order.
-  std::vector<d3dx::KeyframedAnimationSet*> sets;
-  const std::uint32_t n = source->GetNumAnimationSets();
-  for (std::uint32_t i = 0; i < n; ++i) {
-    d3dx::KeyframedAnimationSet* set = nullptr;
-    if (d3dx::Failed(source->GetAnimationSet(0, &set)) || !set) break;
-    source->UnregisterAnimationSet(set);
-    sets.push_back(set);
-  }
-  auto excluded = [&](const char* name) {
-    for (std::uint32_t k = 0; k < nameCount && excludedNames; ++k)
-      if (excludedNames[k] && std::strcmp(excludedNames[k], name) == 0) return true;
-    return false;
-  };
-  bool stopped = false;
-  for (d3dx::KeyframedAnimationSet* set : sets) {
-    if (stopped || d3dx::Failed(rebuilt->RegisterAnimationSet(set))) continue;
-    for (std::uint32_t a = 0; a < set->GetNumAnimations() && !stopped; ++a) {
-      const char* name = nullptr;
-      if (d3dx::Failed(set->GetAnimationNameByIndex(a, &name)) || !name) continue;
-      if (excluded(name) || !root || IsPhysicsDrivenFrame(name, m_meshSlot)) continue;
-      d3dx::Frame* frame = d3dx::FrameFind(root, name);
-      if (!frame) continue;
-      if (d3dx::Failed(rebuilt->RegisterAnimationOutput(name, &frame->TransformationMatrix))) stopped = true;
-    }
-  }
-  for (d3dx::KeyframedAnimationSet* set : sets) set->Release();
-  source->Release();
-  return rebuilt;
 }

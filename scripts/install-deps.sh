@@ -11,6 +11,8 @@ packages=(
   # ffprobe and ffmpeg: the movie tests read the AVIs they make back with them
   ffmpeg
   libvorbis-dev libsdl2-dev libfreetype-dev libstb-dev zlib1g-dev
+  # PNG and JPEG textures
+  libpng-dev libjpeg62-turbo-dev
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth
   # for looking at the programs under Xvfb: screenshots, scripted input, a window manager with a tray

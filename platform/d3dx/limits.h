@@ -59,6 +59,17 @@ inline constexpr int kMaxTextureSide = 8192;
 // Most pixels a compressed texture file (PNG, JPEG, run-length TGA) may
 // declare: its header can promise far more than its bytes hold.
 inline constexpr std::uint64_t kMaxCompressedTexturePixels = std::uint64_t{4096} * 4096;
+// What the PNG decoder may hold for one ancillary chunk (text, colour profile)
+// and how many such chunks it keeps.
+inline constexpr std::uint32_t kMaxPngChunkBytes = 1u << 20;
+inline constexpr std::uint32_t kMaxPngCachedChunks = 128;
+// The JPEG decoder's working memory (a progressive picture keeps all its
+// coefficients, 2 bytes a pixel for each colour component: up to 8 bytes a
+// pixel of the largest picture taken, with room for the padding) and the
+// most scans a progressive file may have (each scan passes over the whole
+// picture, so thousands of tiny ones would take minutes).
+inline constexpr long kMaxJpegDecoderBytes = 160l << 20;
+inline constexpr int kMaxJpegScans = 500;
 
 }  // namespace d3dx
 

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/d3dx/bmp_file.h"
+#include "platform/d3dx/jpeg_decode.h"
 #include "platform/d3dx/limits.h"
+#include "platform/d3dx/picture.h"
+#include "platform/d3dx/png_decode.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"
@@ -13,12 +17,13 @@
 #include "platform/gfx/texture.h"
 #include "platform/os/file_io.h"
 #include "platform/os/paths.h"
+#include "platform/os/trace.h"
 
+// stb_image reads TGA only, which has no library of its own; PNG and JPEG go
+// through libpng and libjpeg-turbo.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_TGA
-#define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_NO_STDIO
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -49,12 +54,6 @@ ImageFileFormat SniffFormat(const std::uint8_t* d, std::uint32_t n) {
   if (n >= 3 && d[0] == 0xFF && d[1] == 0xD8 && d[2] == 0xFF) return IFF_JPG;
   return IFF_TGA;  // TGA has no signature
 }
-
-// A decoded picture as 0xAARRGGBB words, top row first.
-struct Picture {
-  std::uint32_t width = 0, height = 0;
-  std::vector<std::uint32_t> argb;
-};
 
 void FromRgba(const stbi_uc* rgba, Picture* out) {
   out->argb.resize(static_cast<size_t>(out->width) * out->height);
@@ -97,27 +96,39 @@ bool TgaFitsFile(const std::uint8_t* d, std::uint32_t n) {
   }
 }
 
-bool Decode(const void* data, std::uint32_t size, Picture* out) {
-  if (size == 0 || size > kMaxTextureFileBytes) return false;
-  const auto* bytes = static_cast<const stbi_uc*>(data);
-  const ImageFileFormat format = SniffFormat(bytes, size);
-  if (format == IFF_BMP) return DecodeBmpFile(bytes, size, out);
-  if (format == IFF_TGA && !TgaFitsFile(bytes, size)) return false;
+// A refused file says why in the debug output; the caller's error is the
+// plain "invalid data".
+bool Refuse(const char* format, const std::string& why) {
+  os::DebugOutput(std::string("texture file refused (") + format + "): " + why + "\n");
+  return false;
+}
+
+bool DecodeTga(const std::uint8_t* bytes, std::uint32_t size, Picture* out) {
+  if (!TgaFitsFile(bytes, size)) return Refuse("TGA", "the header declares more pixels than the file holds");
   int w = 0, h = 0, comp = 0;
-  // The header is checked before anything is allocated for the pixels; a
-  // compressed picture may declare far more than its bytes hold, so its pixel
-  // count is capped as well.
-  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp)) return false;
-  if (w <= 0 || h <= 0 || w > kMaxTextureSide || h > kMaxTextureSide) return false;
-  if (format != IFF_TGA && static_cast<std::uint64_t>(w) * static_cast<std::uint64_t>(h) > kMaxCompressedTexturePixels)
-    return false;
+  // The header is checked before anything is allocated for the pixels.
+  if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &comp) || w <= 0 || h <= 0 ||
+      w > kMaxTextureSide || h > kMaxTextureSide)
+    return Refuse("TGA", "unreadable header or sides out of range");
   stbi_uc* rgba = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &comp, 4);
-  if (!rgba) return false;
+  if (!rgba) return Refuse("TGA", stbi_failure_reason() ? stbi_failure_reason() : "undecodable");
   out->width = static_cast<std::uint32_t>(w);
   out->height = static_cast<std::uint32_t>(h);
   FromRgba(rgba, out);
   stbi_image_free(rgba);
   return true;
+}
+
+bool Decode(const void* data, std::uint32_t size, Picture* out) {
+  if (size == 0 || size > kMaxTextureFileBytes) return false;
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::string why;
+  switch (SniffFormat(bytes, size)) {
+    case IFF_BMP: return DecodeBmpFile(bytes, size, out);
+    case IFF_PNG: return DecodePng(bytes, size, out, &why) || Refuse("PNG", why);
+    case IFF_JPG: return DecodeJpeg(bytes, size, out, &why) || Refuse("JPEG", why);
+    default: return DecodeTga(bytes, size, out);
+  }
 }
 
 Picture Rescale(const Picture& src, std::uint32_t w, std::uint32_t h) {

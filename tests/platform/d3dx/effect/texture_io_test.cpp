@@ -8,6 +8,7 @@
 #include "platform/d3dx/texture_io.h"
 #include "platform/gfx/image.h"
 #include "tests/platform/d3dx/bmp/bmp_builder.h"
+#include "tests/platform/d3dx/picture/picture_files.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/temp_home.h"
 
@@ -266,6 +267,53 @@ TEST_F(TextureFiles, bmp_files_follow_the_bmp_reader_both_ways) {
     c.spoil(file);
     gfx::Texture* tex = nullptr;
     EXPECT_EQ(LoadTexture(m_device.Get(), file, &tex), d3dx::D3DXERR_INVALIDDATA) << c.what;
+    if (tex) tex->Release();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+namespace pf = picturefiles;
+
+// PNG and JPEG files go through their own libraries into textures; the files
+// that the decoders of old took for pictures are refused.
+TEST_F(TextureFiles, png_and_jpeg_files_load_and_damaged_ones_are_refused) {
+  pf::PngSpec png;
+  png.width = 3;
+  png.height = 1;
+  png.colourType = 6;
+  png.samples = [](uint32_t x, uint32_t) {
+    return std::vector<uint16_t>{uint16_t(x == 0 ? 255 : 0), uint16_t(x == 1 ? 255 : 0), uint16_t(x == 2 ? 255 : 0),
+                                 uint16_t(x == 2 ? 0x80 : 0xFF)};
+  };
+  std::vector<uint32_t> pixels;
+  ASSERT_EQ(Pixels(pf::MakePng(png), &pixels), d3dx::S_OK);
+  EXPECT_EQ(pixels, (std::vector<uint32_t>{0xFFFF0000u, 0xFF00FF00u, 0x800000FFu}));
+
+  pf::JpegSpec jpeg;
+  jpeg.width = 16;
+  jpeg.height = 8;
+  jpeg.rgb = [](uint32_t x, uint32_t) { return x < 8 ? 0xF01010u : 0x1010F0u; };
+  ASSERT_EQ(Pixels(pf::MakeJpeg(jpeg), &pixels), d3dx::S_OK);
+  ASSERT_EQ(pixels.size(), 128u);
+  EXPECT_GT((pixels[3 * 16 + 3] >> 16) & 0xFF, 0xD0u) << "red on the left";
+  EXPECT_GT(pixels[3 * 16 + 12] & 0xFF, 0xD0u) << "blue on the right";
+
+  jpeg.width = jpeg.height = 4096;
+  std::vector<uint8_t> cut = pf::MakeJpeg(jpeg);
+  cut.resize(702);
+  std::vector<uint8_t> table = {0xFF, 0xD8, 0xFF, 0xC4, 0x00, 0x13, 0x00};
+  table.resize(23, 0xFF);
+  std::vector<uint8_t> cutPng = pf::MakePng(png);
+  cutPng.resize(cutPng.size() - 20);
+  for (const auto& [what, file] : {std::pair{"a 4096² JPEG cut at 702 bytes", cut},
+                                   std::pair{"a Huffman table of 4080 codes in 23 bytes", table},
+                                   std::pair{"a PNG cut inside its pixels", cutPng}}) {
+    gfx::Texture* tex = nullptr;
+    EXPECT_EQ(LoadTexture(m_device.Get(), file, &tex), d3dx::D3DXERR_INVALIDDATA) << what;
+    EXPECT_EQ(tex, nullptr) << what;
     if (tex) tex->Release();
   }
 }

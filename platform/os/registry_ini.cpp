@@ -251,10 +251,14 @@ IniDocument ParseIni(std::string_view text) {
   while (pos < text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view raw = text.substr(pos, end - pos);
+    // What a rewrite keeps of a line it cannot read: every byte before the
+    // line feed, a carriage return included, since the writer ends each line
+    // with a line feed alone. A CR CR LF line kept without its first CR would
+    // read as a live value one save later.
+    const std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::string_view line = raw;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line[0] == '[') {

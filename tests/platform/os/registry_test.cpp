@@ -102,6 +102,7 @@ TEST(RegistryStore, a_damaged_store_keeps_every_intact_value_readable_before_and
     std::string text;
     std::vector<std::pair<std::string, std::string>> intact;  // section, value name
     std::string keptLine;  // a damaged line a rewrite must keep, if any
+    std::string refused = "";  // a damaged value that must stay unread after the rewrite
   } cases[] = {
       {"byte-order mark", "\xEF\xBB\xBF[Software\\A]\n\"One\"=dword:00000001\n", {{"Software\\A", "One"}}, ""},
       {"blanks before lines", "  [Software\\A]\n\t\"One\"=dword:00000001\n   \"Two\"=sz:x\n",
@@ -114,6 +115,8 @@ TEST(RegistryStore, a_damaged_store_keeps_every_intact_value_readable_before_and
        {{"Software\\A", "One"}}, "\"Bad\"=dword:zz"},
       {"a value before any header", "\"Stray\"=dword:00000009\n[Software\\A]\n\"One\"=dword:00000001\n",
        {{"Software\\A", "One"}}, "\"Stray\"=dword:00000009"},
+      {"a line ending in CR CR LF", "[Software\\A]\r\n\"n\"=dword:00000001\r\r\n\"One\"=dword:00000001\r\n",
+       {{"Software\\A", "One"}}, "\"n\"=dword:00000001\r\r\n", "n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -130,6 +133,12 @@ TEST(RegistryStore, a_damaged_store_keeps_every_intact_value_readable_before_and
     EXPECT_TRUE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\New", "v").has_value());
     if (!c.keptLine.empty()) {
       EXPECT_NE(ReadFileBytes(file).find(c.keptLine), std::string::npos) << "kept for mending";
+    }
+    if (!c.refused.empty()) {
+      // Written once more, the damaged line is still damaged, byte for byte.
+      ASSERT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, "Software\\New", "w", os::kRegDword, "\x06\0\0\0", 4));
+      EXPECT_FALSE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\A", c.refused).has_value());
+      EXPECT_NE(ReadFileBytes(file).find(c.keptLine), std::string::npos) << "kept after a second write";
     }
   }
 }

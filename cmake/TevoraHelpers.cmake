@@ -53,12 +53,16 @@ function(tevora_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# tevora_fuzz_target(<name> SOURCES <files>... [LIBS <targets>...] [SEEDS <folders>...])
+# tevora_fuzz_target(<name> SOURCES <files>... [LIBS <targets>...] [SEEDS <folders>...]
+#                    [MALLOC_LIMIT_MB <n>])
 # A libFuzzer program in build/fuzz, built with ASan and UBSan when TEVORA_FUZZ is
 # on under clang (else nothing). The seed folders are listed in
-# build/fuzz/<name>.seeds for scripts/fuzz.sh.
+# build/fuzz/<name>.seeds for scripts/fuzz.sh. MALLOC_LIMIT_MB replaces the
+# script's largest single allocation (64 times the largest seed, at most
+# 512 MiB) for a reader whose own limits allow more from a small file, as a
+# picture decoder's do; it goes to build/fuzz/<name>.malloc_limit_mb.
 function(tevora_fuzz_target name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "MALLOC_LIMIT_MB" "SOURCES;LIBS;SEEDS" ${ARGN})
   if(NOT (TEVORA_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
     return()
   endif()
@@ -69,4 +73,9 @@ function(tevora_fuzz_target name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   string(REPLACE ";" "\n" seeds "${ARG_SEEDS}")
   file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.seeds "${seeds}\n")
+  if(ARG_MALLOC_LIMIT_MB)
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz/${name}.malloc_limit_mb "${ARG_MALLOC_LIMIT_MB}\n")
+  else()
+    file(REMOVE ${CMAKE_BINARY_DIR}/fuzz/${name}.malloc_limit_mb)
+  endif()
 endfunction()

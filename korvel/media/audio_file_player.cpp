@@ -151,6 +151,12 @@ bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& opt
   m_sourceEnded = false;
   m_state = kAudioStopped;
   FillRingLocked(true);
+  // A file that opens as sound but decodes to none (a frame header before
+  // noise) is no sound file: refused, as a file that does not open.
+  if (m_writtenSource == 0) {
+    ReleaseLocked();
+    return false;
+  }
   m_open = true;
   if (!options.manualFeed) m_feeder = std::thread([this] { FeederLoop(); });
   return true;

@@ -11,6 +11,10 @@ inline constexpr size_t kMaxSequenceFileBytes = 64u << 20;
 inline constexpr int kSequenceTicksPerQuarter = 480;
 // Tempo assumed before a sequence's first tempo event, and for one that has none.
 inline constexpr int kDefaultSequenceBpm = 120;
+// Latest time a sequence note's voice segment may reach: a day, far beyond
+// any song, so that a note of a damaged length keeps its start, end and the
+// timeline ticks made from them well inside 32 bits.
+inline constexpr int64_t kMaxVoiceSegmentEndMs = int64_t{24} * 60 * 60 * 1000;
 // Characters that lip-sync tracks are made for.
 inline constexpr int kLipSyncCharacters = 3;
 // Points per second of the voice waveform.

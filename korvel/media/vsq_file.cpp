@@ -32,10 +32,12 @@ void BuildTrackSegments(const std::vector<VsqNote>& notes, const std::vector<Smf
   size_t i = 0;
   for (const VsqNote& note : notes) {
     if (note.handle < 0) continue;
-    VsqNoteTime time = NoteTimeMs(tempoMap, note.tick, note.lengthTicks);
+    const VsqNoteTime time = NoteTimeMs(tempoMap, note.tick, note.lengthTicks);
+    const int64_t startMs = std::clamp<int64_t>(time.startMs, 0, kMaxVoiceSegmentEndMs);
+    const int64_t lengthMs = std::clamp<int64_t>(time.lengthMs, 0, kMaxVoiceSegmentEndMs - startMs);
     float level = 1.0f;
     int shape = KanaToMouthShape(note.lyric, &level);
-    out[i++] = {MsToFrames(time.startMs, fps), MsToFrames(time.lengthMs, fps), level, uint8_t(shape), 1};
+    out[i++] = {MsToFrames(startMs, fps), MsToFrames(lengthMs, fps), level, uint8_t(shape), 1};
   }
 }
 

@@ -87,8 +87,17 @@ TEST_F(PlayerTest, a_movie_or_an_unreadable_file_fails_with_the_message_and_leav
   const std::vector<int16_t> tone = sf::Tone16(2, 44100, 44100);
   ASSERT_TRUE(mediatest::WriteMuxedFile(PathOf("movie.avi"), "avi", "pcm_s16le", tone, 2, 44100, true));
   const std::string wav = Wav("ok.wav", snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone));
+  // An MP3 frame header before 64 KiB of noise opens as MP3 and decodes to nothing.
+  std::vector<uint8_t> headedNoise = {0xFF, 0xFB, 0x90, 0x64};
+  uint32_t x = 2463534242u;
+  while (headedNoise.size() < 4 + 65536) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    headedNoise.push_back(uint8_t(x >> 24));
+  }
   const std::string paths[] = {PathOf("movie.avi"), Write("noise.mp3", std::vector<uint8_t>(3000, 0x5A)),
-                               PathOf("missing.wav"), ""};
+                               Write("headed_noise.mp3", headedNoise), PathOf("missing.wav"), ""};
   for (const std::string& path : paths) {
     ASSERT_EQ(LoadAudioFile(nullptr, wav.c_str()), S_OK);
     const size_t before = m_boxes.Count();

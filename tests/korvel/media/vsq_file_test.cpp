@@ -300,3 +300,27 @@ TEST(ReadVsqFile, every_voice_track_is_read_whatever_sections_end_it_and_events_
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReadVsqFile, notes_of_damaged_huge_starts_or_lengths_end_within_a_day) {
+  const std::string text =
+      "[EventList]\n480=ID#0001\n2147483000=ID#0002\n2147483600=EOS\n"
+      "[ID#0001]\nType=Anote\nLength=2147483647\nLyricHandle=h#0001\n"
+      "[ID#0002]\nType=Anote\nLength=480\nLyricHandle=h#0002\n"
+      "[h#0001]\nL0=\"a\",\"a\",0.0,64,0,0\n[h#0002]\nL0=\"i\",\"i\",0.0,64,0,0\n[PitchBendBPList]\n";
+  vsqtest::TrackBuilder voice;
+  voice.SequenceText(text).End();
+  RecordingHost host;
+  ASSERT_EQ(Read(vsqtest::File({vsqtest::MasterTrack(), voice}), 0), 1);
+  ASSERT_EQ(host.rebuiltFrom.size(), 2u);
+  const int32_t dayFrames = 24 * 60 * 60 * host.fps;
+  // 480 ticks at 120 BPM is half a second in; the length runs to the day's end.
+  EXPECT_EQ(host.rebuiltFrom[0].startFrame, 15);
+  EXPECT_EQ(host.rebuiltFrom[0].lengthFrames, dayFrames - 15);
+  // A start past the day is held at its end, with nothing left to sing.
+  EXPECT_EQ(host.rebuiltFrom[1].startFrame, dayFrames);
+  EXPECT_EQ(host.rebuiltFrom[1].lengthFrames, 0);
+}
+
+}  // namespace

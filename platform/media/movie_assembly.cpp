@@ -154,12 +154,9 @@ bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
   return sent && DrainVideo();
 }
 
-bool MovieAssembly::PumpAudio(int64_t until) {
-  for (size_t i = 0; i < m_audio.size(); ++i) {
-    MovieAudioTrack& t = *m_audio[i];
-    while (!t.Done() && t.NextTime() < until)
-      if (!t.EncodeNext(*m_output, m_audioStreams[i])) return false;
-  }
+bool MovieAssembly::PumpAudio(int64_t until, bool last) {
+  for (size_t i = 0; i < m_audio.size(); ++i)
+    if (!m_audio[i]->EncodeUntil(until, last, *m_output, m_audioStreams[i])) return false;
   return true;
 }
 
@@ -183,7 +180,7 @@ bool MovieAssembly::Run(MediaJob& job) {
       // The sound up to the end of this frame goes first, so that the muxer
       // never holds more than a frame's worth of either.
       const int64_t end = av_rescale(m_frames + 1, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
-      if (!PumpAudio(end) || !EncodeFrame(frame)) {
+      if (!PumpAudio(end, false) || !EncodeFrame(frame)) {
         job.SetError("a frame could not be encoded or written");
         return false;
       }
@@ -191,9 +188,10 @@ bool MovieAssembly::Run(MediaJob& job) {
       job.SetPosition(end);
     }
   }
-  // The sound ends with the pictures as they came out, whatever the segments'
-  // headers claimed their length to be.
-  bool ok = avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo() && PumpAudio(VideoLength());
+  // Every sound stream ends with the pictures as they came out, whatever the
+  // segments' headers claimed their length to be: cut there, or filled up with
+  // silence when its sound ended sooner.
+  bool ok = avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo() && PumpAudio(VideoLength(), true);
   for (size_t i = 0; ok && i < m_audio.size(); ++i) ok = m_audio[i]->Flush(*m_output, m_audioStreams[i]);
   ok = ok && m_output->Finish();
   if (!ok) job.SetError("the movie could not be finished");

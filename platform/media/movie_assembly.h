@@ -81,7 +81,8 @@ class MovieAssembly {
   MovieAssembly() = default;
   bool EncodeFrame(const struct Rgb24Frame& frame);
   bool DrainVideo();
-  bool PumpAudio(int64_t until);
+  // Each sound stream up to `until` (100-ns units); last: exactly there.
+  bool PumpAudio(int64_t until, bool last);
 
   MovieAssemblyPlan m_plan;
   std::unique_ptr<VideoFileDecoder> m_first;

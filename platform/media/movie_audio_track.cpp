@@ -53,8 +53,9 @@ std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement
   t->m_frame = av_frame_alloc();
   t->m_packet = av_packet_alloc();
   if (!t->m_frame || !t->m_packet) return nullptr;
-  t->m_total = std::max<int64_t>(UnitsToFrames(placement.timelineStop), 0);
-  t->m_silenceLeft = std::clamp<int64_t>(UnitsToFrames(placement.timelineStart), 0, t->m_total);
+  const int64_t start = std::max<int64_t>(UnitsToFrames(placement.timelineStart), 0);
+  t->m_silenceLeft = start;
+  t->m_soundLeft = std::max<int64_t>(UnitsToFrames(placement.timelineStop) - start, 0);
   if (placement.mediaStart > 0) {
     const int64_t first = av_rescale(placement.mediaStart, rate, kUnitsPerSecond);
     // A file that cannot seek is read up to the start instead.
@@ -71,7 +72,7 @@ std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement
   // given when decoded, and AVI cannot say so. The stream's first samples of
   // that length are left out instead, so that the decoded sound keeps to the
   // pictures and the stream ends with them.
-  const int64_t delay = std::min<int64_t>(std::max(encoder->initial_padding, 0), t->m_total);
+  const int64_t delay = std::max(encoder->initial_padding, 0);
   std::vector<int16_t> dropped(size_t(delay) * kMovieAudioChannels);
   t->Produce(dropped.data(), delay);
   t->m_written = delay;
@@ -94,7 +95,7 @@ void MovieAudioTrack::Produce(int16_t* out, int64_t n) {
   m_silenceLeft -= silence;
   out += silence * kMovieAudioChannels;
   n -= silence;
-  while (n > 0) {
+  while (n > 0 && m_soundLeft > 0) {
     if (m_readyAt >= m_ready.size()) {
       m_ready.clear();
       m_readyAt = 0;
@@ -118,25 +119,39 @@ void MovieAudioTrack::Produce(int16_t* out, int64_t n) {
       continue;
     }
     const int64_t have = int64_t(m_ready.size() - m_readyAt) / kMovieAudioChannels;
-    const int64_t take = std::min(have, n);
+    const int64_t take = std::min({have, n, m_soundLeft});
     std::memcpy(out, m_ready.data() + m_readyAt, size_t(take) * kMovieAudioChannels * sizeof(int16_t));
     m_readyAt += size_t(take) * kMovieAudioChannels;
     out += take * kMovieAudioChannels;
     n -= take;
+    m_soundLeft -= take;
   }
-  // A file that ends before the stop is followed by silence.
+  // After the stretch's stop, or a file that ends before it: silence.
   std::memset(out, 0, size_t(n) * kMovieAudioChannels * sizeof(int16_t));
 }
 
-bool MovieAudioTrack::EncodeNext(AviOutput& out, int stream) {
+int MovieAudioTrack::FrameSize() const {
   const bool anySize = m_encoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE;
-  const int frameSize = anySize || m_encoder->frame_size <= 0 ? kDefaultFrameSize : m_encoder->frame_size;
-  const int64_t left = m_total - m_written;
-  int64_t n = std::min<int64_t>(frameSize, left);
+  return anySize || m_encoder->frame_size <= 0 ? kDefaultFrameSize : m_encoder->frame_size;
+}
+
+bool MovieAudioTrack::TakesShortLastFrame() const {
+  return m_encoder->codec->capabilities & (AV_CODEC_CAP_VARIABLE_FRAME_SIZE | AV_CODEC_CAP_SMALL_LAST_FRAME);
+}
+
+bool MovieAudioTrack::EncodeUntil(int64_t end, bool last, AviOutput& out, int stream) {
+  const int64_t until = UnitsToFrames(end);
+  const int64_t frameSize = FrameSize();
+  while (m_written + frameSize <= until)
+    if (!EncodeFrame(frameSize, frameSize, out, stream)) return false;
+  const int64_t left = until - m_written;
+  if (!last || left <= 0) return true;
   // Encoders of fixed frames take a short last frame only when they say so;
   // otherwise it is filled up with silence.
-  const bool shortLast = anySize || (m_encoder->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
-  const int64_t coded = shortLast ? n : frameSize;
+  return EncodeFrame(left, TakesShortLastFrame() ? left : frameSize, out, stream);
+}
+
+bool MovieAudioTrack::EncodeFrame(int64_t n, int64_t coded, AviOutput& out, int stream) {
   std::vector<int16_t> pcm(size_t(coded) * kMovieAudioChannels, 0);
   Produce(pcm.data(), n);
 

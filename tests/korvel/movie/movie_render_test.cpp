@@ -275,6 +275,25 @@ TEST_F(RenderTest, SoundBeyondTheFileOrTheVideoIsLeftOut) {
   EXPECT_EQ(ProbeStream(Output(), "a:0", "codec_name"), "");
 }
 
+TEST_F(RenderTest, ASoundShorterThanTheMovieIsFollowedBySilenceToThePicturesEnd) {
+  Segments({30});  // 1 s
+  // 0.5 s of sound placed at 0.2 s: heard to 0.7 s, then silence to 1 s.
+  const std::vector<int16_t> source = movietest::ClickTrack(kRate / 2, 100);
+  const auto wav = m_dir.Path() / "short.wav";
+  ASSERT_TRUE(movietest::WriteWav(wav, source, kRate));
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(AddMovieAudio(wav, 0.2, 0, 0), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+  ASSERT_EQ(audio.size(), size_t(kRate) * 2) << "exactly the pictures' second";
+  const size_t t = size_t(0.2 * kRate) * 2;
+  for (size_t i = 0; i < audio.size(); ++i) {
+    const int16_t expected = i >= t && i - t < source.size() ? source[i - t] : 0;
+    ASSERT_EQ(audio[i], expected) << "sample " << i / 2;
+  }
+}
+
 // Overwrites every frame count of an AVI's headers.
 void ClaimFrames(const std::filesystem::path& avi, uint32_t frames) {
   std::string bytes = testsupport::ReadFileBytes(avi);

@@ -15,18 +15,6 @@ namespace {
 
 constexpr double kUnitsPerSecond = 10000000.0;  // positions count 100 ns
 
-// The sample frames the file delivers from start to end, counted by decoding
-// it once: the container's own length is an estimate that chained, damaged or
-// cut files contradict. 0 when the file cannot be decoded again.
-int64_t CountDecodedFrames(const std::filesystem::path& fileName, int channels) {
-  std::unique_ptr<media::AudioFileDecoder> d = media::AudioFileDecoder::Open(fileName);
-  if (!d || !d->SetOutput(media::PcmFormat::kS16, channels)) return 0;
-  std::vector<uint8_t> scratch(d->OutputFrameBytes() * kMediaLengthScanFrames);
-  int64_t frames = 0;
-  while (size_t got = d->Read(scratch.data(), kMediaLengthScanFrames)) frames += int64_t(got);
-  return frames;
-}
-
 }  // namespace
 
 AudioFilePlayer::AudioFilePlayer() = default;
@@ -134,7 +122,7 @@ bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& opt
                desc.format.blockAlign;
   std::unique_ptr<snd::Buffer> ring;
   if (device->CreateBuffer(desc, &ring) != snd::Status::kOk) return false;
-  const int64_t frames = options.exactLength ? CountDecodedFrames(file, decoder->OutputChannels()) : 0;
+  const int64_t frames = options.exactLength ? media::CountDecodedAudioFrames(file) : 0;
 
   std::lock_guard<std::mutex> lock(m_mutex);
   m_fileName = file;

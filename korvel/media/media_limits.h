@@ -41,7 +41,4 @@ inline constexpr int kCaptureMaxBits = 16;
 // How long a movie player's event poll waits for an event.
 inline constexpr int kMoviePollWaitMs = 1000;
 
-// Sample frames decoded per read while the player counts a file's length.
-inline constexpr size_t kMediaLengthScanFrames = 16384;
-
 }  // namespace korvel

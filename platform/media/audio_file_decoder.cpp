@@ -17,6 +17,9 @@ extern "C" {
 namespace media {
 namespace {
 
+// Sample frames decoded per read while a file's length is counted.
+constexpr size_t kLengthScanFrames = 16384;
+
 // When a seek lands behind its target, at most this much silence stands in
 // for the samples in between.
 constexpr int64_t kMaxSeekGapSeconds = 5;
@@ -266,6 +269,16 @@ bool AudioFileDecoder::SeekToFrame(int64_t frame) {
   m.dropFrames = 0;
   m_position = frame;
   return true;
+}
+
+int64_t CountDecodedAudioFrames(const std::filesystem::path& path, int* sampleRate) {
+  std::unique_ptr<AudioFileDecoder> d = AudioFileDecoder::Open(path);
+  if (!d) return 0;
+  if (sampleRate) *sampleRate = d->Info().sampleRate;
+  std::vector<uint8_t> scratch(d->OutputFrameBytes() * kLengthScanFrames);
+  int64_t frames = 0;
+  while (size_t got = d->Read(scratch.data(), kLengthScanFrames)) frames += int64_t(got);
+  return frames;
 }
 
 }  // namespace media

@@ -72,4 +72,10 @@ class AudioFileDecoder {
   int64_t m_position = 0;
 };
 
+// The sample frames the file delivers from start to end, counted by decoding
+// it once: the container's own length is an estimate that chained, damaged or
+// cut files contradict. 0 when the file cannot be decoded. The rate they play
+// at goes to sampleRate when given.
+int64_t CountDecodedAudioFrames(const std::filesystem::path& path, int* sampleRate = nullptr);
+
 }  // namespace media

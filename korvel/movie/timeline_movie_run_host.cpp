@@ -8,6 +8,7 @@
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/tracks/movie_audio_plan.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
+#include "platform/media/audio_file_decoder.h"
 #include "platform/os/cp932.h"
 
 namespace korvel::movie {
@@ -20,6 +21,17 @@ timeline::AudioPlanProject PlanProject(timeline::CEditData& project) {
   p.bgmLengthSeconds = project.GetBgmLengthSeconds();
   p.fps = project.GetFps();
   return p;
+}
+
+// The music's length for the music plan: the file's own, counted by decoding
+// it, since the project keeps whole seconds only and those would cut the
+// music's last fraction of a second. A file that cannot be counted keeps the
+// project's figure.
+void CountMusicLength(timeline::AudioPlanProject& p) {
+  if (p.bgmPath.empty()) return;
+  int rate = 0;
+  const int64_t frames = media::CountDecodedAudioFrames(os::Cp932ToUtf8(p.bgmPath), &rate);
+  if (frames > 0 && rate > 0) p.bgmLengthSeconds = double(frames) / rate;
 }
 
 timeline::EventRowDisabled RowDisabled(timeline::TimelineModel& model) {
@@ -120,7 +132,9 @@ void TimelineMovieRunHost::ShowRunPosition(int32_t ticks) {
 }
 
 std::vector<SoundClip> TimelineMovieRunHost::CollectMusicClips(int32_t fs, int32_t fe) {
-  return Clips(timeline::BuildMusicPlan(m_runtime.Tables(), RowDisabled(m_model), PlanProject(m_project), fs, fe));
+  timeline::AudioPlanProject project = PlanProject(m_project);
+  CountMusicLength(project);
+  return Clips(timeline::BuildMusicPlan(m_runtime.Tables(), RowDisabled(m_model), project, fs, fe));
 }
 
 std::vector<SoundClip> TimelineMovieRunHost::CollectSoundEffectClips() {

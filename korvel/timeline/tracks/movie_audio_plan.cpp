@@ -119,13 +119,13 @@ std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const Ev
     if (!Counts(e, disabled)) continue;
     music.rows[size_t(e.Line())].push_back(&e);
   }
-  const int fps = music.Fps();
   if (!any) {
     AudioSegment s;
     s.file = project.bgmPath;
     s.start = project.bgmStartTicks / double(kPlanTicksPerSecond);
-    const int musicEnd = music.MusicStart() + project.bgmLengthSeconds * fps;
-    s.end = double(FindFirstBgmEventBetween(tables, 0, musicEnd)) / fps;
+    // No music change event exists to end it sooner: the music plays from
+    // its start to its own end.
+    s.end = s.start + std::max(project.bgmLengthSeconds, 0.0);
     s.projectMusic = true;
     plan.push_back(std::move(s));
     return plan;

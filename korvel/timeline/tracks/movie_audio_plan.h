@@ -27,7 +27,9 @@ struct AudioSegment {
 struct AudioPlanProject {
   std::string bgmPath;  // CP932; "" when the project has none
   int bgmStartTicks = 0;
-  int bgmLengthSeconds = 0;
+  // The music file's own length in seconds, fraction and all: the music is
+  // heard to its last sample, not to its last whole second.
+  double bgmLengthSeconds = 0;
   int fps = 30;
 };
 
@@ -41,8 +43,8 @@ std::vector<AudioSegment> BuildSoundEffectPlan(const PlayTrackTables& tables, co
                                                const AudioPlanProject& project);
 
 // The music for the movie frames from..to. Without music change events, one
-// segment of the project's music from its start position (its path may be
-// empty). Otherwise the rows' events from the highest row down, gaps going to
+// segment of the project's music from its start position to its start plus
+// its length (its path may be empty). Otherwise the rows' events from the highest row down, gaps going to
 // the row below and the project's music under the lowest row; after the last
 // event, the project's music again up to the range end.
 std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const EventRowDisabled& disabled,

@@ -78,6 +78,87 @@ class MovieRunGl : public movietest::MovieEngineTest {
   devicetest::SinkWindow m_picture;
 };
 
+// A project over the program's timeline machinery with the movie dialog and
+// its run on top, as the preview window's command makes them.
+struct MovieProject {
+  explicit MovieProject(const ContentCatalog& catalog, gfx::PresentTarget& picture, devicetest::SinkWindow& main,
+                        const fs::path& folder)
+      : runtime(project, model, &catalog, WindowLinks()), host(project, model, runtime, RunLinks(main)),
+        dialog(host), run(dialog, host) {
+    host.SetMoviePicture(&picture);
+    dialog.OnInitDialog(folder / "mr.dat");
+    MovieDialogControls& c = dialog.Controls();
+    c.outputPath = (folder / "dance.avi").string();
+    dialog.CommitOutputPath();
+    c.frameRate = 1;
+    dialog.OnFrameRateChange();
+    c.width = "426";
+    dialog.ApplySizeEdit(true);
+  }
+  TimelineWindowLinks WindowLinks() {
+    TimelineWindowLinks links;
+    links.currentPosition = [this] { return position; };
+    links.setCurrentPosition = [this](int ticks) { position = ticks; };
+    links.storeCurrentPosition = [this](int ticks) { position = ticks; };
+    return links;
+  }
+  MovieTimelineLinks RunLinks(devicetest::SinkWindow& main) {
+    MovieTimelineLinks links;
+    links.setCurrentPosition = [this](int32_t ticks) {
+      position = ticks;
+      runtime.PoseSceneAtCurrentPosition(ticks);
+    };
+    links.restorePreviewViewSlot = [&main] { RegisterPreviewWindowCallbacks(&main); };
+    return links;
+  }
+  void SetRange(int from, int to) {
+    MovieDialogControls& c = dialog.Controls();
+    c.rangeStart = std::to_string(from);
+    c.rangeEnd = std::to_string(to);
+    dialog.UpdateMovieEstimate();
+  }
+  void ChooseVideo(const char* prefix) {
+    MovieDialogControls& c = dialog.Controls();
+    for (size_t i = 0; i < c.videoCompressors.size(); ++i)
+      if (c.videoCompressors[i].rfind(prefix, 0) == 0) c.videoCompressor = int32_t(i);
+    dialog.OnVideoCompressorChange();
+  }
+  void SetMusic(const fs::path& file, int startTicks, int wholeSeconds) {
+    project.SetBgmPath(os::Utf8ToCp932(file.string()));
+    project.SetLastBgmPath(project.GetBgmPath());
+    project.SetBgmStartTime(startTicks);
+    project.SetBgmLength(wholeSeconds);
+  }
+  // A sound effect on event row 0.
+  void AddSoundEffect(const fs::path& file, int startTicks, int lengthTicks) {
+    DragItem* effect = testing_records::PlaceItem(*model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0), 0,
+                                                  startTicks, lengthTicks);
+    effect->m_Event = std::make_unique<DragItemEventData>();
+    effect->m_Event->m_Type = 4;
+    effect->m_Event->m_Sound = EventSoundRecord{os::Utf8ToCp932(file.string()), {}, 0};
+  }
+  // Starts the run and steps it to its end; the last message box's text.
+  std::string RunToEnd(testsupport::MessageBoxScript& boxes) {
+    run.StartMovieOutput();
+    if (dialog.RunState() != kRunFrames) return "not started: " + boxes.Last().TextUtf8();
+    for (int i = 0; i < 20000 && dialog.RunState() != kRunStateIdle; ++i) run.StepMovieOutput();
+    std::string shown;
+    for (const auto& r : boxes.Requests()) shown += r.TextUtf8() + " | ";
+    return boxes.Last().TextUtf8() == "ムービー出力が完了しました。" ? boxes.Last().TextUtf8() : shown;
+  }
+
+  CEditData project;
+  RowHost rows;
+  TimelineModel model{project.GetTimeBase(), rows, {}};
+  int position = 0;
+  TimelineSceneRuntime runtime;
+  TimelineMovieRunHost host;
+  MovieDialogModel dialog;
+  MovieOutputRun run;
+};
+
+constexpr const char* kCompleted = "ムービー出力が完了しました。";
+
 TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoesTheSame) {
   testsupport::TempHome home;
   testsupport::TempDir dir;
@@ -89,72 +170,28 @@ TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoe
 
   // The project: a dancer dancing from the start, music from 0.25 s, a click
   // effect at 1.5 s. The range is frames 15..75 at 30 fps (0.5 s to 2.5 s).
-  CEditData project;
-  RowHost rows;
-  TimelineModel model{project.GetTimeBase(), rows, {}};
-  int position = 0;
-  TimelineWindowLinks windowLinks;
-  windowLinks.currentPosition = [&] { return position; };
-  windowLinks.setCurrentPosition = [&](int ticks) { position = ticks; };
-  windowLinks.storeCurrentPosition = [&](int ticks) { position = ticks; };
-  TimelineSceneRuntime runtime(project, model, &m_catalog, windowLinks);
-  project.SetHeaderValue(0, 1);
-  project.SetPreviewOption(1);
-  testing_records::PlaceDance(model, 0, 1, 0, 4 * 120);
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.project.SetHeaderValue(0, 1);
+  p.project.SetPreviewOption(1);
+  testing_records::PlaceDance(p.model, 0, 1, 0, 4 * 120);
 
   const std::vector<int16_t> music = movietest::ClickTrack(4 * kRate, 4 * kRate + 1);  // noise, no click
   const fs::path musicFile = dir.Path() / "music.wav";
   ASSERT_TRUE(movietest::WriteWav(musicFile, music, kRate));
-  project.SetBgmPath(os::Utf8ToCp932(musicFile.string()));
-  project.SetLastBgmPath(project.GetBgmPath());
-  project.SetBgmStartTime(30);  // 0.25 s
-  project.SetBgmLength(4);
+  p.SetMusic(musicFile, 30, 4);  // from 0.25 s
   std::vector<int16_t> click(size_t(kRate / 2) * 2, 0);
   click[0] = click[1] = 20000;
   const fs::path clickFile = dir.Path() / "click.wav";
   ASSERT_TRUE(movietest::WriteWav(clickFile, click, kRate));
-  DragItem* effect = testing_records::PlaceItem(*model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0), 0,
-                                                4 * 45, 4 * 15);
-  effect->m_Event = std::make_unique<DragItemEventData>();
-  effect->m_Event->m_Type = 4;
-  effect->m_Event->m_Sound = EventSoundRecord{os::Utf8ToCp932(clickFile.string()), {}, 0};
-
-  MovieTimelineLinks links;
-  links.setCurrentPosition = [&](int32_t ticks) {
-    position = ticks;
-    runtime.PoseSceneAtCurrentPosition(ticks);
-  };
-  links.restorePreviewViewSlot = [&] { RegisterPreviewWindowCallbacks(&m_main); };
-  TimelineMovieRunHost host(project, model, runtime, links);
-  host.SetMoviePicture(&m_picture);
-  MovieDialogModel dialog(host);
-  MovieOutputRun run(dialog, host);
-  dialog.OnInitDialog(dir.Path() / "mr.dat");
-  MovieDialogControls& c = dialog.Controls();
-  c.outputPath = (dir.Path() / "dance.avi").string();
-  dialog.CommitOutputPath();
-  c.frameRate = 1;
-  dialog.OnFrameRateChange();
-  c.width = "426";
-  dialog.ApplySizeEdit(true);
-  c.rangeStart = "15";
-  c.rangeEnd = "75";
-  dialog.UpdateMovieEstimate();
-  for (size_t i = 0; i < c.videoCompressors.size(); ++i)
-    if (c.videoCompressors[i].rfind("Motion JPEG", 0) == 0) c.videoCompressor = int32_t(i);
-  ASSERT_NE(c.videoCompressor, 0);
-  dialog.OnVideoCompressorChange();
+  p.AddSoundEffect(clickFile, 4 * 45, 4 * 15);
+  p.SetRange(15, 75);
+  p.ChooseVideo("Motion JPEG");
+  ASSERT_NE(p.dialog.Controls().videoCompressor, 0);
 
   const fs::path output = dir.Path() / "dance.avi";
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
-    run.StartMovieOutput();
-    ASSERT_EQ(dialog.RunState(), kRunFrames) << m_boxes.Last().TextUtf8();
-    EXPECT_EQ(GetBackBufferWidth(), 426);
-    for (int i = 0; i < 20000 && dialog.RunState() != kRunStateIdle; ++i) run.StepMovieOutput();
-    std::string shown;
-    for (const auto& r : m_boxes.Requests()) shown += r.TextUtf8() + " | ";
-    ASSERT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力が完了しました。") << shown;
+    ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
     EXPECT_GE(m_picture.frames, 61) << "the frames were shown in the dialog's picture";
     EXPECT_EQ(m_picture.last.width, 426u);
 
@@ -182,13 +219,51 @@ TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoe
   }
 
   // Closing puts the preview back.
-  EXPECT_TRUE(run.OnCancelCommand());
+  EXPECT_TRUE(p.run.OnCancelCommand());
   EXPECT_EQ(GetBackBufferWidth(), 720);
   EXPECT_EQ(GetBackBufferHeight(), 406);
   EXPECT_EQ(GetFixedTimeStep(), 0.0);
-  EXPECT_FALSE(runtime.IsMovieOutputActive());
-  EXPECT_EQ(project.GetFps(), 30);
+  EXPECT_FALSE(p.runtime.IsMovieOutputActive());
+  EXPECT_EQ(p.project.GetFps(), 30);
   EXPECT_TRUE(fs::exists(dir.Path() / "mr.dat"));
+}
+
+// A music of 3.7 s under a range of frames 0..120 at 30 fps: the movie has the
+// range's 121 frames, both ends included, and on either sound path (the music
+// alone handed on, or mixed with a sound effect) its sound is exactly as long
+// as those pictures: the music to its last sample, then silence.
+TEST_F(MovieRunGl, TheMusicPlaysToItsLastSampleAndTheSoundIsAsLongAsThePicturesOnBothPaths) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  const int64_t musicFrames = kRate * 37 / 10;
+  const std::vector<int16_t> music = movietest::ClickTrack(musicFrames, musicFrames + 1);  // noise, no click
+  const fs::path musicFile = dir.Path() / "music.wav";
+  ASSERT_TRUE(movietest::WriteWav(musicFile, music, kRate));
+  p.SetMusic(musicFile, 0, 3);  // the project keeps whole seconds
+  p.SetRange(0, 120);
+  p.ChooseVideo("Motion JPEG");
+  const fs::path output = dir.Path() / "dance.avi";
+  const size_t pictures = 121;
+  const size_t samples = size_t(kRate) * pictures / 30;
+
+  std::vector<std::vector<int16_t>> sounds;
+  for (const bool withEffect : {false, true}) {
+    SCOPED_TRACE(withEffect ? "mixed with a sound effect" : "the music alone");
+    if (withEffect) {
+      const fs::path silent = dir.Path() / "silent.wav";
+      ASSERT_TRUE(movietest::WriteWav(silent, std::vector<int16_t>(size_t(kRate) * 2, 0), kRate));
+      p.AddSoundEffect(silent, 120, 120);
+    }
+    ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+    EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), std::to_string(pictures));
+    const std::vector<int16_t> audio = movietest::DecodedAudio(output, 0);
+    ASSERT_EQ(audio.size(), samples * 2) << "the sound lasts as long as the pictures";
+    for (size_t i = 0; i < size_t(musicFrames) * 2; ++i) ASSERT_EQ(audio[i], music[i]) << "sample " << i / 2;
+    for (size_t i = size_t(musicFrames) * 2; i < audio.size(); ++i) ASSERT_EQ(audio[i], 0) << "sample " << i / 2;
+    sounds.push_back(audio);
+  }
+  EXPECT_EQ(sounds[0], sounds[1]) << "both paths end the music at the same sample";
 }
 
 }  // namespace

@@ -98,6 +98,17 @@ TEST(BuildMusicPlan, TheProjectMusicStartsWhereTheRangeFindsItAndNeverBeforeItsS
   EXPECT_EQ(Describe(BuildMusicPlan(t, nullptr, silent, 60, 300)), (std::vector<std::string>{"a.wav 8.00-9.00@0.00"}));
 }
 
+TEST(BuildMusicPlan, TheProjectMusicEndsAtItsOwnLengthFractionAndAll) {
+  AudioPlanProject song = kProject;
+  song.bgmLengthSeconds = 3.7;
+  // Alone, and filling the gap after a music change: 0.5 s + 3.7 s.
+  EXPECT_EQ(Describe(BuildMusicPlan(Events({{45, 15, 0, "click.wav", 0}}), nullptr, song, 0, 300)),
+            (std::vector<std::string>{"*song.wav 0.50-4.20@0.00"}));
+  EXPECT_EQ(Describe(BuildMusicPlan(Events({{30, 15, 0, "a.wav"}}), nullptr, song, 0, 300)),
+            (std::vector<std::string>{"*song.wav 0.50-1.00@0.00", "a.wav 1.00-1.50@0.00", "*song.wav 1.50-4.20@1.00",
+                                      "*song.wav 1.50-4.20@1.00"}));
+}
+
 TEST(BuildSoundEffectPlan, ListsEverySoundEffectThatCanPlay) {
   const PlayTrackTables t = Events({{45, 15, 0, "click.wav", 0},
                                     {90, 30, 1, "", 0},                 // no file

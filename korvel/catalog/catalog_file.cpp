@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/package/path_match.h"
+#include "engine/util/bounded_bytes.h"
 #include "korvel/catalog/catalog_kinds.h"
 #include "korvel/catalog/catalog_messages.h"
 #include "korvel/catalog/catalog_records.h"
@@ -11,30 +12,6 @@
 namespace {
 
 constexpr char kDevDatTag[8] = {'D', 'E', 'V', '_', 'D', 'A', 'T', '\0'};
-
-// Bounded reads over a file image: once a read fails, every later one fails
-// too and copies nothing.
-class ImageReader {
- public:
-  ImageReader(const uint8_t* data, size_t size) : m_data(data), m_size(data == nullptr ? 0 : size) {}
-  bool ok() const { return m_ok; }
-  size_t Left() const { return m_size - m_at; }
-  const uint8_t* Take(size_t n) {
-    if (!m_ok || Left() < n) {
-      m_ok = false;
-      return nullptr;
-    }
-    const uint8_t* p = m_data + m_at;
-    m_at += n;
-    return p;
-  }
-
- private:
-  const uint8_t* m_data;
-  size_t m_size;
-  size_t m_at = 0;
-  bool m_ok = true;
-};
 
 // A text field of a record: where it lies, and whether it names a data file.
 struct TextField {
@@ -115,21 +92,21 @@ CatalogFileStatus ReadCatalogRecord(int kind, const uint8_t* image, size_t size,
                                     std::vector<uint8_t>* payload, HeaderCheck check) {
   const CatalogKindInfo& info = GetCatalogKindInfo(kind);
   if (info.prefix == nullptr || record == nullptr) return CatalogFileStatus::kDamaged;
-  ImageReader reader(image, size);
-  const uint8_t* header = reader.Take(kDevDatHeaderBytes);
+  BoundedReader reader({image, image == nullptr ? 0 : size});
+  const uint8_t* header = reader.TakeBytes(kDevDatHeaderBytes, "header");
   if (header == nullptr) return CatalogFileStatus::kDamaged;
   if (check == HeaderCheck::kChecked && CheckDataHeader(header) == 0) return CatalogFileStatus::kBadHeader;
   if (check == HeaderCheck::kQuiet &&
       (std::memcmp(header, kDevDatTag, sizeof kDevDatTag) != 0 ||
        std::memcmp(header + sizeof kDevDatTag, &kDevDatVersion, sizeof kDevDatVersion) != 0))
     return CatalogFileStatus::kBadHeader;
-  const uint8_t* body = reader.Take(info.recordBytes);
+  const uint8_t* body = reader.TakeBytes(info.recordBytes, "record");
   if (body == nullptr) return CatalogFileStatus::kDamaged;
   const uint8_t* extra = nullptr;
   uint32_t extraBytes = 0;
   if (kind == kKindFace) {
     std::memcpy(&extraBytes, body + offsetof(FaceRecord, payloadLength), sizeof extraBytes);
-    extra = reader.Take(extraBytes);
+    extra = reader.TakeBytes(extraBytes, "payload");
     if (extra == nullptr) return CatalogFileStatus::kDamaged;
   }
   if (!CatalogRecordFieldsUsable(kind, body)) return CatalogFileStatus::kDamaged;

@@ -17,6 +17,7 @@
 #include "engine/model/mesh/mesh_bin_file.h"
 #include "engine/model/mesh/skin_mesh_container.h"
 #include "engine/model/mesh/vertex_declaration.h"
+#include "engine/util/bounded_bytes.h"
 #include "engine/util/trace.h"
 #include "platform/d3dx/fvf_layout.h"
 #include "platform/d3dx/anim_set.h"
@@ -33,63 +34,31 @@ constexpr std::uint32_t kMaterialBytes = 68;
 constexpr std::uint32_t kRangeBytes = 20;
 constexpr std::uint32_t kTrackBytes = 32;
 
+// The binary model's reads: the engine's bounded reader with the shapes this
+// format adds (a limited name, a matrix, a vertex declaration).
 class Cursor {
  public:
-  Cursor(const std::uint8_t* data, std::uint32_t size) : m_data(data), m_size(size) {}
+  Cursor(const std::uint8_t* data, std::uint32_t size) : m_in({data, size}) {}
 
-  bool Ok() const { return m_ok; }
-  bool AtEnd() const { return m_at >= m_size; }
-  std::uint32_t Left() const { return m_ok ? m_size - m_at : 0; }
+  bool Ok() const { return m_in.Ok(); }
+  bool AtEnd() const { return m_in.Remaining() == 0; }
+  std::uint32_t Left() const { return Ok() ? static_cast<std::uint32_t>(m_in.Remaining()) : 0; }
   // True while at least n more bytes are there; a shortfall fails the cursor.
-  bool Need(std::uint64_t n) {
-    if (m_ok && n <= m_size - m_at) return true;
-    m_ok = false;
-    return false;
-  }
+  bool Need(std::uint64_t n) { return m_in.Holds(n, 1, "record"); }
   bool Fail() {
-    m_ok = false;
+    m_in.Fail("bad record");
     return false;
   }
   bool Bytes(void* out, std::uint64_t n) {
-    if (!Need(n)) return false;
-    if (n) std::memcpy(out, m_data + m_at, n);
-    m_at += static_cast<std::uint32_t>(n);
-    return true;
+    if (n) m_in.GetBytes(out, n, "bytes");
+    return Ok();
   }
-  const std::uint8_t* Take(std::uint64_t n) {
-    if (!Need(n)) return nullptr;
-    const std::uint8_t* p = m_data + m_at;
-    m_at += static_cast<std::uint32_t>(n);
-    return p;
-  }
-  std::uint8_t U8() {
-    std::uint8_t v = 0;
-    Bytes(&v, 1);
-    return v;
-  }
-  std::uint32_t U32() {
-    std::uint8_t b[4] = {};
-    Bytes(b, 4);
-    return std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
-  }
-  std::uint16_t U16() {
-    std::uint8_t b[2] = {};
-    Bytes(b, 2);
-    return static_cast<std::uint16_t>(b[0] | b[1] << 8);
-  }
-  float F32() {
-    const std::uint32_t bits = U32();
-    float v;
-    std::memcpy(&v, &bits, 4);
-    return v;
-  }
-  double F64() {
-    const std::uint64_t lo = U32(), hi = U32();
-    const std::uint64_t bits = lo | hi << 32;
-    double v;
-    std::memcpy(&v, &bits, 8);
-    return v;
-  }
+  const std::uint8_t* Take(std::uint64_t n) { return m_in.TakeBytes(n, "bytes"); }
+  std::uint8_t U8() { return m_in.Get<std::uint8_t>("byte"); }
+  std::uint16_t U16() { return m_in.Get<std::uint16_t>("word"); }
+  std::uint32_t U32() { return m_in.Get<std::uint32_t>("double word"); }
+  float F32() { return m_in.Get<float>("float"); }
+  double F64() { return m_in.Get<double>("double"); }
   d3dx::Matrix Matrix() {
     d3dx::Matrix m;
     for (int r = 0; r < 4; ++r)
@@ -100,7 +69,7 @@ class Cursor {
   // names zero-terminated); a longer one fails with *tooLong set.
   bool String(std::string& out, std::uint64_t limit, bool* tooLong = nullptr) {
     const std::uint32_t n = U32();
-    if (!m_ok) return false;
+    if (!Ok()) return false;
     if (n >= limit) {
       if (tooLong) *tooLong = true;
       return Fail();
@@ -120,14 +89,11 @@ class Cursor {
       out[i].Usage = U8();
       out[i].UsageIndex = U8();
     }
-    return m_ok;
+    return Ok();
   }
 
  private:
-  const std::uint8_t* m_data;
-  std::uint32_t m_size;
-  std::uint32_t m_at = 0;
-  bool m_ok = true;
+  BoundedReader m_in;
 };
 
 char* NewName(const std::string& s) {

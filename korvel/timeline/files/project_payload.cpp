@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/util/bounded_bytes.h"
 #include "korvel/catalog/catalog_limits.h"
-#include "korvel/timeline/files/bounded_bytes.h"
 
 namespace korvel::timeline {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "korvel/timeline/files/bounded_bytes.h"
+#include "engine/util/bounded_bytes.h"
 #include "korvel/timeline/files/timeline_block_layout.h"
 #include "korvel/timeline/items/event_names.h"
 #include "korvel/timeline/panels/timeline_model.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <memory>
 
-#include "korvel/timeline/files/bounded_bytes.h"
+#include "engine/util/bounded_bytes.h"
 #include "korvel/timeline/files/timeline_block_layout.h"
 #include "korvel/timeline/rows/timeline_row.h"
 

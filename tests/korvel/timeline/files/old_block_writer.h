@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/bounded_bytes.h"
 #include "korvel/catalog/catalog_limits.h"
-#include "korvel/timeline/files/bounded_bytes.h"
 #include "korvel/timeline/files/project_payload.h"
 
 namespace korvel::timeline::testing {

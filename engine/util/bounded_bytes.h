@@ -1,8 +1,10 @@
 #pragma once
-// Little-endian field access for the project and item-box files: a writer
-// that appends plain fields and strings, and a bounded reader over file bytes
-// whose first failure sticks, names its reason and makes every later read a
-// no-op, so a reader checks once at the end.
+// Little-endian field access for the binary files the programs write and
+// read (project and item-box files, motion files, binary models, catalogues):
+// a writer that appends plain fields and strings, and a bounded reader over
+// file bytes whose first failure sticks, names its reason and makes every
+// later read a no-op, so a reader checks once at the end. Fields are copied in
+// the machine's byte order, which is little-endian on every target.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +14,6 @@
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-namespace korvel::timeline {
 
 class ByteWriter {
  public:
@@ -26,6 +26,10 @@ class ByteWriter {
   }
   void PutZeros(std::size_t n) { m_out.insert(m_out.end(), n, 0); }
   void PutBytes(std::string_view s) { m_out.insert(m_out.end(), s.begin(), s.end()); }
+  void PutBytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const uint8_t*>(p);
+    m_out.insert(m_out.end(), b, b + n);
+  }
   // Form A: the length counts the terminating zero.
   void PutCountedName(std::string_view s) {
     Put(static_cast<int32_t>(s.size() + 1));
@@ -66,6 +70,32 @@ class BoundedReader {
   // n bytes copied to target; nothing after a failure.
   void GetBytes(void* target, std::size_t n, const char* what) {
     if (Take(n, what)) std::memcpy(target, m_bytes.data() + m_at - n, n);
+  }
+  // The next n bytes where they lie (valid while the bytes are); null after a
+  // failure or when fewer are left.
+  const uint8_t* TakeBytes(std::size_t n, const char* what) {
+    return Take(n, what) ? m_bytes.data() + m_at - n : nullptr;
+  }
+  // Fails unless count records of each bytes are left (count from a file may
+  // be anything); nothing is taken.
+  bool Holds(uint64_t count, std::size_t each, const char* what) {
+    if (Ok() && each != 0 && count > Remaining() / each) Fail(std::string("too many ") + what);
+    return Ok();
+  }
+  // A zero-terminated text of at most maxLength characters, the zero taken
+  // too; fails when no zero comes within maxLength + 1 bytes.
+  std::string GetTerminated(std::size_t maxLength, const char* what) {
+    if (!Ok()) return {};
+    const std::size_t limit = std::min(Remaining(), maxLength + 1);
+    const void* zero = std::memchr(m_bytes.data() + m_at, 0, limit);
+    if (zero == nullptr) {
+      Fail(std::string("unterminated ") + what);
+      return {};
+    }
+    const auto length = static_cast<std::size_t>(static_cast<const uint8_t*>(zero) - (m_bytes.data() + m_at));
+    std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_at), length);
+    m_at += length + 1;
+    return text;
   }
   // Form A: n = characters + 1, at least 1.
   std::string GetCountedName(const char* what) {
@@ -108,5 +138,3 @@ class BoundedReader {
   std::size_t m_at = 0;
   std::string m_error;
 };
-
-}  // namespace korvel::timeline

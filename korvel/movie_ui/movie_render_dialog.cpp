@@ -286,8 +286,15 @@ void CMovieRenderDlg::ShowModel() {
   // the user's.
   m_showing = true;
   const movie::MovieDialogControls& c = m_model.Controls();
+  // The controls' own signals only: the parts inside them (a line edit's text
+  // control, a list's view) keep theirs, or a new text would never be painted.
   std::vector<QSignalBlocker> blocks;
-  for (QObject* o : findChildren<QObject*>()) blocks.emplace_back(o);
+  for (QObject* o : std::initializer_list<QObject*>{m_path, m_rangeStart, m_rangeEnd, m_width, m_height, m_aspect,
+                                                    m_resolution, m_frameRate, m_video, m_audio, m_antiAlias, m_bgm,
+                                                    m_se, m_tempCompression, m_unitFrames, m_unitSeconds})
+    blocks.emplace_back(o);
+  for (auto& pair : m_options)
+    for (QRadioButton* r : pair) blocks.emplace_back(r);
   m_path->setText(Q(c.outputPath));
   m_rangeStart->setText(Q(c.rangeStart));
   m_rangeEnd->setText(Q(c.rangeEnd));

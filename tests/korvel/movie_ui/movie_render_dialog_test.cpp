@@ -1,5 +1,6 @@
 #include "korvel/movie_ui/movie_render_dialog.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -240,3 +242,33 @@ TEST_F(MovieRenderDialogTest, TheCompletionMessageShowsOverAFullProgressBar) {
 }
 
 }  // namespace
+
+// What the window shows of a widget (the backing store as last painted).
+QImage Shown(QWidget* window, QWidget* w) {
+  const QImage all = window->screen()->grabWindow(window->winId()).toImage();
+  return all.copy(QRect(w->mapTo(window, QPoint(0, 0)), w->size())).convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(MovieRenderDialogTest, ARateChangeShowsTheRangeAtTheNewRateAtOnce) {
+  m_host.lengthTicks = 480;  // 4 s: 96 frames at 24 fps
+  m_dialog.reset();
+  m_dialog = std::make_unique<CMovieRenderDlg>(m_host, m_dir.Path() / "mr.dat", nullptr);
+  m_dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+  QLineEdit* end = Item<QLineEdit>(1065);
+  EXPECT_EQ(end->text(), "96");
+  QTest::qWait(20);
+  QImage before = Shown(m_dialog.get(), end);
+  // The user picks 30 fps and then 60 fps in the list's popup.
+  QComboBox* rate = Item<QComboBox>(1017);
+  for (const auto& [entry, frames] : {std::pair{1, "120"}, std::pair{2, "240"}}) {
+    rate->showPopup();
+    QAbstractItemView* view = rate->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(entry, 0)).center());
+    QTest::qWait(50);
+    EXPECT_EQ(end->text(), frames);
+    const QImage after = Shown(m_dialog.get(), end);
+    EXPECT_NE(after, before) << "the end field is painted anew with " << frames;
+    before = after;
+  }
+}

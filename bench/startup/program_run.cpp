@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "engine/util/registry.h"
 #include "korvel/shell/app_profile.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
@@ -62,6 +63,51 @@ bool MarkKorvelStartedBefore(const std::filesystem::path& home) {
   else
     unsetenv("TEVORA_HOME");
   return written;
+}
+
+// The settings a run asks for, written through the programs' own store.
+bool WriteSettings(const std::filesystem::path& home, const std::vector<RunRequest::Dword>& settings) {
+  if (settings.empty()) return true;
+  const char* previous = std::getenv("TEVORA_HOME");
+  const std::string kept = previous ? previous : "";
+  setenv("TEVORA_HOME", home.c_str(), 1);
+  bool written = true;
+  for (const RunRequest::Dword& d : settings)
+    written = WriteRegDword(d.key.c_str(), d.name.c_str(), d.value) != 0 && written;
+  if (previous)
+    setenv("TEVORA_HOME", kept.c_str(), 1);
+  else
+    unsetenv("TEVORA_HOME");
+  return written;
+}
+
+// The processor time a process has used, user and system, in seconds.
+double ProcessorSeconds(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  std::getline(in, stat);
+  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 1; i <= 13 && fields >> field; ++i) {
+    if (i == 12) utime = std::stoull(field);
+    if (i == 13) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Sleeps, returning false when the process ended meanwhile.
+bool WaitAlive(pid_t pid, double seconds) {
+  const double end = NowSeconds() + seconds;
+  int status = 0;
+  while (NowSeconds() < end) {
+    if (waitpid(pid, &status, WNOHANG) == pid) return false;
+    usleep(20000);
+  }
+  return true;
 }
 
 std::map<std::string, double> ReadMarks(const std::filesystem::path& file) {
@@ -129,6 +175,10 @@ RunResult RunOnce(const RunRequest& request) {
     result.problem = "the profile could not be written";
     return result;
   }
+  if (!WriteSettings(home, request.settings)) {
+    result.problem = "the settings could not be written";
+    return result;
+  }
   {
     // A screen large enough for the editors' start-up checks.
     std::ofstream out(screen);
@@ -189,6 +239,19 @@ RunResult RunOnce(const RunRequest& request) {
     usleep(2000);
   }
   if (!result.finished && result.problem.empty()) result.problem = "no " + request.awaited + " moment in time";
+  if (result.finished && !exited && request.idleSeconds > 0) {
+    double before = -1;
+    const bool alive = WaitAlive(pid, request.idleSettleSeconds) && (before = ProcessorSeconds(pid)) >= 0 &&
+                       WaitAlive(pid, request.idleSeconds);
+    const double after = alive ? ProcessorSeconds(pid) : -1;
+    if (alive && after >= before) {
+      result.idleCpuPercent = 100.0 * (after - before) / request.idleSeconds;
+    } else {
+      exited = !alive;
+      result.finished = false;
+      result.problem = "ended while idle";
+    }
+  }
   if (!exited) EndProgram(pid);
   return result;
 }

@@ -5,12 +5,15 @@
 // file (or the time is up), and the program is asked to end with SIGTERM.
 #include <filesystem>
 #include <map>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace startup_bench {
 
 struct RunResult {
   bool finished = false;               // the awaited moment came in time
+  double idleCpuPercent = -1;           // of one processor, when idleSeconds was asked
   std::map<std::string, double> marks;  // moment name -> ms after exec
   std::string problem;                  // why not, when it did not
 };
@@ -31,6 +34,17 @@ struct RunRequest {
   // The folder of Mesa's shader cache; empty gives the run a fresh one of its
   // own, as on the first start after an install.
   std::filesystem::path shaderCache;
+  // When above 0: after the awaited moment and a settling pause, the
+  // processor time the untouched program takes over this many seconds.
+  double idleSeconds = 0;
+  double idleSettleSeconds = 5;
+  // Settings put in the home's store before the start: registry key path,
+  // value name, value (for example an editor's idle animation off).
+  struct Dword {
+    std::string key, name;
+    uint32_t value = 0;
+  };
+  std::vector<Dword> settings;
 };
 
 RunResult RunOnce(const RunRequest& request);

@@ -7,7 +7,7 @@
 // write their moments to the file named by TEVORA_STARTUP_TRACE.
 //
 //   bench_startup [--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...]
-//                 [--cache warm|cold|both]
+//                 [--cache warm|cold|both] [--idle SECONDS]
 //
 // --bin names the folder of the programs (default: the build's bin folder,
 // with the sample content in its data folder). --compare adds a second folder,
@@ -20,6 +20,11 @@
 // each program first. "cold" starts are first starts after an install: an
 // empty shader cache and a fresh home each (with Korvel's first-run notice
 // marked as seen, so that no box waits).
+// --idle SECONDS (default 20; 0 leaves it out): after the start-up figures,
+// each program is started warm once more and left untouched; the processor
+// time it takes over that many seconds, after a settling pause, is printed as
+// a share of one processor, beside the bare window's. Pindle and Ostra are
+// measured with their idle animation off and on.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -34,6 +39,8 @@
 
 #include "bench/figures.h"
 #include "bench/startup/program_run.h"
+#include "ostra/screen/costume_screen.h"
+#include "pindle/editor/pindle_settings.h"
 
 namespace {
 
@@ -72,6 +79,7 @@ struct Options {
   std::filesystem::path compare;
   std::vector<std::string> only;
   std::vector<std::string> caches = {"warm", "cold"};
+  double idleSeconds = 20;
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -87,6 +95,8 @@ bool ParseOptions(int argc, char** argv, Options* options) {
     } else if (arg == "--only" && hasValue) {
       std::stringstream names(argv[++i]);
       for (std::string name; std::getline(names, name, ',');) options->only.push_back(name);
+    } else if (arg == "--idle" && hasValue) {
+      options->idleSeconds = std::atof(argv[++i]);
     } else if (arg == "--cache" && hasValue) {
       const std::string value = argv[++i];
       if (value == "both")
@@ -99,7 +109,7 @@ bool ParseOptions(int argc, char** argv, Options* options) {
       return false;
     }
   }
-  return options->runs > 0;
+  return options->runs > 0 && options->idleSeconds >= 0;
 }
 
 bool Chosen(const Options& options, const Program& program) {
@@ -191,6 +201,46 @@ class CacheFolder {
   std::filesystem::path m_path;
 };
 
+// The editors' idle animation setting, by program file; empty for the others.
+const char* AnimationKey(const Program& program) {
+  if (program.file == "Pindle") return kPindleRegistryKey;
+  if (program.file == "Ostra") return kOstraRegistryKey;
+  return nullptr;
+}
+
+// The idle figure of one program from one folder, warm, with its animation
+// setting where it has one (-1: none).
+std::string IdleCell(const Program& program, const std::filesystem::path& folder, const StartState& state,
+                     double seconds, int animation) {
+  startup_bench::RunRequest request = RequestFor(program, folder, state);
+  request.idleSeconds = seconds;
+  if (animation >= 0) request.settings.push_back({AnimationKey(program), "Animation", static_cast<uint32_t>(animation)});
+  const startup_bench::RunResult result = startup_bench::RunOnce(request);
+  if (!result.finished) return "failed: " + result.problem;
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f %%", result.idleCpuPercent);
+  return text;
+}
+
+void PrintIdleFigures(const std::vector<const Program*>& programs, const Options& options, const StartState& warm) {
+  std::printf("\nidle, untouched: processor time over %.0f s as a share of one processor (warm start)\n",
+              options.idleSeconds);
+  std::printf("load average before: %s\n", bench::LoadAverage().c_str());
+  std::printf("%-18s %-14s", "program", "animation");
+  if (!options.compare.empty()) std::printf(" %-22s", "older");
+  std::printf(" %s\n", options.compare.empty() ? "" : "now");
+  for (const Program* p : programs) {
+    const bool hasAnimation = AnimationKey(*p) != nullptr;
+    for (int animation : hasAnimation ? std::vector<int>{0, 1} : std::vector<int>{-1}) {
+      std::printf("%-18s %-14s", p->title.c_str(), animation < 0 ? "-" : animation ? "on" : "off");
+      if (!options.compare.empty())
+        std::printf(" %-22s", p->file.empty() ? "" : IdleCell(*p, options.compare, warm, options.idleSeconds, animation).c_str());
+      std::printf(" %s\n", IdleCell(*p, options.bin, warm, options.idleSeconds, animation).c_str());
+    }
+  }
+  std::printf("load average after: %s\n", bench::LoadAverage().c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,7 +248,7 @@ int main(int argc, char** argv) {
   if (!ParseOptions(argc, argv, &options)) {
     std::fprintf(stderr,
                  "usage: %s [--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...] "
-                 "[--cache warm|cold|both]\n",
+                 "[--cache warm|cold|both] [--idle SECONDS]\n",
                  argv[0]);
     return 2;
   }
@@ -211,6 +261,7 @@ int main(int argc, char** argv) {
   // [cache][program]
   std::map<std::string, std::vector<Figures>> current, older;
   CacheFolder warmFolder;
+  bool warmFilled = false;
   for (const std::string& cache : options.caches) {
     const bool warm = cache == "warm";
     StartState state;
@@ -220,6 +271,7 @@ int main(int argc, char** argv) {
       std::vector<std::filesystem::path> folders = {options.bin};
       if (comparing) folders.push_back(options.compare);
       FillWarmState(programs, folders, state);
+      warmFilled = true;
     }
     current[cache].resize(programs.size());
     older[cache].resize(programs.size());
@@ -265,6 +317,15 @@ int main(int argc, char** argv) {
           std::printf("%-18s %-6s %d run(s) failed: %s\n", programs[p]->title.c_str(), cache.c_str(), f->failed,
                       f->lastProblem.c_str());
     }
+  }
+  if (options.idleSeconds > 0) {
+    StartState warm{warmFolder.Path() / "shader-cache", warmFolder.Path() / "home"};
+    if (!warmFilled) {
+      std::vector<std::filesystem::path> folders = {options.bin};
+      if (comparing) folders.push_back(options.compare);
+      FillWarmState(programs, folders, warm);
+    }
+    PrintIdleFigures(programs, options, warm);
   }
   return 0;
 }

@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QUrl>
 #include <string>
 
@@ -91,9 +92,12 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
   BuildMenu();
   SetTitle(m_config.titleUtf8);
 
-  // One frame every 16 ms while the window is not minimised: the engine's
-  // frame pacing sets the same rate, and an idle loop at full speed would
-  // only burn the processor on frames nobody sees.
+  // The pump looks every 16 ms (the engine's frame pacing) whether the view
+  // wants a frame, while the window is shown and not minimised; the view
+  // draws only when the picture can change, so an untouched window costs
+  // next to nothing. Every input event of the program, its dialogs' too,
+  // may change the picture.
+  qApp->installEventFilter(this);
   m_pump.setInterval(kPumpIntervalMs);
   connect(&m_pump, &QTimer::timeout, this, &EditorFrame::Pump);
   m_placeTimer.setInterval(50);
@@ -170,6 +174,7 @@ void EditorFrame::ScreenChanged() {
   ApplyLayout(m_modes.DisplayChanged(ui::GetScreenWidth(), ui::GetScreenHeight(), ui::GetDisplayBitsPerPixel(),
                                      isMinimized()));
   if (!m_modes.DisplayTooSmall()) m_view->SetDrawingEnabled(m_view->Initialised());
+  m_view->RequestFrames();
 }
 
 void EditorFrame::changeEvent(QEvent* event) {
@@ -182,6 +187,7 @@ void EditorFrame::changeEvent(QEvent* event) {
     if (m_modes.Minimised() == FrameLayout::kWindowed) menuBar()->show();
   } else if (!minimised && m_wasMinimised) {
     m_wasMinimised = false;
+    ResumePump();
     bool refused = false;
     const FrameLayout layout = m_modes.Restore(ui::GetScreenWidth(), ui::GetScreenHeight(), &refused);
     if (refused) {
@@ -193,7 +199,29 @@ void EditorFrame::changeEvent(QEvent* event) {
   }
 }
 
+namespace {
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Enter:
+    case QEvent::Leave:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 bool EditorFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (m_view && IsInputEvent(event->type())) m_view->RequestFrames();
   if (watched == centralWidget() && event->type() == QEvent::MouseMove)
     PointerAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
   return QMainWindow::eventFilter(watched, event);
@@ -230,9 +258,28 @@ ViewStart EditorFrame::StartView() {
 }
 
 void EditorFrame::Pump() {
-  if (isMinimized() || m_closed) return;
+  if (m_closed) return;
+  // Hidden or minimised: nothing to draw for until the window is back.
+  if (isMinimized() || !isVisible()) {
+    m_pump.stop();
+    return;
+  }
+  // A held button repeats its work (held buttons, a camera drag) without new events.
+  if (QGuiApplication::mouseButtons() != Qt::NoButton) m_view->RequestFrames();
+  if (!m_view->FrameWanted()) return;
   m_view->DrawFrame();
   if (m_view->Modified() != m_titleMarked) ShowTitle();
+}
+
+void EditorFrame::ResumePump() {
+  if (m_closed || !m_view || !m_view->Initialised() || m_pump.isActive()) return;
+  m_view->RequestFrames();
+  m_pump.start();
+}
+
+void EditorFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  ResumePump();
 }
 
 void EditorFrame::SetTitle(const std::string& titleUtf8) {

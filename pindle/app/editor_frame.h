@@ -54,6 +54,7 @@ class EditorFrame : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
 
@@ -65,6 +66,8 @@ class EditorFrame : public QMainWindow {
   // Shows the title with the unsaved-changes mark when the document has changes.
   void ShowTitle();
   void Pump();
+  // Starts the pump again after the window was hidden or minimised.
+  void ResumePump();
   void ApplyLayout(FrameLayout layout);
   // Centres the whole frame in the screen's free area, kept inside it.
   void PlaceInFreeArea();

@@ -1,5 +1,6 @@
 #include "pindle/editor/editor_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -48,6 +49,22 @@ constexpr float kShadingSimasima = 0.2f;
 constexpr float kShadingLightDistance = 36.0f;
 // The bones step by a sixth of the real time each frame took.
 constexpr float kFrameTimeScale = 0.001f / 6.0f;
+// A playing motion is drawn at its own key rate, within these bounds (a
+// display's rate at most; a sparse motion still moves smoothly enough).
+constexpr uint32_t kFastestMotionFrameMs = 16;
+constexpr uint32_t kSlowestMotionFrameMs = 50;
+
+// Milliseconds between two keys of the set on the screen: its densest
+// animation's keys over the period, at the view's playback speed.
+uint32_t KeyFrameMs(const d3dx::KeyframedAnimationSet& set) {
+  const double period = set.GetPeriod();
+  uint32_t keys = 0;
+  for (uint32_t a = 0; a < set.GetNumAnimations(); ++a)
+    keys = std::max({keys, set.GetNumRotationKeys(a), set.GetNumTranslationKeys(a), set.GetNumScaleKeys(a)});
+  if (!(period > 0) || keys < 2) return kSlowestMotionFrameMs;
+  const double ms = 1000.0 * period / (static_cast<double>(keys - 1) * kMotionSpeed);
+  return static_cast<uint32_t>(std::clamp(ms, double(kFastestMotionFrameMs), double(kSlowestMotionFrameMs)));
+}
 
 EditorView* g_view = nullptr;  // the render callback's view
 
@@ -168,6 +185,7 @@ void EditorView::ReleaseEngine() {
 }
 
 bool EditorView::RecreateEngine() {
+  RequestFrames();
   if (!GetD3DDevice() && CreateDevice() != DeviceStart::kReady) return false;
   // The screen comes back on the page and tab it showed.
   if (!EditScreen::LoadUiSheets(kLoadUiRestore)) return false;
@@ -189,8 +207,21 @@ void EditorView::UpdateMotionClock() {
   m_motionTime = std::fmod(elapsed, static_cast<float>(m_motionLength));
 }
 
+void EditorView::RequestFrames(uint32_t nowMs) { m_settleUntil = nowMs + kSettleMs; }
+
+bool EditorView::FrameWanted(uint32_t nowMs) const {
+  if (!m_drawing || !m_initialised) return false;
+  // A lost device is checked at each pass; the first frames show the screen, then the character.
+  if (IsDeviceLost() || m_firstFrames != FirstFrames::kDone) return true;
+  // Differences of 32-bit millisecond counts, which wrap.
+  if (static_cast<int32_t>(m_settleUntil - nowMs) > 0) return true;
+  const bool motionRuns = m_playing && !m_resetPose && m_motionLength > 0;
+  return motionRuns && static_cast<uint32_t>(nowMs - m_lastFrame) >= m_motionFrameMs;
+}
+
 void EditorView::DrawFrame() {
   if (!m_drawing || !m_initialised) return;
+  m_lastFrame = NowMs();
   // A lost device is only checked, and drawn into again once it is back.
   if (IsDeviceLost()) {
     CheckDeviceLost();
@@ -265,6 +296,7 @@ void EditorView::RootsTimes(const d3dx::Matrix& m) {
 }
 
 void EditorView::ReloadCharacter() {
+  RequestFrames();
   if (m_services.setWaitCursor) m_services.setWaitCursor(true);
   m_group ^= 1;
   const int first = kGroupFirst[m_group];
@@ -302,6 +334,7 @@ void EditorView::LoadPreviewMotion(const std::string& path) {
   FreeDataFile(&image);
   if (!set) return;
   MeshSetupAnimationSets(first, 1, &set);
+  m_motionFrameMs = KeyFrameMs(*set);
   m_motionLength = (set->GetPeriod() * set->GetSourceTicksPerSecond() - 1) / 3000.0;
   set->Release();
   if (CSkinMeshInstance* instance = GetMeshInstance(first)) {
@@ -325,6 +358,7 @@ void EditorView::LoadPreviewMotion(const std::string& path) {
 }
 
 void EditorView::ToggleAnimation() {
+  RequestFrames();
   if (m_motionPath.empty()) {
     m_playing = false;
     m_resetPose = false;
@@ -340,11 +374,13 @@ void EditorView::ToggleAnimation() {
 }
 
 void EditorView::StopMotion() {
+  RequestFrames();
   m_playing = false;
   m_resetPose = false;
 }
 
 void EditorView::PlayMotion() {
+  RequestFrames();
   m_playing = true;
   m_resetPose = false;
 }
@@ -357,6 +393,7 @@ int EditorView::CurrentAntiAliasMode() const {
 }
 
 void EditorView::ApplySettingsBlock(const int block[11]) {
+  RequestFrames();
   const int before = CurrentAntiAliasMode();
   const auto on = [](int radio) { return radio == 0; };  // index 0 is "使用する"
   m_settings.hdr = on(block[1]);

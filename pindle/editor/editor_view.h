@@ -1,8 +1,9 @@
 // What the character and costume editors' views share, without widgets: the
 // engine started and stopped for the view's window, the character of engine
 // slot 0 in two alternating model groups, the preview motion and its clock,
-// the camera's view transform, one frame per idle pass while drawing is on,
-// and the settings dialog's block. Each editor derives its view, bringing its
+// the camera's view transform, frames drawn when the picture can change (a
+// while after the user's last action, and at the preview motion's own key rate
+// while it plays), and the settings dialog's block. Each editor derives its view, bringing its
 // editing screen, its input and its file commands.
 #pragma once
 
@@ -81,6 +82,24 @@ class EditorView {
   // The first frame after Start shows the screen without the character's
   // models, which come with the next one (see m_firstFrames).
   void DrawFrame();
+  // [SECTION] When frames are drawn
+  // Nothing on the screen moves by itself but the preview motion, the bone
+  // physics settling after a change and the screen's answer to the pointer,
+  // so the idle pump draws only while one of them can: for kSettleMs after
+  // RequestFrames (the frame calls it for every input event, and while a
+  // button is held), and while the motion plays, one frame per key of it.
+  static constexpr uint32_t kSettleMs = 3000;
+  // Something the picture shows may have changed.
+  void RequestFrames() { RequestFrames(NowMs()); }
+  void RequestFrames(uint32_t nowMs);
+  // True when the idle pump should draw a frame at nowMs.
+  bool FrameWanted() const { return FrameWanted(NowMs()); }
+  bool FrameWanted(uint32_t nowMs) const;
+  // The time between two frames of the playing motion (its key rate on the screen).
+  uint32_t MotionFrameMs() const { return m_motionFrameMs; }
+  // When the last frame was drawn (the clock's milliseconds).
+  uint32_t LastFrameMs() const { return m_lastFrame; }
+
   // True until the first frame after Start has been drawn.
   bool ScreenFirstPending() const { return m_firstFrames == FirstFrames::kScreen; }
   void SetDrawingEnabled(bool on) { m_drawing = on; }
@@ -184,6 +203,11 @@ class EditorView {
   double m_motionTime = 0, m_motionLength = 0;
   uint32_t m_previousFrame = 0;
   bool m_havePreviousFrame = false;
+  // When frames are wanted: until m_settleUntil, and a motion frame every
+  // m_motionFrameMs after m_lastFrame.
+  uint32_t m_settleUntil = 0;
+  uint32_t m_lastFrame = 0;
+  uint32_t m_motionFrameMs = 33;
 };
 
 }  // namespace pindle

@@ -43,6 +43,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/present_target.h"
+#include "platform/os/clock.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -416,6 +417,46 @@ TEST_F(CharacterViewTest, the_first_frame_shows_the_screen_and_the_character_com
   m_view->DrawFrame();
   EXPECT_GT(DifferingPixels(screenOnly, withCharacter), 2000) << "the second frame adds the character";
   EXPECT_EQ(DifferingPixels(withCharacter, m_window.last), 0) << "and the frames after it keep it";
+}
+
+// An untouched view wants frames only while something on it can move: the
+// first frames, the playing motion once per key, and a while after a change;
+// the millisecond clock may wrap in between.
+TEST_F(CharacterViewTest, an_untouched_view_wants_frames_only_for_its_motion_and_after_a_change) {
+  SetEnginePhysicsFlag(0);
+  ASSERT_TRUE(m_view->Playing());
+  constexpr uint32_t kSettle = pindle::EditorView::kSettleMs;
+  EXPECT_TRUE(m_view->FrameWanted()) << "the screen's and the character's first frames";
+  m_view->DrawFrame();
+  m_view->DrawFrame();
+  ASSERT_FALSE(m_view->ScreenFirstPending());
+
+  // The last change long past: the playing motion alone asks, once per key.
+  m_view->RequestFrames(os::TimeGetTime() - 2 * kSettle);
+  m_view->DrawFrame();
+  const uint32_t drawn = m_view->LastFrameMs();
+  const uint32_t key = m_view->MotionFrameMs();
+  EXPECT_GE(key, 16u);
+  EXPECT_LE(key, 50u);
+  EXPECT_FALSE(m_view->FrameWanted(drawn + key - 1));
+  EXPECT_TRUE(m_view->FrameWanted(drawn + key));
+
+  // Stopped, nothing asks but a change, for the settling time after it.
+  m_view->ToggleAnimation();
+  ASSERT_FALSE(m_view->Playing());
+  const uint32_t later = drawn + 10 * kSettle;
+  EXPECT_FALSE(m_view->FrameWanted(later));
+  m_view->RequestFrames(later);
+  EXPECT_TRUE(m_view->FrameWanted(later + kSettle - 1));
+  EXPECT_FALSE(m_view->FrameWanted(later + kSettle));
+  m_view->RequestFrames(0xFFFFFF00u);
+  EXPECT_TRUE(m_view->FrameWanted(0x10u)) << "a change just before the clock wraps";
+
+  // Drawing off (a dialog open, the engine released): no frame at all.
+  m_view->RequestFrames(later);
+  m_view->SetDrawingEnabled(false);
+  EXPECT_FALSE(m_view->FrameWanted(later + 1));
+  m_view->SetDrawingEnabled(true);
 }
 
 // The body size slider scales the frame-scale table's root entry, and the

@@ -1,75 +1,19 @@
 #include "pindle/app/pindle_main.h"
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScreen>
+#include <memory>
 
-#include "engine/graphics/device.h"
-#include "engine/package/package_list.h"
+#include "pindle/app/editor_main.h"
 #include "pindle/app/main_frame.h"
 #include "pindle/editor/pindle_settings.h"
-#include "pindle/editor/pindle_startup.h"
 #include "pindle/editor/pindle_texts.h"
-#include "pindle/rules/part_selection.h"
-#include "platform/gfx/egl_context.h"
-#include "platform/os/named_mutex.h"
-#include "platform/ui/close_on_signals.h"
-#include "platform/ui/qt_message_box.h"
-#include "platform/ui/qt_translations.h"
-#include "platform/ui/window_functions.h"
 
 namespace pindle::app {
 
 int PindleMain(int argc, char** argv) {
-  QApplication app(argc, argv);
-  // The GL driver loads while the program reads its settings and data (after
-  // Qt's own plugins, which would otherwise wait for the loader's lock).
-  gfx::StartContextCreation();
-  QApplication::setApplicationName(QStringLiteral("Pindle"));
-  ui::InstallMessageBoxHandler();
-  ui::InstallSettingsNotices(kEditorTitle);
-  ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
-  ui::EndOnSignalsDuringStartup();
-  EditScreen::SetEditorTitle(kEditorTitle);
-
-  // The lock is held until the process ends.
-  os::NamedMutex mutex;
-  StartupEnvironment env;
-  env.colourDepth = ui::GetDisplayBitsPerPixel();
-  env.screenWidth = ui::GetScreenWidth();
-  env.screenHeight = ui::GetScreenHeight();
-  env.mountPackages = [] { return static_cast<long>(MountPackages(nullptr)); };
-  switch (RunStartupChecks(mutex, env)) {
-    case StartupOutcome::kContinue: break;
-    case StartupOutcome::kRefused:
-    case StartupOutcome::kEndProcess: return 0;
-  }
-
-  const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-  PindleSettings settings = LoadPindleSettings(shift);
-  // A full-screen start only on the adapter of the last start. A windowed
-  // start only records the adapter, once its window is up, as asking for the
-  // adapter waits for the GL driver to load.
-  bool fullScreen = false;
-  const auto checkAdapter = [&] {
-    MultiSampleCapsRecord caps;
-    if (CheckMultiSample(&caps) == 1)
-      fullScreen = CheckDisplayInfo(settings.screenMode != 0,
-                                    MakeDisplayInfo(caps.identifier.driver, caps.identifier.description));
-  };
-  if (settings.screenMode != 0) checkAdapter();
-  MainFrame frame(settings, fullScreen);
-  frame.ShowInMode();
-  if (settings.screenMode == 0) {
-    QApplication::processEvents();
-    checkAdapter();
-  }
-  // A signal while the engine starts ends the process at once (nothing is
-  // open yet, and the event loop that would close the window is not running);
-  // from here on it closes the window as its close button does.
-  if (frame.StartView() == ViewStart::kEndProcess1) return 1;
-  ui::InstallCloseOnSignals([&frame] { frame.CloseWithoutQuestion(); });
-  return QApplication::exec();
+  return RunEditorMain(argc, argv,
+                       {"Pindle", kEditorTitle, kPindleRegistryKey, [](PindleSettings& settings, bool fullScreen) {
+                          return std::make_unique<MainFrame>(settings, fullScreen);
+                        }});
 }
 
 }  // namespace pindle::app

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/util/bounded_bytes.h"
+#include "korvel/timeline/items/checked_ticks.h"
 #include "korvel/timeline/files/timeline_block_layout.h"
 #include "korvel/timeline/items/event_names.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -317,8 +318,14 @@ DragItem ReadDance(BoundedReader& r) {
   item.m_Tempo = rec.itemTempo;
   if (r.Ok()) {
     // The blends in content ticks follow from the timeline blends; the saved ones are not used.
-    item.m_BlendInSource = static_cast<int32_t>(std::trunc(rec.leadIn / static_cast<double>(rec.head.stretch)));
-    item.m_BlendOutSource = static_cast<int32_t>(std::trunc(rec.leadOut / static_cast<double>(rec.head.stretch)));
+    const auto in = TruncatedTicks(rec.leadIn / static_cast<double>(rec.head.stretch));
+    const auto out = TruncatedTicks(rec.leadOut / static_cast<double>(rec.head.stretch));
+    if (in && out) {
+      item.m_BlendInSource = *in;
+      item.m_BlendOutSource = *out;
+    } else {
+      r.Fail("item blend is out of range for its speed");
+    }
   }
   item.m_Mirror = rec.mirror;
   item.m_Reverse = rec.reversePlay;

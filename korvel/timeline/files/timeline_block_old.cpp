@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/util/bounded_bytes.h"
+#include "korvel/timeline/items/checked_ticks.h"
 #include "korvel/timeline/files/timeline_block_layout.h"
 #include "korvel/timeline/rows/timeline_row.h"
 
@@ -177,7 +178,9 @@ class OldDecoder {
       item.m_BlendIn = static_cast<int32_t>(std::trunc(60.0 / old.K()));
       item.m_BlendOut = 0;
       item.m_Tempo = m_tempo;
-      item.m_BlendInSource = static_cast<int32_t>(std::trunc(item.m_BlendIn / old.Stretch()));
+      const auto source = TruncatedTicks(item.m_BlendIn / old.Stretch());
+      if (!source) m_r.Fail("an old dance's blend is out of range for its speed");
+      item.m_BlendInSource = source.value_or(0);
       item.m_BlendOutSource = 0;
     }
     return item;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/timeline/items/checked_ticks.h"
 
 namespace korvel::timeline {
 
@@ -141,25 +144,30 @@ DragItem* CCusCtrlTimeline::FindItemInRow(const DragItem* item) const {
 
 void CCusCtrlTimeline::RoundToWholeFrames(DragItem& item, int r) const {
   // Raises the adjustment so that the visible length r + adjustment is a
-  // positive whole number of frames.
-  const int f = m_time.TicksPerFrame();
-  int& adjust = item.m_LengthAdjust;
-  const int rest = r % f;
+  // positive whole number of frames. The sums are taken in 64 bits, where no
+  // 32-bit length and adjustment can overflow (a file may hold any of them),
+  // and the result is held to the 32-bit field.
+  const int64_t f = m_time.TicksPerFrame();
+  const int64_t a = item.m_LengthAdjust;
+  const int64_t rest = r % f;
+  int64_t adjust = a;
   if (r == 0) {
-    if (adjust == 0) {
+    if (a == 0) {
       adjust = f;
-    } else if (adjust % f != 0) {
-      adjust = (adjust / f + 1) * f;
+    } else if (a % f != 0) {
+      adjust = (a / f + 1) * f;
     }
   } else if (rest != 0) {
-    if (adjust == 0) {
+    if (a == 0) {
       adjust = f - rest;
-    } else if ((r + adjust) % f != 0) {
-      adjust = ((adjust + rest) / f + 1) * f - rest;
+    } else if ((r + a) % f != 0) {
+      adjust = ((a + rest) / f + 1) * f - rest;
     }
-  } else if (adjust % f != 0) {
-    adjust = (adjust / f + 1) * f;
+  } else if (a % f != 0) {
+    adjust = (a / f + 1) * f;
   }
+  item.m_LengthAdjust = static_cast<int32_t>(
+      std::clamp<int64_t>(adjust, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 DragItem* CCusCtrlTimeline::AddItem(int contentId, double start, double length, uint32_t flags, float speed,
@@ -493,8 +501,9 @@ int CCusCtrlTimeline::ItemLength(const DragItem* item) const {
   if (!ownLength) {
     base = ContentLength(item->m_ContentId, item->m_RowIndex, m_kind == kKindItemBox ? item->m_Kind : -1, item);
   }
-  const int length = static_cast<int>((base - (item->m_TrimIn + item->m_TrimOut)) * item->m_Speed) +
-                     item->m_LengthAdjust;
+  // In double, where a huge speed or adjustment from a file cannot overflow.
+  const int length = SaturatedTicks(std::trunc((base - (item->m_TrimIn + item->m_TrimOut)) * item->m_Speed) +
+                                    item->m_LengthAdjust);
   return (item->m_LengthAdjust == 0 && length == 0) ? item->m_SourceLength : length;
 }
 

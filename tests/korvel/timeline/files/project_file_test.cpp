@@ -778,7 +778,9 @@ TEST_F(ProjectFileTest, old_items_are_converted_to_ticks_in_whole_multiples_of_f
   EXPECT_TRUE(block.events[0].items.empty());
 
   for (const OldRecord& bad : {testing::Rec(3, 0, 0, 0, 1, 0), testing::Rec(3, 0, 0, 0, 1, -10),
-                               testing::Rec(3, 0, 0, 0, 0), testing::Rec(3, std::nan("")), testing::Rec(3, 1e300)}) {
+                               testing::Rec(3, 0, 0, 0, 0), testing::Rec(3, std::nan("")), testing::Rec(3, 1e300),
+                               // a blend in over a speed too small to divide its beat by
+                               testing::Rec(3, 0, 0, item_flags::kBlendIn, 1e-30f)}) {
     EXPECT_FALSE(DecodeOldTimelineBlock(testing::OldBlockWriter::Block({bad}), faces, 120, block, consumed, error));
   }
 }

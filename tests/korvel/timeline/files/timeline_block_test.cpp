@@ -283,6 +283,10 @@ TEST(TimelineBlockTest, OutOfRangeValuesAreRefusedWithAReason) {
       {"zero speed", [](auto& b) { PutF32(b, kFirstDanceAt + 16, 0); }},
       {"negative speed", [](auto& b) { PutF32(b, kFirstDanceAt + 16, -1); }},
       {"speed not a number", [](auto& b) { PutF32(b, kFirstDanceAt + 16, kNaN); }},
+      {"a blend over a speed too small to divide by", [](auto& b) {
+         PutF32(b, kFirstDanceAt + 16, 1e-30f);
+         PutI32(b, kFirstDanceAt + 41, 1000);  // the dance's lead-in
+       }},
       {"face name longer than the block", [&](auto& b) { PutI32(b, faceAt + 20, 5000); }},
       {"negative face name length", [&](auto& b) { PutI32(b, faceAt + 20, -5); }},
       {"face name length zero", [&](auto& b) { PutI32(b, faceAt + 20, 0); }},

@@ -246,6 +246,25 @@ TEST_F(RowTest, ItemLengthFallsBackToTheSourceLengthWhenTrimsLeaveNothing) {
   EXPECT_EQ(m_row.ContentLength(8, 2), -1);
 }
 
+TEST_F(RowTest, LengthsFromHugeSpeedsOrAdjustmentsStayInsideTheirField) {
+  ASSERT_TRUE(m_time.SetFps(30));
+  // An event of 3 ticks whose adjustment lies a little short of the field's
+  // top: rounding it up to whole frames passes the top, and is held there.
+  Row(kKindEvent, 6);
+  DragItem* event = m_row.AddItem(-1, 0, 2147483646.0, 0, 1.0f, nullptr, nullptr, 0, {}, 3);
+  ASSERT_NE(event, nullptr);
+  EXPECT_EQ(event->m_LengthAdjust, 2147483647);
+  EXPECT_EQ(m_row.ItemLength(event), 2147483647);
+  // A content length at a huge speed is the longest length, not a wrapped one.
+  Row(kKindEffect, 3);
+  DragItem* fast = Place(0, 0);
+  fast->m_SourceLength = 1000;
+  fast->m_Speed = 1e30f;
+  EXPECT_EQ(m_row.ItemLength(fast), 2147483647);
+  fast->m_LengthAdjust = -2147483647 - 1;
+  EXPECT_EQ(m_row.ItemLength(fast), 2147483647) << "no adjustment outweighs it";
+}
+
 TEST_F(RowTest, ScaledLengthFramesScalesTheAdjustmentOnlyForFaceLipTextAndEventItems) {
   ASSERT_TRUE(SetEffectTableEntry(5, EffectTableEntry{0, 118, 5}));
   ASSERT_TRUE(SetFaceTableEntry(4, ShortContentEntry{0, 240, 4, 0}));

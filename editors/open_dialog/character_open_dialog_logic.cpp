@@ -29,6 +29,16 @@ void ShowLoadFailure(const char* textUtf8, const char* captionUtf8) {
   os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), os::MB_OK);
 }
 
+// A chosen file whose path the request field cannot hold (its CP932 bytes:
+// a character CP932 lacks takes seven) is refused where it is chosen, with
+// the invalid-name text, rather than cut and loaded as another name.
+bool FitsRequestField(const std::string& pathCp932, const char* captionUtf8) {
+  if (pathCp932.size() < size_t(kRequestPathBytes)) return true;
+  os::ShowMessageBox(pathCp932 + os::Utf8ToCp932("\n上記のファイル名は無効です。"), os::Utf8ToCp932(captionUtf8),
+                     os::MB_OK | os::MB_ICONERROR);
+  return false;
+}
+
 // A request field takes at most 259 bytes; a longer path is cut, never overrun.
 void StorePath(char (&field)[kRequestPathBytes], const std::string& path) {
   const size_t n = std::min(path.size(), size_t(kRequestPathBytes - 1));
@@ -170,6 +180,7 @@ void CharacterOpenForm::PeekCostume() {
 bool CharacterOpenForm::BrowseCharacter(const OpenFileChooser& chooser) {
   std::string path;
   if (ChooseFileKeepingDirectory(chooser, kCharacterFileFilter, &path) != 1) return false;
+  if (!FitsRequestField(path, m_options.captionUtf8)) return false;
   m_characterPath = path;
   return true;
 }
@@ -177,6 +188,7 @@ bool CharacterOpenForm::BrowseCharacter(const OpenFileChooser& chooser) {
 bool CharacterOpenForm::BrowseCostume(const OpenFileChooser& chooser) {
   std::string path;
   if (ChooseFileKeepingDirectory(chooser, kCostumeFileFilter, &path) != 1) return false;
+  if (!FitsRequestField(path, m_options.captionUtf8)) return false;
   SetCostumePath(path);
   return true;
 }

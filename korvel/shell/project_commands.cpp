@@ -19,6 +19,7 @@
 #include "korvel/shell/recent_file_list.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/shell/shell_messages.h"
+#include "korvel/shell/stored_path.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -192,7 +193,11 @@ int CMainFrame::SaveProjectAsDialog(const std::string& nameCp932) {
   m_editData.RestoreBgmPath();
   m_app.ChangeToAppDirectory();
   int result = os::IDCANCEL;
-  const std::optional<std::string> chosen = m_host.ShowSaveProjectDialog(GetFileNameFromPath(nameCp932));
+  std::optional<std::string> chosen = m_host.ShowSaveProjectDialog(GetFileNameFromPath(nameCp932));
+  // A name too long to keep is refused at once and the dialog asked again,
+  // before anything is written.
+  while (chosen && !chosen->empty() && !CheckStoredPathLength(WithProjectExtension(*chosen)))
+    chosen = m_host.ShowSaveProjectDialog(GetFileNameFromPath(*chosen));
   if (chosen && !chosen->empty()) {
     const std::string path = WithProjectExtension(*chosen);
     // The dialog asked about the name it returned; a different final name

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/util/path_names.h"
+#include "korvel/shell/stored_path.h"
 #include "korvel/tabs/project/character_slots.h"
 
 namespace korvel::tabs {
@@ -46,6 +47,8 @@ bool SoundFileFields::OnSelectBgm() {
 }
 
 bool SoundFileFields::TakeMusic(const std::string& path) {
+  // A name the project cannot store is refused here, not at the next save.
+  if (!korvel::shell::CheckStoredPathLength(path)) return false;
   korvel::timeline::CEditData& project = *m_ports.project;
   SoundFilePort& media = *m_ports.media;
   const std::string previous = project.GetBgmPath();
@@ -118,7 +121,7 @@ bool SoundFileFields::OnSelectVoice() {
   RefreshIfPlaying();
   if (!m_ports.project || !m_ports.media) return false;
   const std::string path = m_ports.media->ChooseFile(true);
-  if (path.empty()) return false;
+  if (path.empty() || !korvel::shell::CheckStoredPathLength(path)) return false;
   m_ports.project->SetVoicePath(path);
   m_ports.media->UpdateVoiceLipSync();
   // The project file keeps whether the voice drives the mouths, so that

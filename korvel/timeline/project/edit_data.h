@@ -300,6 +300,8 @@ class CEditData : public korvel::shell::EditDataAccess {
   std::array<EditOption, kEditOptionCount> EditOptions();
   void FillItemBitmapTable();
   bool EncodeProject(std::vector<uint8_t>& out);
+  const std::string* UnstorablePath() const;
+  std::string UnstorablePathText(const std::string& pathCp932, const std::string& unstorable) const;
   void ApplyProjectImage(ProjectFileImage& image, const std::string& pathCp932);
 
   const char* m_keyPath;
@@ -361,6 +363,8 @@ class CEditData : public korvel::shell::EditDataAccess {
 
   UserFaceBlocks m_userFaces;
   CEditHistory m_history;
+  // The backups were refused for a path they cannot store, and the user told.
+  bool m_backupRefusalShown = false;
   BackupWriter m_backups;  // last: its thread ends before anything else goes
 };
 

@@ -12,7 +12,9 @@
 #include "engine/limits.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/media/media_player.h"
+#include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/shell/stored_path.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/project/image_event_pictures.h"
 #include "korvel/timeline/files/project_file.h"
@@ -26,7 +28,6 @@ namespace korvel::timeline {
 
 namespace {
 
-constexpr const char* kInvalidPathUtf8 = "%s\n上記のファイル名は無効です。";
 constexpr const char* kSaveFailedUtf8 = "エディットデータのセーブに失敗しました\n";
 constexpr const char* kBeatProjectUtf8 = "拍単位編集のセーブファイルが選択されました\n拍単位からフレーム単位へ変更します";
 constexpr const char* kMissingStageUtf8 = "持っていないステージがあります。\nステージの動作が変わる可能性があります。";
@@ -38,12 +39,11 @@ void ShowBox(const std::string& textCp932, const std::string& captionCp932, unsi
   os::ShowMessageBox(textCp932, caption, os::MB_OK | icon);
 }
 
-// A path of 260 bytes or more is refused with a message.
+// A path of 260 bytes or more (as the program holds it: CP932, seven bytes
+// for a character CP932 lacks) is refused with a message naming it.
 bool CheckSavePath(const std::string& pathCp932) {
   if (!pathCp932.empty() && pathCp932.size() < kMaxProjectPathBytes) return true;
-  char text[kMaxProjectPathBytes * 2 + 128];
-  std::snprintf(text, sizeof text, kInvalidPathUtf8, os::Cp932ToUtf8(pathCp932).c_str());
-  ShowBox(os::Utf8ToCp932(text), {}, os::MB_ICONERROR);
+  ShowBox(korvel::shell::InvalidNameTextCp932(pathCp932), {}, os::MB_ICONERROR);
   return false;
 }
 
@@ -124,8 +124,29 @@ bool CEditData::EncodeProject(std::vector<uint8_t>& out) {
   return EncodeTimelineBlock(block, faces, p.timelineBlock, error) && EncodeProjectPayload(p, out, error);
 }
 
+// The first path the project holds that its file cannot store, if any: the
+// pick dialogs refuse such names, so this guards the ones that came another way.
+const std::string* CEditData::UnstorablePath() const {
+  for (const auto& slot : m_characterFile)
+    for (const std::string& path : slot)
+      if (!korvel::shell::StoredPathFits(path)) return &path;
+  for (const std::string* path : {&m_voicePath, &m_bgmPath})
+    if (!korvel::shell::StoredPathFits(*path)) return path;
+  return nullptr;
+}
+
+// The save failure text, the project's path and the stored path that does not
+// fit with the invalid-name text.
+std::string CEditData::UnstorablePathText(const std::string& pathCp932, const std::string& unstorable) const {
+  return os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932 + "\n" + korvel::shell::InvalidNameTextCp932(unstorable);
+}
+
 bool CEditData::SaveProject(const std::string& pathCp932) {
   if (!CheckSavePath(pathCp932)) return false;
+  if (const std::string* unstorable = UnstorablePath()) {
+    ShowBox(UnstorablePathText(pathCp932, *unstorable), {}, os::MB_ICONERROR);
+    return false;
+  }
   std::vector<uint8_t> payload;
   // A project whose stored paths do not fit the file is not written at all,
   // nor one the container cannot take: the previous file stays either way.
@@ -142,6 +163,14 @@ bool CEditData::SaveProject(const std::string& pathCp932) {
 // [SECTION] automatic backups
 
 bool CEditData::WriteAutoBackup() {
+  // A path the backup cannot store is told once, until a backup goes through
+  // again, rather than at every edit or not at all.
+  if (const std::string* unstorable = UnstorablePath()) {
+    if (!m_backupRefusalShown) ShowBox(UnstorablePathText(korvel::shell::BackupFilePath(0), *unstorable), {}, os::MB_ICONERROR);
+    m_backupRefusalShown = true;
+    return false;
+  }
+  m_backupRefusalShown = false;
   std::vector<uint8_t> payload;
   if (!EncodeProject(payload)) return false;
   m_backups.Queue(std::move(payload), std::vector<uint8_t>(m_idData.get(), m_idData.get() + kIdDataBytes));

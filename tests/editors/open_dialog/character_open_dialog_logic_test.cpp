@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/character/body_shape.h"
 #include "engine/character/character_database.h"
@@ -353,6 +354,36 @@ TEST_F(CharacterOpenDialog, a_browse_takes_the_chosen_file_and_keeps_the_current
   EXPECT_EQ(form->CostumePath(), drf);
   EXPECT_EQ(form->Selection(), 1);
   EXPECT_EQ(fs::current_path(), before);
+}
+
+// The request field holds 259 bytes of the stored (CP932) path, seven for a
+// character CP932 lacks: a longer choice is refused with the invalid-name
+// text instead of being cut to another name.
+TEST_F(CharacterOpenDialog, a_browse_refuses_a_file_whose_path_the_request_cannot_hold) {
+  auto form = OpenForm();
+  for (const auto& [letter, what] : {std::pair{"ダ", "Japanese"}, std::pair{"é", "accented"},
+                                     std::pair{"한", "Hangul"}, std::pair{"😀", "emoji"}}) {
+    SCOPED_TRACE(what);
+    std::string utf8 = "chara/";
+    while (os::Utf8ToCp932Path(utf8 + letter + ".chf").size() < size_t(editors::kRequestPathBytes)) utf8 += letter;
+    while (os::Utf8ToCp932Path(utf8 + ".chf").size() < size_t(editors::kRequestPathBytes) - 1) utf8 += 'a';
+    const std::string fits = os::Utf8ToCp932Path(utf8 + ".chf"), over = os::Utf8ToCp932Path(utf8 + "a.chf");
+    ASSERT_EQ(fits.size(), size_t(editors::kRequestPathBytes) - 1);
+    const size_t before = m_boxes.Count();
+    auto pick = [](const std::string& path) {
+      return [path](const char*, std::string* out) {
+        *out = path;
+        return 1;
+      };
+    };
+    EXPECT_TRUE(form->BrowseCharacter(pick(fits)));
+    EXPECT_EQ(form->CharacterPath(), fits);
+    EXPECT_FALSE(form->BrowseCharacter(pick(over)));
+    EXPECT_FALSE(form->BrowseCostume(pick(over)));
+    EXPECT_EQ(form->CharacterPath(), fits) << "the name before stays";
+    ASSERT_EQ(m_boxes.Count(), before + 2);
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), os::Cp932ToUtf8(over) + "\n上記のファイル名は無効です。");
+  }
 }
 
 TEST_F(CharacterOpenDialog, a_browse_counts_as_cancelled_when_the_directory_cannot_be_restored) {

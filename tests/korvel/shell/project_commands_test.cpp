@@ -8,6 +8,8 @@
 
 #include "korvel/shell/project_file_names.h"
 #include "korvel/shell/recent_file_list.h"
+#include "korvel/shell/stored_path.h"
+#include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "tests/korvel/shell/frame_fixture.h"
 
@@ -92,6 +94,29 @@ TEST_F(ProjectCommands, SaveAsGivesEveryNameTheProjectExtension) {
     EXPECT_EQ(edit.GetProjectPath(), PathInHome(c.written));
   }
   EXPECT_EQ(WithProjectExtension("C:\\d\\name.Edf"), "C:\\d\\name.Edf");
+}
+
+// A name whose stored form is longer than a project path may be (here a
+// Hangul one: seven bytes a letter) is refused where it is chosen, and the
+// dialog comes back with it; one that fits is written.
+TEST_F(ProjectCommands, SaveAsRefusesANameTooLongToKeepAndAsksAgain) {
+  std::string letters;
+  while (os::Utf8ToCp932Path(PathInHome(letters + "한.edf")).size() <= kMaxStoredPathBytes) letters += "한";
+  const std::string tooLong = os::Utf8ToCp932Path(PathInHome(letters + "한.edf"));
+  const std::string fits = os::Utf8ToCp932Path(PathInHome("한.edf"));
+  ASSERT_GT(tooLong.size(), kMaxStoredPathBytes);
+  host.saveAnswers = {tooLong, fits};
+  EXPECT_EQ(frame->SaveProjectAsDialog(""), os::IDOK);
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().TextUtf8(), os::Cp932ToUtf8(tooLong) + "\n上記のファイル名は無効です。");
+  EXPECT_EQ(host.saveDialogNames.size(), 2u) << "the dialog is shown again";
+  EXPECT_EQ(edit.saved, std::vector<std::string>{fits});
+
+  // Cancelled the second time: nothing is written.
+  edit.saved.clear();
+  host.saveAnswers = {tooLong};
+  EXPECT_NE(frame->SaveProjectAsDialog(""), os::IDOK);
+  EXPECT_TRUE(edit.saved.empty());
 }
 
 TEST_F(ProjectCommands, AnExistingFileUnderTheSwappedExtensionIsAskedAboutAgain) {

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "korvel/shell/stored_path.h"
 #include "korvel/tabs/project/character_slots.h"
+#include "korvel/timeline/files/project_file.h"
+#include "platform/os/cp932.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::tabs {
 namespace {
@@ -202,6 +208,93 @@ TEST(SoundFileFields, TheTapTempoDialogsResultBecomesTheTempoAndItsMusicTheProje
     EXPECT_EQ(f.time->Text(TimeField::kEndMinutes), c.endMinutes) << c.name;
     EXPECT_EQ(f.time->Text(TimeField::kEndSeconds), c.endSeconds) << c.name;
   }
+}
+
+// A path in the folder whose stored form (CP932, seven bytes for each
+// character CP932 lacks) is exactly the given number of bytes: the letter as
+// often as it fits, then ASCII, then ".wav".
+std::string PathOfStoredBytes(const std::string& folderUtf8, const std::string& letterUtf8, std::size_t bytes) {
+  std::string utf8 = folderUtf8 + "/";
+  const auto stored = [](const std::string& u) { return os::Utf8ToCp932Path(u).size(); };
+  while (stored(utf8 + letterUtf8) + 4 <= bytes) utf8 += letterUtf8;
+  while (stored(utf8) + 4 < bytes) utf8 += 'a';
+  const std::string path = os::Utf8ToCp932Path(utf8 + ".wav");
+  EXPECT_EQ(path.size(), bytes) << letterUtf8;
+  return path;
+}
+
+// Names that take 2 (Japanese) or 7 (accented Latin, Hangul, emoji) stored
+// bytes a letter, at the limit of what the project stores, one byte under it
+// and one over: the over one is refused where it is picked with the name and
+// the invalid-name text, the others are taken and come back from the saved
+// project.
+TEST(SoundFileFields, NamesAreMeasuredInStoredBytesAtThePickTheSaveAndTheReopen) {
+  testsupport::TempHome home;
+  const std::string folder = home.Path().string();
+  const char* const letters[] = {"ダ", "é", "한", "😀"};
+  for (const char* letter : letters) {
+    for (const std::size_t bytes : {korvel::shell::kMaxStoredPathBytes - 1, korvel::shell::kMaxStoredPathBytes,
+                                    korvel::shell::kMaxStoredPathBytes + 1}) {
+      SCOPED_TRACE(std::string(letter) + " at " + std::to_string(bytes) + " bytes");
+      const std::string path = PathOfStoredBytes(folder, letter, bytes);
+      const bool fits = bytes <= korvel::shell::kMaxStoredPathBytes;
+      testsupport::MessageBoxScript boxes;
+      SoundFixture f;
+      f.media.fit = false;
+      f.media.musicChoice = "old.wav";
+      ASSERT_TRUE(f.fields->OnSelectBgm());
+      f.media.musicChoice = path;
+      f.media.voiceChoice = path;
+      EXPECT_EQ(f.fields->OnSelectBgm(), fits);
+      EXPECT_EQ(f.fields->OnSelectVoice(), fits);
+      if (!fits) {
+        ASSERT_EQ(boxes.Count(), 2u) << "told at each pick";
+        EXPECT_EQ(boxes.Last().TextUtf8(), os::Cp932ToUtf8(path) + "\n上記のファイル名は無効です。");
+        EXPECT_EQ(f.project.GetBgmPath(), "old.wav") << "the music that was there stays";
+        EXPECT_EQ(f.project.GetVoicePath(), "");
+        continue;
+      }
+      EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().TextUtf8();
+      ASSERT_EQ(f.project.GetBgmPath(), path);
+      ASSERT_EQ(f.project.GetVoicePath(), path);
+      const std::string file = os::Utf8ToCp932Path(folder + "/p.edf");
+      ASSERT_TRUE(f.project.SaveProject(file));
+      EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().TextUtf8();
+      // Read back as an open reads it, before the media are looked for.
+      const korvel::timeline::CatalogFaceNames faces(nullptr);
+      korvel::timeline::ProjectReadContext context;
+      context.faces = &faces;
+      korvel::timeline::ProjectFileImage image;
+      korvel::timeline::ProjectReadError error;
+      ASSERT_TRUE(korvel::timeline::ReadProjectFile(file, context, image, error)) << error.textUtf8;
+      EXPECT_EQ(image.payload.bgmPath, path);
+      EXPECT_EQ(image.payload.voicePath, path);
+    }
+  }
+}
+
+// A path too long to store that reached the project another way: the save
+// says which one and why and writes nothing; the backups say it once.
+TEST(SoundFileFields, ASaveThatCannotStoreAPathNamesItAndTheBackupsSayItOnce) {
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  SoundFixture f;
+  const std::string tooLong = PathOfStoredBytes(home.Path().string(), "한", korvel::shell::kMaxStoredPathBytes + 1);
+  f.project.SetBgmPath(tooLong);
+  const std::string file = os::Utf8ToCp932Path((home.Path() / "p.edf").string());
+  EXPECT_FALSE(f.project.SaveProject(file));
+  ASSERT_EQ(boxes.Count(), 1u);
+  const std::string text = boxes.Last().TextUtf8();
+  EXPECT_EQ(text.rfind("エディットデータのセーブに失敗しました", 0), 0u) << text;
+  EXPECT_NE(text.find(os::Cp932ToUtf8(tooLong) + "\n上記のファイル名は無効です。"), std::string::npos) << text;
+  EXPECT_FALSE(std::filesystem::exists(home.Path() / "p.edf"));
+
+  EXPECT_FALSE(f.project.WriteAutoBackup());
+  EXPECT_FALSE(f.project.WriteAutoBackup());
+  EXPECT_EQ(boxes.Count(), 2u) << "one word for the backups, not one an edit";
+  f.project.SetBgmPath("music.wav");
+  EXPECT_TRUE(f.project.WriteAutoBackup());
+  EXPECT_TRUE(f.project.WaitForBackups());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ enum class CellArt : uint8_t {
   kFileButton,     // param: 0 open, 1 save under a new name
   kBodyTrack,
   kColourTrack,    // param: colour group
-  kZoomButton,     // param: 0 in, 1 out
+  kZoomButton,     // param: 0 the ZoomIn element (moves the character away: a minus), 1 ZoomOut (closer: a plus)
   kFaceTab,        // param: tab 0..3
   kCopyButton,     // param: 0 face colour to hair, 1 first hair colour to the others
   kHairTab,        // param: tab 0..4

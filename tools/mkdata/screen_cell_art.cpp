@@ -536,7 +536,11 @@ void DrawCell(QPainter& p, const UiCellDef& d) {
     case CellArt::kZoomButton: {
       const Look l = ControlLook(look);
       Plate(p, r.adjusted(2, 2, -2, -2), (d.w - 4) / 2.0, l.top, l.bottom, l.border);
-      Magnifier(p, r, d.param == 0, l.text);
+      // The eye stands at z = 30 looking down -z and the zoom steps move the
+      // character by depth x -0.01: the ZoomIn element (param 0) moves it away,
+      // the ZoomOut element (param 1) brings it closer. The plus goes on the
+      // button that makes the character larger.
+      Magnifier(p, r, /*plus=*/d.param == 1, l.text);
       break;
     }
     case CellArt::kFaceTab: Tab(p, r, look, Label(kFaceTabLabels, d.param)); break;

@@ -77,6 +77,21 @@ TEST(ViewCamera, zoom_stops_at_step_32_in_and_minus_32_out) {
   EXPECT_EQ(camera.DepthZ(), -1600);
 }
 
+// The view's eye stands at (0, 7.5, 30) looking down -z: ZoomOut brings the
+// character nearer to it (its button carries the plus), ZoomIn takes it away.
+TEST(ViewCamera, zoom_out_brings_the_character_nearer_the_eye_and_zoom_in_takes_it_away) {
+  Roots roots;
+  ViewCamera camera([&](const d3dx::Matrix& m) { roots.Times(m); });
+  camera.Reset();
+  const float eyeZ = 30.0f;
+  const float home = eyeZ - roots.Point(0, 0, 0).z;
+  camera.ZoomOut();
+  EXPECT_LT(eyeZ - roots.Point(0, 0, 0).z, home);
+  camera.ZoomIn();
+  camera.ZoomIn();
+  EXPECT_GT(eyeZ - roots.Point(0, 0, 0).z, home);
+}
+
 TEST(ViewCamera, a_pan_past_its_limits_is_ignored_as_a_whole) {
   Roots roots;
   ViewCamera camera([&roots](const d3dx::Matrix& m) { roots.Times(m); });

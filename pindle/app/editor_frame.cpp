@@ -336,7 +336,8 @@ void EditorFrame::OpenManual() {
   if (!QFileInfo(ManualPath()).isFile()) {
     // F1 works whether or not the manual is installed, so a missing one is said aloud.
     const std::string text = std::string(kMsgManualMissing) + "\n" + ManualPath().toStdString();
-    os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(m_config.titleUtf8), os::MB_OK | os::MB_ICONWARNING);
+    os::ShowMessageBox(os::Utf8ToCp932Shown(text), os::Utf8ToCp932Shown(m_config.titleUtf8),
+                       os::MB_OK | os::MB_ICONWARNING);
     return;
   }
   QDesktopServices::openUrl(QUrl::fromLocalFile(ManualPath()));

@@ -14,7 +14,7 @@ int ShowEditorMessage(const char* textUtf8, unsigned flags, const char* captionU
   // No caption: the program's title (the character editor's until one is set).
   const std::string& title = EditScreen::EditorTitle();
   const char* caption = captionUtf8 && *captionUtf8 ? captionUtf8 : !title.empty() ? title.c_str() : kEditorTitle;
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(caption), flags);
+  return os::ShowMessageBox(os::Utf8ToCp932Shown(textUtf8), os::Utf8ToCp932Shown(caption), flags);
 }
 
 void ShowSaveFailed(const std::string& pathUtf8) {

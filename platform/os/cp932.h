@@ -23,6 +23,11 @@ std::string Utf8ToCp932(std::string_view utf8);
 // before; Cp932ToUtf8 gives the path back byte for byte.
 std::string Utf8ToCp932Path(std::string_view utf8);
 
+// Text shown to the user (a message, a question, a caption) that may name a
+// file: the lossless form above, so a message box, which converts it back with
+// Cp932ToUtf8, shows every character of the name instead of a '?'.
+inline std::string Utf8ToCp932Shown(std::string_view utf8) { return Utf8ToCp932Path(utf8); }
+
 // True for a byte that starts a double-byte CP932 character (0x81-0x9F, 0xE0-0xFC).
 constexpr bool IsCp932LeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);

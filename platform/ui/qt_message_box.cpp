@@ -84,14 +84,14 @@ void InstallMessageBoxHandler() {
 }
 
 void InstallSettingsNotices(const char* captionUtf8) {
-  const std::string caption = os::Utf8ToCp932(captionUtf8);
+  const std::string caption = os::Utf8ToCp932Shown(captionUtf8);
   os::SetRegistryNoticeHandler([caption](const std::string& textUtf8) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return;
     // Queued: a writer never waits on the box, and the box never runs inside the store's code.
     QMetaObject::invokeMethod(
         app,
-        [caption, text = os::Utf8ToCp932(textUtf8)] {
+        [caption, text = os::Utf8ToCp932Shown(textUtf8)] {
           os::ShowMessageBox(text, caption, os::MB_OK | os::MB_ICONWARNING);
         },
         Qt::QueuedConnection);

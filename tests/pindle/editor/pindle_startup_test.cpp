@@ -71,3 +71,16 @@ TEST(PindleStartup, a_second_editor_is_refused_while_the_first_keeps_its_lock) {
 }
 
 }  // namespace
+
+// A file name CP932 cannot hold reaches the box whole, in the text and in the
+// caption, where the plain conversion showed "?" for each such character.
+TEST(PindleStartup, a_message_naming_a_file_shows_every_character_of_the_name) {
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  for (const char* name : {"キャラ_café.chf", "캐릭터.chf", "dancer_😀.chf", "ダンサー.chf"}) {
+    const std::string text = std::string("保存しますか？\n") + name;
+    pindle::ShowEditorMessage(text.c_str(), os::MB_YESNO, name);
+    EXPECT_EQ(boxes.Last().TextUtf8(), text);
+    EXPECT_EQ(boxes.Last().TitleUtf8(), name);
+  }
+}

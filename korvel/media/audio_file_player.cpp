@@ -42,8 +42,17 @@ uint32_t AudioFilePlayer::QueuedFrames() const { return (m_writeFrame + m_ringFr
 void AudioFilePlayer::FillRingLocked(bool force) {
   if (!m_ring || !m_decoder) return;
   const uint32_t queued = QueuedFrames();
-  const uint32_t room = m_ringFrames - 1 - queued;
-  if (!m_sourceEnded && room > 0 && (force || room >= m_ringFrames / kMediaRefillFraction)) {
+  uint32_t room = m_ringFrames - 1 - queued;
+  // An end time lets no frame past it into the ring: the ring's stop mark then
+  // stops the sound there. The last stretch before it is read however short.
+  bool last = false;
+  if (m_endFrame > 0) {
+    const int64_t left = std::max<int64_t>(m_endFrame - m_writtenSource, 0);
+    if (left == 0) m_sourceEnded = true;
+    last = left <= int64_t(room);
+    room = uint32_t(std::min<int64_t>(room, left));
+  }
+  if (!m_sourceEnded && room > 0 && (force || last || room >= m_ringFrames / kMediaRefillFraction)) {
     void* r1 = nullptr;
     void* r2 = nullptr;
     uint32_t s1 = 0, s2 = 0;
@@ -56,6 +65,7 @@ void AudioFilePlayer::FillRingLocked(bool force) {
       if (got < room) m_sourceEnded = true;
       m_writeFrame = (m_writeFrame + got) % m_ringFrames;
       m_writtenSource += got;
+      if (m_endFrame > 0 && m_writtenSource >= m_endFrame) m_sourceEnded = true;
       m_ring->SetStopMark(m_writeFrame * m_frameBytes);
     }
   }
@@ -86,6 +96,7 @@ void AudioFilePlayer::ReleaseLocked() {
   m_writeFrame = 0;
   m_writtenSource = 0;
   m_sourceEnded = false;
+  m_endFrame = 0;
   m_state = kAudioStopped;
 }
 
@@ -137,6 +148,7 @@ bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& opt
   m_writeFrame = 0;
   m_writtenSource = 0;
   m_sourceEnded = false;
+  m_endFrame = 0;
   m_state = kAudioStopped;
   FillRingLocked(true);
   // A file that opens as sound but decodes to none (a frame header before
@@ -257,10 +269,35 @@ int AudioFilePlayer::State() const {
   return m_open ? m_state : kAudioStopped;
 }
 
+HRESULT AudioFilePlayer::SetEndTime(double seconds) {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_open) return E_FAIL;
+  const int64_t frame = seconds > 0.0 ? int64_t(std::llround(std::min(seconds, 1.0e9) * m_sampleRate)) : 0;
+  if (frame == m_endFrame) return S_OK;
+  const bool sooner = frame > 0 && (m_endFrame == 0 || frame < m_endFrame);
+  m_endFrame = frame;
+  // The ring may hold sound past a sooner end already: it is read again from
+  // where the cursor stands. A later end (or none) reads on from what is there.
+  if (sooner && m_writtenSource > frame) return SetPositionLocked(int64_t(PositionLocked() * kUnitsPerSecond));
+  if (!sooner) m_sourceEnded = false;
+  FillRingLocked(true);
+  return S_OK;
+}
+
+bool AudioFilePlayer::IsPlayingToEndTime() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (!m_open || m_endFrame <= 0 || m_state != kAudioRunning) return false;
+  const uint32_t queued = QueuedFrames();
+  // A file that ends before the end time has nothing left once the ring is dry.
+  return m_writtenSource - queued < m_endFrame && !(m_sourceEnded && queued == 0);
+}
+
+double AudioFilePlayer::PositionLocked() const { return double(m_writtenSource - QueuedFrames()) / m_sampleRate; }
+
 double AudioFilePlayer::Position() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   if (!m_open) return 0.0;
-  return double(m_writtenSource - QueuedFrames()) / m_sampleRate;
+  return PositionLocked();
 }
 
 double AudioFilePlayer::Duration() const {

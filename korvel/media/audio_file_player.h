@@ -69,6 +69,12 @@ class AudioFilePlayer {
   HRESULT GetMixerVolume(int32_t* volume, int32_t* balance) const;
   // kAudioStopped, kAudioPaused or kAudioRunning; stopped when closed.
   int State() const;
+  // The file plays no further than seconds into it (0 or less: to its end),
+  // stopping there to the sample, across seeks; a new file plays to its end.
+  // E_FAIL when closed.
+  HRESULT SetEndTime(double seconds);
+  // True while the player runs and has sound left before the end time set.
+  bool IsPlayingToEndTime() const;
   // Seconds at the play cursor, and the length in seconds and in 100-ns units.
   double Position() const;
   double Duration() const;
@@ -87,6 +93,7 @@ class AudioFilePlayer {
   void SetState(int state);
   uint32_t CursorFrame() const;
   uint32_t QueuedFrames() const;
+  double PositionLocked() const;
   void FillRingLocked(bool force);
   void FeederLoop();
   void ReleaseLocked();
@@ -107,6 +114,8 @@ class AudioFilePlayer {
   uint32_t m_writeFrame = 0;
   int64_t m_writtenSource = 0;
   bool m_sourceEnded = false;
+  // The file's frame at which it stops playing; 0: its end.
+  int64_t m_endFrame = 0;
   int m_state = kAudioStopped;
   std::function<void(int)> m_observer;
 

@@ -72,6 +72,10 @@ HRESULT PauseMedia() { return g_player.Pause(); }
 
 double GetMediaDuration() { return g_player.Duration(); }
 
+HRESULT SetMediaEndTime(double seconds) { return g_player.SetEndTime(seconds); }
+
+bool IsMediaPlayingToEndTime() { return g_player.IsPlayingToEndTime(); }
+
 HRESULT SetMediaVolume(int32_t volume, int32_t balance) { return g_player.SetVolume(volume, balance); }
 
 int GetMediaState() { return g_player.State(); }

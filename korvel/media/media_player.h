@@ -32,6 +32,12 @@ HRESULT RunMedia();
 HRESULT PauseMedia();
 // Length of the file in seconds; 0 when closed.
 double GetMediaDuration();
+// The open file plays no further than seconds into it (0: to its end), and
+// stops there to the sample, across seeks; opening a file clears it. E_FAIL
+// when closed.
+HRESULT SetMediaEndTime(double seconds);
+// True while the player runs with an end time set and has sound left before it.
+bool IsMediaPlayingToEndTime();
 // Volume 0..100 (0 = silence, else (v - 100) x 50 hundredths of a decibel) and
 // balance 0..100 ((b - 50) x 200); -1 leaves a value as it is. E_FAIL when
 // closed or when a value lies outside -1..100.

@@ -11,6 +11,7 @@
 #include "engine/scene/caption_text.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/media/media_player.h"
 #include "korvel/preview/camera_item.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
@@ -154,6 +155,15 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
     korvel::CueBgmAtStart();
     for (int slot = 0; slot < kSoundSlots; ++slot) StopSoundSlot(static_cast<short>(slot));
   }
+
+  // The project's music lies on the project's time from its start position;
+  // a music change event applied by the scene build holds a file of its own.
+  void EndMusicAt(int ticks) override {
+    if (m_r.m_scene.AppliedBgmEventRow() != -1 || m_r.m_project.GetBgmPath().empty()) return;
+    const int into = ticks - m_r.m_project.GetBgmStartTime();
+    if (into > 0) SetMediaEndTime(into / static_cast<double>(kTicksPerSecond));
+  }
+  bool IsMusicPlayingOut() override { return IsMediaPlayingToEndTime(); }
 
  private:
   TimelineSceneRuntime& m_r;

@@ -8,6 +8,9 @@
 namespace korvel::timeline {
 namespace {
 
+// The longest the end of a run waits for the music to play out.
+constexpr auto kMaxEndHold = std::chrono::seconds(1);
+
 class SteadyPlaybackClock final : public PlaybackClock {
  public:
   void Restart(int fps) override {
@@ -138,6 +141,11 @@ void PlaybackThread::Loop(Run& run) {
     if (command == kCommandEnd) break;
     m_clock.Pause();
   }
+  // The music started a period or two after the clock and the device plays
+  // what it mixed a little later: the last frame stays until the music has
+  // played to the project's end (or its own), so that stopping cuts none of it.
+  const auto holdUntil = std::chrono::steady_clock::now() + kMaxEndHold;
+  while (live() && m_endHold && m_endHold() && std::chrono::steady_clock::now() < holdUntil) m_clock.Pause();
   if (!live()) return;
   m_windows.ProjectEndReached();
 }

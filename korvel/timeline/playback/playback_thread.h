@@ -79,6 +79,11 @@ class PlaybackThread {
   // Threads started and not yet joined.
   int ThreadCount();
 
+  // After a run's last frame the end waits while hold answers true (the music
+  // still playing out to the project's end), one clock pause at a time and at
+  // most a second, before it is handed to the windows. Set before any run.
+  void SetEndHold(std::function<bool()> hold) { m_endHold = std::move(hold); }
+
  private:
   struct Run;
   void Loop(Run& run);
@@ -88,6 +93,7 @@ class PlaybackThread {
   StepFunction m_step;
   PlaybackClock& m_clock;
   PlaybackWindows& m_windows;
+  std::function<bool()> m_endHold;
   uint64_t m_nextRun = 1;
   std::mutex m_runsLock;  // the run list only; never held while joining
   std::vector<std::unique_ptr<Run>> m_runs;

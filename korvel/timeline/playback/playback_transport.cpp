@@ -29,7 +29,9 @@ PlaybackTransport::PlaybackTransport(PlaybackState& state, TransportPort& port, 
       m_port(port),
       m_frameLock(frameLock),
       m_relay(std::make_unique<Relay>(*this)),
-      m_thread(state, std::move(step), clock, *m_relay) {}
+      m_thread(state, std::move(step), clock, *m_relay) {
+  m_thread.SetEndHold([this] { return m_port.IsMusicPlayingOut(); });
+}
 
 PlaybackTransport::~PlaybackTransport() { m_thread.StopAndWait([] {}); }
 
@@ -81,6 +83,7 @@ void PlaybackTransport::Start() {
   m_state.stepMode = kStepRestart;
   m_port.SeekBgm(position / static_cast<double>(kTicksPerSecond));
   if (position == 0) m_port.ResetCharactersToInitialPose(false);
+  m_port.EndMusicAt(m_port.ProjectStartTicks() + m_port.ProjectLengthTicks());
   m_port.SetTimelineFps(fps);
   m_state.loop = m_loop ? 1 : 0;
   if (m_port.IsRealTime()) {

@@ -74,6 +74,13 @@ class TransportPort {
   // The music cued at its start, sound slots stopped, the windows redrawing,
   // the timeline slider at the position and the position kept in view.
   virtual void ReturnToStart(int startTicks) = 0;
+
+  // [SECTION] the end
+  // The music plays no further than the project time ticks, to the sample,
+  // when it is the project's own (a music change event's file plays on).
+  virtual void EndMusicAt(int ticks) = 0;
+  // The music still plays towards that end (asked from the run's thread).
+  virtual bool IsMusicPlayingOut() = 0;
 };
 
 class PlaybackTransport final : private PlaybackWindows {

@@ -166,6 +166,40 @@ TEST_F(PlayerTest, playback_streams_the_whole_file_through_the_mixer_and_stops_a
   EXPECT_EQ(GetMediaState(), 2);
 }
 
+// An end time stops the music at that sample, from the start or after a
+// seek, and one beyond the file's end lets the whole file play.
+TEST_F(PlayerTest, an_end_time_stops_the_music_at_its_sample_wherever_it_plays_from) {
+  const std::vector<int16_t> tone = MonoTone(2.0);
+  ASSERT_EQ(LoadAudioFile(nullptr, Wav("t.wav", snd::MakePcmFormat(1, 44100, 16), sf::Bytes(tone)).c_str()), S_OK);
+  EXPECT_EQ(SetMediaEndTime(1.5), S_OK);
+  // Heard from `from` up to the end (in the file's frames), silence after.
+  const auto played = [&](size_t from, size_t to, const char* what) {
+    const std::vector<int16_t> out = Pull(44100 * 3);
+    size_t wrong = 0;
+    for (size_t i = 0; i < out.size() / 2; ++i) {
+      const int16_t expected = from + i < to ? tone[from + i] : 0;
+      wrong += out[2 * i] != expected || out[2 * i + 1] != expected;
+    }
+    EXPECT_EQ(wrong, 0u) << what;
+    EXPECT_FALSE(IsMediaPlayingToEndTime()) << what;
+  };
+  ASSERT_EQ(RunMedia(), S_OK);
+  EXPECT_TRUE(IsMediaPlayingToEndTime());
+  played(0, 66150, "from the start");
+  EXPECT_NEAR(GetMediaPosition(), 1.5, 1e-9);
+  ASSERT_EQ(SeekMedia(1.0), S_OK);
+  EXPECT_TRUE(IsMediaPlayingToEndTime());
+  played(44100, 66150, "after a seek");
+  EXPECT_EQ(SetMediaEndTime(5.0), S_OK);
+  ASSERT_EQ(SeekMedia(1.0), S_OK);
+  played(44100, tone.size(), "an end beyond the file");
+  // A file opened again plays to its own end.
+  ASSERT_EQ(LoadAudioFile(nullptr, PathOf("t.wav").c_str()), S_OK);
+  ASSERT_EQ(RunMedia(), S_OK);
+  EXPECT_FALSE(IsMediaPlayingToEndTime()) << "no end time";
+  played(0, tone.size(), "opened again");
+}
+
 // The engine hands its mixer over at start-up and takes it back before it
 // closes it: a file playing on the mixer is closed with the hand-back, so no
 // ring is left on a destroyed mixer; a file on a mixer of its own plays on.

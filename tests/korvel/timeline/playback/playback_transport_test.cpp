@@ -80,10 +80,17 @@ class FakeTransportPort : public TransportPort {
   void RepaintButtons() override {}
   void PauseCharacters() override {}
   void PauseMedia() override {}
-  void ResetSceneForStop() override { ++resets; }
+  void ResetSceneForStop() override {
+    ++resets;
+    musicLeftAtStop = musicLeft.load();
+  }
   void SetViewActive(bool) override {}
   void ShowPositionInTitle(int) override {}
   void ReturnToStart(int) override {}
+  void EndMusicAt(int ticks) override { musicEnd = ticks; }
+  // Answers true as many times as musicLeft says (forever when negative).
+  bool IsMusicPlayingOut() override { return musicLeft < 0 || musicLeft.fetch_sub(1) > 0; }
+  std::atomic<int> musicEnd{-1}, musicLeft{0}, musicLeftAtStop{-99};
 
  private:
   PlaybackState& m_state;
@@ -228,6 +235,21 @@ TEST_F(TransportTest, AtTheEndLoopGoesOnFromTheStartAndNoLoopStopsThere) {
   ASSERT_TRUE(PumpUntil([&] { return !m_transport.IsPlaying(); }));
   EXPECT_FALSE(m_transport.IsPaused());
   EXPECT_EQ(m_port.position.load(), 0);
+}
+
+TEST_F(TransportTest, TheEndWaitsUntilTheMusicHasPlayedOutToTheProjectsEnd) {
+  m_port.start = 2 * 4;
+  m_port.musicLeft = 30;
+  m_transport.OnPlayPause();
+  EXPECT_EQ(m_port.musicEnd.load(), 2 * 4 + 40 * 4) << "the music ends with the project";
+  ASSERT_TRUE(PumpUntil([&] { return !m_transport.IsPlaying(); }));
+  EXPECT_LE(m_port.musicLeftAtStop.load(), 0) << "stopped only once the music had played out";
+  EXPECT_EQ(m_steps.load(), 40);
+
+  // A music that never says it has played out holds the end a second at most.
+  m_port.musicLeft = -1;
+  m_transport.OnPlayPause();
+  EXPECT_TRUE(PumpUntil([&] { return !m_transport.IsPlaying(); }));
 }
 
 TEST_F(TransportTest, AReportArrivingAfterAPauseOrStopLeavesThePositionAlone) {

@@ -4,8 +4,12 @@
 // pictures differ where the dances move the bodies.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/character/character_record.h"
@@ -29,12 +33,14 @@
 #include "engine/sound/sound_system.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/media/media_player.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/character_thumbnail_view.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
+#include "korvel/scene/scene_host.h"
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/scene/character_motion.h"
@@ -44,11 +50,14 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/scene/timeline_scene.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline/project/project_hosts.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
 #include "platform/os/cp932.h"
 #include "platform/os/paths.h"
+#include "platform/sound/device.h"
+#include "tests/platform/sound/sound_fixtures.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/korvel/shell/fake_shell_windows.h"
@@ -368,6 +377,90 @@ TEST_F(EngineDancers, APlayedDanceMovesTheDancerAndTheDancerStaysInSightAfterIt)
   EXPECT_NEAR(last.cog.x, held.cog.x, 1e-3f) << "after the dance the last pose holds";
   EXPECT_NEAR(last.cog.y, held.cog.y, 1e-3f);
   EXPECT_NEAR(last.cog.z, held.cog.z, 1e-3f);
+}
+
+// A mixer that a thread pulls at a sound device's pace, keeping what it mixed.
+class PacedMixer {
+ public:
+  PacedMixer() : m_device(snd::Device::Open(snd::Device::Output::kHeadless)) {
+    m_thread = std::thread([this] {
+      constexpr size_t kPeriod = 1024;
+      const auto period = std::chrono::microseconds(kPeriod * 1000000 / 44100);
+      auto next = std::chrono::steady_clock::now();
+      std::vector<int16_t> chunk(kPeriod * 2);
+      while (!m_stop) {
+        m_device->Pull(chunk.data(), kPeriod);
+        {
+          std::lock_guard<std::mutex> lock(m_lock);
+          m_mixed.insert(m_mixed.end(), chunk.begin(), chunk.end());
+        }
+        next += period;
+        std::this_thread::sleep_until(next);
+      }
+    });
+  }
+  ~PacedMixer() {
+    m_stop = true;
+    m_thread.join();
+  }
+  snd::Device* Device() { return m_device.get(); }
+  // Frames mixed so far that are not silent.
+  size_t SoundingFrames() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    size_t n = 0;
+    for (size_t i = 0; i + 1 < m_mixed.size(); i += 2) n += m_mixed[i] != 0 || m_mixed[i + 1] != 0;
+    return n;
+  }
+
+ private:
+  std::unique_ptr<snd::Device> m_device;
+  std::mutex m_lock;
+  std::vector<int16_t> m_mixed;
+  std::atomic<bool> m_stop{false};
+  std::thread m_thread;
+};
+
+// The project's music played as the program plays it: the shared player on a
+// mixer pulled at a device's pace, the play button, the playback thread on the
+// real clock, and the project's end stopping it. The music is heard up to the
+// project's end to the sample, and a music shorter than the project whole.
+TEST_F(EngineDancers, PlaybackPlaysTheMusicToTheProjectsEndToTheSample) {
+  struct Case {
+    double musicSeconds;
+    size_t heardFrames;
+  };
+  for (const Case& c : {Case{1.5, 44100}, Case{0.75, 33075}}) {
+    SCOPED_TRACE(c.musicSeconds);
+    PacedMixer mixer;
+    korvel::SetMediaOutputDevice(mixer.Device());
+    ProgramRuntime program(&m_catalog);
+    EditDataSceneHost sceneHost(program.project);
+    korvel::SetSceneHost(&sceneHost);
+    // A music that never falls silent (every value non-zero), 1 s of project.
+    std::vector<int16_t> music(size_t(c.musicSeconds * 44100));
+    for (size_t i = 0; i < music.size(); ++i) music[i] = int16_t(2000 + int(i % 97));
+    const auto file = program.home.Path() / "music.wav";
+    testsupport::WriteFileBytes(file, [&] {
+      const std::vector<uint8_t> wav = soundfixtures::Wav(snd::MakePcmFormat(1, 44100, 16), soundfixtures::Bytes(music));
+      return std::string(wav.begin(), wav.end());
+    }());
+    program.project.SetLength(120);
+    program.project.SetBgmPath(os::Utf8ToCp932(file.string()));
+    program.project.SetLastBgmPath(program.project.GetBgmPath());
+    ASSERT_GE(program.project.OpenBgmFile(), 0);
+
+    program.runtime.Transport().OnPlayPause();
+    ASSERT_TRUE(program.runtime.Transport().IsPlaying());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (program.runtime.Transport().IsPlaying() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(program.runtime.Transport().IsPlaying()) << "the project's end stopped the run";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what the mixer still had to give
+    EXPECT_EQ(mixer.SoundingFrames(), c.heardFrames);
+    korvel::SetSceneHost(nullptr);
+    program.project.ClearBgmPath();
+    korvel::SetMediaOutputDevice(nullptr);
+  }
 }
 
 // A catalogue camera's item played as the program plays it: the stage's

@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -14,6 +13,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
+#include <algorithm>
 #include <string>
 
 #include "engine/graphics/device.h"
@@ -63,12 +63,13 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
   QPalette palette = central->palette();
   palette.setColor(QPalette::Window, Qt::black);
   central->setPalette(palette);
-  auto* layout = new QGridLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
   m_screen = new ScreenWidget(central);
   m_screen->SetPlaceholderText(Q("読み込み中..."));
-  // Centred in the client area: exactly it in a window, in the middle of a full screen.
-  layout->addWidget(m_screen, 0, 0, Qt::AlignCenter);
+  // Placed by hand in the client area (PlaceScreen), not by a layout: a full
+  // screen's menu bar, shown while the pointer is at the top, takes its rows
+  // from the client, which must not make the window taller than the screen.
+  // A window's client is the screen's size (ApplyLayout frees it for a full screen).
+  central->setFixedSize(m_screen->size());
   setCentralWidget(central);
   central->setMouseTracking(true);
   central->installEventFilter(this);
@@ -146,15 +147,14 @@ void EditorFrame::PlaceOnceFramed() {
 void EditorFrame::ApplyLayout(FrameLayout layout) {
   switch (layout) {
     case FrameLayout::kWindowed:
+      // The client area is exactly the 1024 x 768 screen; the frame cannot be resized.
+      centralWidget()->setFixedSize(m_screen->size());
       menuBar()->show();
       showNormal();
-      // The client area is exactly the 1024 x 768 screen; the frame cannot be resized.
-      centralWidget()->layout()->setSizeConstraint(QLayout::SetFixedSize);
       adjustSize();
       break;
     case FrameLayout::kFullScreen:
       menuBar()->hide();
-      centralWidget()->layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
       centralWidget()->setMinimumSize(0, 0);
       centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       setMinimumSize(0, 0);
@@ -222,6 +222,7 @@ bool IsInputEvent(QEvent::Type type) {
 
 bool EditorFrame::eventFilter(QObject* watched, QEvent* event) {
   if (m_view && IsInputEvent(event->type())) m_view->RequestFrames();
+  if (watched == centralWidget() && event->type() == QEvent::Resize) PlaceScreen();
   if (watched == centralWidget() && event->type() == QEvent::MouseMove)
     PointerAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
   return QMainWindow::eventFilter(watched, event);
@@ -233,6 +234,15 @@ void EditorFrame::keyReleaseEvent(QKeyEvent* event) {
     return;
   }
   QMainWindow::keyReleaseEvent(event);
+}
+
+void EditorFrame::PlaceScreen() {
+  // Centred in the client: exactly it in a window, in the middle of a full
+  // screen. A client lower than the screen (a full screen's menu bar shown)
+  // keeps the screen's top at the client's top and hides its bottom rows.
+  const QSize client = centralWidget()->size();
+  m_screen->move(std::max(0, (client.width() - m_screen->width()) / 2),
+                 std::max(0, (client.height() - m_screen->height()) / 2));
 }
 
 void EditorFrame::PointerAt(int clientY) {

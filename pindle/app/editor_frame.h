@@ -66,6 +66,8 @@ class EditorFrame : public QMainWindow {
   // Shows the title with the unsaved-changes mark when the document has changes.
   void ShowTitle();
   void Pump();
+  // Puts the 1024 x 768 screen in the middle of the client area.
+  void PlaceScreen();
   // Starts the pump again after the window was hidden or minimised.
   void ResumePump();
   void ApplyLayout(FrameLayout layout);

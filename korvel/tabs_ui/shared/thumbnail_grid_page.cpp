@@ -147,12 +147,13 @@ int ThumbnailGridPage::HitTest(int x, int y) const {
   return place < 0 ? -1 : m_cellAtPlace[static_cast<std::size_t>(place)];
 }
 
-void ThumbnailGridPage::ScrollTo(int pos) {
+void ThumbnailGridPage::ScrollTo(int pos, bool byUser) {
   m_scrollPos = pos;
   m_scrolling = true;
   m_scrollBar->setValue(pos);
   m_scrolling = false;
   MoveCells();
+  Scrolled(byUser);
   // As a press on empty space: the live preview and the drag end.
   m_drag.Press(-1, -1, {});
 }
@@ -250,7 +251,7 @@ void ThumbnailGridPage::wheelEvent(QWheelEvent* event) {
   event->accept();
   const int delta = m_wheel.Take(event->angleDelta().y());
   if (delta == 0) return;
-  tabs::RefreshIfPlaying(m_services);
+  BeforeWheelScroll();
   ScrollTo(tabs::GridWheelStep(m_scroll, m_scrollPos, delta));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The common body of the effect and camera pages: a vertically scrolling
-// grid of thumbnail cells whose pictures are drawn once when the cells are
-// built; a category shows some cells at grid places and hides the rest. A
+// The common body of the thumbnail pages (dance, face, lip, effect, camera): a
+// vertically scrolling grid of thumbnail cells whose pictures are drawn when
+// the cells are built (or, by the dance page, as they come into view); a
+// category shows some cells at grid places and hides the rest. A
 // press on a shown cell starts a drag and plays the cell's content live in
 // 3-D inside it (window slot 1 draws into a view laid over the cell); the
 // release hands the drop to the row of the page's panel under the cursor.
@@ -70,6 +71,14 @@ class ThumbnailGridPage : public QWidget, public timeline::TabDragSource, protec
   // presses is shown but never hit), sets the scroll range for the shown
   // count and scrolls to the top.
   void PlaceCells(const std::vector<int>& places, const std::vector<bool>& pressable, int shown);
+  // Scrolls to pos (the scroll bar follows); byUser: the scroll bar or the
+  // wheel moved it, not the page itself.
+  void ScrollTo(int pos, bool byUser = true);
+  // After a scroll moved the cells, before the live preview ends.
+  virtual void Scrolled(bool byUser) { (void)byUser; }
+  // Before the wheel scrolls: a playing preview is refreshed.
+  virtual void BeforeWheelScroll() { tabs::RefreshIfPlaying(m_services); }
+  ui::FrameView* LiveView() const { return m_liveView; }
   // Draws a thumbnail BMP at (0, 0) of a grey cell picture (blank without one).
   static QImage ThumbnailPicture(const char* path, std::size_t size);
   // The same from BMP bytes in memory; bytes that are no usable BMP leave the
@@ -99,7 +108,6 @@ class ThumbnailGridPage : public QWidget, public timeline::TabDragSource, protec
 
  private:
   int HitTest(int x, int y) const;
-  void ScrollTo(int pos);
   void MoveCells();
 
   int m_dropPanel;

@@ -8,15 +8,13 @@ namespace ostra {
 
 namespace {
 
-// Element ids of the costume screen.
-constexpr int kZoomIn = 0, kResetCamera = 1, kZoomOut = 2, kOpen = 3, kSaveAs = 4;
-constexpr int kFirstCell = 6, kLastCell = 13;
-constexpr int kScrollTrack = 30, kArrowUp = 31, kArrowDown = 32, kThumb = 33, kKnob = 34;
+using namespace pindle::shared_button;
+
+// Element ids of the costume screen beside the shared ones.
 constexpr int kPaletteModeButton = 35;
 constexpr int kFirstPageButton = 38, kLastPageButton = 40;
 constexpr int kFirstVariation = 55, kLastVariation = 64, kVariationFrameOffset = 10;
 
-bool IsCell(int id) { return id >= kFirstCell && id <= kLastCell; }
 bool IsVariation(int id) { return id >= kFirstVariation && id <= kLastVariation; }
 bool IsSlotThumb(int id) { return id >= 0 && CostumeScreen::SlotOfThumbElement(id) >= 0; }
 
@@ -44,13 +42,6 @@ void CostumeInput::SpaceReleased() {
   TogglePaletteMode();
 }
 
-void CostumeInput::ScrollList(int delta) {
-  const int knobState = EditScreen::GetElementState(kKnob);
-  ScrollCurrentPartList(delta);
-  OnHover(m_hover);
-  EditScreen::SetElementState(kKnob, knobState);
-}
-
 // [SECTION] Buttons
 
 void CostumeInput::LeftDown(int x, int y) {
@@ -58,17 +49,11 @@ void CostumeInput::LeftDown(int x, int y) {
   const int id = EditScreen::HitTest(x, y);
   m_pressX = x;
   m_pressY = y;
-  if (id == kZoomIn) {
-    m_held.zoomHold = 2;
-  } else if (id == kZoomOut) {
-    m_held.zoomHold = 1;
-  } else if (id == kScrollTrack) {
-    m_held.trackHold = true;
-  } else if (id == kArrowUp || id == kArrowDown) {
-    m_held.PressArrow(id == kArrowUp);
-  } else if (id == kKnob) {
+  if (PressHeldButton(id)) {
+    // a zoom button, the scroll track or an arrow holds
+  } else if (id == kGrip) {
     m_grab = y - EditScreen::GetElementRect(kThumb).y;
-    if (EditScreen::State().scrollable) EditScreen::SetElementState(kKnob, 3);
+    if (EditScreen::State().scrollable) EditScreen::SetElementState(kGrip, 3);
   } else if (IsVariation(id)) {
     // The press frame only where the release would change the variation.
     if (CostumeScreen::SelectColourVariation(id - kFirstVariation, false))
@@ -81,27 +66,17 @@ void CostumeInput::LeftDown(int x, int y) {
 void CostumeInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
   const int id = EditScreen::HitTest(x, y);
   if (leftHeld) {
-    if (m_pressed == kKnob) {
+    if (m_pressed == kGrip) {
       if (EditScreen::State().scrollable) DragListThumb(y - m_grab);
       return;
     }
     if (m_pressed == kScrollTrack) {
-      if (id != kScrollTrack) {
-        m_held.trackHold = false;
-        m_pressed = -1;
-      } else {
-        m_pressX = x;
-        m_pressY = y;
-      }
-    } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_held.zoomHold) {
-      if (id != m_pressed) m_held.zoomHold = 0;
-      return;
-    } else if (m_camera.LeftDrag(m_pressed, x, m_view)) {
+      FollowScrollTrack(id, x, y);
+    } else if (FollowZoomOrTurn(id, x)) {
       return;
     }
   }
-  if (rightHeld && m_camera.RightDrag(x, y, m_view)) return;
-  OnHover(id);
+  PanOrHover(id, x, y, rightHeld);
 }
 
 void CostumeInput::LeftUp(int x, int y) {
@@ -119,7 +94,7 @@ void CostumeInput::LeftUp(int x, int y) {
   }
   if (IsVariation(pressed) && EditScreen::GetElementState(pressed + kVariationFrameOffset) == 3)
     EditScreen::SetElementState(pressed + kVariationFrameOffset, 1);
-  else if (pressed == kKnob)
+  else if (pressed == kGrip)
     OnHover(id);
 }
 
@@ -133,8 +108,8 @@ void CostumeInput::ClickAction(int id) {
     m_view.SaveCostumeAs();
   } else if (IsCell(id)) {
     if (CostumeScreen::SelectListPart(id - kFirstCell)) m_view.WearChanged(id);
-  } else if (id == kKnob) {
-    OnHover(kKnob);
+  } else if (id == kGrip) {
+    OnHover(kGrip);
   } else if (id == kPaletteModeButton) {
     TogglePaletteMode();
     OnHover(id);
@@ -176,29 +151,16 @@ void CostumeInput::RightUp(int x, int y) {
   }
 }
 
-void CostumeInput::MiddleDown(int x, int y) { m_camera.MiddleDown(EditScreen::HitTest(x, y)); }
-
-void CostumeInput::MiddleUp(int x, int y) { m_camera.MiddleUp(EditScreen::HitTest(x, y), m_view); }
-
 void CostumeInput::Wheel(int x, int y, int delta) {
   const int id = EditScreen::HitTest(x, y);
-  if (m_camera.Wheel(id, delta, m_view)) return;
-  if (id >= kZoomIn && id <= kSaveAs) return;
+  if (WheelOutsideList(id, delta)) return;
   const int layer = EditScreen::State().currentLayer;
   if (layer < 1 || layer > 3) return;
-  m_hover = id;
-  ScrollList(delta <= 0 ? +1 : -1);
+  ScrollListByWheel(delta, id);
 }
 
 // [SECTION] Held buttons, once per frame
 
-void CostumeInput::Frame() {
-  m_held.Frame(m_pressY, [this](int arrow) { OnHover(arrow); }, [this](bool in) {
-    if (in)
-      m_view.ZoomIn();
-    else
-      m_view.ZoomOut();
-  });
-}
+void CostumeInput::Frame() { StepHeldButtons(); }
 
 }  // namespace ostra

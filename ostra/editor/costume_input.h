@@ -7,9 +7,7 @@
 #pragma once
 
 #include "ostra/screen/costume_screen_limits.h"
-#include "pindle/editor/camera_drag.h"
-#include "pindle/editor/editor_view.h"
-#include "pindle/editor/held_buttons.h"
+#include "pindle/editor/list_screen_input.h"
 
 namespace ostra {
 
@@ -23,17 +21,23 @@ class CostumeActions : public pindle::CameraActions {
   virtual void WearChanged(int element) = 0;
 };
 
-class CostumeInput : public pindle::ScreenInput {
+// On the shared list screen input (the buttons, list, held buttons and camera
+// drags both editors share); the costume screen adds palette mode, the
+// variations and the palette slots.
+class CostumeInput : public pindle::ListScreenInput {
  public:
-  explicit CostumeInput(CostumeActions& view) : m_view(view) {}
+  explicit CostumeInput(CostumeActions& view) : ListScreenInput(view, kCostumeBackground), m_view(view) {}
 
+  // The mouse events, as Pindle's EditorInput declares them too: each screen
+  // handles its own elements around the shared pieces, so the bodies differ.
   void LeftDown(int x, int y) override;
   void Move(int x, int y, bool leftHeld, bool rightHeld) override;
   void LeftUp(int x, int y) override;
+  // The right button pans the camera; a click on a list cell or a palette
+  // slot takes the part off.
   void RightDown(int x, int y) override;
   void RightUp(int x, int y) override;
-  void MiddleDown(int x, int y) override;
-  void MiddleUp(int x, int y) override;
+  // Over the list's layers (1 to 3) the wheel scrolls the list.
   void Wheel(int x, int y, int delta) override;
   // Switches palette mode, unless the start screen (hit layer 0) is up.
   void SpaceReleased() override;
@@ -42,27 +46,16 @@ class CostumeInput : public pindle::ScreenInput {
   void Frame();
 
   // The hover update of the element under the mouse (also after the view's actions).
-  void OnHover(int id);
+  void OnHover(int id) override;
   // The click action of an id pressed and released on it.
   void ClickAction(int id);
 
-  int Pressed() const { return m_pressed; }
-  int ArrowRepeat() const { return m_held.repeat; }
-  int ZoomHold() const { return m_held.zoomHold; }
-  bool ScrollTrackHold() const { return m_held.trackHold; }
   int LastHover() const { return m_hover; }
 
  private:
   void TogglePaletteMode();
-  // The list on screen moves by delta rows and the hover is shown again.
-  void ScrollList(int delta);
 
   CostumeActions& m_view;
-  int m_pressed = -1;
-  int m_pressX = 0, m_pressY = 0;
-  int m_grab = 0;  // knob: press y - the thumb's top
-  pindle::HeldButtons m_held;
-  pindle::CameraDrag m_camera{kCostumeBackground};
   int m_rightElement = -1;
   int m_hover = -1;
 };

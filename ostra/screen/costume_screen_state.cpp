@@ -50,6 +50,9 @@ void AfterElementsPlaced(int slot) {
 
 }  // namespace
 
+// The same record that Pindle's screen description fills
+// (pindle_screen_description.cpp), with the costume screen's own tables, hit
+// layers and steps: the values differ, the shape is the record's.
 const ScreenDescription& CostumeScreenDescription() {
   static const ScreenDescription d = [] {
     ScreenDescription r{};

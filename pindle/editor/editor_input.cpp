@@ -8,19 +8,16 @@ namespace pindle {
 
 namespace {
 
-// Element ids of the screen.
-constexpr int kZoomIn = 0, kResetCamera = 1, kZoomOut = 2, kOpen = 3, kSaveAs = 4;
-constexpr int kFirstCell = 6, kLastCell = 13;
+using namespace shared_button;
+
+// Element ids of the screen beside the shared ones.
 constexpr int kWornFrame = 14, kHoverFrame = 22;
-constexpr int kScrollTrack = 30, kArrowUp = 31, kArrowDown = 32, kThumb = 33, kGrip = 34;
 constexpr int kView = 320;
 constexpr int kSwatchHoverOffset = 432, kSwatchPressedOffset = 648;
 constexpr int kFaceTabBase = 73, kHairTabBase = 68;
 // Palette and sliders buttons of the eight colour groups.
 constexpr int kPaletteButton[8] = {51, 54, 57, 60, 63, 66, 260, 295};
 constexpr int kSlidersButton[8] = {52, 55, 58, 61, 64, 67, 261, 296};
-
-bool IsCell(int id) { return id >= kFirstCell && id <= kLastCell; }
 
 int GroupOfButton(const int (&buttons)[8], int id) {
   for (int g = 0; g < 8; ++g)
@@ -109,16 +106,11 @@ void EditorInput::LeftDown(int x, int y) {
   ClearPressedFlags();
   const int id = EditScreen::HitTest(x, y);
   const EditScreenState& s = EditScreen::State();
-  if (id == kZoomIn) {
-    m_held.zoomHold = 2;
-  } else if (id == kZoomOut) {
-    m_held.zoomHold = 1;
-  } else if (id == kScrollTrack) {
-    m_pressX = x;
-    m_pressY = y;
-    m_held.trackHold = true;
-  } else if (id == kArrowUp || id == kArrowDown) {
-    m_held.PressArrow(id == kArrowUp);
+  if (PressHeldButton(id)) {
+    if (id == kScrollTrack) {
+      m_pressX = x;
+      m_pressY = y;
+    }
   } else if (id == kView) {
     m_pressX = x;
     m_pressY = y;
@@ -159,13 +151,7 @@ void EditorInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
       return;
     }
     if (m_pressed == kScrollTrack) {
-      if (id != kScrollTrack) {
-        m_held.trackHold = false;
-        m_pressed = -1;
-      } else {
-        m_pressX = x;
-        m_pressY = y;
-      }
+      FollowScrollTrack(id, x, y);
     } else if (IsTrack(m_pressed)) {
       if (id != m_pressed) {
         ClearPressedFlags();
@@ -177,15 +163,11 @@ void EditorInput::Move(int x, int y, bool leftHeld, bool rightHeld) {
     } else if (m_pressed >= 0 && m_pressed < 320 && m_rules.IsSliderKnob(m_pressed)) {
       if (m_rules.SliderDragChanges(m_pressed, x - m_grab)) m_view.SetModified();
       return;
-    } else if ((m_pressed == kZoomIn || m_pressed == kZoomOut) && m_held.zoomHold) {
-      if (id != m_pressed) m_held.zoomHold = 0;
-      return;
-    } else if (m_camera.LeftDrag(m_pressed, x, m_view)) {
+    } else if (FollowZoomOrTurn(id, x)) {
       return;
     }
   }
-  if (rightHeld && m_camera.RightDrag(x, y, m_view)) return;
-  OnHover(id);
+  PanOrHover(id, x, y, rightHeld);
 }
 
 void EditorInput::LeftUp(int x, int y) {
@@ -303,17 +285,9 @@ void EditorInput::RightUp(int x, int y) {
   }
 }
 
-void EditorInput::MiddleDown(int x, int y) { m_camera.MiddleDown(EditScreen::HitTest(x, y)); }
-
-void EditorInput::MiddleUp(int x, int y) {
-  const int id = EditScreen::HitTest(x, y);
-  m_camera.MiddleUp(id, m_view);
-}
-
 void EditorInput::Wheel(int x, int y, int delta) {
   const int id = EditScreen::HitTest(x, y);
-  if (m_camera.Wheel(id, delta, m_view)) return;
-  if (id >= 0 && id <= 4) return;
+  if (WheelOutsideList(id, delta)) return;
   if (id >= 0 && id < 320) {
     if (m_rules.IsSliderDigit(id)) {
       StepWithModified(m_rules.KnobOfDigit(id), delta <= 0 ? -1 : +1);
@@ -326,10 +300,7 @@ void EditorInput::Wheel(int x, int y, int delta) {
   }
   const int layer = EditScreen::State().currentLayer;
   if (layer != 2 && layer != 4 && layer != 11) return;
-  const int gripState = EditScreen::GetElementState(kGrip);
-  ScrollCurrentPartList(delta <= 0 ? +1 : -1);
-  OnHover(id);
-  EditScreen::SetElementState(kGrip, gripState);
+  ScrollListByWheel(delta, id);
 }
 
 // [SECTION] Held buttons, once per frame
@@ -350,12 +321,7 @@ void EditorInput::Frame() {
     else if (m_pressX > centre)
       StepWithModified(m_rules.KnobOfTrack(track), +1);
   }
-  m_held.Frame(m_pressY, [this](int arrow) { OnHover(arrow); }, [this](bool in) {
-    if (in)
-      m_view.ZoomIn();
-    else
-      m_view.ZoomOut();
-  });
+  StepHeldButtons();
 }
 
 }  // namespace pindle

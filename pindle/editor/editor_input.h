@@ -8,9 +8,7 @@
 
 #include <array>
 
-#include "pindle/editor/camera_drag.h"
-#include "pindle/editor/editor_view.h"
-#include "pindle/editor/held_buttons.h"
+#include "pindle/editor/list_screen_input.h"
 #include "pindle/editor/screen_rules.h"
 #include "pindle/screen/screen_limits.h"
 
@@ -27,18 +25,24 @@ class ViewActions : public CameraActions {
   virtual void SetModified() = 0;
 };
 
-class EditorInput : public ScreenInput {
+// On the shared list screen input (the buttons, list, held buttons and camera
+// drags both editors share); the character screen adds the sliders, the
+// colour swatches and groups, the tabs and the resets and presets.
+class EditorInput : public ListScreenInput {
  public:
-  EditorInput(ScreenRules& rules, ViewActions& view) : m_rules(rules), m_view(view) {}
+  EditorInput(ScreenRules& rules, ViewActions& view)
+      : ListScreenInput(view, kHitBackground), m_rules(rules), m_view(view) {}
 
-  // Mouse events at screen point (x, y).
+  // Mouse events at screen point (x, y), as Ostra's CostumeInput declares them
+  // too: each screen handles its own elements around the shared pieces.
   void LeftDown(int x, int y) override;
   void Move(int x, int y, bool leftHeld, bool rightHeld) override;
   void LeftUp(int x, int y) override;
+  // The right button pans the camera; a click on a cell is the part's right
+  // click, on a slider's digits a step down.
   void RightDown(int x, int y) override;
   void RightUp(int x, int y) override;
-  void MiddleDown(int x, int y) override;
-  void MiddleUp(int x, int y) override;
+  // The wheel steps a slider under it, else scrolls the list on its layers.
   void Wheel(int x, int y, int delta) override;
   // The held buttons' work, once per frame before the engine tick: a held
   // slider track steps its knob, a held scroll track and the arrow repeat
@@ -46,16 +50,12 @@ class EditorInput : public ScreenInput {
   void Frame();
 
   // The hover update of an id (also after the view's own actions).
-  void OnHover(int id);
+  void OnHover(int id) override;
   // The click action of an id pressed and released on it; the end of a press
   // on `pressed` released over id.
   void ClickAction(int id);
   void EndPress(int pressed, int id);
 
-  int Pressed() const { return m_pressed; }
-  int ArrowRepeat() const { return m_held.repeat; }
-  int ZoomHold() const { return m_held.zoomHold; }
-  bool ScrollTrackHold() const { return m_held.trackHold; }
   int Slot() const { return m_slot; }
 
  private:
@@ -76,12 +76,7 @@ class EditorInput : public ScreenInput {
   ScreenRules& m_rules;
   ViewActions& m_view;
   int m_slot = 0;
-  int m_pressed = -1;
-  int m_pressX = 0, m_pressY = 0;
-  int m_grab = 0;  // knob: press x - its left edge; grip: press y - the thumb's top
   std::array<int, 320> m_pressedFlags{};
-  HeldButtons m_held;
-  CameraDrag m_camera{kHitBackground};
 };
 
 }  // namespace pindle

@@ -86,6 +86,8 @@ constexpr ScreenSheet kSheets[] = {
 
 }  // namespace
 
+// Ostra's costume screen fills the same record with its own tables and steps
+// (costume_screen_state.cpp): the values differ, the shape is the record's.
 const ScreenDescription& PindleScreenDescription() {
   static const ScreenDescription d = [] {
     ScreenDescription r{};

@@ -19,7 +19,9 @@
 #include <QVBoxLayout>
 
 #include "pindle/editor/pindle_texts.h"
+#include "platform/os/cp932.h"
 #include "platform/ui/file_dialog_folder.h"
+#include "platform/ui/open_file_dialog.h"
 
 namespace pindle::app {
 
@@ -27,11 +29,8 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// "Name (*.ext)|*.ext||" → "Name (*.ext)".
-QString QtFilter(const char* filter) {
-  const QString text = Q(filter);
-  return text.section(QLatin1Char('|'), 0, 0);
-}
+// "Name (*.ext)|*.ext||" in Qt's form; the dialog shows its description whole.
+QString QtFilter(const char* filterUtf8) { return ui::ToQtFileFilter(os::Utf8ToCp932(filterUtf8)); }
 
 }  // namespace
 
@@ -200,19 +199,36 @@ bool RunOversizedWarning(QWidget* parent) {
   return dialog.DontShowAgain();
 }
 
-std::string ChooseOpenFile(QWidget* parent, const char* filter) {
-  const QString chosen = QFileDialog::getOpenFileName(parent, QString(), ui::FileDialogInitialPath(), QtFilter(filter));
+namespace {
+
+// The chosen file, remembered for the next dialog; "" when cancelled.
+std::string RunFileDialog(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString chosen = dialog.selectedFiles().front();
   ui::RememberFileDialogChoice(chosen);
   return chosen.toStdString();
 }
 
+}  // namespace
+
+std::string ChooseOpenFile(QWidget* parent, const char* filter) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(QtFilter(filter));
+  ui::PrepareFileDialog(dialog);
+  return RunFileDialog(dialog);
+}
+
 std::string ChooseSaveFile(QWidget* parent, const char* filter, const std::string& initial) {
+  QFileDialog dialog(parent);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
   // No overwrite question here: the view asks its own.
-  const QString chosen =
-      QFileDialog::getSaveFileName(parent, QString(), ui::FileDialogInitialPath(QString::fromStdString(initial)),
-                                   QtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
-  ui::RememberFileDialogChoice(chosen);
-  return chosen.toStdString();
+  dialog.setOption(QFileDialog::DontConfirmOverwrite);
+  dialog.setNameFilter(QtFilter(filter));
+  ui::PrepareFileDialog(dialog, QString::fromStdString(initial));
+  return RunFileDialog(dialog);
 }
 
 }  // namespace pindle::app

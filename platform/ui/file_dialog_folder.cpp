@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -24,7 +25,26 @@ QString UserDataFolder() {
   return QFileInfo(path).isDir() ? path : QDir::homePath();
 }
 
+// Type names as the desktop's own file lists give them ("CHF ファイル"), where
+// Qt asks the MIME database, which knows none of the suite's formats and
+// calls them all "unknown".
+class FileTypeNames : public QFileIconProvider {
+ public:
+  QString type(const QFileInfo& info) const override {
+    if (info.isDir()) return QStringLiteral("ファイル フォルダー");
+    const QString suffix = info.suffix();
+    return suffix.isEmpty() ? QStringLiteral("ファイル") : suffix.toUpper() + QStringLiteral(" ファイル");
+  }
+};
+
+FileTypeNames& TypeNames() {
+  static FileTypeNames names;
+  return names;
+}
+
 }  // namespace
+
+QString FileTypeName(const QFileInfo& info) { return TypeNames().type(info); }
 
 QString FileDialogStartFolder() {
   {
@@ -47,6 +67,11 @@ void ForgetFileDialogChoice() {
 }
 
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {
+  // The programs' filters carry their patterns in their descriptions
+  // ("Tevora Character Files (*.chf)"); Qt's own copy of the patterns after
+  // them would show every pattern twice.
+  dialog.setOption(QFileDialog::HideNameFilterDetails);
+  dialog.setIconProvider(&TypeNames());
   dialog.setDirectory(FileDialogStartFolder());
   if (!initial.isEmpty()) dialog.selectFile(initial);
 }

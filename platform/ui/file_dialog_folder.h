@@ -6,6 +6,7 @@
 #include <QString>
 
 class QFileDialog;
+class QFileInfo;
 
 namespace ui {
 
@@ -19,7 +20,11 @@ void ForgetFileDialogChoice();
 
 // Opens the dialog in the start folder, then selects initial (a file name,
 // relative to that folder, or an absolute path that brings its own folder).
+// The filter list shows each filter's description alone, and the type column
+// names a file by its extension (FileTypeName).
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());
+// The type column's name of a file: "CHF ファイル", "ファイル フォルダー".
+QString FileTypeName(const QFileInfo& info);
 // The initial path for Qt's static file dialogs: initial as it is when it is
 // absolute, else initial inside the start folder (the folder alone when empty).
 QString FileDialogInitialPath(const QString& initial = QString());

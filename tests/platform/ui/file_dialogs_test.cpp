@@ -1,15 +1,19 @@
 // Where the file dialogs open, and Qt's own texts in the programs' language.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <filesystem>
 
+#include "platform/os/cp932.h"
 #include "platform/os/paths.h"
 #include "platform/ui/file_dialog_folder.h"
+#include "platform/ui/open_file_dialog.h"
 #include "platform/ui/qt_translations.h"
 #include "tests/support/temp_home.h"
 
@@ -42,6 +46,33 @@ TEST(FileDialogFolder, dialogs_open_in_the_user_data_folder_then_where_the_last_
   std::filesystem::remove_all(projects);
   EXPECT_EQ(ui::FileDialogStartFolder(), Q(data));
   ui::ForgetFileDialogChoice();
+}
+
+// The filter list shows a program's filter as its text gives it, once, and the
+// type column names the suite's files by their extension rather than "unknown".
+TEST(FileDialogFolder, a_prepared_dialog_shows_each_filter_once_and_names_file_types) {
+  testsupport::TempHome home;
+  ui::ForgetFileDialogChoice();
+  const struct {
+    const char* filter;
+    const char* shown;
+  } cases[] = {
+      {"Tevora Character Files (*.chf)|*.chf||", "Tevora Character Files (*.chf)"},
+      {"\tオーディオ ファイル(*.wav;*.wma)|*.wav;*.wma|", "\tオーディオ ファイル(*.wav;*.wma)"},
+      {"Text|*.txt", "Text"},
+  };
+  for (const auto& c : cases) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(ui::ToQtFileFilter(os::Utf8ToCp932(c.filter)));  // the programs' texts are CP932
+    ui::PrepareFileDialog(dialog);
+    auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(types, nullptr);
+    EXPECT_EQ(types->itemText(0).trimmed(), QString::fromUtf8(c.shown).trimmed()) << c.filter;
+  }
+  EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/キャラ.chf"))), QString::fromUtf8("CHF ファイル"));
+  EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/README"))), QString::fromUtf8("ファイル"));
+  EXPECT_EQ(ui::FileTypeName(QFileInfo(Q(home.Path()))), QString::fromUtf8("ファイル フォルダー"));
 }
 
 TEST(QtTranslations, qt_s_own_buttons_speak_japanese) {

@@ -162,6 +162,13 @@ void KorvelMainWindow::BuildAccelerators() {
     action->setObjectName(QStringLiteral("accel ") + QString::fromLatin1(accel.keys));
     addAction(action);
   }
+  // The desktop's second redo key beside the table's Ctrl+Shift+Z, which the
+  // table gives no other command.
+  QAction* redo = MakeCommandAction(korvel::shell::kCmdRedo, QString(), this);
+  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
+  redo->setShortcutContext(Qt::WindowShortcut);
+  redo->setObjectName(QStringLiteral("accel Ctrl+Y"));
+  addAction(redo);
 }
 
 void KorvelMainWindow::BuildToolbar() {

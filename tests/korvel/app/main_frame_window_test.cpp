@@ -112,7 +112,8 @@ TEST_F(MainFrameWindow, EveryAcceleratorKeyIsBoundOnTheWindow) {
   for (const char* key : {"F1", "Ctrl+N", "Ctrl+Shift+S", "Ctrl+Shift+Z", "Del", "Ctrl+Shift+I", "Ctrl+Shift+F",
                           "F5", "F6", "Home", "End", "Right", "Left"})
     EXPECT_TRUE(keys.contains(QString::fromLatin1(key))) << key;
-  EXPECT_EQ(keys.size(), 25);
+  EXPECT_TRUE(keys.contains(QStringLiteral("Ctrl+Y"))) << "the desktop's second redo key";
+  EXPECT_EQ(keys.size(), 26);
 }
 
 TEST_F(MainFrameWindow, EveryToolbarButtonHasAPictureWhateverTheIconTheme) {
@@ -241,6 +242,13 @@ TEST_F(MainFrameWindow, AnEditOfTheRowsIsOneStepOfTheEditMenusUndoAndRedoWithIts
   Main().Frame().OnCommand(ids::kCmdRedo);
   EXPECT_EQ(row.GetItemCount(), 0);
   EXPECT_EQ(access.SelectedHistoryRow(), 1);
+  // The keys do the same: Ctrl+Z undoes, Ctrl+Y redoes as Ctrl+Shift+Z does.
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  QTest::keyClick(&Main(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(row.GetItemCount(), 1);
+  QTest::keyClick(&Main(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(row.GetItemCount(), 0);
 
   // With an edit to save, closing asks about saving; Cancel keeps the window.
   Main().show();

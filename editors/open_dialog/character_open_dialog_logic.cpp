@@ -169,11 +169,14 @@ void CharacterOpenForm::PeekCostume() {
     Select(0);
     return;
   }
+  // A costume made on a database character selects that character; one that
+  // names no character at all (made on the default character, or an older
+  // record) leaves the character as it was chosen.
   const auto* record = reinterpret_cast<const uint8_t*>(payload.data() + chf::kCharacter);
-  if (record[chr::kVersion] == 3) {
-    const int entry = EntryOfDbNumber(pkgbytes::LoadI32(record + chr::kDbNumber));
-    if (entry != 0) Select(entry);
-  }
+  const int32_t dbNumber = pkgbytes::LoadI32(record + chr::kDbNumber);
+  if (record[chr::kVersion] != 3 || dbNumber == 0) return;
+  const int entry = EntryOfDbNumber(dbNumber);
+  if (entry != 0) Select(entry);
   m_characterPath.clear();
 }
 
@@ -241,10 +244,12 @@ uint32_t CharacterOpenForm::LoadCostume(int number, uint32_t character) {
   // A costume that came with the database character stays when no character
   // could be loaded in its place.
   if (CostumeFlag() == 1 && characterFailed) return character + kOpenCostumeUnsettled;
+  // Without a costume file the slot wears its character's default costume,
+  // never the costume of the character it showed before: the project then
+  // names no costume, and reopening it puts on the same default.
   if (m_costumePath.empty()) {
     SetCostumeFlag(0);
-    StorePath(m_request.costumePath, std::string());
-    return character + kOpenCostumeSettled;
+    return character + PutOnDefaultCostume();
   }
   if (ReadDressFile(slot, m_request.idData, m_costumePath.c_str(), false) >= 0) {
     SetCostumeFlag(0);
@@ -256,13 +261,9 @@ uint32_t CharacterOpenForm::LoadCostume(int number, uint32_t character) {
   ShowLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8);
   if (CostumeFlag() == 1) {  // the character loaded: the skip above did not apply
     SetCostumeFlag(0);
-    StorePath(m_request.costumePath, std::string());
-    return character + kOpenCostumeSettled;
+    return character + PutOnDefaultCostume();
   }
-  if (m_request.fallback != 0) {
-    StorePath(m_request.costumePath, std::string());
-    return character + kOpenCostumeSettled;
-  }
+  if (m_request.fallback != 0) return character + PutOnDefaultCostume();
   return character + kOpenCostumeUnsettled;
 }
 

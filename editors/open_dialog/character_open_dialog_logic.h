@@ -53,7 +53,8 @@ struct CharacterOpenOptions {
   const char* captionUtf8 = "";
   // The costume editor's form: database characters that keep their own
   // costume are not offered, and whenever no costume file is loaded the
-  // character's default costume is put on.
+  // character's default costume is put on, whatever costume the slot's
+  // previous database character came with.
   bool costumeEditor = false;
 };
 

@@ -162,6 +162,8 @@ TEST_F(CharacterOpenDialog, ok_loads_the_chosen_character_and_costume_and_report
     const char* name;
   } cases[] = {
       {"default character, no costume", 0, "", "", 9 + 0x10 + 0x1000000, ""},
+      {"character file, no costume", 0, chf, "", 1 + 0x10 + 0x1000000, "Aki"},
+      {"database character, no costume", 1, "", "", 2 + 0x10 + 0x1000000, "Ren"},
       {"character file and costume", 0, chf, drf, 1 + 4 + 0x1000000, "Aki"},
       {"database character and costume", 1, "", drf, 2 + 4 + 0x1000000, "Ren"},
   };
@@ -169,6 +171,8 @@ TEST_F(CharacterOpenDialog, ok_loads_the_chosen_character_and_costume_and_report
     m_request = std::make_unique<CharacterLoadRequest>();
     m_request->slot = 1;
     SetCharacterName(1, "Before");
+    // The costume the slot wore before: it must not stay on.
+    GetCharacterSlot(1)->SetInt32At(chr::CostumePiecePart(0), 555);
     int32_t costumeFlag = 1;
     auto form = OpenForm(&costumeFlag);
     form->Select(c.entry);
@@ -179,6 +183,7 @@ TEST_F(CharacterOpenDialog, ok_loads_the_chosen_character_and_costume_and_report
     EXPECT_EQ(costumeFlag, 0) << c.what;
     EXPECT_EQ(m_request->characterPath, c.entry == 0 ? c.character : std::string()) << c.what;
     EXPECT_EQ(m_request->costumePath, c.costume) << c.what;
+    EXPECT_NE(GetCharacterSlot(1)->Int32At(chr::CostumePiecePart(0)), 555) << c.what;
   }
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
@@ -207,7 +212,12 @@ TEST_F(CharacterOpenDialog, a_missing_character_file_falls_back_to_the_default_c
       EXPECT_EQ(result, 0x80000001u + 0x10 + 0x1000000);
       EXPECT_STREQ(GetCharacterName(1), "Kept");
       EXPECT_EQ(m_request->characterPath, missing);
-      // The replaced-part marks are dropped before anything loads.
+      // The replaced-part marks are dropped before anything loads; here
+      // nothing does, as the database character's own costume stays.
+      SetSlotReplacedFlag(1, 0, 1);
+      SetSlotReplacedFlag(1, 1, 1);
+      int32_t ownCostume = 1;
+      EXPECT_EQ(OpenForm(&ownCostume)->Accept(), 0x80000001u + 0x20000000 + 0x1000000);
       EXPECT_EQ(GetSlotReplacedFlag(1, 0), 0);
       EXPECT_EQ(GetSlotReplacedFlag(1, 1), 0);
     }
@@ -261,6 +271,7 @@ TEST_F(CharacterOpenDialog, the_costume_peek_finds_the_character_the_costume_was
   const std::string madeForLost = WriteCostume("costumes/lost.drf", PathOf("chars/lost.chf"), 0);
   const std::string madeForDb = WriteCostume("costumes/yui.drf", "", 6);
   const std::string madeForUnlisted = WriteCostume("costumes/old.drf", "", 9);
+  const std::string madeForDefault = WriteCostume("costumes/plain.drf", "", 0);
   const std::string notContainer = PathOf("costumes/junk.drf");
   testsupport::WriteFileBytes(notContainer, std::string(100, 'x'));
   const std::string truncated = PathOf("costumes/cut.drf");
@@ -298,6 +309,15 @@ TEST_F(CharacterOpenDialog, the_costume_peek_finds_the_character_the_costume_was
   form->SetCostumePath(madeForUnlisted);
   EXPECT_EQ(form->Selection(), 0);
   EXPECT_EQ(form->CharacterPath(), "");
+
+  // A costume made on the default character names no character: the choice stays.
+  for (int entry : {1, 0}) {
+    form->Select(entry);
+    form->SetCharacterPath(entry == 0 ? "typed.chf" : "");
+    form->SetCostumePath(madeForDefault);
+    EXPECT_EQ(form->Selection(), entry);
+    EXPECT_EQ(form->CharacterPath(), entry == 0 ? "typed.chf" : "");
+  }
 
   // Files that are no costume leave the fields alone.
   for (const std::string& bad : {notContainer, truncated, PathOf("costumes/none.drf"), original}) {

@@ -155,13 +155,18 @@ bool CharacterSlots::LoadSlotCharacter(int slot, std::string& path) {
 bool CharacterSlots::LoadSlotCostume(int slot, const std::string& characterPath, std::string& path) {
   CharacterSlotEngine& engine = *m_ports.engine;
   if (engine.ReadDressFile(slot, path, false)) return true;
+  const bool noCostumeFile = path.empty() || path == DefaultCharacterName();
   bool loaded = false;
   if (const CharacterListEntry* entry = DatabaseEntryNamed(characterPath))
     loaded = engine.LoadCharacterDatabaseCostume(slot, entry->number);
   if (!loaded && characterPath == DefaultCharacterName()) {
     loaded = engine.LoadCharacterDatabaseCostume(slot, 0);
-  } else if (loaded && (path.empty() || path == DefaultCharacterName())) {
+  } else if (loaded && noCostumeFile) {
     path = characterPath;
+  } else if (!loaded && noCostumeFile) {
+    // A character from a file that was loaded without a costume file wears
+    // its own default costume, as the open dialog put it on.
+    loaded = engine.LoadCharacterDatabaseCostume(slot, engine.GetCharacterDbNumber(slot));
   }
   if (loaded) return true;
   const std::string title = GetFileNameFromPath(path);
@@ -220,16 +225,29 @@ void CharacterSlots::OnLoadCharacters() {
   SelectSlot(remembered);
 }
 
+void CharacterSlots::TakeProjectSlotFiles(int slot) {
+  for (int kind = 0; kind < 2; ++kind) {
+    const std::string name = m_ports.project->GetCharacterFile(slot, kind);
+    SetCharacterFileName(slot, kind, name.empty() ? DefaultCharacterName() : name);
+  }
+}
+
+void CharacterSlots::TakeProjectFiles() {
+  const int current = m_current;
+  Reset();
+  if (m_ports.project)
+    for (int slot = 0; slot < kCharacterSlotCount; ++slot)
+      if (m_ports.project->GetHeaderValue(slot) != 0) TakeProjectSlotFiles(slot);
+  SelectSlot(current);
+}
+
 void CharacterSlots::RestoreSlotFromProject(int slot) {
   if (!m_ports.engine || !m_ports.project || slot < 0 || slot >= kCharacterSlotCount) return;
   const korvel::timeline::CEditData& project = *m_ports.project;
   if (project.GetHeaderValue(slot) == 0) {
     DiscardSlot(slot);
   } else {
-    for (int kind = 0; kind < 2; ++kind) {
-      const std::string name = project.GetCharacterFile(slot, kind);
-      SetCharacterFileName(slot, kind, name.empty() ? DefaultCharacterName() : name);
-    }
+    TakeProjectSlotFiles(slot);
     if (LoadSlot(slot)) PlaceAtInitialPosition(slot);
   }
   SelectSlot(m_current);

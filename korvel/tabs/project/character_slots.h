@@ -132,6 +132,10 @@ class CharacterSlots {
   // Empties the current slot (undo, redo and a new project use it too).
   void DiscardCharacter();
   void DiscardSlot(int slot);
+  // A project was loaded: the slots in use take its files as their paths
+  // (an empty name as "デフォルト"), the others are empty; the current slot
+  // stays. Loads nothing (OnLoadCharacters does).
+  void TakeProjectFiles();
   // Undo and redo of a slot's step: the slot as the project state now holds
   // it, loaded at its initial placement or emptied.
   void RestoreSlotFromProject(int slot);
@@ -141,6 +145,7 @@ class CharacterSlots {
  private:
   bool LoadSlotCharacter(int slot, std::string& path);
   bool LoadSlotCostume(int slot, const std::string& characterPath, std::string& path);
+  void TakeProjectSlotFiles(int slot);
   const CharacterListEntry* DatabaseEntryNamed(const std::string& name) const;
   void PlaceLoadedCharacter(int slot);
   void PlaceAtInitialPosition(int slot);

@@ -465,17 +465,7 @@ void CPropertyTab::ResetCharacterSlots() {
 
 void CPropertyTab::ShowLoadedCharacters() {
   if (!m_slots || !m_slots->Project()) return;
-  const korvel::timeline::CEditData& project = *m_slots->Project();
-  const int current = m_slots->Current();
-  m_slots->Reset();
-  for (int slot = 0; slot < tabs::kCharacterSlotCount; ++slot) {
-    if (project.GetHeaderValue(slot) == 0) continue;
-    for (int kind = 0; kind < 2; ++kind) {
-      const std::string name = project.GetCharacterFile(slot, kind);
-      m_slots->SetCharacterFileName(slot, kind, name.empty() ? tabs::DefaultCharacterName() : name);
-    }
-  }
-  m_slots->SelectSlot(current);
+  m_slots->TakeProjectFiles();
   if (m_positions) m_positions->ReadFromProject();
   OnLoadCharacters();
 }

@@ -100,6 +100,11 @@ TEST(CharacterSlotsLoadAll, EachSlotFallsBackFromFileToDatabaseToDefaultToPackag
        {"chf 0 " + mira, "db 0 3"}, {"drf 0", "dbcostume 0 3"}, mira, mira, 0, true},
       {"the default character with an empty costume", kDefault, "", {},
        {"chf 0 " + kDefault, "db 0 0"}, {"drf 0", "dbcostume 0 0"}, kDefault, "", 0, true},
+      // The engine's character is database number 1: its default costume.
+      {"a character file without a costume file", "c/x.chf", kDefault, {"c/x.chf"}, {"chf 0 c/x.chf"},
+       {"drf 0 " + kDefault, "dbcostume 0 1"}, "c/x.chf", kDefault, 0, true},
+      {"a character file with an empty costume", "c/x.chf", "", {"c/x.chf"}, {"chf 0 c/x.chf"},
+       {"drf 0", "dbcostume 0 1"}, "c/x.chf", "", 0, true},
       {"moved files found in a package by file name", "old/dir/a.chf", "old/dir/a.drf",
        {"pkg:data/database/A.chf", "pkg:data/database/a.drf"},
        {"chf 0 old/dir/a.chf", "chf 0 pkg:data/database/A.chf"},
@@ -111,7 +116,7 @@ TEST(CharacterSlotsLoadAll, EachSlotFallsBackFromFileToDatabaseToDefaultToPackag
     SCOPED_TRACE(c.name);
     Fixture f;
     f.engine.databaseNumbers = {0, 3};
-    f.engine.databaseCostumes = {0, 3};
+    f.engine.databaseCostumes = {0, 1, 3};
     f.engine.files.insert(c.files.begin(), c.files.end());
     f.slots.SetCharacterFileName(0, 0, c.character);
     f.slots.SetCharacterFileName(0, 1, c.costume);

@@ -58,12 +58,19 @@ std::vector<int> EntryPositions(TimelineModel& model, int key, const ChangeList&
   return positions;
 }
 
-// The panels a step touches, each once, in panel order: none for the setting
-// codes and the caption-only code.
+// The panels a step touches, each once, in panel order: none for the other
+// setting codes and the caption-only code.
 std::vector<int> TouchedPanels(const std::vector<int>& keys, int code) {
   std::vector<int> panels;
   // A stage change re-points the effect and camera items to the new stage.
   if (code == kStageCode) return {panel::kEffect, panel::kCamera};
+  // A frame-rate change snaps every item of the editing panels to the new
+  // frames: undo gives back the rows from before the snap, and the mirror
+  // takes the snapped rows for the steps that follow.
+  if (code == kFrameRateCode) {
+    for (int panelIndex = 0; panelIndex <= panel::kEvent; ++panelIndex) panels.push_back(panelIndex);
+    return panels;
+  }
   if (code >= kCaptionOnlyCode || code < 0 || code == kRowAddCode) return panels;
   for (int key : keys) {
     const int panelIndex = PanelOfKey(key);
@@ -223,8 +230,9 @@ void CEditHistory::RestoreSettings(int code, const HistorySettings& s) {
       mirror.placement = s.placement;
       break;
     case kFrameRateCode:
-      // The rows come back from the step itself: the timeline's next layout
-      // only follows the rate, it records no new step.
+      // The rows come back from the step itself, as they stood at that rate:
+      // the timeline's next layout only follows the rate, it snaps nothing
+      // and records no new step.
       if (m_project->SetFps(s.frameRate)) {
         m_project->GetTimeBase().SetFps(s.frameRate);
         m_project->SetFpsChanged(0);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "korvel/timeline/controller/item_box_controller.h"
+#include "korvel/timeline/controller/timeline_edit_recorder.h"
 #include "korvel/timeline/panels/timeline_layout.h"
+#include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 
@@ -166,6 +168,87 @@ TEST_F(ControllerTest, AZoomAfterAFrameRateChangeSnapsTheRowsInsideOneRecordedSt
   EXPECT_TRUE(found);
   EXPECT_EQ(m_edit.IsFpsChanged(), 0);
   EXPECT_EQ(m_view.trackBuilds, 1);
+}
+
+// The frame-rate step through the program's recorder and history.
+class FrameRateStepTest : public ::testing::Test {
+ protected:
+  FrameRateStepTest() {
+    m_edit.SetBackupOption(0);
+    m_edit.SetTimelineModel(&m_model);
+    m_controller.AttachModel(&m_model);
+    m_controller.HSlider().SetTrackWidth(1000);
+    m_controller.SetCurrentTab(panel::kEffect);
+    // Items on the 30-frame grid that are off the 24-frame grid.
+    m_effect = m_model.Effect().AddItem(0, 1, 400.0, 244.0, 0, 1.0f, 0, "", 244);
+    m_camera = m_model.Camera().AddItem(0, 1, 1204.0, 124.0, 0, 1.0f, 0, "", 124);
+    m_edit.History().ResetToCurrent();
+  }
+  ~FrameRateStepTest() override { m_edit.SetTimelineModel(nullptr); }
+
+  void ChangeFrameRate(int fps) {
+    ASSERT_TRUE(m_edit.SetFps(fps));
+    m_edit.GetTimeBase().SetFps(fps);
+    m_controller.ApplyZoom();
+  }
+  std::vector<uint8_t> Rows() {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(EncodeTimelineBlock(CollectTimelineBlock(m_model, 0), testing::TwoFaces{}, bytes, error)) << error;
+    return bytes;
+  }
+
+  testsupport::TempHome m_home;
+  CEditData m_edit;
+  TimelineEditRecorder m_recorder{m_edit};
+  RowHost m_project;
+  TimelineModel m_model{m_edit.GetTimeBase(), m_project, {&m_recorder}};
+  RecordingView m_view;
+  RecordingStrips m_strips;
+  TimelineController m_controller{m_edit, m_view, m_strips, &m_recorder};
+  DragItem* m_effect = nullptr;
+  DragItem* m_camera = nullptr;
+};
+
+TEST_F(FrameRateStepTest, UndoGivesBackTheRateAndTheRowsFromBeforeTheSnapAndRedoTheSnappedOnes) {
+  const std::vector<uint8_t> before = Rows();
+  ChangeFrameRate(24);
+  ASSERT_EQ(m_edit.History().GetIndex(), 1);
+  const std::vector<uint8_t> snapped = Rows();
+  ASSERT_NE(snapped, before) << "the rate change moves the items onto its frames";
+
+  m_recorder.UndoTimeline(1);
+  EXPECT_EQ(m_edit.GetFps(), 30);
+  EXPECT_EQ(m_edit.GetTimeBase().Fps(), 30);
+  EXPECT_EQ(Rows(), before);
+  // The layout that follows the restored rate snaps nothing and records nothing.
+  m_controller.ApplyZoom();
+  EXPECT_EQ(Rows(), before);
+  EXPECT_EQ(m_edit.History().GetRecordCount(), 1);
+
+  m_recorder.RedoTimeline(1);
+  EXPECT_EQ(m_edit.GetFps(), 24);
+  EXPECT_EQ(Rows(), snapped);
+  ASSERT_NE(m_edit.History().Mirror(), nullptr);
+}
+
+TEST_F(FrameRateStepTest, UndoingALaterEditKeepsTheRowsTheRateChangeSnapped) {
+  ChangeFrameRate(24);
+  const std::vector<uint8_t> snapped = Rows();
+  // An unrelated later edit of the effect panel, undone.
+  m_model.Effect().GetLine(0)->SetDisabled(true);
+  m_recorder.RecordTimelineHistory({30}, {}, op_code::kRowDisable, 1);
+  m_recorder.UndoTimeline(1);
+  EXPECT_FALSE(m_model.Effect().GetLine(0)->IsDisabled());
+  EXPECT_EQ(m_edit.GetFps(), 24);
+  EXPECT_EQ(Rows(), snapped);
+  // A later move of the camera item, undone, also comes back on the new grid.
+  const int cameraStart = PlainStart(*m_model.Camera().GetLine(0)->TimelineItemAt(0));
+  m_recorder.RecordTimelineHistory({40}, {}, op_code::kRowDisable, 1);
+  m_recorder.UndoTimeline(1);
+  EXPECT_EQ(PlainStart(*m_model.Camera().GetLine(0)->TimelineItemAt(0)), cameraStart);
+  EXPECT_EQ(cameraStart % 5, 0);
+  EXPECT_EQ(Rows(), snapped);
 }
 
 TEST_F(ControllerTest, ZoomStepsSetTheRefreshPeriodAndTheRulerPicture) {

@@ -82,9 +82,40 @@ std::vector<int> TouchedPanels(const std::vector<int>& keys, int code) {
   return panels;
 }
 
+// The words a stage step's caption takes for a weather and a time of day;
+// empty for a value outside the tables.
+const char* WeatherWord(int weather) {
+  static constexpr const char* kWords[] = {"晴れ", "雨", "雪", "紙ふぶき", "桜の花びら", "葉っぱ", "紅葉"};
+  return weather >= 0 && weather < static_cast<int>(std::size(kWords)) ? kWords[weather] : "";
+}
+
+const char* TimeOfDayWord(int timeOfDay) {
+  static constexpr const char* kWords[] = {"昼", "夕", "夜"};
+  return timeOfDay >= 0 && timeOfDay < static_cast<int>(std::size(kWords)) ? kWords[timeOfDay] : "";
+}
+
+constexpr int kCustomStage = 999;
+
 }  // namespace
 
 // [SECTION] captions
+
+void StageStepCaption(const HistorySettings& before, const HistorySettings& after, std::string& operation,
+                      std::string& content) {
+  if (before.stageNo != after.stageNo) {
+    operation = "ステージ変更";
+    content += after.stageNo == kCustomStage ? std::string("カスタムステージ")
+                                             : "ステージ" + std::to_string(after.stageNo + 1);
+  } else if (before.backColor != after.backColor) {
+    operation = "背景色変更";
+    const uint32_t colour = static_cast<uint32_t>(after.backColor);
+    content += "色：" + std::to_string(colour & 0xFF) + " " + std::to_string((colour >> 8) & 0xFF) + " " +
+               std::to_string((colour >> 16) & 0xFF);
+  } else {
+    operation = "天候変更";
+    content += std::string(WeatherWord(after.weather)) + TimeOfDayWord(after.timeOfDay);
+  }
+}
 
 std::string HistoryContentCaption(const std::vector<int>& keys, const std::vector<ChangeList>& lists) {
   static constexpr const char* kPanelWords[] = {"Character1", "Character2", "Character3", "Effect", "Camera",
@@ -302,6 +333,9 @@ void CEditHistory::PushHistory(const std::vector<int>& keys, const std::vector<C
     after.settings = CaptureSettings();
     before.settings = m_mirror->settings;
     m_mirror->settings = after.settings;
+    if (code == kStageCode) StageStepCaption(before.settings, after.settings, after.operation, after.content);
+    before.operation = after.operation;
+    before.content = after.content;
   }
   // A row addition is recorded before the panel shows its new row, which
   // comes empty at the end; the mirror counts it already.

@@ -88,6 +88,14 @@ struct HistoryMirror {
 // panels the row word and the character number, else the row number.
 std::string HistoryContentCaption(const std::vector<int>& keys, const std::vector<ChangeList>& lists);
 
+// The caption of a stage step, from the settings before and after it: a
+// new stage ("ステージ変更", the content gains "カスタムステージ" or
+// "ステージ" and the stage number + 1), else a new background colour
+// ("背景色変更", "色：" and its red, green and blue), else the weather and time
+// of day ("天候変更" and their words).
+void StageStepCaption(const HistorySettings& before, const HistorySettings& after, std::string& operation,
+                      std::string& content);
+
 class CEditHistory {
  public:
   CEditHistory() = default;

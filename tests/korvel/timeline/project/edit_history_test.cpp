@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "korvel/timeline/controller/timeline_edit_recorder.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/project/history_list.h"
 #include "korvel/timeline/project/timeline_line_commands.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::timeline {
 namespace {
@@ -460,6 +462,56 @@ TEST(EditHistoryTest, CaptionsNameTheRowsOfTheStep) {
   EXPECT_STREQ(HistoryOperationWord(26), "FPS変更");
   EXPECT_STREQ(HistoryOperationWord(13), "");
   EXPECT_STREQ(HistoryOperationWord(30), "");
+}
+
+TEST(EditHistoryTest, AStageStepNamesWhatChangedWeatherColourOrStage) {
+  struct Case {
+    const char* name;
+    int stage, colour, weather, timeOfDay;
+    const char* operation;
+    const char* content;
+  };
+  // From stage 2, colour 0x302010, clear weather by day.
+  const Case cases[] = {
+      {"weather and time of day", 2, 0x302010, 2, 2, "天候変更", "Character1Dance1雪夜"},
+      {"time of day alone", 2, 0x302010, 0, 1, "天候変更", "Character1Dance1晴れ夕"},
+      {"background colour", 2, 0x0A0B0C, 0, 0, "背景色変更", "Character1Dance1色：12 11 10"},
+      {"custom stage", 999, 0x302010, 0, 0, "ステージ変更", "Character1Dance1カスタムステージ"},
+      {"another stage", 4, 0x302010, 0, 0, "ステージ変更", "Character1Dance1ステージ5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempHome home;
+    CEditData data;
+    TimelineEditRecorder recorder{data};
+    testing::ModelWithRecorder panels{recorder};
+    ListWindows windows;
+    struct Detach {
+      CEditData& data;
+      ~Detach() { data.SetTimelineModel(nullptr); }
+    } detach{data};
+    data.SetBackupOption(0);
+    data.SetTimelineModel(&panels.model);
+    data.History().SetHistoryList(&windows);
+    data.SetStageNo(2);
+    data.SetBackColor(0x302010);
+    data.SetWeather(0);
+    data.SetTimeOfDay(0);
+    data.History().ResetToCurrent();
+
+    data.SetStageNo(c.stage);
+    data.SetBackColor(c.colour);
+    data.SetWeather(c.weather);
+    data.SetTimeOfDay(c.timeOfDay);
+    recorder.RecordTimelineHistoryForLine(0, 25, 1);
+    ASSERT_EQ(data.History().GetRecordCount(), 1);
+    EXPECT_EQ(data.History().RedoRecord(0).operation, c.operation);
+    EXPECT_EQ(data.History().RedoRecord(0).content, c.content);
+    EXPECT_EQ(data.History().UndoRecord(0).operation, c.operation);
+    ASSERT_EQ(windows.list.RowCount(), 2);
+    EXPECT_EQ(windows.list.Row(1).operation, c.operation);
+    EXPECT_EQ(windows.list.Row(1).content, c.content);
+  }
 }
 
 TEST(EditHistoryTest, RepeatedItemsAreRecordedOncePerGroup) {

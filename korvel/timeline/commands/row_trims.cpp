@@ -66,13 +66,19 @@ class TrimStep {
   }
 
   // The fades of a camera item are laid out again at its new edge by the
-  // timeline window's fade functions; each partner is part of the step, under
+  // timeline window's fade functions, from the offsets they were made with
+  // (as a slide or a speed change lays them out); each other item of those
+  // fades, whichever of the two carries the link, is part of the step, under
   // its own row's key when it stands on another row.
   void FollowFades(DragItem& item) {
-    m_row.EditHost().RelinkItemFades(m_row, item);
+    std::vector<DragItem*> partners = m_row.EditHost().RelinkItemFades(m_row, item);
     for (const FadeLink& link : item.m_FadeLinks) {
-      DragItem* partner = link.pTarget;
-      if (partner == nullptr || link.fadeType == 0) continue;
+      if (link.pTarget != nullptr && link.fadeType != 0 &&
+          std::find(partners.begin(), partners.end(), link.pTarget) == partners.end())
+        partners.push_back(link.pTarget);
+    }
+    for (DragItem* partner : partners) {
+      if (partner == nullptr || partner == &item) continue;
       if (partner->m_RowIndex == m_row.GetRowIndex()) {
         if (!m_row.GetChangeListForEdit().ContainsLive(partner)) m_row.GetChangeListForEdit().PushLive(partner);
         continue;

@@ -49,9 +49,10 @@ void TimelineRowEditHost::FadeOff() {
 
 // The camera panel holds every camera row, whichever panel shows the one
 // being edited.
-void TimelineRowEditHost::RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) {
+std::vector<DragItem*> TimelineRowEditHost::RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) {
   (void)row;
-  if (TimelineModel* model = m_controller.Model()) timeline::RelinkItemFades(model->Camera(), item);
+  if (TimelineModel* model = m_controller.Model()) return timeline::RelinkItemFades(model->Camera(), item);
+  return {};
 }
 
 }  // namespace korvel::timeline

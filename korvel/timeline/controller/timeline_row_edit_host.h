@@ -92,7 +92,7 @@ class TimelineRowEditHost : public RowEditHost {
     if (m_links.fadeOn) m_links.fadeOn(row, type);
   }
   void FadeOff() override;
-  void RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) override;
+  std::vector<DragItem*> RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) override;
   void InsertText(CCusCtrlTimeline& row) override {
     if (m_links.insertText) m_links.insertText(row);
   }

@@ -257,11 +257,18 @@ DragItem* FindFadePartner(const TimelinePanel& cameras, int link, const DragItem
   return nullptr;
 }
 
-void RelinkItemFades(const TimelinePanel& cameras, DragItem& item) {
+std::vector<DragItem*> RelinkItemFades(const TimelinePanel& cameras, DragItem& item) {
+  std::vector<DragItem*> touched;
+  auto note = [&touched](DragItem* other) {
+    if (std::find(touched.begin(), touched.end(), other) == touched.end()) touched.push_back(other);
+  };
   for (int link : {kFadeOutLink, kFadeInLink}) {
     if (item.m_FadeLinks[link].fadeType == 0) continue;
     DragItem* partner = LinkedPartner(cameras, item.m_FadeLinks[link]);
-    if (partner != nullptr && partner != &item) RelinkFromSaved(cameras, *partner, item, link);
+    if (partner != nullptr && partner != &item) {
+      RelinkFromSaved(cameras, *partner, item, link);
+      note(partner);
+    }
   }
   // Several items may fade against this one: every carrier is repaired.
   const RowPlace place = PlaceOf(cameras, item);
@@ -275,10 +282,14 @@ void RelinkItemFades(const TimelinePanel& cameras, DragItem& item) {
         const bool names = l.pTarget != nullptr ? l.pTarget == &item
                                                 : l.targetRow != -1 && l.targetRow == place.row &&
                                                       l.targetIndex == place.position;
-        if (names && l.fadeType != 0) RelinkFromSaved(cameras, item, *carrier, link);
+        if (names && l.fadeType != 0) {
+          RelinkFromSaved(cameras, item, *carrier, link);
+          note(carrier);
+        }
       }
     }
   }
+  return touched;
 }
 
 bool FadeSelectedCameras(const TimelinePanel* current, CTimelineCamera& cameras, int kind) {

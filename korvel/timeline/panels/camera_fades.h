@@ -72,8 +72,8 @@ DragItem* FindFadePartner(const TimelinePanel& cameras, int link, const DragItem
 // link 1: the carrier's end and the partner's start), and switched off when
 // the two no longer overlap there. Both its own links and the links other
 // items carry towards it are repaired; a partner no longer in the panel is
-// left alone.
-void RelinkItemFades(const TimelinePanel& cameras, DragItem& item);
+// left alone. The other items of those fades, in the order met.
+std::vector<DragItem*> RelinkItemFades(const TimelinePanel& cameras, DragItem& item);
 
 // The camera rows' fade command: the selection is tested and the fade written
 // over it; a written fade becomes one undo step of the camera panel (an item

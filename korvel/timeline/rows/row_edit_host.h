@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace korvel::timeline {
 
@@ -87,10 +88,12 @@ class RowEditHost {
   // What a thumbnail released over a row reaches; null takes no drops.
   virtual const RowDropPorts* DropPorts() const { return nullptr; }
   // A camera item's fade links follow its new place (the timeline window's
-  // fade functions).
-  virtual void RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) {
+  // fade functions); the other items of the fades laid out again, the items
+  // that carry a fade towards it included.
+  virtual std::vector<DragItem*> RelinkItemFades(CCusCtrlTimeline& row, DragItem& item) {
     (void)row;
     (void)item;
+    return {};
   }
 
   // [SECTION] row commands

@@ -99,17 +99,34 @@ TEST_F(ItemCommandsTest, TrimBothCutsTheFirstAtTheRangeStartAndStartsTheSecondAt
 
 TEST_F(ItemCommandsTest, TrimmingACameraItemWhoseFadePartnerIsOnAnotherRowRecordsBothRowsInOneStep) {
   m_model.GetTimelinePanel(panel::kCamera)->AddLine();
-  DragItem* item = PutPlain(CameraRow(0), 100);
-  DragItem* partner = PutPlain(CameraRow(1), 0);
-  item->m_FadeLinks[0].fadeType = 1;
-  item->m_FadeLinks[0].pTarget = partner;
-  item->m_Selected = 1;
-  CameraRow(0).SetRange(90, 120, true);
-  Run(CameraRow(0), cmd::kTrim);
-  ASSERT_EQ(m_edit.history.steps.size(), 1u);
-  EXPECT_EQ(LastStep().keys, (std::vector<int>{41, 40})) << "the partner's row first, then this row";
-  EXPECT_EQ(LastStep().lists[0][0].pointer, partner);
-  EXPECT_EQ(LastStep().lists[1][0].pointer, item);
+  m_edit.cameras = m_model.GetTimelinePanel(panel::kCamera);
+  // The fade between the two items overlaps both; either item may carry it.
+  for (const bool partnerCarries : {false, true}) {
+    SCOPED_TRACE(partnerCarries ? "the partner carries the link" : "the trimmed item carries the link");
+    m_edit.history.steps.clear();
+    CameraRow(0).ClearItems();
+    CameraRow(1).ClearItems();
+    DragItem* item = PutPlain(CameraRow(0), 100);
+    DragItem* partner = PutPlain(CameraRow(1), 80);
+    DragItem& carrier = partnerCarries ? *partner : *item;
+    FadeLink& link = carrier.m_FadeLinks[partnerCarries ? 1 : 0];
+    link.fadeType = 1;
+    link.pTarget = partnerCarries ? item : partner;
+    link.targetRow = partnerCarries ? 0 : 1;
+    link.targetIndex = 0;
+    // From 10 ticks before the earlier item's end to 20 after the later one's start.
+    link.fadeStart = -10.0;
+    link.fadeEnd = 20.0;
+    carrier.m_FadeLinkBases[partnerCarries ? 1 : 0] = link;
+    item->m_Selected = 1;
+    CameraRow(0).SetRange(90, 110, true);
+    Run(CameraRow(0), cmd::kTrim);
+    ASSERT_EQ(m_edit.history.steps.size(), 1u);
+    EXPECT_EQ(LastStep().keys, (std::vector<int>{41, 40})) << "the partner's row first, then this row";
+    ASSERT_EQ(LastStep().lists.size(), 2u);
+    EXPECT_EQ(LastStep().lists[0][0].pointer, partner);
+    EXPECT_EQ(LastStep().lists[1][0].pointer, item);
+  }
 }
 
 // [SECTION] blends

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/scene/content_tables.h"
+#include "korvel/timeline/panels/camera_fades.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/row_drop.h"
 #include "tests/korvel/timeline/rows/fake_tab_pages.h"
@@ -40,6 +41,9 @@ class ScriptedEditHost : public RowEditHost {
   void OpenItemMenu(CCusCtrlTimeline& row, RowPoint screen) override {
     if (openMenu) openMenu(row, screen);
   }
+  std::vector<DragItem*> RelinkItemFades(CCusCtrlTimeline&, DragItem& item) override {
+    return cameras ? timeline::RelinkItemFades(*cameras, item) : std::vector<DragItem*>{};
+  }
 
   int Next() {
     const int answer = answers.front();
@@ -61,6 +65,7 @@ class ScriptedEditHost : public RowEditHost {
   std::vector<std::string> names;  // the pending history captions, in order
   int playSpeedIndex = -1;
   std::function<void(CCusCtrlTimeline& row, RowPoint screen)> openMenu;  // none: no menu
+  const TimelinePanel* cameras = nullptr;  // the fades follow edits as the timeline window lays them out
 };
 
 class EditingProject : public RowHost {

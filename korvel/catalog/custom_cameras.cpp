@@ -97,7 +97,10 @@ std::array<uint8_t, kCustomCameraFileBytes> EncodeCustomCameraFile(const CustomC
 bool WriteCustomCameraFile(const std::filesystem::path& path, const CustomCameraFile& file) {
   if (path.empty()) return false;
   std::filesystem::path target = path;
-  target.replace_extension(".ccf");
+  // An existing file's own ".CCF" stays: the same name never makes two files.
+  std::string extension = target.extension().string();
+  for (char& c : extension) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+  if (extension != ".ccf") target.replace_extension(".ccf");
   const std::array<uint8_t, kCustomCameraFileBytes> image = EncodeCustomCameraFile(file);
   return os::WriteFileAtomic(target, image.data(), image.size());
 }

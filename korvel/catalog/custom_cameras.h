@@ -35,8 +35,9 @@ bool DecodeCustomCameraFile(const uint8_t* image, size_t size, CustomCameraFile*
 
 // The 172-byte image of a file, fields in file order.
 std::array<uint8_t, kCustomCameraFileBytes> EncodeCustomCameraFile(const CustomCameraFile& file);
-// Writes the file at path with its extension replaced by ".ccf"; the file is
-// replaced only once the new one is complete. False when it cannot be written.
+// Writes the file at path with its extension replaced by ".ccf" (an extension
+// ".ccf" in other letter case is kept); the file is replaced only once the new
+// one is complete. False when it cannot be written.
 bool WriteCustomCameraFile(const std::filesystem::path& path, const CustomCameraFile& file);
 
 struct CustomCamera {

@@ -24,6 +24,17 @@ void ReloadAndRelink(const CustomCameraFilePorts& ports) {
   if (ports.panels) RelinkCustomCameraItems(*ports.panels, ports.catalog->customCameras, ports.tracks);
 }
 
+// The file a camera is written to: the path with the extension ".ccf", under
+// the spelling of a file that exists with that name in any letter case
+// ("CAM.CCF" stays "CAM.CCF"), so that one name never makes two files and the
+// items that name the file keep finding it. Empty for an empty path.
+std::filesystem::path CameraTarget(const std::string& pathCp932) {
+  if (pathCp932.empty()) return {};
+  std::vector<char> named(pathCp932.size() + sizeof(".ccf"));
+  if (ReplaceExtension(pathCp932.c_str(), named.data(), named.size(), ".ccf") < 0) return {};
+  return os::ToFileSystemPath(named.data());
+}
+
 }  // namespace
 
 std::vector<std::string> ListCustomCameraNames() {
@@ -43,8 +54,7 @@ bool ReadCustomCameraFile(const std::string& pathCp932, CustomCameraFile* out) {
 
 CustomCameraSaveResult SaveCustomCameraAndRelink(const CustomCameraFilePorts& ports, const std::string& pathCp932,
                                                  const CustomCameraFile& file) {
-  std::filesystem::path target = os::ToFileSystemPath(pathCp932);
-  target.replace_extension(".ccf");
+  const std::filesystem::path target = CameraTarget(pathCp932);
   std::error_code error;
   const bool overwrite = std::filesystem::exists(target, error);
   const size_t count = ports.catalog ? ports.catalog->customCameras.cameras.size() : 0;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/timeline_row.h"
 #include "platform/os/file_io.h"
+#include "platform/os/paths.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -101,6 +103,43 @@ TEST_F(CustomCameraFilesTest, ANewCameraBeforeOthersRenumbersEveryLaterCameraAnd
   EXPECT_FALSE(b->m_Flags & kContentMissing);
   EXPECT_EQ(b->m_ContentId, 10001);
   EXPECT_EQ(d->m_ContentId, 10002);
+}
+
+TEST_F(CustomCameraFilesTest, ANameThatDiffersFromAFileOnlyInLetterCaseOverwritesThatFileUnderItsOwnSpelling) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> existing;
+    std::string chosen;  // picked from the list or typed
+    std::vector<std::string> after;
+  };
+  const Case cases[] = {
+      {"picked from the list, upper-case extension", {"CAM.CCF"}, "CAM.CCF", {"CAM.CCF"}},
+      {"typed in another case without an extension", {"CAM.CCF"}, "cam", {"CAM.CCF"}},
+      {"typed with another extension case", {"Pan.ccf"}, "PAN.CCF", {"Pan.ccf"}},
+      {"a new name takes the extension .ccf", {}, "Pan.CCF", {"Pan.ccf"}},
+      {"the exact name wins over a case twin", {"Tilt.ccf", "TILT.ccf"}, "Tilt.ccf", {"TILT.ccf", "Tilt.ccf"}},
+      {"another name stays another file", {"a.ccf"}, "b", {"a.ccf", "b.ccf"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(os::ToFileSystemPath(CustomCameraPath("")));
+    // Files under any spelling, as another program or an older save left them.
+    ASSERT_EQ(Save("seed", Camera(120, 0)), CustomCameraSaveResult::kSaved);
+    const std::filesystem::path folder = os::ToFileSystemPath(CustomCameraPath(""));
+    for (const std::string& name : c.existing) std::filesystem::copy_file(folder / "seed.ccf", folder / name);
+    std::filesystem::remove(folder / "seed.ccf");
+    m_model.Camera().GetLine(0)->ClearItems();
+    timeline::DragItem* item = c.existing.empty() ? nullptr : Add(0, c.existing.front(), 10000, 120);
+    ASSERT_EQ(Save(c.chosen, Camera(240, 0)), CustomCameraSaveResult::kSaved);
+    EXPECT_EQ(ListCustomCameraNames(), c.after);
+    EXPECT_EQ(m_catalog.customCameras.cameras.size(), c.after.size());
+    // An item of the overwritten file still finds it, with its new length.
+    if (item && c.after.size() == c.existing.size()) {
+      EXPECT_FALSE(item->m_Flags & kContentMissing);
+      EXPECT_EQ(item->m_SourceLength, 240);
+    }
+  }
+  EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 TEST_F(CustomCameraFilesTest, AnOverwriteWithAnotherLengthKeepsWhereTheItemShowsAndHowLong) {

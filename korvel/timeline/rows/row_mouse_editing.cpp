@@ -138,15 +138,14 @@ void CCusCtrlTimeline::TakeEdgeUnder(int hit, int px) {
     const int left = TicksToViewX(view, PlainStart(*item), true);
     const int right = left + TimeToPixel(f, 0, m_drawScale, ItemLength(item), true) -
                       TimeToPixel(f, 0, m_drawScale, 1, true);
-    if (left - kEdgeMargin < px && px < left + kEdgeMargin) {
-      m_trimEdge = 1;
-      m_edgeItem = m_items[static_cast<std::size_t>(hit)].get();
-    } else if (right - kEdgeMargin < px && px < right + kEdgeMargin) {
-      m_trimEdge = 2;
-      m_edgeItem = m_items[static_cast<std::size_t>(hit)].get();
-    } else {
-      m_trimEdge = -1;
-      m_edgeItem = nullptr;
+    const bool nearLeft = left - kEdgeMargin < px && px < left + kEdgeMargin;
+    const bool nearRight = right - kEdgeMargin < px && px < right + kEdgeMargin;
+    // On an item so short that its two edges lie within the margin of each
+    // other, the edge already taken stays taken while the pointer is near one.
+    const bool keep = m_edgeItem == item && m_trimEdge != -1 && (nearLeft || nearRight);
+    if (!keep) {
+      m_trimEdge = nearLeft ? 1 : nearRight ? 2 : -1;
+      m_edgeItem = m_trimEdge != -1 ? m_items[static_cast<std::size_t>(hit)].get() : nullptr;
     }
   }
   if (m_window) m_window->SetEdgeCursor(m_trimEdge != -1);

@@ -122,6 +122,7 @@ TEST_F(RowMouseEditingTest, EdgeDragsStretchDanceItemsAndLengthenFaceItemsAsOneC
       {"face right edge to 480 changes only the adjustment", 1, 439, 480, 1.0f, 400, 40},
       {"face right edge to its own start leaves one frame", 1, 439, 400, 1.0f, 400, 4 - 40},
       {"face left edge to 420 keeps the end", 1, 400, 420, 1.0f, 420, -20},
+      {"face left edge to its own end leaves one frame", 1, 400, 440, 1.0f, 436, -36},
   };
   for (const Case& c : cases) {
     CCusCtrlTimeline& row = c.row == 0 ? DanceRow() : FaceRow();
@@ -140,6 +141,26 @@ TEST_F(RowMouseEditingTest, EdgeDragsStretchDanceItemsAndLengthenFaceItemsAsOneC
     ASSERT_EQ(step.lists[0].size(), 1u) << c.what;
     EXPECT_EQ(step.lists[0][0].pointer, item) << c.what;
     EXPECT_EQ(step.lists[0][0].item->m_ListIndex, 0) << c.what;
+  }
+}
+
+TEST_F(RowMouseEditingTest, OnAnItemWhoseEdgesLieTogetherTheEdgeTakenStaysTakenWhileThePointerIsNearOne) {
+  // At scale 10 a tick is one pixel: a one-frame face item at 400 has its left
+  // edge at x 562 and its right edge at x 565, within the 3-pixel margin; only
+  // a pointer away from both lets the other edge be taken.
+  FaceRow().ClearItems();
+  DragItem* item = Put(FaceRow(), 400, kFace);
+  item->m_LengthAdjust = 4 - testing::kContentTicks;
+  FaceRow().SetScale(10);
+  struct Step {
+    int x;
+    int edge;
+  };
+  const Step steps[] = {{565, 2}, {563, 2}, {562, 2}, {600, -1}, {562, 1}, {564, 1}, {565, 1}};
+  for (const Step& s : steps) {
+    FaceRow().OnMouseMove(0, s.x, 20);
+    EXPECT_EQ(FaceRow().GetTrimEdge(), s.edge) << s.x;
+    EXPECT_EQ(FaceRow().GetEdgeItem(), s.edge == -1 ? nullptr : item) << s.x;
   }
 }
 

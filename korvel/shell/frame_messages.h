@@ -22,6 +22,7 @@ constexpr const char* kHistoryOpenFile = "ファイルを開く";
 constexpr const char* kProjectExtension = ".edf";
 constexpr const char* kBackupNameFormat = "tmpSave%02d.edf";
 constexpr const char* kRecoveryBackupName = "tmpSave00.edf";
+constexpr const char* kFreshBackupName = "tmpSaveNew.edf";
 
 // [SECTION] menus
 constexpr const char* kMenuNone = "なし";

@@ -16,6 +16,7 @@
 #include "engine/util/folders.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/custom_cameras.h"
+#include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_messages.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -202,16 +203,7 @@ int CTevoraKorvelApp::ExitInstance() {
 
 // [SECTION] crash recovery
 
-std::vector<std::string> CTevoraKorvelApp::ExistingBackups() const {
-  std::vector<std::string> backups;
-  for (int i = 0; i < kBackupFileCount; ++i) {
-    char name[32];
-    std::snprintf(name, sizeof(name), "tmpSave%02d.edf", i);
-    std::string path = UserDataPath(name);
-    if (PathExists(path)) backups.push_back(std::move(path));
-  }
-  return backups;
-}
+std::vector<std::string> CTevoraKorvelApp::ExistingBackups() const { return RecoveryBackupPaths(); }
 
 bool CTevoraKorvelApp::ReloadNewestBackup(const std::vector<std::string>& backups) {
   // Newest first; a backup that cannot be read (cut short by the crash, say)

@@ -6,7 +6,9 @@
 
 #include "engine/util/folders.h"
 #include "engine/util/path_names.h"
+#include "engine/package/tv_data.h"
 #include "korvel/shell/frame_messages.h"
+#include "korvel/shell/shell_limits.h"
 #include "platform/os/paths.h"
 
 namespace korvel::shell {
@@ -31,6 +33,27 @@ std::string BackupFilePath(int n) {
   char name[32];
   std::snprintf(name, sizeof(name), kBackupNameFormat, n);
   return GetUserDataFolder() + "/" + name;
+}
+
+std::string FreshBackupFilePath() { return GetUserDataFolder() + "/" + kFreshBackupName; }
+
+bool IsCompleteEditDataFile(const std::string& pathCp932) {
+  uint32_t anySize = 0;
+  uint8_t kind = kTvKindInvalid;
+  return FileExists(pathCp932) && ReadTvData(nullptr, &anySize, nullptr, &kind, pathCp932.c_str()) == S_OK &&
+         kind == kTvKindEditData;
+}
+
+std::vector<std::string> RecoveryBackupPaths() {
+  std::vector<std::string> paths;
+  // A fresh backup is only left behind by a rotation that was cut short, so
+  // it is newer than every numbered one.
+  if (const std::string fresh = FreshBackupFilePath(); IsCompleteEditDataFile(fresh)) paths.push_back(fresh);
+  for (int n = 0; n < kBackupFileCount; ++n) {
+    std::string path = BackupFilePath(n);
+    if (FileExists(path)) paths.push_back(std::move(path));
+  }
+  return paths;
 }
 
 bool FileExists(const std::string& pathCp932) {

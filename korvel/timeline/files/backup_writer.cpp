@@ -7,6 +7,8 @@
 #include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/files/project_file.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "platform/os/trace.h"
 
@@ -14,27 +16,62 @@ namespace korvel::timeline {
 
 namespace {
 
-// The finished backup waits here until the others have moved.
-constexpr const char* kFreshBackupName = "/tmpSaveNew.edf";
+namespace fs = std::filesystem;
+using korvel::shell::BackupFilePath;
+
+constexpr const char* kBackupFailedUtf8 = "エディットデータのセーブに失敗しました\n";
+
+std::function<bool()> g_beforeRename;
+
+// False when a test ends the writer here, as if the program had been killed.
+bool MayRename() { return !g_beforeRename || g_beforeRename(); }
+
+bool Exists(const std::string& pathCp932) {
+  std::error_code ec;
+  return fs::exists(os::ToFileSystemPath(pathCp932), ec);
+}
+
+// Frees 00: each backup below the first free number moves one place older.
+// With all ten there the oldest is dropped; the free number that a rotation
+// cut short left behind takes the one above it, so no backup is lost twice.
+bool RotateBackups() {
+  int free = korvel::shell::kBackupFileCount - 1;
+  for (int n = 0; n < korvel::shell::kBackupFileCount; ++n) {
+    if (!Exists(BackupFilePath(n))) {
+      free = n;
+      break;
+    }
+  }
+  for (int n = free - 1; n >= 0; --n) {
+    if (!MayRename()) return false;
+    std::error_code ec;
+    fs::rename(os::ToFileSystemPath(BackupFilePath(n)), os::ToFileSystemPath(BackupFilePath(n + 1)), ec);
+    if (ec) return false;
+  }
+  return true;
+}
+
+// The complete fresh backup becomes 00 once the others have moved.
+bool PromoteFreshBackup(const std::string& fresh) {
+  if (!RotateBackups() || !MayRename()) return false;
+  std::error_code ec;
+  fs::rename(os::ToFileSystemPath(fresh), os::ToFileSystemPath(BackupFilePath(0)), ec);
+  return !ec;
+}
 
 }  // namespace
 
+void SetBackupRenameHookForTesting(std::function<bool()> hook) { g_beforeRename = std::move(hook); }
+
 bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& idData) {
-  namespace fs = std::filesystem;
-  using korvel::shell::BackupFilePath;
-  const std::string folder = GetUserDataFolder();
   std::error_code ec;
-  fs::create_directories(os::ToFileSystemPath(folder), ec);
-  const std::string fresh = folder + kFreshBackupName;
+  fs::create_directories(os::ToFileSystemPath(GetUserDataFolder()), ec);
+  const std::string fresh = korvel::shell::FreshBackupFilePath();
+  // A complete fresh backup left by a rotation that was cut short takes its
+  // place first, so that this one does not write over it.
+  if (korvel::shell::IsCompleteEditDataFile(fresh) && !PromoteFreshBackup(fresh)) return false;
   if (!WriteEditDataFile(fresh, payload, idData.data())) return false;
-  // Oldest first, so that each rename lands on a name already moved on (a
-  // rename replaces the oldest backup).
-  for (int n = korvel::shell::kBackupFileCount - 2; n >= 0; --n) {
-    const fs::path from = os::ToFileSystemPath(BackupFilePath(n));
-    if (fs::exists(from, ec)) fs::rename(from, os::ToFileSystemPath(BackupFilePath(n + 1)), ec);
-  }
-  fs::rename(os::ToFileSystemPath(fresh), os::ToFileSystemPath(BackupFilePath(0)), ec);
-  return !ec;
+  return PromoteFreshBackup(fresh);
 }
 
 BackupWriter::~BackupWriter() {
@@ -76,8 +113,19 @@ void BackupWriter::Run() {
     const bool written = WriteBackupFiles(job.payload, job.idData);
     if (!written) os::DebugOutput("the automatic backup could not be written\n");
     lock.lock();
-    m_busy = false;
     if (!written) m_allWritten = false;
+    // The user hears of failing backups once, and again only after one has
+    // been written since (the program shows the box on its interface thread
+    // without this one waiting for it).
+    const bool tell = !written && !m_failureTold;
+    m_failureTold = !written;
+    if (tell) {
+      lock.unlock();
+      os::ShowMessageBox(os::Utf8ToCp932(kBackupFailedUtf8), os::Utf8ToCp932(korvel::shell::kAppTitleUtf8),
+                         os::MB_OK | os::MB_ICONERROR);
+      lock.lock();
+    }
+    m_busy = false;
     m_changed.notify_all();
   }
 }

@@ -4,7 +4,8 @@
 // beside them under a name of its own; only once it is complete do the
 // others move one place older (the oldest is dropped) and it becomes 00, so
 // a backup that cannot be written leaves the ten as they were. Paths are
-// resolved against the user data folder, never the working folder.
+// resolved against the user data folder, never the working folder. A failed
+// backup is told to the user once, and again only after one was written.
 //
 // The project is captured on the editing thread; compressing and writing run
 // on the writer's own thread, one backup after the other in the order they
@@ -12,6 +13,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <thread>
@@ -21,8 +23,12 @@ namespace korvel::timeline {
 
 // Writes one backup now: the payload in a container with the identity block
 // (which gets the save's record). False when it could not be written; the
-// backups are then as they were.
+// backups are then as they were. A complete fresh backup that an ended
+// program left behind becomes 00 first.
 bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& idData);
+// Called before each rename of the backups; false stops the writer there, as
+// if the program ended at that point (tests; null: none).
+void SetBackupRenameHookForTesting(std::function<bool()> hook);
 
 class BackupWriter {
  public:
@@ -51,6 +57,7 @@ class BackupWriter {
   bool m_busy = false;
   bool m_stop = false;
   bool m_allWritten = true;
+  bool m_failureTold = false;  // since the last backup that was written
   std::thread m_thread;  // started with the first backup
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/package/tv_data.h"
 #include "engine/util/folders.h"
 #include "engine/util/registry.h"
 #include "korvel/shell/app_profile.h"
@@ -117,6 +118,19 @@ TEST_F(CrashRecovery, AfterAnUncleanExitOfferOnceAndReloadTheNewestBackupAsReadO
   // The clean exit after the recovery: the next start asks nothing.
   Run(true);
   EXPECT_EQ(boxes.Count(), 1u);
+}
+
+TEST_F(CrashRecovery, AFreshBackupLeftCompleteIsOfferedBeforeTheNumberedOnes) {
+  Run(false);
+  WriteBackup(0);
+  const std::string fresh = GetUserDataFolder() + "/tmpSaveNew.edf";
+  // A whole container, as the backup writer completes it before the rotation.
+  ASSERT_EQ(WriteTvData("EDT", 3, nullptr, kTvKindEditData, fresh.c_str()), S_OK);
+  edit.loadable = {fresh, Backup(0)};
+  boxes.Answer(os::IDOK);
+  Run(true);
+  ASSERT_FALSE(edit.log.empty());
+  EXPECT_EQ(edit.log.front(), "Open " + os::Cp932ToUtf8(fresh));
 }
 
 TEST_F(CrashRecovery, CancelStartsANewProjectWithoutLoading) {

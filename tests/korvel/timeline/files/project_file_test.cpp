@@ -25,6 +25,7 @@
 #include "korvel/preview/picture_overlay.h"
 #include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/files/backup_writer.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/files/missing_content.h"
 #include "korvel/timeline/files/project_file.h"
@@ -725,6 +726,84 @@ TEST_F(ProjectFileTest, eleven_backups_leave_the_ten_newest_with_00_the_newest_w
   EXPECT_EQ(BackupLengths(content.catalog),
             (std::vector<int>{11000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}));
   EXPECT_TRUE(p.data.WaitForBackups()) << "the failure is told once";
+}
+
+// The length of a project file, -1 when it does not open.
+int LengthOf(const ContentCatalog& catalog, const std::string& path) {
+  Project p(&catalog);
+  return fs::exists(path) && p.data.OpenProjectFile(path) == 0 ? p.data.GetLength() : -1;
+}
+
+TEST_F(ProjectFileTest, a_backup_cut_short_after_any_rename_is_offered_and_the_next_backup_keeps_it) {
+  // Ten generations 1000..10000, then the eleventh is stopped after none, one,
+  // and so on up to all of its ten renames (nine moves of the older ones and
+  // its own), as a kill at that point would stop it.
+  constexpr int kRenames = korvel::shell::kBackupFileCount;
+  for (int stopAfter = 0; stopAfter <= kRenames; ++stopAfter) {
+    SCOPED_TRACE(stopAfter);
+    fs::remove_all(fs::path(korvel::shell::BackupFilePath(0)).parent_path());
+    Project p(&content.catalog);
+    for (int n = 1; n <= 10; ++n) {
+      p.data.SetLength(1000 * n);
+      ASSERT_TRUE(p.data.WriteAutoBackup());
+    }
+    ASSERT_TRUE(p.data.WaitForBackups());
+    int renames = 0;
+    SetBackupRenameHookForTesting([&] { return renames++ < stopAfter; });
+    p.data.SetLength(11000);
+    ASSERT_TRUE(p.data.WriteAutoBackup());
+    p.data.WaitForBackups();
+    SetBackupRenameHookForTesting(nullptr);
+
+    // The offer names the newest complete generation, wherever the kill left it.
+    const std::vector<std::string> offered = korvel::shell::RecoveryBackupPaths();
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(LengthOf(content.catalog, offered.front()), 11000);
+
+    // The next backup finishes the cut rotation first: no generation but the
+    // oldest is lost.
+    p.data.SetLength(12000);
+    ASSERT_TRUE(p.data.WriteAutoBackup());
+    ASSERT_TRUE(p.data.WaitForBackups());
+    EXPECT_EQ(BackupLengths(content.catalog),
+              (std::vector<int>{12000, 11000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000}));
+    EXPECT_EQ(korvel::shell::RecoveryBackupPaths().front(), korvel::shell::BackupFilePath(0));
+  }
+}
+
+TEST_F(ProjectFileTest, a_torn_fresh_backup_is_not_offered_and_the_next_backup_writes_over_it) {
+  Project p(&content.catalog);
+  p.data.SetLength(1000);
+  ASSERT_TRUE(p.data.WriteAutoBackup());
+  ASSERT_TRUE(p.data.WaitForBackups());
+  const std::string fresh = korvel::shell::FreshBackupFilePath();
+  testsupport::WriteFileBytes(fresh, testsupport::ReadFileBytes(korvel::shell::BackupFilePath(0)).substr(0, 100));
+  EXPECT_EQ(korvel::shell::RecoveryBackupPaths(), std::vector<std::string>{korvel::shell::BackupFilePath(0)});
+  p.data.SetLength(2000);
+  ASSERT_TRUE(p.data.WriteAutoBackup());
+  ASSERT_TRUE(p.data.WaitForBackups());
+  EXPECT_EQ(BackupLengths(content.catalog), (std::vector<int>{2000, 1000, -1, -1, -1, -1, -1, -1, -1, -1}));
+  EXPECT_FALSE(fs::exists(fresh));
+}
+
+TEST_F(ProjectFileTest, failing_backups_are_told_once_and_again_only_after_one_was_written) {
+  Project p(&content.catalog);
+  auto backup = [&](bool fails) {
+    os::SetWriteFailureHookForTesting(fails ? std::function<bool(const fs::path&)>([](const fs::path&) { return true; })
+                                            : nullptr);
+    ASSERT_TRUE(p.data.WriteAutoBackup());
+    p.data.WaitForBackups();
+    os::SetWriteFailureHookForTesting(nullptr);
+  };
+  const bool steps[] = {true, true, true, false, true, false, false};
+  const size_t told[] = {1, 1, 1, 1, 2, 2, 2};
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    backup(steps[i]);
+    EXPECT_EQ(boxes.Count(), told[i]) << "after backup " << i;
+  }
+  ASSERT_EQ(boxes.Count(), 2u);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "エディットデータのセーブに失敗しました\n");
+  EXPECT_EQ(boxes.Last().flags, os::MB_OK | os::MB_ICONERROR);
 }
 
 // [SECTION] version-127 projects

@@ -23,6 +23,7 @@ korvel::shell::ShellServices MakeShellServices() {
   services.setReadOnlyProject = [](int readOnly) {
     if (korvel::shell::CMainFrame* frame = korvel::shell::GetMainFrame()) frame->ReadOnlyProject = readOnly;
   };
+  services.backupSourcePath = [] { return ProgramEditData().GetBackupSourcePath(); };
   return services;
 }
 

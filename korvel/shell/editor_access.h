@@ -28,6 +28,9 @@ class EditDataAccess {
     (void)pathCp932;
     return false;
   }
+  // The project file that the open backup was made from (CP932); empty for
+  // a project file and for a backup that does not say.
+  virtual std::string GetBackupSourcePath() const { return {}; }
   // The edit data becomes a new empty project.
   virtual void ResetProject(int flag) { (void)flag; }
   virtual void SetBgmLength(int length) { (void)length; }

@@ -216,10 +216,12 @@ bool CTevoraKorvelApp::ReloadNewestBackup(const std::vector<std::string>& backup
       EngineTrace("%s", kTraceLoadFailed);
       continue;
     }
-    m_windows.SetProjectTitle(path.c_str());
     // The backup slot is overwritten by the next automatic backup, so Save must
-    // ask for a name of the user's own.
+    // ask for a name of the user's own; the title names the project the
+    // backup was made from, with the read-only mark.
     if (m_services.setReadOnlyProject) m_services.setReadOnlyProject(1);
+    const std::string source = m_services.backupSourcePath ? m_services.backupSourcePath() : std::string();
+    m_windows.SetProjectTitle((source.empty() ? path : source).c_str());
     if (m_services.updateTimelineGui) m_services.updateTimelineGui();
     if (m_services.onProjectReplaced) m_services.onProjectReplaced(0);
     if (m_services.snapshotAllPanels) m_services.snapshotAllPanels();

@@ -59,7 +59,7 @@ bool CMainFrame::Changed() const {
 
 void CMainFrame::SetProjectTitle(const char* pathCp932) {
   if (!pathCp932) return;
-  m_host.SetWindowText(MakeProjectTitle(pathCp932));
+  m_host.SetWindowText(MakeProjectTitle(pathCp932, ReadOnlyProject != 0));
 }
 
 void CMainFrame::SaveWindowPlacement(const char* keyPath) {

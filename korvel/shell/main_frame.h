@@ -31,7 +31,8 @@ class CMainFrame {
   CMainFrame& operator=(const CMainFrame&) = delete;
 
   // [SECTION] window (main_frame.cpp)
-  // The caption "<name><ext> - Tevora -コルヴェル-" for a CP932 path; null changes nothing.
+  // The caption "<name><ext> - Tevora -コルヴェル-" for a CP932 path, with the
+  // read-only mark while ReadOnlyProject is set; null changes nothing.
   void SetProjectTitle(const char* pathCp932);
   // Writes the main window's and the editor windows' placement under keyPath;
   // the first write that fails ends it (the values before it stay).

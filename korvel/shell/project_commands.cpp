@@ -193,7 +193,12 @@ int CMainFrame::SaveProjectAsDialog(const std::string& nameCp932) {
   m_editData.RestoreBgmPath();
   m_app.ChangeToAppDirectory();
   int result = os::IDCANCEL;
-  std::optional<std::string> chosen = m_host.ShowSaveProjectDialog(GetFileNameFromPath(nameCp932));
+  // A project opened from a backup offers the file the backup was made
+  // from, in that file's own folder.
+  const std::string source = m_editData.GetBackupSourcePath();
+  const std::string initial =
+      nameCp932.empty() && ReadOnlyProject != 0 && !source.empty() ? source : GetFileNameFromPath(nameCp932);
+  std::optional<std::string> chosen = m_host.ShowSaveProjectDialog(initial);
   // A name too long to keep is refused at once and the dialog asked again,
   // before anything is written.
   while (chosen && !chosen->empty() && !CheckStoredPathLength(WithProjectExtension(*chosen)))
@@ -240,7 +245,12 @@ void CMainFrame::OpenBackupFile(int n) {
   OpenProjectPath(path, 0);
   // The slot is overwritten by the next automatic backup: Save asks for a
   // name. A project the user kept (the question answered No) keeps its state.
-  if (m_editData.GetProjectPath() == path) ReadOnlyProject = 1;
+  // The title names the project the backup was made from, when it says.
+  if (m_editData.GetProjectPath() == path) {
+    ReadOnlyProject = 1;
+    const std::string source = m_editData.GetBackupSourcePath();
+    SetProjectTitle((source.empty() ? path : source).c_str());
+  }
   m_app.RestoreCurrentDirectory();
   m_windows.BuildPlayTracks();
 }

@@ -37,6 +37,18 @@ std::string BackupFilePath(int n) {
 
 std::string FreshBackupFilePath() { return GetUserDataFolder() + "/" + kFreshBackupName; }
 
+bool IsBackupFilePath(const std::string& pathCp932) {
+  std::error_code ec;
+  const std::filesystem::path path = os::ToFileSystemPath(pathCp932);
+  auto same = [&](const std::string& backup) {
+    return path == os::ToFileSystemPath(backup) || std::filesystem::equivalent(path, os::ToFileSystemPath(backup), ec);
+  };
+  if (same(FreshBackupFilePath())) return true;
+  for (int n = 0; n < kBackupFileCount; ++n)
+    if (same(BackupFilePath(n))) return true;
+  return false;
+}
+
 bool IsCompleteEditDataFile(const std::string& pathCp932) {
   uint32_t anySize = 0;
   uint8_t kind = kTvKindInvalid;

@@ -15,6 +15,8 @@ std::string BackupFilePath(int n);
 // The newest backup while it is written and until the others have moved one
 // place older ("tmpSaveNew.edf"); a rotation cut short leaves it behind.
 std::string FreshBackupFilePath();
+// True when the path names one of the automatic backups (the fresh one too).
+bool IsBackupFilePath(const std::string& pathCp932);
 // True when the file is a whole, readable project or item-box container.
 bool IsCompleteEditDataFile(const std::string& pathCp932);
 // The backups that crash recovery offers, newest first: the fresh backup when

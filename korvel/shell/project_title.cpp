@@ -6,8 +6,9 @@
 
 namespace korvel::shell {
 
-std::string MakeProjectTitle(const std::string& pathCp932) {
-  return os::Cp932ToUtf8(GetFileNameFromPath(pathCp932)) + " - " + kMainWindowTextUtf8;
+std::string MakeProjectTitle(const std::string& pathCp932, bool readOnly) {
+  return os::Cp932ToUtf8(GetFileNameFromPath(pathCp932)) + (readOnly ? " (読み取り専用)" : "") + " - " +
+         kMainWindowTextUtf8;
 }
 
 }  // namespace korvel::shell

@@ -3,6 +3,7 @@
 // and its view), and what it reaches of the editor's later layers. The program
 // implements the windows with Qt; the tests record the calls.
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "korvel/shell/window_placement.h"
@@ -68,6 +69,9 @@ struct ShellServices {
   std::function<void()> resetToNewProject;
   // Marks the open project as one that Save must not overwrite.
   std::function<void(int readOnly)> setReadOnlyProject;
+  // The project file that the backup just loaded was made from (CP932);
+  // unset or empty: the backup does not say.
+  std::function<std::string()> backupSourcePath;
   std::function<void()> updateTimelineGui;
   std::function<void(int dirty)> onProjectReplaced;
   std::function<void()> snapshotAllPanels;

@@ -29,6 +29,33 @@ std::string GetPath(BoundedReader& r) {
   return path;
 }
 
+// A backup's source path in the tail's reserved bytes: a tag, an int32
+// length (0..259) and the bytes. Project files keep the bytes zero.
+constexpr char kSourceTag[4] = {'S', 'R', 'C', 'P'};
+constexpr std::size_t kSourceLengthAt = sizeof(kSourceTag);
+constexpr std::size_t kSourceBytesAt = kSourceLengthAt + sizeof(int32_t);
+static_assert(kSourceBytesAt + kProjectPathMaxBytes <= sizeof(ProjectTailRecord::reserved));
+
+void PutSourcePath(ProjectTailRecord& tail, const std::string& path) {
+  std::memset(tail.reserved, 0, sizeof tail.reserved);
+  if (path.empty()) return;
+  const int32_t n = static_cast<int32_t>(path.size());
+  std::memcpy(tail.reserved, kSourceTag, sizeof kSourceTag);
+  std::memcpy(tail.reserved + kSourceLengthAt, &n, sizeof n);
+  std::memcpy(tail.reserved + kSourceBytesAt, path.data(), path.size());
+}
+
+// Empty unless the bytes hold a tagged path of a length a save writes.
+std::string GetSourcePath(const ProjectTailRecord& tail) {
+  if (std::memcmp(tail.reserved, kSourceTag, sizeof kSourceTag) != 0) return {};
+  int32_t n = 0;
+  std::memcpy(&n, tail.reserved + kSourceLengthAt, sizeof n);
+  if (n <= 0 || static_cast<std::size_t>(n) > kProjectPathMaxBytes) return {};
+  std::string path(reinterpret_cast<const char*>(tail.reserved + kSourceBytesAt), static_cast<std::size_t>(n));
+  if (const auto zero = path.find('\0'); zero != std::string::npos) path.resize(zero);
+  return path;
+}
+
 }  // namespace
 
 std::string EditDataVersionMessage(int32_t version) {
@@ -54,7 +81,7 @@ bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& o
       }
     }
   }
-  for (const std::string* path : {&payload.voicePath, &payload.bgmPath}) {
+  for (const std::string* path : {&payload.voicePath, &payload.bgmPath, &payload.sourcePath}) {
     if (path->size() > kProjectPathMaxBytes) {
       error = "path longer than 259 bytes: " + *path;
       return false;
@@ -79,7 +106,7 @@ bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& o
   PutPath(w, payload.voicePath);
   PutPath(w, payload.bgmPath);
   ProjectTailRecord tail = payload.tail;
-  std::memset(tail.reserved, 0, sizeof tail.reserved);
+  PutSourcePath(tail, payload.sourcePath);
   w.Put(tail);
   const auto* table = reinterpret_cast<const uint8_t*>(payload.userItems.data());
   bytes.insert(bytes.end(), table, table + kUserItemTableBytes);
@@ -121,6 +148,7 @@ bool DecodeProjectPayload(std::span<const uint8_t> bytes, ProjectPayload& payloa
   read.voicePath = GetPath(r);
   read.bgmPath = GetPath(r);
   read.tail = r.Get<ProjectTailRecord>("the tail");
+  read.sourcePath = GetSourcePath(read.tail);
   if (read.version == kProjectFileVersion) {
     read.userItems = std::vector<UserItemEntry>(kUserItemTableEntries);
     r.GetBytes(read.userItems.data(), kUserItemTableBytes, "the user-item table");

@@ -75,6 +75,9 @@ struct ProjectPayload {
   std::string voicePath;  // CP932
   std::string bgmPath;    // CP932
   ProjectTailRecord tail{};
+  // A backup's: the project file it was made from (CP932; at most 259
+  // bytes), kept in the tail's reserved bytes. Empty in project files.
+  std::string sourcePath;
   std::vector<UserItemEntry> userItems;  // version 129: the saving installation's table, else empty
   // The timeline block's bytes; in version 127 the old block (after the four
   // bytes that follow the tail).

@@ -89,6 +89,7 @@ void CEditData::ResetProject(int loadStage) {
 
   for (auto& files : m_characterFile)
     for (std::string& path : files) path.clear();
+  m_backupSource.clear();
 
   m_initialPositionPreset = 0;
   if (!m_pages->CurrentPlacement(&m_initialPlacement)) m_initialPlacement = kDefaultInitialPlacement;

@@ -125,6 +125,11 @@ class CEditData : public korvel::shell::EditDataAccess {
   // Waits for the queued backups; true when each one since the previous wait
   // was written.
   bool WaitForBackups();
+  // The project file that the opened backup was made from, as the backup
+  // records it; empty for a project file, a new project and a backup that
+  // does not say. Every automatic backup records the project file it is made
+  // from: the project's own path, or this one while the project is a backup.
+  std::string GetBackupSourcePath() const override { return m_backupSource; }
   // The warnings of the last load (UTF-8), in the order they were shown.
   const std::vector<std::string>& LastLoadWarnings() const { return m_loadWarnings; }
   // The text and event pages' next serial numbers as the project state keeps
@@ -299,7 +304,8 @@ class CEditData : public korvel::shell::EditDataAccess {
   static constexpr size_t kEditOptionCount = 8;
   std::array<EditOption, kEditOptionCount> EditOptions();
   void FillItemBitmapTable();
-  bool EncodeProject(std::vector<uint8_t>& out);
+  // sourcePath: for a backup, the project file it is made from.
+  bool EncodeProject(std::vector<uint8_t>& out, const std::string& sourcePath = {});
   const std::string* UnstorablePath() const;
   std::string UnstorablePathText(const std::string& pathCp932, const std::string& unstorable) const;
   void ApplyProjectImage(ProjectFileImage& image, const std::string& pathCp932);
@@ -310,6 +316,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   TimelineBlock m_heldBlock = EmptyTimelineBlock();  // the rows while no model is attached
   ItemBoxBlock m_heldItemBox{std::vector<BlockRow>(1)};
   std::vector<std::string> m_loadWarnings;
+  std::string m_backupSource;  // CP932
   int32_t m_nextTextSerial = 0;
   int32_t m_nextEventSerial = 0;
   uint8_t m_lipSyncOff = 1;

@@ -85,7 +85,7 @@ void CEditData::SetTimelineModel(TimelineModel* model) {
   m_history.ResetToCurrent();
 }
 
-bool CEditData::EncodeProject(std::vector<uint8_t>& out) {
+bool CEditData::EncodeProject(std::vector<uint8_t>& out, const std::string& sourcePath) {
   InitialPlacement placement = m_initialPlacement;
   if (!m_pages->CurrentPlacement(&placement)) placement = m_initialPlacement;
   int32_t textSerial = m_nextTextSerial;
@@ -113,6 +113,7 @@ bool CEditData::EncodeProject(std::vector<uint8_t>& out) {
   p.tail.bgmStartTime = m_bgmStartTime;
   p.tail.lipSyncOff = m_lipSyncOff;
   p.userItems = UserItemTable(m_catalog);
+  if (sourcePath.size() <= kProjectPathMaxBytes) p.sourcePath = sourcePath;
 
   const TimelineBlock block = m_timeline ? CollectTimelineBlock(*m_timeline, textSerial) : [&] {
     TimelineBlock held = m_heldBlock;
@@ -171,8 +172,11 @@ bool CEditData::WriteAutoBackup() {
     return false;
   }
   m_backupRefusalShown = false;
+  // A project opened from a backup still belongs to the file that backup was made from.
+  const std::string path = GetProjectPath();
+  const std::string source = path.empty() || korvel::shell::IsBackupFilePath(path) ? m_backupSource : path;
   std::vector<uint8_t> payload;
-  if (!EncodeProject(payload)) return false;
+  if (!EncodeProject(payload, source)) return false;
   m_backups.Queue(std::move(payload), std::vector<uint8_t>(m_idData.get(), m_idData.get() + kIdDataBytes));
   return true;
 }
@@ -268,6 +272,7 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
   m_bgmStartTime = p.tail.bgmStartTime;
   m_lipSyncOff = p.tail.lipSyncOff != 0 ? 1 : 0;
   std::memcpy(m_idData.get(), image.idData.data(), kIdDataBytes);
+  m_backupSource = p.sourcePath;
 
   // An old project has no image events and leaves the picture lists alone.
   if (!inBeats) LoadImageEventPictures(image.block);

@@ -1,6 +1,7 @@
 // The clean-exit record and the offer to reload the newest automatic backup.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -29,6 +30,7 @@ constexpr const char* kNewProject = "新規プロジェクト";
 // The edit data as far as recovery reaches it: which paths load, and what was done.
 struct FakeEditData {
   std::set<std::string> loadable;  // CP932 paths
+  std::string source;              // the project the loaded backup was made from
   std::vector<std::string> log;
 
   ShellServices Services() {
@@ -43,6 +45,7 @@ struct FakeEditData {
     s.updateTimelineGui = [this] { log.push_back("UpdateTimelineGui"); };
     s.onProjectReplaced = [this](int v) { log.push_back("Replaced " + std::to_string(v)); };
     s.snapshotAllPanels = [this] { log.push_back("Snapshot"); };
+    s.backupSourcePath = [this] { return source; };
     return s;
   }
 };
@@ -118,6 +121,17 @@ TEST_F(CrashRecovery, AfterAnUncleanExitOfferOnceAndReloadTheNewestBackupAsReadO
   // The clean exit after the recovery: the next start asks nothing.
   Run(true);
   EXPECT_EQ(boxes.Count(), 1u);
+}
+
+TEST_F(CrashRecovery, ABackupThatNamesItsProjectIsTitledWithThatProject) {
+  Run(false);
+  WriteBackup(0);
+  edit.loadable = {Backup(0)};
+  edit.source = os::Utf8ToCp932("/home/me/作品.edf");
+  boxes.Answer(os::IDOK);
+  Run(true);
+  EXPECT_EQ(titles, std::vector<std::string>{"/home/me/作品.edf"});
+  EXPECT_TRUE(std::find(edit.log.begin(), edit.log.end(), "ReadOnly 1") != edit.log.end());
 }
 
 TEST_F(CrashRecovery, AFreshBackupLeftCompleteIsOfferedBeforeTheNumberedOnes) {

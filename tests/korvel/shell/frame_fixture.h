@@ -83,6 +83,7 @@ class FakeEditData : public EditDataAccess {
   int GetVolume() const override { return volume; }
   int GetHistoryPosition() const override { return historyPosition; }
   void ResetProject(int flag) override { log.push_back("ResetProject"); }
+  std::string GetBackupSourcePath() const override { return backupSource; }
   void SetScreenProjection(int flag) override { screenProjection = flag; }
 
   int saveConfirm = 0;
@@ -94,6 +95,7 @@ class FakeEditData : public EditDataAccess {
   int historyPosition = 0;
   int screenProjection = 0;
   bool savesWork = true;
+  std::string backupSource;        // what an opened backup says it was made from
   std::set<std::string> readable;  // CP932 paths that load
   std::vector<std::string> saved;  // CP932 paths written
   std::vector<std::string> log;

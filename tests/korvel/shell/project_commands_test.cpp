@@ -206,7 +206,7 @@ TEST_F(ProjectCommands, AnOpenedProjectTakesThePathTheTitleAndTheReadOnlyBox) {
   EXPECT_EQ(edit.GetProjectPath(), theirs);
   EXPECT_EQ(app->ProjectDirty, 0);
   EXPECT_EQ(frame->ReadOnlyProject, 1);
-  EXPECT_EQ(host.title, "theirs.edf - Tevora -コルヴェル-");
+  EXPECT_EQ(host.title, "theirs.edf (読み取り専用) - Tevora -コルヴェル-");
   // The preview is stopped before the load.
   EXPECT_EQ(windows.log.front(), "Click 1004");
 }
@@ -224,6 +224,25 @@ TEST_F(ProjectCommands, ABackupOpensReadOnlySoThatSaveAsksForAName) {
   EXPECT_EQ(boxes.Last().flags, os::MB_OK | os::MB_ICONINFORMATION);
   EXPECT_EQ(host.saveDialogNames, std::vector<std::string>{""});
   EXPECT_TRUE(edit.saved.empty());
+}
+
+TEST_F(ProjectCommands, ABackupThatNamesItsProjectShowsThatNameReadOnlyAndOffersItToSaveAs) {
+  const std::string own = os::Utf8ToCp932Path(PathInHome("作品.edf"));
+  WriteFile(BackupFilePath(0));
+  edit.readable = {BackupFilePath(0)};
+  edit.backupSource = own;
+  frame->OnCommand(kCmdBackupFirst);
+  EXPECT_EQ(frame->ReadOnlyProject, 1);
+  EXPECT_EQ(host.title, "作品.edf (読み取り専用) - Tevora -コルヴェル-");
+
+  // Save and Save As both offer the project's own file, in its own folder.
+  frame->OnCommand(kCmdSaveProject);
+  host.saveAnswers = {own};
+  EXPECT_EQ(frame->SaveProjectAsDialog(""), os::IDOK);
+  EXPECT_EQ(host.saveDialogNames, (std::vector<std::string>{own, own}));
+  EXPECT_EQ(edit.saved, std::vector<std::string>{own});
+  EXPECT_EQ(frame->ReadOnlyProject, 0);
+  EXPECT_EQ(host.title, "作品.edf - Tevora -コルヴェル-");
 }
 
 TEST_F(ProjectCommands, AfterABackupTheNextProjectOpenedOrSavedIsWritable) {

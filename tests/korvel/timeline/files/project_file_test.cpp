@@ -806,6 +806,36 @@ TEST_F(ProjectFileTest, failing_backups_are_told_once_and_again_only_after_one_w
   EXPECT_EQ(boxes.Last().flags, os::MB_OK | os::MB_ICONERROR);
 }
 
+TEST_F(ProjectFileTest, a_backup_names_the_project_it_was_made_from_and_a_project_file_names_none) {
+  const fs::path own = File("mine.edf");
+  Project p(&content.catalog);
+  p.data.SetProjectPath(own.string());
+  ASSERT_TRUE(p.data.WriteAutoBackup());
+  ASSERT_TRUE(p.data.WaitForBackups());
+  ASSERT_TRUE(p.data.SaveProject(own.string()));
+
+  Project recovered(&content.catalog);
+  ASSERT_EQ(recovered.data.OpenProjectFile(korvel::shell::BackupFilePath(0)), 0);
+  EXPECT_EQ(recovered.data.GetBackupSourcePath(), own.string());
+  // The recovered project's own backups still name that file, whether the
+  // project has no path of its own or the backup's.
+  for (const std::string& path : {std::string(), korvel::shell::BackupFilePath(0)}) {
+    recovered.data.SetProjectPath(path);
+    ASSERT_TRUE(recovered.data.WriteAutoBackup());
+    ASSERT_TRUE(recovered.data.WaitForBackups());
+    Project again(&content.catalog);
+    ASSERT_EQ(again.data.OpenProjectFile(korvel::shell::BackupFilePath(0)), 0);
+    EXPECT_EQ(again.data.GetBackupSourcePath(), own.string());
+  }
+
+  Project opened(&content.catalog);
+  ASSERT_EQ(opened.data.OpenProjectFile(own.string()), 0);
+  EXPECT_EQ(opened.data.GetBackupSourcePath(), "");
+  // A new project forgets it.
+  recovered.data.ResetProject(0);
+  EXPECT_EQ(recovered.data.GetBackupSourcePath(), "");
+}
+
 // [SECTION] version-127 projects
 
 TEST_F(ProjectFileTest, old_items_are_converted_to_ticks_in_whole_multiples_of_four) {

@@ -2,12 +2,12 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
-#include <algorithm>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSlider>
 #include <QTimer>
+#include <algorithm>
 
 #include "korvel/resources/preview_button_ids.h"
 
@@ -57,10 +57,15 @@ CPreviewTimelineDialog::CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* par
   m_volume->setPageStep(timeline::kVolumePageSize);
   m_volume->setValue(timeline::kVolumeRangeMax);
 
-  connect(m_seek, &QSlider::actionTriggered, this, [this](int) { QTimer::singleShot(0, this, [this] { OnSeekAction(); }); });
+  connect(m_seek, &QSlider::actionTriggered, this, [this](int action) {
+    JumpToPress(m_seek, action);
+    QTimer::singleShot(0, this, [this] { OnSeekAction(); });
+  });
+  connect(m_volume, &QSlider::actionTriggered, this, [this](int action) { JumpToPress(m_volume, action); });
   connect(m_volume, &QSlider::valueChanged, this, &CPreviewTimelineDialog::OnVolumeChanged);
   connect(m_mute, &QAbstractButton::clicked, this, &CPreviewTimelineDialog::ToggleMute);
-  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_seek), static_cast<QWidget*>(m_mute)})
+  for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_seek), static_cast<QWidget*>(m_mute),
+                     static_cast<QWidget*>(m_volume)})
     w->installEventFilter(this);
   m_timer = new QTimer(this);
   connect(m_timer, &QTimer::timeout, this, &CPreviewTimelineDialog::Refresh);
@@ -71,6 +76,11 @@ CPreviewTimelineDialog::CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* par
 QString CPreviewTimelineDialog::TimeText() const { return m_time->text(); }
 
 bool CPreviewTimelineDialog::eventFilter(QObject* watched, QEvent* event) {
+  // A press on a trackbar's groove pages toward the pointer while it is held;
+  // each of those page steps lands on the pressed point (JumpToPress).
+  if (event->type() == QEvent::MouseButtonPress && (watched == m_seek || watched == m_volume))
+    m_pressX = static_cast<QMouseEvent*>(event)->position().toPoint().x();
+  if (event->type() == QEvent::MouseButtonRelease && (watched == m_seek || watched == m_volume)) m_pressX = -1;
   if (event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)->key())) return true;
   return QWidget::eventFilter(watched, event);
 }
@@ -120,6 +130,13 @@ void CPreviewTimelineDialog::OnSeekAction() {
   const int position = timeline::SeekPositionFromThumb(end, timeline::kSeekRangeMax, m_seek->value());
   if (m_hooks.seek) m_hooks.seek(position);
   Refresh();
+}
+
+void CPreviewTimelineDialog::JumpToPress(QSlider* slider, int action) {
+  if (action != QAbstractSlider::SliderPageStepAdd && action != QAbstractSlider::SliderPageStepSub) return;
+  if (m_pressX < 0) return;  // a page key, not a click
+  // Set within the action's own signal, the position replaces the page step.
+  slider->setSliderPosition(timeline::TrackbarValueAtClick(slider->maximum(), m_pressX, slider->width()));
 }
 
 void CPreviewTimelineDialog::OnVolumeChanged(int volume) {

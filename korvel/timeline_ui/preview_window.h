@@ -73,6 +73,9 @@ class CPreviewTimelineDialog : public QWidget {
  private:
   void OnSeekAction();
   void OnVolumeChanged(int volume);
+  // A page click (a press on the groove beside the thumb) on either
+  // trackbar moves its thumb to the pressed point instead of by a page.
+  void JumpToPress(QSlider* slider, int action);
 
   PreviewHooks& m_hooks;
   QLabel* m_time = nullptr;
@@ -82,6 +85,7 @@ class CPreviewTimelineDialog : public QWidget {
   QTimer* m_timer = nullptr;
   bool m_muted = false;
   bool m_refreshing = false;
+  int m_pressX = -1;  // where the last press on a trackbar was, in its own pixels
 };
 
 class CPreviewDialog : public QWidget {

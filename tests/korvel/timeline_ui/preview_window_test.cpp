@@ -119,6 +119,26 @@ TEST_F(PreviewWindowTest, TheSeekBarSeeksToItsShareOfTheEndAndTheTimeFollowsTheP
   EXPECT_EQ(bar.SeekSlider()->value(), 10000 * 61 / 90);
 }
 
+// A click on a trackbar's groove, away from its thumb, moves the thumb to the
+// clicked point as a desktop slider does, where a page step of 5 in 10,000
+// moved the position by a hair: the seek bar seeks there, the volume takes it.
+TEST_F(PreviewWindowTest, AClickOnATrackbarsGrooveJumpsToTheClickedPoint) {
+  CPreviewTimelineDialog& bar = *m_window.SeekBar();
+  m_window.show();
+  QSlider* seek = bar.SeekSlider();
+  const int x = 14 + (seek->width() - 28) * 3 / 4;  // three quarters along, past the thumb at 0
+  QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(x, seek->height() / 2));
+  QTest::qWait(10);
+  ASSERT_FALSE(seeks.empty());
+  EXPECT_NEAR(seeks.back(), 120 * 90 * 3 / 4, 120) << "three quarters of a minute and a half";
+
+  QSlider* volume = bar.VolumeSlider();
+  volumes.clear();
+  QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(14 + (volume->width() - 28) / 4, volume->height() / 2));
+  ASSERT_FALSE(volumes.empty());
+  EXPECT_NEAR(volumes.back(), 25, 2);
+}
+
 // Home and End press to start and to end, the arrows step a tick inside
 // 0..end; nothing while the volume has the focus, and the arrows only steer
 // the preview camera while it is on.

@@ -274,11 +274,12 @@ void EditorFrame::Pump() {
     m_pump.stop();
     return;
   }
+  // The title's unsaved mark follows the document whether or not a frame is drawn.
+  if (m_view->Modified() != m_titleMarked) ShowTitle();
   // A held button repeats its work (held buttons, a camera drag) without new events.
   if (QGuiApplication::mouseButtons() != Qt::NoButton) m_view->RequestFrames();
   if (!m_view->FrameWanted()) return;
   m_view->DrawFrame();
-  if (m_view->Modified() != m_titleMarked) ShowTitle();
 }
 
 void EditorFrame::ResumePump() {

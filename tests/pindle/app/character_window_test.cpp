@@ -142,8 +142,8 @@ class CharacterWindow : public ::testing::Test {
 
 TEST_F(CharacterWindow, a_new_character_with_changed_parts_is_saved_and_read_back_from_its_file) {
   EXPECT_EQ(m_frame->windowTitle(), Q(std::string(pindle::kNewFileName) + " - " + pindle::kEditorTitle));
-  QTest::qWait(50);
-  ASSERT_FALSE(m_screen->CurrentFrame().isNull()) << "the idle pump draws the character";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_screen->CurrentFrame().isNull(); }, 10000))
+      << "the idle pump draws the character";
 
   Click(kFacePageButton);
   ASSERT_EQ(EditScreen::State().page, 1);
@@ -159,8 +159,10 @@ TEST_F(CharacterWindow, a_new_character_with_changed_parts_is_saved_and_read_bac
   ASSERT_GE(hair, 0) << "the sample hair list offers one part only";
   EXPECT_EQ(GetCharacterPartNumber(0, hairCategory, 0, false), hair);
   EXPECT_TRUE(m_frame->View().Modified());
-  QTest::qWait(40);  // the idle pump puts the mark of unsaved changes in the title
-  EXPECT_EQ(m_frame->windowTitle(), Q(std::string(pindle::kNewFileName) + "* - " + pindle::kEditorTitle));
+  // The idle pump puts the mark of unsaved changes in the title.
+  const QString marked = Q(std::string(pindle::kNewFileName) + "* - " + pindle::kEditorTitle);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->windowTitle() == marked; }, 10000))
+      << m_frame->windowTitle().toStdString();
 
   const QString path = Q((m_home.Path() / "dancer").string());
   AnswerFileDialog(path);

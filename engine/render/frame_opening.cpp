@@ -24,7 +24,11 @@
 #include "engine/graphics/render_states.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/limits.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/physics/bone_physics.h"
 #include "platform/gfx/device.h"
+#include "platform/os/crit_sec.h"
 
 namespace {
 
@@ -144,13 +148,13 @@ CGameDataWorkPile* FindRunningJob(int first, int end) {
 
 }  // namespace
 
-void RunPhysicsStep(int first, int end) {
-  // Wait until last frame's jobs are through, asleep until a job ends rather
-  // than spinning: a spinning user-interface thread takes a processor from
-  // the very workers it waits for. A pile whose workers are stopped (or not
-  // started) would leave a queued job queued for ever, so its jobs are run
-  // here instead; a paused pile cannot be drained at all, and then the frame
-  // goes on without waiting rather than hang the user-interface thread.
+void FinishPhysicsJobs(int first, int end) {
+  // Asleep until a job ends rather than spinning: a spinning user-interface
+  // thread takes a processor from the very workers it waits for. A pile whose
+  // workers are stopped (or not started) would leave a queued job queued for
+  // ever, so its jobs are run here instead; a paused pile cannot be drained at
+  // all, and then the caller goes on without waiting rather than hang the
+  // user-interface thread.
   CJobPile& pile = GetJobPile();
   for (;;) {
     const uint64_t seen = pile.JobEndCount();
@@ -161,6 +165,22 @@ void RunPhysicsStep(int first, int end) {
     }
     pile.WaitForJobEnd(seen);
   }
+}
+
+void ReturnInstancePhysicsToRest(int first, int end) {
+  FinishPhysicsJobs(first, end);
+  for (int s = first; s < end; ++s) {
+    CSkinMeshInstance* instance = GetMeshInstance(s);
+    CSkinMesh9* mesh = instance && instance->HasPhysics ? instance->GetMesh() : nullptr;
+    if (!mesh) continue;
+    CCritSecLock lock(mesh->GetLock());
+    ReturnPhysicsToRest(mesh->GetFrameRoot());
+  }
+}
+
+void RunPhysicsStep(int first, int end) {
+  // Last frame's jobs are through before this frame's are queued.
+  FinishPhysicsJobs(first, end);
   for (int s = first; s < end; ++s) {
     CGameDataWorkPile* job = FrameScene::SimulatedPhysicsJob(s);
     // A job still queued (in a pile that could not be drained) is not queued twice.

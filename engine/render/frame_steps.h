@@ -33,6 +33,13 @@ void RunFrameOpening(int view, int first, int end, int character, const int32_t 
 // queued or running, then restores each simulated mesh's rest pose and queues
 // its job for this frame.
 void RunPhysicsStep(int first, int end);
+// Waits until no simulated instance's physics job of [first, end) is still
+// queued or running (a pile that cannot drain is not waited for).
+void FinishPhysicsJobs(int first, int end);
+// The bone physics of every simulated instance of [first, end) back at rest
+// (ReturnPhysicsToRest), once their jobs are through: the scene at a position
+// then holds its bones as a still scene would, whatever was shown before.
+void ReturnInstancePhysicsToRest(int first, int end);
 // The editors' physics: each body instance of [first, end) stepped at once,
 // colliding with the first instance of the range, no job queued or waited for.
 void RunEditorPhysicsStep(int first, int end, int character);

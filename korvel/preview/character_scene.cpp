@@ -12,6 +12,7 @@
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/model/parts/character_assembly.h"
 #include "engine/model/parts/vertex_morph.h"
+#include "engine/render/frame_steps.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/catalog_messages.h"
 #include "korvel/catalog/content_catalog.h"
@@ -219,6 +220,10 @@ void ResetCharacterAnimation(int c) {
   SetInstanceTrackWeight(body, 0, 1.0);
   SetInstanceTrackWeight(body, 1, 0.0);
   SetLipClock(0.0);
+}
+
+void ReturnCharacterPhysicsToRest(int c) {
+  if (Valid(c)) ReturnInstancePhysicsToRest(Body(c), GetCharacterEndSlot(c));
 }
 
 void ApplyCharacterPosition(int c) {

@@ -35,6 +35,9 @@ void PauseCharacterAnimation(int character, int32_t flag);
 // The stored position applied, the animation at 0 on track 0 alone, the lip
 // clock at 0.
 void ResetCharacterAnimation(int character);
+// The bones the physics swings (hair, skirts) of the character's slots back at
+// rest, still, once their physics jobs are through.
+void ReturnCharacterPhysicsToRest(int character);
 
 // The stored position becomes the body instance's offset; the motion
 // position is cleared (Position) or kept (Offset).

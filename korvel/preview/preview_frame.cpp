@@ -374,6 +374,9 @@ void RenderSceneFrame() {
   UpdateSceneFrame();
   d->BeginScene();
   MeasureViewFrameTime(0);
+  // A still preview shows the scene at its position: no clock moves on by
+  // the time since the frame drawn before, which would show another pose.
+  if (!GetPlaybackRender()) ResetViewFrameTime(0);
   MainEffect::SetTechnique(kTechT0);
   SetDepthMake(true);
 

@@ -79,6 +79,16 @@ void CapturePhysicsFrameMatrices(SkinFrame* root) {
   });
 }
 
+void ReturnPhysicsToRest(SkinFrame* root) {
+  WalkFramesChildrenFirst(root, [](SkinFrame* f) {
+    if (f->Physics.enabled) f->PhysicsLocal() = f->TransformationMatrix = f->Physics.restLocal;
+    else f->PhysicsLocal() = f->TransformationMatrix;
+    return true;
+  });
+  d3dx::Matrix identity;
+  ComputePhysicsRestWorld(root, d3dx::MatrixIdentity(&identity));
+}
+
 void ComputePhysicsRestWorld(SkinFrame* root, const d3dx::Matrix* parentWorld) {
   struct Item {
     SkinFrame* frame;

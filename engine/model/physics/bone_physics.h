@@ -44,6 +44,11 @@ void InitPhysicsRestPose(SkinFrame* root);
 void ResetPhysicsState(SkinFrame* root);
 // Every frame's rest local matrix := its physics local matrix.
 void CapturePhysicsFrameMatrices(SkinFrame* root);
+// The simulated frames back at their rest (their physics and local matrices
+// := the rest local taken at the load), every other frame's physics local :=
+// its (animated) local, and the motion history still: the bones hang as at
+// the load, whatever they swung through before.
+void ReturnPhysicsToRest(SkinFrame* root);
 // Every frame's last and previous parent world and world matrices := those of
 // the current physics pose, with `parentWorld` above the root (identity when
 // null).

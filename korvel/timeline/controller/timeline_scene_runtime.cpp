@@ -143,8 +143,12 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
   }
   void ResetSceneForStop() override {
     PauseMedia();
-    for (int c = 0; c < kMotionCharacters; ++c)
-      if (m_r.IsCharacterInUse(c)) korvel::ResetCharacterAnimation(c);
+    // Stopped, the dancers stand still: their clocks advance only in play.
+    for (int c = 0; c < kMotionCharacters; ++c) {
+      if (!m_r.IsCharacterInUse(c)) continue;
+      korvel::ResetCharacterAnimation(c);
+      korvel::PauseCharacterAnimation(c, 1);
+    }
   }
 
   void SetViewActive(bool on) override { ::SetViewActive(kPreviewSlot, on ? 1 : 0); }

@@ -115,6 +115,9 @@ void CharacterMotion::PoseCharacterAt(int c, int position) {
   if (c < 0 || c >= kMotionCharacters || !m_pose.IsCharacterInUse(c) || !m_pose.IsCharacterVisible(c)) return;
   EvaluateCharacterMotion(c, position);
   m_pose.PoseCharacterWithoutDrawing(c);
+  // The bones the physics swings start at rest from the posed body, so that
+  // the scene at a position does not carry the swing of what was shown before.
+  m_pose.ReturnPhysicsToRest(c);
 }
 
 void CharacterMotion::PoseCharactersInUseAt(int position) {

@@ -88,6 +88,10 @@ void EngineMotionPose::PoseCharacterWithoutDrawing(int c) {
   SetMeshSlotsPoseOnly(first, end - 1, 0);
 }
 
+void EngineMotionPose::ReturnPhysicsToRest(int c) {
+  if (IsCharacter(c)) ReturnCharacterPhysicsToRest(c);
+}
+
 MotionImage EngineMotionPose::ReadMotion(const std::string& path) {
   MotionImage image;
   if (m_sources.inMemoryMotions) {

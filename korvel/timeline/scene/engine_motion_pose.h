@@ -36,6 +36,7 @@ class EngineMotionPose final : public MotionPosePort {
   void RestoreCharacterPosition(int c) override;
   void SetCharacterPosition(int c, const d3dx::Vector3& position) override;
   void PoseCharacterWithoutDrawing(int c) override;
+  void ReturnPhysicsToRest(int c) override;
 
   MotionImage ReadMotion(const std::string& path) override;
 

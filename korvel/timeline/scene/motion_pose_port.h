@@ -56,6 +56,8 @@ class MotionPosePort {
   virtual void SetCharacterPosition(int c, const d3dx::Vector3& position) = 0;
   // Poses the character's mesh slots once without drawing them.
   virtual void PoseCharacterWithoutDrawing(int c) = 0;
+  // The character's swinging bones (hair, skirts) back at rest, still.
+  virtual void ReturnPhysicsToRest(int c) = 0;
 
   // [SECTION] motion files
   virtual MotionImage ReadMotion(const std::string& path) = 0;

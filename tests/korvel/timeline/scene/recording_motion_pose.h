@@ -81,6 +81,7 @@ class RecordingMotionPose : public MotionPosePort {
     Log("position %d %g %g %g", c, p.x, p.y, p.z);
   }
   void PoseCharacterWithoutDrawing(int c) override { Log("pose only %d", c); }
+  void ReturnPhysicsToRest(int) override {}
 
   MotionImage ReadMotion(const std::string& path) override {
     if (missingFiles.count(path)) return {};

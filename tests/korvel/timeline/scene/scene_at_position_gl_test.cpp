@@ -679,3 +679,65 @@ TEST(ThumbnailScale, EachPixelIsTheMeanOfTheSourcePixelsItCovers) {
 
 }  // namespace
 }  // namespace korvel::timeline
+
+namespace korvel::timeline {
+namespace {
+
+// The scene at a position as the preview shows it: a dancer with swinging
+// bones, the position set as a click on the ruler sets it and the picture the
+// idle pump draws. Drawn again later, reached from a later or an earlier
+// position, or after a stretch of playback, the picture at the position is
+// the same to the pixel: nothing of what was shown before carries over.
+TEST_F(EngineDancers, TheSceneAtAPositionIsOnePictureWhateverWasShownBefore) {
+  shell::testing::FakeShellWindows windows;
+  shell::ShellServices services;
+  services.mountPackages = [] {};
+  services.readCustomCameras = [] {};
+  services.loadContentCatalog = [] {};
+  CTevoraKorvelApp app(windows, services);
+  LoadDancer(0, 0);
+  DanceTableEntry entry{};
+  entry.number = 1;
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  int position = 0;
+  TimelineWindowLinks links;
+  links.currentPosition = [&] { return position; };
+  links.storeCurrentPosition = [&](int ticks) { position = ticks; };
+  links.setCurrentPosition = [&](int ticks) { position = ticks; };
+  ProgramRuntime program(&m_catalog, links);
+  program.project.SetHeaderValue(0, 1);
+  program.project.SetPreviewOption(1);
+  testing_records::PlaceDance(program.model, 0, 1, 0, 480);
+  ASSERT_TRUE(program.runtime.BuildPlayTracks());
+  SetEnginePhysicsFlag(1);
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  const auto seek = [&](int frame) {
+    position = frame * 4;
+    program.runtime.PoseSceneAtCurrentPosition(position);
+    return Frame();
+  };
+  const auto same = [](const gfx::Image& a, const gfx::Image& b, const char* what) {
+    EXPECT_EQ(testsupport::CompareImages(a, b, 1, true).differingPixels, 0u) << what;
+  };
+  const gfx::Image at45 = seek(45);
+  EXPECT_NE(testsupport::CompareImages(at45, seek(90), 16, true).differingPixels, 0u) << "90 shows another pose";
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  same(at45, seek(45), "seek to 45 from 90, a while later");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  same(at45, Frame(), "drawn again without a seek");
+  seek(10);
+  same(at45, seek(45), "from 10");
+  program.runtime.Transport().OnPlayPause();
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  program.runtime.Transport().OnStop();
+  EXPECT_FALSE(GetMeshInstance(kCharacterBodySlots[0])->IsRunning()) << "the stop pauses the dancer";
+  same(at45, seek(45), "after playback");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  same(at45, Frame(), "after playback, drawn again");
+  SetEnginePhysicsFlag(0);
+}
+
+}  // namespace
+}  // namespace korvel::timeline

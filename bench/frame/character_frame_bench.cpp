@@ -154,7 +154,7 @@ int CountSimulatedFrames(SkinFrame* root, int* frames) {
 
 int main(int argc, char** argv) {
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
-  const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 15;
+  const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : bench::Runs(15);
   os::SetAppFolderForTesting(data.parent_path());
   std::printf("load average before: %s\n", LoadAverage().c_str());
 

@@ -341,9 +341,9 @@ const char* DancerWords(int n) {
 
 int main(int argc, char** argv) {
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
-  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
+  const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::Runs(40);
   const std::string chosen = argc > 3 ? argv[3] : "abc";
-  const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 5;
+  const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : bench::Runs(5);
   const std::string countText = argc > 5 ? argv[5] : "0123";
   std::vector<int> counts;
   for (int n = 0; n <= kCharacters; ++n)

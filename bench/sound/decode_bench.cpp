@@ -105,7 +105,7 @@ void Run(const char* name, const std::vector<uint8_t>& file, int passes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int passes = argc > 1 ? std::atoi(argv[1]) : 11;
+  int passes = argc > 1 ? std::atoi(argv[1]) : bench::Runs(11);
   if (passes < 1) passes = 1;
   std::string formats = argc > 2 ? argv[2] : "ogg,mp3";
   std::vector<int16_t> pcm = sf::Tone16(kChannels, kRate, uint32_t(kRate * kSeconds));

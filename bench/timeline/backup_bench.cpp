@@ -1,9 +1,12 @@
-// Automatic backup benchmark, for a project of 1,000 items with the
-// 320,000-byte user-item table: the part of a backup that runs on the
+// Automatic backup benchmark, for projects of 1,000 and 10,000 items with
+// the 320,000-byte user-item table: the part of a backup that runs on the
 // editing thread (the project captured as a payload), the backup thread's
 // compress-and-write with the rotation, and the load of the same project.
-// The goal is a capture well inside one 60 Hz frame (16 ms). Prints the
-// median of 15 runs with the fastest and the slowest, in milliseconds.
+// The items are placed after the model is handed to the project state, which
+// clears the panels it is given, and the counts printed are those the
+// project and the loaded backup really hold. The goal is a capture well
+// inside one 60 Hz frame (16 ms). Prints the median of 15 runs with the
+// fastest and the slowest, in milliseconds.
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -20,56 +23,67 @@ using namespace korvel::timeline;
 
 namespace {
 
-constexpr int kRuns = 15;
-
 double Milliseconds(Clock::time_point since) {
   return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
-// 1,000 items: 100 on each of the nine character rows, 40 effects, 30
-// cameras, 15 texts and 15 events.
-int Fill(TimelineModel& model) {
-  int items = 0;
+// `scale` x 1,000 items: 100 x scale on each of the nine character rows,
+// 40 x scale effects, 30 x scale cameras, 15 x scale texts and events.
+void Fill(TimelineModel& model, int scale) {
+  const int spacing = 240 / scale;
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) {
       CCusCtrlTimeline& row = *model.Character(c).GetLine(r);
-      for (int n = 0; n < 100; ++n, ++items) row.AddItem(n % 20, n * 240, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+      for (int n = 0; n < 100 * scale; ++n) row.AddItem(n % 20, n * spacing, 0, 0, 1.0f, nullptr, nullptr, 0, {}, spacing);
     }
   }
-  for (int n = 0; n < 40; ++n, ++items) model.Effect().GetLine(0)->AddItem(n, n * 300, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
-  for (int n = 0; n < 30; ++n, ++items) model.Camera().GetLine(0)->AddItem(n, n * 400, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  for (int n = 0; n < 40 * scale; ++n)
+    model.Effect().GetLine(0)->AddItem(n % 40, n * 300 / scale, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 240 / scale);
+  for (int n = 0; n < 30 * scale; ++n)
+    model.Camera().GetLine(0)->AddItem(n % 30, n * 400 / scale, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360 / scale);
   DragItemTextData text;
   text.m_String = "caption";
-  text.m_DisplayLength = 240;
-  for (int n = 0; n < 15; ++n, ++items) model.Text().GetLine(0)->AddItem(n, n * 500, 0, 0, 1.0f, &text, nullptr, 0, {}, 0);
-  for (int n = 0; n < 15; ++n, ++items) {
-    DragItem* event = model.Event().GetLine(0)->AddItem(n, n * 600, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 120);
+  text.m_DisplayLength = 240 / scale;
+  for (int n = 0; n < 15 * scale; ++n)
+    model.Text().GetLine(0)->AddItem(n, n * 500 / scale, 0, 0, 1.0f, &text, nullptr, 0, {}, 0);
+  for (int n = 0; n < 15 * scale; ++n) {
+    DragItem* event = model.Event().GetLine(0)->AddItem(n, n * 600 / scale, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 120 / scale);
     event->m_Event = std::make_unique<DragItemEventData>();
     event->m_Event->m_Type = 2;
   }
+}
+
+// The items the model's panels hold, counted row by row.
+int CountItems(TimelineModel& model) {
+  int items = 0;
+  auto count = [&items](TimelinePanel& panel) {
+    for (int r = 0; r < panel.GetLineCount(); ++r) items += panel.GetLine(r)->GetItemCount();
+  };
+  for (int c = 0; c < 3; ++c) count(model.Character(c));
+  count(model.Effect());
+  count(model.Camera());
+  count(model.Text());
+  count(model.Event());
   return items;
 }
 
 void Print(const char* what, const std::vector<double>& runs) {
   const bench::Spread s = bench::SpreadOf(runs);
-  std::printf("%-48s median %8.3f ms  (fastest %8.3f, slowest %8.3f)\n", what, s.median, s.low, s.high);
+  std::printf("  %-48s median %8.3f ms  (fastest %8.3f, slowest %8.3f)\n", what, s.median, s.low, s.high);
 }
 
-}  // namespace
-
-int main() {
-  testsupport::TempHome home;
-  // The benchmark's dances are not installed: the load's warnings are answered unseen.
-  os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; });
+void Measure(int scale) {
+  const int runs = bench::Runs(15);
   TimeBase time;
   RowHost host;
   TimelineModel model(time, host, {});
-  const int items = Fill(model);
   CEditData data;
   data.SetTimelineModel(&model);
+  Fill(model, scale);
+  const int items = CountItems(model);
 
   std::vector<double> capture, write, load;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     Clock::time_point t = Clock::now();
     data.WriteAutoBackup();
     capture.push_back(Milliseconds(t));
@@ -81,14 +95,25 @@ int main() {
   TimelineModel loaded(loadTime, host, {});
   CEditData reader;
   reader.SetTimelineModel(&loaded);
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runs; ++run) {
     const Clock::time_point t = Clock::now();
     reader.OpenProjectFile(korvel::shell::BackupFilePath(0));
     load.push_back(Milliseconds(t));
   }
-  std::printf("automatic backup of a project of %d items, load average %s\n", items, bench::LoadAverage().c_str());
+  std::printf("automatic backup of a project of %d items (%d read back), load average %s\n", items,
+              CountItems(loaded), bench::LoadAverage().c_str());
   Print("capture on the editing thread", capture);
   Print("compress, write and rotate on the backup thread", write);
   Print("load of the backup", load);
+}
+
+}  // namespace
+
+int main() {
+  testsupport::TempHome home;
+  // The benchmark's dances are not installed: the load's warnings are answered unseen.
+  os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; });
+  Measure(1);
+  Measure(10);
   return 0;
 }

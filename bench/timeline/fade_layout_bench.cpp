@@ -14,7 +14,6 @@ using namespace korvel::timeline;
 
 namespace {
 
-constexpr int kRuns = 25;
 constexpr int kItemsPerRow = 20;
 
 double Microseconds(Clock::time_point since) {
@@ -24,6 +23,7 @@ double Microseconds(Clock::time_point since) {
 }  // namespace
 
 int main() {
+  const int runCount = bench::Runs(25);
   TimeBase time;
   RowHost project;
   TimelineModel model(time, project, {});
@@ -35,15 +35,22 @@ int main() {
       if (r > 0) item->m_FadeLinks[kFadeInLink] = {1, 20, 20, 0, camera.GetItemAt(r - 1, n), 0, 0, 1};
     }
   }
+  int items = 0, faded = 0;
+  for (int r = 0; r < camera.GetLineCount(); ++r) {
+    const CCusCtrlTimeline& row = *camera.GetLine(r);
+    items += row.GetItemCount();
+    for (int i = 0; i < row.GetItemCount(); ++i) faded += row.TimelineItemAt(i)->m_FadeLinks[kFadeInLink].pTarget != nullptr;
+  }
   std::vector<double> runs;
-  for (int run = 0; run < kRuns; ++run) {
+  for (int run = 0; run < runCount; ++run) {
     const auto t0 = Clock::now();
     camera.Relayout(run * 10, -1);
     runs.push_back(Microseconds(t0));
   }
   const bench::Spread s = bench::SpreadOf(runs);
-  std::printf("camera fade layout, %d runs, load average %s\n", kRuns, bench::LoadAverage().c_str());
+  std::printf("camera fade layout, %d runs, load average %s\n", runCount, bench::LoadAverage().c_str());
   std::printf("%-44s %9.1f us  (%.1f .. %.1f)\n", "Relayout of 10 rows x 20 faded items", s.median, s.low, s.high);
-  std::printf("fade regions %zu\n", camera.GetFadeRegions().size());
+  std::printf("measured: %d rows, %d items, %d fading into the item below, %zu fade regions\n",
+              camera.GetLineCount(), items, faded, camera.GetFadeRegions().size());
   return 0;
 }

@@ -156,7 +156,7 @@ std::map<int, std::string> Boundaries(const PlayTrackTables& tables) {
 
 int main(int argc, char** argv) {
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
-  const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 5;
+  const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : bench::Runs(5);
   os::SetAppFolderForTesting(data.parent_path());
   std::printf("load average before: %s\n", LoadAverage().c_str());
 

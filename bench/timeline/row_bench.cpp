@@ -19,7 +19,6 @@ using korvel::timeline::TimeBase;
 
 namespace {
 
-constexpr int kRuns = 25;
 constexpr int kOverlappingItems = 200;
 constexpr int kAddedItems = 1000;
 
@@ -44,11 +43,13 @@ void Print(const char* what, const std::vector<double>& runs) {
 }  // namespace
 
 int main() {
+  const int runs = bench::Runs(25);
   TimeBase time;
   RowHost host;
   std::mt19937 rng(47);
   std::vector<double> shuffled, ordered, added;
-  for (int run = 0; run < kRuns; ++run) {
+  int normalized = 0, addedItems = 0;
+  for (int run = 0; run < runs; ++run) {
     CCusCtrlTimeline row(time, host);
     row.SetIdentity(korvel::timeline::kKindEffect, 3, 0);
     FillOverlapping(row, rng);
@@ -59,14 +60,17 @@ int main() {
     const bool movedAgain = row.NormalizeLine();
     ordered.push_back(Microseconds(t0));
     if (!moved || movedAgain) std::printf("unexpected result of NormalizeLine\n");
+    normalized = row.GetItemCount();
 
     CCusCtrlTimeline big(time, host);
     big.SetIdentity(korvel::timeline::kKindEffect, 3, 0);
     t0 = Clock::now();
     for (int i = 0; i < kAddedItems; ++i) big.AddItem(-1, i * 120.0, 117, 0, 1.0f, nullptr, nullptr, 0, {}, 0);
     added.push_back(Microseconds(t0));
+    addedItems = big.GetItemCount();
   }
-  std::printf("timeline rows, %d runs, load average %s\n", kRuns, bench::LoadAverage().c_str());
+  std::printf("timeline rows, %d runs, load average %s\n", runs, bench::LoadAverage().c_str());
+  std::printf("rows measured: %d items normalised, %d items added\n", normalized, addedItems);
   Print("NormalizeLine, 200 overlapping, shuffled", shuffled);
   Print("NormalizeLine, 200 items, already in order", ordered);
   Print("AddItem x 1000 into one row", added);

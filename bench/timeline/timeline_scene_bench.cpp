@@ -104,7 +104,7 @@ void Print(const char* what, const Spread& s, const Spread& whole) {
 
 int main(int argc, char** argv) {
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
-  const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : 9;
+  const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : bench::Runs(9);
   os::SetAppFolderForTesting(data.parent_path());
   std::printf("load average before: %s\n", LoadAverage().c_str());
 

@@ -41,8 +41,9 @@ void PaintNumbers(QPainter& painter, const ItemPaintTools& tools, const RowView&
   }
 }
 
-void PaintItems(QPainter& painter, ItemPaintTools& tools, const CCusCtrlTimeline& row, const RowView& view) {
-  for (int i = 0; i < row.GetItemCount(); ++i) {
+void PaintItems(QPainter& painter, ItemPaintTools& tools, const CCusCtrlTimeline& row, const RowView& view,
+                const ItemIndexRange& near) {
+  for (int i = near.first; i < near.last; ++i) {
     const DragItem& item = *row.TimelineItemAt(i);
     const ViewSpan box = PlaceItemBox(view, PlainStart(item), row.ItemLength(&item));
     if (!box.visible) continue;
@@ -51,8 +52,9 @@ void PaintItems(QPainter& painter, ItemPaintTools& tools, const CCusCtrlTimeline
   }
 }
 
-void PaintBlendZones(QPainter& painter, const CCusCtrlTimeline& row, const RowView& view) {
-  for (const BlendZone& zone : PlanBlendZones(row, view)) {
+void PaintBlendZones(QPainter& painter, const CCusCtrlTimeline& row, const RowView& view,
+                     const ItemIndexRange& near) {
+  for (const BlendZone& zone : PlanBlendZones(row, view, near)) {
     if (const std::optional<uint32_t> color = BlendTargetColor(zone.target))
       BlendPatch(painter, QRect(zone.span.x, 0, zone.span.width, kItemStripHeight), *color);
     for (const PicturePlacement& marker : BlendZoneMarkers(zone)) {
@@ -92,8 +94,11 @@ void PaintRowGrid(QPainter& painter, const RowView& view, const BeatGuides& guid
 void PaintRowContent(QPainter& painter, ItemPaintTools& tools, const CCusCtrlTimeline& row, const RowView& view,
                      const BeatGuides& guides) {
   PaintNumbers(painter, tools, view, guides);
-  PaintItems(painter, tools, row, view);
-  if (row.GetKind() == kKindDance) PaintBlendZones(painter, row, view);
+  // Only the items near the view are walked, so a long row costs what a
+  // short one showing the same items does.
+  const ItemIndexRange near = ItemsNearView(row, view);
+  PaintItems(painter, tools, row, view, near);
+  if (row.GetKind() == kKindDance) PaintBlendZones(painter, row, view, near);
   for (const LinkPoint& fade : row.GetLinkPoints())
     PaintSpanPatch(painter, PlaceFadeRegion(view, fade.start, fade.end), kFadeColor);
   if (row.IsDisabled()) BlendPatch(painter, QRect(0, 0, view.clientWidth, kItemStripHeight), kDisabledColor);

@@ -1,5 +1,7 @@
 #include "korvel/timeline/rows/row_overlays.h"
 
+#include <algorithm>
+
 #include "korvel/resources/bitmap_ids.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/rows/timeline_row.h"
@@ -20,7 +22,60 @@ int SnapBlendEnd(int end, int ticksPerFrame) {
   return end;
 }
 
+// Whether each item starts at or after the end of the one before it, as a
+// row keeps them once its edits are done; not while a drag overlaps them.
+bool ItemsInOrderAndApart(const CCusCtrlTimeline& row) {
+  double end = -1e300;
+  for (int i = 0; i < row.GetItemCount(); ++i) {
+    const DragItem* item = row.TimelineItemAt(i);
+    const int start = PlainStart(*item);
+    if (start < end) return false;
+    end = start + static_cast<double>(std::max(row.ItemLength(item), 0));
+  }
+  return true;
+}
+
+// The first item whose plain start is at or after t, in a row whose starts
+// are in order: the item FindFirstItemFrom(t, true) finds, by binary search.
+int FirstItemFromInOrder(const CCusCtrlTimeline& row, int t) {
+  int low = 0, high = row.GetItemCount();
+  while (low < high) {
+    const int mid = low + (high - low) / 2;
+    if (PlainStart(*row.TimelineItemAt(mid)) < t) {
+      low = mid + 1;
+    } else {
+      high = mid;
+    }
+  }
+  return low < row.GetItemCount() ? low : -1;
+}
+
+int FirstItemFrom(const CCusCtrlTimeline& row, bool inOrder, int t) {
+  return inOrder ? FirstItemFromInOrder(row, t) : row.FindFirstItemFrom(t, true);
+}
+
 }  // namespace
+
+ItemIndexRange ItemsNearView(const CCusCtrlTimeline& row, const RowView& view) {
+  const int count = row.GetItemCount();
+  const bool inOrder = ItemsInOrderAndApart(row);
+  if (!inOrder || !(view.scale > 0)) return {0, count, inOrder};
+  // The ticks at the view's two edges, widened by a frame and a few pixels
+  // so that the rounding of the item boxes cannot leave one out.
+  const double ticksPerPixel = view.scale * view.ticksPerFrame / kPixelsPerFrame;
+  const double margin = view.ticksPerFrame + 4 * ticksPerPixel;
+  const double left = view.scroll * view.scale * view.ticksPerFrame / 10.0 - margin;
+  const double right = left + view.clientWidth * ticksPerPixel + 2 * margin;
+  const int clampedLeft = static_cast<int>(std::clamp(left, -2e9, 2e9));
+  int first = FirstItemFromInOrder(row, clampedLeft);
+  if (first < 0) first = count;
+  // The item before may reach into the view, or its blend zone may; the
+  // items being apart, none before it can.
+  if (first > 0) --first;
+  int last = first;
+  while (last < count && PlainStart(*row.TimelineItemAt(last)) <= right) ++last;
+  return {first, last, true};
+}
 
 RowView RowViewOf(const CCusCtrlTimeline& row, int clientWidth) {
   RowView view;
@@ -33,15 +88,20 @@ RowView RowViewOf(const CCusCtrlTimeline& row, int clientWidth) {
 }
 
 std::vector<BlendZone> PlanBlendZones(const CCusCtrlTimeline& row, const RowView& view) {
+  return PlanBlendZones(row, view, ItemsNearView(row, view));
+}
+
+std::vector<BlendZone> PlanBlendZones(const CCusCtrlTimeline& row, const RowView& view, const ItemIndexRange& near) {
   std::vector<BlendZone> zones;
   const TimeBase& time = row.GetTimeBase();
   const int f = time.TicksPerFrame();
-  for (int i = 0; i < row.GetItemCount(); ++i) {
+  const bool inOrder = near.inOrder;
+  for (int i = near.first; i < near.last; ++i) {
     const DragItem* from = row.TimelineItemAt(i);
     if ((from->m_Flags & item_flags::kBlendOut) == 0) continue;
     const int end = SnapBlendEnd(DragItemVisibleEnd(from, false, time), f);
-    int next = row.FindFirstItemFrom(end, true);
-    if (next == i) next = row.FindFirstItemFrom(end + 1, true);
+    int next = FirstItemFrom(row, inOrder, end);
+    if (next == i) next = FirstItemFrom(row, inOrder, end + 1);
     const DragItem* to = row.TimelineItemAt(next);
     if (to == nullptr) continue;
     BlendZone zone;

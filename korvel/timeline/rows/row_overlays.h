@@ -16,6 +16,20 @@ struct DragItem;
 // The row's view for a drawing window of the given client width.
 RowView RowViewOf(const CCusCtrlTimeline& row, int clientWidth);
 
+// A run of a row's items by list index, [first, last).
+struct ItemIndexRange {
+  int first = 0;
+  int last = 0;
+  bool inOrder = false;  // the row's items are in order and apart
+};
+
+// The items that can show in the view, with the item before them whose blend
+// zone may reach into it. A row keeps its items in order of their plain
+// starts and apart, so the first is found by binary search and the run stops
+// after the last that starts inside the view; a row whose items are out of
+// order or overlap (as while a drag moves them) gives all its items.
+ItemIndexRange ItemsNearView(const CCusCtrlTimeline& row, const RowView& view);
+
 // Blend styles (bits of DragItem::m_BlendStyle).
 namespace blend_style {
 inline constexpr uint8_t kTargetMask = 0x03;  // 0 waist, 1 left foot, 2 right foot
@@ -37,8 +51,11 @@ struct BlendZone {
   int type = 0;
 };
 
-// The visible blend zones of the row's items that blend out, in list order.
+// The visible blend zones of the row's items that blend out, in list order;
+// the second form looks only at the items near the view, found once for the
+// items and their zones by ItemsNearView.
 std::vector<BlendZone> PlanBlendZones(const CCusCtrlTimeline& row, const RowView& view);
+std::vector<BlendZone> PlanBlendZones(const CCusCtrlTimeline& row, const RowView& view, const ItemIndexRange& near);
 
 // The patch colour (COLORREF) of a blend target: waist blue, left foot red,
 // right foot green; none for another value.

@@ -260,6 +260,51 @@ TEST_F(BlendZones, AZoneRunsFromTheEndSnappedToItsFrameToTheNextStart) {
   EXPECT_TRUE(PlanBlendZones(m_row, RowViewOf(m_row, 6000)).empty());
 }
 
+// Painting walks only the items near the view: every item whose box shows
+// and every zone that reaches into the view must still be found, at any
+// scroll and zoom, including a long item that starts far left of the view and
+// a zone whose item ends just before it. A row whose items overlap or are out
+// of order is walked whole.
+TEST_F(BlendZones, TheItemsNearTheViewHoldEveryItemAndZoneThatShows) {
+  for (int i = 0, start = 0; i < 300; ++i) {
+    const int length = i % 50 == 0 ? 3000 : 150;
+    Dance(start, start + length, i % 2 == 0 ? item_flags::kBlendOut : item_flags::kBlendIn);
+    start += length + 50;
+  }
+  auto expectAllShown = [&](const char* what) {
+    for (const double scale : {1.0, 3.0, 30.0, 600.0}) {
+      for (int scroll = 0; scroll < 80000; scroll += 977) {
+        m_row.SetScale(scale);
+        m_row.SetScrollPos(static_cast<int>(scroll / scale));
+        const RowView view = RowViewOf(m_row, 700);
+        const ItemIndexRange near = ItemsNearView(m_row, view);
+        int expectedZones = 0;
+        for (int i = 0; i < m_row.GetItemCount(); ++i) {
+          const DragItem& item = *m_row.TimelineItemAt(i);
+          const int start = PlainStart(item), end = start + m_row.ItemLength(&item);
+          if (PlaceItemBox(view, start, end - start).visible) {
+            EXPECT_TRUE(i >= near.first && i < near.last) << what << " item " << i << " scale " << scale;
+          }
+          // The ends fall on a frame or half way: no snapping moves a zone.
+          const int next = m_row.FindFirstItemFrom(end, true);
+          if ((item.m_Flags & item_flags::kBlendOut) == 0 || next < 0) continue;
+          const int width = TimeToPixel(4, 0, view.scale, PlainStart(*m_row.TimelineItemAt(next)) - end, true);
+          expectedZones += ClipSpan(view, TicksToViewX(view, end, true), width, view.clientWidth).visible;
+        }
+        EXPECT_EQ(PlanBlendZones(m_row, view).size(), static_cast<size_t>(expectedZones))
+            << what << " scale " << scale << " scroll " << scroll;
+      }
+    }
+  };
+  expectAllShown("apart");
+  // An item moved over its neighbours, as a drag leaves it until the drop.
+  m_row.TimelineItemAt(150)->m_LengthAdjust = 20000;
+  expectAllShown("overlapping");
+  const ItemIndexRange all = ItemsNearView(m_row, RowViewOf(m_row, 700));
+  EXPECT_EQ(all.first, 0);
+  EXPECT_EQ(all.last, m_row.GetItemCount());
+}
+
 TEST_F(BlendZones, ThePositionLineIsKeptWithinTheEndMark) {
   m_row.SetEndMark(300);
   EXPECT_EQ(m_row.ClampPositionLine(120), 0);

@@ -21,13 +21,15 @@ inline Spread SpreadOf(std::vector<double> runs) {
   return {n % 2 ? runs[n / 2] : 0.5 * (runs[n / 2 - 1] + runs[n / 2]), runs.front(), runs.back()};
 }
 
-// How many runs a figure takes: `normal`, or one when TEVORA_BENCH_SMOKE is
-// set, as the smoke run of every benchmark asks, where only that each bench
-// still runs matters and not its figures.
-inline int Runs(int normal) {
+// Whether TEVORA_BENCH_SMOKE is set, as the smoke run of every benchmark
+// sets it: only that each bench still runs matters then, not its figures.
+inline bool Smoke() {
   const char* smoke = std::getenv("TEVORA_BENCH_SMOKE");
-  return smoke != nullptr && *smoke != '\0' ? 1 : normal;
+  return smoke != nullptr && *smoke != '\0';
 }
+
+// How many runs a figure takes: `normal`, or one in a smoke run.
+inline int Runs(int normal) { return Smoke() ? 1 : normal; }
 
 // The 1, 5 and 15 minute load averages, as "1.51 4.97 10.85".
 inline std::string LoadAverage() {

@@ -68,7 +68,7 @@ class TimedHost final : public movie::TimelineMovieRunHost {
 
 int main(int argc, char** argv) {
   const fs::path data = bench::SampleDataFolder(argc, argv);
-  const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 180;
+  const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::Smoke() ? 12 : 180;
   os::SetAppFolderForTesting(data.parent_path());
   os::SetMessageBoxHandler([](std::string_view text, std::string_view, unsigned flags) {
     std::printf("box: %s\n", os::Cp932ToUtf8(std::string(text)).c_str());

@@ -257,17 +257,31 @@ int main(int argc, char** argv) {
   std::printf("    allocations: %.0f in all (medians), %d steps allocate, at most %.0f in a step: %s\n", quietAllocs,
               allocatingSteps, worstAllocs, worstAllocs == 0 ? "none, goal met" : "goal NOT met");
   std::printf("  item boundaries:\n");
-  double slowest = quietWorst;
   std::map<int, std::string> labelled = boundaries;
   labelled.emplace(0, "the run's first step");
   for (const auto& [frame, what] : labelled) {
     const Spread s = SpreadOf(micros[size_t(frame)]);
     const Spread a = SpreadOf(allocations[size_t(frame)]);
-    slowest = std::max(slowest, s.high);
     std::printf("    frame %3d  %10.1f us  (%.1f .. %.1f)  %6.0f allocations  %s\n", frame, s.median, s.low, s.high,
                 a.median, what.c_str());
   }
-  std::printf("  slowest step of all runs: %.2f ms: %s the 16.7 ms frame period\n", slowest / 1000.0,
+  // The slowest single step after the first of a run (which starts the run
+  // and loads what it shows), with the allocations of that same step.
+  double slowest = 0, slowestAllocations = 0;
+  int slowestFrame = 1;
+  for (int f = 1; f < kRunFrames; ++f) {
+    for (size_t r = 0; r < micros[size_t(f)].size(); ++r) {
+      if (micros[size_t(f)][r] <= slowest) continue;
+      slowest = micros[size_t(f)][r];
+      slowestAllocations = allocations[size_t(f)][r];
+      slowestFrame = f;
+    }
+  }
+  const auto named = boundaries.find(slowestFrame);
+  std::printf("  slowest step after the first: %.2f ms with %.0f allocations at frame %d (%s): %s the 4 ms goal, %s "
+              "the 16.7 ms frame period\n",
+              slowest / 1000.0, slowestAllocations, slowestFrame,
+              named != boundaries.end() ? named->second.c_str() : "no boundary", slowest <= 4000.0 ? "within" : "OVER",
               slowest < 16667.0 ? "inside" : "OVER");
   std::printf("load average after: %s\n", LoadAverage().c_str());
   bench::StopSampleDancers();

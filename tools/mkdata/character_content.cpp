@@ -4,6 +4,10 @@
 #include <system_error>
 #include <vector>
 
+#include "dancer_face.h"
+#include "dancer_hair.h"
+#include "engine/character/character_layout.h"
+#include "engine/limits.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
 #include "engine/package/package_constants.h"
@@ -16,17 +20,35 @@ namespace fs = std::filesystem;
 namespace {
 
 // Character-database records shipped in the package: number, name, listing level, flags.
+// Number, name, listing level, flags, and which of the sample looks (hair,
+// iris and eyebrow colours) it chooses.
 struct SampleCharacter {
   int number;
   const char* name;
   int listingLevel;
   int flagA;
+  int look;
 };
 constexpr SampleCharacter kCharacters[] = {
-    {1, "Sample dancer A", 0, 0},
-    {2, "Sample dancer B", 1, 1},
-    {3, "Hidden dancer", 2, 0},
+    {1, "Sample dancer A", 0, 0, 0},
+    {2, "Sample dancer B", 1, 1, 1},
+    {3, "Hidden dancer", 2, 0, 0},
 };
+
+void SetColour(CharacterRecord* r, size_t offset, d3dx::Color c) {
+  const float rgba[4] = {c.r, c.g, c.b, 1.0f};
+  for (size_t i = 0; i < 4; ++i) r->SetFloatAt(offset + 4 * i, rgba[i]);
+}
+
+// The colours a sample character chooses for its colour-linked face and hair
+// parts: those parts draw the chosen colour on a white tone, so a reset
+// record's white would show white hair.
+void ChooseSampleColours(CharacterRecord* r, int look) {
+  SetColour(r, chr::kEyeColour, mkdata::IrisColour(look));
+  SetColour(r, chr::kEyebrowColour, mkdata::BrowColour(look));
+  for (size_t i = 0; i < chr::kHairPartCount; ++i)
+    SetColour(r, chr::kHairColours + i * chr::kColourBytes, mkdata::HairColour(look));
+}
 
 bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::string* error) {
   std::error_code ec;
@@ -41,6 +63,7 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::st
 std::vector<uint8_t> CharacterDbRecord(const SampleCharacter& c) {
   auto r = std::make_unique<CharacterRecord>();
   ResetCharacterRecord(r.get());
+  ChooseSampleColours(r.get(), c.look);
   r->SetInt32At(chr::kDbNumber, c.number);
   r->SetTextAt(chr::kName, chr::kNameBytes, c.name);
   r->SetInt32At(chr::kListingLevel, c.listingLevel);
@@ -73,6 +96,8 @@ bool WriteCharacterContent(const fs::path& dataFolder, unsigned seed, std::strin
   ResetDataTable(0);
   ClearDataTable(1);
   ResetDataTable(2);
+  for (int slot = 0; slot < kCharacterSlotCount; ++slot)
+    if (CharacterRecord* r = GetCharacterSlot(slot)) ChooseSampleColours(r, slot % 2);
   const fs::path app = dataFolder.parent_path();
   for (int table = 0; table <= 2; ++table) {
     if (!WriteBytes(app / DataTableFilePath(table), DataTableFileImage(table), error)) return false;

@@ -213,6 +213,9 @@ std::string EyeContainerName(int variant) {
 
 // [SECTION] Public builders
 
+Color IrisColour(int variant) { return kIris[variant % 2]; }
+Color BrowColour(int variant) { return kBrow[variant % 2]; }
+
 Vector3 OnHead(float x, float y, float lift) {
   const Vector3 p{x, y, HeadSurfaceZ(x, y)};
   return p + HeadNormal(p) * lift;
@@ -255,7 +258,7 @@ SkinnedMesh BuildEyeLook(int variant, int expression, int gaze) {
   m.name = EyeContainerName(variant);
   const Color iris = kIris[variant % 2];
   const std::uint32_t irisMain = AddMaterial(m, iris, 60, 0.4f);
-  m.materials[irisMain].colourLink = true;  // the character's eye colour
+  m.materials[irisMain].colourLink = m.materials[irisMain].chosenColour = true;  // the character's eye colour
   const std::uint32_t irisRim = AddMaterial(m, Scaled(iris, 0.5f), 60, 0.4f);
   const std::uint32_t pupil = AddMaterial(m, {0.06f, 0.05f, 0.1f, 1}, 60, 0.5f);
   const std::uint32_t shine = AddMaterial(m, {1, 1, 1, 1}, 10, 0.0f);
@@ -288,7 +291,7 @@ SkinnedMesh BuildBrows(int variant, int expression) {
   SkinnedMesh m;
   m.name = variant == 0 ? "DefaultLib3_eyebrow" : "DefaultLib3_eyebrow" + std::to_string(variant);
   const std::uint32_t brow = AddMaterial(m, kBrow[variant % 2], 8, 0.05f);
-  m.materials[brow].colourLink = true;
+  m.materials[brow].colourLink = m.materials[brow].chosenColour = true;
   const bool straight = variant % 2 == 1;
   float arch = straight ? 0.04f : 0.07f, raise = 0, inner = 0, outer = 0;
   switch (expression) {

@@ -31,6 +31,11 @@ void AddHead(SkinnedMesh& mesh, std::uint32_t material);
 // A point on the head's front surface at (x, y), lifted along the normal.
 d3dx::Vector3 OnHead(float x, float y, float lift);
 
+// The colours the sample characters choose for a variant's irises and
+// eyebrows (the parts draw the character's chosen colour, on a white tone).
+d3dx::Color IrisColour(int variant);
+d3dx::Color BrowColour(int variant);
+
 SkinnedMesh BuildEyes(int variant, int expression);
 SkinnedMesh BuildEyeLook(int variant, int expression, int gaze);
 SkinnedMesh BuildBrows(int variant, int expression);

@@ -23,7 +23,7 @@ int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
 // and shades itself.
 std::uint32_t HairMaterial(SkinnedMesh& m, int variant) {
   const std::uint32_t hair = AddMaterial(m, kHair[variant % 2], 40, 0.35f);
-  m.materials[hair].colourLink = true;
+  m.materials[hair].colourLink = m.materials[hair].chosenColour = true;
   m.materials[hair].outline = true;
   m.materials[hair].selfShadow = true;
   return hair;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content_files.h"
 #include "dancer_parts.h"
@@ -51,7 +53,12 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
       return false;
   }
   XModel dancer;
-  dancer.meshes = ToneMeshes(DefaultDancerMeshes(parts), &textures["ui/Thumbnail"]);
+  // The tab preview's dancer links no character's colours: every material
+  // keeps its own colour in its tone.
+  std::vector<SkinnedMesh> whole = DefaultDancerMeshes(parts);
+  for (SkinnedMesh& m : whole)
+    for (MeshMaterial& mat : m.materials) mat.chosenColour = false;
+  dancer.meshes = ToneMeshes(std::move(whole), &textures["ui/Thumbnail"]);
   dancer.extraBones = allBones;
   dancer.scale = kSceneScale;
   for (const auto& [folder, files] : textures)

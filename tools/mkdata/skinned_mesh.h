@@ -25,6 +25,10 @@ struct MeshMaterial {
   // How the material list draws it: takes the character's colour of the
   // part's colour category (the skin colour for skin), with an outline.
   bool colourLink = false;
+  // The character's chosen colour is the whole of its colour (hair, irises,
+  // eyebrows): its tone is white, so the colour link shows the chosen colour
+  // as chosen. The diffuse still gives the outline's shade.
+  bool chosenColour = false;
   bool skin = false;
   bool outline = false;
   // Drawn with the two-tone (toon) shading.

@@ -26,10 +26,11 @@ std::vector<SkinnedMesh> ToneMeshes(std::vector<SkinnedMesh> meshes,
     for (MeshMaterial& mat : m.materials) {
       if (!mat.texture.empty()) continue;
       const d3dx::Color c = mat.diffuse;
+      const d3dx::Color t = mat.chosenColour ? d3dx::Color{1, 1, 1, 1} : c;
       char name[32];
-      std::snprintf(name, sizeof name, "tone_%02x%02x%02x.tga", Byte(c.r), Byte(c.g), Byte(c.b));
+      std::snprintf(name, sizeof name, "tone_%02x%02x%02x.tga", Byte(t.r), Byte(t.g), Byte(t.b));
       if (!textures->count(name))
-        (*textures)[name] = MakeTga(kToneSize, kToneSize, [c](int, int) { return Rgba{c.r, c.g, c.b, 1}; });
+        (*textures)[name] = MakeTga(kToneSize, kToneSize, [t](int, int) { return Rgba{t.r, t.g, t.b, 1}; });
       mat.texture = name;
       mat.outlineColour = {c.r * kOutlineShade, c.g * kOutlineShade, c.b * kOutlineShade, 1};
       mat.diffuse = {kToneDiffuse, kToneDiffuse, kToneDiffuse, c.a};

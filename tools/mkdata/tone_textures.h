@@ -5,7 +5,9 @@
 // pastel. So each character material takes a small texture of its own colour
 // ("tone_rrggbb.tga" beside the model), a grey diffuse that sets how far the
 // light shades it, and the toon shading; its outline is a dark shade of the
-// colour. Every vertex samples the texture's middle.
+// colour. A material whose colour is the character's chosen one takes a
+// white tone (the colour link multiplies the texture). Every vertex samples
+// the texture's middle.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/character/body_shape.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
@@ -177,6 +178,7 @@ TEST_F(AssembledDancerFrame, the_assembled_dancer_swings_its_ponytail_mid_dance_
 
 TEST_F(AssembledDancerFrame, the_assembled_face_shows_its_irises_over_the_eye_whites) {
   ASSERT_TRUE(AllocEffectBuffers(1));
+  SetPartColor(0, 3, 56, 107, 217);  // the sample dancer's blue eyes
   ASSERT_GT(LoadCharacterParts(0, kBody, 0), kBody + 5);
   SetInstanceVisible(kBody, 1);
   CSkinMesh9* body = GetSkinMeshSlot(kBody);
@@ -199,4 +201,44 @@ TEST_F(AssembledDancerFrame, the_assembled_face_shows_its_irises_over_the_eye_wh
       if (b > 128 && b > r + 60) ++iris;
     }
   EXPECT_GT(iris, uint32_t(kW * kH / 100)) << "blue iris pixels";
+}
+
+// The hair takes the colour chosen for it: the colour link writes the chosen
+// colour over the part's tone, and the lit side of the hair reads back as that
+// colour (a tone of the part's own colour under it drew a chosen 253, 235, 63
+// as about 91, 47, 8).
+TEST_F(AssembledDancerFrame, the_hair_draws_in_the_colour_chosen_for_it) {
+  ASSERT_TRUE(AllocEffectBuffers(1));
+  struct Chosen {
+    int r, g, b;
+  };
+  for (const Chosen c : {Chosen{253, 235, 63}, Chosen{70, 150, 230}, Chosen{200, 60, 90}}) {
+    for (int type = 8; type <= 11; ++type) SetPartColor(0, type, c.r, c.g, c.b);
+    ASSERT_GT(LoadCharacterParts(0, kBody, 0), kBody + 5);
+    SetInstanceVisible(kBody, 1);
+    CSkinMesh9* body = GetSkinMeshSlot(kBody);
+    body->AdvanceAndPose(0, nullptr);
+    // The top of the head from the front, lit from the front.
+    const d3dx::Vector3 head = body->GetFrameWorldPosition("DanceBiped_Head");
+    const float top = head.y + 1.6f;
+    SetCameraF(head.x, top + 2, head.z + 14, head.x, top, head.z, 0, 1, 0, 12);
+    SetDirectionalLight(0, 0.3f, 0.6f, 1.0f);
+    SetDirectionalLight(1, -1, 0.5f, 1);
+    Render();
+    const gfx::Image picture = Read(Output().surface);
+    gfx::SaveImagePng(picture, std::filesystem::current_path() / ("hair_" + std::to_string(c.r) + ".png"));
+    uint32_t close = 0;
+    for (uint32_t y = 0; y < picture.height; ++y)
+      for (uint32_t x = 0; x < picture.width; ++x) {
+        const gfx::Color32 p = picture.Pixel(x, y);
+        const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+        if (std::abs(r - c.r) <= 30 && std::abs(g - c.g) <= 30 && std::abs(b - c.b) <= 30) ++close;
+      }
+    const gfx::Color32 crown = picture.Pixel(kW / 2, kH / 6);
+    EXPECT_GT(close, uint32_t(kW * kH / 20)) << "hair pixels within 30 of " << c.r << ", " << c.g << ", " << c.b
+                                            << "; the crown reads " << ((crown >> 16) & 0xFF) << ", "
+                                            << ((crown >> 8) & 0xFF) << ", " << (crown & 0xFF);
+    DeleteMeshInstance(kBody);
+    FreeSkinMeshSlot(kBody);
+  }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fake_preview_host.h"
+#include "engine/character/body_shape.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
@@ -331,6 +332,11 @@ TEST_F(SampleScene, ThreeDancersOnTheSampleStageMatchTheGoldenPicture) {
     CharacterRecord record;
     ResetCharacterRecord(&record);
     CopyCharacterRecordIn(c, &record);
+    // A reset record's colours are white; the sample dancers wear brown hair
+    // and brows and blue eyes, which their parts draw as chosen.
+    SetPartColor(c, 3, 60, 110, 200);
+    SetPartColor(c, 5, 74, 41, 26);
+    for (int type = 8; type <= 11; ++type) SetPartColor(c, type, 92, 51, 31);
     StoreCharacterPosition(c, positions[c * 3], positions[c * 3 + 1], positions[c * 3 + 2]);
     ASSERT_TRUE(LoadCharacterEditData(c)) << c;
   }

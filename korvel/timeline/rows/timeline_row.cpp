@@ -189,7 +189,13 @@ DragItem* CCusCtrlTimeline::AddItem(int contentId, double start, double length, 
   if (targetLength == -1) {
     item.m_LengthAdjust = static_cast<int32_t>(length);
     if (m_panelIndex != panel::kText) {
-      const int r = m_panelIndex == panel::kEvent ? sourceLength : ItemLength(&item) - item.m_LengthAdjust;
+      int r = m_panelIndex == panel::kEvent ? sourceLength : SaturatedTicks(ContentSpan(item));
+      if (m_panelIndex != panel::kEvent && item.m_LengthAdjust == 0 && r == 0) {
+        // Without a content length the item shows its source length: that
+        // length becomes the adjustment, so the rounded item keeps it and a
+        // second rounding (the next load of a saved project) changes nothing.
+        item.m_LengthAdjust = item.m_SourceLength;
+      }
       RoundToWholeFrames(item, r);
     }
   } else if (m_kind == kKindDance || m_kind == kKindEffect || m_kind == kKindCamera) {
@@ -491,19 +497,22 @@ int CCusCtrlTimeline::ItemStartFrame(const DragItem* item) const {
   return item ? PlainStart(*item) / m_time.TicksPerFrame() : -1;
 }
 
-int CCusCtrlTimeline::ItemLength(const DragItem* item) const {
-  if (item == nullptr) return -1;
-  int base = item->m_SourceLength;
-  const bool ownLength = item->m_ContentId < 0 || item->m_Kind == kKindEvent ||
-                         (item->m_Kind == kKindCamera && item->m_ContentId >= kCustomCameraBase);
+double CCusCtrlTimeline::ContentSpan(const DragItem& item) const {
+  int base = item.m_SourceLength;
+  const bool ownLength = item.m_ContentId < 0 || item.m_Kind == kKindEvent ||
+                         (item.m_Kind == kKindCamera && item.m_ContentId >= kCustomCameraBase);
   // Item-box rows hold items of every kind: their content is looked up by the
   // item's own kind.
   if (!ownLength) {
-    base = ContentLength(item->m_ContentId, item->m_RowIndex, m_kind == kKindItemBox ? item->m_Kind : -1, item);
+    base = ContentLength(item.m_ContentId, item.m_RowIndex, m_kind == kKindItemBox ? item.m_Kind : -1, &item);
   }
+  return std::trunc((base - (item.m_TrimIn + item.m_TrimOut)) * item.m_Speed);
+}
+
+int CCusCtrlTimeline::ItemLength(const DragItem* item) const {
+  if (item == nullptr) return -1;
   // In double, where a huge speed or adjustment from a file cannot overflow.
-  const int length = SaturatedTicks(std::trunc((base - (item->m_TrimIn + item->m_TrimOut)) * item->m_Speed) +
-                                    item->m_LengthAdjust);
+  const int length = SaturatedTicks(ContentSpan(*item) + item->m_LengthAdjust);
   return (item->m_LengthAdjust == 0 && length == 0) ? item->m_SourceLength : length;
 }
 

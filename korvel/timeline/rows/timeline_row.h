@@ -298,6 +298,9 @@ class CCusCtrlTimeline : public RowMouseInput {
  private:
   void Redraw();
   void RoundToWholeFrames(DragItem& item, int r) const;
+  // The item's content length at its speed and trims, in whole ticks, before
+  // its adjustment.
+  double ContentSpan(const DragItem& item) const;
   void RecordChanged(DragItem* item);
   void RepairBlendsAfterRemoval(DragItem* previous, DragItem* next, bool record);
   void LoseBlendIn(DragItem& item, bool record);

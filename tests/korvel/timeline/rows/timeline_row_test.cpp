@@ -246,6 +246,20 @@ TEST_F(RowTest, ItemLengthFallsBackToTheSourceLengthWhenTrimsLeaveNothing) {
   EXPECT_EQ(m_row.ContentLength(8, 2), -1);
 }
 
+// An item whose content has no length (not installed) shows its source
+// length; rounded to whole frames it keeps that length, and adding it again
+// as a saved project's next load does changes nothing.
+TEST_F(RowTest, AnItemWithoutAContentLengthKeepsItsSourceLengthRoundedOnce) {
+  ASSERT_TRUE(m_time.SetFps(30));
+  Row(kKindEffect, 3);
+  DragItem* first = m_row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 497);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(m_row.ItemLength(first), 500) << "497 ticks up to a whole frame";
+  DragItem* again = m_row.AddItem(5, 480, first->m_LengthAdjust, 0, 1.0f, nullptr, nullptr, 0, {}, 497);
+  EXPECT_EQ(again->m_LengthAdjust, first->m_LengthAdjust);
+  EXPECT_EQ(m_row.ItemLength(again), 500);
+}
+
 TEST_F(RowTest, LengthsFromHugeSpeedsOrAdjustmentsStayInsideTheirField) {
   ASSERT_TRUE(m_time.SetFps(30));
   // An event of 3 ticks whose adjustment lies a little short of the field's

@@ -87,7 +87,8 @@ bool RiffReader::Seek(uint64_t offset) {
 }
 
 size_t RiffReader::Read(void* dst, size_t n) {
-  if (!m_open || m_pos >= m_size) return 0;
+  // Nothing asked, nothing done: an empty data chunk comes with no buffer.
+  if (!m_open || n == 0 || m_pos >= m_size) return 0;
   uint64_t left = m_size - m_pos;
   if (n > left) n = size_t(left);
   if (m_file) {

@@ -295,7 +295,7 @@ SkinnedMesh BuildBrows(int variant, int expression) {
   const bool straight = variant % 2 == 1;
   float arch = straight ? 0.04f : 0.07f, raise = 0, inner = 0, outer = 0;
   switch (expression) {
-    case 1: arch += 0.03f; raise = 0.1f; break;               // raised
+    case 1: arch += 0.03f; raise = 0.05f; break;              // raised
     case 2: arch = 0.03f; inner = -0.1f; outer = 0.04f; break;  // angry
     case 3: arch = 0.04f; inner = 0.09f; outer = -0.04f; break;  // worried
     default: break;
@@ -336,6 +336,17 @@ SkinnedMesh BuildMouth(int variant, int expression) {
     case 3:  // "o": small and round
       o = {0.09f, [](float x) { return 0.07f * Arch(x, 0.09f); }, [](float x) { return -0.1f * Arch(x, 0.09f); }};
       break;
+    case 4:  // "u": pursed, small and a little open
+      o = {0.07f, [](float x) { return 0.03f * Arch(x, 0.07f); }, [](float x) { return -0.05f * Arch(x, 0.07f); }};
+      break;
+    case 5:  // "e": wide and half open
+      o = {0.19f, [](float x) { return 0.02f * Arch(x, 0.19f) + 0.02f * (x / 0.19f) * (x / 0.19f); },
+           [](float x) { return -0.1f * Arch(x, 0.19f) + 0.02f * (x / 0.19f) * (x / 0.19f); }};
+      break;
+    case 6:  // closed, the lips level: where every lip-sync shape opens from
+      o = {0.18f, [](float x) { return -0.012f + 0.004f * Arch(x, 0.18f); },
+           [](float x) { return -0.012f - 0.004f * Arch(x, 0.18f); }};
+      break;
     default:  // a closed smile: the corners turn up
       o = {0.2f, [](float x) { return -0.015f + 0.05f * (x / 0.2f) * (x / 0.2f) + 0.004f * Arch(x, 0.2f); },
            [](float x) { return -0.015f + 0.05f * (x / 0.2f) * (x / 0.2f) - 0.004f * Arch(x, 0.2f); }};
@@ -353,6 +364,12 @@ SkinnedMesh BuildMouth(int variant, int expression) {
     return Vector2{x, kMouthY + edge + 0.004f + a * 0.012f * (0.4f + 0.6f * std::sin(d3dx::kPi * t))};
   }, 0.018f, lip);
   return m;
+}
+
+SkinnedMesh BuildLipShape(int variant, int shape) {
+  // a, i, u, e, o, closed as mouth shapes of BuildMouth.
+  static constexpr int kShapeExpression[kLipShapes] = {1, 2, 4, 5, 3, 6};
+  return BuildMouth(variant, kShapeExpression[std::clamp(shape, 0, kLipShapes - 1)]);
 }
 
 SkinnedMesh BuildMole(int variant) {

@@ -14,7 +14,9 @@
 //   and the four gaze shapes (up, down, towards +X, towards -X), always kept
 //   inside the whites' outline of that expression;
 // - eyebrows: neutral, raised, angry, worried;
-// - mouth: closed smile, open "a", wide "i", round "o".
+// - mouth: closed smile, open "a", wide "i", round "o";
+// - the mouth's lip-sync shapes, morph targets 250..255 of the mouth part:
+//   "a", "i", "u", "e", "o" and the closed mouth they open from.
 #include "skinned_mesh.h"
 
 namespace mkdata {
@@ -22,6 +24,9 @@ namespace mkdata {
 inline constexpr int kEyeExpressions = 4;
 inline constexpr int kBrowExpressions = 4;
 inline constexpr int kMouthExpressions = 4;
+// Lip-sync shapes a, i, u, e, o and closed, and the morph target of the first.
+inline constexpr int kLipShapes = 6;
+inline constexpr int kFirstLipShapeTarget = 250;
 // Gaze shapes of the eye look part: own shape, +Y, -Y, +X, -X.
 inline constexpr int kGazeShapes = 5;
 
@@ -40,6 +45,8 @@ SkinnedMesh BuildEyes(int variant, int expression);
 SkinnedMesh BuildEyeLook(int variant, int expression, int gaze);
 SkinnedMesh BuildBrows(int variant, int expression);
 SkinnedMesh BuildMouth(int variant, int expression);
+// Lip-sync shape 0..5 (a, i, u, e, o, closed) of the mouth.
+SkinnedMesh BuildLipShape(int variant, int shape);
 // A small beauty mark under the left eye.
 SkinnedMesh BuildMole(int variant);
 

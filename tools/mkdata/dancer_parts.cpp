@@ -437,6 +437,7 @@ std::vector<DancerPart> BuildDancerParts() {
   }
   for (int v = 0; v < 2; ++v) parts.push_back(FacePart('F', v, "eyebrow", kBrowExpressions, BuildBrows));
   parts.push_back(FacePart('G', 0, "mouth", kMouthExpressions, BuildMouth));
+  for (int k = 0; k < kLipShapes; ++k) parts.back().extraMorphs.push_back({kFirstLipShapeTarget + k, {BuildLipShape(0, k)}});
   parts.push_back(Part('H', 0, "mouth", BuildMole(0)));
   for (int v = 0; v < 2; ++v) parts.push_back(Part('I', v, "body", BuildHairFront(v)));
   parts.push_back(Part('J', 0, "body", BuildHairSide(0)));

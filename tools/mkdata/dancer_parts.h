@@ -6,6 +6,7 @@
 // built from the body's own profiles pushed outwards, with the body's weights
 // at the same place, so they follow every pose the body takes.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skinned_mesh.h"
@@ -24,6 +25,9 @@ struct DancerPart {
   // Morph target i: the part's meshes in expression i (the same vertices as
   // `meshes`, moved); target 0 is the shape of `meshes` itself.
   std::vector<std::vector<SkinnedMesh>> morphs;
+  // Morph targets beyond the expressions, by target number (the mouth's
+  // lip-sync shapes).
+  std::vector<std::pair<int, std::vector<SkinnedMesh>>> extraMorphs;
   // The look companion's gaze shapes: [morph target][own, +Y, -Y, +X, -X].
   std::vector<std::vector<std::vector<SkinnedMesh>>> gazeMorphs;
   std::string FileTitle() const;  // e.g. "M_001", "D_000_V"

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,21 +123,39 @@ bool WriteDances(CatalogWriter& w) {
          w.Write(kKindDanceTypePivot, 0, DanceTypePivotRecord{}) && w.WritePivot(0, 1, 24);
 }
 
+// The named faces' eye, eyebrow and mouth expressions (eyes: open, closed,
+// smiling, wide; brows: neutral, raised, angry, worried; mouth: smile, "a",
+// "i", "o"); face 0 is the neutral face.
+struct FaceExpressions {
+  const char* name;
+  int eye, eyebrow, mouth;
+};
+constexpr FaceExpressions kNamedFaces[] = {
+    {"ふつう", 0, 0, 0}, {"笑顔", 2, 1, 1}, {"驚き", 3, 1, 3},   {"怒り", 0, 2, 2},
+    {"悲しみ", 0, 3, 0}, {"目閉じ", 1, 0, 0}, {"ウインク", 1, 1, 1}, {"照れ", 2, 3, 0},
+};
+
 bool WriteFaces(CatalogWriter& w) {
-  const char* names[] = {"ふつう", "笑顔", "驚き", "怒り", "悲しみ", "目閉じ", "ウインク", "照れ"};
   for (int i = 0; i < 20; ++i) {
     FaceRecord r{};
     r.length = kFaceTicks;
     r.number = i;
-    // Expression numbers, not part numbers: the faces use the first two eye
-    // and eyebrow expressions and the first mouth expression, all of which
-    // the expression sets of the sample parts hold.
-    r.expression[kFaceEyePart] = i % 2;
-    r.expression[kFaceEyebrowPart] = (i / 2) % 2;
-    r.expression[kFaceMouthPart] = 0;
+    // Expression numbers, not part numbers, each twice: a face blends from
+    // its first set to its second over the item, and these hold theirs. The
+    // faces past the named ones run through the other combinations; all are
+    // expressions the expression sets of the sample parts hold.
+    const bool named = i < int(std::size(kNamedFaces));
+    const int eye = named ? kNamedFaces[i].eye : i % 4;
+    const int eyebrow = named ? kNamedFaces[i].eyebrow : (i / 4) % 4;
+    const int mouth = named ? kNamedFaces[i].mouth : (i / 2) % 4;
+    for (int k = 0; k < 2; ++k) {
+      r.expression[kFaceEyePart + k] = eye;
+      r.expression[kFaceEyebrowPart + k] = eyebrow;
+      r.expression[kFaceMouthPart + k] = mouth;
+    }
     r.flags = i == 5 ? kFaceInstantSwitch : 0;
     SetText(r.thumbnailKey, sizeof r.thumbnailKey, Number("fc_%04d", i));
-    SetText(r.name, sizeof r.name, i < 8 ? names[i] : Number("表情 %02d", i + 1));
+    SetText(r.name, sizeof r.name, named ? kNamedFaces[i].name : Number("表情 %02d", i + 1));
     w.Thumbnail(Number("fc_%04d", i), 0.05f * float(i));
     // The face page shows the picture that follows the record.
     const std::vector<std::uint8_t> picture = ThumbnailImage(0.05f * float(i), kDanceThumbWidth, kDanceThumbHeight);

@@ -155,6 +155,11 @@ class RecordWriter {
       if (!Write(PartVertexFileName(folder.c_str(), category, l.number, int(i)),
                  FileImage(*record, VertexPayload(part->morphs[i]), true)))
         return false;
+    // Targets past the record's bit set are found by their files.
+    for (const auto& [target, shape] : part->extraMorphs)
+      if (!Write(PartVertexFileName(folder.c_str(), category, l.number, target),
+                 FileImage(*record, VertexPayload(shape), true)))
+        return false;
     if (category == 3) return EyeLook(folder, l.number, l.number);
     return true;
   }

@@ -230,15 +230,17 @@ TEST_F(CharacterAssembly, mouth_targets_past_the_record_bit_set_load_when_their_
   header.SetInt32At(part::kDataSize, 56);
   const std::string image = std::string(reinterpret_cast<const char*>(header.Data()), part::kRecordBytes) +
                             std::string(56, '\2');
-  for (int target : {250, 255}) {
+  for (int target : {200, 210}) {
     char name[64];
     std::snprintf(name, sizeof name, "%c_%03d_%03d.vtx", PartCategoryLetter(6), number, target);
     testsupport::WriteFileBytes(m_emptyApp.Path() / folder / name, image);
   }
   LoadCharacterParts(0, kFirst, 0);
   MorphTable* morphs = GetCharacterMorphTable(0);
-  for (int target : {250, 255}) EXPECT_NE(morphs->Slot(MorphRangeStart(6) + target)->VertexData(), nullptr) << target;
-  EXPECT_EQ(morphs->Slot(MorphRangeStart(6) + 251)->VertexData(), nullptr) << "no file, no target";
+  for (int target : {200, 210}) EXPECT_NE(morphs->Slot(MorphRangeStart(6) + target)->VertexData(), nullptr) << target;
+  EXPECT_EQ(morphs->Slot(MorphRangeStart(6) + 205)->VertexData(), nullptr) << "no file, no target";
+  for (int target = 250; target <= 255; ++target)
+    EXPECT_NE(morphs->Slot(MorphRangeStart(6) + target)->VertexData(), nullptr) << "the sample's lip shape " << target;
 }
 
 TEST_F(CharacterAssembly, the_assembled_ponytail_swings_after_the_head_on_the_worker_threads) {

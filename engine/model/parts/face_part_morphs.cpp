@@ -128,8 +128,10 @@ void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest) {
     ApplyVertexMorph(GetPartRecord(database, category, state.Worn(category)),
                      Target(table, category, state.Previous(category)), Target(table, category, state.Current(category)),
                      weight, slot);
-    if (category == kEye && GetRenderModeFlag())
-      UpdateHeadAndEyeLookAt(character, slot, database, state, gazeRequest);
+    // The eye look part (irises and pupils) takes the eye's expression on
+    // every frame, so closed eyes show none whether or not the dance editor
+    // plays; the gaze follows the camera only while it plays.
+    if (category == kEye) UpdateHeadAndEyeLookAt(character, slot, database, state, gazeRequest && GetRenderModeFlag());
     if (weight < 1.0f) state.SetWeight(category, weight + kWeightStep);
     else state.SetPrevious(category, state.Current(category));
   }

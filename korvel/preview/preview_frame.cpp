@@ -5,7 +5,6 @@
 
 #include <cstring>
 
-#include "engine/character/part_slots.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/main_effect.h"
 #include "engine/graphics/render_states.h"
@@ -180,8 +179,10 @@ void SetCharacterFlagBit(int c, bool on) {
 }
 
 // The mouth of every character whose lip blend is active: its flag bit
-// cleared for the frame and, with a waveform-driven blend, the mouth part
-// blended against the closed mouth by the blend's amount. Returns the marks.
+// (the mouth's expression cross-fade) cleared for the frame and, with a
+// lip clip's blend, the mouth part's lip-sync target of the clip's shape
+// (targets 250..255) blended from the closed mouth by the blend's amount.
+// Returns the marks.
 uint32_t RunMouthMorphStep() {
   uint32_t marked = 0;
   for (int c = 0; c < kSceneCharacterCount; ++c) {
@@ -192,10 +193,10 @@ uint32_t RunMouthMorphStep() {
     if (active != 1) continue;
     MorphTable* table = GetCharacterMorphTable(c);
     const int start = MorphRangeStart(kMouthCategory);
-    const int32_t mouth = GetSlotPart(c, kMouthCategory, 0, false);
-    if (!table || start < 0 || mouth < 0 || mouth + kMouthTargetOffset > kClosedMouthTarget) continue;
+    const int32_t shape = GetCharacterMorphBlendBlock(c).shape;
+    if (!table || start < 0 || shape < 0 || shape + kMouthTargetOffset > kClosedMouthTarget) continue;
     PartRecord* closed = table->Slot(start + kClosedMouthTarget);
-    PartRecord* open = table->Slot(start + mouth + kMouthTargetOffset);
+    PartRecord* open = table->Slot(start + shape + kMouthTargetOffset);
     ApplyVertexMorph(closed, closed, open, static_cast<float>(GetCharacterMorphBlendAmount(c)),
                      CharacterBodySlot(c));
   }

@@ -49,6 +49,12 @@ void SetCharacterMorphBlend(int character, double base, int32_t mode) {
   g_blocks[character].mode = mode;
 }
 
+void SetCharacterMouthShape(int character, int32_t shape) {
+  if (!IsCharacter(character)) return;
+  g_blocks[character].previousShape = g_blocks[character].shape;
+  g_blocks[character].shape = shape;
+}
+
 void SetCharacterMorphBlendActive(int character, int32_t flag) {
   if (IsCharacter(character)) g_blocks[character].active = flag;
 }

@@ -14,11 +14,18 @@ struct MorphBlend {
   double base = 0.0;    // mouth size of the playing lip clip, 0..1
   int32_t mode = 0;     // non-zero: the clip's mouth size is fixed (no waveform)
   int32_t active = 0;
+  // The clip's mouth shape, 0..5 ("a", "i", "u", "e", "o", closed), and the
+  // one before it: the mouth opens from closed towards this shape.
+  int32_t shape = 0;
+  int32_t previousShape = 0;
 };
 
 // Fills the character's block with a base amount and mode; the amount keeps
 // its value.
 void SetCharacterMorphBlend(int character, double base, int32_t mode);
+// The mouth shape of a lip clip that starts: the current shape becomes the
+// previous one.
+void SetCharacterMouthShape(int character, int32_t shape);
 void SetCharacterMorphBlendActive(int character, int32_t flag);
 int32_t IsCharacterMorphBlendActive(int character);
 double GetCharacterMorphBlendAmount(int character);

@@ -95,12 +95,13 @@ void EnginePlaybackPort::StartExpressionBlend(int c, double seconds) {
 }
 void EnginePlaybackPort::SetFaceLookAtCamera(int c, bool on) { SetCharacterLookAtFlag(c, on ? 1 : 0); }
 
-// The scene's mouth blend takes the lip item's mouth size as its base and
-// the item's fixed-mouth bit as its mode: a fixed mouth holds the size, any
-// other follows the voice's (or the music's) loudness around the lip clock.
-// The mouth shape and the clip's length have no part in it: the mouth part
-// the character wears is the shape, and the item's end switches it off.
-void EnginePlaybackPort::StartMouthBlend(int c, int, double, float mouthSize, bool fixedMouth) {
+// The scene's mouth blend takes the lip item's mouth shape (its content
+// number), its mouth size as the base and its fixed-mouth bit as the mode:
+// a fixed mouth holds the size, any other follows the voice's (or the
+// music's) loudness around the lip clock. The clip's length has no part in
+// it: the item's end switches the blend off.
+void EnginePlaybackPort::StartMouthBlend(int c, int shape, double, float mouthSize, bool fixedMouth) {
+  SetCharacterMouthShape(c, shape);
   SetCharacterMorphBlend(c, mouthSize, fixedMouth ? 1 : 0);
 }
 

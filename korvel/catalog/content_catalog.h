@@ -48,6 +48,9 @@ struct ContentCatalog {
   // whether a face of that number was loaded.
   int userFaceCount = 0;
   std::array<int32_t, kMaxUserFaces> userFaceNumbersInUse{};
+  // Counts the readings of the user faces: a copy of them (the project's
+  // user-face blocks) is taken again once it differs from the copy's count.
+  uint32_t userFaceReadings = 0;
   std::vector<MotionOffsetEntry> motionOffsets;
   std::vector<CharacterListEntry> characterList;  // filled by InstallCatalog
   std::vector<std::string> sampleProjects;        // "data/database/*.edf", at most 10

@@ -62,6 +62,7 @@ void CheckExpressionVertexFiles(ContentCatalog& c) {
 }  // namespace
 
 void LoadUserFaceData(ContentCatalog& c, DamagedFileList* damaged) {
+  ++c.userFaceReadings;
   c.userFaceNumbersInUse.fill(0);
   const std::string folder = GetUserDataFolder() + "/facedat";
   const std::vector<std::string> paths = ListUserFiles(folder, ".fc", kMaxUserFaces);

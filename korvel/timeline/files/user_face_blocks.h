@@ -26,6 +26,9 @@ class UserFaceBlocks {
   // numbered 128..255. Other numbers have no block and are left out (a number
   // of 256 or more would lie past the last block).
   void Rebuild(const ContentCatalog& catalog);
+  // Whether the blocks hold the catalogue's latest reading of the user faces
+  // (false before the first rebuild).
+  bool Follows(const ContentCatalog& catalog) const;
 
   // Block n (face 128 + n), null outside 0..127.
   uint8_t* Block(int n);
@@ -33,6 +36,8 @@ class UserFaceBlocks {
 
  private:
   std::array<std::array<uint8_t, kUserFaceBlockBytes>, kUserFaceCount> m_blocks{};
+  const ContentCatalog* m_source = nullptr;
+  uint32_t m_readings = 0;
 };
 
 }  // namespace korvel::timeline

@@ -113,6 +113,7 @@ void CEditData::ResetProject(int loadStage) {
   m_pages->ClearTimelines();
 
   InitIdData(m_idData.get());
+  if (m_catalog) RebuildUserFaceBlocks(*m_catalog);
   m_heldBlock = EmptyTimelineBlock();
   m_nextTextSerial = 0;
   m_nextEventSerial = 0;
@@ -295,6 +296,11 @@ PlaybackSnapshot CEditData::TakePlaybackSnapshot() const {
 }
 
 // [SECTION] plain accessors
+
+uint8_t* CEditData::GetUserFaceBlock(int n) {
+  if (m_catalog && !m_userFaces.Follows(*m_catalog)) RebuildUserFaceBlocks(*m_catalog);
+  return m_userFaces.Block(n);
+}
 
 int CEditData::GetHeaderValue(int i) const { return IsCharacter(i) ? m_characterInUse[i] : 0; }
 

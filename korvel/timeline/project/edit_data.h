@@ -182,8 +182,10 @@ class CEditData : public korvel::shell::EditDataAccess {
   int ItemBitmapIndex(int kind, int variant, int state) const;
 
   void RebuildUserFaceBlocks(const ContentCatalog& catalog) { m_userFaces.Rebuild(catalog); }
-  // Block n (face 128 + n), null outside 0..127.
-  uint8_t* GetUserFaceBlock(int n) { return m_userFaces.Block(n); }
+  // Block n (face 128 + n), null outside 0..127. The blocks follow the
+  // catalogue's user faces: once the face list has been read again (a face
+  // saved or deleted in the face editor) they are rebuilt from it first.
+  uint8_t* GetUserFaceBlock(int n);
 
   // The save container's identity block (kIdDataBytes).
   uint8_t* IdData() { return m_idData.get(); }

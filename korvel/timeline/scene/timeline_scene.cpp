@@ -167,7 +167,11 @@ void TimelineScene::ReplayEndedFaceItems(int frame) {
     for (std::size_t i = 0; i < faces.size() && faces[i].startFrame <= frame; ++i) last = static_cast<int>(i);
     if (last < 0) continue;
     const PlayTrackItem& item = faces[static_cast<std::size_t>(last)];
-    for (int f = item.startFrame; f < item.EndFrame(); ++f) m_scene.StepFaceTrack(c, {list, last}, f);
+    // The blend runs with the steps, so the face stands as the item left it.
+    for (int f = item.startFrame; f < item.EndFrame(); ++f) {
+      m_scene.StepFaceTrack(c, {list, last}, f);
+      m_scene.AdvanceExpressionBlend(c, 1.0 / m_time.FpsReal());
+    }
   }
 }
 

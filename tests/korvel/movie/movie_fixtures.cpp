@@ -133,6 +133,16 @@ std::vector<int> DecodedFrameIndexes(const std::filesystem::path& movie, int wid
   return indexes;
 }
 
+std::vector<std::vector<uint8_t>> DecodedRgbFrames(const std::filesystem::path& movie, int width, int height) {
+  const std::string rgb = Run("ffmpeg -v error -i " + Quoted(movie) +
+                              " -map 0:v:0 -fps_mode passthrough -f rawvideo -pix_fmt rgb24 - 2>/dev/null");
+  std::vector<std::vector<uint8_t>> frames;
+  const size_t frameBytes = size_t(width) * size_t(height) * 3;
+  for (size_t at = 0; at + frameBytes <= rgb.size(); at += frameBytes)
+    frames.emplace_back(rgb.begin() + std::ptrdiff_t(at), rgb.begin() + std::ptrdiff_t(at + frameBytes));
+  return frames;
+}
+
 std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream) {
   const std::string raw = Run("ffmpeg -v error -i " + Quoted(movie) + " -map 0:a:" + std::to_string(stream) +
                               " -f s16le -ac 2 -ar 48000 - 2>/dev/null");

@@ -34,6 +34,10 @@ std::string ProbeStream(const std::filesystem::path& movie, const char* stream, 
 // The frame indexes of the movie's pictures, decoded by ffmpeg.
 std::vector<int> DecodedFrameIndexes(const std::filesystem::path& movie, int width = kWidth, int height = kHeight);
 
+// The movie's pictures decoded by ffmpeg, each width x height RGB bytes,
+// top row first.
+std::vector<std::vector<uint8_t>> DecodedRgbFrames(const std::filesystem::path& movie, int width, int height);
+
 // The movie's audio stream number (0 based) decoded by ffmpeg as 48 kHz
 // stereo 16-bit samples.
 std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream);

@@ -53,6 +53,7 @@
 #include "korvel/timeline/project/project_hosts.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
+#include "tests/korvel/timeline/scene/engine_scene_fixture.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
 #include "platform/os/cp932.h"
 #include "platform/os/paths.h"
@@ -69,79 +70,10 @@
 namespace korvel::timeline {
 namespace {
 
-constexpr int kW = 360, kH = 203;
+using testing_records::ProgramRuntime;
+constexpr int kW = testing_records::kSceneWidth, kH = testing_records::kSceneHeight;
 
-class EngineDancers : public devicetest::EngineDeviceTest {
- protected:
-  void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(kW, kH);
-    SetBackBufferSize(kW, kH);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
-    PrepareCharacterThumbnailSlot();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(kW, kH);
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
-    ASSERT_EQ(m_mount.Result(), S_OK);
-    ASSERT_EQ(LoadEngineDataTables(), S_OK);
-    LoadContentCatalog(m_catalog);
-    host.catalog = &m_catalog;
-    ResetCharacterScene();
-  }
-  void TearDown() override {
-    for (int c = 0; c < 3; ++c) UnloadCharacter(c);
-    ClearContentTables();
-    ClearAllDataTables();
-    LostPreviewWindow();
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
-  }
-  static void LoadDancer(int c, float x) {
-    const char* failure = testing_records::PrepareEngineDancer(c, x);
-    ASSERT_EQ(failure, nullptr) << c << ": " << failure;
-  }
-  static d3dx::Vector3 Cog(int c) {
-    float v[3] = {};
-    GetInstanceFrameWorldPosition(v, kCharacterBodySlots[c], "DanceBiped_COG");
-    return {v[0], v[1], v[2]};
-  }
-  // The picture the idle pump draws next (the preview slot renders, so the
-  // build leaves the frame to it), through the test's camera.
-  static gfx::Image Frame() {
-    SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
-    RenderPreviewWindow();
-    return BackBuffer();
-  }
-  static gfx::Image BackBuffer() {
-    gfx::Surface* back = nullptr;
-    EXPECT_FALSE(gfx::Failed(GetViewSwapChain(0)->GetBackBuffer(0, &back)));
-    gfx::Image image;
-    GetD3DDevice()->ReadSurface(back, &image);
-    back->Release();
-    return image;
-  }
-
-  testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
-                                    testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
-  testsupport::MessageBoxScript m_boxes;
-  ContentCatalog m_catalog;
-  korvel::testing::FakePreviewHost host;
-};
+using EngineDancers = testing_records::EngineSceneTest;
 
 TEST_F(EngineDancers, ThreeDancersArePosedAtTwoPositionsAndEachPictureShowsItsPose) {
   const float places[3] = {0, -12, 12};
@@ -236,17 +168,6 @@ TEST_F(EngineDancers, ACharacterLoadedAsTheProgramLoadsItTakesTheDanceAtEachPosi
   EXPECT_GT(moved, 0.1f) << "the two positions give two poses";
   EXPECT_EQ(posed(30), early) << "the same position gives the same pose again";
 }
-
-// The program's scene machinery over a fresh project state and its rows.
-struct ProgramRuntime {
-  explicit ProgramRuntime(const ContentCatalog* catalog, TimelineWindowLinks links = {})
-      : runtime(project, model, catalog, std::move(links)) {}
-  testsupport::TempHome home;
-  CEditData project;
-  RowHost rows;
-  TimelineModel model{project.GetTimeBase(), rows, {}};
-  TimelineSceneRuntime runtime;
-};
 
 // The program's bundle over the project state and the rows: a dance placed
 // in character 1's row reaches the track lists, the scene at a position

@@ -130,9 +130,12 @@ void PlaybackTransport::OnStop() {
   m_port.ReturnToStart(start);
   m_port.StoreCurrentPosition(start);
   m_port.ResetCharactersToInitialPose(true);
+  // The run's slot is off before the scene is built at the start, so the
+  // build draws its picture: the preview shows the position it returned to,
+  // not the last frame played.
+  m_port.SetViewActive(false);
   m_port.SetCurrentPosition(start);
   m_port.RepaintButtons();
-  m_port.SetViewActive(false);
 }
 
 void PlaybackTransport::MoveTo(int ticks, bool resume) {

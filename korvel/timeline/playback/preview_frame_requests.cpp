@@ -14,8 +14,10 @@ void PreviewFrameRequests::RenderPreviewFrame() {
   CreatePreviewDevice();
   m_port.RunEngineTick();
   if (m_port.IsStopRequested()) {
-    m_port.ClickStopButton();
+    // Cleared first: the stop draws the picture at the start through this
+    // same call, which must not press stop again.
     m_port.SetStopRequest(false);
+    m_port.ClickStopButton();
   }
 }
 

@@ -1,8 +1,9 @@
 // The preview's picture requests: the first frame finishes the device's start
 // once, with one picture even while live preview is off; a stop request is
-// carried out once; a new position pauses a running preview and rebuilds.
+// carried out once, even by a stop that draws a frame; a new position pauses a running preview and rebuilds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,10 @@ class RecordingFramePort : public PreviewFramePort {
   void RunEngineTick() override { calls.push_back(previewOption ? "tick" : "tick with preview off"); }
   bool IsStopRequested() override { return stop; }
   void SetStopRequest(bool on) override { stop = on; }
-  void ClickStopButton() override { calls.push_back("stop button"); }
+  void ClickStopButton() override {
+    calls.push_back("stop button");
+    if (onStop) onStop();
+  }
   bool IsPlaying() override { return playing; }
   void ClickPlayButton() override { calls.push_back("play button"), playing = false; }
   void FocusRuler() override { calls.push_back("focus ruler"); }
@@ -38,6 +42,7 @@ class RecordingFramePort : public PreviewFramePort {
   void ReleaseAllTextEntries() override { calls.push_back("release texts"); }
 
   CCritSec lock{"PreviewDeviceLock", os::kLockRankPreviewDevice};
+  std::function<void()> onStop;
 };
 
 using Calls = std::vector<std::string>;
@@ -56,6 +61,13 @@ TEST(PreviewFrameRequests, TheFirstFrameStartsTheDeviceOnceAndCarriesOutItsStopR
   requests.RenderPreviewFrame();
   requests.RenderPreviewFrame();
   EXPECT_EQ(port.calls, (Calls{"tick", "stop button", "tick"})) << "a request is carried out once";
+
+  // The stop draws the picture at the start: that frame presses no stop.
+  port.stop = true;
+  port.calls.clear();
+  port.onStop = [&] { requests.RenderPreviewFrame(); };
+  requests.RenderPreviewFrame();
+  EXPECT_EQ(port.calls, (Calls{"tick", "stop button", "tick"}));
 }
 
 TEST(PreviewFrameRequests, WithLivePreviewOffTheFirstFrameStillShowsOnePicture) {

@@ -216,7 +216,7 @@ TEST_F(EngineDancers, TheRuntimeBuildsFromTheRowsPosesAndCarriesOutTheFirstFrame
 
   runtime.RenderPreviewFrame();
   runtime.RenderPreviewFrame();
-  EXPECT_EQ(seen.calls, (std::vector<std::string>{"stop on", "click stop", "stop off"}))
+  EXPECT_EQ(seen.calls, (std::vector<std::string>{"stop on", "stop off", "click stop"}))
       << "the device is there already; one stop request, carried out by the first frame";
   EXPECT_EQ(project.IsPreviewEnabled(), 0);
 }
@@ -382,6 +382,49 @@ TEST_F(EngineDancers, PlaybackPlaysTheMusicToTheProjectsEndToTheSample) {
     program.project.ClearBgmPath();
     korvel::SetMediaOutputDevice(nullptr);
   }
+}
+
+// Stop returns to the start and the preview shows the start: the stop
+// presents the picture of the scene there, the one a seek to the start
+// presents, and not the last frame played.
+TEST_F(EngineDancers, AfterStopThePreviewShowsTheStartNotTheLastFramePlayed) {
+  LoadDancer(0, 0);
+  DanceTableEntry entry{};
+  entry.number = 1;
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  int position = 0;
+  TimelineWindowLinks links;
+  links.currentPosition = [&] { return position; };
+  links.storeCurrentPosition = [&](int ticks) { position = ticks; };
+  ProgramRuntime program(&m_catalog, links);
+  program.project.SetHeaderValue(0, 1);
+  program.project.SetPreviewOption(1);
+  testing_records::PlaceDance(program.model, 0, 1, 0, 480);
+  ASSERT_TRUE(program.runtime.BuildPlayTracks());
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  RegisterPreviewWindowCallbacks(&m_main);  // the preview draws into the window, as in the program
+  SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+
+  SetFixedTimeStep(1.0 / 30.0);
+  program.runtime.Transport().OnPlayPause();
+  ASSERT_TRUE(program.runtime.Transport().IsPlaying());
+  for (int frame = 0; frame < 60; ++frame) {
+    program.runtime.StepPlayback();
+    RenderView(0);  // the idle pump's frame, presented
+  }
+  const gfx::Image played = m_main.last;
+  const int presented = m_main.frames;
+  program.runtime.Transport().OnStop();
+  EXPECT_EQ(position, 0);
+  EXPECT_EQ(m_main.frames, presented + 1) << "the stop presents one picture";
+  const gfx::Image stopped = m_main.last;
+
+  program.runtime.PoseSceneAtCurrentPosition(0);
+  EXPECT_EQ(testsupport::CompareImages(stopped, m_main.last, 8, true).differingPixels, 0u)
+      << "the picture of the start";
+  EXPECT_GT(testsupport::CompareImages(played, stopped, 8, true).differingPixels, 100u)
+      << "not the last frame played";
 }
 
 // A catalogue camera's item played as the program plays it: the stage's

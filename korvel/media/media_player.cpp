@@ -16,6 +16,7 @@ snd::Device* g_outputDevice = nullptr;
 // The open file's ring lives in g_outputDevice (not in a mixer of its own).
 bool g_openedOnOutput = false;
 bool g_manualMode = false;
+uint64_t g_openCount = 0;
 
 // A program can end through exit() with a file open (its display connection
 // lost); the feeder and the waveform capture are stopped first then, while the
@@ -44,12 +45,17 @@ HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
   options.device = g_outputDevice;
   options.manualFeed = g_manualMode;
   if (!g_player.Open(os::ToFileSystemPath(pathCp932 ? pathCp932 : ""), options)) return OpenFailed(E_FAIL);
+  ++g_openCount;
   g_openedOnOutput = g_outputDevice != nullptr;
   if (!g_manualMode) {
     static const bool stopsAtExit = std::atexit(StopThreadsAtExit) == 0;
     (void)stopsAtExit;
   }
   return S_OK;
+}
+
+bool IsMediaOpenOn(const char* pathCp932) {
+  return pathCp932 && *pathCp932 && g_player.IsOpen() && g_player.FileName() == os::ToFileSystemPath(pathCp932);
 }
 
 HRESULT CloseMedia() {
@@ -83,6 +89,8 @@ int GetMediaState() { return g_player.State(); }
 double GetMediaPosition() { return g_player.Position(); }
 
 namespace korvel {
+
+uint64_t GetMediaOpenCountForTesting() { return g_openCount; }
 
 void SetMediaOutputDevice(snd::Device* device) {
   if (device == g_outputDevice) return;

@@ -19,6 +19,8 @@ class Device;
 // "オーディオファイルの読み込みに失敗しました。" and leaves the player closed
 // with a failure code; S_OK when it opened (stopped, at 0).
 HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932);
+// True while the player is open on the audio file at path (CP932).
+bool IsMediaOpenOn(const char* pathCp932);
 // Stops and releases the player and any waveform capture; E_FAIL when nothing was open.
 HRESULT CloseMedia();
 // Moves the position to seconds (truncated to 100 ns); a running player is
@@ -61,6 +63,8 @@ snd::Device* MediaOutputDevice();
 // its headless device and calls RunMediaStreamPass to refill the ring.
 void SetMediaManualModeForTesting(bool on);
 void RunMediaStreamPass();
+// How many files the player has opened since the process started.
+uint64_t GetMediaOpenCountForTesting();
 // The mixer's current volume and pan of the player's buffer.
 HRESULT GetMediaVolumeForTesting(int32_t* volume, int32_t* balance);
 // Called with every state change (0 stopped, 1 paused, 2 running), with the

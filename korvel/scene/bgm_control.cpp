@@ -27,6 +27,11 @@ int32_t WaveformFailed() {
 
 int32_t OpenProjectBgm(int32_t skipWaveform) {
   SceneHost& host = GetSceneHost();
+  // The scene at a position, each play and each stop put the project's music
+  // back in case a music event changed it: when the player holds it still,
+  // it stays open where it stands, so a project opens its music once and not
+  // once for every play.
+  if (skipWaveform && IsBgmOpen() && host.IsBgmFileOpen()) return 1;
   if (IsBgmOpen()) {
     // Clearing the path closes the player; the same path is then opened anew.
     const std::string path = host.BgmPath();

@@ -52,6 +52,8 @@ class SceneHost {
   // Opens the project's music in the media player: 0 also for an empty path;
   // a failure code (the path then cleared) when the file cannot be opened.
   virtual int32_t OpenBgm() { return 0; }
+  // Whether the media player holds the project's music file now.
+  virtual bool IsBgmFileOpen() { return false; }
   // The project's tempo in beats per minute.
   virtual double Tempo() { return 120.0; }
 

@@ -4,11 +4,17 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 }
 
 namespace media {
 
 bool OpenLocalMediaFile(const std::filesystem::path& path, AVFormatContext** format) {
+  // FFmpeg's notes on how it decodes a stream (skipped priming samples and
+  // the like) say nothing a user or a developer of this program acts on:
+  // its log keeps to errors.
+  static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
+  (void)quiet;
   *format = nullptr;
   // "file:" and the protocol list keep a name like "http://..." or "pipe:"
   // from being anything but a local file.

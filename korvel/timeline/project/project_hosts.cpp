@@ -26,6 +26,7 @@ std::string EditDataSceneHost::BgmPath() { return m_data.GetBgmPath(); }
 void EditDataSceneHost::SetBgmPath(const std::string& pathCp932) { m_data.SetBgmPath(pathCp932); }
 void EditDataSceneHost::ClearBgmPath() { m_data.ClearBgmPath(); }
 int32_t EditDataSceneHost::OpenBgm() { return m_data.OpenBgmFile(); }
+bool EditDataSceneHost::IsBgmFileOpen() { return IsMediaOpenOn(m_data.GetBgmPath().c_str()); }
 double EditDataSceneHost::Tempo() { return m_data.GetTempo(); }
 
 int32_t EditDataSceneHost::RunMedia() { return ::RunMedia(); }

@@ -34,6 +34,7 @@ class EditDataSceneHost : public korvel::SceneHost {
   void SetBgmPath(const std::string& pathCp932) override;
   void ClearBgmPath() override;
   int32_t OpenBgm() override;
+  bool IsBgmFileOpen() override;
   double Tempo() override;
 
   // [SECTION] Shared media player

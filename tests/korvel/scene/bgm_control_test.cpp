@@ -45,6 +45,16 @@ TEST_F(BgmControlTest, ReopeningClosesThePlayerByClearingAndRestoringThePath) {
   EXPECT_EQ(host.bgmPath, "music.ogg");
 }
 
+TEST_F(BgmControlTest, APlayerHoldingTheProjectsMusicKeepsItUnlessTheWaveformIsToBeRead) {
+  OpenProjectBgm(1);
+  host.bgmFileOpen = true;
+  host.calls.clear();
+  EXPECT_EQ(OpenProjectBgm(1), 1);
+  EXPECT_EQ(host.calls, Calls{}) << "the music stays open as it is";
+  EXPECT_EQ(OpenProjectBgm(0), 1);
+  EXPECT_EQ(host.calls.front(), "clear path") << "a music picked again is read again, with its waveform";
+}
+
 TEST_F(BgmControlTest, AFileThatDoesNotOpenLeavesTheMusicClosed) {
   OpenProjectBgm(1);
   host.openResult = -1;

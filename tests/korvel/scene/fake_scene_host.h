@@ -36,6 +36,7 @@ class FakeSceneHost : public SceneHost {
     if (openResult != 0) bgmPath.clear();
     return openResult;
   }
+  bool IsBgmFileOpen() override { return bgmFileOpen; }
   double Tempo() override { return tempo; }
   WaveformView VoiceWaveform() override { return {voice.data(), voice.size()}; }
   WaveformView BgmWaveform() override { return {bgmWave.data(), bgmWave.size()}; }
@@ -69,6 +70,7 @@ class FakeSceneHost : public SceneHost {
   std::vector<std::vector<uint8_t>> userFaces;
   std::string bgmPath;
   int32_t openResult = 0;
+  bool bgmFileOpen = false;
   double tempo = 120.0;
   std::vector<uint8_t> voice, bgmWave;
   double duration = 0.0;

@@ -39,6 +39,7 @@
 #include "korvel/preview/character_thumbnail_view.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_frame.h"
+#include "korvel/scene/bgm_control.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_host.h"
 #include "korvel/scene/scene_state.h"
@@ -382,6 +383,57 @@ TEST_F(EngineDancers, PlaybackPlaysTheMusicToTheProjectsEndToTheSample) {
     program.project.ClearBgmPath();
     korvel::SetMediaOutputDevice(nullptr);
   }
+}
+
+// The project's music is opened once: the scene at a position, each play
+// and each stop put the project's music back (a music event may have changed
+// it), and a player that holds the project's file keeps it open, at the
+// position the transport gives it.
+TEST_F(EngineDancers, TheProjectsMusicOpensOnceHoweverOftenItPlaysAndStops) {
+  std::unique_ptr<snd::Device> mixer = snd::Device::Open(snd::Device::Output::kHeadless);
+  korvel::SetMediaOutputDevice(mixer.get());
+  korvel::SetMediaManualModeForTesting(true);
+  int position = 0;
+  TimelineWindowLinks links;
+  links.currentPosition = [&] { return position; };
+  links.storeCurrentPosition = [&](int ticks) { position = ticks; };
+  ProgramRuntime program(&m_catalog, links);
+  EditDataSceneHost sceneHost(program.project);
+  korvel::SetSceneHost(&sceneHost);
+  const std::vector<int16_t> music(44100, 1000);
+  const auto file = program.home.Path() / "music.wav";
+  testsupport::WriteFileBytes(file, [&] {
+    const std::vector<uint8_t> wav = soundfixtures::Wav(snd::MakePcmFormat(1, 44100, 16), soundfixtures::Bytes(music));
+    return std::string(wav.begin(), wav.end());
+  }());
+  program.project.SetBgmPath(os::Utf8ToCp932(file.string()));
+  program.project.SetLastBgmPath(program.project.GetBgmPath());
+  ASSERT_EQ(korvel::OpenProjectBgm(1), 1);
+  const uint64_t opened = korvel::GetMediaOpenCountForTesting();
+
+  SetFixedTimeStep(1.0 / 30.0);  // the transport steps no thread
+  for (int run = 0; run < 3; ++run) {
+    program.runtime.PoseSceneAtCurrentPosition(4 * 10 * run);
+    program.runtime.Transport().OnPlayPause();
+    for (int frame = 0; frame < 5; ++frame) program.runtime.StepPlayback();
+    program.runtime.Transport().OnStop();
+  }
+  EXPECT_EQ(korvel::GetMediaOpenCountForTesting(), opened) << "no play, stop or seek opened the music again";
+  EXPECT_TRUE(IsMediaOpenOn(program.project.GetBgmPath().c_str()));
+  EXPECT_DOUBLE_EQ(GetMediaPosition(), 0.0) << "the stop cued the music at its start";
+
+  // Another file in the player (as a music event opens its own) gives way
+  // to the project's music at the next stop.
+  const auto other = program.home.Path() / "other.wav";
+  std::filesystem::copy_file(file, other);
+  ASSERT_EQ(LoadAudioFile(nullptr, os::Utf8ToCp932(other.string()).c_str()), S_OK);
+  program.runtime.Transport().OnStop();
+  EXPECT_EQ(korvel::GetMediaOpenCountForTesting(), opened + 2);
+  EXPECT_TRUE(IsMediaOpenOn(program.project.GetBgmPath().c_str()));
+  korvel::SetSceneHost(nullptr);
+  program.project.ClearBgmPath();
+  korvel::SetMediaManualModeForTesting(false);
+  korvel::SetMediaOutputDevice(nullptr);
 }
 
 // Stop returns to the start and the preview shows the start: the stop

@@ -1,5 +1,7 @@
 #include "korvel/app/editor_window_frame.h"
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -15,6 +17,8 @@ constexpr int kCaptionHeight = korvel::shell::kEditorCaptionHeight;
 constexpr int kBorder = 1;
 constexpr int kSizeGrip = 12;  // the bottom-right square that sizes a floating window
 constexpr int kMinimumSize = 80;
+// How much of the caption a move leaves inside the view, across.
+constexpr int kCaptionKept = 48;
 
 }  // namespace
 
@@ -64,7 +68,7 @@ bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::MouseMove:
       if (m_dragging) {
-        move(mouse->globalPosition().toPoint() - m_dragOffset);
+        MoveKeepingCaption(mouse->globalPosition().toPoint() - m_dragOffset);
         return true;
       }
       break;
@@ -77,21 +81,37 @@ bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
   return QFrame::eventFilter(watched, event);
 }
 
-// The bottom-right corner of a floating window sizes it; a left press
-// anywhere else that reaches the frame (on the border, or on a body that
-// passes it on) moves it like a caption drag.
+// The bottom-right corner of a floating window sizes it; a left press on
+// the window's own background (its border, its body, or the background of
+// the window its body holds, which passes presses on) moves it like a caption
+// drag. A press on anything placed on that window, a page or a control, that
+// reaches the frame only because the control let it pass moves nothing.
 void EditorWindowFrame::mousePressEvent(QMouseEvent* event) {
   raise();
   const QPoint p = event->position().toPoint();
+  const QWidget* under = childAt(p);
+  const bool ownBackground = !under || under == m_body || under->parentWidget() == m_body;
   if (!m_docked && p.x() >= width() - kSizeGrip && p.y() >= height() - kSizeGrip) {
     m_sizing = true;
     m_sizeStart = event->globalPosition().toPoint();
     m_startSize = size();
-  } else if (!m_docked && event->button() == Qt::LeftButton) {
+  } else if (!m_docked && event->button() == Qt::LeftButton && ownBackground) {
     m_dragging = true;
     m_dragOffset = event->globalPosition().toPoint() - pos();
   }
   QFrame::mousePressEvent(event);
+}
+
+// A move never takes the caption out of the view: its top stays within the
+// view's height and a part of it within the view's width, so the window can
+// always be caught by its caption again.
+void EditorWindowFrame::MoveKeepingCaption(QPoint to) {
+  if (const QWidget* view = parentWidget()) {
+    const int kept = std::min(kCaptionKept, width());
+    to.setX(std::clamp(to.x(), kept - width(), std::max(kept - width(), view->width() - kept)));
+    to.setY(std::clamp(to.y(), 0, std::max(0, view->height() - kCaptionHeight)));
+  }
+  move(to);
 }
 
 void EditorWindowFrame::mouseMoveEvent(QMouseEvent* event) {
@@ -99,7 +119,7 @@ void EditorWindowFrame::mouseMoveEvent(QMouseEvent* event) {
     const QPoint d = event->globalPosition().toPoint() - m_sizeStart;
     resize(std::max(kMinimumSize, m_startSize.width() + d.x()), std::max(kMinimumSize, m_startSize.height() + d.y()));
   } else if (m_dragging) {
-    move(event->globalPosition().toPoint() - m_dragOffset);
+    MoveKeepingCaption(event->globalPosition().toPoint() - m_dragOffset);
   }
   QFrame::mouseMoveEvent(event);
 }

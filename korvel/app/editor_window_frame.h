@@ -1,8 +1,8 @@
 #pragma once
 // One editor window inside the view (the preview, the property window, the
-// timeline window): a caption bar that moves the window within the view and a
-// sizing border while it floats; neither while it is docked. The window's
-// contents are placed in Body().
+// timeline window): a caption bar that moves the window within the view, never
+// out of reach, and a sizing border while it floats; neither while it is
+// docked. The window's contents are placed in Body().
 #include <QFrame>
 #include <QPoint>
 
@@ -28,6 +28,8 @@ class EditorWindowFrame : public QFrame {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void MoveKeepingCaption(QPoint to);
+
   QLabel* m_caption;
   QWidget* m_body;
   bool m_docked = false;

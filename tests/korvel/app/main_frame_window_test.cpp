@@ -195,6 +195,65 @@ TEST_F(MainFrameWindow, DraggingTheFloatingTimelineWindowsBodyMovesItsWindow) {
   EXPECT_EQ(frame->pos(), before + QPoint(20, 10));
 }
 
+// The floating property window moves by its caption and by its own
+// background, never by a press on one of its pages, and a move keeps the
+// caption in the view: dragged far up and left it stops at the view's top
+// with a part of it still inside.
+TEST_F(MainFrameWindow, AFloatingWindowMovesByItsOwnBackgroundNotItsPagesAndKeepsItsCaptionInTheView) {
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
+  ASSERT_NE(panel, nullptr);
+  korvel::app::EditorWindowFrame* frame = Main().View()->EditorFrame(EditorWindow::kProperty);
+  ASSERT_FALSE(frame->IsDocked());
+  const auto drag = [](QWidget* w, QPoint at, QPoint by) {
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    QTest::mouseMove(w, at + by);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at + by);
+  };
+
+  // Every page of the panel, each shown in turn.
+  const QPoint before = frame->pos();
+  for (int index = 0; index < 10; ++index) {
+    panel->SelectTab(index);
+    QWidget* page = nullptr;
+    for (QWidget* candidate : panel->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (!candidate->isWindow() && candidate->isVisible() && candidate->width() > 200 && candidate->height() > 200)
+        page = candidate;
+    ASSERT_NE(page, nullptr) << index;
+    QPoint background;  // a point of the page with nothing on it, in sight in the window
+    for (int y = page->height() - 2; y > 0 && background.isNull(); y -= 4)
+      for (int x = page->width() - 2; x > 0; x -= 4)
+        if (frame->childAt(frame->mapFromGlobal(page->mapToGlobal(QPoint(x, y)))) == page) {
+          background = {x, y};
+          break;
+        }
+    ASSERT_FALSE(background.isNull()) << index;
+    drag(page, background, QPoint(20, -30));
+    EXPECT_EQ(frame->pos(), before) << "a press on page " << index << " (" << page->metaObject()->className()
+                                    << ") moves no window";
+  }
+  panel->SelectTab(0);
+
+  QPoint own;  // a point of the panel's own background
+  for (int y = 1; y < panel->height() && own.isNull(); y += 2)
+    for (int x = 1; x < panel->width(); x += 2)
+      if (frame->childAt(frame->mapFromGlobal(panel->mapToGlobal(QPoint(x, y)))) == panel) {
+        own = {x, y};
+        break;
+      }
+  ASSERT_FALSE(own.isNull());
+  drag(panel, own, QPoint(20, 10));
+  EXPECT_EQ(frame->pos(), before + QPoint(20, 10)) << "the panel's own background drags it";
+
+  drag(frame->Caption(), QPoint(10, 5), QPoint(-5000, -5000));
+  EXPECT_EQ(frame->pos().y(), 0) << "the caption stays below the view's top";
+  EXPECT_GT(frame->pos().x() + frame->width(), 0) << "and partly inside the view";
+  drag(frame->Caption(), QPoint(frame->width() - 10, 5), QPoint(5000, 5000));
+  EXPECT_LE(frame->pos().y() + frame->Caption()->height(), frame->parentWidget()->height());
+  EXPECT_LT(frame->pos().x(), frame->parentWidget()->width());
+}
+
 TEST_F(MainFrameWindow, TheViewKeepsAHiddenHistoryListThatTheFrameReaches) {
   auto* history = Main().findChild<korvel::timeline_ui::CUndoManageDialog*>();
   ASSERT_NE(history, nullptr);

@@ -74,12 +74,12 @@ std::filesystem::path OwnFolder() {
 }
 
 struct Options {
-  int runs = 7;
+  int runs = bench::Runs(7);
   std::filesystem::path bin = TEVORA_PROGRAM_DIR;
   std::filesystem::path compare;
   std::vector<std::string> only;
   std::vector<std::string> caches = {"warm", "cold"};
-  double idleSeconds = 20;
+  double idleSeconds = bench::Smoke() ? 1 : 20;
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {

@@ -99,11 +99,35 @@ void ContentTabCategory::Open(const QRect& geometry) {
   raise();
   setFocus();
   grabMouse();
+  if (QWidget* top = window(); top != m_watchedWindow) {
+    if (m_watchedWindow) m_watchedWindow->removeEventFilter(this);
+    m_watchedWindow = top;
+    top->installEventFilter(this);
+  }
 }
 
 void ContentTabCategory::Close() {
   releaseMouse();
   hide();
+}
+
+// A box or dialog that comes up while the list is open blocks the window the
+// list lives in; a blocked window's hold on the mouse ends there, as a
+// disabled window's capture does, or every click on the box would go to the
+// list behind it. The list then closes as a press outside it closes it.
+bool ContentTabCategory::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_watchedWindow && event->type() == QEvent::WindowBlocked && QWidget::mouseGrabber() == this) {
+    releaseMouse();
+    const int category = m_current;
+    QMetaObject::invokeMethod(this, [this, category] { emit CategoryPicked(category); }, Qt::QueuedConnection);
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void ContentTabCategory::hideEvent(QHideEvent* event) {
+  // Hidden with its page or panel, the list never keeps the mouse.
+  if (QWidget::mouseGrabber() == this) releaseMouse();
+  QWidget::hideEvent(event);
 }
 
 void ContentTabCategory::paintEvent(QPaintEvent*) {

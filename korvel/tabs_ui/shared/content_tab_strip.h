@@ -6,7 +6,9 @@
 // button per category (the current one lit) and the "List" button that opens
 // the list; a letter of another category, or a category the panel hands it,
 // becomes the strip's category and the panel shows it on the page. The list
-// is a child of the side panel and holds the mouse while it is open.
+// is a child of the side panel and holds the mouse while it is open, until a
+// modal box or dialog blocks its window.
+#include <QPointer>
 #include <QWidget>
 #include <vector>
 
@@ -57,6 +59,8 @@ class ContentTabCategory : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Pick(const QPoint& p);
@@ -64,6 +68,7 @@ class ContentTabCategory : public QWidget {
   const ContentStripTable& m_table;
   int m_current = 0;
   std::vector<CCusCtrlBmpButton*> m_buttons;
+  QPointer<QWidget> m_watchedWindow;  // the window whose blocking ends the list's hold
 };
 
 class ContentTabMenu : public QWidget {

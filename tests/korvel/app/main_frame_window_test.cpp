@@ -51,6 +51,11 @@
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/message_event.h"
+#include "platform/ui/qt_message_box.h"
+#include <QAbstractButton>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QWindow>
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -611,6 +616,76 @@ TEST_F(MainFrameWindow, AFrameRateChosenOnTheProjectPageReachesTheEventPagesCapt
   EXPECT_EQ(korvel::app::ProgramEditData().GetFps(), 60);
   EXPECT_EQ(caption->text(), QString::fromUtf8("一秒=60フレーム"));
   korvel::app::ProgramEditData().ResetProject(0);
+}
+
+// A mouse press and release at a widget's centre, sent to its window the way
+// the window system delivers them: through the grabs and modal blocking.
+void ClickThroughWindow(QWidget* widget) {
+  QWindow* window = widget->window()->windowHandle();
+  const QPoint p = widget->mapTo(widget->window(), widget->rect().center());
+  QTest::mousePress(window, Qt::LeftButton, {}, p);
+  QTest::mouseRelease(window, Qt::LeftButton, {}, p);
+}
+
+// Picks ファイル › 終了 and clicks the button labelled `label` in the question
+// that comes, from inside the box's own loop; returns the question's text.
+// A box still up two seconds after the click is answered いいえ by a call, so
+// that a dropped click fails the test instead of hanging it.
+QString AnswerExitByClicking(KorvelMainWindow& main, const QString& label) {
+  QString asked;
+  QElapsedTimer sinceClick;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (asked.isEmpty()) {
+      for (QAbstractButton* button : box->buttons())
+        if (button->text() == label && button->isVisible()) {
+          asked = box->text();
+          sinceClick.start();
+          ClickThroughWindow(button);
+          return;
+        }
+    } else if (sinceClick.elapsed() > 2000) {
+      box->button(QMessageBox::No)->click();
+    }
+  });
+  answer.start(20);
+  main.MenuAction(ids::kCmdExit)->trigger();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !asked.isEmpty() && !QApplication::activeModalWidget(); }, 20000));
+  // A click that reached the box has answered it well before the fallback.
+  EXPECT_LT(sinceClick.elapsed(), 2000) << "the click on " << label.toStdString() << " did not reach the box";
+  return asked;
+}
+
+// The exit question takes the mouse, also while a category list of the side
+// panel held it when the question came: the box cancels the list's hold, as
+// the platform's boxes cancel a capture, and the list closes as a press
+// outside it closes it. いいえ keeps the editor, はい ends it.
+TEST_F(MainFrameWindow, TheExitQuestionAnswersAClickOnItsButtonsWhileACategoryListHeldTheMouse) {
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  ui::InstallMessageBoxHandler();  // the real box; the script's handler comes back with the fixture
+  auto* list = Main().findChild<QWidget*>(QStringLiteral("DanceTabCategory"));
+  auto* listButton = Main().findChild<QWidget*>(QStringLiteral("DanceListButton"));
+  ASSERT_TRUE(list && listButton);
+  // Within the test screen's 800 pixels.
+  Main().View()->EditorFrame(EditorWindow::kProperty)->move(0, 0);
+
+  const struct {
+    const char* label;
+    bool staysOpen;
+  } answers[] = {{"いいえ(&N)", true}, {"はい(&Y)", false}};
+  for (const auto& [label, staysOpen] : answers) {
+    ClickThroughWindow(listButton);
+    ASSERT_TRUE(list->isVisible());
+    ASSERT_EQ(QWidget::mouseGrabber(), list);
+    EXPECT_EQ(AnswerExitByClicking(Main(), QString::fromUtf8(label)), QString::fromUtf8("終了しますか？"));
+    QTest::qWait(0);  // the list closes from a posted pick
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr) << label;
+    EXPECT_FALSE(list->isVisible()) << label;
+    EXPECT_EQ(Main().isVisible(), staysOpen) << label;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "korvel/movie/movie_output_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -91,6 +92,7 @@ void MovieOutputRun::StartMovieOutput() {
   std::filesystem::path segmentBase = output;
   segmentBase += "_buf";
   m_framesDone = 0;
+  m_preRolled = 0;
   m_host.SetWeatherFrameRate(fps);
   m_host.SetFixedTimeStep(1.0 / fps);
   m_host.SetPlaybackFrameRate(fps);
@@ -105,8 +107,17 @@ void MovieOutputRun::StartMovieOutput() {
   m_host.ClickPreviewStop();
   for (int i = 0; i < kWarmUpFrames; ++i) m_host.RenderPreviewFrame();
 
-  m_host.SetCurrentPosition(m_model.Controls().rangeUnit == 0 ? int32_t(std::trunc(s.RangeStart * 120.0 / fps))
-                                                              : int32_t(std::trunc(s.RangeStart * 120.0)));
+  // A range that starts inside the project is reached by stepping from the
+  // project's start, its frames before the range moved on but not drawn: what
+  // the scene carries from frame to frame (a dance's clock, the stage, the
+  // camera, swinging bones, blends) is then at the range's first frame what a
+  // movie of the whole project has there, frame for frame.
+  const int32_t startTicks = m_model.Controls().rangeUnit == 0 ? int32_t(std::trunc(s.RangeStart * 120.0 / fps))
+                                                               : int32_t(std::trunc(s.RangeStart * 120.0));
+  const int32_t ticksPerFrame = 120 / std::max(1, int32_t(fps));
+  const int32_t projectStart = m_host.ProjectStartTicks();
+  m_preRollLeft = std::max(0, (startTicks - projectStart) / ticksPerFrame);
+  m_host.SetCurrentPosition(m_preRollLeft > 0 ? projectStart : startTicks);
   m_host.PlaceCharactersAtStart();
   m_host.ClickPreviewPlay();
   m_startTime = m_lastEstimateTime = m_host.NowSeconds();
@@ -223,11 +234,20 @@ void MovieOutputRun::StepFrame() {
     return;
   }
   const MovieRenderSettings& s = m_model.Settings();
+  if (m_preRollLeft > 0) {
+    m_host.StepPlayback();
+    m_host.RenderUnseenFrame();
+    ++m_preRolled;
+    --m_preRollLeft;
+    UpdateElapsedTime();
+    return;
+  }
   m_outputSeconds += m_frameSeconds;
   int64_t t0 = 0;
   if (m_moviesActive) {
     t0 = m_host.NowMilliseconds();
-    m_host.SeekMoviesToTime(m_framesDone / s.FrameRate);
+    // The movies' time runs from the project's start, as the scene's does.
+    m_host.SeekMoviesToTime((m_preRolled + m_framesDone) / s.FrameRate);
     PauseMediaGraph();
   }
   m_host.StepPlayback();

@@ -84,6 +84,10 @@ class MovieOutputRun final : private MovieSoundHost {
   bool m_moviesActive = false;
   int32_t m_framesDone = 0;
   int32_t m_framesToWrite = 0;
+  // Frames from the project's start to the range's, still to be stepped
+  // unseen, and those stepped so far.
+  int32_t m_preRollLeft = 0;
+  int32_t m_preRolled = 0;
   double m_outputSeconds = 0, m_frameSeconds = 0, m_frameCount = 0;
   int64_t m_startTime = 0, m_lastEstimateTime = 0, m_endEstimate = 0;
   int64_t m_assemblyEstimate = 0, m_lastAssemblyPosition = 0;

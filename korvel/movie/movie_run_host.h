@@ -58,6 +58,10 @@ class MovieRunHost : public MovieDialogHost {
   virtual void ClickPreviewPlay() = 0;
   // One engine tick: the scene rendered and presented through view slot 0.
   virtual void RenderPreviewFrame() = 0;
+  // One engine tick that moves on everything a frame moves on (clocks,
+  // physics, blends) but draws, presents and shows nothing: a frame before
+  // the range, stepped for the state it leaves.
+  virtual void RenderUnseenFrame() { RenderPreviewFrame(); }
   virtual void SetCurrentPosition(int32_t ticks) = 0;
   // The dancers in use at the side panel's initial places and directions.
   virtual void PlaceCharactersAtStart() = 0;

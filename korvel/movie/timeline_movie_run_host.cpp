@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/graphics/device.h"
 #include "engine/model/instance/instance_slots.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
@@ -107,6 +108,13 @@ void TimelineMovieRunHost::ClickPreviewPlay() {
 }
 
 void TimelineMovieRunHost::RenderPreviewFrame() { m_runtime.RenderPreviewFrame(); }
+
+void TimelineMovieRunHost::RenderUnseenFrame() {
+  gfx::Device* device = GetD3DDevice();
+  if (device) device->SuppressPixels(true);
+  m_runtime.RenderPreviewFrame();
+  if (device) device->SuppressPixels(false);
+}
 
 void TimelineMovieRunHost::SetCurrentPosition(int32_t ticks) {
   if (m_links.setCurrentPosition)

@@ -52,6 +52,7 @@ class TimelineMovieRunHost : public EngineMovieDialogHost {
   void SetPlaybackFrameRate(double fps) override;
   void ClickPreviewPlay() override;
   void RenderPreviewFrame() override;
+  void RenderUnseenFrame() override;
   void SetCurrentPosition(int32_t ticks) override;
   void PlaceCharactersAtStart() override;
   void StepPlayback() override;

@@ -125,6 +125,12 @@ class Device : public Resource {
   // software rasteriser then fills those pixels on its threads while the
   // caller goes on submitting the next draws.
   void Flush();
+  // While suppressed, draws, clears, copies between surfaces and presents do
+  // nothing, and every other call takes effect as usual: a frame run that way
+  // updates all that a frame updates except its pixels (a movie's frames
+  // before its range, stepped only for the state they leave).
+  void SuppressPixels(bool on) { m_pixelsSuppressed = on; }
+  bool ArePixelsSuppressed() const { return m_pixelsSuppressed; }
   // Clears target and/or depth inside the viewport, further limited to rects when given.
   Result Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, Color32 color, float z, uint32_t stencil);
   Result SetViewport(const Viewport* viewport);
@@ -234,6 +240,7 @@ class Device : public Resource {
   std::array<GLuint, kMaxSamplers> m_samplers{};
   bool m_framebufferDirty = true;
   bool m_inScene = false;
+  bool m_pixelsSuppressed = false;
   std::string m_shaderLog;
 };
 

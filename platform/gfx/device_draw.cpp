@@ -320,6 +320,7 @@ Result Device::DrawArraysOrElements(uint32_t type, uint32_t primitiveCount, bool
   GLenum mode;
   uint32_t count;
   if (!PrimitiveMode(type, primitiveCount, &mode, &count)) return Result::InvalidCall;
+  if (m_pixelsSuppressed) return Result::Ok;
   if (indexed) {
     const GLenum indexType = indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), indexType,

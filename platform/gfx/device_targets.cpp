@@ -196,6 +196,7 @@ Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, Colo
   Rect limit{static_cast<int32_t>(v.x), static_cast<int32_t>(v.y), static_cast<int32_t>(v.x + v.width),
              static_cast<int32_t>(v.y + v.height)};
   if (m_state->renderStates[rs::kScissorTestEnable] && !Intersect(limit, m_state->scissor)) return Result::Ok;
+  if (m_pixelsSuppressed) return Result::Ok;
 
   GLfloat rgba[4];
   ColorToFloats(color, rgba);
@@ -234,6 +235,7 @@ Result Device::StretchRect(Surface* source, const Rect* sourceRect, Surface* des
   const Rect d = destRect ? *destRect : WholeRect(*dest);
   if (!InsideSurface(s, *source) || !InsideSurface(d, *dest)) return Result::InvalidCall;
   const bool sameSize = (s.right - s.left == d.right - d.left) && (s.bottom - s.top == d.bottom - d.top);
+  if (m_pixelsSuppressed) return Result::Ok;
   if (source->IsDepth()) {
     if (!sameSize || source->Desc().format != dest->Desc().format) return Result::InvalidCall;
     Blit(*source, s, *dest, d, GL_DEPTH_BUFFER_BIT, GL_NEAREST);

@@ -69,6 +69,7 @@ Result SwapChain::Present(const Rect*, const Rect*, PresentTarget* windowOverrid
   Device* device = GetDevice();
   if (!device) return Result::InvalidCall;
   if (device->TestCooperativeLevel() != Result::Ok) return Result::DeviceLost;
+  if (device->ArePixelsSuppressed()) return Result::Ok;
   Image frame;
   frame.width = m_backBuffer->Width();
   frame.height = m_backBuffer->Height();

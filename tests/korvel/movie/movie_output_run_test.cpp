@@ -98,17 +98,20 @@ TEST(MovieFramesToWrite, IsTheRoundedFrameCountPlusTheEndFrame) {
 // Frames unit 0..30 at 30 fps: 31 frames, the k-th showing 4k ticks; seconds
 // 2..5 at 24 fps: the timeline starts at tick 240 and 73 frames are written;
 // frames 1..8 at 24 fps, whose quotient falls just below 7, keeps its last.
+// A range inside the project is reached from the project's start: the frames
+// before it are stepped and rendered unseen, then the range's are written.
 TEST_F(MovieRunTest, ARangeWritesBothEndsAndEachFrameShowsItsPosition) {
   struct Case {
     int32_t rate, unit;
     const char *start, *end;
-    int32_t frames, startTicks, firstPosition, positionStep;
-  } cases[] = {{1, 0, "0", "30", 31, 0, 4, 4}, {0, 1, "2", "5", 73, 240, 245, 5}, {0, 0, "1", "8", 8, 5, 10, 5}};
+    int32_t frames, before, firstPosition, positionStep;
+  } cases[] = {{1, 0, "0", "30", 31, 0, 4, 4}, {0, 1, "2", "5", 73, 48, 245, 5}, {0, 0, "1", "8", 8, 1, 10, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + ".." + c.end);
     m_host.positions.clear();
     m_host.calls.clear();
     m_host.steps = 0;
+    m_host.unseen = 0;
     fs::remove(Output());
     SetRate(c.rate);
     if (c.unit == 1) {
@@ -119,13 +122,14 @@ TEST_F(MovieRunTest, ARangeWritesBothEndsAndEachFrameShowsItsPosition) {
     SetRange(c.start, c.end);
     m_run.StartMovieOutput();
     ASSERT_EQ(m_model.RunState(), kRunFrames) << (Texts().empty() ? "" : Texts().back());
-    EXPECT_EQ(m_host.Count("SetCurrentPosition " + std::to_string(c.startTicks)), 1);
+    EXPECT_EQ(m_host.Count("SetCurrentPosition 0"), 1) << "the project's start";
     RunToIdle();
     ASSERT_EQ(m_host.positions.size(), size_t(c.frames));
     for (size_t k = 0; k < m_host.positions.size(); ++k)
       EXPECT_EQ(m_host.positions[k], c.firstPosition + int32_t(k) * c.positionStep) << k;
-    // The start's own step, then one per frame.
-    EXPECT_EQ(m_host.steps, c.frames + 1);
+    // The start's own step, one for each frame before the range, then one per frame.
+    EXPECT_EQ(m_host.unseen, c.before);
+    EXPECT_EQ(m_host.steps, c.before + c.frames + 1);
     EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "nb_read_frames"), std::to_string(c.frames));
     EXPECT_EQ(Texts().back(), "ムービー出力が完了しました。");
     EXPECT_FALSE(AnySegment());

@@ -1,7 +1,8 @@
-// A movie output run end to end on the headless engine: the dialog's model,
-// the run and the timeline's playback stepping a project with a dancer, its
-// music and a sound-effect click, written at 426 x 240 and 30 fps with the
-// MJPEG encoder and PCM sound, twice in a row, then the dialog closed.
+// Movie output runs end to end on the headless engine: the dialog's model,
+// the run and the timeline's playback stepping a project, written at
+// 426 x 240 and 30 fps: a dancer with music and a click through MJPEG and PCM
+// twice in a row, the sound as long as the pictures on both sound paths, and
+// a range whose frames are those of the whole movie.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "engine/model/instance/view_frame_timer.h"
 #include "engine/scene/content_tables.h"
 #include "engine/view/camera.h"
+#include "korvel/catalog/catalog_records.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/movie/compressor_catalogue.h"
 #include "korvel/movie/movie_frame_writer.h"
@@ -28,6 +30,8 @@
 #include "korvel/movie/timeline_movie_run_host.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
+#include "korvel/preview/camera_set.h"
+#include "korvel/preview/stage_scene.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -36,6 +40,7 @@
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/movie/movie_engine_test.h"
+#include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
@@ -264,6 +269,79 @@ TEST_F(MovieRunGl, TheMusicPlaysToItsLastSampleAndTheSoundIsAsLongAsThePicturesO
     sounds.push_back(audio);
   }
   EXPECT_EQ(sounds[0], sounds[1]) << "both paths end the music at the same sample";
+}
+
+}  // namespace
+}  // namespace korvel::movie
+
+namespace korvel::movie {
+namespace {
+
+// The largest channel difference of two pictures, and how many pixels differ
+// by more than a level.
+struct PictureDifference {
+  int largest = 0;
+  size_t pixels = 0;
+};
+PictureDifference Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  PictureDifference d;
+  for (size_t k = 0; k + 2 < a.size() && k + 2 < b.size(); k += 3) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[k + c]) - int(b[k + c])));
+    d.largest = std::max(d.largest, most);
+    d.pixels += most > 1;
+  }
+  return d;
+}
+
+// A range inside the project gives exactly the frames the whole movie has
+// there: a dancer whose hair and skirt swing, on the stage, filmed by a
+// catalogue camera moving along its path, with a face laid over the range.
+TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  korvel::testing::FakePreviewHost preview;
+  preview.catalog = &m_catalog;
+  for (const struct CameraRecord& r : m_catalog.cameras) {
+    ASSERT_TRUE(SetCameraTableEntry(r.block.number, r.block));
+  }
+  MarkStageReady();
+  LoadStage(0);
+  LoadStageCameraSet();
+  ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
+  DanceTableEntry entry{};
+  entry.number = 1;
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.project.SetHeaderValue(0, 1);
+  p.project.SetPreviewOption(1);
+  testing_records::PlaceDance(p.model, 0, 1, 0, 4 * 120);
+  p.model.Camera().AddLine();
+  testing_records::PlaceItem(*p.model.GetTimelineLine(4, 0), 0, 0, 4 * 120);  // the swinging catalogue camera
+  testing_records::PlaceItem(*p.model.GetTimelineLine(0, 1), 1, 4 * 25, 4 * 30);  // a face over the range
+  ASSERT_TRUE(p.runtime.BuildPlayTracks());
+  preview.cameraTracks = p.runtime.CameraTrackList();
+  p.dialog.Controls().options[kOptionPhysics] = 0;  // "使用する"
+  const fs::path output = dir.Path() / "dance.avi";
+
+  p.SetRange(0, 60);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const auto whole = movietest::DecodedRgbFrames(output, 426, 240);
+  p.SetRange(30, 45);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const auto range = movietest::DecodedRgbFrames(output, 426, 240);
+  ASSERT_EQ(whole.size(), 61u);
+  ASSERT_EQ(range.size(), 16u);
+  for (size_t i = 0; i < range.size(); ++i) {
+    const PictureDifference d = Difference(range[i], whole[30 + i]);
+    EXPECT_EQ(d.pixels, 0u) << "frame " << 30 + i << ": up to " << d.largest << " levels apart";
+  }
+  // The frames are not all alike: the camera and the dancer move.
+  EXPECT_GT(Difference(whole[30], whole[45]).pixels, 1000u);
+  UnloadCameraSet();
+  UnloadStage();
 }
 
 }  // namespace

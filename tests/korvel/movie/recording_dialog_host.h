@@ -67,6 +67,7 @@ class RecordingDialogHost : public korvel::movie::MovieRunHost {
     ++rendered;
     if (onRender) onRender();
   }
+  void RenderUnseenFrame() override { ++unseen; }
   void SetCurrentPosition(int32_t ticks) override { Call("SetCurrentPosition " + std::to_string(ticks)); }
   void PlaceCharactersAtStart() override { Call("PlaceCharactersAtStart"); }
   void StepPlayback() override {
@@ -96,7 +97,7 @@ class RecordingDialogHost : public korvel::movie::MovieRunHost {
   int64_t stepMs = 0;  // wall time a playback step takes
   bool moviesActive = false;
   int32_t deviceResult = 0;
-  int rendered = 0, steps = 0;
+  int rendered = 0, steps = 0, unseen = 0;
   std::function<void()> onRender;
   std::vector<int32_t> positions;
   std::vector<korvel::movie::SoundClip> music, effects;

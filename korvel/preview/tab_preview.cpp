@@ -45,6 +45,8 @@
 #include "engine/scene/content_tables.h"
 #include "engine/scene/scene_objects.h"
 #include "engine/view/camera.h"
+#include "engine/render/frame_scene.h"
+#include "engine/render/frame_steps.h"
 #include "engine/view/lights.h"
 #include "engine/view/mirror_flag.h"
 #include "korvel/preview/camera_set.h"
@@ -745,6 +747,21 @@ void ComposeToWindow(const SceneTexture& scene) {
   back->Release();
 }
 
+// The stage model; in the camera editor's view of the scene with the light
+// the preview's frame gives the stage (the stage's own shading, the lights
+// steepened), so that both show one stage alike.
+void DrawStageModel(uint8_t advance, uint8_t passB, bool asInPreview) {
+  if (!asInPreview) {
+    Draw(kStageModelSlot, advance, passB);
+    return;
+  }
+  const SavedLights kept{FrameScene::GetLight(0), FrameScene::GetLight(1)};
+  FrameScene::ApplyInstanceLighting(kStageSlot);
+  SteepenStageLights();
+  Draw(kStageModelSlot, advance, passB);
+  RestoreLights(kept);
+}
+
 void DrawCharactersOver(bool poseOnlyFirst) {
   for (int c = 0; c < 3; ++c) {
     const int body = CharacterBodySlot(c);
@@ -768,9 +785,13 @@ void RenderThumbnailWindow() {
   CCritSecLock scene(host.SceneLock());
   const int32_t update = host.IsUpdateEnabled();
   host.SetUpdateEnabled(0);
+  // The camera editor looks at the scene itself, lit as the preview lights
+  // it; the pages' item views have the small views' light.
+  const bool cameraScene = host.CameraScenePreviewFlag() != 0;
   gfx::Light saved[2];
   for (int n = 0; n < 2; ++n) {
     GetLightRecord(n, &saved[n]);
+    if (cameraScene) continue;
     SetLightRecord(n, &g_lights[n]);
     ApplyLight(n);
   }
@@ -797,7 +818,6 @@ void RenderThumbnailWindow() {
     MainEffect::SetInt(kFxSelfShadowFLG0 + i, 0);
     MainEffect::SetTexture(kFxShadowMap1 + i, GetPixelTexture());
   }
-  const bool cameraScene = host.CameraScenePreviewFlag() != 0;
   if (!GetSkinMeshSlot(kModelSlot)) {
     Draw(kItemSlot, 1, 0);
   } else if (host.SidePanelPage() == kPageEffect) {
@@ -826,9 +846,9 @@ void RenderThumbnailWindow() {
     } else {
       Draw(kModelSlot, 1, 0);
     }
-    Draw(kStageModelSlot, 1, 0);
+    DrawStageModel(1, 0, cameraScene);
     SetDepthMake(false);
-    Draw(kStageModelSlot, 0, 1);
+    DrawStageModel(0, 1, cameraScene);
     if (cameraScene)
       for (int c = 0; c < 3; ++c) {
         const int body = CharacterBodySlot(c);

@@ -4,6 +4,8 @@
 // there only while its instances are bound to the editor's view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "engine/character/character_record.h"
@@ -19,9 +21,15 @@
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
+#include "korvel/preview/stage_scene.h"
+#include "korvel/scene/scene_slot_map.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/view/camera.h"
 #include "korvel/preview/tab_preview.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/tabs/camera/engine_camera_editor_scene.h"
+#include "korvel/tabs/stage/engine_stage_port.h"
+#include "korvel/tabs/stage/stage_environment.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/preview/fake_preview_host.h"
@@ -113,6 +121,50 @@ TEST_F(CameraEditorPreview, TheCharacterOnStageShowsCentredInTheEditorsViewOnlyW
   gfx::SaveImagePng(withCharacter, "camera_editor_preview.png");
   session.Close();
   EXPECT_EQ(m_host.sceneFlag, 0);
+}
+
+// The editor's preview lights the stage as the main preview does: through
+// one camera, the floor in front of the stage shows one colour in both.
+TEST_F(CameraEditorPreview, TheEditorsPreviewLightsTheStageAsTheMainPreviewDoes) {
+  // The stage in the scene, lit for a clear day as the stage page lights it.
+  MarkStageReady();
+  LoadStage(0);
+  ASSERT_NE(GetMeshInstance(kStageSlot), nullptr);
+  EngineStagePort stagePort;
+  StageEnvironment environment(stagePort, &m_catalog, nullptr);
+  environment.ApplyTimeAndWeather(0, 0);
+  HostScene scene(m_host);
+  CustomCameraEditorModel model;
+  CameraEditorSession session(scene, model);
+  session.Open(&m_windows[1]);
+  const double eye[3] = {0, 20, 60}, target[3] = {0, 0, 10};
+  std::copy(eye, eye + 3, session.Camera().eye);
+  std::copy(target, target + 3, session.Camera().target);
+  session.Idle(nullptr);
+  const gfx::Image editor = m_windows[1].last;
+  session.Close();
+
+  SetCameraF(eye[0], eye[1], eye[2], target[0], target[1], target[2], 0, 1, 0, 40);
+  RenderPreviewWindow();
+  gfx::Surface* back = nullptr;
+  ASSERT_FALSE(gfx::Failed(GetViewSwapChain(0)->GetBackBuffer(0, &back)));
+  gfx::Image main;
+  GetD3DDevice()->ReadSurface(back, &main);
+  back->Release();
+
+  // The mean colour of the bottom tenth of each picture: the floor nearest the camera.
+  const auto floor = [](const gfx::Image& image) {
+    double sum[3] = {};
+    size_t n = 0;
+    for (uint32_t y = image.height * 9 / 10; y < image.height; ++y)
+      for (uint32_t x = image.width / 4; x < image.width * 3 / 4; ++x, ++n)
+        for (int k = 0; k < 3; ++k) sum[k] += (image.Pixel(x, y) >> (8 * k)) & 0xFF;
+    std::array<double, 3> mean{};
+    for (int k = 0; k < 3; ++k) mean[k] = n ? sum[k] / double(n) : 0.0;
+    return mean;
+  };
+  const std::array<double, 3> a = floor(editor), b = floor(main);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(a[k], b[k], 24.0) << "channel " << k;
 }
 
 }  // namespace

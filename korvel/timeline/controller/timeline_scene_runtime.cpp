@@ -137,6 +137,9 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
     // undone: the scene is paused or reset now.
     m_r.m_device.Invalidate();
     korvel::PauseBgm();
+    // The end a run gave the music is the run's: the music that stays open
+    // plays to its own end again (each run sets its end anew).
+    SetMediaEndTime(0);
     for (int slot = 0; slot < kSoundSlots; ++slot) StopSoundSlot(static_cast<short>(slot));
     korvel::PauseAllEffects();
     korvel::PauseCameraMotion();

@@ -379,6 +379,14 @@ TEST_F(EngineDancers, PlaybackPlaysTheMusicToTheProjectsEndToTheSample) {
     EXPECT_FALSE(program.runtime.Transport().IsPlaying()) << "the project's end stopped the run";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // what the mixer still had to give
     EXPECT_EQ(mixer.SoundingFrames(), c.heardFrames);
+    // Stopped, the music is the project's again to play to its own end.
+    ASSERT_EQ(SeekMedia(0.5), S_OK);
+    ASSERT_EQ(RunMedia(), S_OK);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (GetMediaPosition() < c.musicSeconds - 0.01 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_NEAR(GetMediaPosition(), c.musicSeconds, 0.01) << "played past the project's end";
+    PauseMedia();
     korvel::SetSceneHost(nullptr);
     program.project.ClearBgmPath();
     korvel::SetMediaOutputDevice(nullptr);

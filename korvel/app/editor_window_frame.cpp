@@ -54,6 +54,16 @@ void EditorWindowFrame::SetDocked(bool docked) {
   update();
 }
 
+void EditorWindowFrame::Place(const QRect& placement) {
+  m_placedSize = placement.size();
+  setGeometry(placement);
+}
+
+void EditorWindowFrame::ResizeBeyondPlacement(const QSize& size) {
+  if (!m_placedSize.isValid()) m_placedSize = this->size();
+  if (size != this->size()) resize(size);
+}
+
 bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
   if (watched != m_caption || m_docked) return QFrame::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
@@ -118,6 +128,7 @@ void EditorWindowFrame::mouseMoveEvent(QMouseEvent* event) {
   if (m_sizing) {
     const QPoint d = event->globalPosition().toPoint() - m_sizeStart;
     resize(std::max(kMinimumSize, m_startSize.width() + d.x()), std::max(kMinimumSize, m_startSize.height() + d.y()));
+    m_placedSize = size();
   } else if (m_dragging) {
     MoveKeepingCaption(event->globalPosition().toPoint() - m_dragOffset);
   }

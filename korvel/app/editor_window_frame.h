@@ -18,6 +18,13 @@ class EditorWindowFrame : public QFrame {
 
   QWidget* Body() const { return m_body; }
   QLabel* Caption() const { return m_caption; }
+  // Puts the window at its placement: the rectangle the settings store and
+  // the default layout give, and the user's sizing changes. The view may
+  // stretch a window beyond it (ResizeBeyondPlacement); the placement is what
+  // is stored.
+  void Place(const QRect& placement);
+  QRect Placement() const { return QRect(pos(), m_placedSize.isValid() ? m_placedSize : size()); }
+  void ResizeBeyondPlacement(const QSize& size);
   void SetDocked(bool docked);
   bool IsDocked() const { return m_docked; }
 
@@ -38,6 +45,7 @@ class EditorWindowFrame : public QFrame {
   bool m_sizing = false;
   QPoint m_sizeStart;
   QSize m_startSize;
+  QSize m_placedSize;  // invalid until placed: the window's own size is its placement
 };
 
 }  // namespace korvel::app

@@ -143,8 +143,9 @@ void CTevoraKorvelView::PlaceAndShowEditorWindow(EditorWindow window,
                                                  const korvel::shell::SubWindowPlacement& placement) {
   EditorWindowFrame* frame = EditorFrame(window);
   if (!frame) return;
-  frame->setGeometry(placement.x, placement.y, placement.width, placement.height);
+  frame->Place(QRect(placement.x, placement.y, placement.width, placement.height));
   frame->show();
+  if (window == EditorWindow::kTimeline) FitTimelineToView();
 }
 
 void CTevoraKorvelView::SetPreviewViewSize(int width, int height) {
@@ -173,7 +174,25 @@ void CTevoraKorvelView::FillContentPages() {
   m_propertyPanel->GetStageTab()->BuildStageList(static_cast<int>(stages.size()));
 }
 
-void CTevoraKorvelView::SetScrollSize(int width, int height) { m_surface->resize(width, height); }
+void CTevoraKorvelView::SetScrollSize(int width, int height) {
+  m_scrollSize = QSize(width, height);
+  FitTimelineToView();
+}
+
+void CTevoraKorvelView::FitTimelineToView() {
+  const QSize view = viewport()->size();
+  m_surface->resize(m_scrollSize.expandedTo(view));
+  EditorWindowFrame* timeline = EditorFrame(EditorWindow::kTimeline);
+  if (!timeline) return;
+  const QRect placed = timeline->Placement();
+  timeline->ResizeBeyondPlacement(
+      placed.size().expandedTo(QSize(view.width() - placed.x(), view.height() - placed.y())));
+}
+
+void CTevoraKorvelView::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  FitTimelineToView();
+}
 
 void CTevoraKorvelView::wheelEvent(QWheelEvent* event) { event->accept(); }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The form view that hosts the editor windows: a scrolling surface of
-// 1400 x 900 with the preview, property and timeline windows as children.
+// 1400 x 900, or the whole view where it is larger, with the preview, property
+// and timeline windows as children. Where the view has room below and right
+// of the timeline window, the timeline takes it (a maximised editor gives its
+// timeline the screen's rows); it never gets smaller than its placement.
 // The preview shows the engine's frames and the property window the side
 // panel; until the timeline's own window exists it shows a placeholder body. The
 // mouse wheel does nothing here; dropped files go to the frame.
@@ -48,7 +51,12 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   void StartTimelineWindow() override;
   void SetScrollSize(int width, int height) override;
 
+  // Stretches the timeline window to the view's right and bottom edges where
+  // they lie beyond its placement, and back to its placement where not.
+  void FitTimelineToView();
+
  protected:
+  void resizeEvent(QResizeEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -60,6 +68,7 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   korvel::tabs_ui::CPropertyDialog* m_propertyPanel = nullptr;
   std::array<EditorWindowFrame*, korvel::shell::kEditorWindowCount> m_windows{};
   std::function<void(const std::vector<std::string>&)> m_onDrop;
+  QSize m_scrollSize{korvel::shell::kViewScrollWidth, korvel::shell::kViewScrollHeight};
 };
 
 }  // namespace korvel::app

@@ -336,7 +336,8 @@ void KorvelMainWindow::SetToolbarButtonEnabled(int command, bool enabled) {
 bool KorvelMainWindow::EditorWindowRect(EditorWindow window, korvel::shell::WindowRect* rect) const {
   const EditorWindowFrame* frame = m_view->EditorFrame(window);
   if (!frame) return false;
-  const QRect r = frame->geometry();
+  // The placement, not what the view stretched the window to.
+  const QRect r = frame->Placement();
   *rect = {r.left() + kViewOriginX, r.top() + kViewOriginY, r.left() + r.width() + kViewOriginX,
            r.top() + r.height() + kViewOriginY};
   return true;
@@ -344,13 +345,15 @@ bool KorvelMainWindow::EditorWindowRect(EditorWindow window, korvel::shell::Wind
 
 void KorvelMainWindow::MoveEditorWindow(EditorWindow window, int x, int y) {
   if (EditorWindowFrame* frame = m_view->EditorFrame(window)) frame->move(x, y);
+  if (window == EditorWindow::kTimeline) m_view->FitTimelineToView();
 }
 
 void KorvelMainWindow::PlaceEditorWindow(EditorWindow window, int x, int y, int width, int height) {
   if (EditorWindowFrame* frame = m_view->EditorFrame(window)) {
-    frame->setGeometry(x, y, width, height);
+    frame->Place(QRect(x, y, width, height));
     frame->update();
   }
+  if (window == EditorWindow::kTimeline) m_view->FitTimelineToView();
 }
 
 void KorvelMainWindow::SetEditorWindowDocked(EditorWindow window, bool docked) {

@@ -73,6 +73,8 @@ bool QtShellWindows::ProcessShellCommand() {
   // the editor running without the windows after it.
   korvel::shell::RunViewInitialUpdate(*app, *m_mainWindow->View(), korvel::shell::kEditorKeyPath);
   LinkSidePanel(m_mainWindow->View()->PropertyPanel(), ProgramTimelineWindow());
+  // Docked at the last exit: docked again, over the windows' floating places.
+  m_mainWindow->Frame().RestoreDocking(korvel::shell::kEditorKeyPath);
   return true;
 }
 

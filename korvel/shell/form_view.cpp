@@ -15,10 +15,12 @@ namespace {
 // The editor windows draw their caption inside their placement, above a
 // client of the placement less three pixels a side: the preview and the side
 // panel are that much taller than their 545- and 549-pixel contents need, and
-// the timeline starts below them.
+// the timeline starts below them. The timeline is taller by its caption too,
+// which leaves its 280 pixels less the frame to the toolbar, the strips, the
+// three character rows and the slider.
 constexpr int kTop = 555 + kEditorCaptionHeight;
 constexpr SubWindowPlacement kDefaults[kEditorWindowCount] = {
-    {0, 0, 753, kTop}, {753, 0, 504, kTop}, {0, kTop, 1257, 280}};
+    {0, 0, 753, kTop}, {753, 0, 504, kTop}, {0, kTop, 1257, 280 + kEditorCaptionHeight}};
 
 }  // namespace
 

@@ -27,6 +27,7 @@ constexpr int kDockedPositions[kEditorWindowCount][2] = {{0, 0}, {755, 0}, {0, 5
 constexpr int kSubWindowOffsetX = -2;
 constexpr int kSubWindowOffsetY = -26;
 constexpr int kSoundSlotCount = 10;
+constexpr const char* kDockedValue = "WndDocked";
 constexpr int kCentreBalance = 50;
 
 }  // namespace
@@ -75,14 +76,28 @@ void CMainFrame::SaveWindowPlacement(const char* keyPath) {
     if (RegSaveDword(keyPath, e.name, &e.value) != 0) return;
   for (int i = 0; i < kEditorWindowCount; ++i) {
     WindowRect r;
-    if (!m_host.EditorWindowRect(static_cast<EditorWindow>(i), &r)) continue;
-    const int values[4] = {r.left + kSubWindowOffsetX, r.top + kSubWindowOffsetY, r.right - r.left, r.bottom - r.top};
+    if (m_docked) {
+      r = m_undockedRects[i];  // in view coordinates already
+    } else if (m_host.EditorWindowRect(static_cast<EditorWindow>(i), &r)) {
+      r = {r.left + kSubWindowOffsetX, r.top + kSubWindowOffsetY, r.right + kSubWindowOffsetX,
+           r.bottom + kSubWindowOffsetY};
+    } else {
+      continue;
+    }
+    const int values[4] = {r.left, r.top, r.right - r.left, r.bottom - r.top};
     const char* suffixes[4] = {"X", "Y", "W", "H"};
     for (int k = 0; k < 4; ++k) {
       const std::string name = "SubWnd" + std::to_string(i) + suffixes[k];
       if (RegSaveDword(keyPath, name.c_str(), &values[k]) != 0) return;
     }
   }
+  const uint8_t docked = m_docked ? 1 : 0;
+  RegSaveBool(keyPath, kDockedValue, &docked);
+}
+
+void CMainFrame::RestoreDocking(const char* keyPath) {
+  uint8_t docked = 0;
+  if (RegLoadBool(keyPath, kDockedValue, &docked) == 0 && docked == 1 && !m_docked) ToggleDocking();
 }
 
 void CMainFrame::UpdateToolbarStates() {

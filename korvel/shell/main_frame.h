@@ -34,11 +34,16 @@ class CMainFrame {
   // The caption "<name><ext> - Tevora -コルヴェル-" for a CP932 path, with the
   // read-only mark while ReadOnlyProject is set; null changes nothing.
   void SetProjectTitle(const char* pathCp932);
-  // Writes the main window's and the editor windows' placement under keyPath;
-  // the first write that fails ends it (the values before it stay).
+  // Writes the main window's and the editor windows' placement under keyPath,
+  // then whether the editor windows are docked ("WndDocked"); while they are,
+  // each editor window's stored place is where it floated before. The first
+  // write that fails ends it (the values before it stay).
   void SaveWindowPlacement(const char* keyPath);
   bool IsDocked() const { return m_docked; }
   void ToggleDocking();
+  // Docks the editor windows when "WndDocked" under keyPath says they were
+  // docked at the last exit (a missing value is written as 0: floating).
+  void RestoreDocking(const char* keyPath);
   void DefaultLayout();
   // Enables the copy, cut, paste, redo and undo buttons by their rules (the
   // idle pump calls it while the timeline view draws).

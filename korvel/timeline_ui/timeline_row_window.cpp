@@ -36,8 +36,11 @@ TimelineRowWindow::TimelineRowWindow(timeline::CCusCtrlTimeline& row, QWidget* p
       m_row(row),
       m_smallFont(ui::MakeFont(kRowFontFace, kSmallFontHeight)),
       m_largeFont(ui::MakeFont(kRowFontFace, kLargeFontHeight)) {
-  // The row paints every pixel itself; nothing is erased first.
-  setAttribute(Qt::WA_OpaquePaintEvent);
+  // The header picture and the drawing window cover the row but for the
+  // header's transparent corners and the margin right of the drawing window:
+  // those show the panel's own colour, never what was on the screen before
+  // (after a move or a docking, pieces of other rows' headers).
+  setAutoFillBackground(true);
   setFocusPolicy(Qt::ClickFocus);
   setMouseTracking(true);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "korvel/timeline/rows/row_geometry.h"
+
 namespace korvel::timeline {
 
 namespace {
@@ -12,9 +14,14 @@ LayoutRect FromCorners(int left, int top, int right, int bottom) {
 }
 
 // The host keeps its top and left; its bottom follows the fitted height
-// within the client height less 28.
+// within the client height less 28. Fitted, it ends with the last row's own
+// pixels: rows stand at 1 + 46 i and are 43 high, so n rows end at 46 n - 2,
+// which is h - 91 for h = 46 n + 89 (a bottom at h - 94 hid the last three
+// lines of the last row, the lip row's lower edge among them).
+constexpr int kFittedHostLess = kPanelFitExtraHeight + (kPanelRowPitch - kItemStripHeight - 1);
+
 LayoutRect HostRect(int top, int clientWidth, int clientHeight, int panelHeight) {
-  const int bottom = std::min(top + panelHeight - 94, clientHeight - 28);
+  const int bottom = std::min(top + panelHeight - kFittedHostLess, clientHeight - 28);
   return FromCorners(10, top, clientWidth - 37, bottom);
 }
 

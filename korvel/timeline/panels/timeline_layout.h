@@ -47,8 +47,8 @@ struct TimelineWindowLayout {
 
 // The layout for a client size and a fitted panel height h: the tab strip at
 // (8, 8), w - 18 wide, as high as its bottom edge's y (h + 24); the host at
-// (10, 109), right edge at w - 37, bottom at the smaller of 109 + h - 94 and
-// the client height - 28; the toolbar at (913, 10), w - 834 x 30; the three
+// (10, 109), right edge at w - 37, bottom at the smaller of 109 + h - 91
+// (the last row's bottom) and the client height - 28; the toolbar at (913, 10), w - 834 x 30; the three
 // strips 22 high from y 43 on, from x 10 to the tab strip's width + 4; the
 // horizontal slider under the host and the vertical one right of it.
 TimelineWindowLayout LayOutTimelineWindow(int clientWidth, int clientHeight, int panelHeight);
@@ -65,7 +65,7 @@ inline constexpr int kItemBoxHostTop = 54;
 
 // The item box for its client size and a panel height h: the host at
 // (10, 54), right edge at the client right - 37, bottom at the smaller of
-// 54 + h - 94 and the client bottom - 28; the ruler and tempo strip at y 10
+// 54 + h - 91 and the client bottom - 28; the ruler and tempo strip at y 10
 // and 32 up to the client right + 4; the sliders under and beside the host.
 ItemBoxWindowLayout LayOutItemBoxWindow(int clientWidth, int clientHeight, int panelHeight);
 

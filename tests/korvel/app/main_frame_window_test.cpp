@@ -42,6 +42,7 @@
 #include "korvel/timeline_ui/timeline_toolbar.h"
 #include <QCheckBox>
 #include <QSlider>
+#include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/undo_manage_dialog.h"
 #include "korvel/app/program_objects.h"
 #include <QApplication>
@@ -135,7 +136,7 @@ TEST_F(MainFrameWindow, TheViewPlacesTheEditorWindowsAndKeepsThePreviewAt720By40
   ASSERT_NE(view->EditorFrame(EditorWindow::kPreview), nullptr);
   EXPECT_EQ(view->EditorFrame(EditorWindow::kPreview)->geometry(), QRect(0, 0, 753, 575));
   EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->geometry(), QRect(753, 0, 504, 575));
-  EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry(), QRect(0, 575, 1257, 280));
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry(), QRect(0, 575, 1257, 300));
   EXPECT_EQ(view->PreviewView()->size(), QSize(720, 406));
   EXPECT_EQ(view->Surface()->size(), QSize(1400, 900));
 
@@ -147,6 +148,68 @@ TEST_F(MainFrameWindow, TheViewPlacesTheEditorWindowsAndKeepsThePreviewAt720By40
   EXPECT_FALSE(Main().MenuAction(ids::kCmdDefaultLayout)->isEnabled());
   Main().Frame().OnCommand(ids::kCmdDockWindows);
   EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->pos(), QPoint(753, 0));
+}
+
+// Every row of the character panel shows whole in the timeline's default
+// placement; a view with more room below and right gives it to the timeline,
+// and the timeline goes back to its placement when the room goes. The stored
+// placement is the timeline's own, not what the view stretched it to.
+TEST_F(MainFrameWindow, TheTimelineShowsEveryRowAndTakesTheRoomALargerViewGives) {
+  Main().show();
+  korvel::app::CTevoraKorvelView* view = Main().View();
+  korvel::app::EditorWindowFrame* frame = view->EditorFrame(EditorWindow::kTimeline);
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_TRUE(frame && timeline);
+  const auto rowsInsideHost = [&] {
+    int rows = 0;
+    for (auto* row : timeline->findChildren<korvel::timeline_ui::TimelineRowWindow*>()) {
+      if (!row->isVisibleTo(timeline)) continue;
+      // Rows reach past the host on the right, where their drawing ends anyway.
+      const int top = row->mapTo(timeline->HostDialog(), QPoint(0, 0)).y();
+      EXPECT_TRUE(top >= 0 && top + row->height() <= timeline->HostDialog()->height())
+          << top << " in " << timeline->HostDialog()->height();
+      ++rows;
+    }
+    return rows;
+  };
+  EXPECT_EQ(frame->geometry(), QRect(0, 575, 1257, 300));
+  EXPECT_EQ(rowsInsideHost(), 3);
+
+  // A maximised editor on a large screen.
+  view->resize(1700, 1300);
+  const QSize room = view->viewport()->size();
+  ASSERT_GT(room.height(), 575 + 300);
+  EXPECT_EQ(frame->geometry(), QRect(0, 575, room.width(), room.height() - 575));
+  EXPECT_EQ(view->Surface()->size(), room.expandedTo(QSize(1400, 900)));
+  EXPECT_EQ(rowsInsideHost(), 3);
+  // Ten effect rows get the screen's rows too.
+  timeline->Model().Effect().AddLines(9);
+  timeline->SelectTab(korvel::timeline::panel::kEffect);
+  EXPECT_EQ(rowsInsideHost(), 10);
+  Main().Frame().SaveWindowPlacement(korvel::shell::kEditorKeyPath);
+  uint32_t stored = 0;
+  ReadRegDword(korvel::shell::kEditorKeyPath, "SubWnd2H", &stored);
+  EXPECT_EQ(stored, 300u);
+
+  view->resize(900, 700);
+  EXPECT_EQ(frame->geometry(), QRect(0, 575, 1257, 300));
+}
+
+// A row shows the panel's colour where its header picture is transparent and
+// right of its drawing window, never what the screen held there before.
+TEST_F(MainFrameWindow, ARowPaintsThePanelsColourAroundItsHeaderAndDrawingWindow) {
+  Main().show();
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::timeline_ui::TimelineRowWindow* row = nullptr;
+  for (auto* candidate : timeline->findChildren<korvel::timeline_ui::TimelineRowWindow*>())
+    if (candidate->isVisibleTo(timeline)) row = candidate;
+  ASSERT_NE(row, nullptr);
+  const QImage image = row->grab().toImage();
+  const QColor panel = row->parentWidget()->palette().color(QPalette::Window);
+  // The header's rounded corner (its picture is keyed out there) and the margin.
+  for (const QPoint p : {QPoint(0, 0), QPoint(0, image.height() - 1), QPoint(image.width() - 3, image.height() / 2)})
+    EXPECT_EQ(image.pixelColor(p).rgb(), panel.rgb()) << p.x() << "," << p.y();
 }
 
 TEST_F(MainFrameWindow, TheArrowKeysStepTheTimelinePositionWhileARowHasTheFocus) {

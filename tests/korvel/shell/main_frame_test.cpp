@@ -141,7 +141,42 @@ TEST_F(MainFrame, DockingTwiceBringsEachWindowBackWhereItWas) {
   EXPECT_EQ(host.windows, before);
   EXPECT_TRUE(host.menuEnabled[kCmdDefaultLayout]);
   frame->OnCommand(kCmdDefaultLayout);
-  EXPECT_EQ(host.windows[2], (WindowRect{0, 575, 1257, 855}));
+  EXPECT_EQ(host.windows[2], (WindowRect{0, 575, 1257, 875}));
+}
+
+// The docked layout outlives the run: the frame stores it with the window
+// placement, and with it the places the windows floated at, where undocking
+// after the next start puts them.
+TEST_F(MainFrame, TheDockedLayoutIsStoredWithTheFloatingPlacesAndComesBackAtTheNextStart) {
+  const auto floating = decltype(host.windows){{{30, 40, 783, 595}, {800, 20, 1304, 575}, {10, 600, 1267, 900}}};
+  host.windows = floating;
+  frame->SaveWindowPlacement(kEditorKeyPath);
+  EXPECT_EQ(Stored("WndDocked"), 0);
+  frame->ToggleDocking();
+  frame->SaveWindowPlacement(kEditorKeyPath);
+  EXPECT_EQ(Stored("WndDocked"), 1);
+  EXPECT_EQ(Stored("SubWnd2X"), 10);
+  EXPECT_EQ(Stored("SubWnd2Y"), 600);
+  EXPECT_EQ(Stored("SubWnd2W"), 1257);
+  EXPECT_EQ(Stored("SubWnd2H"), 300);
+
+  // The next run: a new frame over windows the view put at their stored places.
+  const auto nextStart = [&] {
+    host.windows = floating;
+    frame = std::make_unique<CMainFrame>(host, *app, edit, windows);
+    frame->RestoreDocking(kEditorKeyPath);
+  };
+  nextStart();
+  EXPECT_TRUE(frame->IsDocked());
+  EXPECT_TRUE(host.IsMenuChecked(kCmdDockWindows));
+  EXPECT_EQ(host.windows[2].top, 557);
+  frame->ToggleDocking();
+  EXPECT_EQ(host.windows, floating);
+
+  // Floating at the exit: the next start stays floating.
+  frame->SaveWindowPlacement(kEditorKeyPath);
+  nextStart();
+  EXPECT_FALSE(frame->IsDocked());
 }
 
 TEST_F(MainFrame, DeactivationSilencesTheSoundAndActivationRestoresTheProjectVolume) {

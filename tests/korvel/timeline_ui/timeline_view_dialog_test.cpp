@@ -81,8 +81,9 @@ TEST_F(TimelineViewDialogTest, EachTabFitsTheHostToItsRowsAndShowsOnlyItsPanel) 
     EXPECT_EQ(m_dialog->GetCurrentTab(), c.tab);
     EXPECT_EQ(m_dialog->FittedHeight(), c.height) << c.tab;
     EXPECT_TRUE(OnlyPanelShown(c.tab)) << c.tab;
-    // The host ends at the fitted height or 28 pixels above the window's bottom.
-    EXPECT_EQ(m_dialog->HostDialog()->geometry().bottom() + 1, std::min(109 + c.height - 94, 280 - 28)) << c.tab;
+    // The host ends with the last row's 43 pixels (h - 91) or 28 pixels above
+    // the window's bottom.
+    EXPECT_EQ(m_dialog->HostDialog()->geometry().bottom() + 1, std::min(109 + c.height - 91, 280 - 28)) << c.tab;
     EXPECT_EQ(m_dialog->Controller().VSlider().ContentHeight(), c.height - 89) << c.tab;
   }
   // A resize keeps the character tabs at three rows' height.
@@ -173,11 +174,11 @@ TEST_F(TimelineViewDialogTest, TheItemBoxOpensAtItsMinimumSizeAndSizesItsHostToI
   EXPECT_EQ(box.size(), QSize(1257, 168));
   EXPECT_EQ(m_dialog->Model().GetTimelinePanel(panel::kItemBox), &box.Controller().Panel());
   EXPECT_EQ(box.HostDialog()->y(), 54);
-  EXPECT_EQ(box.HostDialog()->height(), 135 - 94);  // one row
+  EXPECT_EQ(box.HostDialog()->height(), 1 + 43);  // one row, whole
 
   // Two more rows: the item-box panel sizes its window to rows x 46 + 89.
   m_dialog->Model().ItemBoxPanel().AddLines(2);
-  EXPECT_LE(box.HostDialog()->height(), 133);
+  EXPECT_LE(box.HostDialog()->height(), 136);
   EXPECT_EQ(box.HostDialog()->geometry().bottom() + 1, std::min(54 + 227 - 94, 168 - 28));
   EXPECT_EQ(box.Controller().VSlider().ContentHeight(), 138);
   EXPECT_EQ(box.HSliderWidget()->y(), box.HostDialog()->geometry().bottom() + 1);

@@ -382,16 +382,20 @@ TEST(TimelineLayout, TabHeightsAndPropertyPagesFollowTheTab) {
 TEST(TimelineLayout, TheWindowAndTheItemBoxPlaceTheirChildrenAroundTheFittedHost) {
   const TimelineWindowLayout w = LayOutTimelineWindow(1257, 280, 227);
   EXPECT_EQ(w.tabStrip, (LayoutRect{8, 8, 1239, 251}));
-  EXPECT_EQ(w.host, (LayoutRect{10, 109, 1210, 133}));
+  // The fitted host shows the three character rows whole: the lip row at
+  // 1 + 92 ends 43 pixels lower, at 136.
+  EXPECT_EQ(w.host, (LayoutRect{10, 109, 1210, 136}));
   EXPECT_EQ(w.ruler, (LayoutRect{10, 43, 1233, 22}));
   EXPECT_EQ(w.wave, (LayoutRect{10, 87, 1233, 22}));
-  EXPECT_EQ(w.hSlider, (LayoutRect{10, 242, 1210, 26}));
-  EXPECT_EQ(w.vSlider, (LayoutRect{1220, 110, 23, 131}));
+  EXPECT_EQ(w.hSlider, (LayoutRect{10, 245, 1210, 26}));
+  EXPECT_EQ(w.vSlider, (LayoutRect{1220, 110, 23, 134}));
+  for (int rows = 1; rows <= 10; ++rows)
+    EXPECT_EQ(LayOutTimelineWindow(1257, 1000, rows * 46 + 89).host.height, PanelRowY(rows - 1) + 43) << rows;
   // A short window limits the host to the client height less 28.
   EXPECT_EQ(LayOutTimelineWindow(1257, 168, 10 * 46 + 89).host.Bottom(), 140);
 
   const ItemBoxWindowLayout box = LayOutItemBoxWindow(1257, 168, 3 * 46 + 89);
-  EXPECT_LE(box.host.height, 133);
+  EXPECT_LE(box.host.height, 136);
   EXPECT_EQ(box.host.y, 54);
   EXPECT_EQ(box.hSlider.y, box.host.Bottom());
 }

@@ -31,7 +31,7 @@ std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* pa
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) grid->addWidget(readOnly, grid->rowCount(), 0, 1, -1);
   ui::PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  ui::RememberFileDialogChoice(dialog.selectedFiles().front());
+  ui::RememberFileDialogChoice(dialog);
   return korvel::shell::OpenProjectChoice{ProjectPathCp932(dialog.selectedFiles().front()), readOnly->isChecked()};
 }
 
@@ -44,7 +44,7 @@ std::optional<std::string> RunSaveProjectDialog(const std::string& initialNameCp
   dialog.setDefaultSuffix(QStringLiteral("edf"));
   ui::PrepareFileDialog(dialog, QString::fromStdString(os::Cp932ToUtf8(initialNameCp932)));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  ui::RememberFileDialogChoice(dialog.selectedFiles().front());
+  ui::RememberFileDialogChoice(dialog);
   return ProjectPathCp932(dialog.selectedFiles().front());
 }
 
@@ -55,7 +55,7 @@ std::optional<korvel::shell::ScreenFileChoice> RunScreenProjectionDialog(QWidget
   dialog.setNameFilters({kPictureFilter, kVideoFilter});
   ui::PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  ui::RememberFileDialogChoice(dialog.selectedFiles().front());
+  ui::RememberFileDialogChoice(dialog);
   const int index = dialog.selectedNameFilter() == kVideoFilter ? 1 : 0;
   return korvel::shell::ScreenFileChoice{ProjectPathCp932(dialog.selectedFiles().front()), index};
 }

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "platform/ui/file_dialog_folder.h"
 #include "platform/ui/frame_view.h"
 
 namespace korvel::movie_ui {
@@ -53,8 +54,11 @@ std::string ChooseAviFile(QWidget*) {
   QFileDialog dialog(nullptr);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("avi");
-  dialog.setNameFilter("AviFile(*.avi)");
+  // The filter's text as the dialog shows it, then its pattern.
+  dialog.setNameFilter(QStringLiteral("AviFile(*.avi) (*.avi)"));
+  ui::PrepareFileDialog(dialog);  // the movies' folder
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  ui::RememberFileDialogChoice(dialog);
   return S(dialog.selectedFiles().front());
 }
 

@@ -205,7 +205,7 @@ namespace {
 std::string RunFileDialog(QFileDialog& dialog) {
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   const QString chosen = dialog.selectedFiles().front();
-  ui::RememberFileDialogChoice(chosen);
+  ui::RememberFileDialogChoice(dialog);
   return chosen.toStdString();
 }
 

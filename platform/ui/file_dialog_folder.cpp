@@ -4,25 +4,39 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QVariant>
 
-#include <filesystem>
-#include <mutex>
-#include <system_error>
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
 
-#include "platform/os/paths.h"
+#include "platform/os/registry.h"
 
 namespace ui {
 namespace {
 
-std::mutex g_mutex;
-QString g_lastFolder;
+// The remembered folders, one value per kind, UTF-8.
+constexpr const char* kFoldersKey = "Software\\Tevora\\FileDialogs";
+constexpr std::array<const char*, 8> kKindNames = {"Other",  "Projects", "Music",      "Voices",
+                                                   "Pictures", "Movies", "Characters", "Costumes"};
+// The property a prepared dialog carries its kind in.
+constexpr const char* kKindProperty = "tevoraFileKind";
 
-QString UserDataFolder() {
-  const std::filesystem::path folder = os::UserDataHome();
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  const QString path = QString::fromStdString(folder.string());
-  return QFileInfo(path).isDir() ? path : QDir::homePath();
+const char* KindName(FileKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
+
+QString RememberedFolder(FileKind kind) {
+  const std::optional<os::RegValue> value = os::RegistryQueryValue(os::kHkeyCurrentUser, kFoldersKey, KindName(kind));
+  if (!value || value->type != os::kRegSz || value->data.empty()) return {};
+  const auto* text = reinterpret_cast<const char*>(value->data.data());
+  return QString::fromUtf8(text, static_cast<qsizetype>(value->data.size() - 1));
+}
+
+QString DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 // Type names as the desktop's own file lists give them ("CHF ファイル"), where
@@ -42,28 +56,71 @@ FileTypeNames& TypeNames() {
   return names;
 }
 
+// The kind a filter's patterns name, kOther when none is known.
+FileKind KindOfPatterns(const QStringList& patterns) {
+  const auto has = [&](std::initializer_list<const char*> extensions) {
+    for (const char* e : extensions)
+      if (patterns.contains(QStringLiteral("*.") + QLatin1String(e), Qt::CaseInsensitive)) return true;
+    return false;
+  };
+  if (has({"edf"})) return FileKind::kProject;
+  if (has({"vsq"})) return FileKind::kVoice;
+  if (has({"wav", "wma", "ogg", "mp3"})) return FileKind::kMusic;
+  if (has({"jpg", "bmp", "png", "tga"})) return FileKind::kPicture;
+  if (has({"avi"})) return FileKind::kMovie;
+  if (has({"chf"})) return FileKind::kCharacter;
+  if (has({"drf"})) return FileKind::kCostume;
+  return FileKind::kOther;
+}
+
 }  // namespace
+
+FileKind FileKindOfFilters(const QStringList& nameFilters) {
+  // A Qt filter lists its patterns in its last parentheses: "Name (*.a *.b)".
+  static const QRegularExpression patternList(QStringLiteral("\\(([^()]*)\\)\\s*$"));
+  static const QRegularExpression separators(QStringLiteral("[\\s;]+"));
+  std::vector<FileKind> kinds;
+  for (const QString& filter : nameFilters) {
+    const QRegularExpressionMatch m = patternList.match(filter);
+    kinds.push_back(KindOfPatterns((m.hasMatch() ? m.captured(1) : filter).split(separators, Qt::SkipEmptyParts)));
+  }
+  // The voice dialog offers audio files beside its sequence files.
+  if (std::find(kinds.begin(), kinds.end(), FileKind::kVoice) != kinds.end()) return FileKind::kVoice;
+  for (FileKind kind : kinds)
+    if (kind != FileKind::kOther) return kind;
+  return FileKind::kOther;
+}
 
 QString FileTypeName(const QFileInfo& info) { return TypeNames().type(info); }
 
-QString FileDialogStartFolder() {
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_lastFolder.isEmpty() && QFileInfo(g_lastFolder).isDir()) return g_lastFolder;
-  }
-  return UserDataFolder();
+QString FileDialogStartFolder(FileKind kind) {
+  const QString remembered = RememberedFolder(kind);
+  if (!remembered.isEmpty() && QFileInfo(remembered).isDir()) return remembered;
+  return DocumentsFolder();
 }
 
-void RememberFileDialogChoice(const QString& chosenFile) {
+void RememberFileDialogChoice(FileKind kind, const QString& chosenFile) {
   if (chosenFile.isEmpty()) return;
-  const QString folder = QFileInfo(chosenFile).absolutePath();
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_lastFolder = folder;
+  const std::string folder = QFileInfo(chosenFile).absolutePath().toStdString();
+  // A store that cannot be written tells the user itself; the dialog goes on.
+  os::RegistrySetValue(os::kHkeyCurrentUser, kFoldersKey, KindName(kind), os::kRegSz, folder.c_str(),
+                       folder.size() + 1);
 }
 
-void ForgetFileDialogChoice() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  g_lastFolder.clear();
+void RememberFileDialogChoice(const QFileDialog& dialog) {
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return;
+  const QVariant kind = dialog.property(kKindProperty);
+  RememberFileDialogChoice(kind.isValid() ? static_cast<FileKind>(kind.toInt()) : FileKindOfFilters(dialog.nameFilters()),
+                           chosen.front());
+}
+
+void ForgetFileDialogChoices() {
+  for (const char* name : kKindNames) {
+    // An empty value reads as no folder.
+    const char nothing = 0;
+    os::RegistrySetValue(os::kHkeyCurrentUser, kFoldersKey, name, os::kRegSz, &nothing, 1);
+  }
 }
 
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {
@@ -72,13 +129,15 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {
   // them would show every pattern twice.
   dialog.setOption(QFileDialog::HideNameFilterDetails);
   dialog.setIconProvider(&TypeNames());
-  dialog.setDirectory(FileDialogStartFolder());
+  const FileKind kind = FileKindOfFilters(dialog.nameFilters());
+  dialog.setProperty(kKindProperty, static_cast<int>(kind));
+  dialog.setDirectory(FileDialogStartFolder(kind));
   if (!initial.isEmpty()) dialog.selectFile(initial);
 }
 
-QString FileDialogInitialPath(const QString& initial) {
+QString FileDialogInitialPath(FileKind kind, const QString& initial) {
   if (!initial.isEmpty() && QFileInfo(initial).isAbsolute()) return initial;
-  const QString folder = FileDialogStartFolder();
+  const QString folder = FileDialogStartFolder(kind);
   return initial.isEmpty() ? folder : QDir(folder).filePath(initial);
 }
 

@@ -1,32 +1,51 @@
 #pragma once
-// Where the programs' file dialogs open when their caller names no folder: in
-// the folder of the file last chosen in any of the program's dialogs, else in
-// the user's data folder, never in the process's working folder (which is
-// wherever the program happened to be started from).
+// Where the programs' file dialogs open when their caller names no folder.
+// Each kind of file keeps its own last folder (projects, music, voices,
+// pictures, movies, characters, costumes, anything else), the folder of the
+// file last chosen in a dialog for that kind, kept in the settings store so
+// that it outlives the run; a kind never chosen before opens in the user's
+// documents folder (their home when there is none), never in the process's
+// working folder (which is wherever the program happened to be started from).
+// A dialog's kind follows from its filters: the programs' filters name the
+// files they take.
 #include <QString>
+#include <QStringList>
 
 class QFileDialog;
 class QFileInfo;
 
 namespace ui {
 
-// The folder a dialog without a folder of its own opens in: the remembered
-// folder while it exists, else the suite's user data folder (made if missing).
-QString FileDialogStartFolder();
-// Remembers the folder of a file the user chose, for the next dialog.
-void RememberFileDialogChoice(const QString& chosenFile);
-// Forgets the remembered folder (tests).
-void ForgetFileDialogChoice();
+enum class FileKind { kOther, kProject, kMusic, kVoice, kPicture, kMovie, kCharacter, kCostume };
 
-// Opens the dialog in the start folder, then selects initial (a file name,
-// relative to that folder, or an absolute path that brings its own folder).
-// The filter list shows each filter's description alone, and the type column
-// names a file by its extension (FileTypeName).
+// The kind of file a dialog with these Qt name filters chooses, by the
+// patterns of its first filter that names a known extension: "*.edf" projects,
+// a list with "*.vsq" voices, "*.wav", "*.wma", "*.ogg" or "*.mp3" music, "*.avi"
+// movies, "*.jpg", "*.bmp", "*.png" or "*.tga" pictures, "*.chf" characters,
+// "*.drf" costumes; kOther for anything else.
+FileKind FileKindOfFilters(const QStringList& nameFilters);
+
+// The folder a dialog of this kind opens in: the remembered folder while it
+// exists, else the documents folder.
+QString FileDialogStartFolder(FileKind kind);
+// Remembers the folder of a file the user chose, for the next dialog of the kind.
+void RememberFileDialogChoice(FileKind kind, const QString& chosenFile);
+// Remembers the folder of the file chosen in a dialog made ready by
+// PrepareFileDialog, for its kind; nothing when no file was chosen.
+void RememberFileDialogChoice(const QFileDialog& dialog);
+// Forgets every remembered folder (tests).
+void ForgetFileDialogChoices();
+
+// Opens the dialog in the start folder of the kind its filters give (set the
+// filters first), then selects initial (a file name, relative to that folder,
+// or an absolute path that brings its own folder). The filter list shows each
+// filter's description alone, and the type column names a file by its
+// extension (FileTypeName).
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());
 // The type column's name of a file: "CHF ファイル", "ファイル フォルダー".
 QString FileTypeName(const QFileInfo& info);
 // The initial path for Qt's static file dialogs: initial as it is when it is
-// absolute, else initial inside the start folder (the folder alone when empty).
-QString FileDialogInitialPath(const QString& initial = QString());
+// absolute, else initial inside the kind's start folder (the folder alone when empty).
+QString FileDialogInitialPath(FileKind kind, const QString& initial = QString());
 
 }  // namespace ui

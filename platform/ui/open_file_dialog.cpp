@@ -28,7 +28,7 @@ std::optional<std::string> RunQtDialog(const std::string& initialUtf8, const QSt
   if (!filter.isEmpty()) dialog.setNameFilter(filter);
   PrepareFileDialog(dialog, QString::fromStdString(initialUtf8));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-  RememberFileDialogChoice(dialog.selectedFiles().front());
+  RememberFileDialogChoice(dialog);
   return dialog.selectedFiles().front().toStdString();
 }
 

@@ -15,44 +15,99 @@
 #include "platform/ui/file_dialog_folder.h"
 #include "platform/ui/open_file_dialog.h"
 #include "platform/ui/qt_translations.h"
+#include "platform/os/registry.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
 QString Q(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 
-TEST(FileDialogFolder, dialogs_open_in_the_user_data_folder_then_where_the_last_file_was_chosen) {
+// The user's documents folder for the test: XDG's user-dirs file names it.
+class DocumentsFolder {
+ public:
+  explicit DocumentsFolder(const std::filesystem::path& home)
+      : m_folder(home / "ドキュメント"), m_previous(qgetenv("XDG_CONFIG_HOME")) {
+    std::filesystem::create_directories(m_folder);
+    const std::filesystem::path config = home / "xdg-config";
+    std::filesystem::create_directories(config);
+    testsupport::WriteFileBytes(config / "user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + m_folder.string() + "\"\n");
+    qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.string()));
+  }
+  ~DocumentsFolder() { qputenv("XDG_CONFIG_HOME", m_previous); }
+  QString Path() const { return Q(m_folder); }
+
+ private:
+  std::filesystem::path m_folder;
+  QByteArray m_previous;
+};
+
+TEST(FileDialogFolder, a_dialogs_kind_follows_from_its_filters) {
+  const struct {
+    const char* filter;  // in the programs' form
+    ui::FileKind kind;
+  } cases[] = {
+      {"EditData(*.edf)|*.edf|", ui::FileKind::kProject},
+      {"\tオーディオ ファイル(*.wav;*.wma;*.ogg;*.mp3)|*.wav;*.wma;*.ogg;*.mp3|", ui::FileKind::kMusic},
+      {"\tオーディオ ファイル(*.wav;*.wma)|*.wav;*.wma|\tvsq ファイル(*.vsq)|*.vsq|", ui::FileKind::kVoice},
+      {"画像ファイル(*.JPG,*.BMP,*.PNG,*.TGA)|*.JPG;*.BMP;*.PNG;*.TGA|メディアファイル(*.avi)|*.avi||",
+       ui::FileKind::kPicture},
+      {"AviFile(*.avi)|*.avi||", ui::FileKind::kMovie},
+      {"Tevora Character Files (*.chf)|*.chf||", ui::FileKind::kCharacter},
+      {"Tevora Dress Files (*.drf)|*.drf||", ui::FileKind::kCostume},
+      {"Motions (*.dxanm)|*.dxanm;*.x|All files|*.*||", ui::FileKind::kOther},
+  };
+  for (const auto& c : cases) {
+    const QString qtFilter = ui::ToQtFileFilter(os::Utf8ToCp932(c.filter));
+    EXPECT_EQ(ui::FileKindOfFilters(qtFilter.split(QStringLiteral(";;"))), c.kind) << c.filter;
+  }
+}
+
+// A new user's dialogs open in the documents folder; then each kind of file
+// opens where a file of its kind was last chosen, kept in the settings, and
+// a kind whose folder has gone opens in the documents folder again.
+TEST(FileDialogFolder, each_kind_opens_where_its_last_file_was_chosen_and_first_in_the_documents_folder) {
   testsupport::TempHome home;
-  ui::ForgetFileDialogChoice();
-  const std::filesystem::path data = os::UserDataHome();
-  ASSERT_FALSE(std::filesystem::exists(data));
-  // Never the working folder: the data folder, made on first use.
-  EXPECT_EQ(ui::FileDialogStartFolder(), Q(data));
-  EXPECT_TRUE(std::filesystem::is_directory(data));
+  const DocumentsFolder documents(home.Path());
+  for (ui::FileKind kind : {ui::FileKind::kProject, ui::FileKind::kMusic, ui::FileKind::kOther})
+    EXPECT_EQ(ui::FileDialogStartFolder(kind), documents.Path());
 
-  const std::filesystem::path projects = home.Path() / "projects";
+  const std::filesystem::path projects = home.Path() / "作品", voices = home.Path() / "voices";
   std::filesystem::create_directories(projects);
-  ui::RememberFileDialogChoice(Q(projects / "dance.edf"));
-  EXPECT_EQ(ui::FileDialogStartFolder(), Q(projects));
+  std::filesystem::create_directories(voices);
+  ui::RememberFileDialogChoice(ui::FileKind::kProject, Q(projects / "dance.edf"));
+  // A voice chosen in a dialog made ready for the voice filter.
+  QFileDialog voiceDialog;
+  voiceDialog.setNameFilter(ui::ToQtFileFilter(os::Utf8ToCp932("\tvsq ファイル(*.vsq)|*.vsq|")));
+  ui::PrepareFileDialog(voiceDialog);
+  EXPECT_EQ(voiceDialog.directory().absolutePath(), documents.Path());
+  voiceDialog.selectFile(Q(voices / "song.vsq"));
+  ui::RememberFileDialogChoice(voiceDialog);
 
-  QFileDialog dialog;
-  ui::PrepareFileDialog(dialog, QStringLiteral("new.edf"));
-  EXPECT_EQ(dialog.directory().absolutePath(), Q(projects));
-  EXPECT_EQ(ui::FileDialogInitialPath(QStringLiteral("new.chf")), Q(projects / "new.chf"));
-  EXPECT_EQ(ui::FileDialogInitialPath(QStringLiteral("/elsewhere/a.chf")), QStringLiteral("/elsewhere/a.chf"));
-  EXPECT_EQ(ui::FileDialogInitialPath(), Q(projects));
+  EXPECT_EQ(ui::FileDialogStartFolder(ui::FileKind::kProject), Q(projects));
+  EXPECT_EQ(ui::FileDialogStartFolder(ui::FileKind::kVoice), Q(voices));
+  EXPECT_EQ(ui::FileDialogStartFolder(ui::FileKind::kMusic), documents.Path()) << "music keeps its own folder";
+  const std::optional<os::RegValue> stored =
+      os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\Tevora\\FileDialogs", "Projects");
+  ASSERT_TRUE(stored.has_value()) << "the folder outlives the run in the settings";
 
-  // A remembered folder that has gone sends the next dialog back to the data folder.
+  QFileDialog saveAs;
+  saveAs.setNameFilter(ui::ToQtFileFilter(os::Utf8ToCp932("EditData(*.edf)|*.edf||")));
+  ui::PrepareFileDialog(saveAs, QStringLiteral("new.edf"));
+  EXPECT_EQ(saveAs.directory().absolutePath(), Q(projects));
+  EXPECT_EQ(ui::FileDialogInitialPath(ui::FileKind::kCharacter, QStringLiteral("new.chf")),
+            QDir(documents.Path()).filePath(QStringLiteral("new.chf")));
+  EXPECT_EQ(ui::FileDialogInitialPath(ui::FileKind::kProject, QStringLiteral("/elsewhere/a.edf")),
+            QStringLiteral("/elsewhere/a.edf"));
+  EXPECT_EQ(ui::FileDialogInitialPath(ui::FileKind::kProject), Q(projects));
+
   std::filesystem::remove_all(projects);
-  EXPECT_EQ(ui::FileDialogStartFolder(), Q(data));
-  ui::ForgetFileDialogChoice();
+  EXPECT_EQ(ui::FileDialogStartFolder(ui::FileKind::kProject), documents.Path());
 }
 
 // The filter list shows a program's filter as its text gives it, once, and the
 // type column names the suite's files by their extension rather than "unknown".
 TEST(FileDialogFolder, a_prepared_dialog_shows_each_filter_once_and_names_file_types) {
   testsupport::TempHome home;
-  ui::ForgetFileDialogChoice();
   const struct {
     const char* filter;
     const char* shown;

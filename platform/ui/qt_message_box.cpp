@@ -1,6 +1,11 @@
 #include "platform/ui/qt_message_box.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
@@ -58,6 +63,15 @@ QString ButtonLabel(QMessageBox::StandardButton button) {
   }
 }
 
+int BoxWidthForTitle(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  const int buttons = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  // The icon and the close button are about a title bar high each; a margin
+  // of half that at either end and between them and the title.
+  return QFontMetrics(font).horizontalAdvance(title) + 4 * buttons;
+}
+
 void InstallMessageBoxHandler() {
   os::SetMessageBoxHandler([](std::string_view text, std::string_view title, unsigned flags) {
     // A box asked for on another thread (a playback step that could not
@@ -74,6 +88,12 @@ void InstallMessageBoxHandler() {
     QMessageBox box(IconOf(flags), QString::fromStdString(os::Cp932ToUtf8(title)),
                     QString::fromStdString(os::Cp932ToUtf8(text)), buttons);
     for (QAbstractButton* b : box.buttons()) b->setText(ButtonLabel(box.standardButton(b)));
+    // A short question under a long title ("終了しますか？" under the program's
+    // name) makes a box too narrow for its title: a strut across the box's
+    // grid keeps it wide enough.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+      grid->addItem(new QSpacerItem(BoxWidthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    grid->rowCount(), 0, 1, grid->columnCount());
     // Closing the box answers like Cancel where there is one, else like its first button.
     if (buttons.testFlag(QMessageBox::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
     const auto button = static_cast<QMessageBox::StandardButton>(box.exec());

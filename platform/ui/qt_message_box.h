@@ -20,5 +20,10 @@ int IdOfButton(QMessageBox::StandardButton button);
 // The label a button carries: the programs speak Japanese, so the buttons do
 // too, whatever the desktop's language is.
 QString ButtonLabel(QMessageBox::StandardButton button);
+// The width a box needs for the window manager to show its whole title: the
+// title in a bold title-bar font, with room for the window icon, the close
+// button and their margins on either side. A box with a short text is made
+// at least this wide, as the platform's boxes widen to their caption.
+int BoxWidthForTitle(const QString& title);
 
 }  // namespace ui

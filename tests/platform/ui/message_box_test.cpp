@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
@@ -94,6 +95,25 @@ TEST(MessageBoxes, a_box_asked_for_off_the_gui_thread_is_queued_and_never_waited
   });
   QCoreApplication::processEvents();
   EXPECT_EQ(shown, QString::fromUtf8("読み込みに失敗しました。"));
+}
+
+// A short question under the program's name is as wide as its whole title
+// needs, where Qt sized the box to the question and the window manager cut
+// the title to "Tevora... エルー".
+TEST(MessageBoxes, a_short_question_gets_a_box_wide_enough_for_its_whole_title) {
+  ui::InstallMessageBoxHandler();
+  const QString title = QString::fromUtf8("Tevora －コルヴェル－");
+  int width = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      width = box->width();
+      box->done(QMessageBox::No);
+    }
+  });
+  os::ShowMessageBox(os::Utf8ToCp932("終了しますか？"), os::Utf8ToCp932("Tevora －コルヴェル－"),
+                     os::MB_YESNO | os::MB_ICONQUESTION);
+  EXPECT_GE(width, ui::BoxWidthForTitle(title));
+  EXPECT_GT(ui::BoxWidthForTitle(title), QFontMetrics(QApplication::font()).horizontalAdvance(title));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/character/data_tables.h"
 #include "engine/package/package_constants.h"
 #include "engine/package/pac_writer.h"
+#include "platform/os/cp932.h"
 #include "platform/os/crt_rand.h"
 #include "platform/os/file_io.h"
 
@@ -29,10 +30,11 @@ struct SampleCharacter {
   int flagA;
   int look;
 };
+// The names are UTF-8 here and CP932 in the records, as the programs show them.
 constexpr SampleCharacter kCharacters[] = {
-    {1, "Sample dancer A", 0, 0, 0},
-    {2, "Sample dancer B", 1, 1, 1},
-    {3, "Hidden dancer", 2, 0, 0},
+    {1, "サンプルダンサーA", 0, 0, 0},
+    {2, "サンプルダンサーB", 1, 1, 1},
+    {3, "隠しダンサー", 2, 0, 0},
 };
 
 void SetColour(CharacterRecord* r, size_t offset, d3dx::Color c) {
@@ -65,7 +67,7 @@ std::vector<uint8_t> CharacterDbRecord(const SampleCharacter& c) {
   ResetCharacterRecord(r.get());
   ChooseSampleColours(r.get(), c.look);
   r->SetInt32At(chr::kDbNumber, c.number);
-  r->SetTextAt(chr::kName, chr::kNameBytes, c.name);
+  r->SetTextAt(chr::kName, chr::kNameBytes, os::Utf8ToCp932(c.name).c_str());
   r->SetInt32At(chr::kListingLevel, c.listingLevel);
   r->SetUint32At(chr::kFlags, c.flagA ? 1u : 0u);
   return std::vector<uint8_t>(r->Data(), r->Data() + chr::kRecordBytes);

@@ -145,7 +145,7 @@ TEST_F(CostumeWindow, a_preset_is_dressed_through_the_list_and_a_palette_and_the
   ASSERT_EQ(m_frame->View().LastOpenResult(), 2u | 0x10u | 0x1000000u);
   EXPECT_EQ(GetCharacterDbNumber(0), 1);
   EXPECT_EQ(m_frame->windowTitle(),
-            Q(std::string(ostra::kNewCostumeName) + "(Sample dancer A) - " + ostra::kOstraTitle));
+            Q(std::string(ostra::kNewCostumeName) + "(サンプルダンサーA) - " + ostra::kOstraTitle));
 
   // An accessory and an outer piece from their lists.
   int32_t accessory = -1, outer = -1;
@@ -184,7 +184,7 @@ TEST_F(CostumeWindow, a_preset_is_dressed_through_the_list_and_a_palette_and_the
   Click(kSaveAsButton);
   ASSERT_TRUE(std::filesystem::exists(path));
   EXPECT_FALSE(m_frame->View().Modified());
-  EXPECT_EQ(m_frame->windowTitle(), Q("outfit.drf(Sample dancer A) - " + std::string(ostra::kOstraTitle)));
+  EXPECT_EQ(m_frame->windowTitle(), Q("outfit.drf(サンプルダンサーA) - " + std::string(ostra::kOstraTitle)));
 
   ASSERT_EQ(ReadDressFile(1, nullptr, path.c_str(), false), S_OK);
   EXPECT_GE(FindAccessory(1, category, accessory), 0);

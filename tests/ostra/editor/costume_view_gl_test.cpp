@@ -235,7 +235,7 @@ TEST_F(CostumeViewTest, open_loads_a_preset_and_a_costume_file_and_continues_the
   m_view->FileNew();
   ASSERT_NE(CostumeOf(0), saved);
   const std::vector<uint8_t> newHistory = m_view->History();
-  m_dialog.entry = 1;  // "Sample dancer A"
+  m_dialog.entry = 1;  // "サンプルダンサーA"
   m_dialog.costume = Temp("look.drf");
   m_view->FileOpen();
   EXPECT_EQ(m_keepAsked, 1);  // an unchanged new costume has nothing to lose
@@ -245,7 +245,7 @@ TEST_F(CostumeViewTest, open_loads_a_preset_and_a_costume_file_and_continues_the
   EXPECT_EQ(m_view->DocumentName(), Temp("look.drf"));
   EXPECT_TRUE(m_view->HasPath());
   EXPECT_FALSE(m_view->Modified());
-  EXPECT_EQ(m_title, "look.drf(Sample dancer A) - " + std::string(ostra::kOstraTitle));
+  EXPECT_EQ(m_title, "look.drf(サンプルダンサーA) - " + std::string(ostra::kOstraTitle));
   // The history is the loaded file's, not the one of the costume before.
   EXPECT_EQ(m_view->History(), fileHistory);
   EXPECT_NE(m_view->History(), newHistory);
@@ -322,7 +322,7 @@ TEST_F(CostumeViewTest, pieces_the_rules_take_off_after_open_are_told_and_leave_
 
 TEST_F(CostumeViewTest, the_title_names_the_costume_and_its_character) {
   LoadPresetCharacter(0, 1);
-  EXPECT_EQ(ostra::CostumeTitle("/a/b/look.drf", 0), "look.drf(Sample dancer A) - Tevora -オストラ-");
+  EXPECT_EQ(ostra::CostumeTitle("/a/b/look.drf", 0), "look.drf(サンプルダンサーA) - Tevora -オストラ-");
   LoadPresetCharacter(0, 0);
   SetSlotFilePath(0, 1, "/x/y/her.chf");
   EXPECT_EQ(ostra::CostumeTitle("/a/b/look.drf", 0), "look.drf(her.chf) - Tevora -オストラ-");

@@ -309,8 +309,8 @@ void KorvelMainWindow::ShowAboutBox() {
   about.exec();
 }
 
-void KorvelMainWindow::OpenWithShell(const std::string& pathCp932) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(os::Cp932ToUtf8(pathCp932))));
+bool KorvelMainWindow::OpenWithShell(const std::string& pathCp932) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(os::Cp932ToUtf8(pathCp932))));
 }
 
 bool KorvelMainWindow::IsMenuChecked(int command) const {

@@ -64,7 +64,7 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
   void ShowRenderSettingsDialog() override;
   void ShowTimelineSettingsDialog() override;
   void ShowAboutBox() override;
-  void OpenWithShell(const std::string& pathCp932) override;
+  bool OpenWithShell(const std::string& pathCp932) override;
   bool IsMenuChecked(int command) const override;
   void SetMenuChecked(int command, bool checked) override;
   void SetMenuEnabled(int command, bool enabled) override;

@@ -266,7 +266,9 @@ void CMainFrame::OpenManual() {
     Ask((std::string(kMsgManualMissing) + "\n" + os::Cp932ToUtf8(path)).c_str(), os::MB_OK | os::MB_ICONWARNING);
     return;
   }
-  m_host.OpenWithShell(path);
+  // A desktop without a viewer for the manual says so rather than nothing.
+  if (!m_host.OpenWithShell(path))
+    Ask((std::string(kMsgManualNotOpened) + "\n" + os::Cp932ToUtf8(path)).c_str(), os::MB_OK | os::MB_ICONWARNING);
 }
 
 void CMainFrame::OnOtherSettings() {

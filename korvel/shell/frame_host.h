@@ -48,8 +48,9 @@ class FrameHost {
   virtual void ShowRenderSettingsDialog() = 0;
   virtual void ShowTimelineSettingsDialog() = 0;
   virtual void ShowAboutBox() = 0;
-  // Opens a document with the desktop's viewer; a missing file is left to it.
-  virtual void OpenWithShell(const std::string& pathCp932) = 0;
+  // Opens a document with the desktop's viewer; false when the desktop could
+  // not hand it to one.
+  virtual bool OpenWithShell(const std::string& pathCp932) = 0;
 
   // [SECTION] menu state
   virtual bool IsMenuChecked(int command) const = 0;

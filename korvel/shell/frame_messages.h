@@ -42,5 +42,6 @@ constexpr const char* kMsgPasteOverwrites = "ペーストを行なうと、現�
 // [SECTION] files beside the program
 constexpr const char* kManualName = "manual.pdf";
 constexpr const char* kMsgManualMissing = "マニュアルが見つかりません。";
+constexpr const char* kMsgManualNotOpened = "マニュアルを開けませんでした。";
 
 }  // namespace korvel::shell

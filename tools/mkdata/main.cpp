@@ -1,10 +1,11 @@
 // mkdata: generates the bundled sample content tree.
 //
-//   mkdata --out <folder> [--seed <n>]
+//   mkdata --out <folder> [--seed <n>] [--manual <file.pdf>]
 //
 // Everything it writes is original and deterministic from the seed. Each
 // content kind has its generator (gen_*.cpp), listed below in the order they
 // run; the finished tree is then packed into the program's package folder.
+// With --manual it also writes the user's manual there.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,6 +41,7 @@ constexpr Generator kGenerators[] = {
 
 int main(int argc, char** argv) {
   std::string out;
+  std::string manual;
   unsigned seed = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -47,8 +49,10 @@ int main(int argc, char** argv) {
       out = argv[++i];
     } else if (arg == "--seed" && i + 1 < argc) {
       seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+    } else if (arg == "--manual" && i + 1 < argc) {
+      manual = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: mkdata --out <folder> [--seed <n>]\n");
+      std::fprintf(stderr, "usage: mkdata --out <folder> [--seed <n>] [--manual <file.pdf>]\n");
       return 2;
     }
   }
@@ -71,6 +75,10 @@ int main(int argc, char** argv) {
   }
   if (!mkdata::PackDataFolder(out, seed, &error)) {
     std::fprintf(stderr, "mkdata: packing: %s\n", error.c_str());
+    return 1;
+  }
+  if (!manual.empty() && !mkdata::WriteManual(manual, &error)) {
+    std::fprintf(stderr, "mkdata: manual: %s\n", error.c_str());
     return 1;
   }
   return 0;

@@ -209,11 +209,17 @@ TEST_F(FrameCommands, ExitPostsACloseAndTheManualOpensBesideTheProgramOrIsReport
 
   { std::ofstream(manual) << "%PDF-1.4\n"; }
   frame->OnCommand(kCmdHelp);
-  std::filesystem::remove(manual);
   ASSERT_EQ(host.log.size(), logged + 1);
   const std::string& opened = host.log.back();
   EXPECT_EQ(opened, "Shell " + GetModuleFolder() + "manual.pdf");
   EXPECT_EQ(boxes.Count(), shown + 1);
+
+  // A desktop with no viewer for it: said, not left silent.
+  host.shellOpens = false;
+  frame->OnCommand(kCmdHelp);
+  std::filesystem::remove(manual);
+  ASSERT_EQ(boxes.Count(), shown + 2);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "マニュアルを開けませんでした。\n" + os::Cp932ToUtf8(GetModuleFolder()) + "manual.pdf");
 }
 
 }  // namespace

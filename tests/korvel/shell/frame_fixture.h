@@ -36,7 +36,10 @@ class FakeFrameHost : public FrameHost {
   void ShowRenderSettingsDialog() override { log.push_back("RenderSettings"); }
   void ShowTimelineSettingsDialog() override { log.push_back("TimelineSettings"); }
   void ShowAboutBox() override { log.push_back("About"); }
-  void OpenWithShell(const std::string& pathCp932) override { log.push_back("Shell " + pathCp932); }
+  bool OpenWithShell(const std::string& pathCp932) override {
+    log.push_back("Shell " + pathCp932);
+    return shellOpens;
+  }
   bool IsMenuChecked(int command) const override { return checked.count(command) != 0; }
   void SetMenuChecked(int command, bool on) override;
   void SetMenuEnabled(int command, bool enabled) override { menuEnabled[command] = enabled; }
@@ -58,6 +61,7 @@ class FakeFrameHost : public FrameHost {
   bool closed = false;
   bool closePosted = false;
   bool maximized = false;
+  bool shellOpens = true;  // the desktop has a viewer for what the shell opens
   WindowRect frame{100, 50, 1388, 1006};
   // Editor windows in view coordinates (left, top, right, bottom).
   std::array<WindowRect, kEditorWindowCount> windows{

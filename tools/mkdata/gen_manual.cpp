@@ -1,0 +1,114 @@
+// The user's manual that Korvel's ヘルプ › マニュアル (F1) opens: "manual.pdf"
+// beside the programs, a few pages in Japanese on making, playing, saving and
+// exporting a dance, typeset here from the text below with Qt's PDF writer.
+#include <QGuiApplication>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QString>
+#include <QTextDocument>
+#include <memory>
+#include <system_error>
+
+#include "generators.h"
+
+namespace mkdata {
+namespace {
+
+constexpr const char* kManualHtml = R"(
+<h1>Tevora -コルヴェル- マニュアル</h1>
+<p>コルヴェルは、最大三人のキャラクターを音楽に合わせて踊らせ、短いダンス動画を作るエディタです。
+このマニュアルでは、ダンスを作って再生し、保存して動画に書き出すまでを順に説明します。</p>
+
+<h2>1. 画面の見かた</h2>
+<ul>
+<li><b>プレビューウィンドウ</b>（左上）：いまの位置の場面を表示します。下のボタンで再生・停止・先頭へ・末尾へ・ループ再生、赤いボタンで動画出力を行います。</li>
+<li><b>プロパティウィンドウ</b>（右上）：上のタブで、ダンス・表情・リップ・エフェクト・カメラ・テキスト・イベント・ステージ・プロジェクトのページを切り替えます。</li>
+<li><b>タイムライン</b>（下）：キャラ1〜3・エフェクト・カメラ・テキスト・イベント・全て・お気に入りのタブごとに、アイテムを時間に沿って並べる行があります。</li>
+</ul>
+
+<h2>2. キャラクターと音楽を用意する</h2>
+<ol>
+<li>プロパティウィンドウの一番右（プロジェクト）のタブを開きます。</li>
+<li>「Load」を押してキャラクターファイル（.chf）と衣装ファイル（.drf）を選ぶと、いまのスロットにキャラクターが入ります。「≪」「≫」でスロット（キャラクター1〜3）を切り替えます。</li>
+<li>「BGM選択」で音楽ファイル（WAV・WMA・OGG・MP3）を選びます。タイムラインの長さを音楽に合わせるか尋ねられます。</li>
+<li>「BPM」にテンポを入れるか、「BPM 作成」で曲に合わせてボタンをたたいてテンポを求めます。</li>
+</ol>
+
+<h2>3. ダンスを置く</h2>
+<ol>
+<li>ダンスのタブで、上の文字ボタンか「List」でカテゴリーを選びます。</li>
+<li>サムネイルをマウスで押したまま、タイムラインのキャラ1の「ダンス」の行へ運んで離すと、そこにダンスのアイテムができます。表情・リップ・エフェクト・カメラも同じようにそれぞれの行へ置きます。</li>
+<li>次のアイテムと重なるときは、後ろのアイテムをずらすか、新しいアイテムを縮めるか尋ねられます。</li>
+</ol>
+
+<h2>4. アイテムを動かす・伸ばす・切る</h2>
+<ul>
+<li>アイテムをクリックすると選択されます。選択したアイテムをドラッグすると時間に沿って動きます。選択していないアイテムの上でドラッグすると、その範囲がマークされます。</li>
+<li>アイテムの左右の端にマウスを合わせると矢印の形になり、そのままドラッグすると長さ（ダンスでは速さ）が変わります。</li>
+<li>範囲をマークしてその範囲にかかるアイテムを選択し、右クリックの「トリミング」で範囲の外を切り落とします。</li>
+<li>右クリックのメニューから、補間・再生速度・左右反転・逆再生・コピーや削除などを行います。</li>
+<li>編集は「編集」メニューの「一段階戻る」（Ctrl+Z）で取り消し、「一段階進む」（Ctrl+Shift+Z または Ctrl+Y）でやり直せます。</li>
+</ul>
+
+<h2>5. 再生する</h2>
+<ul>
+<li>プレビューウィンドウの再生ボタン（F5）で再生し、もう一度押すと一時停止します。停止ボタン（F6）で止めて先頭へ戻ります。</li>
+<li>Home で先頭へ、End で末尾へ、← → でタイムラインの表示倍率の分だけ位置を動かします。シークバーの溝をクリックすると、その位置へ移ります。</li>
+<li>タイムラインの「表示倍率」で時間の目盛りを変えます。「拍吸い付き」を入れると、アイテムが拍の位置にそろいます。</li>
+</ul>
+
+<h2>6. 保存する</h2>
+<ul>
+<li>「ファイル」メニューの「名前を付けて保存」（Ctrl+Shift+S）でプロジェクト（.edf）を保存し、以後は「プロジェクトの上書き保存」（Ctrl+S）で上書きします。</li>
+<li>「プロジェクトを開く」（Ctrl+O）で保存したプロジェクトを開きます。最近使用したファイルは「最近使用したファイルを開く」から開けます。</li>
+<li>「その他の設定」でバックアップを有効にすると、編集のたびに自動バックアップが作られ、「バックアップファイルを開く」から読み込めます。</li>
+</ul>
+
+<h2>7. 動画に書き出す</h2>
+<ol>
+<li>「ファイル」メニューの「動画出力」か、プレビューウィンドウの赤いボタンで「動画出力」の画面を開きます。</li>
+<li>「参照」で出力先の AVI ファイルを決め、フレームレート・出力範囲・動画の圧縮・BGM出力と SE出力を選びます。</li>
+<li>「開始」を押すと一コマずつ描いて書き出します。終わるまで画面はそのままにしてください。</li>
+</ol>
+
+<h2>8. 終了する</h2>
+<p>「ファイル」メニューの「終了」かウィンドウの × で終了します。変更を保存していないときは保存するか尋ねられます。</p>
+)";
+
+}  // namespace
+
+bool WriteManual(const std::filesystem::path& pdfPath, std::string* error) {
+  // Text needs a GUI application for its fonts, but no screen.
+  std::unique_ptr<QGuiApplication> app;
+  if (!QGuiApplication::instance()) {
+    static int argc = 1;
+    static char name[] = "mkdata";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(pdfPath.parent_path(), ec);
+  const std::filesystem::path partial = pdfPath.string() + ".partial";
+  {
+    QPdfWriter writer(QString::fromStdString(partial.string()));
+    writer.setTitle(QStringLiteral("Tevora -コルヴェル- マニュアル"));
+    writer.setCreator(QStringLiteral("Tevora"));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
+                                     QPageLayout::Millimeter));
+    QTextDocument document;
+    document.setDefaultFont(QFont(QStringLiteral("IPAGothic"), 10));
+    document.setHtml(QString::fromUtf8(kManualHtml));
+    document.print(&writer);
+  }
+  std::filesystem::rename(partial, pdfPath, ec);
+  if (ec || !std::filesystem::is_regular_file(pdfPath) || std::filesystem::file_size(pdfPath, ec) == 0) {
+    *error = "cannot write " + pdfPath.string();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mkdata

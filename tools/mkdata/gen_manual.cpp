@@ -1,6 +1,7 @@
-// The user's manual that Korvel's ヘルプ › マニュアル (F1) opens: "manual.pdf"
-// beside the programs, a few pages in Japanese on making, playing, saving and
-// exporting a dance, typeset here from the text below with Qt's PDF writer.
+// The suite's manual, "manual.pdf" beside the programs, which the editors'
+// ヘルプ › マニュアル (F1) opens: a few pages in Japanese on making, playing,
+// saving and exporting a dance in Korvel, and on what Pindle and Ostra make
+// for it, typeset here from the text below with Qt's PDF writer.
 #include <QGuiApplication>
 #include <QMarginsF>
 #include <QPageLayout>
@@ -17,9 +18,10 @@ namespace mkdata {
 namespace {
 
 constexpr const char* kManualHtml = R"(
-<h1>Tevora -コルヴェル- マニュアル</h1>
-<p>コルヴェルは、最大三人のキャラクターを音楽に合わせて踊らせ、短いダンス動画を作るエディタです。
-このマニュアルでは、ダンスを作って再生し、保存して動画に書き出すまでを順に説明します。</p>
+<h1>Tevora マニュアル</h1>
+<p>Tevora は、最大三人のキャラクターを音楽に合わせて踊らせ、短いダンス動画を作るソフトです。
+ダンスエディタのコルヴェル、キャラクターエディタのピンドル、コスチュームエディタのオストラを、ランチャーの Tevora から起動します。</p>
+<p>このマニュアルでは、コルヴェルでダンスを作って再生し、保存して動画に書き出すまでを順に説明します。</p>
 
 <h2>1. 画面の見かた</h2>
 <ul>
@@ -75,6 +77,13 @@ constexpr const char* kManualHtml = R"(
 
 <h2>8. 終了する</h2>
 <p>「ファイル」メニューの「終了」かウィンドウの × で終了します。変更を保存していないときは保存するか尋ねられます。</p>
+
+<h2>9. キャラクターと衣装を作る</h2>
+<ul>
+<li><b>ピンドル</b>（キャラクターエディタ）：目・眉・口・髪・服・靴・アクセサリーなどのパーツと色、体型を選んでキャラクターを組み立て、キャラクターファイル（.chf）に保存します。</li>
+<li><b>オストラ</b>（コスチュームエディタ）：キャラクターに衣装のパーツを着せ、衣装ファイル（.drf）に保存します。</li>
+<li>保存したファイルは、コルヴェルのプロジェクトのタブの「Load」で読み込みます。</li>
+</ul>
 )";
 
 }  // namespace
@@ -94,7 +103,7 @@ bool WriteManual(const std::filesystem::path& pdfPath, std::string* error) {
   const std::filesystem::path partial = pdfPath.string() + ".partial";
   {
     QPdfWriter writer(QString::fromStdString(partial.string()));
-    writer.setTitle(QStringLiteral("Tevora -コルヴェル- マニュアル"));
+    writer.setTitle(QStringLiteral("Tevora マニュアル"));
     writer.setCreator(QStringLiteral("Tevora"));
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 20, 20, 20),
                                      QPageLayout::Millimeter));

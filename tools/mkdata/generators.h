@@ -23,7 +23,7 @@ bool GenerateEffects(const std::filesystem::path& dataFolder, unsigned seed, std
 // The content catalogue; runs after the content it points at.
 bool GenerateCatalog(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 
-// Writes Korvel's user's manual, a PDF, at pdfPath (beside the programs).
+// Writes the suite's manual, a PDF, at pdfPath (beside the programs).
 bool WriteManual(const std::filesystem::path& pdfPath, std::string* error);
 
 // Packs the whole data folder into "<app>/pacdat/sample_content.pac" beside it.

@@ -224,14 +224,17 @@ TEST_F(CharacterWindow, the_fixed_size_window_offers_no_maximise_button) {
 }
 
 TEST_F(CharacterWindow, the_manual_command_says_so_when_the_manual_is_not_installed) {
-  ASSERT_FALSE(std::filesystem::exists(m_app / pindle::kManualFileName));
+  // A program folder without the manual the build puts beside the programs.
+  const testsupport::TempDir bare;
+  os::SetAppFolderForTesting(bare.Path());
   QAction* manual = MenuAction("マニュアル(&H)...");
   ASSERT_NE(manual, nullptr);
   EXPECT_TRUE(manual->isEnabled()) << "F1 must reach the command";
   manual->trigger();
+  os::SetAppFolderForTesting(m_app);
   ASSERT_EQ(m_boxes.Count(), 1u);
   EXPECT_EQ(m_boxes.Last().TextUtf8(),
-            std::string(pindle::kMsgManualMissing) + "\n" + (m_app / pindle::kManualFileName).string());
+            std::string(pindle::kMsgManualMissing) + "\n" + (bare.Path() / pindle::kManualFileName).string());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QAction>
 
 #include "korvel/resources/menus.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "korvel/timeline_ui/row_editing_hint.h"
 
 namespace korvel::timeline_ui {
 
@@ -35,6 +37,11 @@ int FillMenu(QMenu& menu, const res::MenuEntry* entries, int count, int i, const
       action->setObjectName(QStringLiteral("Command%1").arg(entry.command));
       action->setData(entry.command);
       action->setEnabled(s.enabled);
+      if (entry.command == timeline::item_command::kTrim && !s.enabled) {
+        // Grayed, trimming says how it becomes available.
+        action->setToolTip(QString::fromUtf8(kTrimUnavailableTipUtf8));
+        menu.setToolTipsVisible(true);
+      }
       if (s.checked) {
         action->setCheckable(true);
         action->setChecked(true);

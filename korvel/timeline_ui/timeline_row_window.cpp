@@ -1,6 +1,8 @@
 #include "korvel/timeline_ui/timeline_row_window.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QStatusTipEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +11,7 @@
 
 #include "korvel/timeline/commands/row_commands.h"
 #include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline_ui/row_editing_hint.h"
 #include "korvel/timeline_ui/row_painter.h"
 #include "platform/ui/bitmap_resource.h"
 #include "platform/ui/font_map.h"
@@ -202,19 +205,29 @@ bool TimelineRowWindow::DeliverMouseMessage(uint32_t message, uintptr_t wParam, 
   const int y = ui::LParamY(lParam);
   switch (message) {
     case ui::msg::kLButtonDown:
+      m_pressedUnselectedItem = (flags & ui::mk::kShift) == 0 && PressLandsOnUnselectedItem(m_row, x);
       m_row.OnLButtonDown(flags, x, y);
+      ShowEditingHint();
       return true;
     case ui::msg::kLButtonUp:
       m_row.OnLButtonUp(flags, x, y);
+      m_pressedUnselectedItem = false;
+      ShowEditingHint();
       return true;
     case ui::msg::kRButtonDown:
       m_row.OnRButtonDown(flags, x, y);
       return true;
     case ui::msg::kMouseMove:
       m_row.OnMouseMove(flags, x, y);
+      ShowEditingHint();
       return true;
     case ui::msg::kMouseLeave:
       m_row.OnMouseLeave();
+      if (m_hint != 0) {
+        m_hint = 0;
+        QStatusTipEvent clear{QString()};
+        QCoreApplication::sendEvent(this, &clear);
+      }
       return true;
     default:
       return false;
@@ -236,6 +249,14 @@ bool TimelineRowWindow::event(QEvent* event) {
     if (DeliverMouseMessage(message->Message(), message->WParam(), message->LParam())) return true;
   }
   return QWidget::event(event);
+}
+
+void TimelineRowWindow::ShowEditingHint() {
+  const int hint = static_cast<int>(RowHintFor(m_row, m_pressedUnselectedItem));
+  if (hint == m_hint) return;
+  m_hint = hint;
+  QStatusTipEvent tip(QString::fromUtf8(RowHintText(static_cast<RowHint>(hint))));
+  QCoreApplication::sendEvent(this, &tip);
 }
 
 void TimelineRowWindow::mousePressEvent(QMouseEvent* event) {

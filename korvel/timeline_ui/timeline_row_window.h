@@ -88,6 +88,9 @@ class TimelineRowWindow : public QWidget, public timeline::RowWindowPort {
  private:
   void LayOut();
   bool DeliverMouseMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+  // Tells the status bar (through the window's status-tip chain) the hint of
+  // the row's state when it changed.
+  void ShowEditingHint();
 
   timeline::CCusCtrlTimeline& m_row;
   QLabel* m_headerPicture = nullptr;
@@ -102,6 +105,9 @@ class TimelineRowWindow : public QWidget, public timeline::RowWindowPort {
   bool m_painting = false;
   bool m_composing = false;
   QTimer* m_autoScroll = nullptr;
+  // [SECTION] the status bar's hint
+  bool m_pressedUnselectedItem = false;
+  int m_hint = 0;  // the RowHint shown
 };
 
 }  // namespace korvel::timeline_ui

@@ -18,6 +18,7 @@
 #include "korvel/timeline/commands/item_menu_state.h"
 #include "korvel/timeline_ui/all_speed_change_dialog.h"
 #include "korvel/timeline_ui/item_context_menu.h"
+#include "korvel/timeline_ui/row_editing_hint.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/timeline/commands/item_menu_fixture.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
@@ -60,6 +61,8 @@ TEST_F(ItemMenuWindowTest, ARightClickOnADanceRowOpensItsPopupAndTheChosenEntryR
   QStringList shown;
   bool deleteEnabled = false;
   bool trimmingPopup = true;
+  QString trimTip;
+  bool trimEnabled = true, tipsShown = false;
   m_edit.openMenu = [&](timeline::CCusCtrlTimeline& row, timeline::RowPoint screen) {
     const QPoint client = m_rows.Find(&row)->mapFromGlobal(QPoint(screen.x, screen.y));
     const timeline::ItemMenuState state = timeline::TimelineContextMenu(row, {client.x(), client.y()}, m_port);
@@ -71,6 +74,11 @@ TEST_F(ItemMenuWindowTest, ARightClickOnADanceRowOpensItsPopupAndTheChosenEntryR
       ASSERT_NE(remove, nullptr);
       deleteEnabled = remove->isEnabled();
       trimmingPopup = popup->findChild<QMenu*>(QStringLiteral("Popup16112")) != nullptr;
+      if (QAction* trim = popup->findChild<QAction*>(QStringLiteral("Command33175"))) {
+        trimEnabled = trim->isEnabled();
+        trimTip = trim->toolTip();
+        tipsShown = popup->toolTipsVisible();
+      }
       popup->setActiveAction(remove);
       QTest::keyClick(popup, Qt::Key_Return);
     });
@@ -84,6 +92,10 @@ TEST_F(ItemMenuWindowTest, ARightClickOnADanceRowOpensItsPopupAndTheChosenEntryR
   EXPECT_TRUE(shown.contains(QStringLiteral("プロパティ")));
   EXPECT_TRUE(deleteEnabled) << "the click selected the item under it";
   EXPECT_FALSE(trimmingPopup) << "without a range the trimming popup is removed";
+  // The grayed plain entry says how trimming becomes available.
+  EXPECT_FALSE(trimEnabled);
+  EXPECT_EQ(trimTip, QString::fromUtf8(kTrimUnavailableTipUtf8));
+  EXPECT_TRUE(tipsShown);
   ASSERT_EQ(DanceRow().GetItemCount(), 1) << "削除(&D) deleted the clicked item";
   EXPECT_EQ(DanceRow().TimelineItemAt(0)->m_Start, 0);
   ASSERT_FALSE(m_edit.history.steps.empty());

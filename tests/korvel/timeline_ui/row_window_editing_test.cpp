@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QStatusTipEvent>
+#include <QStringList>
 #include <QTest>
 
+#include "korvel/timeline_ui/row_editing_hint.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "tests/korvel/timeline/rows/row_edit_fixture.h"
 
@@ -32,9 +35,14 @@ class HostWindow : public QWidget {
   int back = 0;
   int forward = 0;
   int keysReachingHost = 0;
+  QStringList statusTips;  // what reached the window for its status bar
 
  protected:
   void keyPressEvent(QKeyEvent*) override { ++keysReachingHost; }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::StatusTip) statusTips << static_cast<QStatusTipEvent*>(event)->tip();
+    return QWidget::event(event);
+  }
 };
 
 class RowWindowEditingTest : public timeline::testing::RowEditTest {
@@ -109,6 +117,36 @@ TEST_F(RowWindowEditingTest, LeftAndRightStepThePositionWhileTheRowHasTheFocusAn
   EXPECT_EQ(m_host.keysReachingHost, 0);
   QTest::keyClick(m_window, Qt::Key_A);
   EXPECT_EQ(m_host.keysReachingHost, 1) << "other keys go on as before";
+}
+
+// The status bar names what the mouse will do where the row's rules are easy
+// to miss: an item's edge, a drag from an unselected item that marks a range
+// instead of moving it, and the marked range that trimming cuts to. The edits
+// themselves are those of the row.
+TEST_F(RowWindowEditingTest, TheStatusBarHintsAtTheEdgeTheRangeDragAndTheMarkedRange) {
+  DragItem* item = Put(DanceRow(), 20);
+  QWidget* view = m_window->View();
+  const auto last = [&] { return m_host.statusTips.isEmpty() ? QStringLiteral("(none)") : m_host.statusTips.last(); };
+  QTest::mouseMove(view, ViewPoint(59));
+  QApplication::processEvents();
+  EXPECT_EQ(last(), QString::fromUtf8(RowHintText(RowHint::kEdge)));
+  QTest::mouseMove(view, ViewPoint(30));
+  QApplication::processEvents();
+  EXPECT_EQ(last(), QString()) << "away from the edge the hint goes";
+
+  QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, ViewPoint(30));
+  QTest::mouseMove(view, ViewPoint(45));
+  QApplication::processEvents();
+  EXPECT_EQ(last(), QString::fromUtf8(RowHintText(RowHint::kRangeSweep)));
+  QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, ViewPoint(45));
+  QApplication::processEvents();
+  EXPECT_EQ(last(), QString::fromUtf8(RowHintText(RowHint::kRangeMarked)));
+  EXPECT_EQ(item->m_Start, 20) << "the drag marked a range and moved nothing";
+  EXPECT_TRUE(m_edit.history.steps.empty());
+  const int tips = m_host.statusTips.size();
+  QTest::mouseMove(view, ViewPoint(50));
+  QApplication::processEvents();
+  EXPECT_EQ(m_host.statusTips.size(), tips) << "a hint already shown is not sent again";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/character/part_category.h"
 #include "engine/util/bmp_image.h"
 #include "generators.h"
+#include "gui_application.h"
 #include "part_records.h"
 #include "ostra/screen/costume_cell_table.h"
 #include "pindle/screen/ui_cell_table.h"
@@ -296,15 +297,7 @@ bool WritePartThumbnails(const std::filesystem::path& dataFolder, std::string* e
 }  // namespace
 
 bool GenerateEditScreen(const std::filesystem::path& dataFolder, unsigned, std::string* error) {
-  // Text needs a GUI application for its fonts, but no screen.
-  std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "mkdata";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
   return WriteContentFile(dataFolder, "ui/01a.bmp", ToBmp(DrawSheet(kSheetATextureSlot), 32), error) &&
          WriteContentFile(dataFolder, "ui/03a.bmp", ToBmp(DrawSheet(kSheetBTextureSlot), 32), error) &&
          WriteContentFile(dataFolder, "ui/04a.bmp", ToBmp(DrawSheet(kSheetCTextureSlot), 32), error) &&

@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "generators.h"
+#include "gui_application.h"
 
 namespace mkdata {
 namespace {
@@ -89,15 +90,7 @@ constexpr const char* kManualHtml = R"(
 }  // namespace
 
 bool WriteManual(const std::filesystem::path& pdfPath, std::string* error) {
-  // Text needs a GUI application for its fonts, but no screen.
-  std::unique_ptr<QGuiApplication> app;
-  if (!QGuiApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "mkdata";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    app = std::make_unique<QGuiApplication>(argc, argv);
-  }
+  const std::unique_ptr<QGuiApplication> app = EnsureGuiApplication();
   std::error_code ec;
   std::filesystem::create_directories(pdfPath.parent_path(), ec);
   const std::filesystem::path partial = pdfPath.string() + ".partial";

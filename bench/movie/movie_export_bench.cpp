@@ -1,16 +1,21 @@
-// A whole movie export of the sample content: three dancers on the stage with
-// the sample music and a sound-effect click, written at 720 x 406 and 30 fps
-// as an MJPEG AVI with PCM sound through the movie dialog's run, as the
-// program runs it. Prints the wall time and its ratio to the piece's running
-// time, split into rendering (playback steps and frames), capture and segment
-// writing, the sound track and the assembly, and the frame count and sound
-// length ffprobe reports. Arguments: the sample data folder, the seconds of
-// the piece (180 by default).
+// Whole movie exports of the sample content as the program runs them through
+// the movie dialog's run: three dancers on the stage, filmed by the stage's
+// swinging camera, with the sample music and a sound-effect click every ten
+// seconds, written at 720 x 406 and 30 fps, once uncompressed ("＜無圧縮＞")
+// and once as Motion JPEG, both with PCM sound; beside them, in the same run,
+// the ffmpeg program encoding the same frames (the uncompressed movie's) to
+// Motion JPEG and PCM in an AVI. For each length it prints the wall time and
+// its ratio to the running time, the cost per frame, the stages (playback
+// steps, rendering, handing the frames over, the frame writer's own work,
+// the sound track, the assembly), the frames and sound ffprobe reports, and
+// the load. Arguments: the sample data folder, the lengths in seconds
+// ("30,60,180" by default).
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/figures.h"
 #include "bench/frame/no_window.h"
@@ -20,10 +25,13 @@
 #include "engine/graphics/render_hooks.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/runtime/engine_startup.h"
+#include "engine/scene/content_tables.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/movie/movie_frame_writer.h"
 #include "korvel/movie/movie_output_run.h"
 #include "korvel/movie/timeline_movie_run_host.h"
+#include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/stage_scene.h"
@@ -34,6 +42,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "tests/korvel/movie/movie_fixtures.h"
+#include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
 
@@ -47,48 +56,36 @@ constexpr int kWidth = 720, kHeight = 406, kFps = 30;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// The run's host with the rendering timed.
+// The run's host with the playback steps and the rendering timed.
 class TimedHost final : public movie::TimelineMovieRunHost {
  public:
   using TimelineMovieRunHost::TimelineMovieRunHost;
   void StepPlayback() override {
     const auto t = Clock::now();
     TimelineMovieRunHost::StepPlayback();
-    rendering += Clock::now() - t;
+    stepping += Clock::now() - t;
   }
   void RenderPreviewFrame() override {
     const auto t = Clock::now();
     TimelineMovieRunHost::RenderPreviewFrame();
     rendering += Clock::now() - t;
   }
-  Clock::duration rendering{};
+  Clock::duration stepping{}, rendering{};
 };
 
-}  // namespace
+struct ExportFigures {
+  bool ok = false;
+  double wall = 0, stepping = 0, rendering = 0, handing = 0, writerWork = 0, sound = 0, assembly = 0;
+  std::string frames;
+  double soundSeconds = 0;
+};
 
-int main(int argc, char** argv) {
-  const fs::path data = bench::SampleDataFolder(argc, argv);
-  const int seconds = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::Smoke() ? 12 : 180;
-  os::SetAppFolderForTesting(data.parent_path());
-  os::SetMessageBoxHandler([](std::string_view text, std::string_view, unsigned flags) {
-    std::printf("box: %s\n", os::Cp932ToUtf8(std::string(text)).c_str());
-    return os::FirstButtonOf(flags);
-  });
-  std::printf("load average before: %s\n", bench::LoadAverage().c_str());
-
-  NoWindow window(kWidth, kHeight), picture(256, 144);
-  if (!bench::StartSampleEngine(window, kWidth, kHeight, data)) return 1;
-  AllocEffectBuffers(1);
-  SetViewRenderCallback(0, &window, nullptr);
-  InitPreviewWindow(0);
-  ContentCatalog catalog;
-  LoadContentCatalog(catalog);
-  ResetCharacterScene();
-  MarkStageReady();
-  LoadStage(0);
-
-  const fs::path out = fs::temp_directory_path() / ("movie_export_bench_" + std::to_string(::getpid()));
-  fs::create_directories(out);
+// One export of a piece of `seconds` into `movie` with the video compressor
+// whose name begins with `compressor` ("" for the uncompressed one).
+ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCatalog& catalog,
+                     korvel::testing::FakePreviewHost& preview, gfx::PresentTarget& picture, int seconds,
+                     const char* compressor, const fs::path& movie) {
+  ExportFigures f;
   timeline::CEditData project;
   timeline::RowHost rows;
   timeline::TimelineModel model{project.GetTimeBase(), rows, {}};
@@ -100,17 +97,7 @@ int main(int argc, char** argv) {
   timeline::TimelineSceneRuntime runtime(project, model, &catalog, windowLinks);
   project.SetPreviewOption(1);
   // Three dancers, each dancing its sample dances one after another.
-  for (int n = 1; n <= 3; ++n) {
-    DanceTableEntry entry{};
-    entry.number = n;
-    entry.movementScale = 1.0f;
-    SetDanceTableEntry(n, entry, "data/mot/dance_00" + std::to_string(n) + ".anm");
-  }
   for (int c = 0; c < 3; ++c) {
-    if (const char* failure = timeline::testing_records::PrepareEngineDancer(c, float(c - 1) * 12)) {
-      std::printf("dancer %d: %s\n", c, failure);
-      return 1;
-    }
     project.SetHeaderValue(c, 1);
     for (int t = 0, k = 0; t < seconds * 120; t += 4 * 120, ++k)
       timeline::testing_records::PlaceDance(model, c, 1 + (c + k) % 3, t, 4 * 120);
@@ -119,10 +106,7 @@ int main(int argc, char** argv) {
   project.SetBgmPath(os::Utf8ToCp932(music.string()));
   project.SetLastBgmPath(project.GetBgmPath());
   project.SetBgmLength(seconds + 1);
-  std::vector<int16_t> click(48000, 0);
-  click[0] = click[1] = 20000;
   const fs::path clickFile = out / "click.wav";
-  movietest::WriteWav(clickFile, click, 48000);
   for (int s = 1; s < seconds; s += 10) {
     timeline::DragItem* e = timeline::testing_records::PlaceItem(
         *model.GetTimelineLine(timeline::PlayTrackListToPanel(timeline::kEventList), 0), 0, s * 120, 60);
@@ -130,7 +114,12 @@ int main(int argc, char** argv) {
     e->m_Event->m_Type = 4;
     e->m_Event->m_Sound = timeline::EventSoundRecord{os::Utf8ToCp932(clickFile.string()), {}, 0};
   }
-  SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+  // The stage's swinging camera, item after item.
+  model.Camera().AddLine();
+  for (int t = 0; t < seconds * 120; t += 4 * 120)
+    timeline::testing_records::PlaceItem(*model.GetTimelineLine(4, 0), 0, t, 4 * 120);
+  runtime.BuildPlayTracks();
+  preview.cameraTracks = runtime.CameraTrackList();
 
   movie::MovieTimelineLinks links;
   links.setCurrentPosition = [&](int32_t ticks) {
@@ -143,20 +132,22 @@ int main(int argc, char** argv) {
   movie::MovieOutputRun run(dialog, host);
   dialog.OnInitDialog(out / "mr.dat");
   movie::MovieDialogControls& c = dialog.Controls();
-  c.outputPath = (out / "export.avi").string();
+  c.outputPath = movie.string();
   dialog.CommitOutputPath();
   c.frameRate = 1;
   dialog.OnFrameRateChange();
   c.rangeStart = "0";
   c.rangeEnd = std::to_string(seconds * kFps);
   dialog.UpdateMovieEstimate();
-  for (size_t i = 0; i < c.videoCompressors.size(); ++i)
-    if (c.videoCompressors[i].rfind("Motion JPEG", 0) == 0) c.videoCompressor = int32_t(i);
+  c.videoCompressor = 0;
+  for (size_t i = 0; *compressor && i < c.videoCompressors.size(); ++i)
+    if (c.videoCompressors[i].rfind(compressor, 0) == 0) c.videoCompressor = int32_t(i);
   dialog.OnVideoCompressorChange();
 
+  const double workBefore = movie::MovieFrameWorkSeconds();
   const auto start = Clock::now();
   run.StartMovieOutput();
-  if (dialog.RunState() != movie::kRunFrames) return 1;
+  if (dialog.RunState() != movie::kRunFrames) return f;
   Clock::duration frames{}, sound{}, assembly{};
   while (dialog.RunState() != movie::kRunStateIdle) {
     const int32_t state = dialog.RunState();
@@ -164,21 +155,133 @@ int main(int argc, char** argv) {
     run.StepMovieOutput();
     (state == movie::kRunFrames ? frames : state == movie::kRunFinishing ? sound : assembly) += Clock::now() - t;
   }
-  const double total = Seconds(Clock::now() - start);
-  const fs::path movie = out / "export.avi";
-  std::printf("piece: %d s at %d fps, %d x %d, three dancers, music and %d clicks, MJPEG and PCM\n", seconds, kFps,
-              kWidth, kHeight, (seconds - 1 + 9) / 10);
-  std::printf("wall time %.1f s = %.2f x the running time (goal 0.5 x)\n", total, total / seconds);
-  std::printf("  rendering (steps and frames)  %.1f s\n", Seconds(host.rendering));
-  std::printf("  capture and segment writing   %.1f s\n", Seconds(frames - host.rendering));
-  std::printf("  sound track                   %.1f s\n", Seconds(sound));
-  std::printf("  assembly                      %.1f s\n", Seconds(assembly));
+  f.wall = Seconds(Clock::now() - start);
+  f.stepping = Seconds(host.stepping);
+  f.rendering = Seconds(host.rendering);
+  f.handing = Seconds(frames - host.rendering - host.stepping);
+  f.writerWork = movie::MovieFrameWorkSeconds() - workBefore;
+  f.sound = Seconds(sound);
+  f.assembly = Seconds(assembly);
+  f.frames = movietest::ProbeStream(movie, "v:0", "nb_read_frames");
   // PCM in AVI has no duration of its own: the sound is measured decoded.
-  std::printf("ffprobe: %s frames (%.3f s), sound %.3f s\n",
-              movietest::ProbeStream(movie, "v:0", "nb_read_frames").c_str(),
-              std::atof(movietest::ProbeStream(movie, "v:0", "nb_read_frames").c_str()) / kFps,
-              double(movietest::DecodedAudio(movie, 0).size()) / 2 / 48000);
-  std::printf("load average after: %s\n", bench::LoadAverage().c_str());
+  f.soundSeconds = double(movietest::DecodedAudio(movie, 0).size()) / 2 / 48000;
+  f.ok = true;
+  return f;
+}
+
+void Print(const char* what, const ExportFigures& f, int seconds) {
+  const double frames = double(seconds * kFps + 1);
+  std::printf("  %s: wall %.1f s = %.2f x the running time, %.2f ms a frame\n", what, f.wall, f.wall / seconds,
+              f.wall / frames * 1000);
+  std::printf("    playback steps %.1f s, rendering %.1f s, handing frames over %.1f s, sound track %.1f s, "
+              "assembly %.1f s\n",
+              f.stepping, f.rendering, f.handing, f.sound, f.assembly);
+  std::printf("    the frame writer's own work beside the rendering: %.1f s = %.2f ms a frame\n", f.writerWork,
+              f.writerWork / frames * 1000);
+  std::printf("    ffprobe: %s frames (%.3f s), sound %.3f s\n", f.frames.c_str(), std::atof(f.frames.c_str()) / kFps,
+              f.soundSeconds);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path data = bench::SampleDataFolder(argc, argv);
+  std::vector<int> lengths;
+  for (const char* at = argc > 2 ? argv[2] : bench::Smoke() ? "6" : "30,60,180"; *at;) {
+    lengths.push_back(std::max(1, std::atoi(at)));
+    while (*at && *at != ',') ++at;
+    if (*at == ',') ++at;
+  }
+  os::SetAppFolderForTesting(data.parent_path());
+  os::SetMessageBoxHandler([](std::string_view text, std::string_view, unsigned flags) {
+    const std::string utf8 = os::Cp932ToUtf8(std::string(text));
+    if (utf8 != "ムービー出力が完了しました。") std::printf("box: %s\n", utf8.c_str());
+    return os::FirstButtonOf(flags);
+  });
+  std::printf("load average before: %s\n", bench::LoadAverage().c_str());
+
+  NoWindow window(kWidth, kHeight), picture(256, 144);
+  if (!bench::StartSampleEngine(window, kWidth, kHeight, data)) return 1;
+  AllocEffectBuffers(1);
+  SetViewRenderCallback(0, &window, nullptr);
+  InitPreviewWindow(0);
+  ContentCatalog catalog;
+  LoadContentCatalog(catalog);
+  // The preview's answers as the program gives them: the sample stage and the
+  // catalogue, whose cameras film the piece.
+  korvel::testing::FakePreviewHost preview;
+  preview.catalog = &catalog;
+  for (const struct CameraRecord& r : catalog.cameras) SetCameraTableEntry(r.block.number, r.block);
+  ResetCharacterScene();
+  MarkStageReady();
+  LoadStage(0);
+  LoadStageCameraSet();
+  for (int n = 1; n <= 3; ++n) {
+    DanceTableEntry entry{};
+    entry.number = n;
+    entry.movementScale = 1.0f;
+    SetDanceTableEntry(n, entry, "data/mot/dance_00" + std::to_string(n) + ".anm");
+  }
+  for (int c = 0; c < 3; ++c) {
+    if (const char* failure = timeline::testing_records::PrepareEngineDancer(c, float(c - 1) * 12)) {
+      std::printf("dancer %d: %s\n", c, failure);
+      return 1;
+    }
+  }
+
+  const fs::path out = fs::temp_directory_path() / ("movie_export_bench_" + std::to_string(::getpid()));
+  fs::create_directories(out);
+  std::vector<int16_t> click(48000, 0);
+  click[0] = click[1] = 20000;
+  movietest::WriteWav(out / "click.wav", click, 48000);
+
+  struct Row {
+    int seconds;
+    ExportFigures mjpeg, raw;
+    double ffmpeg;
+    std::string load;
+  };
+  std::vector<Row> rows;
+  for (const int seconds : lengths) {
+    Row row{seconds, {}, {}, 0, {}};
+    std::printf("\npiece: %d s at %d fps, %d x %d, three dancers, the stage's camera, music and %d clicks\n",
+                seconds, kFps, kWidth, kHeight, (seconds - 1 + 9) / 10);
+    const fs::path raw = out / "raw.avi", mjpeg = out / "mjpeg.avi", anchor = out / "ffmpeg.avi";
+    row.raw = Export(data, out, catalog, preview, picture, seconds, "", raw);
+    row.mjpeg = Export(data, out, catalog, preview, picture, seconds, "Motion JPEG", mjpeg);
+    if (!row.raw.ok || !row.mjpeg.ok) {
+      std::printf("an export did not start\n");
+      return 1;
+    }
+    Print("uncompressed", row.raw, seconds);
+    Print("Motion JPEG", row.mjpeg, seconds);
+    // The anchor: the same frames and sound (the uncompressed movie's) into
+    // Motion JPEG of the same quality and PCM, as many threads as it likes.
+    const std::string command = "ffmpeg -v error -y -i '" + raw.string() +
+                                "' -c:v mjpeg -pix_fmt yuvj420p -q:v 3 -threads 0 -c:a pcm_s16le -f avi '" +
+                                anchor.string() + "'";
+    const auto start = Clock::now();
+    const int status = std::system(command.c_str());
+    row.ffmpeg = status == 0 ? Seconds(Clock::now() - start) : -1;
+    const double frames = double(seconds * kFps + 1);
+    std::printf("  ffmpeg, the same frames to Motion JPEG and PCM: %.1f s = %.2f ms a frame\n", row.ffmpeg,
+                row.ffmpeg / frames * 1000);
+    row.load = bench::LoadAverage();
+    std::printf("  load average: %s\n", row.load.c_str());
+    rows.push_back(row);
+    std::error_code ec;
+    for (const fs::path& p : {raw, mjpeg, anchor}) fs::remove(p, ec);
+  }
+
+  std::printf("\n%8s %7s %12s %8s %9s %15s %12s %14s  %s\n", "length", "frames", "Motion JPEG", "x run", "ms/frame",
+              "encode ms/frame", "ffmpeg ms/f", "uncompressed", "load");
+  for (const Row& r : rows) {
+    const double frames = double(r.seconds * kFps + 1);
+    std::printf("%6d s %7.0f %10.1f s %8.2f %9.2f %15.2f %12.2f %9.1f s %4.2fx  %s\n", r.seconds, frames,
+                r.mjpeg.wall, r.mjpeg.wall / r.seconds, r.mjpeg.wall / frames * 1000,
+                r.mjpeg.writerWork / frames * 1000, r.ffmpeg / frames * 1000, r.raw.wall, r.raw.wall / r.seconds,
+                r.load.c_str());
+  }
   std::error_code ec;
   fs::remove_all(out, ec);
   ShutdownEngine();

@@ -7,37 +7,84 @@
 #include <utility>
 
 #include "engine/graphics/device.h"
+#include "engine/graphics/view_slots.h"
 #include "korvel/media/media_graph_slots.h"
+#include "korvel/movie/movie_frame_queue.h"
 #include "korvel/movie/movie_graph_setup.h"
 #include "korvel/movie/movie_recompression.h"
 #include "korvel/movie/movie_writer_state.h"
 #include "platform/gfx/surface.h"
+#include "platform/gfx/swap_chain.h"
 #include "platform/media/segment_avi_writer.h"
+#include "platform/media/segment_video_encoder.h"
 
 namespace korvel::movie {
 namespace {
 
+// Pictures waiting for the writer's thread at most: a frame or two ahead of
+// it keeps both busy without holding much memory.
+constexpr size_t kQueuedPictures = 3;
+
+// Where the pictures of the open segment go: an uncompressed segment or one
+// already compressed with the chosen encoder. Used by the writer's thread
+// while frames are queued, by the user-interface thread once it is drained.
+struct SegmentSink {
+  std::unique_ptr<media::SegmentAviWriter> raw;
+  std::unique_ptr<media::SegmentVideoEncoder> encoded;
+
+  bool IsOpen() const { return raw || encoded; }
+  // The width x height part of picture from pixel left on, into the segment.
+  bool Write(const media::Bgra32Picture& picture, int32_t left, int32_t width, int32_t height) {
+    if (encoded) return encoded->Encode(picture.View(), left);
+    media::DibFrame frame;
+    return raw && media::ConvertToDibFrame(picture.View(), left, width, height, &frame) && raw->WriteFrame(frame);
+  }
+  // Closes the segment; false when its index or sizes could not be written.
+  bool Close() {
+    bool ok = true;
+    if (raw) ok = raw->Close();
+    if (encoded) ok = encoded->Close() && ok;
+    raw.reset();
+    encoded.reset();
+    return ok;
+  }
+};
+
 struct FrameWriter {
-  std::unique_ptr<media::SegmentAviWriter> segment;
+  SegmentSink sink;
+  std::unique_ptr<MovieFrameQueue> queue;
   // Segment files of this output may lie on disk (until they are handed to
   // the assembly or deleted).
   bool segmentsOnDisk = false;
   int64_t byteLimit = kSegmentByteLimit;
-  std::function<HRESULT(media::DibFrame*)> capture;
+  std::function<HRESULT(media::Bgra32Picture*)> capture;
 };
 
 FrameWriter g_writer;
 
-HRESULT Capture(media::DibFrame* frame) {
-  return g_writer.capture ? g_writer.capture(frame) : CaptureFrameDirect3D(frame);
+HRESULT Capture(media::Bgra32Picture* picture) {
+  return g_writer.capture ? g_writer.capture(picture) : CaptureMoviePicture(picture);
 }
 
-// Closes the open segment; false when its index or sizes could not be written.
+// The pixel the movie's picture starts from in a captured one; -1 when the
+// captured picture cannot hold the movie's.
+int32_t PictureLeft(const media::Bgra32Picture& picture) {
+  const MovieWriterState& w = SharedMovieWriterState();
+  if (w.cropMode == 0) {
+    const int32_t left = media::Crop43Left(picture.width, picture.height);
+    return left >= 0 && int64_t(left) + w.width <= picture.width && w.height <= picture.height ? left : -1;
+  }
+  return picture.width == w.width && picture.height == w.height ? 0 : -1;
+}
+
+// Waits for the pictures handed over to be written; false when one failed.
+bool DrainQueue() { return !g_writer.queue || g_writer.queue->Drain(); }
+
+// Closes the open segment once every picture handed over is in it; false when
+// a picture or the segment's index could not be written.
 bool CloseSegment() {
-  if (!g_writer.segment) return true;
-  const bool ok = g_writer.segment->Close();
-  g_writer.segment.reset();
-  return ok;
+  const bool written = DrainQueue();
+  return g_writer.sink.Close() && written;
 }
 
 // Lets a background recompression that is still running end (each poll
@@ -66,7 +113,8 @@ HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, const std::file
                          int32_t width, int32_t height, double framesPerSecond, int32_t cropMode, int32_t recompress,
                          CompressorDialogState& videoState, CompressorDialogState& audioState) {
   // An output that was never finished gives up its open segment first.
-  CloseSegment();
+  if (g_writer.queue) g_writer.queue->Cancel();
+  g_writer.sink.Close();
   MovieWriterState& w = SharedMovieWriterState();
   w.finalPath = finalPath;
   w.segmentBase = segmentBase;
@@ -82,6 +130,10 @@ HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, const std::file
   w.stage = kStageStarting;
   w.segmentFrames = 0;
   w.segmentIndex = 0;
+  // A chosen encoder writes the segments compressed from the first frame on;
+  // one that refuses the movie leaves them uncompressed for the assembly.
+  w.encodedSegments = ChosenEncoder(0).entry != nullptr;
+  if (!g_writer.queue) g_writer.queue = std::make_unique<MovieFrameQueue>(kQueuedPictures);
   RemoveFile(w.staleCombinationPath);
   if (OpenSegmentFile(SegmentFileName(segmentBase, 0)) != S_OK) {
     ShowMovieError("ファイル作成に失敗しました。");
@@ -98,15 +150,32 @@ HRESULT OpenSegmentFile(const std::filesystem::path& segment) {
   RemoveFile(segment);
   // A frame is taken first: a picture that cannot be had fails the segment
   // before any file is made.
-  media::DibFrame probe;
-  if (Capture(&probe) != S_OK || probe.width != w.width || probe.height != w.height) {
+  media::Bgra32Picture probe;
+  if (Capture(&probe) != S_OK || PictureLeft(probe) < 0) {
     w.stage = kStageIdle;
     return E_FAIL;
   }
   const double fps = std::isfinite(w.frameRate) ? std::trunc(w.frameRate) : 0.0;
   const auto rate = int32_t(fps >= 1 && fps <= 1000 ? fps : 1);
-  g_writer.segment = media::SegmentAviWriter::Create(segment, w.width, w.height, rate);
-  if (!g_writer.segment) {
+  if (w.encodedSegments) {
+    int fpsNum = 30, fpsDen = 1;
+    FrameRateFraction(w.frameRate, &fpsNum, &fpsDen);
+    std::string error;
+    g_writer.sink.encoded =
+        media::SegmentVideoEncoder::Create(segment, ChosenEncoder(0), w.width, w.height, fpsNum, fpsDen, &error);
+    if (!g_writer.sink.encoded) {
+      RemoveFile(segment);
+      // Only the first segment decides: a later one that cannot be made is a
+      // failure like any other.
+      if (w.segmentIndex != 0) {
+        w.stage = kStageIdle;
+        return E_FAIL;
+      }
+      w.encodedSegments = false;
+    }
+  }
+  if (!w.encodedSegments) g_writer.sink.raw = media::SegmentAviWriter::Create(segment, w.width, w.height, rate);
+  if (!g_writer.sink.IsOpen()) {
     RemoveFile(segment);
     w.stage = kStageIdle;
     return E_FAIL;
@@ -117,12 +186,20 @@ HRESULT OpenSegmentFile(const std::filesystem::path& segment) {
 
 HRESULT WriteMovieFrame() {
   MovieWriterState& w = SharedMovieWriterState();
-  if (w.stage != kStageWritingFrames || !g_writer.segment) {
+  if (w.stage != kStageWritingFrames || !g_writer.sink.IsOpen()) {
     w.stage = kStageFailed;
     return E_FAIL;
   }
-  media::DibFrame frame;
-  if (Capture(&frame) != S_OK || !g_writer.segment->WriteFrame(frame)) {
+  // The picture is taken here, while it is the frame just rendered; turning
+  // it into the segment's frame is the writer's thread's, as the next frame
+  // renders.
+  auto picture = std::make_shared<media::Bgra32Picture>();
+  const int32_t left = Capture(picture.get()) == S_OK ? PictureLeft(*picture) : -1;
+  const int32_t width = w.width, height = w.height;
+  SegmentSink* sink = &g_writer.sink;
+  if (left < 0 || !g_writer.queue->Push([sink, picture, left, width, height] {
+        return sink->Write(*picture, left, width, height);
+      })) {
     CloseSegment();
     w.stage = kStageIdle;
     return E_FAIL;
@@ -136,7 +213,8 @@ HRESULT WriteMovieFrame() {
     return E_FAIL;
   }
   w.segmentFrames = 0;
-  if (w.recompress == 1) {
+  // A segment written compressed needs no compression of its own.
+  if (w.recompress == 1 && !w.encodedSegments) {
     AwaitRecompression();
     RecompressSegment(finished, 0);
   } else {
@@ -149,13 +227,23 @@ HRESULT WriteMovieFrame() {
   return S_OK;
 }
 
+HRESULT DrainMovieFrames() {
+  MovieWriterState& w = SharedMovieWriterState();
+  if (DrainQueue()) return S_OK;
+  CloseSegment();
+  w.stage = kStageIdle;
+  return E_FAIL;
+}
+
 HRESULT FinishMovieFrames(int32_t final) {
   MovieWriterState& w = SharedMovieWriterState();
   // After a failed frame the stage is 0 but segments may be left: a final
   // finish still removes them.
   if (w.stage == kStageIdle && !(final && g_writer.segmentsOnDisk)) return S_OK;
-  const bool closed = CloseSegment();
   if (final) {
+    // What waits is not written: the segments go.
+    if (g_writer.queue) g_writer.queue->Cancel();
+    g_writer.sink.Close();
     if (MediaGraphSlots& s = SharedMediaGraphSlots(); s.job) s.job->Cancel();
     AwaitRecompression();
     UnlockSegmentFiles();
@@ -164,7 +252,8 @@ HRESULT FinishMovieFrames(int32_t final) {
     w.stage = kStageIdle;
     return S_OK;
   }
-  if (w.recompress == 1 && closed) {
+  const bool closed = CloseSegment();
+  if (w.recompress == 1 && closed && !w.encodedSegments) {
     AwaitRecompression();
     RecompressSegment(SegmentFileName(w.segmentBase, w.segmentIndex), 1);
   }
@@ -174,31 +263,30 @@ HRESULT FinishMovieFrames(int32_t final) {
   return S_OK;
 }
 
-HRESULT CaptureFrameDirect3D(media::DibFrame* frame) {
-  const MovieWriterState& w = SharedMovieWriterState();
+HRESULT CaptureMoviePicture(media::Bgra32Picture* picture) {
   gfx::Device* device = GetD3DDevice();
-  if (!device) return E_FAIL;
+  if (!device || !picture) return E_FAIL;
   SurfaceRef back;
   if (gfx::Failed(device->GetBackBuffer(0, 0, &back.p)) || !back.p) return E_FAIL;
   const gfx::SurfaceDesc desc = back.p->Desc();
   if (desc.format != gfx::fmt::kX8R8G8B8 && desc.format != gfx::fmt::kA8R8G8B8) return E_FAIL;
-  // Crop mode 0 reads the whole back buffer and takes its centred 4:3 part;
-  // otherwise the back buffer is the movie.
-  const bool crop = w.cropMode == 0;
-  if (!crop && (int64_t(desc.width) != w.width || int64_t(desc.height) != w.height)) return E_FAIL;
-  SurfaceRef copy;
-  if (gfx::Failed(device->CreateOffscreenPlainSurface(desc.width, desc.height, desc.format, gfx::pool::kSystemMem,
-                                                      &copy.p)) ||
-      gfx::Failed(device->GetRenderTargetData(back.p, copy.p)))
+  // The frame just presented through view slot 0 is the back buffer already
+  // read back: while nothing has been drawn since, it is taken as it is.
+  gfx::SwapChain* chain = GetViewSwapChain(0);
+  if (chain && chain->BackBuffer() == back.p && chain->PresentedIsCurrent() &&
+      chain->PresentedImage().width == desc.width && chain->PresentedImage().height == desc.height) {
+    picture->width = int32_t(desc.width);
+    picture->height = int32_t(desc.height);
+    picture->pixels = chain->PresentedImage().bgra;
+    return S_OK;
+  }
+  picture->width = int32_t(desc.width);
+  picture->height = int32_t(desc.height);
+  gfx::Image image;
+  if (gfx::Failed(device->ReadSurface(back.p, &image)) || image.bgra.size() != size_t(desc.width) * desc.height * 4)
     return E_FAIL;
-  gfx::LockedRect locked;
-  if (gfx::Failed(copy.p->LockRect(&locked, nullptr, gfx::lock::kReadOnly))) return E_FAIL;
-  const media::Bgra32View view{static_cast<const uint8_t*>(locked.bits), int32_t(desc.width), int32_t(desc.height),
-                               uint32_t(locked.pitch)};
-  const int32_t left = crop ? media::Crop43Left(view.width, view.height) : 0;
-  const bool ok = locked.pitch > 0 && media::ConvertToDibFrame(view, left, w.width, w.height, frame);
-  copy.p->UnlockRect();
-  return ok ? S_OK : E_FAIL;
+  picture->pixels = std::move(image.bgra);
+  return S_OK;
 }
 
 int32_t EstimateMovieMegabytes(int32_t width, int32_t height, int32_t frames) {
@@ -216,8 +304,10 @@ bool SegmentIsFull(int32_t width, int32_t height, int32_t frames, int64_t limit)
 
 void SetSegmentByteLimitForTesting(int64_t limit) { g_writer.byteLimit = limit; }
 
-void SetFrameCaptureForTesting(std::function<HRESULT(media::DibFrame*)> capture) {
+void SetFrameCaptureForTesting(std::function<HRESULT(media::Bgra32Picture*)> capture) {
   g_writer.capture = std::move(capture);
 }
+
+double MovieFrameWorkSeconds() { return g_writer.queue ? g_writer.queue->WorkSeconds() : 0.0; }
 
 }  // namespace korvel::movie

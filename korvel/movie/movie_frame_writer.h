@@ -1,11 +1,14 @@
 #pragma once
-// The movie's frame writer: each rendered frame is read back from the
-// engine's back buffer (the movie's off-screen target), cut to the movie's
-// picture, turned into a bottom-up 24-bit frame and appended to the current
-// uncompressed segment file beside the output. A segment is closed before it
-// reaches 2 GB and the next one opened; a closed segment is held, or
-// recompressed in place in the background. One writer per program, on the
-// user-interface thread, over SharedMovieWriterState().
+// The movie's frame writer: each rendered frame's picture (the back buffer of
+// the movie's off-screen target as its presentation read it back) is handed
+// to the writer's own thread, which cuts it to the movie's picture and
+// appends it to the current segment file beside the output while the next
+// frame renders: encoded there with the chosen encoder, or, with none, as an
+// uncompressed bottom-up 24-bit frame. A segment is closed before its frames
+// would reach 2 GB uncompressed and the next one opened; a closed segment is
+// held, or (uncompressed, when asked) recompressed in place in the
+// background. One writer per program, driven from the user-interface thread,
+// over SharedMovieWriterState().
 //
 // Calling order of one output: BeginMovieOutput once, WriteMovieFrame once
 // per frame, FinishMovieFrames(0) after the last frame (then the assembly of
@@ -36,9 +39,14 @@ HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, const std::file
 // Captures the frame just rendered and appends it to the current segment, at
 // the next position from 0 on; then closes a full segment and opens the next.
 // Outside stage 2: stage 7 and E_FAIL. A frame that cannot be captured or
-// written: the segment is closed, stage 0 and E_FAIL (FinishMovieFrames(1)
-// then removes the segments).
+// written (an earlier frame's write on the writer's thread counts too): the
+// segment is closed, stage 0 and E_FAIL (FinishMovieFrames(1) then removes
+// the segments).
 HRESULT WriteMovieFrame();
+
+// Waits until every frame handed over is in its segment: 0, or E_FAIL as
+// WriteMovieFrame fails when one could not be written.
+HRESULT DrainMovieFrames();
 
 // Closes the current segment. final 0: a chosen recompression of the last
 // segment is done (waited for) and the stage becomes 3; final non-zero: any
@@ -50,10 +58,10 @@ HRESULT FinishMovieFrames(int32_t final);
 // file of that name; closes what it opened and sets stage 0 on a failure.
 HRESULT OpenSegmentFile(const std::filesystem::path& segment);
 
-// Reads back buffer 0 of the device's chain 0 into a new frame of the
-// writer's size (cut as its crop mode says); E_FAIL when there is no device
-// or back buffer, or the sizes do not fit.
-HRESULT CaptureFrameDirect3D(media::DibFrame* frame);
+// The picture of back buffer 0 of the device's chain 0, whole: the one its
+// last presentation read back when that is still to be taken, else read back
+// now. E_FAIL when there is no device or back buffer.
+HRESULT CaptureMoviePicture(media::Bgra32Picture* picture);
 
 // Megabytes of frames uncompressed width x height frames, for the free-space
 // check: whole kilobytes per frame times frames, divided by 1024, all in 64
@@ -71,6 +79,9 @@ bool SegmentIsFull(int32_t width, int32_t height, int32_t frames, int64_t limit 
 // Test hooks: the byte limit of a segment (kSegmentByteLimit restores), and a
 // capture that stands in for the device's (nullptr restores).
 void SetSegmentByteLimitForTesting(int64_t limit);
-void SetFrameCaptureForTesting(std::function<HRESULT(media::DibFrame*)> capture);
+void SetFrameCaptureForTesting(std::function<HRESULT(media::Bgra32Picture*)> capture);
+
+// Seconds the writer's thread has spent writing and encoding frames.
+double MovieFrameWorkSeconds();
 
 }  // namespace korvel::movie

@@ -270,14 +270,16 @@ void MovieOutputRun::StepFrame() {
   m_host.RenderPreviewFrame();
   m_host.ReleaseDebugFontIfShown();
   if (WriteMovieFrame() < 0) {
-    FinishMovieFrames(1);
-    Message(kWriteFailedText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
-    m_model.EnableMovieControls(1);
-    m_model.SetRunState(kRunStateIdle);
+    FailFrames();
     return;
   }
   // The count is whole: both ends of the range are written.
   if (m_framesDone >= m_framesToWrite) {
+    // The last frames are in their segments before the frames end.
+    if (DrainMovieFrames() < 0) {
+      FailFrames();
+      return;
+    }
     Trace("レンダリング終了\n");
     FinishMovieFrames(0);
     m_assemblyEstimate = m_endEstimate;
@@ -287,6 +289,13 @@ void MovieOutputRun::StepFrame() {
   }
   UpdateElapsedTime();
   UpdateMovieProgress();
+}
+
+void MovieOutputRun::FailFrames() {
+  FinishMovieFrames(1);
+  Message(kWriteFailedText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+  m_model.EnableMovieControls(1);
+  m_model.SetRunState(kRunStateIdle);
 }
 
 void MovieOutputRun::StepFinishing() {

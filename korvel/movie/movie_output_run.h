@@ -63,6 +63,8 @@ class MovieOutputRun final : private MovieSoundHost {
 
  private:
   void StepFrame();
+  // A frame that could not be written: the segments go, the message, idle.
+  void FailFrames();
   void StepFinishing();
   void StepAssembly();
   // Ends a refused start: the hold on the music let go.

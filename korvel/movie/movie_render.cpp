@@ -107,6 +107,8 @@ HRESULT StartMovieRender() {
   plan.audio = g_timeline.audio;
   plan.videoEncoder = ChosenEncoder(0);
   plan.audioEncoder = ChosenEncoder(1);
+  // Segments written compressed are only joined.
+  plan.copyVideo = w.encodedSegments;
   plan.output = MovieRenderTemporaryPath(w.finalPath);
 
   media::MovieAssemblyStart start;

@@ -38,6 +38,9 @@ struct MovieWriterState {
   int32_t cropMode = 0;
   // 1: every finished segment is recompressed in place with the video encoder.
   int32_t recompress = 0;
+  // The segments hold the chosen video encoder's stream already (written so
+  // as the frames came): the assembly only joins them.
+  bool encodedSegments = false;
   int32_t stage = kStageIdle;
   int32_t segmentFrames = 0;
   int32_t segmentIndex = 0;

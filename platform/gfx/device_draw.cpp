@@ -321,6 +321,8 @@ Result Device::DrawArraysOrElements(uint32_t type, uint32_t primitiveCount, bool
   uint32_t count;
   if (!PrimitiveMode(type, primitiveCount, &mode, &count)) return Result::InvalidCall;
   if (m_pixelsSuppressed) return Result::Ok;
+  for (const auto& target : m_state->renderTargets)
+    if (target) target->MarkChanged();
   if (indexed) {
     const GLenum indexType = indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
     glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), indexType,

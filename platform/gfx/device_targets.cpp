@@ -197,6 +197,9 @@ Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, Colo
              static_cast<int32_t>(v.y + v.height)};
   if (m_state->renderStates[rs::kScissorTestEnable] && !Intersect(limit, m_state->scissor)) return Result::Ok;
   if (m_pixelsSuppressed) return Result::Ok;
+  if (flags & clear::kTarget)
+    for (const auto& target : m_state->renderTargets)
+      if (target) target->MarkChanged();
 
   GLfloat rgba[4];
   ColorToFloats(color, rgba);
@@ -236,6 +239,7 @@ Result Device::StretchRect(Surface* source, const Rect* sourceRect, Surface* des
   if (!InsideSurface(s, *source) || !InsideSurface(d, *dest)) return Result::InvalidCall;
   const bool sameSize = (s.right - s.left == d.right - d.left) && (s.bottom - s.top == d.bottom - d.top);
   if (m_pixelsSuppressed) return Result::Ok;
+  dest->MarkChanged();
   if (source->IsDepth()) {
     if (!sameSize || source->Desc().format != dest->Desc().format) return Result::InvalidCall;
     Blit(*source, s, *dest, d, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
@@ -268,6 +272,7 @@ Result Device::ColorFill(Surface* surface, const Rect* rect, Color32 color) {
   if (Failed(CheckTarget(surface)) || surface->IsDepth()) return Result::InvalidCall;
   const Rect r = rect ? *rect : WholeRect(*surface);
   if (!InsideSurface(r, *surface)) return Result::InvalidCall;
+  surface->MarkChanged();
   GLuint fbo = 0;
   glCreateFramebuffers(1, &fbo);
   AttachSurface(fbo, GL_COLOR_ATTACHMENT0, surface);

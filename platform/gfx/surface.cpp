@@ -101,6 +101,7 @@ Result Surface::LockRect(LockedRect* out, const Rect* rect, uint32_t flags) {
 Result Surface::UnlockRect() {
   if (!m_locked) return Result::InvalidCall;
   m_locked = false;
+  if (!m_lockReadOnly) MarkChanged();
   if (IsSystemMemory()) return Result::Ok;
   if (!m_lockReadOnly) {
     const FormatInfo* f = FindFormat(m_desc.format);

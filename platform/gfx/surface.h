@@ -43,6 +43,11 @@ class Surface : public Resource {
   static Surface* CreateLevel(Device* device, Resource* owner, const SurfaceDesc& desc, GLuint texture, GLint level);
   // Lets a swap chain or texture own this part.
   void AttachTo(Resource* owner) { SetOwner(owner); }
+  // Counts the changes of the surface's pixels (draws, clears, fills, copies
+  // and locks that write into it), so that a picture read back from it can
+  // tell whether it is still the surface's.
+  void MarkChanged() { ++m_version; }
+  uint64_t ContentVersion() const { return m_version; }
   bool Valid() const { return m_valid; }
 
  private:
@@ -58,6 +63,7 @@ class Surface : public Resource {
   std::vector<uint8_t> m_cpu;
   bool m_locked = false;
   bool m_lockReadOnly = false;
+  uint64_t m_version = 0;
   Rect m_lockRect;
 };
 

@@ -59,6 +59,10 @@ Result SwapChain::GetBackBuffer(uint32_t index, Surface** out) {
   return Result::Ok;
 }
 
+bool SwapChain::PresentedIsCurrent() const {
+  return m_presentCount > 0 && m_backBuffer && m_backBuffer->ContentVersion() == m_presentedVersion;
+}
+
 Result SwapChain::GetPresentParameters(PresentParameters* out) const {
   if (!out) return Result::InvalidCall;
   *out = m_params;
@@ -75,6 +79,7 @@ Result SwapChain::Present(const Rect*, const Rect*, PresentTarget* windowOverrid
   frame.height = m_backBuffer->Height();
   if (!ReadSurfacePixels(*m_backBuffer, frame.bgra)) return Result::Fail;
   m_presented = std::move(frame);
+  m_presentedVersion = m_backBuffer->ContentVersion();
   ++m_presentCount;
   PresentTarget* target = windowOverride ? windowOverride : m_params.deviceWindow;
   if (target) target->ShowFrame(m_presented);

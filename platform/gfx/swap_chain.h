@@ -23,6 +23,9 @@ class SwapChain : public Resource {
   // The last presented frame (empty before the first Present), top row first.
   const Image& PresentedImage() const { return m_presented; }
   uint32_t PresentCount() const { return m_presentCount; }
+  // Whether the back buffer still holds the last presented frame: nothing
+  // has been drawn into it since that Present.
+  bool PresentedIsCurrent() const;
   Surface* BackBuffer() const { return m_backBuffer; }
 
   static SwapChain* Create(Device* device, const PresentParameters& params, Result* result);
@@ -35,6 +38,7 @@ class SwapChain : public Resource {
   Surface* m_backBuffer = nullptr;
   Image m_presented;
   uint32_t m_presentCount = 0;
+  uint64_t m_presentedVersion = 0;
 };
 
 }  // namespace gfx

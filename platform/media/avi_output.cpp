@@ -43,6 +43,14 @@ int AviOutput::AddStream(const AVCodecContext* encoder) {
   return st->index;
 }
 
+int AviOutput::AddStream(const AVCodecParameters* parameters, AVRational timeBase, AVRational frameRate) {
+  AVStream* st = avformat_new_stream(m_format, nullptr);
+  if (!st || avcodec_parameters_copy(st->codecpar, parameters) < 0) return -1;
+  st->time_base = timeBase;
+  if (parameters->codec_type == AVMEDIA_TYPE_VIDEO) st->avg_frame_rate = frameRate;
+  return st->index;
+}
+
 bool AviOutput::Begin() {
   AVDictionary* options = nullptr;
   av_dict_set(&options, "flipped_raw_rgb", "1", 0);
@@ -53,8 +61,12 @@ bool AviOutput::Begin() {
 }
 
 bool AviOutput::Write(AVPacket* packet, const AVCodecContext* encoder, int stream) {
+  return Write(packet, encoder->time_base, stream);
+}
+
+bool AviOutput::Write(AVPacket* packet, AVRational timeBase, int stream) {
   AVStream* st = m_format->streams[stream];
-  av_packet_rescale_ts(packet, encoder->time_base, st->time_base);
+  av_packet_rescale_ts(packet, timeBase, st->time_base);
   packet->stream_index = stream;
   return av_interleaved_write_frame(m_format, packet) >= 0;
 }

@@ -8,7 +8,12 @@
 #include <memory>
 #include <string>
 
+extern "C" {
+#include <libavutil/rational.h>
+}
+
 struct AVCodecContext;
+struct AVCodecParameters;
 struct AVFormatContext;
 struct AVPacket;
 
@@ -27,11 +32,16 @@ class AviOutput {
 
   // Adds a stream for the packets of an opened encoder; its index, or -1.
   int AddStream(const AVCodecContext* encoder);
+  // Adds a stream for packets as another file's stream holds them, timed in
+  // timeBase, pictures at frameRate; its index, or -1.
+  int AddStream(const AVCodecParameters* parameters, AVRational timeBase, AVRational frameRate);
   // Writes the header once every stream is added.
   bool Begin();
   // Writes a packet of the encoder of stream (its times in the encoder's time
   // base), interleaved with the other streams. Takes the packet's data.
   bool Write(AVPacket* packet, const AVCodecContext* encoder, int stream);
+  // The same for a packet timed in timeBase.
+  bool Write(AVPacket* packet, AVRational timeBase, int stream);
   // Writes the index and closes the file.
   bool Finish();
 

@@ -44,6 +44,14 @@ struct Bgra32View {
   uint32_t pitch = 0;  // bytes from one row to the next
 };
 
+// A picture of 32-bit pixels that owns them, rows packed, top row first.
+struct Bgra32Picture {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels;  // width x height x 4 bytes
+  Bgra32View View() const { return {pixels.data(), width, height, uint32_t(width) * 4}; }
+};
+
 // Makes out a frame of width x height from source: output row r (bottom first)
 // is source row height - 1 - r from pixel left on; the fourth byte of each
 // pixel is dropped and the padding stays zero. False (out untouched) when the

@@ -8,6 +8,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
 }
 
 namespace media {
@@ -61,6 +62,18 @@ AVCodecContext* OpenEncoder(const char* codecName, const EncoderEntry* entry, co
   return ctx;
 }
 
+// The scaler takes JPEG's full-range formats as their plain twins with the
+// range set; asked for them directly it warns and builds itself anew per call.
+AVPixelFormat PlainTwin(AVPixelFormat f, bool* fullRange) {
+  *fullRange = true;
+  switch (f) {
+    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
+    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
+    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
+    default: *fullRange = false; return f;
+  }
+}
+
 bool Contains(const AVPixelFormat* list, AVPixelFormat f) {
   for (; list && *list != AV_PIX_FMT_NONE; ++list)
     if (*list == f) return true;
@@ -94,6 +107,18 @@ AVCodecContext* OpenVideoEncoder(const EncoderEntry* entry, const VideoEncoderSe
         return true;
       },
       error);
+}
+
+SwsContext* MakeEncoderScaler(int width, int height, int from, const AVCodecContext* encoder) {
+  bool fullRange = false;
+  const AVPixelFormat to = PlainTwin(encoder->pix_fmt, &fullRange);
+  SwsContext* sws = sws_getContext(width, height, AVPixelFormat(from), encoder->width, encoder->height, to, SWS_BICUBIC,
+                                   nullptr, nullptr, nullptr);
+  if (sws && fullRange) {
+    const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(sws, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
+  }
+  return sws;
 }
 
 AVCodecContext* OpenAudioEncoder(const EncoderEntry* entry, const AudioEncoderSetup& setup,

@@ -8,6 +8,7 @@
 #include "platform/media/encoder_options.h"
 
 struct AVCodecContext;
+struct SwsContext;
 
 namespace media {
 
@@ -34,6 +35,12 @@ inline constexpr const char* kUncompressedAudioCodec = "pcm_s16le";
 // avcodec_free_context.
 AVCodecContext* OpenVideoEncoder(const EncoderEntry* entry, const VideoEncoderSetup& setup,
                                  const EncoderOptionValues& values, std::string* error);
+// A scaler from pictures of width x height in the pixel format `from` (an
+// AVPixelFormat) to the opened video encoder's pictures and colours, JPEG's
+// full range included; null when it cannot be made. Freed with
+// sws_freeContext.
+SwsContext* MakeEncoderScaler(int width, int height, int from, const AVCodecContext* encoder);
+
 AVCodecContext* OpenAudioEncoder(const EncoderEntry* entry, const AudioEncoderSetup& setup,
                                  const EncoderOptionValues& values, std::string* error);
 

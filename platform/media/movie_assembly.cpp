@@ -5,11 +5,13 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
 #include "platform/media/avi_output.h"
+#include "platform/media/local_media_file.h"
 #include "platform/media/encoder_open.h"
 #include "platform/media/video_file_decoder.h"
 
@@ -19,17 +21,6 @@ namespace {
 constexpr int64_t kUnitsPerSecond = 10000000;
 std::atomic<int> g_failAfterFrames{-1};
 
-// The scaler takes JPEG's full-range formats as their plain twins with the
-// range set; asked for them directly it warns and builds itself anew per call.
-AVPixelFormat PlainTwin(AVPixelFormat f, bool* fullRange) {
-  *fullRange = true;
-  switch (f) {
-    case AV_PIX_FMT_YUVJ420P: return AV_PIX_FMT_YUV420P;
-    case AV_PIX_FMT_YUVJ422P: return AV_PIX_FMT_YUV422P;
-    case AV_PIX_FMT_YUVJ444P: return AV_PIX_FMT_YUV444P;
-    default: *fullRange = false; return f;
-  }
-}
 
 MovieAssemblyError FromOutputError(AviOutputError e) {
   return e == AviOutputError::kOutOfMemory ? MovieAssemblyError::kOutOfMemory : MovieAssemblyError::kCannotCreate;
@@ -52,16 +43,21 @@ std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& p
   a->m_packet = av_packet_alloc();
   if (!a->m_frame || !a->m_packet) return fail(MovieAssemblyError::kOutOfMemory, "out of memory");
   std::string error;
-  if (plan.segments.empty() || !(a->m_first = VideoFileDecoder::Open(plan.segments.front(), &error)))
-    return fail(MovieAssemblyError::kNoVideo, error);
-
-  const VideoEncoderSetup video{a->m_first->Info().width, a->m_first->Info().height, plan.fpsNum, plan.fpsDen};
-  a->m_video = OpenVideoEncoder(plan.videoEncoder.entry, video, plan.videoEncoder.values, &error);
-  if (!a->m_video && plan.videoEncoder.entry && plan.uncompressedWhenRefused) {
-    start->videoEncoderRefused = true;
-    a->m_video = OpenVideoEncoder(nullptr, video, {}, &error);
+  if (plan.segments.empty()) return fail(MovieAssemblyError::kNoVideo, "no segment");
+  if (plan.copyVideo) {
+    if (!OpenLocalMediaFile(plan.segments.front(), &a->m_firstFile) ||
+        (a->m_firstStream = av_find_best_stream(a->m_firstFile, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)) < 0)
+      return fail(MovieAssemblyError::kNoVideo, plan.segments.front().string() + ": no picture stream");
+  } else {
+    if (!(a->m_first = VideoFileDecoder::Open(plan.segments.front(), &error))) return fail(MovieAssemblyError::kNoVideo, error);
+    const VideoEncoderSetup video{a->m_first->Info().width, a->m_first->Info().height, plan.fpsNum, plan.fpsDen};
+    a->m_video = OpenVideoEncoder(plan.videoEncoder.entry, video, plan.videoEncoder.values, &error);
+    if (!a->m_video && plan.videoEncoder.entry && plan.uncompressedWhenRefused) {
+      start->videoEncoderRefused = true;
+      a->m_video = OpenVideoEncoder(nullptr, video, {}, &error);
+    }
+    if (!a->m_video) return fail(MovieAssemblyError::kEncoder, error);
   }
-  if (!a->m_video) return fail(MovieAssemblyError::kEncoder, error);
 
   for (size_t i = 0; i < plan.audio.size(); ++i) {
     const MovieEncoderChoice none;
@@ -80,7 +76,11 @@ std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& p
   AviOutputError outputError = AviOutputError::kNone;
   a->m_output = AviOutput::Create(plan.output, &outputError);
   if (!a->m_output) return fail(FromOutputError(outputError), "the output file cannot be created");
-  a->m_videoStream = a->m_output->AddStream(a->m_video);
+  a->m_videoStream =
+      plan.copyVideo
+          ? a->m_output->AddStream(a->m_firstFile->streams[a->m_firstStream]->codecpar, AVRational{plan.fpsDen, plan.fpsNum},
+                                   AVRational{plan.fpsNum, plan.fpsDen})
+          : a->m_output->AddStream(a->m_video);
   for (const auto& track : a->m_audio) a->m_audioStreams.push_back(a->m_output->AddStream(track->Encoder()));
   if (a->m_videoStream < 0 || std::count(a->m_audioStreams.begin(), a->m_audioStreams.end(), -1) > 0 ||
       !a->m_output->Begin())
@@ -89,6 +89,7 @@ std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& p
 }
 
 MovieAssembly::~MovieAssembly() {
+  avformat_close_input(&m_firstFile);
   sws_freeContext(m_sws);
   av_frame_free(&m_frame);
   av_packet_free(&m_packet);
@@ -123,14 +124,8 @@ bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
     if (av_frame_get_buffer(m_frame, 0) < 0) return false;
     if (!m_sws || m_swsWidth != in.width || m_swsHeight != in.height) {
       sws_freeContext(m_sws);
-      bool fullRange = false;
-      const AVPixelFormat to = PlainTwin(m_video->pix_fmt, &fullRange);
-      m_sws = sws_getContext(in.width, in.height, AV_PIX_FMT_BGR24, w, h, to, SWS_BICUBIC, nullptr, nullptr, nullptr);
+      m_sws = MakeEncoderScaler(in.width, in.height, AV_PIX_FMT_BGR24, m_video);
       if (!m_sws) return false;
-      if (fullRange) {
-        const int* coefficients = sws_getCoefficients(SWS_CS_ITU601);
-        sws_setColorspaceDetails(m_sws, coefficients, 1, coefficients, 1, 0, 1 << 16, 1 << 16);
-      }
       m_swsWidth = in.width;
       m_swsHeight = in.height;
     }
@@ -160,8 +155,22 @@ bool MovieAssembly::PumpAudio(int64_t until, bool last) {
   return true;
 }
 
-bool MovieAssembly::Run(MediaJob& job) {
+bool MovieAssembly::BeforePicture(MediaJob& job, int64_t* end) {
+  if (!job.Checkpoint()) return false;
   const int failAfter = g_failAfterFrames.load();
+  if (failAfter >= 0 && m_frames >= failAfter) {
+    job.SetError("encoding failed");
+    return false;
+  }
+  // The sound up to the end of this frame goes first, so that the muxer
+  // never holds more than a frame's worth of either.
+  *end = av_rescale(m_frames + 1, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
+  if (PumpAudio(*end, false)) return true;
+  job.SetError("the sound could not be encoded or written");
+  return false;
+}
+
+bool MovieAssembly::RunEncoding(MediaJob& job) {
   Rgb24Frame frame;
   for (size_t s = 0; s < m_plan.segments.size(); ++s) {
     std::unique_ptr<VideoFileDecoder> decoder = s == 0 ? std::move(m_first) : nullptr;
@@ -172,15 +181,9 @@ bool MovieAssembly::Run(MediaJob& job) {
       return false;
     }
     while (decoder->NextFrame(&frame)) {
-      if (!job.Checkpoint()) return false;
-      if (failAfter >= 0 && m_frames >= failAfter) {
-        job.SetError("encoding failed");
-        return false;
-      }
-      // The sound up to the end of this frame goes first, so that the muxer
-      // never holds more than a frame's worth of either.
-      const int64_t end = av_rescale(m_frames + 1, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
-      if (!PumpAudio(end, false) || !EncodeFrame(frame)) {
+      int64_t end = 0;
+      if (!BeforePicture(job, &end)) return false;
+      if (!EncodeFrame(frame)) {
         job.SetError("a frame could not be encoded or written");
         return false;
       }
@@ -188,10 +191,57 @@ bool MovieAssembly::Run(MediaJob& job) {
       job.SetPosition(end);
     }
   }
+  return avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo();
+}
+
+bool MovieAssembly::RunCopying(MediaJob& job) {
+  const AVRational timeBase{m_plan.fpsDen, m_plan.fpsNum};
+  for (size_t s = 0; s < m_plan.segments.size(); ++s) {
+    AVFormatContext* file = nullptr;
+    int stream = -1;
+    if (s == 0) {
+      std::swap(file, m_firstFile);
+      stream = m_firstStream;
+    } else if (OpenLocalMediaFile(m_plan.segments[s], &file)) {
+      stream = av_find_best_stream(file, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    }
+    if (!file || stream < 0) {
+      avformat_close_input(&file);
+      job.SetError(m_plan.segments[s].string() + ": no picture stream");
+      return false;
+    }
+    bool ok = true;
+    while (ok && av_read_frame(file, m_packet) >= 0) {
+      if (m_packet->stream_index != stream) {
+        av_packet_unref(m_packet);
+        continue;
+      }
+      int64_t end = 0;
+      ok = BeforePicture(job, &end);
+      // The pictures follow one another whatever times the segments gave them.
+      m_packet->pts = m_packet->dts = m_frames;
+      m_packet->duration = 1;
+      if (ok && !m_output->Write(m_packet, timeBase, m_videoStream)) {
+        job.SetError("a frame could not be written");
+        ok = false;
+      }
+      av_packet_unref(m_packet);
+      if (!ok) break;
+      ++m_frames;
+      job.SetPosition(end);
+    }
+    avformat_close_input(&file);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+bool MovieAssembly::Run(MediaJob& job) {
+  if (!(m_plan.copyVideo ? RunCopying(job) : RunEncoding(job))) return false;
   // Every sound stream ends with the pictures as they came out, whatever the
   // segments' headers claimed their length to be: cut there, or filled up with
   // silence when its sound ended sooner.
-  bool ok = avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo() && PumpAudio(VideoLength(), true);
+  bool ok = PumpAudio(VideoLength(), true);
   for (size_t i = 0; ok && i < m_audio.size(); ++i) ok = m_audio[i]->Flush(*m_output, m_audioStreams[i]);
   ok = ok && m_output->Finish();
   if (!ok) job.SetError("the movie could not be finished");

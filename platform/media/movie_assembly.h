@@ -1,7 +1,8 @@
 #pragma once
 // Joins finished segment files (in order, every frame they hold, at the
 // movie's frame rate) and placed sound files into one AVI through the chosen
-// encoders. Prepare opens everything and writes the header on the calling
+// encoders, or, for segments encoded already, with their pictures' packets as
+// they are. Prepare opens everything and writes the header on the calling
 // thread, so that its failures and encoder refusals can be reported there;
 // Run does the encoding as the work of a MediaJob. Also used for one segment
 // without sound: the in-place recompression of a finished segment.
@@ -18,6 +19,7 @@
 #include "platform/media/movie_audio_track.h"
 
 struct AVCodecContext;
+struct AVFormatContext;
 struct AVFrame;
 struct AVPacket;
 struct SwsContext;
@@ -43,6 +45,9 @@ struct MovieAssemblyPlan {
   // false: an encoder that refuses fails Prepare; true: that stream goes
   // in uncompressed instead (and the start says so).
   bool uncompressedWhenRefused = true;
+  // The segments hold the movie's pictures encoded already: their packets go
+  // into the movie as they are, and videoEncoder is not used.
+  bool copyVideo = false;
   std::filesystem::path output;
 };
 
@@ -83,9 +88,17 @@ class MovieAssembly {
   bool DrainVideo();
   // Each sound stream up to `until` (100-ns units); last: exactly there.
   bool PumpAudio(int64_t until, bool last);
+  // The segments' pictures encoded anew, or their packets copied.
+  bool RunEncoding(MediaJob& job);
+  bool RunCopying(MediaJob& job);
+  // Before the next picture: the job not cancelled, the test hook, and the
+  // sound up to that picture's end (its end in *end).
+  bool BeforePicture(MediaJob& job, int64_t* end);
 
   MovieAssemblyPlan m_plan;
   std::unique_ptr<VideoFileDecoder> m_first;
+  AVFormatContext* m_firstFile = nullptr;  // the first segment, when copying
+  int m_firstStream = -1;
   AVCodecContext* m_video = nullptr;
   std::vector<std::unique_ptr<MovieAudioTrack>> m_audio;
   std::unique_ptr<AviOutput> m_output;

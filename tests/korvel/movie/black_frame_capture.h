@@ -1,6 +1,7 @@
 #pragma once
-// A capture that stands in for the device's: a black frame of the writer's
-// size, for runs whose pictures do not matter.
+// A capture that stands in for the device's: a black back buffer for the
+// writer's size (16:9 around a 4:3 movie, as the device renders it), for runs
+// whose pictures do not matter.
 #include <vector>
 
 #include "korvel/movie/movie_frame_writer.h"
@@ -10,12 +11,12 @@
 namespace movietest {
 
 inline void CaptureBlackFrames() {
-  korvel::movie::SetFrameCaptureForTesting([](media::DibFrame* f) {
+  korvel::movie::SetFrameCaptureForTesting([](media::Bgra32Picture* p) {
     const korvel::movie::MovieWriterState& w = korvel::movie::SharedMovieWriterState();
-    std::vector<uint8_t> black(size_t(w.width) * size_t(w.height) * 4, 0);
-    return media::ConvertToDibFrame({black.data(), w.width, w.height, uint32_t(w.width) * 4}, 0, w.width, w.height, f)
-               ? S_OK
-               : E_FAIL;
+    p->width = w.cropMode == 0 ? w.height / 9 * 16 : w.width;
+    p->height = w.height;
+    p->pixels.assign(size_t(p->width) * size_t(p->height) * 4, 0);
+    return S_OK;
   });
 }
 

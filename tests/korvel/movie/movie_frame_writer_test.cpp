@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "korvel/movie/movie_recompression.h"
+#include "korvel/movie/movie_render.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/movie/movie_test_env.h"
 
@@ -17,17 +18,18 @@ using movietest::kHeight;
 using movietest::kWidth;
 namespace fs = std::filesystem;
 
-// The frames a run would render: frame k shows k as eight bands, the highest
-// bit at the top, as the fixtures' decoder reads them.
-media::DibFrame IndexFrame(int k, int width = kWidth, int height = kHeight) {
-  std::vector<uint8_t> top(size_t(width) * size_t(height) * 4);
+// The pictures a run would render: picture k shows k as eight bands, the
+// highest bit at the top, as the fixtures' decoder reads them.
+media::Bgra32Picture IndexPicture(int k, int width = kWidth, int height = kHeight) {
+  media::Bgra32Picture p;
+  p.width = width;
+  p.height = height;
+  p.pixels.resize(size_t(width) * size_t(height) * 4);
   for (int y = 0; y < height; ++y) {
     const uint8_t v = (k >> (7 - y * 8 / height)) & 1 ? 255 : 0;
-    std::fill_n(top.begin() + ptrdiff_t(size_t(y) * size_t(width) * 4), size_t(width) * 4, v);
+    std::fill_n(p.pixels.begin() + ptrdiff_t(size_t(y) * size_t(width) * 4), size_t(width) * 4, v);
   }
-  media::DibFrame f;
-  EXPECT_TRUE(media::ConvertToDibFrame({top.data(), width, height, uint32_t(width) * 4}, 0, width, height, &f));
-  return f;
+  return p;
 }
 
 std::vector<int> Range(int first, int count) {
@@ -41,9 +43,9 @@ class FrameWriterTest : public movietest::MovieTest {
   void SetUp() override {
     MovieTest::SetUp();
     SharedMovieWriterState().stage = kStageIdle;
-    SetFrameCaptureForTesting([this](media::DibFrame* f) {
+    SetFrameCaptureForTesting([this](media::Bgra32Picture* p) {
       if (m_failCaptureAt >= 0 && m_captures++ >= m_failCaptureAt) return E_FAIL;
-      *f = IndexFrame(m_next);
+      *p = IndexPicture(m_next);
       return S_OK;
     });
     // Three frames to a segment.
@@ -174,6 +176,31 @@ TEST_F(FrameWriterTest, WithRecompressionEverySegmentIsCompressedByTheEndOfTheFr
   EXPECT_EQ(DecodedFrameIndexes(Segment(0)), Range(0, 3));
   EXPECT_EQ(DecodedFrameIndexes(Segment(1)), Range(3, 3));
   EXPECT_EQ(DecodedFrameIndexes(Segment(2)), Range(6, 2));
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// With an encoder chosen the segments are written compressed as the frames
+// come, split where uncompressed ones would be, and the assembly only joins
+// their pictures: the movie holds every frame once, in order.
+TEST_F(FrameWriterTest, WithAnEncoderTheSegmentsAreWrittenCompressedAndTheMovieJoinsThem) {
+  SelectVideoCompressor("Motion JPEG");
+  ASSERT_EQ(Begin(), S_OK);
+  EXPECT_TRUE(SharedMovieWriterState().encodedSegments);
+  for (int k = 0; k < 8; ++k) ASSERT_EQ(Write(), S_OK) << k;
+  ASSERT_EQ(DrainMovieFrames(), S_OK);
+  ASSERT_EQ(FinishMovieFrames(0), S_OK);
+  EXPECT_EQ(Stage(), kStageFramesDone);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(movietest::ProbeStream(Segment(i), "v:0", "codec_name"), "mjpeg") << i;
+  EXPECT_EQ(DecodedFrameIndexes(Segment(0)), Range(0, 3));
+  EXPECT_EQ(DecodedFrameIndexes(Segment(2)), Range(6, 2));
+
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  ASSERT_EQ(PollToEnd(), kStageCompleted);
+  EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "codec_name"), "mjpeg");
+  EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "r_frame_rate"), "30/1");
+  EXPECT_EQ(DecodedFrameIndexes(Output()), Range(0, 8));
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(fs::exists(Segment(i))) << i;
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 

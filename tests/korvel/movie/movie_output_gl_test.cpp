@@ -64,35 +64,43 @@ class MovieOutputGl : public movietest::MovieEngineTest {
   CompressorDialogState m_video, m_audio;
 };
 
-TEST_F(MovieOutputGl, TheCaptureFlipsTheBackBufferAndCutsTheCentred4By3Part) {
+// The frames written are the back buffer, the centred 4:3 part of it for a
+// 4:3 movie, uncompressed as bottom-up frames or encoded; a picture drawn
+// after the back buffer was presented is the one written.
+TEST_F(MovieOutputGl, TheFramesWrittenAreTheBackBufferCutToTheCentred4By3Part) {
   StartAt(160, 90);
   // The back buffer: black, a red column at x 20 (the first of the 4:3 part,
   // 120 wide), a green one at x 139 (its last), a blue top row.
+  RenderPreviewWindow();
   Fill(0, 0, 160, 90, 0xFF000000);
   Fill(20, 0, 21, 90, 0xFFFF0000);
   Fill(139, 0, 140, 90, 0xFF00FF00);
   Fill(0, 0, 160, 1, 0xFF0000FF);
+  media::Bgra32Picture picture;
+  ASSERT_EQ(CaptureMoviePicture(&picture), S_OK);
+  ASSERT_EQ(picture.width, 160);
+  ASSERT_EQ(picture.height, 90);
+  EXPECT_EQ(picture.pixels[size_t(10 * 160 + 20) * 4 + 2], 255) << "the fill after the presentation";
 
-  SharedMovieWriterState().width = 120;
-  SharedMovieWriterState().height = 90;
-  SharedMovieWriterState().cropMode = 0;
-  media::DibFrame f;
-  ASSERT_EQ(CaptureFrameDirect3D(&f), S_OK);
-  ASSERT_EQ(f.width, 120);
-  ASSERT_EQ(f.Stride(), 360u);
-  const auto at = [&](int x, int row) { return f.Pixels() + size_t(row) * f.Stride() + size_t(x) * 3; };
-  // Row 0 of the frame is the bottom of the picture: the blue top is last.
-  EXPECT_EQ(at(0, 0)[2], 255) << "red at the left edge";
-  EXPECT_EQ(at(119, 0)[1], 255) << "green at the right edge";
-  EXPECT_EQ(at(60, 0)[0], 0);
-  EXPECT_EQ(at(60, 89)[0], 255) << "blue top row stored last";
-
-  // Without the crop the back buffer must be the movie's size.
-  SharedMovieWriterState().cropMode = 1;
-  EXPECT_EQ(CaptureFrameDirect3D(&f), E_FAIL);
-  SharedMovieWriterState().width = 160;
-  ASSERT_EQ(CaptureFrameDirect3D(&f), S_OK);
-  EXPECT_EQ(f.Pixels()[20 * 3 + 2], 255);
+  for (const char* encoder : {"", "FFV1 Lossless"}) {
+    SCOPED_TRACE(encoder);
+    ASSERT_EQ(SelectVideoCompressor(encoder), S_OK);
+    const fs::path base = m_out.Path() / "crop.avi_buf";
+    ASSERT_EQ(BeginMovieOutput(m_out.Path() / "crop.avi", base, 120, 90, 30.0, 0, 0, m_video, m_audio), S_OK);
+    EXPECT_EQ(SharedMovieWriterState().encodedSegments, *encoder != 0);
+    ASSERT_EQ(WriteMovieFrame(), S_OK);
+    ASSERT_EQ(FinishMovieFrames(0), S_OK);
+    const auto frames = movietest::DecodedRgbFrames(SegmentFileName(base, 0), 120, 90);
+    ASSERT_EQ(frames.size(), 1u);
+    const auto at = [&](int x, int y) { return frames[0].data() + size_t(y * 120 + x) * 3; };
+    EXPECT_EQ(at(0, 45)[0], 255) << "red at the left edge";
+    EXPECT_EQ(at(119, 45)[1], 255) << "green at the right edge";
+    EXPECT_EQ(at(60, 45)[2], 0);
+    EXPECT_EQ(at(60, 0)[2], 255) << "the blue top row at the top";
+    ReleaseMovieGraph();
+    SharedMovieWriterState() = MovieWriterState{};
+  }
+  SelectVideoCompressor("");
 }
 
 // [SECTION] The sample scene as a movie

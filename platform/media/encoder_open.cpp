@@ -103,7 +103,7 @@ AVCodecContext* OpenVideoEncoder(const EncoderEntry* entry, const VideoEncoderSe
         ctx->height = setup.height;
         ctx->time_base = AVRational{setup.fpsDen, setup.fpsNum};
         ctx->framerate = AVRational{setup.fpsNum, setup.fpsDen};
-        ctx->thread_count = 0;  // as many as the encoder can use
+        ctx->thread_count = setup.threads;
         return true;
       },
       error);

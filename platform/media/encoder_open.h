@@ -17,6 +17,8 @@ struct VideoEncoderSetup {
   int height = 0;
   int fpsNum = 30;  // frames per second as a fraction
   int fpsDen = 1;
+  // Threads the encoder may use; 0: as many as it can.
+  int threads = 0;
 };
 
 struct AudioEncoderSetup {

@@ -22,7 +22,9 @@ std::unique_ptr<SegmentVideoEncoder> SegmentVideoEncoder::Create(const std::file
   std::unique_ptr<SegmentVideoEncoder> s(new SegmentVideoEncoder());
   s->m_width = width;
   s->m_height = height;
-  s->m_encoder = OpenVideoEncoder(choice.entry, {width, height, fpsNum, fpsDen}, choice.values, error);
+  // One thread: the encoder works beside the rendering, whose rasteriser
+  // takes the machine's other processors.
+  s->m_encoder = OpenVideoEncoder(choice.entry, {width, height, fpsNum, fpsDen, 4}, choice.values, error);
   if (!s->m_encoder) return nullptr;
   s->m_sws = MakeEncoderScaler(width, height, AV_PIX_FMT_BGRA, s->m_encoder);
   s->m_frame = av_frame_alloc();

@@ -38,6 +38,9 @@
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "platform/media/encoder_catalogue.h"
+#include "platform/media/media_job.h"
+#include "platform/media/movie_assembly.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -55,6 +58,25 @@ using namespace korvel;
 constexpr int kWidth = 720, kHeight = 406, kFps = 30;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The processors' time counters of /proc/stat: all of it, and what the host
+// of a virtual machine took ("steal").
+struct CpuTimes {
+  double total = 0, stolen = 0;
+};
+CpuTimes ReadCpuTimes() {
+  CpuTimes t;
+  if (FILE* f = std::fopen("/proc/stat", "r")) {
+    double v[10] = {};
+    if (std::fscanf(f, "cpu %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6],
+                    &v[7], &v[8], &v[9]) >= 8) {
+      for (int i = 0; i < 8; ++i) t.total += v[i];
+      t.stolen = v[7];
+    }
+    std::fclose(f);
+  }
+  return t;
+}
 
 // The run's host with the playback steps and the rendering timed.
 class TimedHost final : public movie::TimelineMovieRunHost {
@@ -169,6 +191,23 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   return f;
 }
 
+// Seconds our assembly takes to encode the uncompressed movie's frames and
+// sound into Motion JPEG and PCM, as ffmpeg is asked to; -1 when it fails.
+double EncodeAlone(const fs::path& raw, const fs::path& output, int64_t frames) {
+  media::MovieAssemblyPlan plan;
+  plan.segments = {raw};
+  plan.fpsNum = kFps;
+  plan.audio = {{raw, 0, frames * 10000000 / kFps, 0}};
+  plan.videoEncoder = {media::FindEncoder(media::EncoderKind::kVideo, "Motion JPEG"), {}};
+  plan.output = output;
+  const auto start = Clock::now();
+  media::MovieAssemblyStart result;
+  std::shared_ptr<media::MovieAssembly> a = media::MovieAssembly::Prepare(plan, &result);
+  if (!a) return -1;
+  auto job = media::MediaJob::Start([a](media::MediaJob& j) { return a->Run(j); });
+  return job->Wait() == media::JobState::kComplete ? Seconds(Clock::now() - start) : -1;
+}
+
 void Print(const char* what, const ExportFigures& f, int seconds) {
   const double frames = double(seconds * kFps + 1);
   std::printf("  %s: wall %.1f s = %.2f x the running time, %.2f ms a frame\n", what, f.wall, f.wall / seconds,
@@ -238,12 +277,14 @@ int main(int argc, char** argv) {
   struct Row {
     int seconds;
     ExportFigures mjpeg, raw;
-    double ffmpeg;
+    double ffmpeg, ours;
     std::string load;
+    double stolen;
   };
   std::vector<Row> rows;
   for (const int seconds : lengths) {
-    Row row{seconds, {}, {}, 0, {}};
+    Row row{seconds, {}, {}, 0, 0, {}, 0};
+    const CpuTimes before = ReadCpuTimes();
     std::printf("\npiece: %d s at %d fps, %d x %d, three dancers, the stage's camera, music and %d clicks\n",
                 seconds, kFps, kWidth, kHeight, (seconds - 1 + 9) / 10);
     const fs::path raw = out / "raw.avi", mjpeg = out / "mjpeg.avi", anchor = out / "ffmpeg.avi";
@@ -266,22 +307,32 @@ int main(int argc, char** argv) {
     const double frames = double(seconds * kFps + 1);
     std::printf("  ffmpeg, the same frames to Motion JPEG and PCM: %.1f s = %.2f ms a frame\n", row.ffmpeg,
                 row.ffmpeg / frames * 1000);
+    // Our encoding of the same frames in the same way: the uncompressed
+    // movie read, its pictures converted and encoded on every processor.
+    const CpuTimes after = ReadCpuTimes();
+    row.stolen = after.total > before.total ? (after.stolen - before.stolen) / (after.total - before.total) : 0;
+    row.ours = EncodeAlone(raw, out / "ours.avi", int64_t(frames));
+    std::printf("  our encoder, the same frames to Motion JPEG and PCM: %.1f s = %.2f ms a frame\n", row.ours,
+                row.ours / frames * 1000);
     row.load = bench::LoadAverage();
-    std::printf("  load average: %s\n", row.load.c_str());
+    std::printf("  load average: %s, stolen %.0f %%\n", row.load.c_str(), row.stolen * 100);
     rows.push_back(row);
     std::error_code ec;
-    for (const fs::path& p : {raw, mjpeg, anchor}) fs::remove(p, ec);
+    for (const fs::path& p : {raw, mjpeg, anchor, out / "ours.avi"}) fs::remove(p, ec);
   }
 
-  std::printf("\n%8s %7s %12s %8s %9s %15s %12s %14s  %s\n", "length", "frames", "Motion JPEG", "x run", "ms/frame",
-              "encode ms/frame", "ffmpeg ms/f", "uncompressed", "load");
+  std::printf("\n%8s %7s %12s %7s %9s %13s %12s %12s %14s %8s  %s\n", "length", "frames", "Motion JPEG", "x run",
+              "ms/frame", "beside ms/f", "ours ms/f", "ffmpeg ms/f", "uncompressed", "stolen", "load");
   for (const Row& r : rows) {
     const double frames = double(r.seconds * kFps + 1);
-    std::printf("%6d s %7.0f %10.1f s %8.2f %9.2f %15.2f %12.2f %9.1f s %4.2fx  %s\n", r.seconds, frames,
-                r.mjpeg.wall, r.mjpeg.wall / r.seconds, r.mjpeg.wall / frames * 1000,
-                r.mjpeg.writerWork / frames * 1000, r.ffmpeg / frames * 1000, r.raw.wall, r.raw.wall / r.seconds,
-                r.load.c_str());
+    std::printf("%6d s %7.0f %10.1f s %7.2f %9.2f %13.2f %12.2f %12.2f %9.1f s %4.2fx %6.0f %%  %s\n", r.seconds,
+                frames, r.mjpeg.wall, r.mjpeg.wall / r.seconds, r.mjpeg.wall / frames * 1000,
+                r.mjpeg.writerWork / frames * 1000, r.ours / frames * 1000, r.ffmpeg / frames * 1000, r.raw.wall,
+                r.raw.wall / r.seconds, r.stolen * 100, r.load.c_str());
   }
+  std::printf("(beside: the frame writer's work during the export, on four threads beside the rendering; ours "
+              "and ffmpeg: the same frames encoded alone, on every processor; stolen: the share of the processors' "
+              "time the virtual machine's host took during the exports)\n");
   std::error_code ec;
   fs::remove_all(out, ec);
   ShutdownEngine();

@@ -22,8 +22,9 @@ std::unique_ptr<SegmentVideoEncoder> SegmentVideoEncoder::Create(const std::file
   std::unique_ptr<SegmentVideoEncoder> s(new SegmentVideoEncoder());
   s->m_width = width;
   s->m_height = height;
-  // One thread: the encoder works beside the rendering, whose rasteriser
-  // takes the machine's other processors.
+  // Four threads: the encoder works beside the rendering, whose rasteriser
+  // takes the machine's processors; on every one of them it would slow the
+  // frames down, on one it would hold them up (a lower priority as well).
   s->m_encoder = OpenVideoEncoder(choice.entry, {width, height, fpsNum, fpsDen, 4}, choice.values, error);
   if (!s->m_encoder) return nullptr;
   s->m_sws = MakeEncoderScaler(width, height, AV_PIX_FMT_BGRA, s->m_encoder);

@@ -62,6 +62,8 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
   void ShowLoadedProject() override {
     if (!m_panel) return;
     m_panel->GetPropertyTab()->ShowLoadedProject();
+    const korvel::timeline::CEditData& edit = ProgramEditData();
+    m_panel->GetDanceTabMenu2()->SetLengths(edit.GetInterpolationLength(0), edit.GetInterpolationLength(1));
     m_panel->GetEffectTab()->RebuildListForStage();
     m_panel->GetCameraTab()->RebuildCameraTable();
     m_panel->GetStageTab()->Page().ShowProjectSettings();
@@ -156,9 +158,13 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   LinkStagePage(panel, timeline);
   LinkCameraEditor(panel, timeline);
   LinkFaceEditor(panel->GetFaceTab(), timeline);
-  // The project does not keep the default lengths in its state yet; the
-  // toolbar's copy is what new items take.
-  panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); }, {}});
+  // The toolbar's copy is what dropped items take; the project keeps the same
+  // lengths with its file, and the rows' blend command reads them there.
+  panel->GetDanceTabMenu2()->SetPorts({&ProgramDanceBlendDefaults(), [] { return ProgramEditData().GetFps(); },
+                                       [](int forwardTicks, int backwardTicks) {
+                                         ProgramEditData().SetInterpolationLength(0, forwardTicks);
+                                         ProgramEditData().SetInterpolationLength(1, backwardTicks);
+                                       }});
   if (!timeline) return;
   timeline->SetPropertyPages(panel);
   // The dance rows' "プロパティ" opens the dance item property dialog.

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <string>
 
 #include "korvel/app/program_objects.h"
 #include "korvel/app/side_panel_links.h"
@@ -31,6 +32,37 @@ TEST(SidePanelLinks, ANewProjectShowsTheDancePageWithTheBarsDefaults) {
   }
   // The panel is gone: a reset reaches only the windows' part.
   ProgramEditData().ResetProject(0);
+  SetProgramPagesPort(nullptr);
+}
+
+// The bar's lengths are the project's: the rows' blend command reads them
+// from the project state, a save keeps them and an opened project shows its
+// own lengths in the bar.
+TEST(SidePanelLinks, TheBarsLengthsAreKeptWithTheProjectAndComeBackWhenItOpens) {
+  testsupport::TempHome home;
+  {
+    tabs_ui::CPropertyDialog panel(tabs::PageServices{});
+    LinkSidePanel(&panel, nullptr);
+    InstallProgramHosts();
+    ProgramEditData().ResetProject(0);
+    tabs_ui::CDanceTabMenu2* bar = panel.GetDanceTabMenu2();
+    bar->ForwardEdit()->setText(QStringLiteral("3"));
+    bar->BackwardEdit()->setText(QStringLiteral("20"));
+    bar->ApplyLengths();
+    EXPECT_EQ(ProgramEditData().GetInterpolationLength(0), 12);
+    EXPECT_EQ(ProgramEditData().GetInterpolationLength(1), 80);
+
+    const std::string path = (home.Path() / "lengths.edf").string();
+    ASSERT_TRUE(ProgramEditData().SaveProject(path));
+    ProgramEditData().ResetProject(0);
+    EXPECT_EQ(bar->BackwardEdit()->text(), QStringLiteral("15"));
+    EXPECT_EQ(ProgramEditData().GetInterpolationLength(1), 60);
+    ASSERT_GE(ProgramEditData().OpenProjectFile(path), 0);
+    EXPECT_EQ(bar->ForwardEdit()->text(), QStringLiteral("3"));
+    EXPECT_EQ(bar->BackwardEdit()->text(), QStringLiteral("20"));
+    EXPECT_EQ(ProgramEditData().GetInterpolationLength(1), 80);
+    ProgramEditData().ResetProject(0);
+  }
   SetProgramPagesPort(nullptr);
 }
 

@@ -14,12 +14,14 @@
 #include "korvel/tabs_ui/camera/camera_tab_menu2.h"
 #include "korvel/tabs_ui/shared/content_tab_strip.h"
 #include "korvel/tabs_ui/effect/effect_tab.h"
+#include "korvel/tabs_ui/face/face_scroll_dialog.h"
 #include "korvel/tabs_ui/face/face_tab.h"
 #include "korvel/tabs_ui/lip/lip_tab.h"
 #include "korvel/tabs_ui/event/event_tab.h"
 #include "korvel/tabs_ui/event/event_tab_category.h"
 #include "korvel/tabs_ui/event/event_tab_menu.h"
 #include "korvel/tabs_ui/project/property_tab.h"
+#include "korvel/tabs_ui/stage/stage_select_strip.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
 #include "korvel/tabs_ui/text/text_tab.h"
 #include "platform/ui/colorref.h"
@@ -207,13 +209,31 @@ void CPropertyDialog::OnPageChange() {
   for (int w = 0; w < tabs::kPanelWindowCount; ++w)
     if (QWidget* window = m_windows[static_cast<std::size_t>(w)]) window->setVisible(plan.shown[static_cast<std::size_t>(w)]);
   ClearTabPreviews();
-  if (selected == tabs::kPageDance) m_danceTab->setFocus();
+  FocusCurrentPage(selected);
   update();
   if (plan.restoreCharacters && m_services.windows) {
     m_services.windows->ResetCharacterPositions();
     m_services.windows->RefreshCurrentPositionKeepFocus();
   }
   m_previousPage = selected;
+}
+
+void CPropertyDialog::FocusCurrentPage(int page) {
+  // The face page's keys go to its list and the stage page's to its strip.
+  QWidget* target = nullptr;
+  switch (page) {
+    case tabs::kPageDance: target = m_danceTab; break;
+    case tabs::kPageFace: target = m_faceTab->GetFaceList() ? static_cast<QWidget*>(m_faceTab->GetFaceList()) : m_faceTab; break;
+    case tabs::kPageLip: target = m_lipTab; break;
+    case tabs::kPageEffect: target = m_effectTab; break;
+    case tabs::kPageCamera: target = m_cameraTab; break;
+    case tabs::kPageText: target = m_textTab; break;
+    case tabs::kPageEvent: target = m_eventTab; break;
+    case tabs::kPageStage: target = m_stageTab->Strip() ? static_cast<QWidget*>(m_stageTab->Strip()) : m_stageTab; break;
+    case tabs::kPageProperty: target = m_propertyTab; break;
+    default: break;
+  }
+  if (target) target->setFocus();
 }
 
 void CPropertyDialog::LayOut() {

@@ -121,6 +121,9 @@ class CPropertyDialog : public QWidget,
   void OnPageChange();
   void Prepare(int page);
   void LayOut();
+  // Gives the keyboard to the shown page (the face page's list, the stage
+  // page's strip).
+  void FocusCurrentPage(int page);
   // 0x8011: the dance list or strip picked a category.
   void OnDanceCategoryPicked(int category);
   // 0x8012: the dance strip took a category.

@@ -21,6 +21,8 @@
 #include "korvel/tabs_ui/dance/dance_tab_menu2.h"
 #include "korvel/tabs_ui/shared/timeline_rows_drop_port.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/tabs_ui/stage/stage_select_strip.h"
+#include "korvel/tabs_ui/stage/stage_tab.h"
 #include "korvel/timeline/items/dance_blend_encoding.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
@@ -114,6 +116,24 @@ TEST_F(SidePanelTest, NineIconTabsChooseThePagesAndOnlyTheChosenPagesWindowsShow
   QApplication::processEvents();
   EXPECT_EQ(Dances().geometry(), QRect(20, 90, 954, 616));
   EXPECT_EQ(Dances().GetColumns(), 5) << "(954 - the scroll bar) / 187.5";
+}
+
+// The shown page takes the keyboard: the stage page through its strip.
+TEST_F(SidePanelTest, EachPageShownTakesTheKeyboardFocus) {
+  ShowAll();
+  const struct {
+    int page;
+    tabs::PanelWindow window;
+  } cases[] = {{tabs::kPageEffect, tabs::kWndEffectPage}, {tabs::kPageCamera, tabs::kWndCameraPage},
+               {tabs::kPageText, tabs::kWndTextPage},     {tabs::kPageEvent, tabs::kWndEventPage},
+               {tabs::kPageProperty, tabs::kWndPropertyPage}, {tabs::kPageLip, tabs::kWndLipPage},
+               {tabs::kPageDance, tabs::kWndDancePage}};
+  for (const auto& c : cases) {
+    m_panel->SelectTab(c.page);
+    EXPECT_EQ(m_panel->focusWidget(), m_panel->Window(c.window)) << "page " << c.page;
+  }
+  m_panel->SelectTab(tabs::kPageStage);
+  EXPECT_EQ(m_panel->focusWidget(), static_cast<QWidget*>(m_panel->GetStageTab()->Strip()));
 }
 
 TEST_F(SidePanelTest, TheStripsLettersAndListSwitchTheCategoryShownInTheGrid) {

@@ -314,6 +314,20 @@ constexpr MenuPopup kItemMenu[] = {
 };
 constexpr int kItemMenuPopupCount = int(sizeof(kItemMenu) / sizeof(MenuPopup));
 
+// The string table's status-bar prompts of menu 161's entries that have one.
+constexpr MenuEntry kItemMenuPrompts[] = {
+    {32834, "フェードを設定します"},
+    {32835, "フェードの切り替えを設定します。"},
+};
+
+// The prompt of a command of menu 161, or null when it has none.
+constexpr const char* ItemMenuPrompt(int command) {
+  for (const MenuEntry& entry : kItemMenuPrompts) {
+    if (entry.command == command) return entry.textUtf8;
+  }
+  return nullptr;
+}
+
 // Accelerator table 128: a key sequence in Qt's portable text form and its command.
 struct Accelerator {
   const char* keys;

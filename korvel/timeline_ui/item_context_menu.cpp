@@ -1,6 +1,9 @@
 #include "korvel/timeline_ui/item_context_menu.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QStatusTipEvent>
 
 #include "korvel/resources/menus.h"
 #include "korvel/timeline/commands/item_menu_ids.h"
@@ -37,6 +40,7 @@ int FillMenu(QMenu& menu, const res::MenuEntry* entries, int count, int i, const
       action->setObjectName(QStringLiteral("Command%1").arg(entry.command));
       action->setData(entry.command);
       action->setEnabled(s.enabled);
+      if (const char* prompt = res::ItemMenuPrompt(entry.command)) action->setStatusTip(QString::fromUtf8(prompt));
       if (entry.command == timeline::item_command::kTrim && !s.enabled) {
         // Grayed, trimming says how it becomes available.
         action->setToolTip(QString::fromUtf8(kTrimUnavailableTipUtf8));
@@ -52,6 +56,23 @@ int FillMenu(QMenu& menu, const res::MenuEntry* entries, int count, int i, const
   return i;
 }
 
+// A popup is a window of its own, where a status tip would stop: the prompt
+// of the entry under the pointer, in the menu or any of its sub-popups, goes
+// to the window the menu belongs to, whose status bar shows it (an entry
+// without one clears it).
+void ForwardStatusTips(QMenu& menu, QWidget* owner) {
+  if (owner == nullptr) return;
+  QList<QMenu*> menus = menu.findChildren<QMenu*>();
+  menus.prepend(&menu);
+  for (QMenu* m : menus) {
+    QObject::connect(m, &QMenu::hovered, m, [target = QPointer<QWidget>(owner)](QAction* action) {
+      if (target == nullptr) return;
+      QStatusTipEvent tip(action->statusTip());
+      QCoreApplication::sendEvent(target, &tip);
+    });
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<QMenu> BuildItemMenu(const timeline::ItemMenuState& state, QWidget* parent) {
@@ -60,6 +81,7 @@ std::unique_ptr<QMenu> BuildItemMenu(const timeline::ItemMenuState& state, QWidg
   auto menu = std::make_unique<QMenu>(parent);
   menu->setObjectName(QStringLiteral("ItemMenu%1").arg(res::kItemMenuId));
   FillMenu(*menu, popup.entries, popup.count, 0, state);
+  ForwardStatusTips(*menu, parent);
   return menu;
 }
 

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +143,30 @@ TEST(SpeedDialogTest, TheEditIsClampedOnFocusLossAndOkAndCancelAnswer) {
   }
   QTimer::singleShot(0, [&] { dialog.findChildren<QPushButton*>().at(1)->click(); });
   EXPECT_EQ(dialog.Run(), CAllSpeedChangeDialog::kCancelled);
+}
+
+// The fade entries of a camera row's popup carry their prompts; hovering one
+// in its sub-popup shows the prompt in the status bar of the window the menu
+// belongs to, and an entry without a prompt clears it.
+TEST(ItemMenuPromptTest, TheFadeEntriesShowTheirPromptsInTheOwnersStatusBar) {
+  QMainWindow main;
+  auto* owner = new QWidget(&main);
+  main.setCentralWidget(owner);
+  main.statusBar();
+  timeline::ItemMenuState state;
+  state.SetPopup(timeline::kKindCamera + 1);
+  const std::unique_ptr<QMenu> menu = BuildItemMenu(state, owner);
+  ASSERT_NE(menu, nullptr);
+  const std::pair<const char*, const char*> cases[] = {{"Command32834", "フェードを設定します"},
+                                                       {"Command32835", "フェードの切り替えを設定します。"},
+                                                       {"Command32853", ""}};
+  for (const auto& [name, prompt] : cases) {
+    QAction* action = menu->findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(action, nullptr) << name;
+    EXPECT_EQ(action->statusTip(), QString::fromUtf8(prompt)) << name;
+    action->hover();
+    EXPECT_EQ(main.statusBar()->currentMessage(), QString::fromUtf8(prompt)) << name;
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // motions, the stage, the effect ring, the eye, eyebrow and mouth parts),
 // and a small BMP thumbnail per item under data/ui/catalog/.
 //
-//   dtl_0000..0002  the three dances (categories 1, 1, 2), 480 ticks each
+//   dtl_0000..      the sample dances of dance_moves.h, in their categories
 //   ditl_0000, dp_0000, pp_000001.dat   transition tables
 //   fc_0000..0019   the twenty built-in expressions
 //   ltl_0000..0005  the lip items of mouth shapes a, i, u, e, o and closed
@@ -27,6 +27,7 @@
 
 #include "bmp_writer.h"
 #include "content_files.h"
+#include "dance_moves.h"
 #include "generators.h"
 #include "korvel/catalog/catalog_file.h"
 #include "korvel/catalog/catalog_kinds.h"
@@ -38,7 +39,6 @@ namespace mkdata {
 
 namespace {
 
-constexpr int kDanceTicks = 480;      // eight beats at 120 BPM
 constexpr int kFaceTicks = 120;
 constexpr int kLipTicks = 12;
 constexpr int kEffectTicks = 240;
@@ -103,21 +103,26 @@ class CatalogWriter {
   bool m_failed = false;
 };
 
+// The dances, each starting and ending in its pose type (the transition
+// motions join them), and a transition pivot between the first two.
 bool WriteDances(CatalogWriter& w) {
-  const char* names[] = {"ステップ", "ウェーブ", "ターン"};
-  const int categories[] = {1, 1, 2};
-  for (int i = 0; i < 3; ++i) {
+  const std::vector<SampleDance>& dances = SampleDances();
+  for (size_t i = 0; i < dances.size(); ++i) {
+    const SampleDance& d = dances[i];
+    const int n = int(i);
     DanceItemRecord r{};
-    r.head.length = kDanceTicks;
-    r.head.number = i;
+    r.head.length = DanceTicks(d);
+    r.head.number = n;
     r.head.movementScale = 1.0f;
-    SetText(r.motionPath, sizeof r.motionPath, Number("data/mot/dance_%03d.anm", i + 1));
+    r.head.endType = d.endType;
+    r.head.startType = d.startType;
+    SetText(r.motionPath, sizeof r.motionPath, Number("data/mot/dance_%03d.anm", n + 1));
     // The dance page shows a dance's thumbnail filling its cell.
     SetText(r.thumbnail, sizeof r.thumbnail,
-            w.Thumbnail(Number("dtl_%04d", i), 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
-    SetText(r.name, sizeof r.name, names[i]);
-    r.category = categories[i];
-    if (!w.Write(kKindDanceItem, i, r)) return false;
+            w.Thumbnail(Number("dtl_%04d", n), 0.07f * float(n), kDanceThumbWidth, kDanceThumbHeight));
+    SetText(r.name, sizeof r.name, d.name);
+    r.category = d.category;
+    if (!w.Write(kKindDanceItem, n, r)) return false;
   }
   return w.Write(kKindDanceTransition, 0, DanceTransitionRecord{}) &&
          w.Write(kKindDanceTypePivot, 0, DanceTypePivotRecord{}) && w.WritePivot(0, 1, 24);

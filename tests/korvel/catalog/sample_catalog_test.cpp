@@ -2,10 +2,14 @@
 // from its package archives as the dance editor starts.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
 #include <filesystem>
 #include <memory>
 
+#include "engine/model/mesh/dxanm_file.h"
 #include "engine/package/data_file.h"
 #include "engine/package/package_list.h"
 #include "engine/scene/content_tables.h"
@@ -50,6 +54,43 @@ TEST_F(SampleCatalog, every_kind_has_records_that_point_at_sample_files) {
     EXPECT_TRUE(DataFileExists(s.meshPath)) << s.meshPath;
   }
   EXPECT_FALSE(m_catalog.motionOffsets.empty());
+}
+
+// A dance's motion runs its record's length, has its mirrored twin, and a
+// transition motion leads from its end pose type into every start pose type.
+TEST_F(SampleCatalog, every_dance_runs_its_length_with_a_mirrored_twin_and_transitions_into_every_other) {
+  ASSERT_GE(m_catalog.danceItems.size(), 10u);
+  std::set<int> tempos, starts, ends;
+  for (const DanceItemRecord& d : m_catalog.danceItems) {
+    SCOPED_TRACE(d.motionPath);
+    std::string mirror = d.motionPath;
+    mirror.insert(mirror.rfind('_'), "_mr");
+    EXPECT_TRUE(DataFileExists(mirror.c_str())) << mirror;
+    char* bytes = nullptr;
+    uint32_t size = 0;
+    ASSERT_EQ(LoadDataFile(d.motionPath, &bytes, &size), S_OK);
+    DxanmMotion m;
+    const DxanmStatus status = ReadDxanmImage(reinterpret_cast<const uint8_t*>(bytes), size, m, 512);
+    FreeDataFile(&bytes);
+    ASSERT_EQ(status, DxanmStatus::kOk);
+    // The length value counts seconds to the last tick; the record counts ticks of 1/120 s.
+    EXPECT_NEAR(m.length * 120.0, d.head.length, 1.0);
+    EXPECT_GE(d.category, 1);
+    EXPECT_LE(d.category, 7);
+    // Eight beats: the tempo the dance is timed for.
+    tempos.insert(int(std::lround(8 * 60 * 120.0 / d.head.length)));
+    starts.insert(d.head.startType);
+    ends.insert(d.head.endType);
+  }
+  EXPECT_TRUE(tempos.count(90) && tempos.count(120) && tempos.count(140));
+  const char* const names[] = {"intR_01", "intR_02", "intR_03"};
+  for (int from : ends)
+    for (int to : starts) {
+      ASSERT_LT(from, 3);
+      ASSERT_LT(to, 3);
+      const std::string path = std::string("data/mot/") + names[from] + "_to_" + names[to] + ".anm";
+      EXPECT_TRUE(DataFileExists(path.c_str())) << path;
+    }
 }
 
 TEST_F(SampleCatalog, loads_without_a_message_box_as_every_face_finds_its_expression_files) {

@@ -9,7 +9,11 @@
 #include <QPdfWriter>
 #include <QString>
 #include <QTextDocument>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <system_error>
 
 #include "generators.h"
@@ -87,6 +91,26 @@ constexpr const char* kManualHtml = R"(
 </ul>
 )";
 
+// The PDF writer stamps the document with the time it was written; the
+// manual carries a fixed date instead, so that two builds of the same tree
+// give the same bytes. The stamp keeps its length, so the file's
+// cross-reference offsets stay right.
+bool FixCreationDate(const std::filesystem::path& pdf) {
+  std::ifstream in(pdf, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::string key = "/CreationDate (D:";
+  const std::string fixed = "20260101000000Z";
+  const size_t at = bytes.find(key);
+  if (at == std::string::npos) return true;  // nothing stamped
+  const size_t from = at + key.size();
+  if (bytes.compare(from + fixed.size(), 1, ")") != 0) return false;
+  bytes.replace(from, fixed.size(), fixed);
+  std::ofstream out(pdf, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), std::streamsize(bytes.size()));
+  return bool(out.flush());
+}
+
 }  // namespace
 
 bool WriteManual(const std::filesystem::path& pdfPath, std::string* error) {
@@ -104,6 +128,10 @@ bool WriteManual(const std::filesystem::path& pdfPath, std::string* error) {
     document.setDefaultFont(QFont(QStringLiteral("IPAGothic"), 10));
     document.setHtml(QString::fromUtf8(kManualHtml));
     document.print(&writer);
+  }
+  if (!FixCreationDate(partial)) {
+    *error = "cannot fix the date of " + partial.string();
+    return false;
   }
   std::filesystem::rename(partial, pdfPath, ec);
   if (ec || !std::filesystem::is_regular_file(pdfPath) || std::filesystem::file_size(pdfPath, ec) == 0) {

@@ -4,6 +4,9 @@
 
 #include <clocale>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 
 #include "korvel/media/kana_mouth_shape.h"
@@ -14,6 +17,7 @@
 #include "tests/korvel/media/recording_host.h"
 #include "tests/korvel/media/vsq_builder.h"
 #include "tests/support/message_box_script.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -60,6 +64,32 @@ TEST(ReadVsqFile, a_note_at_tick_960_at_120_bpm_becomes_a_lip_item_at_frame_30_o
   EXPECT_EQ(GetVoiceSegmentTable()->count, 0);
   EXPECT_FALSE(korvel::IsVoiceLoaded());
   EXPECT_EQ(host.rebuilds, 0);
+}
+
+// The sample tree's singing sequence, sung along with the first piece.
+TEST(ReadVsqFile, the_sample_sequence_gives_character_0_a_lip_item_per_sung_note_in_several_mouth_shapes) {
+  std::ifstream in(testsupport::SampleDataPath() / "sound" / "voice_song_01.vsq", std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(file.empty());
+  RecordingHost host;
+  testsupport::MessageBoxScript boxes;
+  boxes.Answer(os::IDYES);
+  ASSERT_EQ(Read(file, 1), 1);
+  ASSERT_EQ(host.inserts.size(), 3u);
+  const auto& sung = host.inserts[0].segments;
+  ASSERT_GE(sung.size(), 40u);
+  std::set<int> shapes;
+  int previousEnd = 0;
+  for (const VoiceSegment& s : sung) {
+    shapes.insert(s.mouthShape);
+    EXPECT_GT(s.lengthFrames, 0);
+    EXPECT_GE(s.startFrame, previousEnd) << "notes do not overlap";
+    previousEnd = s.startFrame + s.lengthFrames;
+  }
+  EXPECT_GE(shapes.size(), 4u);
+  // The choruses begin after the four-bar intro and the first eight-bar verse: 24 s at 120 BPM.
+  EXPECT_EQ(sung.front().startFrame, 24 * 30);
+  EXPECT_TRUE(host.inserts[1].segments.empty());
 }
 
 TEST(ReadVsqFile, two_voice_tracks_fill_characters_0_and_1_and_leave_character_2_empty) {

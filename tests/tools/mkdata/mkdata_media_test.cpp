@@ -23,7 +23,8 @@ TEST(SampleSounds, wave_files_are_stereo_16_bit_pcm_of_the_intended_length) {
     const char* file;
     double seconds;
   };
-  for (const Case& c : {Case{"sound/loop_120bpm.wav", 4.0}, Case{"sound/se_chime.wav", 1.5}}) {
+  for (const Case& c : {Case{"sound/loop_120bpm.wav", 4.0}, Case{"sound/se_chime.wav", 1.5},
+                        Case{"sound/se_clap.wav", 0.5}, Case{"sound/se_whoosh.wav", 0.95}}) {
     SCOPED_TRACE(c.file);
     const auto b = ReadSample(c.file);
     ASSERT_GT(b.size(), 46u);
@@ -68,6 +69,46 @@ TEST(SampleSounds, the_ogg_loop_decodes_to_the_same_length_as_the_wave) {
   for (long n; (n = ov_read(&vf, pcm, sizeof pcm, 0, 2, 1, &section)) > 0;) total += n;
   EXPECT_NEAR(double(total) / (44100 * 4), 4.0, 0.01);
   ov_clear(&vf);
+}
+
+// Mono samples of a whole Ogg Vorbis file (the left channel), or none.
+std::vector<float> DecodeOggLeft(const std::vector<std::uint8_t>& bytes) {
+  std::vector<float> out;
+  MemoryFile file{&bytes};
+  OggVorbis_File vf;
+  ov_callbacks callbacks{ReadMemory, nullptr, nullptr, nullptr};
+  if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) return out;
+  std::int16_t pcm[4096];
+  int section = 0;
+  for (long n; (n = ov_read(&vf, reinterpret_cast<char*>(pcm), sizeof pcm, 0, 2, 1, &section)) > 0;)
+    for (long i = 0; i + 1 < n / 2; i += 2) out.push_back(pcm[i] / 32768.0f);
+  ov_clear(&vf);
+  return out;
+}
+
+// Each piece lasts a minute or more, and its loudness rises at every beat of
+// its tempo: the kick a dance follows.
+TEST(SampleSounds, the_music_pieces_last_a_minute_and_beat_at_their_tempo) {
+  struct Case {
+    const char* file;
+    double bpm;
+  };
+  for (const Case& c : {Case{"sound/song_01_120bpm.ogg", 120}, Case{"sound/song_02_90bpm.ogg", 90},
+                        Case{"sound/song_03_140bpm.ogg", 140}}) {
+    SCOPED_TRACE(c.file);
+    const std::vector<float> left = DecodeOggLeft(ReadSample(c.file));
+    ASSERT_GE(left.size(), size_t(60 * 44100));
+    auto energy = [&](double seconds) {
+      double e = 0;
+      const size_t from = size_t(seconds * 44100);
+      for (size_t i = from; i < from + 1764 && i < left.size(); ++i) e += left[i] * left[i];
+      return e;
+    };
+    const double beat = 60.0 / c.bpm;
+    int beats = 0, onBeat = 0;
+    for (double t = 0; t + beat < 60; t += beat, ++beats) onBeat += energy(t) > 1.5 * energy(t + beat * 0.4);
+    EXPECT_GT(onBeat, beats * 9 / 10) << onBeat << " of " << beats;
+  }
 }
 
 TEST(SampleSounds, the_mp3_loop_is_a_stream_of_mpeg1_layer3_frames_lasting_four_seconds) {

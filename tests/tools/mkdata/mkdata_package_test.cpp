@@ -113,19 +113,22 @@ std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {
   return out;
 }
 
-int RunMkdata(const fs::path& out, unsigned seed) {
-  const std::string command = std::string(MKDATA_PROGRAM) + " --out '" + (out / "data").string() + "' --seed " +
-                              std::to_string(seed) + " > /dev/null";
+int RunMkdata(const fs::path& out, unsigned seed, bool manual = false) {
+  std::string command = std::string(MKDATA_PROGRAM) + " --out '" + (out / "data").string() + "' --seed " +
+                        std::to_string(seed);
+  if (manual) command += " --manual '" + (out / "manual.pdf").string() + "'";
+  command += " > /dev/null";
   return std::system(command.c_str());
 }
 
-TEST(SampleContent, the_same_seed_gives_byte_identical_content_and_archives) {
+TEST(SampleContent, the_same_seed_gives_byte_identical_content_archives_and_manual) {
   testsupport::TempDir a, b, c;
-  ASSERT_EQ(RunMkdata(a.Path(), 7), 0);
-  ASSERT_EQ(RunMkdata(b.Path(), 7), 0);
+  ASSERT_EQ(RunMkdata(a.Path(), 7, true), 0);
+  ASSERT_EQ(RunMkdata(b.Path(), 7, true), 0);
   ASSERT_EQ(RunMkdata(c.Path(), 8), 0);
   const auto ta = Tree(a.Path()), tb = Tree(b.Path()), tc = Tree(c.Path());
   ASSERT_TRUE(ta.count("pacdat/sample_content.pac"));
+  ASSERT_TRUE(ta.count("manual.pdf"));
   ASSERT_EQ(ta.size(), tb.size());
   for (const auto& [name, bytes] : ta) EXPECT_TRUE(tb.at(name) == bytes) << name;
   EXPECT_FALSE(ta.at("pacdat/sample_content.pac") == tc.at("pacdat/sample_content.pac"));

@@ -182,6 +182,9 @@ bool CharacterSlots::LoadSlot(int slot) {
   korvel::timeline::CEditData& project = *m_ports.project;
   CharacterSlot& s = m_slots[std::size_t(slot)];
   engine.UnloadCharacter(slot);
+  // As the open dialog does before it loads: what an earlier load found
+  // missing is not reported again for this one.
+  engine.ForgetReplacedParts(slot);
   engine.SetCharacterVisible(slot, true);
   project.SetHeaderValue(slot, 1);
   project.SetCharacterState(slot, kCharacterStateLoaded);

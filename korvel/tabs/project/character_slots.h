@@ -44,6 +44,9 @@ class CharacterSlotEngine {
   virtual int GetCharacterDbNumber(int slot) = 0;
 
   virtual void UnloadCharacter(int slot) = 0;
+  // Forgets which parts of the slot's last load were missing and replaced,
+  // so that the scene's report of the next load speaks of that load only.
+  virtual void ForgetReplacedParts(int slot) = 0;
   virtual bool LoadCharacterEditData(int slot) = 0;
   virtual void SetCharacterVisible(int slot, bool visible) = 0;
   // The idle motion on the body's track 0 (looping when asked), shown,

@@ -3,6 +3,7 @@
 #include "engine/character/character_database.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
+#include "engine/character/part_slots.h"
 #include "engine/character/wearing_rules.h"
 #include "engine/model/instance/instance_slots.h"
 #include "korvel/preview/character_scene.h"
@@ -46,6 +47,11 @@ std::string EngineCharacterSlotEngine::GetCharacterName(int slot) {
 int EngineCharacterSlotEngine::GetCharacterDbNumber(int slot) { return ::GetCharacterDbNumber(slot); }
 
 void EngineCharacterSlotEngine::UnloadCharacter(int slot) { korvel::UnloadCharacter(slot); }
+
+void EngineCharacterSlotEngine::ForgetReplacedParts(int slot) {
+  SetSlotReplacedFlag(slot, 0, 0);
+  SetSlotReplacedFlag(slot, 1, 0);
+}
 
 bool EngineCharacterSlotEngine::LoadCharacterEditData(int slot) { return korvel::LoadCharacterEditData(slot); }
 

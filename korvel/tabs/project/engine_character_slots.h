@@ -23,6 +23,7 @@ class EngineCharacterSlotEngine final : public CharacterSlotEngine {
   std::string GetCharacterName(int slot) override;
   int GetCharacterDbNumber(int slot) override;
   void UnloadCharacter(int slot) override;
+  void ForgetReplacedParts(int slot) override;
   bool LoadCharacterEditData(int slot) override;
   void SetCharacterVisible(int slot, bool visible) override;
   void SetUpIdleMotion(int slot, bool looping) override;

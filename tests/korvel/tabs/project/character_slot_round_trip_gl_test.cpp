@@ -16,6 +16,8 @@
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
+#include "engine/character/part_slots.h"
+#include "engine/character/parts_database.h"
 #include "engine/graphics/device_holder.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/character_scene.h"
@@ -196,6 +198,57 @@ TEST_F(CharacterSlotRoundTrip, EverySlotComesBackFromTheFileAndFromUndoAndRedoWe
     EXPECT_TRUE(reopened.slots->Slot(kSlot).loaded);
     EXPECT_EQ(CostumeOf(kSlot), worn) << "after the second reopening";
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
+  }
+}
+
+// The report that parts were missing and replaced by defaults speaks of the
+// character just loaded, whichever way the slot was loaded: a complete
+// character that follows one with a missing part is loaded without it.
+TEST_F(CharacterSlotRoundTrip, AMissingPartIsReportedForTheLoadThatMetItOnly) {
+  ASSERT_EQ(LoadCharacterDatabase(2, kSampleDancerA), S_OK);
+  ASSERT_FALSE(PartExists(0, 3, 654));
+  SetSlotPart(2, 3, 0, 654);  // an eye the parts database lacks
+  const std::string lacking = (m_files.Path() / "欠けた.chf").string();
+  ASSERT_EQ(WriteCharacterFile(2, kCharacterFileKind, nullptr, lacking.c_str()), S_OK);
+  ResetCharacterSlots();
+  const std::string missingReport =
+      "キャラクターエディットデータで使用されているパーツに不足があります。\n不足分にデフォルトのパーツが適応されました";
+
+  auto loadThroughTheDialog = [&](ProjectPage& page, const std::string& character) {
+    return page.slots->OnLoadButton([&](editors::CharacterLoadRequest& request, int32_t* source) {
+      editors::CharacterOpenForm form(request, source, {"Tevora -コルヴェル-"});
+      form.Init();
+      form.Select(0);
+      form.SetCharacterPath(character);
+      form.SetCostumePath(m_costumeFile);
+      return form.Accept();
+    });
+  };
+  const fs::path withGap = m_files.Path() / "欠け.edf";
+  const fs::path complete = m_files.Path() / "揃い.edf";
+  for (const auto& [character, project] : {std::pair{lacking, withGap}, std::pair{m_characterFile, complete}}) {
+    ProjectPage page(m_catalog);
+    page.slots->SelectSlot(kSlot);
+    ASSERT_TRUE(loadThroughTheDialog(page, character));
+    ASSERT_TRUE(page.project.SaveProject(project.string()));
+  }
+  ASSERT_EQ(m_boxes.Count(), 1u) << "the dialog's load of the complete character reported nothing";
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), missingReport);
+
+  ResetCharacterSlots();
+  ProjectPage reopened(m_catalog);
+  const struct {
+    const fs::path& project;
+    size_t boxes;
+  } opens[] = {{withGap, 2}, {complete, 2}, {withGap, 3}};
+  for (const auto& open : opens) {
+    SCOPED_TRACE(open.project.filename().string());
+    ASSERT_EQ(reopened.project.OpenProjectFile(open.project.string()), 0);
+    reopened.slots->TakeProjectFiles();
+    reopened.slots->OnLoadCharacters();
+    EXPECT_TRUE(reopened.slots->Slot(kSlot).loaded);
+    EXPECT_EQ(m_boxes.Count(), open.boxes) << m_boxes.Last().TextUtf8();
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), missingReport);
   }
 }
 

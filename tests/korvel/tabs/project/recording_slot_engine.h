@@ -42,6 +42,7 @@ class RecordingEngine final : public CharacterSlotEngine {
   std::string GetCharacterName(int) override { return "Mira"; }
   int GetCharacterDbNumber(int) override { return 1; }
   void UnloadCharacter(int slot) override { calls.push_back(Line("unload", slot, "")); }
+  void ForgetReplacedParts(int slot) override { calls.push_back(Line("forget", slot, "")); }
   bool LoadCharacterEditData(int slot) override {
     calls.push_back(Line("build", slot, ""));
     return !refuseEditData;

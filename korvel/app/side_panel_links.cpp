@@ -13,6 +13,7 @@
 #include "korvel/app/stage_page_links.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs/stage/stage_page_model.h"
 #include "korvel/tabs_ui/dance/dance_property_dialog.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu2.h"
@@ -171,6 +172,11 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   static korvel::tabs_ui::DialogDancePropertyEditor danceProperties;
   timeline->SetDancePropertyEditor(&danceProperties);
   timeline->SetTabPages(panel);
+  // A press on the timeline's rows or strips while the event page previews a
+  // placement puts the characters back at the project's placement first.
+  timeline->Controller().SetEventPreviewRestore([guard = QPointer<korvel::tabs_ui::CPropertyDialog>(panel)] {
+    if (guard && guard->ShownPage() == korvel::tabs::kPageEvent) guard->GetEventTab()->Page().RestoreInitialPlacements();
+  });
   const auto repaintRows = [window] {
     if (!window) return;
     for (const auto& entry : window->Rows().Entries())

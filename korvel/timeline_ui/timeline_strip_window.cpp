@@ -137,7 +137,9 @@ void TimelineStripWindow::mousePressEvent(QMouseEvent* event) {
   event->accept();
   const bool timelineStrip = !m_itemBoxOwned || m_kind == Kind::kWave;
   if (event->button() == Qt::RightButton) {
-    if (m_kind != Kind::kWave && timelineStrip) m_controller.RefreshCurrentPosition();
+    if (m_kind == Kind::kWave) return;
+    m_controller.RestoreCharactersForEventPreview();
+    if (timelineStrip) m_controller.RefreshCurrentPosition();
     return;
   }
   if (event->button() != Qt::LeftButton || point.x() <= kHeaderWidth) return;
@@ -147,6 +149,9 @@ void TimelineStripWindow::mousePressEvent(QMouseEvent* event) {
   }
   if (timelineStrip && m_controller.IsPreviewPlaying()) m_controller.RefreshCurrentPosition();
   const int t = timeline::StripPixelToTime(TicksPerFrame(), m_state.scroll, m_state.scale, point.x());
+  // A placement the event page previews gives way to the project's before the
+  // scene is posed at the clicked time.
+  m_controller.RestoreCharactersForEventPreview();
   if (m_kind == Kind::kWave) {
     m_controller.SetCurrentPositionValue(t);
   } else {

@@ -371,6 +371,16 @@ void EventPage::OnPreviewCheck() {
   scene->RenderPreviewOnce();
 }
 
+void EventPage::RestoreInitialPlacements() {
+  EventScenePort* scene = m_ports.scene;
+  if (!scene || !fields.preview) return;
+  for (int c = 0; c < 3; ++c) {
+    const EventPreviewPlacement p = scene->InitialPlacement(c);
+    scene->SetOffset(c, p.x, p.y, p.z);
+    scene->SetYaw(c, p.direction, false);
+  }
+}
+
 void EventPage::FillPlacementFromInitial(int c) {
   const EventPreviewPlacement i = m_ports.scene ? m_ports.scene->InitialPlacement(c) : EventPreviewPlacement{};
   fields.placementTexts = {IntText(TruncToInt(i.x * 10.0)), IntText(TruncToInt(i.y * 10.0)),

@@ -239,6 +239,11 @@ class EventPage {
   void OnPlacementEdited(EventField field, bool leaving);
   void OnPreviewCheck();
   void OnCharacterRadio();
+  // While the preview check is on: all three characters back at the
+  // project's initial placement (offset and yaw), as the timeline's rows and
+  // strips need it before a press poses the scene elsewhere. Nothing while
+  // the check is off.
+  void RestoreInitialPlacements();
   // Button 1065: the initial placement, or in the Sound category the file cleared.
   void OnTakeInitialPosition();
   // Button 1309: where the character stands now.

@@ -14,7 +14,9 @@
 // [SECTION] tabs and rows
 // [SECTION] toolbar
 // [SECTION] scrolling
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "korvel/timeline/panels/scroll_sliders.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -169,6 +171,14 @@ class TimelineController {
   int AuxValue() const { return m_auxValue; }
   // Positions are passed as plain ticks.
   int GetPositionMode() const { return 0; }
+  // What a press on a row or a strip does before it poses the scene: while
+  // the event page previews a placement ("プレビューで確認"), the three
+  // characters go back to the project's initial placement. The side panel
+  // installs it; without it a press restores nothing.
+  void SetEventPreviewRestore(std::function<void()> restore) { m_eventPreviewRestore = std::move(restore); }
+  void RestoreCharactersForEventPreview() const {
+    if (m_eventPreviewRestore) m_eventPreviewRestore();
+  }
 
   // [SECTION] scrolling
   HScrollSliderModel& HSlider() { return m_hSlider; }
@@ -236,6 +246,7 @@ class TimelineController {
   int m_interpolationAxis = 0;
   int m_multiFlag = 0;
   int m_auxValue = 0;
+  std::function<void()> m_eventPreviewRestore;
   int m_panelScrollY = 0;
   int m_wheelPos = 0;
   int m_dragOriginX = 0;

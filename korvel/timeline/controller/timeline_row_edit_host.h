@@ -19,7 +19,6 @@ class TimelineRowEditHost : public RowEditHost {
   struct WindowLinks {
     std::function<int(int mode, bool plain)> askInsertQuestion;
     std::function<void()> restoreLivePreview;
-    std::function<void()> restoreCharactersForEventPreview;
     std::function<void()> setTabsInsertMode;
     std::function<ScreenSpan(bool itemBox)> autoScrollStrip;
     std::function<void(uint32_t wParam, bool itemBox)> postHorizontalScroll;
@@ -47,9 +46,7 @@ class TimelineRowEditHost : public RowEditHost {
   void RestoreLivePreview() override {
     if (m_links.restoreLivePreview) m_links.restoreLivePreview();
   }
-  void RestoreCharactersForEventPreview() override {
-    if (m_links.restoreCharactersForEventPreview) m_links.restoreCharactersForEventPreview();
-  }
+  void RestoreCharactersForEventPreview() override { m_controller.RestoreCharactersForEventPreview(); }
   void SetPlaySpeedIndex(int index) override { m_controller.SetPlaySpeedIndex(index); }
   void StoreAuxValue(int value) override { m_controller.StoreAuxValue(value); }
   void UpdateTimelineGui() override { m_controller.UpdateTimelineGui(); }

@@ -164,5 +164,33 @@ TEST_F(TimelineStripsTest, AClickIntoTheRulerOrTheWaveformMovesTheCurrentPositio
   EXPECT_EQ(ruler->GetPosition(), 100) << "every strip's mark follows";
 }
 
+// A press into any strip's drawing area gives the event page's previewed
+// placement back before the position moves; a right press does the same on
+// the ruler and the tempo strip, and the waveform strip's right press does
+// nothing.
+TEST_F(TimelineStripsTest, APressIntoAStripRestoresTheCharactersFirst) {
+  Zoom(0);
+  int restores = 0;
+  Controller().SetEventPreviewRestore([&] { ++restores; });
+  struct Case {
+    QWidget* strip;
+    Qt::MouseButton button;
+    QPoint at;
+    int restores;
+  };
+  const Case cases[] = {{m_dialog->GetTimelineRuler(), Qt::LeftButton, QPoint(kHeader + 400, 10), 1},
+                        {m_dialog->GetTimelineRuler(), Qt::LeftButton, QPoint(100, 10), 0},
+                        {m_dialog->GetTimelineRuler(), Qt::RightButton, QPoint(kHeader + 400, 10), 1},
+                        {m_dialog->TempoWidget(), Qt::LeftButton, QPoint(kHeader + 400, 10), 1},
+                        {m_dialog->TempoWidget(), Qt::RightButton, QPoint(kHeader + 400, 10), 1},
+                        {m_dialog->WaveWidget(), Qt::LeftButton, QPoint(kHeader + 400, 10), 1},
+                        {m_dialog->WaveWidget(), Qt::RightButton, QPoint(kHeader + 400, 10), 0}};
+  for (const Case& c : cases) {
+    restores = 0;
+    QTest::mouseClick(c.strip, c.button, {}, c.at);
+    EXPECT_EQ(restores, c.restores) << c.strip->objectName().toStdString() << " " << c.button << " " << c.at.x();
+  }
+}
+
 }  // namespace
 }  // namespace korvel::timeline_ui

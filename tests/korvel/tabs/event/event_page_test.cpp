@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <fstream>
 #include <string>
 #include <vector>
@@ -480,6 +482,39 @@ TEST_F(EventPageFixture, FindEventLengthLooksUpTheNumber) {
 }
 
 // [SECTION] the strip's list and the file probes
+
+// The placement preview gives way to the project's placement when the
+// timeline poses the scene elsewhere: all three characters get their initial
+// offset and yaw back while the preview check is on, and nothing moves
+// while it is off.
+TEST_F(EventPageFixture, RestoringForTheTimelineTakesAllThreeCharactersBackOnlyWhilePreviewing) {
+  struct Scene : EventScenePort {
+    EventPreviewPlacement InitialPlacement(int c) const override {
+      return {1.0f + c, 2.0f, -10.0f * c, 30.0f * c};
+    }
+    void SetOffset(int c, float x, float y, float z) override { moves.push_back({static_cast<float>(c), x, y, z, 0}); }
+    void SetYaw(int c, float yaw, bool keepOther) override { turns.push_back({static_cast<float>(c), yaw, keepOther ? 1.0f : 0.0f}); }
+    std::vector<std::array<float, 5>> moves;
+    std::vector<std::array<float, 3>> turns;
+  } scene;
+  EventPagePorts ports;
+  ports.scene = &scene;
+  EventPage previewing(ports);
+  previewing.fields.preview = 0;
+  previewing.RestoreInitialPlacements();
+  EXPECT_TRUE(scene.moves.empty());
+  EXPECT_TRUE(scene.turns.empty());
+  previewing.fields.preview = 1;
+  previewing.RestoreInitialPlacements();
+  ASSERT_EQ(scene.moves.size(), 3u);
+  ASSERT_EQ(scene.turns.size(), 3u);
+  for (int c = 0; c < 3; ++c) {
+    const std::array<float, 5> move{float(c), 1.0f + c, 2.0f, -10.0f * c, 0};
+    EXPECT_EQ(scene.moves[size_t(c)], move) << c;
+    const std::array<float, 3> turn{float(c), 30.0f * c, 0.0f};
+    EXPECT_EQ(scene.turns[size_t(c)], turn) << c << ": yaw alone, pitch and roll 0";
+  }
+}
 
 TEST(EventCategoryList, PressesPickAnotherCategoryOrCloseFromOutside) {
   const auto& b = EventCategoryButtons();

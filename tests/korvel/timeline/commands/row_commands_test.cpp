@@ -179,5 +179,24 @@ TEST_F(RowCommandsTest, ASlidCameraItemsFadesAreLaidOutAgain) {
   EXPECT_EQ(low->m_FadeLinks[kFadeInLink].fadeType, 0);
 }
 
+// A right click on a row, in its header or on its items, first gives the
+// event page's previewed placement back to the project's, through the
+// controller that the side panel gives the restore to.
+TEST_F(RowCommandsTest, ARightClickOnARowRestoresTheCharactersBeforeItPosesTheScene) {
+  int restores = 0;
+  std::vector<int> positions;
+  m_controller.SetEventPreviewRestore([&] {
+    ++restores;
+    positions.push_back(m_controller.GetCurrentPosition());
+  });
+  CCusCtrlTimeline& row = *m_model.Effect().GetLine(0);
+  row.OnRButtonDown(0, X(40), 20);
+  EXPECT_EQ(restores, 1) << "on the items";
+  EXPECT_EQ(positions, std::vector<int>{0}) << "before the position moves to the click";
+  EXPECT_EQ(m_controller.GetCurrentPosition(), 40);
+  row.OnRButtonDown(0, 100, 20);
+  EXPECT_EQ(restores, 1) << "the header only re-poses while the preview plays";
+}
+
 }  // namespace
 }  // namespace korvel::timeline

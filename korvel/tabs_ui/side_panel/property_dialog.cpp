@@ -211,6 +211,8 @@ void CPropertyDialog::OnPageChange() {
   ClearTabPreviews();
   FocusCurrentPage(selected);
   update();
+  // A slot whose picture could not be made yet is rendered when shown.
+  if (plan.showCharacterThumbnail) m_propertyTab->ShowCharacterThumbnail();
   if (plan.restoreCharacters && m_services.windows) {
     m_services.windows->ResetCharacterPositions();
     m_services.windows->RefreshCurrentPositionKeepFocus();

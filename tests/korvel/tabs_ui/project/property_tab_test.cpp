@@ -164,8 +164,11 @@ TEST(ProjectPage, UpDownStepsTheFieldAndTheThumbnailIsRenderedOnceAfterALoad) {
   QTest::mouseClick(page->LoadButton(), Qt::LeftButton);
   EXPECT_EQ(renders, std::vector<int>{0});
   EXPECT_FALSE(page->Slots()->Slot(0).thumbnailMade);
+  // Showing the page again renders it; once made, it is not rendered again.
   renderWorks = true;
-  page->ShowCharacterThumbnail();
+  f.panel.SelectTab(tabs::kPageStage);
+  f.panel.SelectTab(tabs::kPageProperty);
+  EXPECT_EQ(renders, (std::vector<int>{0, 0}));
   page->ShowCharacterThumbnail();
   EXPECT_EQ(renders, (std::vector<int>{0, 0}));
   EXPECT_TRUE(page->Slots()->Slot(0).thumbnailMade);

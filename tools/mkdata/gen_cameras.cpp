@@ -1,11 +1,12 @@
-// The sample stage's camera set (set 0, files "Camera_St01"): the plain
-// camera model "Camera_St01.x" and the moving one "Camera_St01_AC.x", whose
-// frames are the eye and target points the catalogue's cameras name
-// ("Cam_Ch_AC_001_null" and "..._null2" for camera 1, "_002_" for camera 2),
-// and the motion "Camera_St01_AC_001.anm" that moves them: camera 1 swings
-// slowly round the front of the stage, camera 2 rides in closer and higher.
-// The plain model's frames "Cam_St01_001_null" and "..._null2" are the fixed
-// front view of camera 3, whose motion is "Camera_St01_001.anm".
+// The sample stages' camera sets (set n, files "Camera_StNN" with NN = n + 1,
+// one per stage): the plain camera model "Camera_StNN.x" and the moving one
+// "Camera_StNN_AC.x", whose frames are the eye and target points the
+// catalogue's cameras name ("Cam_Ch_AC_001_null" and "..._null2" for the
+// first moving camera, "_002_" and "_003_" for the others), and the motion
+// "Camera_StNN_AC_001.anm" that moves them: one swings slowly round the front
+// of the stage, one rides in closer and higher, one rises like a crane. The
+// plain model's frames "Cam_StNN_001_null" and "..._null2" are the fixed
+// front view of the set's middle camera, whose motion is "Camera_StNN_001.anm".
 // The models hold frames only and carry a set at their rest pose, so their
 // controllers have outputs for every frame a motion moves.
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "engine/model/mesh/dxanm_file.h"
 #include "generators.h"
 #include "material_files.h"
+#include "sample_stages.h"
 
 namespace mkdata {
 
@@ -77,44 +79,80 @@ DxanmBone MovingFrame(const std::string& name, Path path) {
   return bone;
 }
 
-}  // namespace
+// What differs between the stages' camera sets: how far the cameras stand.
+struct CameraSetShape {
+  float distance;  // of the front view
+  float height;
+};
+constexpr CameraSetShape kSets[] = {{70, 14}, {85, 16}, {75, 13}};
 
-bool GenerateCameras(const std::filesystem::path& data, unsigned, std::string* error) {
-  const std::vector<CameraFrame> moving = {{"Cam_Ch_AC_001_null", {0, 14, -70}},
+std::string SetName(int set, const char* suffix) {
+  char text[64];
+  std::snprintf(text, sizeof text, "camera/Camera_St%02d%s", set + 1, suffix);
+  return text;
+}
+
+bool WriteCameraSet(const std::filesystem::path& data, int set, std::string* error) {
+  const CameraSetShape shape = kSets[set];
+  const float d = shape.distance, h = shape.height;
+  const std::vector<CameraFrame> moving = {{"Cam_Ch_AC_001_null", {0, h, -d}},
                                            {"Cam_Ch_AC_001_null2", {0, 10, 0}},
-                                           {"Cam_Ch_AC_002_null", {0, 16, -40}},
-                                           {"Cam_Ch_AC_002_null2", {0, 12, 0}}};
+                                           {"Cam_Ch_AC_002_null", {0, h + 2, -d * 0.57f}},
+                                           {"Cam_Ch_AC_002_null2", {0, 12, 0}},
+                                           {"Cam_Ch_AC_003_null", {0, 4, -d * 0.8f}},
+                                           {"Cam_Ch_AC_003_null2", {0, 9, 0}}};
   // The plain model: one fixed front view of the set.
-  const std::vector<CameraFrame> plain = {{"Cam_St01_001_null", {0, 16, -60}}, {"Cam_St01_001_null2", {0, 10, 0}}};
+  char plainEye[32], plainTarget[32];
+  std::snprintf(plainEye, sizeof plainEye, "Cam_St%02d_001_null", set + 1);
+  std::snprintf(plainTarget, sizeof plainTarget, "Cam_St%02d_001_null2", set + 1);
+  const std::vector<CameraFrame> plain = {{plainEye, {0, h + 2, -d * 0.86f}}, {plainTarget, {0, 10, 0}}};
   // Like every model, each has its (empty) material list and texture animation table.
-  if (!WriteContentFile(data, "camera/Camera_St01.x", CameraModel(plain), error) ||
-      !WriteMaterialFiles(data, "camera/Camera_St01", {}, error) ||
-      !WriteContentFile(data, "camera/Camera_St01_AC.x", CameraModel(moving), error) ||
-      !WriteMaterialFiles(data, "camera/Camera_St01_AC", {}, error))
+  if (!WriteContentFile(data, SetName(set, ".x"), CameraModel(plain), error) ||
+      !WriteMaterialFiles(data, SetName(set, ""), {}, error) ||
+      !WriteContentFile(data, SetName(set, "_AC.x"), CameraModel(moving), error) ||
+      !WriteMaterialFiles(data, SetName(set, "_AC"), {}, error))
     return false;
 
   DxanmMotion m;
   m.ticksPerSecond = kTicksPerSecond;
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_001_null", [](float u) {
+  // Camera 1 swings slowly round the front of the stage.
+  m.bones.push_back(MovingFrame("Cam_Ch_AC_001_null", [d, h](float u) {
     const float a = -0.6f + 1.2f * u;
-    return d3dx::Vector3{70 * std::sin(a), 14, -70 * std::cos(a)};
+    return d3dx::Vector3{d * std::sin(a), h, -d * std::cos(a)};
   }));
   m.bones.push_back(MovingFrame("Cam_Ch_AC_001_null2", [](float) { return d3dx::Vector3{0, 10, 0}; }));
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null", [](float u) {
-    return d3dx::Vector3{8 * u, 16 + 6 * u, -40 + 15 * u};
+  // Camera 2 rides in closer and higher.
+  m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null", [d, h](float u) {
+    return d3dx::Vector3{8 * u, h + 2 + 6 * u, -d * 0.57f + d * 0.21f * u};
   }));
   m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null2", [](float) { return d3dx::Vector3{0, 12, 0}; }));
+  // Camera 3 rises like a crane from low in front to high above, looking down.
+  m.bones.push_back(MovingFrame("Cam_Ch_AC_003_null", [d](float u) {
+    const float a = 0.05f + 1.0f * u;  // elevation, radians
+    return d3dx::Vector3{0, 4 + d * 0.8f * std::sin(a), -d * 0.8f * std::cos(a)};
+  }));
+  m.bones.push_back(MovingFrame("Cam_Ch_AC_003_null2", [](float u) { return d3dx::Vector3{0, 9 - 5 * u, 0}; }));
   // The motion length value counts seconds up to the last tick.
   m.length = static_cast<float>((kMotionSeconds * kTicksPerSecond - 1) / kTicksPerSecond);
-  if (!WriteContentFile(data, "camera/Camera_St01_AC_001.anm", WriteDxanmImage(m), error)) return false;
+  if (!WriteContentFile(data, SetName(set, "_AC_001.anm"), WriteDxanmImage(m), error)) return false;
 
   // The plain model's motion: its front view drifts a little closer.
   DxanmMotion front;
   front.ticksPerSecond = kTicksPerSecond;
-  front.bones.push_back(MovingFrame("Cam_St01_001_null", [](float u) { return d3dx::Vector3{0, 16, -60 + 10 * u}; }));
-  front.bones.push_back(MovingFrame("Cam_St01_001_null2", [](float) { return d3dx::Vector3{0, 10, 0}; }));
+  front.bones.push_back(MovingFrame(plainEye, [d, h](float u) {
+    return d3dx::Vector3{0, h + 2, -d * 0.86f + d * 0.14f * u};
+  }));
+  front.bones.push_back(MovingFrame(plainTarget, [](float) { return d3dx::Vector3{0, 10, 0}; }));
   front.length = m.length;
-  return WriteContentFile(data, "camera/Camera_St01_001.anm", WriteDxanmImage(front), error);
+  return WriteContentFile(data, SetName(set, "_001.anm"), WriteDxanmImage(front), error);
+}
+
+}  // namespace
+
+bool GenerateCameras(const std::filesystem::path& data, unsigned, std::string* error) {
+  for (int set = 0; set < kCameraSetCount; ++set)
+    if (!WriteCameraSet(data, set, error)) return false;
+  return true;
 }
 
 }  // namespace mkdata

@@ -8,12 +8,13 @@
 //   ditl_0000, dp_0000, pp_000001.dat   transition tables
 //   fc_0000..0019   the twenty built-in expressions
 //   ltl_0000..0005  the lip items of mouth shapes a, i, u, e, o and closed
-//   etl_0000..0003  the effect ring, one per effect category, for the sample stage's set
-//   citl_0000, ctl_0000..0001   a camera item of set 0 with an ordinary (LONG) and a
-//                   character camera (CHARACTER UP); ui/Cam_Cus_00.bmp under the custom cameras
-//   citl_0001, ctl_0002   the plain camera model's motion and its MIDDLE camera
-//   cdp_0000        the initial positions of the three dancers
-//   stl_0000..0001  stage 0, the sample stage, and the custom stage 999
+//   etl_            every sample effect (sample_effects.h) for each stage's group
+//   citl_, ctl_     per stage camera set n: its moving model's motion (item 2n) with
+//                   its LONG, UP, ZOOM and CHARACTER UP cameras, and its plain model's
+//                   motion (item 2n + 1) with its MIDDLE camera; ui/Cam_Cus_00.bmp
+//                   under the custom cameras
+//   cdp_0000..0002  the initial positions of the three dancers
+//   stl_0000..0003  the three sample stages and the custom stage 999
 //   fce_, fceb_, fcm_0000..0003 the face editor's eye, eyebrow and mouth parts, one per
 //                   expression of the sample parts, each with a 143 x 85 pictogram of it
 #include <cmath>
@@ -28,6 +29,8 @@
 #include "bmp_writer.h"
 #include "content_files.h"
 #include "dance_moves.h"
+#include "sample_effects.h"
+#include "sample_stages.h"
 #include "generators.h"
 #include "korvel/catalog/catalog_file.h"
 #include "korvel/catalog/catalog_kinds.h"
@@ -136,23 +139,24 @@ struct FaceExpressions {
   int eye, eyebrow, mouth;
 };
 constexpr FaceExpressions kNamedFaces[] = {
-    {"ふつう", 0, 0, 0}, {"笑顔", 2, 1, 1}, {"驚き", 3, 1, 3},   {"怒り", 0, 2, 2},
-    {"悲しみ", 0, 3, 0}, {"目閉じ", 1, 0, 0}, {"ウインク", 1, 1, 1}, {"照れ", 2, 3, 0},
+    {"ふつう", 0, 0, 0},     {"笑顔", 2, 1, 1},       {"驚き", 3, 1, 3},       {"怒り", 0, 2, 2},
+    {"悲しみ", 0, 3, 0},     {"目閉じ", 1, 0, 0},     {"ウインク", 1, 1, 1},   {"照れ", 2, 3, 0},
+    {"不敵", 0, 2, 0},       {"がまん", 1, 2, 0},     {"ガッツ", 2, 2, 1},     {"叫び", 3, 2, 1},
+    {"困り顔", 0, 3, 2},     {"しょんぼり", 1, 3, 2}, {"苦笑い", 2, 3, 3},     {"びっくり", 3, 3, 3},
+    {"ほほえみ", 0, 0, 1},   {"おだやか", 1, 0, 1},   {"にっこり", 2, 0, 1},   {"ぽかん", 3, 0, 3},
 };
 
 bool WriteFaces(CatalogWriter& w) {
+  static_assert(std::size(kNamedFaces) == 20, "the twenty built-in expressions");
   for (int i = 0; i < 20; ++i) {
     FaceRecord r{};
     r.length = kFaceTicks;
     r.number = i;
     // Expression numbers, not part numbers, each twice: a face blends from
-    // its first set to its second over the item, and these hold theirs. The
-    // faces past the named ones run through the other combinations; all are
-    // expressions the expression sets of the sample parts hold.
-    const bool named = i < int(std::size(kNamedFaces));
-    const int eye = named ? kNamedFaces[i].eye : i % 4;
-    const int eyebrow = named ? kNamedFaces[i].eyebrow : (i / 4) % 4;
-    const int mouth = named ? kNamedFaces[i].mouth : (i / 2) % 4;
+    // its first set to its second over the item, and these hold theirs. All
+    // are expressions the expression sets of the sample parts hold.
+    const FaceExpressions& f = kNamedFaces[i];
+    const int eye = f.eye, eyebrow = f.eyebrow, mouth = f.mouth;
     for (int k = 0; k < 2; ++k) {
       r.expression[kFaceEyePart + k] = eye;
       r.expression[kFaceEyebrowPart + k] = eyebrow;
@@ -160,7 +164,7 @@ bool WriteFaces(CatalogWriter& w) {
     }
     r.flags = i == 5 ? kFaceInstantSwitch : 0;
     SetText(r.thumbnailKey, sizeof r.thumbnailKey, Number("fc_%04d", i));
-    SetText(r.name, sizeof r.name, named ? kNamedFaces[i].name : Number("表情 %02d", i + 1));
+    SetText(r.name, sizeof r.name, f.name);
     w.Thumbnail(Number("fc_%04d", i), 0.05f * float(i));
     // The face page shows the picture that follows the record.
     const std::vector<std::uint8_t> picture = ThumbnailImage(0.05f * float(i), kDanceThumbWidth, kDanceThumbHeight);
@@ -183,75 +187,98 @@ bool WriteLipItems(CatalogWriter& w) {
   return true;
 }
 
-// One effect per category of the effect page, all of the sample stage's
-// group (its camera set 0), so the page shows each category.
+// Every sample effect on every stage: the effect page lists the effects of
+// the stage's group (its camera set), so each stage's group has its own
+// records of them, numbered group x 16 + the effect's place.
 bool WriteEffects(CatalogWriter& w) {
-  const char* names[] = {"光の輪", "光の柱", "煙の輪", "輪"};
-  for (int i = 0; i < 4; ++i) {
-    EffectRecord r{};
-    r.length = kEffectTicks;
-    r.number = i;
-    r.preloadedMesh = 0;
-    r.stageKind = 0;
-    r.category = i;
-    SetText(r.meshPath, sizeof r.meshPath, "data/eff/effect_ring_000.x");
-    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("etl_%04d", i), 0.55f + 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
-    SetText(r.name, sizeof r.name, names[i]);
-    if (!w.Write(kKindEffect, i, r)) return false;
-  }
+  int file = 0;
+  for (int group = 0; group < kCameraSetCount; ++group)
+    for (size_t i = 0; i < std::size(kSampleEffects); ++i) {
+      const SampleEffect& e = kSampleEffects[i];
+      EffectRecord r{};
+      r.length = kEffectTicks;
+      r.number = group * 16 + int(i);
+      r.preloadedMesh = 0;
+      r.stageKind = group;
+      r.category = e.category;
+      SetText(r.meshPath, sizeof r.meshPath, e.meshPath);
+      SetText(r.thumbnail, sizeof r.thumbnail,
+              w.Thumbnail(Number("etl_%04d", r.number), 0.55f + 0.07f * float(i), kDanceThumbWidth, kDanceThumbHeight));
+      SetText(r.name, sizeof r.name, e.name);
+      if (!w.Write(kKindEffect, file++, r)) return false;
+    }
   return true;
 }
 
+// The cameras of one stage's set.
+struct SampleCamera {
+  const char* name;
+  int category;     // LONG, MIDDLE, UP, ZOOM, CHARACTER UP
+  bool character;   // follows a dancer
+  bool plain;       // the plain model's fixed view, not the moving model
+  int frames;       // the moving model's eye and target frames "Cam_Ch_AC_00n_null(2)"
+  int length;       // ticks; 0: placed items take 60
+};
+constexpr SampleCamera kSetCameras[] = {
+    {"正面", 0, false, false, 1, kCameraTicks},      {"追いかけ", 4, true, false, 2, 0},
+    {"中央", 1, false, true, 0, kCameraTicks},       {"クレーン", 2, false, false, 3, kCameraTicks},
+    {"寄り", 3, false, false, 2, kCameraTicks},
+};
+
+// Per stage set n: the moving model's motion (camera item 2n) and the plain
+// model's (2n + 1, set 1000 + n), and the set's cameras, numbered n x 5 + k.
 bool WriteCameras(CatalogWriter& w) {
-  CameraItemRecord item{};
-  item.key = 0;
-  item.cameraSet = 0;
-  item.animationSetIndex = 0;
-  SetText(item.animationSet, sizeof item.animationSet, "data/camera/Camera_St01_AC_001.anm");
-  if (!w.Write(kKindCameraItem, 0, item)) return false;
-  // The plain model's motion (set 1000 + 0).
-  CameraItemRecord front{};
-  front.key = 1;
-  front.cameraSet = kPlainCameraSetBase;
-  SetText(front.animationSet, sizeof front.animationSet, "data/camera/Camera_St01_001.anm");
-  if (!w.Write(kKindCameraItem, 1, front)) return false;
-  for (int i = 0; i < 2; ++i) {
-    CameraRecord r{};
-    r.block.length = i == 0 ? kCameraTicks : 0;  // 0: placed items take 60 ticks
-    r.block.number = i;
-    r.block.itemKey = 0;
-    r.block.eyeMode = kCameraMotionFrame;
-    r.block.targetMode = kCameraMotionFrame;
-    SetText(r.block.eyeFrame, sizeof r.block.eyeFrame, Number("Cam_Ch_AC_%03d_null", i + 1));
-    SetText(r.block.targetFrame, sizeof r.block.targetFrame, Number("Cam_Ch_AC_%03d_null2", i + 1));
-    const float eye[3] = {0, 14, -70}, target[3] = {0, 10, 0};
-    std::memcpy(r.block.fixedEye, eye, sizeof eye);
-    std::memcpy(r.block.fixedTarget, target, sizeof target);
-    r.block.scale = 1.0f;
-    r.cameraKind = i == 0 ? kOrdinaryCamera : kCharacterCamera;
-    // LONG for the front camera, CHARACTER UP for the one that follows a dancer.
-    r.category = i == 0 ? 0 : 4;
-    SetText(r.thumbnail, sizeof r.thumbnail,
-            w.Thumbnail(Number("ctl_%04d", i), 0.7f + 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
-    SetText(r.name, sizeof r.name, i == 0 ? "正面" : "追いかけ");
-    if (!w.Write(kKindCamera, i, r)) return false;
+  int cameraFile = 0;
+  for (int set = 0; set < kCameraSetCount; ++set) {
+    char path[64];
+    CameraItemRecord item{};
+    item.key = 2 * set;
+    item.cameraSet = set;
+    item.animationSetIndex = 0;
+    std::snprintf(path, sizeof path, "data/camera/Camera_St%02d_AC_001.anm", set + 1);
+    SetText(item.animationSet, sizeof item.animationSet, path);
+    if (!w.Write(kKindCameraItem, 2 * set, item)) return false;
+    CameraItemRecord front{};
+    front.key = 2 * set + 1;
+    front.cameraSet = kPlainCameraSetBase + set;
+    std::snprintf(path, sizeof path, "data/camera/Camera_St%02d_001.anm", set + 1);
+    SetText(front.animationSet, sizeof front.animationSet, path);
+    if (!w.Write(kKindCameraItem, 2 * set + 1, front)) return false;
+
+    for (size_t k = 0; k < std::size(kSetCameras); ++k) {
+      const SampleCamera& c = kSetCameras[k];
+      CameraRecord r{};
+      r.block.length = c.length;
+      r.block.number = set * int(std::size(kSetCameras)) + int(k);
+      r.block.itemKey = c.plain ? 2 * set + 1 : 2 * set;
+      r.block.eyeMode = kCameraMotionFrame;
+      r.block.targetMode = kCameraMotionFrame;
+      char eye[48], target[48];
+      if (c.plain) {
+        // The plain model's frames, which the stage's camera set fixes in the camera table.
+        std::snprintf(eye, sizeof eye, "Cam_St%02d_001_null", set + 1);
+        std::snprintf(target, sizeof target, "Cam_St%02d_001_null2", set + 1);
+      } else {
+        std::snprintf(eye, sizeof eye, "Cam_Ch_AC_%03d_null", c.frames);
+        std::snprintf(target, sizeof target, "Cam_Ch_AC_%03d_null2", c.frames);
+      }
+      SetText(r.block.eyeFrame, sizeof r.block.eyeFrame, eye);
+      SetText(r.block.targetFrame, sizeof r.block.targetFrame, target);
+      if (!c.plain) {
+        const float fixedEye[3] = {0, 14, -70}, fixedTarget[3] = {0, 10, 0};
+        std::memcpy(r.block.fixedEye, fixedEye, sizeof fixedEye);
+        std::memcpy(r.block.fixedTarget, fixedTarget, sizeof fixedTarget);
+      }
+      r.block.scale = 1.0f;
+      r.cameraKind = c.character ? kCharacterCamera : kOrdinaryCamera;
+      r.category = c.category;
+      SetText(r.thumbnail, sizeof r.thumbnail,
+              w.Thumbnail(Number("ctl_%04d", r.block.number), 0.7f + 0.05f * float(k), kDanceThumbWidth,
+                          kDanceThumbHeight));
+      SetText(r.name, sizeof r.name, c.name);
+      if (!w.Write(kKindCamera, cameraFile++, r)) return false;
+    }
   }
-  // A MIDDLE camera whose eye and target are the plain model's frames, which
-  // the stage's camera set fixes in the camera table.
-  CameraRecord r{};
-  r.block.length = kCameraTicks;
-  r.block.number = 2;
-  r.block.itemKey = 1;
-  r.block.eyeMode = kCameraMotionFrame;
-  r.block.targetMode = kCameraMotionFrame;
-  SetText(r.block.eyeFrame, sizeof r.block.eyeFrame, "Cam_St01_001_null");
-  SetText(r.block.targetFrame, sizeof r.block.targetFrame, "Cam_St01_001_null2");
-  r.block.scale = 1.0f;
-  r.cameraKind = kOrdinaryCamera;
-  r.category = 1;
-  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("ctl_0002", 0.9f, kDanceThumbWidth, kDanceThumbHeight));
-  SetText(r.name, sizeof r.name, "St01_中央");
-  if (!w.Write(kKindCamera, 2, r)) return false;
   // The picture under the custom cameras' numbers on the camera page.
   const auto custom = MakeBmp(kDanceThumbWidth, kDanceThumbHeight, [](int x, int y) {
     const float grid = (x % 29 == 0 || y % 29 == 0) ? 0.35f : 0.0f;
@@ -294,34 +321,56 @@ void SetStageTimeValues(StageRecord& r, int t, const float light0[3], const floa
   for (int k = 0; k < 3; ++k) std::memcpy(bytes + offsets[k] + 8 * t, pairs[k], sizeof pairs[k]);
 }
 
+// Each stage's lights by time of day: the key and fill light directions
+// (towards the lights, as the engine's lights take them) and the shadow
+// light distances of the stage and effects and of the characters.
+struct StageLights {
+  float key[3][3], fill[3][3];
+  float distance[3][2];
+};
+constexpr StageLights kStageLights[] = {
+    // The wooden stage: the key light high on the right in front, a fill low on
+    // the left; the evening's key comes low from the side, the night's from high above.
+    {{{1.2f, 0.6f, 1.0f}, {1.6f, 0.3f, 0.6f}, {0.3f, 1.5f, 0.6f}},
+     {{-1.0f, 0.5f, 1.0f}, {-1.0f, 0.5f, 1.0f}, {-1.0f, 0.5f, 1.0f}},
+     {{80, 28}, {90, 32}, {70, 24}}},
+    // The square: a high sun in the day, a low one from the left in the
+    // evening, the moon almost overhead at night.
+    {{{0.6f, 1.4f, 0.8f}, {-1.7f, 0.35f, 0.5f}, {-0.2f, 1.6f, 0.3f}},
+     {{-0.8f, 0.6f, 1.0f}, {1.0f, 0.4f, 1.0f}, {0.6f, 0.5f, 1.0f}},
+     {{90, 30}, {100, 34}, {80, 26}}},
+    // The street: light from the lamps along it, low from the front.
+    {{{0.4f, 1.2f, 1.2f}, {1.2f, 0.4f, 1.0f}, {0.5f, 0.8f, 1.4f}},
+     {{-0.9f, 0.7f, -0.6f}, {-0.9f, 0.5f, 0.8f}, {-0.8f, 0.9f, -0.8f}},
+     {{80, 28}, {90, 32}, {75, 26}}},
+};
+
+// Stages 0 to 2, each with its own camera set and effect group, and the
+// custom stage 999: no model, only the background colour the page sets.
 bool WriteStage(CatalogWriter& w) {
   StageRecord r{};
-  r.number = 0;
-  r.cameraSet = 0;
-  // Directions point towards the lights, as the engine's lights take them: the
-  // key light high on the right in front of the stage, a fill light low on the left.
-  const float light0[3] = {1.2f, 0.6f, 1.0f}, light1[3] = {-1.0f, 0.5f, 1.0f};
-  // WADJ, SIMASIMA and the shadow light distance of the stage and effects
-  // and of the characters: the engine's own start values. The evening's key
-  // light comes low from the side, the night's from high above.
-  const float eveningKey[3] = {1.6f, 0.3f, 0.6f}, nightKey[3] = {0.3f, 1.5f, 0.6f};
-  SetStageTimeValues(r, 0, light0, light1, 150.0f, 28.0f, 0.5f, 0.25f, 80.0f, 28.0f);
-  SetStageTimeValues(r, 1, eveningKey, light1, 150.0f, 28.0f, 0.5f, 0.25f, 90.0f, 32.0f);
-  SetStageTimeValues(r, 2, nightKey, light1, 150.0f, 28.0f, 0.5f, 0.25f, 70.0f, 24.0f);
-  r.lightingOffset = 0.0f;
-  SetText(r.meshPath, sizeof r.meshPath, "data/stage/stage_000.x");
-  // The stage page shows its stages' pictures at 364 x 252.
-  SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail("stl_0000", 0.08f, 364, 252));
-  SetText(r.name, sizeof r.name, "木のステージ");
-  if (!w.Write(kKindStage, 0, r)) return false;
-  // The custom stage: no model, only the background colour the page sets.
+  for (int n = 0; n < kCameraSetCount; ++n) {
+    r = StageRecord{};
+    r.number = n;
+    r.cameraSet = n;
+    // WADJ and SIMASIMA of the stage and effects and of the characters: the engine's own start values.
+    const StageLights& l = kStageLights[n];
+    for (int t = 0; t < 3; ++t)
+      SetStageTimeValues(r, t, l.key[t], l.fill[t], 150.0f, 28.0f, 0.5f, 0.25f, l.distance[t][0], l.distance[t][1]);
+    r.lightingOffset = 0.0f;
+    SetText(r.meshPath, sizeof r.meshPath, kSampleStages[n].meshPath);
+    // The stage page shows its stages' pictures at 364 x 252.
+    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("stl_%04d", n), 0.08f + 0.3f * float(n), 364, 252));
+    SetText(r.name, sizeof r.name, kSampleStages[n].name);
+    if (!w.Write(kKindStage, n, r)) return false;
+  }
   StageRecord custom = r;
   custom.number = 999;
   custom.cameraSet = 0;
   std::memset(custom.meshPath, 0, sizeof custom.meshPath);
-  SetText(custom.thumbnail, sizeof custom.thumbnail, w.Thumbnail("stl_0001", 0.62f, 364, 252));
+  SetText(custom.thumbnail, sizeof custom.thumbnail, w.Thumbnail(Number("stl_%04d", kCameraSetCount), 0.62f, 364, 252));
   SetText(custom.name, sizeof custom.name, "カスタムステージ");
-  return w.Write(kKindStage, 1, custom);
+  return w.Write(kKindStage, kCameraSetCount, custom);
 }
 
 // [SECTION] face part pictograms

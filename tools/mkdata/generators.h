@@ -12,6 +12,8 @@ using GeneratorFunction = bool (*)(const std::filesystem::path& dataFolder, unsi
 bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateMotions(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateStage(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
+// The town square and the night street stages.
+bool GenerateOutdoorStages(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 // The sample stage's camera models and camera motion.
 bool GenerateCameras(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 bool GenerateWeatherTextures(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);

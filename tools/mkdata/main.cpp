@@ -28,6 +28,7 @@ constexpr Generator kGenerators[] = {
     {"dancer models", mkdata::GenerateDancerModels},
     {"motions", mkdata::GenerateMotions},
     {"stage", mkdata::GenerateStage},
+    {"outdoor stages", mkdata::GenerateOutdoorStages},
     {"cameras", mkdata::GenerateCameras},
     {"weather textures", mkdata::GenerateWeatherTextures},
     {"music", mkdata::GenerateMusic},

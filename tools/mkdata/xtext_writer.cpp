@@ -218,6 +218,34 @@ void WriteRestPose(std::string& out, const std::vector<int>& bones, float scale)
   out += "}\n";
 }
 
+void WriteFrameAnimation(std::string& out, const std::vector<FrameKeys>& frames) {
+  out += "AnimationSet Loop {\n";
+  for (const FrameKeys& f : frames) {
+    out += "  Animation {\n    {" + f.frame + "}\n";
+    if (!f.rotation.empty()) {
+      // X files keep quaternions as w, x, y, z.
+      out += "    AnimationKey { 0; " + std::to_string(f.rotation.size()) + ";\n";
+      for (size_t i = 0; i < f.rotation.size(); ++i) {
+        const auto& [tick, q] = f.rotation[i];
+        out += "      " + std::to_string(tick) + ";4;" + Num(q.w) + "," + Num(q.x) + "," + Num(q.y) + "," + Num(q.z) +
+               (i + 1 < f.rotation.size() ? ";;,\n" : ";;;\n");
+      }
+      out += "    }\n";
+    }
+    if (!f.translation.empty()) {
+      out += "    AnimationKey { 2; " + std::to_string(f.translation.size()) + ";\n";
+      for (size_t i = 0; i < f.translation.size(); ++i) {
+        const auto& [tick, t] = f.translation[i];
+        out += "      " + std::to_string(tick) + ";3;" + Num(t.x) + "," + Num(t.y) + "," + Num(t.z) +
+               (i + 1 < f.translation.size() ? ";;,\n" : ";;;\n");
+      }
+      out += "    }\n";
+    }
+    out += "  }\n";
+  }
+  out += "}\n";
+}
+
 }  // namespace
 
 std::vector<int> ModelBones(const XModel& model) {
@@ -245,6 +273,7 @@ std::string WriteXText(const XModel& model) {
   for (const SkinnedMesh& m : model.meshes) WriteMesh(out, m, model.skinned, model.scale, 1);
   out += "}\n";
   if (!model.restPoseBones.empty()) WriteRestPose(out, model.restPoseBones, model.scale);
+  if (!model.frameAnimation.empty()) WriteFrameAnimation(out, model.frameAnimation);
   return out;
 }
 

@@ -7,11 +7,20 @@
 // defines; numbers are printed with fixed precision so that the same model
 // always gives the same bytes.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "skinned_mesh.h"
 
 namespace mkdata {
+
+// Keys of one frame of a model's own animation: rotations and translations
+// at ticks of 1/4800 s (the X files' default rate).
+struct FrameKeys {
+  std::string frame;
+  std::vector<std::pair<int, d3dx::Quaternion>> rotation;
+  std::vector<std::pair<int, d3dx::Vector3>> translation;
+};
 
 // A model: its meshes and any extra bones to keep as frames even when no
 // mesh is weighted to them (for example the head frames the engine looks up).
@@ -29,6 +38,9 @@ struct XModel {
   // model's controller, which every placed copy clones, has outputs for the
   // frames its set animates, and those are the frames a motion can move.
   std::vector<int> restPoseBones;
+  // A rigid model that moves by itself (an effect) animates its mesh frames
+  // with these, in a set named "Loop".
+  std::vector<FrameKeys> frameAnimation;
 };
 
 // The whole file text.

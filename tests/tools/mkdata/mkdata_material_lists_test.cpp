@@ -2,6 +2,9 @@
 // which materials shade themselves and which one glows.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -90,8 +93,12 @@ TEST(SampleMaterialLists, every_entry_names_a_container_of_the_model_beside_it) 
   EXPECT_GT(checked, 30);
 }
 
-TEST(SampleMaterialLists, the_stage_floor_self_shadows_and_its_light_strip_is_the_one_glowing_material) {
-  int glowing = 0;
+// What glows: each stage's light strip, the street's lamps and the beams and
+// sparkles of the effects; and each stage's floor comes first and self-shadows.
+TEST(SampleMaterialLists, the_stage_floors_self_shadow_and_only_lights_glow) {
+  const std::set<std::string> glowingMeshes = {"stage_000_light", "stage_001_light", "stage_002_light",
+                                               "stage_002_lamps", "effect_beams_000", "effect_sparkle_000"};
+  std::set<std::string> glowing;
   for (const std::string& list : MaterialLists()) {
     SCOPED_TRACE(list);
     const auto block = ReadList(list);
@@ -99,9 +106,7 @@ TEST(SampleMaterialLists, the_stage_floor_self_shadows_and_its_light_strip_is_th
     for (int i = 0; i < block->EntryCount(); ++i) {
       const MaterialEntry& e = block->entries[i];
       if (e.Int32At(mtl::kGlow) == 0) continue;
-      ++glowing;
-      EXPECT_EQ(list, "stage/stage_000.mat");
-      EXPECT_STREQ(e.MeshName(), "stage_000_light");
+      glowing.insert(e.MeshName());
       // Bright enough in the glow draw to pass the glare's threshold, and
       // drawn in the ordinary passes as well.
       EXPECT_GT(e.FloatAt(mtl::kGlowPower), 1.5f);
@@ -109,12 +114,15 @@ TEST(SampleMaterialLists, the_stage_floor_self_shadows_and_its_light_strip_is_th
       EXPECT_EQ(e.Int16At(mtl::kHidden), 0);
     }
   }
-  EXPECT_EQ(glowing, 1);
-  const auto stage = ReadList("stage/stage_000.mat");
-  ASSERT_NE(stage, nullptr);
-  ASSERT_GT(stage->EntryCount(), 0);
-  ASSERT_STREQ(stage->entries[0].MeshName(), "stage_000_floor");  // the boards
-  EXPECT_EQ(stage->entries[0].Int16At(mtl::kSelfShadow), 1);
+  EXPECT_EQ(glowing, glowingMeshes);
+  for (const char* stage : {"stage_000", "stage_001", "stage_002"}) {
+    SCOPED_TRACE(stage);
+    const auto block = ReadList(std::string("stage/") + stage + ".mat");
+    ASSERT_NE(block, nullptr);
+    ASSERT_GT(block->EntryCount(), 0);
+    ASSERT_EQ(std::string(block->entries[0].MeshName()), std::string(stage) + "_floor");
+    EXPECT_EQ(block->entries[0].Int16At(mtl::kSelfShadow), 1);
+  }
 }
 
 }  // namespace

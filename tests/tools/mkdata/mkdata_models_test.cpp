@@ -47,29 +47,34 @@ TEST(SampleModels, every_model_loads_with_a_scene_root_holding_frames_and_meshes
   }
 }
 
-TEST(SampleModels, the_camera_set_holds_the_frames_the_sample_cameras_name_and_its_motion_moves_the_eyes) {
+TEST(SampleModels, each_camera_set_holds_the_frames_the_sample_cameras_name_and_its_motion_moves_the_eyes) {
   const std::vector<std::string> named = {"Cam_Ch_AC_001_null", "Cam_Ch_AC_001_null2", "Cam_Ch_AC_002_null",
-                                          "Cam_Ch_AC_002_null2"};
-  SampleModel plain, moving;
-  ASSERT_TRUE(plain.Load("camera/Camera_St01.x", nullptr));
-  ASSERT_TRUE(moving.Load("camera/Camera_St01_AC.x", nullptr));
-  for (const std::string& n : named) EXPECT_TRUE(Has(moving.FrameNames(), n)) << n;
+                                          "Cam_Ch_AC_002_null2", "Cam_Ch_AC_003_null", "Cam_Ch_AC_003_null2"};
+  for (const char* set : {"01", "02", "03"}) {
+    SCOPED_TRACE(set);
+    const std::string base = std::string("camera/Camera_St") + set;
+    SampleModel plain, moving;
+    ASSERT_TRUE(plain.Load(base + ".x", nullptr));
+    ASSERT_TRUE(moving.Load(base + "_AC.x", nullptr));
+    for (const std::string& n : named) EXPECT_TRUE(Has(moving.FrameNames(), n)) << n;
+    EXPECT_TRUE(Has(plain.FrameNames(), "Cam_St" + std::string(set) + "_001_null"));
 
-  const std::vector<std::uint8_t> bytes = mkdatatest::ReadSample("camera/Camera_St01_AC_001.anm");
-  DxanmMotion motion;
-  ASSERT_EQ(ReadDxanmImage(bytes.data(), bytes.size(), motion, 64), DxanmStatus::kOk);
-  ASSERT_EQ(motion.bones.size(), named.size());
-  for (const DxanmBone& b : motion.bones) {
-    SCOPED_TRACE(b.name);
-    EXPECT_TRUE(Has(named, b.name));
-    ASSERT_GE(b.translation.size(), 2u);
-    const d3dx::Vector3 first = b.translation.front().Value, last = b.translation.back().Value;
-    const float moved = std::fabs(last.x - first.x) + std::fabs(last.y - first.y) + std::fabs(last.z - first.z);
-    // The eyes move; the targets stay on the stage.
-    if (b.name.size() > 5 && b.name.compare(b.name.size() - 5, 5, "_null") == 0) {
-      EXPECT_GT(moved, 1.0f);
-    } else {
-      EXPECT_EQ(moved, 0.0f);
+    const std::vector<std::uint8_t> bytes = mkdatatest::ReadSample(base + "_AC_001.anm");
+    DxanmMotion motion;
+    ASSERT_EQ(ReadDxanmImage(bytes.data(), bytes.size(), motion, 64), DxanmStatus::kOk);
+    ASSERT_EQ(motion.bones.size(), named.size());
+    for (const DxanmBone& b : motion.bones) {
+      SCOPED_TRACE(b.name);
+      EXPECT_TRUE(Has(named, b.name));
+      ASSERT_GE(b.translation.size(), 2u);
+      const d3dx::Vector3 first = b.translation.front().Value, last = b.translation.back().Value;
+      const float moved = std::fabs(last.x - first.x) + std::fabs(last.y - first.y) + std::fabs(last.z - first.z);
+      // The eyes move; the targets stay on the stage (the crane's tilts down a little).
+      if (b.name.size() > 5 && b.name.compare(b.name.size() - 5, 5, "_null") == 0) {
+        EXPECT_GT(moved, 1.0f);
+      } else {
+        EXPECT_LT(moved, 6.0f);
+      }
     }
   }
 }

@@ -1,7 +1,10 @@
 #include "korvel/app/render_settings_dialog.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +14,7 @@
 
 #include "korvel/shell/shell_limits.h"
 #include "platform/ui/font_map.h"
+#include "platform/ui/qt_message_box.h"
 
 namespace korvel::app {
 
@@ -35,6 +39,16 @@ constexpr GroupLayout kLayout[] = {
     {kGroupPhysics, "物理演算の使用", "使用する", "使用しない"},
     {kGroupFps, "FPS", "表示する", "表示しない"},
 };
+
+constexpr int kTemplateWidthUnits = 186;
+
+// Horizontal dialog units in pixels: a unit is a quarter of the font's average
+// width of the Latin letters.
+int DialogUnitsWide(const QFont& font, int units) {
+  static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const int average = (QFontMetrics(font).horizontalAdvance(kLetters) / 26 + 1) / 2;
+  return units * average / 4;
+}
 
 }  // namespace
 
@@ -80,6 +94,10 @@ CSetingDialog::CSetingDialog(std::function<bool(int)> supported, RenderBufferReb
   connect(buttons, &QDialogButtonBox::accepted, this, &CSetingDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  // The dialog is as wide as its template (186 dialog units): the groups
+  // alone would make it narrower than its caption, which the window manager
+  // would then cut.
+  setMinimumWidth(std::max(DialogUnitsWide(font(), kTemplateWidthUnits), ui::BoxWidthForTitle(windowTitle())));
 
   // Mouse moves over any child go to the help line.
   installEventFilter(this);

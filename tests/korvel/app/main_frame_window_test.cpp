@@ -569,6 +569,8 @@ TEST(RenderSettingsDialog, WithoutMultisamplingFiveLinesAndTheHelpFollowsTheMous
   EXPECT_EQ(dialog.AntiAliasCombo()->count(), 5);
   EXPECT_EQ(dialog.AntiAliasCombo()->currentText(), QString::fromUtf8("無し"));
   dialog.show();
+  // Wide enough for the window manager to show the whole caption.
+  EXPECT_GE(dialog.width(), ui::BoxWidthForTitle(dialog.windowTitle()));
   QGroupBox* depth = dialog.Group(korvel::shell::kGroupDepth);
   dialog.TrackMouse(depth->geometry().center().y());
   EXPECT_EQ(dialog.HelpLine()->text(), QString::fromUtf8("カメラのピントが近くに合うような効果を与えます。"));

@@ -33,6 +33,10 @@ std::string AntiAliasChangedText(int before, int after) {
 }
 
 bool AllocPreviewEffectBuffers() {
+  // The preview draws a fading character through its own layer buffers; the
+  // engine starts with all six left out (movie output leaves out the ones it
+  // does not need), so the preview asks for every one of them.
+  for (int32_t& skip : CharacterBufferSkip) skip = 0;
   const int requested = AntiAliasFactorX;
   if (!AllocEffectBuffers(requested)) {
     os::ShowMessageBox(kVramTooSmallText, os::Utf8ToCp932(kAppTitleUtf8), os::MB_OK);

@@ -20,8 +20,9 @@ inline constexpr int kPreviewStartFailureExitCode = 1;
 // Reads the render settings and the two switches and applies them.
 void ApplyPreviewStartSettings(const char* keyPath);
 
-// Makes the effect buffers at the settings' factor. A changed factor is
-// reported (old, new) and work goes on; false when no buffers could be made.
+// Makes the effect buffers at the settings' factor, the six character layer
+// buffers among them. A changed factor is reported (old, new) and work goes
+// on; false when no buffers could be made.
 bool AllocPreviewEffectBuffers();
 
 // The anti-aliasing note for a changed factor; empty when it did not change.

@@ -76,6 +76,7 @@ class CParticleEmitter {
   // Makes the next weather the current one (any pending change).
   void CompleteTransition();
   void SetTimeScale(double scale) { m_timeScale = scale; }
+  double GetTimeScale() const { return m_timeScale; }
 
   // Advances every particle by one step (once per rendered frame).
   void Update();

@@ -18,6 +18,7 @@
 #include "engine/runtime/device_loss.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/debug_text.h"
+#include "engine/scene/weather.h"
 #include "korvel/media/media_player.h"
 #include "korvel/preview/event_movies.h"
 #include "korvel/preview/preview_frame.h"
@@ -52,6 +53,8 @@ void EngineMovieDialogHost::CloseMedia() { ::CloseMedia(); }
 int32_t EngineMovieDialogHost::AntiAliasScale() { return AntiAliasFactorX; }
 void EngineMovieDialogHost::ApplyAntiAliasKind(int32_t kind) { shell::ApplyAntiAliasCode(kind); }
 void EngineMovieDialogHost::ReleaseAllTextEntries() { ::ReleaseAllTextEntries(); }
+
+void EngineMovieDialogHost::SetWeatherFrameRate(double fps) { WeatherEmitter().SetTimeScale(fps); }
 
 void EngineMovieDialogHost::ClearCharacterBufferSkip() {
   for (auto& skip : CharacterBufferSkip) skip = 0;

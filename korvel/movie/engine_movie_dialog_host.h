@@ -23,8 +23,9 @@ class EngineMovieDialogHost : public MovieRunHost {
   void RestorePreviewDevice(int32_t antiAliasScale) override;
   void RestoreDebugFont() override;
   void RestorePhysicsSetting() override;
-  // The weather emitter has no rate of its own to put back.
-  void SetWeatherFrameRate(double) override {}
+  // The rate the weather emitter scales its particles' steps by: the movie's
+  // frame rate while a movie is written, 30 otherwise.
+  void SetWeatherFrameRate(double fps) override;
   void PrepareStageScreenTexture() override;
   void SetFixedTimeStep(double seconds) override;
   void LoadBgm(const std::string& pathUtf8) override;

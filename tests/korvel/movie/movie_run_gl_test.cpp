@@ -19,6 +19,7 @@
 #include "engine/graphics/view_slots.h"
 #include "engine/model/instance/view_frame_timer.h"
 #include "engine/scene/content_tables.h"
+#include "engine/scene/weather.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/catalog_records.h"
 #include "korvel/catalog/content_catalog.h"
@@ -342,6 +343,28 @@ TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
   EXPECT_GT(Difference(whole[30], whole[45]).pixels, 1000u);
   UnloadCameraSet();
   UnloadStage();
+}
+
+// The weather's particles step by the movie's own frame rate while a movie is
+// written (a 60 fps movie moves them half as far per frame as a 30 fps one),
+// and by 30 again once the dialog closes.
+TEST_F(MovieRunGl, AMovieStepsTheWeatherAtItsOwnFrameRateAndClosingPutsThirtyBack) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  ASSERT_EQ(WeatherEmitter().GetTimeScale(), 30.0);
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.dialog.Controls().frameRate = 2;  // 60 fps
+  p.dialog.OnFrameRateChange();
+  p.SetRange(0, 3);
+  p.run.StartMovieOutput();
+  ASSERT_EQ(p.dialog.RunState(), kRunFrames) << m_boxes.Last().TextUtf8();
+  EXPECT_EQ(WeatherEmitter().GetTimeScale(), 60.0);
+  EXPECT_DOUBLE_EQ(WeatherStepSize(kWeatherRain, 121.0, WeatherEmitter().GetTimeScale()),
+                   WeatherStepSize(kWeatherRain, 121.0, 30.0) / 2);
+  for (int i = 0; i < 20000 && p.dialog.RunState() != kRunStateIdle; ++i) p.run.StepMovieOutput();
+  ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);
+  EXPECT_TRUE(p.run.OnCancelCommand());
+  EXPECT_EQ(WeatherEmitter().GetTimeScale(), 30.0);
 }
 
 }  // namespace

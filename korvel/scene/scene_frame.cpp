@@ -25,7 +25,7 @@ constexpr uint32_t kFpsColour = 0xFFFFFFFFu;  // -1: opaque white
 
 void DrawFpsOverlay() {
   char text[32];
-  std::snprintf(text, sizeof text, "FPS %d", static_cast<int>(GetMeasuredFps(1)));
+  std::snprintf(text, sizeof text, "FPS %d", static_cast<int>(GetMeasuredFps(0)));
   SetDebugLine(kFpsDebugLine, kFpsX, kFpsY, kFpsX + kFpsWidth, kFpsY + kFpsHeight, text, kFpsColour);
 }
 
@@ -33,6 +33,10 @@ void UpdateSceneFrame() {
   double dt = GetFixedTimeStep();
   if (dt == 0.0) dt = GetViewFrameTime(kPreviewView);
 
+  // Every preview frame is counted, shown or not: the weather scales its
+  // particles' steps by the measured rate, which would otherwise stay 0 (and
+  // the particles at their fastest) while the rate is not displayed.
+  GetMeasuredFps(1);
   if (IsCatalogInstalled() && GetFpsDisplay()) {
     DrawFpsOverlay();
   } else {

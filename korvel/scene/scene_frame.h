@@ -10,7 +10,8 @@ namespace korvel {
 // time when there is none.
 void UpdateSceneFrame();
 
-// Shows "FPS n" with the engine's measured frame rate on debug text line 5.
+// Shows "FPS n" with the engine's measured frame rate on debug text line 5
+// (the frame is counted by UpdateSceneFrame).
 void DrawFpsOverlay();
 
 // At exit: the motion-path copies of the engine's dance table, every caption

@@ -136,12 +136,37 @@ TEST_F(SceneFrameTest, TheFrameRateShowsOnlyOnceTheCatalogueIsInstalledAndTheDis
     clock.AdvanceMilliseconds(20);
     UpdateSceneFrame();
   }
-  // 26 frames in the first 500 ms.
-  EXPECT_EQ(FpsLine(), "FPS 52");
+  // 27 frames in the first 500 ms: the two at its start (the hidden one
+  // counts too) and 25 more.
+  EXPECT_EQ(FpsLine(), "FPS 54");
 
   SetFpsDisplay(0);
   UpdateSceneFrame();
   EXPECT_EQ(FpsLine(), "");
+  os::SetClockForTesting(nullptr);
+  ResetFrameMeasures();
+}
+
+// The weather scales its steps by the measured frame rate, which counts every
+// preview frame whether or not the rate is shown: at 52 frames a second (26
+// in the first 500 ms) snow falls 0.05 x 60 / 53 a frame, not its capped 0.3.
+TEST_F(SceneFrameTest, TheFramesAreCountedForTheWeatherAlsoWhileTheRateIsNotShown) {
+  os::TestClock clock;
+  os::SetClockForTesting(&clock);
+  ResetFrameMeasures();
+  SetCatalogInstalled(1);
+  SetFpsDisplay(0);
+  ASSERT_TRUE(StartWeatherPreset(2));  // snow
+  MarkWeatherReady();
+  SetWeatherEnabled(1);
+  for (int i = 0; i < 30; ++i) {
+    clock.AdvanceMilliseconds(20);
+    UpdateSceneFrame();
+  }
+  EXPECT_EQ(FpsLine(), "");
+  EXPECT_DOUBLE_EQ(GetMeasuredFps(0), 52.0);
+  EXPECT_DOUBLE_EQ(WeatherEmitter().Current().step, WeatherStepSize(kWeatherSnow, 53.0, 30.0));
+  EXPECT_LT(WeatherEmitter().Current().step, 0.3);
   os::SetClockForTesting(nullptr);
   ResetFrameMeasures();
 }

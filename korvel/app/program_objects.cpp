@@ -335,6 +335,7 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
     CCritSecLock lock(GetKorvelApp() ? &GetKorvelApp()->GetFrameLock() : nullptr);
     korvel::timeline::MarkPlayTrackContentMissing(SceneRuntime()->Tables(), kind, trackIndex, missing);
   };
+  links.clickPreviewButton = [](int button) { TimelineWindows().ClickPreviewButton(button); };
   window->SetProgramLinks(std::move(links));
   TimelineWindows().SetTimelineWindow(window);
   InstallLipSyncHost(window);

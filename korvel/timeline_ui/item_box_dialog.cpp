@@ -45,6 +45,7 @@ CItemBoxDialog::CItemBoxDialog(CTimelineViewDialog& timeline, QWidget* parent)
   m_tempo = new TimelineStripWindow(TimelineStripWindow::Kind::kTempo, true, timeline.Controller(), this);
   m_strips.SetStrips(m_ruler, m_tempo, nullptr);
   m_hSlider = new CTimelineScrollSliderDialog(m_controller.HSlider(), this);
+  m_hSlider->SetPreviewButtonClick([this](int button) { m_timeline.ClickPreviewButton(button); });
   m_vSlider = new CTimelineScrollSliderVDialog(m_controller.VSlider(), this);
   m_strips.SetScrollListener([this] { SyncSliders(); });
   m_panel->show();

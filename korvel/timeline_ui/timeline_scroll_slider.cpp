@@ -1,6 +1,9 @@
 #include "korvel/timeline_ui/timeline_scroll_slider.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -45,7 +48,21 @@ CTimelineScrollSliderDialog::CTimelineScrollSliderDialog(timeline::HScrollSlider
   ui::SetControlId(m_trackbar, kTrackbarId);
   m_trackbar->setFocusPolicy(Qt::ClickFocus);
   connect(m_trackbar, &QAbstractSlider::actionTriggered, this, [this](int action) { OnAction(action); });
+  m_trackbar->installEventFilter(this);
   Sync();
+}
+
+bool CTimelineScrollSliderDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_trackbar && event->type() == QEvent::KeyPress && m_clickPreviewButton) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Home || key == Qt::Key_End) {
+      // The press may pose the scene and move the focus: it comes back.
+      const QPointer<QWidget> focus = QApplication::focusWidget();
+      m_clickPreviewButton(key == Qt::Key_Home ? korvel::shell::kPreviewButtonFront : korvel::shell::kPreviewButtonEnd);
+      if (focus) focus->setFocus();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void CTimelineScrollSliderDialog::Sync() {

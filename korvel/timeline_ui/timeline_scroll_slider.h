@@ -8,6 +8,7 @@
 // slider message (0x801A, 0x801B) with its scroll code.
 #include <QSlider>
 #include <QWidget>
+#include <functional>
 
 #include "korvel/timeline/panels/scroll_sliders.h"
 
@@ -22,9 +23,13 @@ class CTimelineScrollSliderDialog : public QWidget {
   // The trackbar shows the model's range, page and position.
   void Sync();
   QSlider* Trackbar() const { return m_trackbar; }
+  // Home and End on the trackbar press the preview's to-start and to-end
+  // buttons (by their control ids) before the trackbar goes to its own end.
+  void SetPreviewButtonClick(std::function<void(int button)> click) { m_clickPreviewButton = std::move(click); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnAction(int action);
@@ -32,6 +37,7 @@ class CTimelineScrollSliderDialog : public QWidget {
   timeline::HScrollSliderModel& m_model;
   QSlider* m_trackbar;
   bool m_syncing = false;
+  std::function<void(int button)> m_clickPreviewButton;
 };
 
 class CTimelineScrollSliderVDialog : public QWidget {

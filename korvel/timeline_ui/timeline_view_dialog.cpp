@@ -130,6 +130,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
   m_wave->setObjectName(QStringLiteral("TimelineWave"));
   m_strips.SetStrips(m_ruler, m_tempo, m_wave);
   m_hSlider = new CTimelineScrollSliderDialog(m_controller.HSlider(), this);
+  m_hSlider->SetPreviewButtonClick([this](int button) { ClickPreviewButton(button); });
   m_vSlider = new CTimelineScrollSliderVDialog(m_controller.VSlider(), this);
   m_strips.SetScrollListener([this] { SyncSliders(); });
 

@@ -74,6 +74,8 @@ class CTimelineViewDialog : public QWidget,
     std::function<void(const std::string& textUtf8)> setPendingOperationName;
     // Marks the runtime track entry of a row kind's item (by its track index).
     std::function<void(int kind, int trackIndex, bool missing)> setTrackContentMissing;
+    // Presses a button of the preview's transport by its control id.
+    std::function<void(int button)> clickPreviewButton;
   };
 
   // [SECTION] construction and program links
@@ -84,6 +86,10 @@ class CTimelineViewDialog : public QWidget,
   ~CTimelineViewDialog() override;
 
   void SetProgramLinks(ProgramLinks links) { m_links = std::move(links); }
+  // Presses a button of the preview's transport (nothing without the link).
+  void ClickPreviewButton(int button) {
+    if (m_links.clickPreviewButton) m_links.clickPreviewButton(button);
+  }
   // The side panel's pages (not owned; null: none).
   void SetPropertyPages(timeline::PropertyPagePort* pages) { m_propertyPages = pages; }
   void SetTabPages(timeline::TabPagePort* pages) { m_tabPagesRelay.target = pages; }

@@ -166,6 +166,28 @@ TEST_F(TimelineViewDialogTest, AClickOnTheRulerMovesThePositionAndTheTrackbarScr
   EXPECT_EQ(m_dialog->GetTimelineRuler()->State().scroll, m_dialog->Model().Effect().GetScrollPos());
 }
 
+// Home and End on the focused horizontal trackbar press the preview's
+// to-start and to-end buttons, in the timeline window and in the item box;
+// the trackbar keeps the focus and other keys press nothing.
+TEST_F(TimelineViewDialogTest, HomeAndEndOnTheHorizontalSliderPressThePreviewsToStartAndToEnd) {
+  std::vector<int> pressed;
+  CTimelineViewDialog::ProgramLinks links;
+  links.clickPreviewButton = [&](int button) { pressed.push_back(button); };
+  m_dialog->SetProgramLinks(links);
+  CItemBoxDialog box(*m_dialog);
+  box.show();
+  QApplication::processEvents();
+  for (QSlider* trackbar : {m_dialog->GetScrollSlider()->Trackbar(), box.HSliderWidget()->Trackbar()}) {
+    pressed.clear();
+    trackbar->window()->activateWindow();
+    trackbar->setFocus();
+    QTest::keyClick(trackbar, Qt::Key_End);
+    QTest::keyClick(trackbar, Qt::Key_Home);
+    QTest::keyClick(trackbar, Qt::Key_PageDown);
+    EXPECT_EQ(pressed, (std::vector<int>{korvel::shell::kPreviewButtonEnd, korvel::shell::kPreviewButtonFront}));
+  }
+}
+
 TEST_F(TimelineViewDialogTest, TheItemBoxOpensAtItsMinimumSizeAndSizesItsHostToItsRows) {
   CItemBoxDialog box(*m_dialog);
   box.resize(600, 100);

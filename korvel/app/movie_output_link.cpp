@@ -47,12 +47,14 @@ void OpenMovieOutputDialog() {
   links.restorePreviewViewSlot = [previewView] { korvel::RegisterPreviewWindowCallbacks(previewView); };
   korvel::movie::TimelineMovieRunHost host(ProgramEditData(), timeline->Model(), *runtime, std::move(links));
 
+  const bool previewWasOff = runtime->Transport().BeginMovieOutput();
   app->HoldIdleFrames(true);
   {
     korvel::movie_ui::CMovieRenderDlg dialog(host, GetUserDataFolder() + "/mr.dat", DialogParent());
     dialog.exec();
   }
   app->HoldIdleFrames(false);
+  runtime->Transport().EndMovieOutput(previewWasOff);
 }
 
 }  // namespace korvel::app

@@ -46,6 +46,22 @@ void PlaybackTransport::RestoreLivePreview() {
   m_restoreFlag = 1;
 }
 
+bool PlaybackTransport::BeginMovieOutput() {
+  // Stopped first: the stop gives back a switch that a play made, which
+  // must not undo the one made here.
+  OnStop();
+  const bool wasOff = !m_port.IsPreviewOptionOn();
+  if (wasOff) {
+    m_port.SetPreviewOption(true);
+    if (m_port.HasPendingTrackChanges()) m_port.BuildPlayTracks();
+  }
+  return wasOff;
+}
+
+void PlaybackTransport::EndMovieOutput(bool previewWasOff) {
+  if (previewWasOff) m_port.SetPreviewOption(false);
+}
+
 void PlaybackTransport::OnPlayPause() {
   m_port.ResetViewFrameTime();
   TimeBase time;

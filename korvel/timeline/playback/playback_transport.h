@@ -111,6 +111,12 @@ class PlaybackTransport final : private PlaybackWindows {
   bool IsLoop() const { return m_loop; }
   // Switches live preview back off when playback switched it on.
   void RestoreLivePreview();
+  // The movie output button: playback stops, and the movie, whose scene
+  // follows the timeline, has live preview on (with the tracks brought up to
+  // date) while its dialog is open. Answers whether the option was off, for
+  // EndMovieOutput to switch it off again.
+  bool BeginMovieOutput();
+  void EndMovieOutput(bool previewWasOff);
   // Ends any run and waits for it, pumping the windows' queued calls.
   void StopPlaybackAndWait(const std::function<void()>& pump);
 

@@ -61,8 +61,13 @@ class FakeTransportPort : public TransportPort {
   bool IsRealTime() override { return true; }
   bool IsPreviewOptionOn() override { return previewOption; }
   void SetPreviewOption(bool on) override { previewOption = on; }
-  bool HasPendingTrackChanges() override { return false; }
-  void BuildPlayTracks() override {}
+  bool HasPendingTrackChanges() override { return pendingTracks; }
+  void BuildPlayTracks() override {
+    ++trackBuilds;
+    pendingTracks = false;
+  }
+  bool pendingTracks = false;
+  int trackBuilds = 0;
   void ResetViewFrameTime() override {}
   void PrepareCharactersForPlay() override {}
   void BuildSceneAt(int t) override {
@@ -336,6 +341,30 @@ TEST_F(TransportTest, TheLoopButtonReachesARunningRun) {
   EXPECT_EQ(m_state.loop.load(), 1);
   m_transport.SetLoop(false);
   EXPECT_EQ(m_state.loop.load(), 0);
+}
+
+// The movie output button stops a running playback and holds live preview
+// on, with the pending track changes built, while the movie dialog is open;
+// the option the user chose comes back afterwards.
+TEST_F(TransportTest, MovieOutputStopsPlaybackAndHoldsLivePreviewOnWhileItsDialogIsOpen) {
+  m_port.length = 1000 * 4;
+  for (const bool optionOn : {false, true}) {
+    SCOPED_TRACE(optionOn ? "live preview on" : "live preview off");
+    m_port.previewOption = optionOn;
+    m_port.trackBuilds = 0;
+    m_transport.OnPlayPause();
+    ASSERT_TRUE(m_transport.IsPlaying());
+    m_port.pendingTracks = true;
+    const bool wasOff = m_transport.BeginMovieOutput();
+    EXPECT_FALSE(m_transport.IsPlaying());
+    EXPECT_FALSE(m_transport.Thread().HasLiveRun());
+    EXPECT_EQ(wasOff, !optionOn);
+    EXPECT_TRUE(m_port.previewOption) << "on for the dialog";
+    EXPECT_EQ(m_port.trackBuilds, optionOn ? 0 : 1) << "an option that was on kept the tracks built";
+    m_transport.EndMovieOutput(wasOff);
+    EXPECT_EQ(m_port.previewOption, optionOn);
+    m_port.pendingTracks = false;
+  }
 }
 
 }  // namespace

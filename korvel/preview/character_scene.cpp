@@ -89,6 +89,9 @@ void CopyCatalogueExpressions(int c) {
 
 void RegisterFrameScales(int c) {
   const int body = Body(c);
+  // A record whose table names no global frame has no global scale of its
+  // own; it must not keep the scale of the character the slot held before.
+  g_places[c].globalScale = {1, 1, 1};
   for (int i = 0; i < static_cast<int>(chr::kFrameScaleEntries); ++i) {
     float x = 0, y = 0, z = 0;
     GetFrameScale(c, i, &x, &y, &z);

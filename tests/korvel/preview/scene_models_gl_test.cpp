@@ -145,6 +145,29 @@ TEST_F(SceneModels, ARecordWithBodyDataKeepsItsSliders) {
   EXPECT_EQ(GetCharacterSlot(0)->ByteAt(chr::kSkinToneBytes + 1), 0);
 }
 
+// The global scale is the loaded character's own: one whose frame scales name
+// no "DanceBiped_GlobalSRT" (an older record converted with a zero table) has
+// none, not the scale of the character the slot held before.
+TEST_F(SceneModels, TheGlobalScaleIsTheLoadedCharactersOwnOrNone) {
+  PutDefaultCharacter(0);
+  GetCharacterSlot(0)->SetByteAt(chr::kSkinToneBytes + 2, 1);  // carries its own body
+  ResetFrameScales(0);
+  SetFrameScale(0, 0, 1.25f, 1.5f, 1.25f);
+  ASSERT_TRUE(LoadCharacterEditData(0));
+  d3dx::Vector3 scale{};
+  GetCharacterGlobalScale(&scale, 0);
+  EXPECT_EQ(scale.y, 1.5f);
+
+  UnloadCharacter(0);
+  PutDefaultCharacter(0);  // a zero frame-scale table
+  GetCharacterSlot(0)->SetByteAt(chr::kSkinToneBytes + 2, 1);
+  ASSERT_TRUE(LoadCharacterEditData(0));
+  GetCharacterGlobalScale(&scale, 0);
+  EXPECT_EQ(scale.x, 1.0f);
+  EXPECT_EQ(scale.y, 1.0f);
+  EXPECT_EQ(scale.z, 1.0f);
+}
+
 TEST_F(SceneModels, AMissingCostumePartIsReplacedByTheDefaultAndReported) {
   PutDefaultCharacter(0);
   GetCharacterSlot(0)->SetInt32At(chr::kCostume, 654);  // an inner top the database lacks

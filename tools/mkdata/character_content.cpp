@@ -6,7 +6,10 @@
 
 #include "dancer_face.h"
 #include "dancer_hair.h"
+#include "engine/character/body_shape.h"
 #include "engine/character/character_layout.h"
+#include "engine/character/character_record.h"
+#include "engine/character/part_slots.h"
 #include "engine/limits.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
@@ -20,21 +23,34 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Character-database records shipped in the package: number, name, listing level, flags.
-// Number, name, listing level, flags, and which of the sample looks (hair,
-// iris and eyebrow colours) it chooses.
+// Character-database records shipped in the package: number, name, listing
+// level, flags, which of the sample looks (hair, iris and eyebrow colours) it
+// chooses, its face and hair parts and its build. Each preset's outfit is the
+// costume parts it owns (part_records.cpp), worn as its default costume.
+struct Build {
+  int height, width, size;  // body sliders 1, 14 and 0 (50 as modelled)
+  int fuller;               // the body-shape morph, 0..100
+};
 struct SampleCharacter {
   int number;
   const char* name;
   int listingLevel;
   int flagA;
   int look;
+  int eyes, brows, mouth;
+  int hair[chr::kHairPartCount];  // front, side, rear, crown strand
+  Build build;
 };
+constexpr int kNone = 999;
 // The names are UTF-8 here and CP932 in the records, as the programs show them.
+// A: round eyes, brown bob and ponytail, as modelled; B: calm eyes, a navy
+// swept bob with long locks and a long ponytail, tall and slim; C: sharp
+// eyes, long blonde hair with a bun, shorter and fuller.
 constexpr SampleCharacter kCharacters[] = {
-    {1, "サンプルダンサーA", 0, 0, 0},
-    {2, "サンプルダンサーB", 1, 1, 1},
-    {3, "隠しダンサー", 2, 0, 0},
+    {1, "サンプルダンサーA", 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {50, 50, 50, 0}},
+    {2, "サンプルダンサーB", 1, 1, 1, 1, 1, 2, {1, 1, 1, kNone}, {78, 40, 56, 0}},
+    {3, "隠しダンサー", 2, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {50, 50, 50, 0}},
+    {4, "サンプルダンサーC", 0, 0, 2, 2, 2, 1, {2, 2, 2, 2}, {28, 64, 46, 60}},
 };
 
 void SetColour(CharacterRecord* r, size_t offset, d3dx::Color c) {
@@ -62,10 +78,32 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
+// The preset's face, hair and build, set through character slot 0 (which the
+// caller resets afterwards).
+void ChooseFaceAndBuild(CharacterRecord* r, const SampleCharacter& c) {
+  constexpr int kSlot = 0;
+  CopyCharacterRecordIn(kSlot, r);
+  for (int face = 0; face < int(chr::kFaceSlotCount); ++face) {
+    SetSlotPart(kSlot, 3, face, c.eyes);
+    SetSlotPart(kSlot, 5, face, c.brows);
+    SetSlotPart(kSlot, 6, face, c.mouth);
+  }
+  for (int i = 0; i < int(chr::kHairPartCount); ++i) SetSlotPart(kSlot, 8 + i, 0, c.hair[i]);
+  // The sliders share the height and width factors, which the size applies.
+  ResetBodyShapeFactors();
+  SetBodyShape01(kSlot, c.build.height);
+  SetBodyShape14(kSlot, c.build.width);
+  SetBodyShape00(kSlot, c.build.size);
+  ResetBodyShapeFactors();
+  SetBoneMorphWeight(kSlot, c.build.fuller);
+  CopyCharacterRecordOut(r, kSlot);
+}
+
 std::vector<uint8_t> CharacterDbRecord(const SampleCharacter& c) {
   auto r = std::make_unique<CharacterRecord>();
   ResetCharacterRecord(r.get());
   ChooseSampleColours(r.get(), c.look);
+  ChooseFaceAndBuild(r.get(), c);
   r->SetInt32At(chr::kDbNumber, c.number);
   r->SetTextAt(chr::kName, chr::kNameBytes, os::Utf8ToCp932(c.name).c_str());
   r->SetInt32At(chr::kListingLevel, c.listingLevel);
@@ -113,6 +151,10 @@ bool WriteCharacterContent(const fs::path& dataFolder, unsigned seed, std::strin
     std::snprintf(name, sizeof name, "database/_TV_CHRDB.%03d", c.number);
     if (!WriteBytes(source / name, CharacterDbRecord(c), error)) return false;
   }
+  // The slot the presets were composed in goes back to its start-up character.
+  ResetDataTable(2);
+  for (int slot = 0; slot < kCharacterSlotCount; ++slot)
+    if (CharacterRecord* r = GetCharacterSlot(slot)) ChooseSampleColours(r, slot % 2);
   const fs::path package = app / "pacdat" / "characters.pac";
   fs::create_directories(package.parent_path(), ec);
   const bool ok = Pack(source, package, seed, error);

@@ -159,10 +159,20 @@ constexpr float kWhiteLift = 0.012f, kIrisLift = 0.018f, kPupilLift = 0.022f, kS
 
 // The outline of the whites in an expression, in local coordinates of one
 // eye (x towards the outer corner, y up from the eye's centre).
+// The eyes of each variant: round, calm (lids lower, the outer corners
+// down) and sharp (narrow, the outer corners up), with their irises' radii.
+struct EyeShape {
+  float a, up, down, tilt, irisA, irisB;
+};
+constexpr EyeShape kEyeShapes[] = {{0.25f, 0.28f, 0.22f, 0.03f, 0.155f, 0.2f},
+                                   {0.26f, 0.22f, 0.18f, -0.02f, 0.15f, 0.17f},
+                                   {0.27f, 0.19f, 0.15f, 0.09f, 0.14f, 0.145f}};
+const EyeShape& EyeShapeOf(int variant) { return kEyeShapes[variant % 3]; }
+
 Opening EyeOpening(int variant, int expression) {
-  const bool calm = variant % 2 == 1;
-  float a = calm ? 0.26f : 0.25f, up = calm ? 0.22f : 0.28f, down = calm ? 0.18f : 0.22f;
-  const float tilt = calm ? -0.02f : 0.03f;
+  const EyeShape& e = EyeShapeOf(variant);
+  float a = e.a, up = e.up, down = e.down;
+  const float tilt = e.tilt;
   switch (expression) {
     case 1:  // closed: a relaxed, downward curved lid line
     case 2: {  // smiling: the lids curve up
@@ -200,8 +210,8 @@ Vector2 LashPoint(const Opening& o, float t, float across) {
 
 Color Scaled(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-const Color kIris[] = {{0.22f, 0.42f, 0.85f, 1}, {0.30f, 0.58f, 0.28f, 1}};
-const Color kBrow[] = {{0.29f, 0.16f, 0.1f, 1}, {0.1f, 0.1f, 0.18f, 1}};
+const Color kIris[] = {{0.22f, 0.42f, 0.85f, 1}, {0.30f, 0.58f, 0.28f, 1}, {0.78f, 0.46f, 0.14f, 1}};
+const Color kBrow[] = {{0.29f, 0.16f, 0.1f, 1}, {0.1f, 0.1f, 0.18f, 1}, {0.6f, 0.42f, 0.22f, 1}};
 
 std::string EyeContainerName(int variant) {
   char name[32];
@@ -213,8 +223,8 @@ std::string EyeContainerName(int variant) {
 
 // [SECTION] Public builders
 
-Color IrisColour(int variant) { return kIris[variant % 2]; }
-Color BrowColour(int variant) { return kBrow[variant % 2]; }
+Color IrisColour(int variant) { return kIris[variant % 3]; }
+Color BrowColour(int variant) { return kBrow[variant % 3]; }
 
 Vector3 OnHead(float x, float y, float lift) {
   const Vector3 p{x, y, HeadSurfaceZ(x, y)};
@@ -256,7 +266,7 @@ SkinnedMesh BuildEyes(int variant, int expression) {
 SkinnedMesh BuildEyeLook(int variant, int expression, int gaze) {
   SkinnedMesh m;
   m.name = EyeContainerName(variant);
-  const Color iris = kIris[variant % 2];
+  const Color iris = kIris[variant % 3];
   const std::uint32_t irisMain = AddMaterial(m, iris, 60, 0.4f);
   m.materials[irisMain].colourLink = m.materials[irisMain].chosenColour = true;  // the character's eye colour
   const std::uint32_t irisRim = AddMaterial(m, Scaled(iris, 0.5f), 60, 0.4f);
@@ -266,7 +276,7 @@ SkinnedMesh BuildEyeLook(int variant, int expression, int gaze) {
   const Opening o = EyeOpening(variant, expression);
   const bool open = expression == 0 || expression == 3;
   const float small = expression == 3 ? 0.85f : 1.0f;  // wide eyes have smaller irises
-  const float ra = (variant % 2 == 1 ? 0.15f : 0.155f) * small, rb = (variant % 2 == 1 ? 0.17f : 0.2f) * small;
+  const float ra = EyeShapeOf(variant).irisA * small, rb = EyeShapeOf(variant).irisB * small;
   for (float s : {1.0f, -1.0f}) {
     // The gaze moves the iris in model space: +X is towards +x for both eyes.
     Vector2 centre{0, -0.015f};
@@ -290,9 +300,10 @@ SkinnedMesh BuildEyeLook(int variant, int expression, int gaze) {
 SkinnedMesh BuildBrows(int variant, int expression) {
   SkinnedMesh m;
   m.name = variant == 0 ? "DefaultLib3_eyebrow" : "DefaultLib3_eyebrow" + std::to_string(variant);
-  const std::uint32_t brow = AddMaterial(m, kBrow[variant % 2], 8, 0.05f);
+  const std::uint32_t brow = AddMaterial(m, kBrow[variant % 3], 8, 0.05f);
   m.materials[brow].colourLink = m.materials[brow].chosenColour = true;
-  const bool straight = variant % 2 == 1;
+  // 0 gently arched, 1 straight, 2 short and thick.
+  const bool straight = variant % 3 == 1, thick = variant % 3 == 2;
   float arch = straight ? 0.04f : 0.07f, raise = 0, inner = 0, outer = 0;
   switch (expression) {
     case 1: arch += 0.03f; raise = 0.05f; break;              // raised
@@ -300,12 +311,13 @@ SkinnedMesh BuildBrows(int variant, int expression) {
     case 3: arch = 0.04f; inner = 0.09f; outer = -0.04f; break;  // worried
     default: break;
   }
-  const float thickness = straight ? 0.038f : 0.045f;
+  const float thickness = straight ? 0.038f : thick ? 0.07f : 0.045f;
+  const float from = thick ? 0.2f : 0.16f, span = thick ? 0.4f : 0.56f;
   for (float s : {1.0f, -1.0f}) {
     AddFaceStrip(
         m, 12, 3,
         [=](float t, float a) {
-          const float x = 0.16f + 0.56f * t;
+          const float x = from + span * t;
           const float y = 14.6f + arch * std::sin(d3dx::kPi * t) + raise + inner * std::pow(1 - t, 1.5f) +
                           outer * t * t - (straight ? 0.05f * t : 0);
           const float width = thickness * (0.45f + 0.55f * std::sin(d3dx::kPi * (0.1f + 0.85f * t)));
@@ -321,8 +333,12 @@ SkinnedMesh BuildMouth(int variant, int expression) {
   char name[32];
   std::snprintf(name, sizeof name, "m_mo%03d_mouth", variant);
   m.name = name;
+  // 0 as drawn, 1 wider with rosy lips, 2 small.
+  static const Color kLips[] = {{0.66f, 0.28f, 0.3f, 1}, {0.86f, 0.32f, 0.42f, 1}, {0.62f, 0.32f, 0.3f, 1}};
+  static constexpr float kWidth[] = {1.0f, 1.15f, 0.8f};
+  const float width = kWidth[variant % 3];
   const std::uint32_t inside = AddMaterial(m, {0.55f, 0.16f, 0.2f, 1}, 20, 0.1f);
-  const std::uint32_t lip = AddMaterial(m, {0.66f, 0.28f, 0.3f, 1}, 30, 0.2f);
+  const std::uint32_t lip = AddMaterial(m, kLips[variant % 3], 30, 0.2f);
   Opening o;
   switch (expression) {
     case 1:  // "a": open wide and round below
@@ -352,16 +368,15 @@ SkinnedMesh BuildMouth(int variant, int expression) {
            [](float x) { return -0.015f + 0.05f * (x / 0.2f) * (x / 0.2f) - 0.004f * Arch(x, 0.2f); }};
       break;
   }
-  (void)variant;
   constexpr float kMouthY = 13.86f;
   AddFaceDisc(m, 4, 20, [&](float X, float Y) {
     const Vector2 p = o.At(X, Y);
-    return Vector2{p.x, kMouthY + p.y};
+    return Vector2{p.x * width, kMouthY + p.y};
   }, 0.012f, inside);
   AddFaceStrip(m, 14, 3, [&](float t, float a) {
     const float x = (-1.05f + 2.1f * t) * o.a;
     const float edge = o.top(std::clamp(x, -o.a, o.a));
-    return Vector2{x, kMouthY + edge + 0.004f + a * 0.012f * (0.4f + 0.6f * std::sin(d3dx::kPi * t))};
+    return Vector2{x * width, kMouthY + edge + 0.004f + a * 0.012f * (0.4f + 0.6f * std::sin(d3dx::kPi * t))};
   }, 0.018f, lip);
   return m;
 }
@@ -380,6 +395,22 @@ SkinnedMesh BuildMole(int variant) {
   const std::uint32_t dot = AddMaterial(m, {0.36f, 0.2f, 0.18f, 1}, 10, 0.05f);
   AddFaceDisc(m, 1, 10, [](float X, float Y) { return Vector2{0.56f + 0.026f * X, 13.93f + 0.026f * Y}; }, 0.014f,
               dot);
+  return m;
+}
+
+SkinnedMesh BuildCheekStars(const char* prefix, int variant) {
+  SkinnedMesh m;
+  m.name = ContainerName(prefix, variant);
+  // A decal: it takes the accessory's colour but no self-shadow.
+  const std::uint32_t star = AddMaterial(m, {0.98f, 0.62f, 0.75f, 1}, 10, 0.05f);
+  m.materials[star].colourLink = true;
+  for (float s : {1.0f, -1.0f})
+    AddFaceDisc(m, 3, 20, [s](float X, float Y) {
+      // Five points: the unit disc's radius swells towards five directions.
+      const float a = std::atan2(Y, X);
+      const float reach = 0.13f * (0.55f + 0.45f * std::cos(5 * (a - d3dx::kPi / 2)));
+      return Vector2{s * 0.62f + reach * X, 13.98f + reach * Y};
+    }, 0.016f, star);
   return m;
 }
 

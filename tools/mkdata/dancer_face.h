@@ -49,5 +49,7 @@ SkinnedMesh BuildMouth(int variant, int expression);
 SkinnedMesh BuildLipShape(int variant, int shape);
 // A small beauty mark under the left eye.
 SkinnedMesh BuildMole(int variant);
+// The face accessory of star stickers on both cheeks (container prefix + variant).
+SkinnedMesh BuildCheekStars(const char* prefix, int variant);
 
 }  // namespace mkdata

@@ -14,7 +14,7 @@ namespace {
 using d3dx::Color;
 using d3dx::Vector3;
 
-const Color kHair[] = {{0.36f, 0.2f, 0.12f, 1}, {0.13f, 0.13f, 0.22f, 1}};
+const Color kHair[] = {{0.36f, 0.2f, 0.12f, 1}, {0.13f, 0.13f, 0.22f, 1}, {0.9f, 0.72f, 0.4f, 1}};
 
 // The bone the head hangs on (dancer_rig.cpp).
 int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
@@ -22,7 +22,7 @@ int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
 // The hair's material: it takes the character's hair colour, with an outline,
 // and shades itself.
 std::uint32_t HairMaterial(SkinnedMesh& m, int variant) {
-  const std::uint32_t hair = AddMaterial(m, kHair[variant % 2], 40, 0.35f);
+  const std::uint32_t hair = AddMaterial(m, kHair[variant % 3], 40, 0.35f);
   m.materials[hair].colourLink = m.materials[hair].chosenColour = true;
   m.materials[hair].outline = true;
   m.materials[hair].selfShadow = true;
@@ -80,10 +80,15 @@ float HairEdge(int variant, float phi) {
   const float t = phi / (2 * d3dx::kPi) * kFringeStrands + 0.5f;
   const float tooth = std::pow(1 - std::fabs(2 * (t - std::floor(t)) - 1), 1.5f);
   float fringe, side, back;
-  if (variant % 2 == 0) {
+  if (variant % 3 == 0) {
     fringe = 14.92f - 0.16f * tooth;
     side = 13.55f;
     back = 13.35f;
+  } else if (variant % 3 == 2) {
+    // Cut straight across the brow, long and straight at the sides and back.
+    fringe = 14.86f - 0.03f * tooth;
+    side = 12.85f;
+    back = 12.55f;
   } else {
     // Swept towards the left, longer on that side.
     fringe = 15.0f - 0.4f * SmoothStep((phi + 0.7f) / 1.4f) - 0.07f * tooth;
@@ -200,7 +205,7 @@ void AddStrand(SkinnedMesh& m, const std::vector<Vector3>& path, float width, fl
 
 }  // namespace
 
-d3dx::Color HairColour(int variant) { return kHair[variant % 2]; }
+d3dx::Color HairColour(int variant) { return kHair[variant % 3]; }
 
 SkinnedMesh BuildHairFront(int v) {
   SkinnedMesh m;
@@ -215,15 +220,25 @@ SkinnedMesh BuildHairSide(int v) {
   SkinnedMesh m;
   m.name = ContainerName("hair_J", v);
   const std::uint32_t hair = HairMaterial(m, v);
-  // Two locks along the front edges of the bob, curling in under the chin line.
+  // Two locks along the front edges of the bob: 0 curling in under the chin
+  // line, 1 long and straight down to the chest, 2 short wide tufts.
   for (float s : {1.0f, -1.0f}) {
     const auto at = [s](float degrees, float y, float r) {
       const float phi = d3dx::ToRadian(degrees);
       return kCapCentre + Vector3{s * r * kCapRadii.x * std::sin(phi), y - kCapCentre.y, r * kCapRadii.z * std::cos(phi)};
     };
-    const std::vector<Vector3> path = {at(50, 14.9f, 1.0f), at(49, 14.3f, 1.06f), at(47, 13.7f, 1.07f),
-                                       at(42, 13.25f, 1.03f)};
-    AddStrand(m, path, 0.2f, 0.07f, Vector3{s * 0.7f, 0, -0.7f}, hair);
+    std::vector<Vector3> path;
+    float width = 0.2f;
+    if (v % 3 == 1) {
+      path = {at(52, 14.9f, 1.0f), at(52, 14.1f, 1.07f), at(54, 13.2f, 1.1f), at(58, 12.3f, 1.12f), at(60, 11.6f, 1.1f)};
+      width = 0.22f;
+    } else if (v % 3 == 2) {
+      path = {at(55, 14.9f, 1.0f), at(55, 14.45f, 1.07f), at(53, 14.05f, 1.08f)};
+      width = 0.3f;
+    } else {
+      path = {at(50, 14.9f, 1.0f), at(49, 14.3f, 1.06f), at(47, 13.7f, 1.07f), at(42, 13.25f, 1.03f)};
+    }
+    AddStrand(m, path, width, 0.07f, Vector3{s * 0.7f, 0, -0.7f}, hair);
   }
   ComputeNormals(m);
   return m;
@@ -233,9 +248,22 @@ SkinnedMesh BuildHairStrand(int v) {
   SkinnedMesh m;
   m.name = ContainerName("hair_L", v);
   const std::uint32_t hair = HairMaterial(m, v);
-  const std::vector<Vector3> path = {{0, 15.85f, 0.15f}, {0.04f, 16.3f, 0.28f}, {0.1f, 16.55f, 0.55f},
-                                     {0.16f, 16.5f, 0.82f}};
-  AddStrand(m, path, 0.1f, 0.04f, {1, 0, 0}, hair);
+  // 0 one strand arching forwards, 1 two standing up in a V, 2 a curl.
+  if (v % 3 == 1) {
+    for (float s : {1.0f, -1.0f})
+      AddStrand(m, {{s * 0.05f, 15.85f, 0.1f}, {s * 0.2f, 16.35f, 0.16f}, {s * 0.38f, 16.75f, 0.2f}}, 0.09f, 0.035f,
+                {0, 0, 1}, hair);
+  } else if (v % 3 == 2) {
+    std::vector<Vector3> path;
+    for (int k = 0; k <= 8; ++k) {
+      const float a = 1.6f * d3dx::kPi * float(k) / 8, r = 0.32f - 0.025f * float(k);
+      path.push_back({0.05f, 15.95f + r * (1 - std::cos(a)), 0.12f + r * std::sin(a)});
+    }
+    AddStrand(m, path, 0.1f, 0.04f, {1, 0, 0}, hair);
+  } else {
+    AddStrand(m, {{0, 15.85f, 0.15f}, {0.04f, 16.3f, 0.28f}, {0.1f, 16.55f, 0.55f}, {0.16f, 16.5f, 0.82f}}, 0.1f, 0.04f,
+              {1, 0, 0}, hair);
+  }
   ComputeNormals(m);
   return m;
 }
@@ -246,6 +274,14 @@ SkinnedMesh BuildHairRear(int v) {
   const std::uint32_t hair = HairMaterial(m, v);
   const std::uint32_t tie = AddMaterial(m, v == 0 ? Color{0.95f, 0.3f, 0.4f, 1} : Color{0.95f, 0.8f, 0.2f, 1}, 30);
   m.materials[tie].outline = m.materials[tie].selfShadow = true;
+  if (v == 2) {
+    // A bun high at the back of the head, wrapped in its tie.
+    const Vector3 at{0, 15.55f, -1.15f};
+    AddEllipsoid(m, at, {0.5f, 0.46f, 0.44f}, WorldAxes(), 10, 16, hair, Rigid(HeadBone()));
+    AddEllipsoid(m, at + Vector3{0, -0.05f, 0.28f}, {0.44f, 0.1f, 0.2f}, WorldAxes(), 6, 14, tie, Rigid(HeadBone()));
+    ComputeNormals(m);
+    return m;
+  }
   const float longer = v == 0 ? 1.0f : 1.45f, thicker = v == 0 ? 1.0f : 1.2f;
   // The tail's path with its radius; the joints of the two hair bones lie on it.
   const std::vector<Vector3> path = {{0, 15.0f, -1.05f}, {0, 14.9f, -1.42f}, {0, 14.3f, -1.56f},

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 
+#include "dancer_accessories.h"
 #include "dancer_face.h"
 #include "dancer_hair.h"
 #include "dancer_rig.h"
+#include "engine/character/part_category.h"
 #include "shape_math.h"
 
 namespace mkdata {
@@ -222,30 +225,36 @@ std::uint32_t CostumeMaterial(SkinnedMesh& m, Color colour, float power, float s
   return material;
 }
 
-// A costume mesh with its one material: the colour of its variant (0 or 1).
-SkinnedMesh CostumeMesh(const char* prefix, int v, Color first, Color second, float power, float specular,
+// A costume mesh with its main material: the colour of its variant.
+SkinnedMesh CostumeMesh(const char* prefix, int v, std::initializer_list<Color> colours, float power, float specular,
                         std::uint32_t* material) {
   SkinnedMesh m;
   m.name = ContainerName(prefix, v);
-  *material = CostumeMaterial(m, v == 0 ? first : second, power, specular);
+  const size_t i = std::min(size_t(v), colours.size() - 1);
+  *material = CostumeMaterial(m, colours.begin()[i], power, specular);
   return m;
 }
 
 SkinnedMesh BuildInnerTop(int v) {
   std::uint32_t cloth;
-  SkinnedMesh m = CostumeMesh("cos_M", v, Color{0.95f, 0.95f, 0.97f, 1}, Color{0.95f, 0.55f, 0.66f, 1}, 8, 0.05f, &cloth);
-  AddTube(m, TorsoStations(8.85f, 12.85f, 0.07f), {1, 0, 0}, kTorsoRing, cloth, false, false);
+  SkinnedMesh m = CostumeMesh("cos_M", v, {{0.95f, 0.95f, 0.97f, 1}, {0.95f, 0.55f, 0.66f, 1}, {0.5f, 0.78f, 0.95f, 1}},
+                              8, 0.05f, &cloth);
+  // 0 short sleeves, 1 long sleeves, 2 a camisole: no sleeves, a lower neckline.
+  AddTube(m, TorsoStations(8.85f, v == 2 ? 12.45f : 12.85f, 0.07f), {1, 0, 0}, kTorsoRing, cloth, false, false);
   const float sleeve = v == 0 ? 1.1f : 4.1f;
-  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, sleeve, 0.07f), {0, 0, 1}, kArmRing, cloth, false, false);
+  if (v != 2)
+    for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, sleeve, 0.07f), {0, 0, 1}, kArmRing, cloth, false, false);
   Finish(m);
   return m;
 }
 
 SkinnedMesh BuildInnerBottom(int v) {
   std::uint32_t cloth;
-  SkinnedMesh m = CostumeMesh("cos_U", v, Color{0.16f, 0.22f, 0.48f, 1}, Color{0.22f, 0.22f, 0.25f, 1}, 8, 0.05f, &cloth);
+  SkinnedMesh m = CostumeMesh("cos_U", v, {{0.16f, 0.22f, 0.48f, 1}, {0.22f, 0.22f, 0.25f, 1}, {0.72f, 0.64f, 0.46f, 1}},
+                              8, 0.05f, &cloth);
   AddTube(m, TorsoStations(8.0f, 9.75f, 0.08f), {1, 0, 0}, kTorsoRing, cloth, true, false);
-  const float hem = v == 0 ? 7.0f : 1.2f;
+  // 0 shorts, 1 long trousers, 2 cropped trousers to the calf.
+  const float hem = v == 0 ? 7.0f : v == 1 ? 1.2f : 3.4f;
   for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, hem, 0.08f), {1, 0, 0}, kLegRing, cloth, false, false);
   Finish(m);
   return m;
@@ -253,9 +262,14 @@ SkinnedMesh BuildInnerBottom(int v) {
 
 SkinnedMesh BuildOuterTop(int v) {
   std::uint32_t cloth;
-  SkinnedMesh m = CostumeMesh("cos_O", v, Color{0.86f, 0.2f, 0.26f, 1}, Color{0.1f, 0.55f, 0.6f, 1}, 14, 0.1f, &cloth);
+  SkinnedMesh m = CostumeMesh("cos_O", v, {{0.86f, 0.2f, 0.26f, 1}, {0.1f, 0.55f, 0.6f, 1}, {0.3f, 0.3f, 0.36f, 1}},
+                              14, 0.1f, &cloth);
   if (v == 0) {
     AddTube(m, TorsoStations(9.3f, 12.75f, 0.15f), {1, 0, 0}, kTorsoRing, cloth, false, false);
+  } else if (v == 2) {
+    // A bolero: cropped above the waist, with short sleeves.
+    AddTube(m, TorsoStations(10.9f, 12.8f, 0.17f), {1, 0, 0}, kTorsoRing, cloth, false, false);
+    for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 1.7f, 0.15f), {0, 0, 1}, kArmRing, cloth, false, false);
   } else {
     AddTube(m, TorsoStations(8.9f, 12.8f, 0.16f), {1, 0, 0}, kTorsoRing, cloth, false, false);
     for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.14f), {0, 0, 1}, kArmRing, cloth, false, false);
@@ -266,62 +280,45 @@ SkinnedMesh BuildOuterTop(int v) {
 
 SkinnedMesh BuildShoes(int v) {
   std::uint32_t leather;
-  SkinnedMesh m = CostumeMesh("cos_W", v, Color{0.92f, 0.26f, 0.2f, 1}, Color{0.42f, 0.26f, 0.15f, 1}, 30, 0.25f, &leather);
+  SkinnedMesh m = CostumeMesh("cos_W", v,
+                              {{0.92f, 0.26f, 0.2f, 1}, {0.42f, 0.26f, 0.15f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.96f, 0.7f, 0.78f, 1}},
+                              30, 0.25f, &leather);
+  // 0 sneakers, 1 ankle boots, 2 knee boots, 3 flat ballet shoes.
   for (float s : {1.0f, -1.0f}) {
-    AddTube(m, FootStations(s, 0.09f, 0.05f), {1, 0, 0}, kFootRing, leather, true, true);
-    if (v == 1) AddTube(m, LegStations(s, 2.6f, 0.55f, 0.1f), {1, 0, 0}, kLegRing, leather, false, true);
+    AddTube(m, FootStations(s, v == 3 ? 0.05f : 0.09f, v == 3 ? 0.0f : 0.05f), {1, 0, 0}, kFootRing, leather, true, true);
+    if (v == 1 || v == 2)
+      AddTube(m, LegStations(s, v == 1 ? 2.6f : 5.3f, 0.55f, 0.1f), {1, 0, 0}, kLegRing, leather, false, true);
   }
   Finish(m);
   return m;
 }
 
-SkinnedMesh BuildInnerSet(int v) {
-  // A leotard: the whole torso, cut high over the thighs.
-  std::uint32_t cloth;
-  SkinnedMesh m = CostumeMesh("cos_N", v, Color{0.55f, 0.25f, 0.7f, 1}, Color{0.55f, 0.25f, 0.7f, 1}, 16, 0.15f, &cloth);
-  AddTube(m, TorsoStations(8.0f, 12.85f, 0.06f), {1, 0, 0}, kTorsoRing, cloth, true, false);
-  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 8.3f, 0.06f), {1, 0, 0}, kLegRing, cloth, false, false);
-  Finish(m);
-  return m;
-}
-
-SkinnedMesh BuildOuterSet(int v) {
-  // A dance suit: a long-sleeved top and long trousers in one part.
-  std::uint32_t top;
-  SkinnedMesh m = CostumeMesh("cos_P", v, Color{0.95f, 0.62f, 0.15f, 1}, Color{0.95f, 0.62f, 0.15f, 1}, 14, 0.1f, &top);
-  const std::uint32_t trousers = CostumeMaterial(m, {0.14f, 0.14f, 0.2f, 1}, 10, 0.08f);
-  AddTube(m, TorsoStations(9.2f, 12.82f, 0.18f), {1, 0, 0}, kTorsoRing, top, false, false);
-  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.16f), {0, 0, 1}, kArmRing, top, false, false);
-  AddTube(m, TorsoStations(8.0f, 9.9f, 0.14f), {1, 0, 0}, kTorsoRing, trousers, true, false);
-  for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 1.2f, 0.14f), {1, 0, 0}, kLegRing, trousers, false, false);
-  Finish(m);
-  return m;
-}
-
-SkinnedMesh BuildOuterBottom(int v) {
-  // A pleated skirt flaring from the waist. Its hem follows the thighs a
-  // little, so that a lifted knee lifts the skirt in front of it.
-  std::uint32_t cloth;
-  SkinnedMesh m = CostumeMesh("cos_V", v, Color{0.2f, 0.26f, 0.58f, 1}, Color{0.2f, 0.26f, 0.58f, 1}, 10, 0.08f, &cloth);
-  constexpr int kSegments = 48, kPleats = 16;
+// A skirt from the waist (`top`) down to `hem`, flaring by `flare` per unit
+// of length, in two shells; `pleats` folds (0: smooth). Its hem follows the
+// thighs a little, so that a lifted knee lifts the skirt in front of it.
+void AddSkirt(SkinnedMesh& m, std::uint32_t cloth, float top, float hem, float flare, int pleats) {
+  constexpr int kSegments = 48;
   const int left = BoneOf("DanceBiped_LeftUpLeg"), right = BoneOf("DanceBiped_RightUpLeg");
   const auto chain = TorsoChain();
-  const std::vector<float> heights = Steps(10.0f, 7.0f, 0.375f);
+  const std::vector<float> heights = Steps(top, hem, 0.375f);
+  const float length = top - hem;
   for (int shell = 0; shell < 2; ++shell) {
     const float inset = shell == 0 ? 0.0f : -0.04f;
     const std::uint32_t first = std::uint32_t(m.positions.size());
     for (float y : heights) {
-      const float h = (10.0f - y) / 3.0f;  // 0 at the waist, 1 at the hem
+      const float h = (top - y) / length;  // 0 at the waist, 1 at the hem
       const ProfileRow r = Sample(kTorso, std::max(y, 9.1f));
       for (int k = 0; k < kSegments; ++k) {
         const float a = 2 * d3dx::kPi * float(k) / float(kSegments);
-        const float pleat = 0.06f * h * ((k % (kSegments / kPleats)) < kSegments / kPleats / 2 ? 1.0f : -0.3f);
-        const float rx = r.ru + 0.12f + 0.26f * (10.0f - y) + pleat + inset;
-        const float rz = r.rv + 0.12f + 0.26f * (10.0f - y) + pleat + inset;
+        const float pleat =
+            pleats == 0 ? 0.0f : 0.06f * h * ((k % (kSegments / pleats)) < kSegments / pleats / 2 ? 1.0f : -0.3f);
+        const float rx = r.ru + 0.12f + flare * (top - y) + pleat + inset;
+        const float rz = r.rv + 0.12f + flare * (top - y) + pleat + inset;
         const Vector3 p{rx * std::cos(a), y, r.shift + rz * std::sin(a)};
         Weights w = ChainWeights(chain, y, 0.35f);
         if (h > 0) {
-          const float thigh = 0.45f * std::pow(h, 1.5f);
+          // The thighs carry less of a long skirt's hem, so that it does not tear at a kick.
+          const float thigh = 0.45f * std::pow(h, 1.5f) * std::min(1.0f, 3.0f / length);
           const float share = std::clamp((p.x + 0.4f) / 0.8f, 0.0f, 1.0f);
           for (auto& e : w) e.second *= 1 - thigh;
           w.push_back({left, thigh * share});
@@ -350,14 +347,133 @@ SkinnedMesh BuildOuterBottom(int v) {
         m.faceMaterial.push_back(cloth);
       }
   }
+}
+
+SkinnedMesh BuildInnerSet(int v) {
+  std::uint32_t cloth;
+  SkinnedMesh m = CostumeMesh("cos_N", v,
+                              {{0.55f, 0.25f, 0.7f, 1}, {0.55f, 0.25f, 0.7f, 1}, {0.12f, 0.12f, 0.15f, 1}, {0.96f, 0.8f, 0.55f, 1}},
+                              16, 0.15f, &cloth);
+  if (v == 3) {
+    // A slip dress: a bodice on thin straps' line and a short smooth skirt.
+    AddTube(m, TorsoStations(9.6f, 12.4f, 0.07f), {1, 0, 0}, kTorsoRing, cloth, false, false);
+    AddSkirt(m, cloth, 9.9f, 7.3f, 0.2f, 0);
+  } else {
+    // 1 a leotard, cut high over the thighs; 2 a bodysuit with long legs and sleeves.
+    AddTube(m, TorsoStations(8.0f, 12.85f, 0.06f), {1, 0, 0}, kTorsoRing, cloth, true, false);
+    for (float s : {1.0f, -1.0f}) {
+      AddTube(m, LegStations(s, 9.0f, v == 2 ? 1.0f : 8.3f, 0.06f), {1, 0, 0}, kLegRing, cloth, false, false);
+      if (v == 2) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.06f), {0, 0, 1}, kArmRing, cloth, false, false);
+    }
+  }
   Finish(m);
   return m;
 }
 
-SkinnedMesh BuildWristbands(int v) {
+SkinnedMesh BuildOuterSet(int v) {
+  std::uint32_t top;
+  SkinnedMesh m = CostumeMesh("cos_P", v,
+                              {{0.95f, 0.62f, 0.15f, 1}, {0.95f, 0.62f, 0.15f, 1}, {0.2f, 0.3f, 0.72f, 1}, {0.28f, 0.42f, 0.66f, 1}},
+                              14, 0.1f, &top);
+  if (v == 2) {
+    // A long dress: a long-sleeved bodice and a skirt to the ankles.
+    AddTube(m, TorsoStations(9.2f, 12.82f, 0.18f), {1, 0, 0}, kTorsoRing, top, false, false);
+    for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.16f), {0, 0, 1}, kArmRing, top, false, false);
+    AddSkirt(m, top, 9.95f, 2.0f, 0.16f, 0);
+  } else if (v == 3) {
+    // Dungarees: a bib over the chest and long trousers, no sleeves.
+    AddTube(m, TorsoStations(8.0f, 11.9f, 0.16f), {1, 0, 0}, kTorsoRing, top, true, false);
+    for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 1.2f, 0.16f), {1, 0, 0}, kLegRing, top, false, false);
+  } else {
+    // A dance suit: a long-sleeved top and long trousers in one part.
+    const std::uint32_t trousers = CostumeMaterial(m, {0.14f, 0.14f, 0.2f, 1}, 10, 0.08f);
+    AddTube(m, TorsoStations(9.2f, 12.82f, 0.18f), {1, 0, 0}, kTorsoRing, top, false, false);
+    for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, -0.6f, 4.0f, 0.16f), {0, 0, 1}, kArmRing, top, false, false);
+    AddTube(m, TorsoStations(8.0f, 9.9f, 0.14f), {1, 0, 0}, kTorsoRing, trousers, true, false);
+    for (float s : {1.0f, -1.0f}) AddTube(m, LegStations(s, 9.0f, 1.2f, 0.14f), {1, 0, 0}, kLegRing, trousers, false, false);
+  }
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildOuterBottom(int v) {
+  // 0 a pleated skirt above the knee, 1 a long smooth skirt, 2 a short flared skirt.
+  std::uint32_t cloth;
+  SkinnedMesh m = CostumeMesh("cos_V", v, {{0.2f, 0.26f, 0.58f, 1}, {0.5f, 0.18f, 0.3f, 1}, {0.96f, 0.56f, 0.72f, 1}},
+                              10, 0.08f, &cloth);
+  if (v == 1)
+    AddSkirt(m, cloth, 10.0f, 3.4f, 0.1f, 0);
+  else if (v == 2)
+    AddSkirt(m, cloth, 10.0f, 8.0f, 0.4f, 24);
+  else
+    AddSkirt(m, cloth, 10.0f, 7.0f, 0.26f, 16);
+  Finish(m);
+  return m;
+}
+
+// [SECTION] Body accessories
+//
+// Accessories take the character's colour of their category like clothes do.
+
+SkinnedMesh AccessoryMesh(const char* prefix, int v, Color colour, float power, float specular, std::uint32_t* material) {
+  return CostumeMesh(prefix, v, {colour}, power, specular, material);
+}
+
+// A ring of `radius` (u across, v front to back) around the torso at height y.
+void AddTorsoRing(SkinnedMesh& m, float y, float grow, float thickness, std::uint32_t material) {
+  const ProfileRow r = Sample(kTorso, y);
+  const Weights w = ChainWeights(TorsoChain(), y, 0.35f);
+  std::vector<Station> st;
+  constexpr int kSteps = 32;
+  for (int k = 0; k <= kSteps; ++k) {
+    const float a = 2 * d3dx::kPi * float(k) / kSteps;
+    st.push_back({{(r.ru + grow) * std::sin(a), y, r.shift + (r.rv + grow) * std::cos(a)}, thickness, thickness, w});
+  }
+  AddTube(m, st, {0, 1, 0}, 6, material, false, false);
+}
+
+SkinnedMesh BuildNecklace(int v) {
+  std::uint32_t chain;
+  SkinnedMesh m = AccessoryMesh("acc_Y", v, {0.95f, 0.8f, 0.35f, 1}, 60, 0.6f, &chain);
+  AddTorsoRing(m, 12.55f, 0.05f, 0.035f, chain);
+  const ProfileRow r = Sample(kTorso, 12.25f);
+  AddEllipsoid(m, {0, 12.25f, r.shift + r.rv + 0.06f}, {0.11f, 0.14f, 0.05f}, WorldAxes(), 6, 10, chain,
+               ChainWeights(TorsoChain(), 12.25f, 0.35f));
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildBelt(int v) {
+  std::uint32_t leather;
+  SkinnedMesh m = AccessoryMesh("acc_Y", v, {0.35f, 0.2f, 0.12f, 1}, 30, 0.3f, &leather);
+  AddTube(m, TorsoStations(9.45f, 9.8f, 0.22f), {1, 0, 0}, kTorsoRing, leather, true, true);
+  const ProfileRow r = Sample(kTorso, 9.62f);
+  AddEllipsoid(m, {0, 9.62f, r.shift + r.rv + 0.24f}, {0.2f, 0.15f, 0.05f}, WorldAxes(), 6, 10, leather,
+               ChainWeights(TorsoChain(), 9.62f, 0.35f));
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildArmAccessory(int v) {
+  // 0 arm covers over the forearms, 1 wristbands.
   std::uint32_t band;
-  SkinnedMesh m = CostumeMesh("cos_Z", v, Color{0.98f, 0.8f, 0.2f, 1}, Color{0.98f, 0.8f, 0.2f, 1}, 20, 0.2f, &band);
-  for (float s : {1.0f, -1.0f}) AddTube(m, ArmStations(s, 3.55f, 4.05f, 0.09f), {0, 0, 1}, kArmRing, band, true, true);
+  SkinnedMesh m = AccessoryMesh("cos_Z", v, v == 0 ? Color{0.2f, 0.2f, 0.25f, 1} : Color{0.98f, 0.8f, 0.2f, 1}, 20, 0.2f,
+                                &band);
+  for (float s : {1.0f, -1.0f})
+    AddTube(m, v == 0 ? ArmStations(s, 2.4f, 4.05f, 0.1f) : ArmStations(s, 3.55f, 4.05f, 0.09f), {0, 0, 1}, kArmRing,
+            band, true, true);
+  Finish(m);
+  return m;
+}
+
+SkinnedMesh BuildLegAccessory(int v) {
+  // 0 leg warmers bunched over the calves, 1 knee socks.
+  std::uint32_t knit;
+  SkinnedMesh m = AccessoryMesh("acc_leg", v, v == 0 ? Color{0.95f, 0.5f, 0.6f, 1} : Color{0.96f, 0.96f, 0.96f, 1}, 8,
+                                0.04f, &knit);
+  for (float s : {1.0f, -1.0f})
+    AddTube(m, v == 0 ? LegStations(s, 4.4f, 1.5f, 0.17f) : LegStations(s, 5.6f, 0.9f, 0.035f), {1, 0, 0}, kLegRing,
+            knit, true, true);
   Finish(m);
   return m;
 }
@@ -431,33 +547,41 @@ DancerPart EyeLookPart(int number) {
 std::vector<DancerPart> BuildDancerParts() {
   std::vector<DancerPart> parts;
   parts.push_back(Part('A', 0, "body", BuildBody()));
-  for (int v = 0; v < 2; ++v) {
+  for (int v = 0; v < 3; ++v) {
     parts.push_back(FacePart('D', v, "eye", kEyeExpressions, BuildEyes));
     parts.push_back(EyeLookPart(v));
   }
-  for (int v = 0; v < 2; ++v) parts.push_back(FacePart('F', v, "eyebrow", kBrowExpressions, BuildBrows));
-  parts.push_back(FacePart('G', 0, "mouth", kMouthExpressions, BuildMouth));
-  for (int k = 0; k < kLipShapes; ++k) parts.back().extraMorphs.push_back({kFirstLipShapeTarget + k, {BuildLipShape(0, k)}});
+  for (int v = 0; v < 3; ++v) parts.push_back(FacePart('F', v, "eyebrow", kBrowExpressions, BuildBrows));
+  for (int v = 0; v < 3; ++v) {
+    parts.push_back(FacePart('G', v, "mouth", kMouthExpressions, BuildMouth));
+    for (int k = 0; k < kLipShapes; ++k) parts.back().extraMorphs.push_back({kFirstLipShapeTarget + k, {BuildLipShape(v, k)}});
+  }
   parts.push_back(Part('H', 0, "mouth", BuildMole(0)));
-  for (int v = 0; v < 2; ++v) parts.push_back(Part('I', v, "body", BuildHairFront(v)));
-  parts.push_back(Part('J', 0, "body", BuildHairSide(0)));
-  for (int v = 0; v < 2; ++v) parts.push_back(Part('K', v, "body", BuildHairRear(v)));
-  parts.push_back(Part('L', 0, "body", BuildHairStrand(0)));
-  for (int v = 0; v < 2; ++v) parts.push_back(Part('M', v, "cos", BuildInnerTop(v)));
-  parts.push_back(Part('N', 1, "cos", BuildInnerSet(1)));
-  for (int v = 0; v < 2; ++v) parts.push_back(Part('O', v, "cos", BuildOuterTop(v)));
-  parts.push_back(Part('P', 1, "cos", BuildOuterSet(1)));
-  for (int v = 0; v < 2; ++v) parts.push_back(Part('U', v, "cos", BuildInnerBottom(v)));
-  parts.push_back(Part('V', 0, "cos", BuildOuterBottom(0)));
-  for (int v = 0; v < 2; ++v) parts.push_back(Part('W', v, "cos", BuildShoes(v)));
-  parts.push_back(Part('Z', 1, "cos", BuildWristbands(1)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('I', v, "body", BuildHairFront(v)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('J', v, "body", BuildHairSide(v)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('K', v, "body", BuildHairRear(v)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('L', v, "body", BuildHairStrand(v)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('M', v, "cos", BuildInnerTop(v)));
+  for (int v = 1; v < 4; ++v) parts.push_back(Part('N', v, "cos", BuildInnerSet(v)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('O', v, "cos", BuildOuterTop(v)));
+  for (int v = 1; v < 4; ++v) parts.push_back(Part('P', v, "cos", BuildOuterSet(v)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('U', v, "cos", BuildInnerBottom(v)));
+  for (int v = 0; v < 3; ++v) parts.push_back(Part('V', v, "cos", BuildOuterBottom(v)));
+  for (int v = 0; v < 4; ++v) parts.push_back(Part('W', v, "cos", BuildShoes(v)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('Z', v, "cos", BuildArmAccessory(v)));
+  parts.push_back(Part('Y', 0, "cos", BuildNecklace(0)));
+  parts.push_back(Part('Y', 1, "cos", BuildBelt(1)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('[', v, "cos", BuildLegAccessory(v)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('X', v, "cos", BuildHairAccessory(v)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('0', v, "cos", BuildHeadAccessory(v)));
+  for (int v = 0; v < 2; ++v) parts.push_back(Part('1', v, "cos", BuildFaceAccessory(v)));
   return parts;
 }
 
 std::vector<SkinnedMesh> DefaultDancerMeshes(const std::vector<DancerPart>& parts) {
   std::vector<SkinnedMesh> out;
   for (const DancerPart& p : parts)
-    if (p.number == 0)
+    if (p.number == 0 && !IsAccessoryCategory(PartCategoryFromLetter(p.letter)))
       for (SkinnedMesh m : p.meshes) {
         // The dancer in one model is what merging the parts gives.
         if (p.suffix == "_V") m.name = kEyeLookContainer;

@@ -41,7 +41,7 @@ inline constexpr const char* kEyeLookContainer = "m_ey_kuro";
 std::vector<DancerPart> BuildDancerParts();
 
 // The parts a complete default dancer wears (number 0 of body, eye, eyebrow,
-// mouth, hair, inner and outer wear and shoes).
+// mouth, hair, inner and outer wear and shoes; no accessory).
 std::vector<SkinnedMesh> DefaultDancerMeshes(const std::vector<DancerPart>& parts);
 
 // The end shape of the body-shape morph for a body or costume mesh: the

@@ -7,7 +7,8 @@
 // preview loads); models
 // with the ponytail get its bone physics file (".phy") beside them, and each
 // folder the tone textures its models' materials name (tone_textures.h).
-// Then the part records that list the parts (part_records.h).
+// Then the part records that list the parts (part_records.h) and the parts'
+// pictures, drawn from the models (part_pictures.h).
 #include <filesystem>
 #include <map>
 #include <string>
@@ -15,10 +16,13 @@
 #include <vector>
 
 #include "content_files.h"
+#include "costume_variations.h"
+#include "engine/character/part_category.h"
 #include "dancer_parts.h"
 #include "dancer_rig.h"
 #include "generators.h"
 #include "material_files.h"
+#include "part_pictures.h"
 #include "part_records.h"
 #include "physics_file.h"
 #include "tone_textures.h"
@@ -26,6 +30,19 @@
 #include "xtext_writer.h"
 
 namespace mkdata {
+
+namespace {
+
+bool HangsOnHairBones(const DancerPart& part) {
+  const int hair = BoneOf("Hair_Back1");
+  for (const SkinnedMesh& m : part.meshes)
+    for (const Weights& w : m.weights)
+      for (const auto& [bone, weight] : w)
+        if (bone == hair && weight > 0) return true;
+  return false;
+}
+
+}  // namespace
 
 bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*seed*/, std::string* error) {
   std::vector<DancerPart> parts = BuildDancerParts();
@@ -35,7 +52,16 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
   // Tone textures by folder below data/.
   std::map<std::string, std::map<std::string, std::vector<std::uint8_t>>> textures;
   for (const DancerPart& part : parts) {
-    const XModel model = PartModel(part, ToneMeshes(part.meshes, &textures[part.folder]));
+    // Costume parts and accessories tone themselves with textures of their
+    // own, which their colour variations replace.
+    const int category = PartCategoryFromLetter(part.letter);
+    const bool costume = IsCostumeCategory(category) && !part.meshes.empty() && !part.meshes[0].materials.empty();
+    const XModel model =
+        PartModel(part, costume ? ToneCostumeMeshes(part.meshes, part.FileTitle(),
+                                                    CostumeVariationColours(category, part.number,
+                                                                            part.meshes[0].materials[0].diffuse),
+                                                    &textures[part.folder])
+                                : ToneMeshes(part.meshes, &textures[part.folder]));
     const std::string base = part.folder + "/" + part.FileTitle();
     // The material entries carry the names of the model's own containers: the
     // loader finds a container's textures by them. (An eye's look companion is
@@ -48,8 +74,8 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
         !WriteContentFile(dataFolder, base + ".XB", binary, error) ||
         !WriteMaterialFiles(dataFolder, base, model.meshes, error))
       return false;
-    // The rear hair swings: its physics file sits beside the model.
-    if (part.letter == 'K' && !WriteContentFile(dataFolder, base + ".phy", MakePhysicsFile(PonytailPhysics()), error))
+    // The rear hair that hangs on the hair bones swings: its physics file sits beside the model.
+    if (part.letter == 'K' && HangsOnHairBones(part) && !WriteContentFile(dataFolder, base + ".phy", MakePhysicsFile(PonytailPhysics()), error))
       return false;
   }
   XModel dancer;
@@ -71,7 +97,7 @@ bool GenerateDancerModels(const std::filesystem::path& dataFolder, unsigned /*se
          WriteContentFile(dataFolder, "ui/Thumbnail/step_003.XB", dancerBinary, error) &&
          WriteMaterialFiles(dataFolder, "ui/Thumbnail/step_003", dancer.meshes, error) &&
          WriteContentFile(dataFolder, "ui/Thumbnail/step_003.phy", MakePhysicsFile(PonytailPhysics()), error) &&
-         WritePartRecords(dataFolder, parts, error);
+         WritePartRecords(dataFolder, parts, error) && WritePartPictures(dataFolder, parts, error);
 }
 
 }  // namespace mkdata

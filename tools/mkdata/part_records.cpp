@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "content_files.h"
+#include "costume_variations.h"
 #include "dancer_rig.h"
 #include "engine/character/part_category.h"
 #include "engine/character/part_files.h"
 #include "engine/character/part_record.h"
+#include "platform/os/cp932.h"
 
 namespace mkdata {
 
@@ -57,12 +59,15 @@ std::vector<std::uint8_t> VertexPayload(const std::vector<SkinnedMesh>& shapes) 
 // own names where given).
 std::unique_ptr<PartRecord> MakeRecord(int category, const std::string& base, const char* name, bool isDefault,
                                        const std::vector<SkinnedMesh>& meshes,
-                                       const std::vector<std::string>& containerNames = {}) {
+                                       const std::vector<std::string>& containerNames = {}, int owner = 0,
+                                       int variations = 0) {
   auto r = std::make_unique<PartRecord>();
-  SetPartName(r.get(), name);
+  SetPartName(r.get(), os::Utf8ToCp932(name).c_str());
   r->SetTextAt(part::kBaseName, part::kBaseNameBytes, base.c_str());
   SetPartAttribute(r.get(), 0, isDefault ? 1000 : 0);
-  SetPartAttribute(r.get(), 6, 0);
+  // Attribute 1: the colour variations whose thumbnails the part ships.
+  SetPartAttribute(r.get(), 1, variations);
+  SetPartAttribute(r.get(), 6, owner);
   // Every sample part goes with every other: all compatibility bits set.
   for (int i = 9; i <= 15; ++i) SetPartAttribute(r.get(), i, -1);
   for (int i = 17; i <= 22; ++i) SetPartAttribute(r.get(), i, -1);
@@ -101,10 +106,12 @@ struct ExpressionSetPart {
   int number;
   const char* name;  // the header's part name; null: sets only, no header
 };
-constexpr ExpressionSetPart kExpressionSetParts[] = {{3, 10, "Face editor eyes"},
-                                                     {5, 10, "Face editor brows"},
+constexpr ExpressionSetPart kExpressionSetParts[] = {{3, 10, "表情エディタの目"},
+                                                     {5, 10, "表情エディタの眉"},
                                                      {6, 5, nullptr},
-                                                     {6, 10, "Face editor mouth"}};
+                                                     {6, 10, "表情エディタの口"}};
+// The character the face editor's parts belong to: none the database holds.
+constexpr int kFaceEditorOwner = 999;
 
 // "<folder><L>_<nnn>_<iii>_<j>.vtx": gaze target j of morph target i of an eye.
 std::string GazeFileName(const std::string& folder, int number, int morph, int gaze) {
@@ -139,7 +146,8 @@ class RecordWriter {
     }
     const std::vector<SkinnedMesh> none;
     const std::vector<SkinnedMesh>& meshes = shapeOf ? shapeOf->meshes : none;
-    auto record = MakeRecord(category, base, l.name, l.isDefault, meshes);
+    const int variations = int(PartVariationCount(category, l.number, part));
+    auto record = MakeRecord(category, base, l.name, l.isDefault, meshes, {}, l.owner, variations);
     for (size_t i = 0; part && i < part->morphs.size(); ++i) SetPartFlagBit(record.get(), int(i));
 
     std::vector<std::uint8_t> own;
@@ -183,8 +191,10 @@ class RecordWriter {
                    FileImage(*record, VertexPayload(from->morphs[i]), true)))
           return false;
       if (!s.name) continue;
-      // The header takes part 0's model under the part's own number.
-      auto header = MakeRecord(s.category, Title(letter, 0), s.name, false, from->meshes);
+      // The header takes part 0's model under the part's own number. No
+      // character wears it: it belongs to no character of the database, so
+      // the character editor's lists leave this copy of part 0 out.
+      auto header = MakeRecord(s.category, Title(letter, 0), s.name, false, from->meshes, {}, kFaceEditorOwner);
       if (!Write(PartModelFileName(folder.c_str(), s.category, s.number), FileImage(*header, {}, false))) return false;
       if (s.category == 3 && !EyeLook(folder, 0, s.number)) return false;
     }
@@ -224,22 +234,91 @@ class RecordWriter {
 
 }  // namespace
 
+size_t PartVariationCount(int category, int number, const DancerPart* part) {
+  if (!part || part->meshes.empty() || part->meshes[0].materials.empty()) return 1;
+  return CostumeVariationColours(category, number, part->meshes[0].materials[0].diffuse).size();
+}
+
 const std::vector<PartListing>& SamplePartListing() {
+  // The preset characters whose default costumes these parts are (character_content.cpp).
+  constexpr int kA = 1, kB = 2, kC = 4;
   static const std::vector<PartListing> listing = {
-      {'A', 0, "Body base", true},        {'B', 0, "Body as modelled", true}, {'C', 0, "Body fuller", true},
-      {'D', 0, "Round eyes", true},       {'D', 1, "Calm eyes", false},       {'E', 0, "Soft cheeks", true},
-      {'F', 0, "Gentle brows", true},     {'F', 1, "Straight brows", false},  {'G', 0, "Smile", true},
-      {'H', 0, "Beauty mark", true},      {'I', 0, "Fringed bob", true},      {'I', 1, "Swept bob", false},
-      {'J', 0, "Side locks", true},       {'K', 0, "Ponytail", true},         {'K', 1, "Long ponytail", false},
-      {'L', 0, "Crown strand", true},     {'2', 0, "Lashes", true},           {'3', 0, "Highlights", true},
-      {'4', 0, "Eye shine", true},        {'5', 0, "Eye shadow", true},       {'M', 0, "Plain shirt", true},
-      {'M', 1, "Long-sleeved shirt", false}, {'N', 1, "Leotard", false},     {'O', 0, "Tank top", true},
-      {'O', 1, "Light jacket", false},    {'P', 1, "Dance suit", false},      {'Q', 0, "Plain shirt, fuller", false},
-      {'Q', 1, "Long-sleeved shirt, fuller", false}, {'R', 1, "Leotard, fuller", false},
-      {'S', 0, "Tank top, fuller", false}, {'S', 1, "Light jacket, fuller", false},
-      {'T', 1, "Dance suit, fuller", false}, {'U', 0, "Shorts", true},       {'U', 1, "Long trousers", false},
-      {'V', 0, "Pleated skirt", true},    {'W', 0, "Sneakers", true},         {'W', 1, "Boots", false},
-      {'Z', 1, "Wristbands", false},
+      {'A', 0, "素体", true},
+      {'B', 0, "素体（標準）", true},
+      {'C', 0, "素体（ふくよか）", true},
+      {'D', 0, "まるい目", true},
+      {'D', 1, "おだやかな目", false},
+      {'D', 2, "つり目", false},
+      {'E', 0, "ほお", true},
+      {'F', 0, "やさしい眉", true},
+      {'F', 1, "まっすぐ眉", false},
+      {'F', 2, "太眉", false},
+      {'G', 0, "にっこり口", true},
+      {'G', 1, "大きな口", false},
+      {'G', 2, "小さな口", false},
+      {'H', 0, "泣きぼくろ", true},
+      {'I', 0, "ぎざぎざボブ", true},
+      {'I', 1, "流しボブ", false},
+      {'I', 2, "ぱっつんロング", false},
+      {'J', 0, "内巻きサイド", true},
+      {'J', 1, "ロングサイド", false},
+      {'J', 2, "ショートサイド", false},
+      {'K', 0, "ポニーテール", true},
+      {'K', 1, "ロングポニー", false},
+      {'K', 2, "おだんご", false},
+      {'L', 0, "アホ毛", true},
+      {'L', 1, "ふたつアホ毛", false},
+      {'L', 2, "くるりんアホ毛", false},
+      {'2', 0, "まつげ", true},
+      {'3', 0, "ハイライト", true},
+      {'4', 0, "瞳の光", true},
+      {'5', 0, "アイシャドウ", true},
+      {'M', 0, "半袖シャツ", true},
+      {'M', 1, "長袖シャツ", true, kA},
+      {'M', 2, "キャミソール", false},
+      {'N', 1, "レオタード", false},
+      {'N', 2, "ボディスーツ", false},
+      {'N', 3, "スリップドレス", true, kC},
+      {'O', 0, "タンクトップ", true},
+      {'O', 1, "ライトジャケット", true, kA},
+      {'O', 2, "ボレロ", false},
+      {'P', 1, "ダンススーツ", true, kB},
+      {'P', 2, "ロングドレス", false},
+      {'P', 3, "オーバーオール", false},
+      {'Q', 0, "半袖シャツ（ふくよか）", false},
+      {'Q', 1, "長袖シャツ（ふくよか）", false},
+      {'Q', 2, "キャミソール（ふくよか）", false},
+      {'R', 1, "レオタード（ふくよか）", false},
+      {'R', 2, "ボディスーツ（ふくよか）", false},
+      {'R', 3, "スリップドレス（ふくよか）", false},
+      {'S', 0, "タンクトップ（ふくよか）", false},
+      {'S', 1, "ライトジャケット（ふくよか）", false},
+      {'S', 2, "ボレロ（ふくよか）", false},
+      {'T', 1, "ダンススーツ（ふくよか）", false},
+      {'T', 2, "ロングドレス（ふくよか）", false},
+      {'T', 3, "オーバーオール（ふくよか）", false},
+      {'U', 0, "ショートパンツ", true},
+      {'U', 1, "ロングパンツ", true, kA},
+      {'U', 2, "七分丈パンツ", false},
+      {'V', 0, "プリーツスカート", true},
+      {'V', 1, "ロングスカート", false},
+      {'V', 2, "フレアミニ", false},
+      {'W', 0, "スニーカー", true},
+      {'W', 1, "ショートブーツ", true, kA},
+      {'W', 2, "ロングブーツ", true, kB},
+      {'W', 3, "バレエシューズ", true, kC},
+      {'X', 0, "リボン", true, kB},
+      {'X', 1, "花のヘアピン", false},
+      {'Y', 0, "ネックレス", false},
+      {'Y', 1, "ベルト", false},
+      {'Z', 0, "アームカバー", false},
+      {'Z', 1, "リストバンド", false},
+      {'[', 0, "レッグウォーマー", false},
+      {'[', 1, "ニーソックス", true, kC},
+      {'0', 0, "ベレー帽", true, kC},
+      {'0', 1, "カチューシャ", false},
+      {'1', 0, "メガネ", false},
+      {'1', 1, "ほっぺの星", false},
   };
   return listing;
 }

@@ -29,14 +29,21 @@ namespace mkdata {
 bool WritePartRecords(const std::filesystem::path& dataFolder, const std::vector<DancerPart>& parts,
                       std::string* error);
 
-// A listed part: category letter and number, its display name, and whether
-// it is its category's default for every character.
+// A listed part: category letter and number, its display name (UTF-8 here,
+// CP932 in the record), and whether it is a default: of every character
+// (owner 0) or, for a costume part, of the preset character `owner`, whose
+// default costume it belongs to.
 struct PartListing {
   char letter;
   int number;
   const char* name;
   bool isDefault;
+  int owner = 0;
 };
 const std::vector<PartListing>& SamplePartListing();
+
+// The colour variations a listed part ships: those of its main material for a
+// modelled costume part or accessory (costume_variations.h), else 1.
+size_t PartVariationCount(int category, int number, const DancerPart* part);
 
 }  // namespace mkdata

@@ -22,4 +22,14 @@ namespace mkdata {
 std::vector<SkinnedMesh> ToneMeshes(std::vector<SkinnedMesh> meshes,
                                     std::map<std::string, std::vector<std::uint8_t>>* textures);
 
+// The meshes of a costume part toned with tones of the part's own
+// ("<title>_<k>.tga" for material k, counted over all meshes), so that its
+// colour variations can replace them: variation v > 0 of the main material
+// (material 0) is "<title>_0__<vv>.tga" in variations[v]; the other
+// materials have no variation files and keep their colour (the engine falls
+// back to the plain file).
+std::vector<SkinnedMesh> ToneCostumeMeshes(std::vector<SkinnedMesh> meshes, const std::string& title,
+                                           const std::vector<d3dx::Color>& variations,
+                                           std::map<std::string, std::vector<std::uint8_t>>* textures);
+
 }  // namespace mkdata

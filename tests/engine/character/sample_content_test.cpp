@@ -37,7 +37,7 @@ TEST(SampleContent, tables_load_and_every_default_category_has_a_default_part) {
   EXPECT_TRUE(PartExists(0, 13, 1));
   EXPECT_EQ(GetPartAttr0(0, 13, 1), 0);
   std::sort(g_listed.begin(), g_listed.end());
-  EXPECT_EQ(g_listed, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(g_listed, (std::vector<int>{1, 2, 3, 4}));
   EXPECT_EQ(GetCharacterSlot(0)->Int32At(1), 89429);
 
   SetCharacterDataHooks(DefaultCharacterDataHooks());

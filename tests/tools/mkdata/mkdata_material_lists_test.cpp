@@ -36,10 +36,11 @@ std::unique_ptr<MeshMaterialBlock> ReadList(const std::string& relative) {
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
-// The face's decals (eyes, irises, eyebrows, mouth and mole) by their
-// container names, which the whole dancer keeps.
+// The face's decals (eyes, irises, eyebrows, mouth and mole, and the star
+// stickers worn on the cheeks) by their container names, which the whole
+// dancer keeps.
 bool IsFaceDecal(const std::string& container) {
-  return StartsWith(container, "m_ey") || StartsWith(container, "m_mo") ||
+  return StartsWith(container, "m_ey") || StartsWith(container, "m_mo") || StartsWith(container, "m_star") ||
          StartsWith(container, "DefaultLib3_eyebrow");
 }
 

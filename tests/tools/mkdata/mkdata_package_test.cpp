@@ -114,6 +114,10 @@ std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {
 }
 
 int RunMkdata(const fs::path& out, unsigned seed, bool manual = false) {
+  // The build writes the effect files into the data folder before mkdata
+  // runs (it draws the parts' pictures with them); so does the test.
+  fs::create_directories(out / "data");
+  fs::copy(testsupport::SampleDataPath() / "fx", out / "data" / "fx", fs::copy_options::recursive);
   std::string command = std::string(MKDATA_PROGRAM) + " --out '" + (out / "data").string() + "' --seed " +
                         std::to_string(seed);
   if (manual) command += " --manual '" + (out / "manual.pdf").string() + "'";

@@ -246,7 +246,7 @@ TEST_F(SampleParts, the_face_expression_sets_are_part_zeros_expressions_and_the_
 }
 
 TEST_F(SampleParts, each_eye_has_a_look_companion_with_five_gaze_shapes_per_expression) {
-  for (int number : {0, 1}) {
+  for (int number : {0, 1, 2}) {
     const std::string folder = GetPartFolderForCategory(3);
     char name[32];
     std::snprintf(name, sizeof name, "D_%03d_V", number);

@@ -7,6 +7,7 @@
 // of the stage, one rides in closer and higher, one rises like a crane. The
 // plain model's frames "Cam_StNN_001_null" and "..._null2" are the fixed
 // front view of the set's middle camera, whose motion is "Camera_StNN_001.anm".
+// The dancers face +z, towards the audience, so the cameras stand on that side.
 // The models hold frames only and carry a set at their rest pose, so their
 // controllers have outputs for every frame a motion moves.
 #include <cmath>
@@ -95,17 +96,17 @@ std::string SetName(int set, const char* suffix) {
 bool WriteCameraSet(const std::filesystem::path& data, int set, std::string* error) {
   const CameraSetShape shape = kSets[set];
   const float d = shape.distance, h = shape.height;
-  const std::vector<CameraFrame> moving = {{"Cam_Ch_AC_001_null", {0, h, -d}},
+  const std::vector<CameraFrame> moving = {{"Cam_Ch_AC_001_null", {0, h, d}},
                                            {"Cam_Ch_AC_001_null2", {0, 10, 0}},
-                                           {"Cam_Ch_AC_002_null", {0, h + 2, -d * 0.57f}},
+                                           {"Cam_Ch_AC_002_null", {0, h + 2, d * 0.57f}},
                                            {"Cam_Ch_AC_002_null2", {0, 12, 0}},
-                                           {"Cam_Ch_AC_003_null", {0, 4, -d * 0.8f}},
+                                           {"Cam_Ch_AC_003_null", {0, 4, d * 0.8f}},
                                            {"Cam_Ch_AC_003_null2", {0, 9, 0}}};
   // The plain model: one fixed front view of the set.
   char plainEye[32], plainTarget[32];
   std::snprintf(plainEye, sizeof plainEye, "Cam_St%02d_001_null", set + 1);
   std::snprintf(plainTarget, sizeof plainTarget, "Cam_St%02d_001_null2", set + 1);
-  const std::vector<CameraFrame> plain = {{plainEye, {0, h + 2, -d * 0.86f}}, {plainTarget, {0, 10, 0}}};
+  const std::vector<CameraFrame> plain = {{plainEye, {0, h + 2, d * 0.86f}}, {plainTarget, {0, 10, 0}}};
   // Like every model, each has its (empty) material list and texture animation table.
   if (!WriteContentFile(data, SetName(set, ".x"), CameraModel(plain), error) ||
       !WriteMaterialFiles(data, SetName(set, ""), {}, error) ||
@@ -118,18 +119,18 @@ bool WriteCameraSet(const std::filesystem::path& data, int set, std::string* err
   // Camera 1 swings slowly round the front of the stage.
   m.bones.push_back(MovingFrame("Cam_Ch_AC_001_null", [d, h](float u) {
     const float a = -0.6f + 1.2f * u;
-    return d3dx::Vector3{d * std::sin(a), h, -d * std::cos(a)};
+    return d3dx::Vector3{d * std::sin(a), h, d * std::cos(a)};
   }));
   m.bones.push_back(MovingFrame("Cam_Ch_AC_001_null2", [](float) { return d3dx::Vector3{0, 10, 0}; }));
   // Camera 2 rides in closer and higher.
   m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null", [d, h](float u) {
-    return d3dx::Vector3{8 * u, h + 2 + 6 * u, -d * 0.57f + d * 0.21f * u};
+    return d3dx::Vector3{8 * u, h + 2 + 6 * u, d * 0.57f - d * 0.21f * u};
   }));
   m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null2", [](float) { return d3dx::Vector3{0, 12, 0}; }));
   // Camera 3 rises like a crane from low in front to high above, looking down.
   m.bones.push_back(MovingFrame("Cam_Ch_AC_003_null", [d](float u) {
     const float a = 0.05f + 1.0f * u;  // elevation, radians
-    return d3dx::Vector3{0, 4 + d * 0.8f * std::sin(a), -d * 0.8f * std::cos(a)};
+    return d3dx::Vector3{0, 4 + d * 0.8f * std::sin(a), d * 0.8f * std::cos(a)};
   }));
   m.bones.push_back(MovingFrame("Cam_Ch_AC_003_null2", [](float u) { return d3dx::Vector3{0, 9 - 5 * u, 0}; }));
   // The motion length value counts seconds up to the last tick.
@@ -140,7 +141,7 @@ bool WriteCameraSet(const std::filesystem::path& data, int set, std::string* err
   DxanmMotion front;
   front.ticksPerSecond = kTicksPerSecond;
   front.bones.push_back(MovingFrame(plainEye, [d, h](float u) {
-    return d3dx::Vector3{0, h + 2, -d * 0.86f + d * 0.14f * u};
+    return d3dx::Vector3{0, h + 2, d * 0.86f - d * 0.14f * u};
   }));
   front.bones.push_back(MovingFrame(plainTarget, [](float) { return d3dx::Vector3{0, 10, 0}; }));
   front.length = m.length;

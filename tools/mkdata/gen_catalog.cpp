@@ -30,6 +30,7 @@
 #include "content_files.h"
 #include "dance_moves.h"
 #include "sample_effects.h"
+#include "sample_faces.h"
 #include "sample_stages.h"
 #include "generators.h"
 #include "korvel/catalog/catalog_file.h"
@@ -130,21 +131,6 @@ bool WriteDances(CatalogWriter& w) {
   return w.Write(kKindDanceTransition, 0, DanceTransitionRecord{}) &&
          w.Write(kKindDanceTypePivot, 0, DanceTypePivotRecord{}) && w.WritePivot(0, 1, 24);
 }
-
-// The named faces' eye, eyebrow and mouth expressions (eyes: open, closed,
-// smiling, wide; brows: neutral, raised, angry, worried; mouth: smile, "a",
-// "i", "o"); face 0 is the neutral face.
-struct FaceExpressions {
-  const char* name;
-  int eye, eyebrow, mouth;
-};
-constexpr FaceExpressions kNamedFaces[] = {
-    {"ふつう", 0, 0, 0},     {"笑顔", 2, 1, 1},       {"驚き", 3, 1, 3},       {"怒り", 0, 2, 2},
-    {"悲しみ", 0, 3, 0},     {"目閉じ", 1, 0, 0},     {"ウインク", 1, 1, 1},   {"照れ", 2, 3, 0},
-    {"不敵", 0, 2, 0},       {"がまん", 1, 2, 0},     {"ガッツ", 2, 2, 1},     {"叫び", 3, 2, 1},
-    {"困り顔", 0, 3, 2},     {"しょんぼり", 1, 3, 2}, {"苦笑い", 2, 3, 3},     {"びっくり", 3, 3, 3},
-    {"ほほえみ", 0, 0, 1},   {"おだやか", 1, 0, 1},   {"にっこり", 2, 0, 1},   {"ぽかん", 3, 0, 3},
-};
 
 bool WriteFaces(CatalogWriter& w) {
   static_assert(std::size(kNamedFaces) == 20, "the twenty built-in expressions");
@@ -265,7 +251,7 @@ bool WriteCameras(CatalogWriter& w) {
       SetText(r.block.eyeFrame, sizeof r.block.eyeFrame, eye);
       SetText(r.block.targetFrame, sizeof r.block.targetFrame, target);
       if (!c.plain) {
-        const float fixedEye[3] = {0, 14, -70}, fixedTarget[3] = {0, 10, 0};
+        const float fixedEye[3] = {0, 14, 70}, fixedTarget[3] = {0, 10, 0};
         std::memcpy(r.block.fixedEye, fixedEye, sizeof fixedEye);
         std::memcpy(r.block.fixedTarget, fixedTarget, sizeof fixedTarget);
       }

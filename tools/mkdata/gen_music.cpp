@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -256,14 +255,10 @@ std::vector<std::int16_t> Whoosh(unsigned seed) {
 // The singing sequence of the first piece: its chorus melody, one syllable a
 // note, for the lip-sync of a voice that sings along.
 std::vector<std::uint8_t> SongVoice(const SampleSong& song, unsigned seed) {
-  const char* const lyrics[] = {"き", "ら", "き", "ら", "ひ", "か", "る", "よ", "ぞ", "ら",
-                                "の", "ほ", "し", "お", "ど", "ろ", "う", "え", "が", "お", "ん"};
   std::vector<VsqNote> notes;
-  size_t k = 0;
-  for (const MelodyNote& n : SongMelody(song, seed)) {
-    notes.push_back({n.start * 240, n.eighths * 240, n.midi, os::Utf8ToCp932(lyrics[k % std::size(lyrics)])});
-    ++k;
-  }
+  int k = 0;
+  for (const MelodyNote& n : SongMelody(song, seed))
+    notes.push_back({n.start * 240, n.eighths * 240, n.midi, os::Utf8ToCp932(SongSyllable(k++).kana)});
   return WriteVsqImage(song.bpm, notes);
 }
 

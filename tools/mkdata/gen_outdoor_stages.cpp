@@ -86,6 +86,9 @@ bool WriteSquare(const std::filesystem::path& data, unsigned seed, std::string* 
   ground.materials[stone].texture = name + "_floor.tga";
   ground.materials[stone].selfShadow = true;
   AddQuad(ground, {-90, 0, 90}, {90, 0, 90}, {90, 0, -90}, {-90, 0, -90}, stone, 12);
+  // Grass beyond the paving, out to the sky's horizon.
+  const std::uint32_t grass = AddMaterial(ground, {0.36f, 0.55f, 0.3f, 1}, 5, 0.05f);
+  AddDisc(ground, {0, -0.05f, 0}, 262, 48, grass);
   const std::uint32_t circle = AddMaterial(ground, {0.93f, 0.88f, 0.78f, 1}, 20, 0.15f);
   AddDisc(ground, {0, 0.03f, 0}, 30, 48, circle);
   // Benches round the circle, and the billboard's two posts.
@@ -123,9 +126,9 @@ bool WriteSquare(const std::filesystem::path& data, unsigned seed, std::string* 
   for (float& t : tone) t = float(random.Range(-0.06, 0.06));
   const auto floor = MakeTga(128, 128, [&](int x, int y) {
     const int row = y / 32, col = (x + (row % 2) * 16) / 32;
-    const float t = 0.62f + tone[size_t((row * 5 + col) % 16)];
+    const float t = 0.5f + tone[size_t((row * 5 + col) % 16)];
     const bool mortar = y % 32 < 2 || (x + (row % 2) * 16) % 32 < 2;
-    const float v = mortar ? 0.42f : t;
+    const float v = mortar ? 0.32f : t;
     return Rgba{v * 1.02f, v, v * 0.95f, 1};
   });
   // A clear day sky, pale at the horizon and deep blue above.
@@ -154,7 +157,7 @@ bool WriteStreet(const std::filesystem::path& data, unsigned seed, std::string* 
   road.materials[asphalt].texture = name + "_floor.tga";
   road.materials[asphalt].selfShadow = true;
   AddQuad(road, {-16, 0, 80}, {16, 0, 80}, {16, 0, -70}, {-16, 0, -70}, asphalt, 32);
-  const std::uint32_t kerb = AddMaterial(road, {0.45f, 0.45f, 0.5f, 1}, 20, 0.1f);
+  const std::uint32_t kerb = AddMaterial(road, {0.3f, 0.3f, 0.34f, 1}, 20, 0.1f);
   road.materials[kerb].selfShadow = true;
   for (float s : {1.0f, -1.0f}) AddBox(road, {s > 0 ? 16.0f : -28.0f, 0, -70}, {s > 0 ? 28.0f : -16.0f, 0.4f, 80}, kerb);
   // Street lamps: dark poles with an arm over the road.

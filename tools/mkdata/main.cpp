@@ -34,6 +34,7 @@ constexpr Generator kGenerators[] = {
     {"music", mkdata::GenerateMusic},
     {"effects", mkdata::GenerateEffects},
     {"catalogue", mkdata::GenerateCatalog},
+    {"sample project", mkdata::GenerateSampleProject},
     {"editing screen", mkdata::GenerateEditScreen},
     {"special bodies", mkdata::GenerateSpecialBodies},
 };

@@ -63,4 +63,12 @@ std::vector<MelodyNote> SongMelody(const SampleSong& song, unsigned seed) {
   return out;
 }
 
+SungSyllable SongSyllable(int note) {
+  static const SungSyllable kLyrics[] = {{"き", 1}, {"ら", 0}, {"き", 1}, {"ら", 0}, {"ひ", 1}, {"か", 0}, {"る", 2},
+                                         {"よ", 4}, {"ぞ", 4}, {"ら", 0}, {"の", 4}, {"ほ", 4}, {"し", 1}, {"お", 4},
+                                         {"ど", 4}, {"ろ", 4}, {"う", 2}, {"え", 3}, {"が", 0}, {"お", 4}, {"ん", 5}};
+  constexpr int kCount = int(sizeof kLyrics / sizeof kLyrics[0]);
+  return kLyrics[((note % kCount) + kCount) % kCount];
+}
+
 }  // namespace mkdata

@@ -37,4 +37,12 @@ struct MelodyNote {
 // bar's chord and the scale between them, on eighths, with rests.
 std::vector<MelodyNote> SongMelody(const SampleSong& song, unsigned seed);
 
+// The syllable the voice sings on the melody's n-th note (UTF-8 kana) and its
+// mouth shape (0 a, 1 i, 2 u, 3 e, 4 o, 5 closed).
+struct SungSyllable {
+  const char* kana;
+  int mouth;
+};
+SungSyllable SongSyllable(int note);
+
 }  // namespace mkdata

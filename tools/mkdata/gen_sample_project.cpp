@@ -39,7 +39,7 @@ constexpr int kBar = 4 * kTicksPerBeat;
 
 // The preset dancers by the names the project stores them under (a database
 // character is kept by its name, its costume with it).
-const char* const kDancers[3] = {"サンプルダンサーA", "サンプルダンサーB", "サンプルダンサーA"};
+const char* const kDancers[3] = {"サンプルダンサーA", "サンプルダンサーB", "サンプルダンサーC"};
 
 // Faces are stored by name.
 class SampleFaceNames : public korvel::timeline::BlockFaceCatalog {

@@ -6,7 +6,7 @@ bool IsMusicChangeEvent(const PlayTrackItem& e) { return (e.eventType == 3 || e.
 bool IsTopBgmEventAt(const PlayTrackTables& tables, const PlayTrackItem& item, int frame) {
   for (const PlayTrackItem& e : tables.List(kEventList)) {
     if (e.startFrame > frame || e.startFrame >= item.EndFrame()) break;
-    if (&e == &item || !IsMusicChangeEvent(e)) continue;
+    if (&e == &item || !IsMusicChangeEvent(e) || e.IsContentMissing()) continue;
     if (e.EndFrame() >= frame && e.EndFrame() >= item.startFrame && e.Line() > item.Line()) return false;
   }
   return true;
@@ -14,7 +14,7 @@ bool IsTopBgmEventAt(const PlayTrackTables& tables, const PlayTrackItem& item, i
 
 bool IsTopWeatherEventAt(const PlayTrackTables& tables, const PlayTrackItem& item, int frame) {
   for (const PlayTrackItem& e : tables.List(kEventList)) {
-    if (&e == &item || e.eventType != item.eventType) continue;
+    if (&e == &item || e.eventType != item.eventType || e.IsContentMissing()) continue;
     if (e.startFrame < frame && frame < e.EndFrame() && e.Line() > item.Line()) return false;
   }
   return true;
@@ -25,7 +25,7 @@ int FindEventCoveringFrame(const PlayTrackTables& tables, int frame, int type) {
   int best = -1;
   for (std::size_t i = 0; i < events.size(); ++i) {
     const PlayTrackItem& e = events[i];
-    if (e.eventType != type || !(e.startFrame < frame && frame <= e.EndFrame())) continue;
+    if (e.eventType != type || e.IsContentMissing() || !(e.startFrame < frame && frame <= e.EndFrame())) continue;
     if (best < 0 || e.Line() > events[static_cast<std::size_t>(best)].Line()) best = static_cast<int>(i);
   }
   return best;
@@ -34,7 +34,7 @@ int FindEventCoveringFrame(const PlayTrackTables& tables, int frame, int type) {
 bool PreviousCharacterEventShows(const PlayTrackTables& tables, int character, int show, int frame) {
   const PlayTrackItem* last = nullptr;
   for (const PlayTrackItem& e : tables.List(kEventList)) {
-    if (e.eventType == 0 && e.param0 == character && e.startFrame < frame) last = &e;
+    if (e.eventType == 0 && e.param0 == character && e.startFrame < frame && !e.IsContentMissing()) last = &e;
   }
   return last && last->param1 == show;
 }

@@ -2,7 +2,8 @@
 // Questions the scene build asks of the event list (list 13): which of two
 // overlapping music or weather events wins, which weather event covers a
 // frame, and whether a character's previous event showed it. They read the
-// records only.
+// records only; an event whose content is missing never counts, as it never
+// plays.
 #include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {

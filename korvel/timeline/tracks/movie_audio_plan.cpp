@@ -104,7 +104,8 @@ std::vector<AudioSegment> BuildSoundEffectPlan(const PlayTrackTables& tables, co
 int FindFirstBgmEventBetween(const PlayTrackTables& tables, int from, int to) {
   int first = to;
   for (const PlayTrackItem& e : tables.List(kEventList))
-    if (IsMusicChangeEvent(e) && from < e.startFrame && e.startFrame < to) first = std::min(first, e.startFrame);
+    if (IsMusicChangeEvent(e) && !e.IsContentMissing() && from < e.startFrame && e.startFrame < to)
+      first = std::min(first, e.startFrame);
   return first;
 }
 

@@ -271,6 +271,26 @@ TEST_F(PlaybackStepTest, AtTheEndOfAWeatherEventTheOneStillRunningTakesOverWhere
   EXPECT_EQ(m_scenePort.particleSteps, 40 * 4) << "one particle update per tick since its start";
 }
 
+// A music change on a higher row whose file is missing plays nothing, so the
+// lower row's change plays through the overlap, as the movie's plan has it.
+TEST_F(PlaybackStepTest, AMusicChangeWhoseFileIsMissingLeavesTheLowerRowsMusicPlaying) {
+  m_model.Event().AddLine();
+  PlayTrackItem lower = Record(kTrackEvent, 0, 2, 40);
+  lower.eventType = 4;
+  lower.param0 = 1;
+  lower.names[0] = "song.ogg";
+  PlayTrackItem higher = Record(kTrackEvent, 1, 0, 40);
+  higher.eventType = 4;
+  higher.param0 = 1;
+  higher.names[0] = "gone.ogg";
+  higher.flags |= item_flags::kContentMissing;
+  List(kEventList) = {higher, lower};
+  NumberRecords();
+  Play(0, 4);
+  EXPECT_EQ(FrameOf("bgm path song.ogg"), 2);
+  EXPECT_EQ(FrameOf("bgm path gone.ogg"), -1);
+}
+
 TEST_F(PlaybackStepTest, ACharacterEventFadesByItsLengthAndAOneFrameEventSwitchesAtOnce) {
   m_scenePort.visible[0] = false;
   testing_records::AddCharacterEvent(m_tables, 2, 4, 1, false);

@@ -11,6 +11,7 @@
 #include "platform/gfx/egl_context.h"
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
+#include "platform/ui/font_loading.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/window_functions.h"
@@ -18,6 +19,7 @@
 namespace pindle::app {
 
 int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
+  const ui::FontLoading fonts;  // for the menu bar, before the window shows
   QApplication app(argc, argv);
   // The GL driver loads while the program reads its settings and data (after
   // Qt's own plugins, which would otherwise wait for the loader's lock).

@@ -2,16 +2,17 @@
 
 #include <cstring>
 
+#include "platform/media/ffmpeg_audio_library.h"
+
 extern "C" {
-#include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/frame.h>
-#include <libswresample/swresample.h>
 }
 
 namespace media {
 
 struct Mp3FrameDecoder::Impl {
+  const FfmpegAudioFunctions* ff = FfmpegAudio();
   AVCodecContext* context = nullptr;
   AVPacket* packet = nullptr;
   AVFrame* frame = nullptr;
@@ -21,24 +22,26 @@ struct Mp3FrameDecoder::Impl {
   int convertFormat = -1, convertChannels = 0, convertRate = 0;
 
   ~Impl() {
-    swr_free(&convert);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    avcodec_free_context(&context);
+    if (!ff) return;
+    ff->swrFree(&convert);
+    ff->frameFree(&frame);
+    ff->packetFree(&packet);
+    ff->freeContext(&context);
   }
 
   bool Ready() {
     if (context) return true;
+    if (!ff) return false;
     // The floating-point decoder is FFmpeg's default and its fast one (the
     // fixed-point decoder has no vector code); any MP3 decoder will do.
-    const AVCodec* codec = avcodec_find_decoder_by_name("mp3float");
-    if (!codec) codec = avcodec_find_decoder(AV_CODEC_ID_MP3);
+    const AVCodec* codec = ff->findDecoderByName("mp3float");
+    if (!codec) codec = ff->findDecoder(AV_CODEC_ID_MP3);
     if (!codec) return false;
-    context = avcodec_alloc_context3(codec);
-    packet = av_packet_alloc();
-    frame = av_frame_alloc();
-    if (!context || !packet || !frame || avcodec_open2(context, codec, nullptr) < 0) {
-      avcodec_free_context(&context);
+    context = ff->allocContext(codec);
+    packet = ff->packetAlloc();
+    frame = ff->frameAlloc();
+    if (!context || !packet || !frame || ff->open(context, codec, nullptr) < 0) {
+      ff->freeContext(&context);
       return false;
     }
     return true;
@@ -51,12 +54,12 @@ struct Mp3FrameDecoder::Impl {
     if (convert && f->format == convertFormat && channels == convertChannels && f->sample_rate == convertRate) {
       return true;
     }
-    swr_free(&convert);
+    ff->swrFree(&convert);
     if (channels <= 0 || f->sample_rate <= 0) return false;
-    if (swr_alloc_set_opts2(&convert, &f->ch_layout, AV_SAMPLE_FMT_S16, f->sample_rate, &f->ch_layout,
+    if (ff->swrAllocSetOpts(&convert, &f->ch_layout, AV_SAMPLE_FMT_S16, f->sample_rate, &f->ch_layout,
                             AVSampleFormat(f->format), f->sample_rate, 0, nullptr) < 0 ||
-        swr_init(convert) < 0) {
-      swr_free(&convert);
+        ff->swrInit(convert) < 0) {
+      ff->swrFree(&convert);
       return false;
     }
     convertFormat = f->format;
@@ -71,7 +74,7 @@ struct Mp3FrameDecoder::Impl {
     size_t base = out->size();
     out->resize(base + size_t(f->nb_samples) * convertChannels * 2);
     uint8_t* dst = out->data() + base;
-    int got = swr_convert(convert, &dst, f->nb_samples, const_cast<const uint8_t**>(f->extended_data),
+    int got = ff->swrConvert(convert, &dst, f->nb_samples, const_cast<const uint8_t**>(f->extended_data),
                           f->nb_samples);
     if (got != f->nb_samples) {
       out->resize(base);
@@ -90,30 +93,30 @@ bool Mp3FrameDecoder::DecodeFrame(const uint8_t* data, size_t size, std::vector<
   if (!data || size == 0 || size > (1u << 20) || !d.Ready()) return false;
   // A packet of its own buffer (padded as the decoder's bit reader needs), so
   // the decoder takes a reference instead of a copy.
-  av_packet_unref(d.packet);
-  if (av_new_packet(d.packet, int(size)) < 0) return false;
+  d.ff->packetUnref(d.packet);
+  if (d.ff->newPacket(d.packet, int(size)) < 0) return false;
   std::memcpy(d.packet->data, data, size);
-  int sent = avcodec_send_packet(d.context, d.packet);
-  av_packet_unref(d.packet);
+  int sent = d.ff->sendPacket(d.context, d.packet);
+  d.ff->packetUnref(d.packet);
   if (sent < 0) return false;
   size_t before = out->size();
   bool any = false;
-  while (avcodec_receive_frame(d.context, d.frame) == 0) {
+  while (d.ff->receiveFrame(d.context, d.frame) == 0) {
     if (!d.AppendFrame(d.frame, out)) {
       out->resize(before);
-      av_frame_unref(d.frame);
+      d.ff->frameUnref(d.frame);
       return false;
     }
     if (channels) *channels = d.frame->ch_layout.nb_channels;
     if (rate) *rate = d.frame->sample_rate;
-    av_frame_unref(d.frame);
+    d.ff->frameUnref(d.frame);
     any = true;
   }
   return any;
 }
 
 void Mp3FrameDecoder::Reset() {
-  if (m_impl->context) avcodec_flush_buffers(m_impl->context);
+  if (m_impl->context) m_impl->ff->flushBuffers(m_impl->context);
 }
 
 }  // namespace media

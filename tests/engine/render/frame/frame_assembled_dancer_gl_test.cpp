@@ -9,11 +9,14 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/character/body_shape.h"
+#include "engine/character/character_database.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
+#include "engine/character/wearing_rules.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_state.h"
 #include "engine/graphics/view_slots.h"
@@ -241,4 +244,36 @@ TEST_F(AssembledDancerFrame, the_hair_draws_in_the_colour_chosen_for_it) {
     DeleteMeshInstance(kBody);
     FreeSkinMeshSlot(kBody);
   }
+}
+
+// The three listed presets, each in the default costume it owns, assembled
+// from their parts: every one loads and merges whole, and side by side the
+// three pictures differ in most of the dancer (hair, colours, outfit), so a
+// user tells them apart at a glance. The pictures are left for a look.
+TEST_F(AssembledDancerFrame, the_three_sample_presets_assemble_and_look_unlike_each_other) {
+  ASSERT_TRUE(AllocEffectBuffers(1));
+  std::vector<gfx::Image> pictures;
+  for (int preset : {1, 2, 4}) {
+    SCOPED_TRACE(preset);
+    ASSERT_GE(LoadPresetCharacter(0, preset), 0);
+    LoadPresetCostume(0, preset);
+    ASSERT_GT(LoadCharacterParts(0, kBody, 0), kBody + 5);
+    ASSERT_NE(GetMeshInstance(kBody), nullptr);
+    SetInstanceVisible(kBody, 1);
+    GetSkinMeshSlot(kBody)->AdvanceAndPose(0, nullptr);
+    SetCameraF(0, 9.5f, 24, 0, 9.5f, 0, 0, 1, 0, 45);
+    SetDirectionalLight(0, 1.2f, 0.6f, 1.0f);
+    SetDirectionalLight(1, -1, 0.5f, 1);
+    Render();
+    pictures.push_back(Read(Output().surface));
+    gfx::SaveImagePng(pictures.back(), std::filesystem::current_path() / ("sample_preset_" + std::to_string(preset) + ".png"));
+    EXPECT_GT(Covered(pictures.back()), uint32_t(kW * kH / 25)) << "the dancer stands in the picture";
+    DeleteMeshInstance(kBody);
+    FreeSkinMeshSlot(kBody);
+  }
+  for (size_t a = 0; a < pictures.size(); ++a)
+    for (size_t b = a + 1; b < pictures.size(); ++b) {
+      const testsupport::ImageDiff d = testsupport::CompareImages(pictures[a], pictures[b], 40, true);
+      EXPECT_GT(d.differingPixels, std::min(Covered(pictures[a]), Covered(pictures[b])) / 3) << a << " and " << b;
+    }
 }

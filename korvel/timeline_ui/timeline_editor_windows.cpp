@@ -160,8 +160,14 @@ void TimelineEditorWindows::ClearTimelines() {
 
 void TimelineEditorWindows::ResetToolbarAndRows() {
   if (!m_window) return;
-  m_window->Controller().ResetToolbar();
+  timeline::TimelineController& controller = m_window->Controller();
+  controller.ResetToolbar();
   timeline::ResetTimelineLines(m_window->Model());
+  // The toolbar shows the zoom it went back to, and the rows, strips and
+  // slider take it too: left at the old zoom, they would be scrolled and
+  // scaled by a zoom the toolbar no longer holds.
+  m_window->GetTimelineComonDialog()->ShowZoomIndex();
+  controller.OnZoomSelected(controller.GetZoomIndex());
   m_window->update();
 }
 

@@ -285,6 +285,26 @@ TEST_F(TimelineViewDialogTest, AReplacedProjectBuildsItsTracksAndPosesItsDancers
   EXPECT_EQ(m_dialog->EditData().History().GetRecordCount(), 0);
 }
 
+// A new project puts the toolbar back at "   30f": the combo and its slider
+// show it, and the rows, the strips and the horizontal slider take its scale,
+// whatever zoom the project before was shown at.
+TEST_F(TimelineViewDialogTest, ANewProjectsToolbarResetShowsAndAppliesTheFirstZoom) {
+  TimelineEditorWindows windows;
+  windows.SetTimelineWindow(m_dialog.get());
+  m_dialog->SelectTab(panel::kEffect);
+  m_dialog->GetTimelineComonDialog()->ZoomCombo()->setCurrentIndex(6);  // "    1s", scale 60
+  QApplication::processEvents();
+  ASSERT_EQ(m_dialog->Model().Effect().GetLine(0)->GetScale(), 60);
+
+  windows.ResetToolbarAndRows();
+  QApplication::processEvents();
+  EXPECT_EQ(m_dialog->Controller().GetZoomIndex(), 5);
+  EXPECT_EQ(m_dialog->GetTimelineComonDialog()->ZoomCombo()->currentIndex(), 5);
+  EXPECT_EQ(m_dialog->Model().Effect().GetLine(0)->GetScale(), 30);
+  EXPECT_EQ(m_dialog->GetTimelineRuler()->State().scale, 30);
+  EXPECT_EQ(m_dialog->Controller().HSlider().Scale(), 30);
+}
+
 // A row draws the current position as a red line at the position and its
 // grid by the project's beat guides: both reach the rows through their panel.
 TEST_F(TimelineViewDialogTest, ARowDrawsTheCurrentPositionAndTheProjectsBeatGuides) {

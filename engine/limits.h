@@ -86,7 +86,13 @@ inline constexpr int kScreenTargetRoom = 8;            // the table keeps one sp
 inline constexpr int kMultiSampleTypeCount = 17;       // multisample types 0..16
 inline constexpr int kJobPileCapacity = 1024;          // jobs the pile can hold
 inline constexpr int kMaxWorkerThreads = 32;           // worker threads of the job pile
-inline constexpr int kMeshSlotCount = 256;             // mesh slots 0..255
+inline constexpr int kMeshSlotCount = 256;             // mesh slots 0..255, the ones the editors address
+// Mesh slots 256..319 follow them in the table: meshes a program keeps loaded
+// so that instances it places later need no load of their own (Korvel's
+// timeline effects). No slot search or range of the editors reaches them.
+inline constexpr int kCachedMeshSlotFirst = kMeshSlotCount;
+inline constexpr int kCachedMeshSlotCount = 64;
+inline constexpr int kMeshSlotTableSize = kMeshSlotCount + kCachedMeshSlotCount;
 inline constexpr int kMaxMeshContainers = 512;         // containers one skinned mesh collects
 inline constexpr int kMaxOrderedGroups = 512;          // attribute groups of a container a sorted draw orders
 inline constexpr int kAttachPointCount = 48;           // attach points 0..47 of a skinned mesh

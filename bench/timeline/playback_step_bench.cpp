@@ -2,7 +2,9 @@
 // started at 720 x 406, with the program's motion, scene and playback ports
 // and the dances in the application's motion buffers: three dancers with
 // sample dances end to end, a blinking face item each, ten effects starting
-// together, two camera items joined by a fade and a caption. A run plays 600
+// together (their meshes preloaded as a track build preloads them), two camera
+// items joined by a fade, a caption, a sound event and a dancer's fade-out and
+// fade-in events. A run plays 600
 // frames at 30 fps from the start and is repeated; each step is timed and
 // its allocations counted (operator new, counted by bench/allocation_counter;
 // the engine's own malloc calls are not seen). The device work of a step
@@ -56,6 +58,7 @@ constexpr int kWidth = 720, kHeight = 406;
 constexpr int kDancers = bench::kSampleDancers, kDances = bench::kSampleDances, kEffects = 10;
 constexpr int kFps = 30, kRunFrames = 600, kDanceFrames = 8 * kFps;
 constexpr int kEffectStart = 30, kEffectEnd = 540, kCaptionStart = 90, kCaptionFrames = 60;
+constexpr int kSoundEventStart = 330, kHideEventStart = 360, kShowEventStart = 420, kEventFrames = 30;
 constexpr int kTicksPerFrame = 120 / kFps;
 
 using Clock = std::chrono::steady_clock;
@@ -122,6 +125,20 @@ void FillProject(PlayTrackTables& tables, const std::vector<int>& effectNumbers,
   caption.y = 300;
   for (FontDesc& font : caption.fonts) font.height = -24;
   tables.texts = {caption};
+  // A sound event, then the second dancer faded out and in again.
+  auto& events = tables.List(kEventList);
+  PlayTrackItem sound = Record(kTrackEvent, kSoundEventStart, kEventFrames, 0);
+  sound.eventType = 3;
+  sound.names[0] = "data/sound/se_chime.wav";
+  events.push_back(sound);
+  for (const auto& [start, shows] : {std::pair{kHideEventStart, 0}, std::pair{kShowEventStart, 1}}) {
+    PlayTrackItem e = Record(kTrackEvent, start, kEventFrames, 0);
+    e.eventType = 0;
+    e.param0 = 1;
+    e.param1 = shows;
+    e.lineBits = 1;
+    events.push_back(e);
+  }
   for (auto& list : tables.lists)
     for (std::size_t i = 0; i < list.size(); ++i) list[i].ownIndex = static_cast<int32_t>(i);
 }
@@ -203,6 +220,10 @@ int main(int argc, char** argv) {
   EngineScenePort scenePort;
   bench::FindEffectsIn(catalog, scenePort);
   scenePort.Hooks().projectFps = [] { return kFps; };
+  // The effects' meshes are preloaded as a track build preloads them.
+  const Clock::time_point preloadStart = Clock::now();
+  scenePort.PreloadEffects(PlayTrackEffectContents(tables));
+  const double preloadMs = std::chrono::duration<double, std::milli>(Clock::now() - preloadStart).count();
   TimelineScene scene(model, tables, time, motion, pose, scenePort);
   EnginePlaybackPort playPort({{}, {}, [&](int32_t flag) { motion.SetTransition(flag != 0); }});
   playPort.SetCatalog(&catalog);
@@ -211,8 +232,11 @@ int main(int argc, char** argv) {
   const std::map<int, std::string> boundaries = Boundaries(tables);
 
   std::printf("three sample dancers with a blinking face each, %zu effects (%zu in the catalogue), two cameras with "
-              "a fade, a caption; %d frames at %d fps a run; %d x %d; %d runs\n",
-              tables.List(kEffectList).size(), catalog.effects.size(), kRunFrames, kFps, kWidth, kHeight, runs);
+              "a fade, a caption, %zu events; %d frames at %d fps a run; %d x %d; %d runs\n",
+              tables.List(kEffectList).size(), catalog.effects.size(), tables.List(kEventList).size(), kRunFrames, kFps,
+              kWidth, kHeight, runs);
+  std::printf("  the effects' meshes preloaded with the tracks: %zu meshes in %.2f ms\n",
+              PlayTrackEffectContents(tables).size(), preloadMs);
 
   // Per frame, over the runs: microseconds and allocations of its step.
   std::vector<std::vector<double>> micros(kRunFrames);

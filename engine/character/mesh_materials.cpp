@@ -20,9 +20,9 @@ static_assert(offsetof(MeshMaterialBlock, txa) == 182788);
 
 // Blocks are made on first use: 256 of them would be 49 MB, and most mesh
 // slots never hold a character part.
-std::array<std::unique_ptr<MeshMaterialBlock>, kMeshSlotCount> g_blocks;
+std::array<std::unique_ptr<MeshMaterialBlock>, kMeshSlotTableSize> g_blocks;
 
-bool ValidSlot(int slot) { return slot >= 0 && slot < kMeshSlotCount; }
+bool ValidSlot(int slot) { return slot >= 0 && slot < kMeshSlotTableSize; }
 
 std::string CompanionPath(const char* meshPath, const char* extension) {
   char path[kMaxPathBytes];

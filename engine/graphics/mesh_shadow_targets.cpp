@@ -6,7 +6,7 @@
 
 namespace {
 
-MeshShadowTargets* g_meshTargets[kMeshSlotCount] = {};
+MeshShadowTargets* g_meshTargets[kMeshSlotTableSize] = {};
 
 bool CreateShadowTarget(RenderTexture& target) {
   return target.Create(static_cast<uint32_t>(ShadowMapWidth), static_cast<uint32_t>(ShadowMapHeight),
@@ -16,17 +16,17 @@ bool CreateShadowTarget(RenderTexture& target) {
 }  // namespace
 
 MeshShadowTargets* GetMeshShadowTargets(int meshSlot) {
-  if (meshSlot < 0 || meshSlot >= kMeshSlotCount) return nullptr;
+  if (meshSlot < 0 || meshSlot >= kMeshSlotTableSize) return nullptr;
   return g_meshTargets[meshSlot];
 }
 
 void SetMeshSlotTargets(int meshSlot, MeshShadowTargets* targets) {
-  if (meshSlot < 0 || meshSlot >= kMeshSlotCount) return;
+  if (meshSlot < 0 || meshSlot >= kMeshSlotTableSize) return;
   g_meshTargets[meshSlot] = targets;
 }
 
 void FreeAllDropShadowMaps() {
-  for (int i = 0; i < kMeshSlotCount; ++i) {
+  for (int i = 0; i < kMeshSlotTableSize; ++i) {
     MeshShadowTargets* t = GetMeshShadowTargets(i);
     if (!t) continue;
     t->m_pShadowTex.Release();
@@ -37,7 +37,7 @@ void FreeAllDropShadowMaps() {
 }
 
 void AllocAllDropShadowMaps() {
-  for (int i = 0; i < kMeshSlotCount; ++i) {
+  for (int i = 0; i < kMeshSlotTableSize; ++i) {
     MeshShadowTargets* t = GetMeshShadowTargets(i);
     if (!t) continue;
     t->hasShadowTexSub = CreateShadowTarget(t->m_pShadowTexSub) ? 1 : 0;

@@ -36,7 +36,7 @@ enum class Mode { Loss, Resize };
 // [SECTION] Release phase
 
 void ReleaseMeshTargetsKeepingFlags() {
-  for (int i = 0; i < kMeshSlotCount; ++i) {
+  for (int i = 0; i < kMeshSlotTableSize; ++i) {
     MeshShadowTargets* t = GetMeshShadowTargets(i);
     if (!t) continue;
     if (t->hasShadowTex) t->m_pShadowTex.Release();
@@ -110,7 +110,7 @@ void OptionalFailed(Mode mode, uint8_t& readyFlag, const char* what) {
 }
 
 void RecreateMeshTargets(Mode mode) {
-  for (int i = 0; i < kMeshSlotCount; ++i) {
+  for (int i = 0; i < kMeshSlotTableSize; ++i) {
     MeshShadowTargets* t = GetMeshShadowTargets(i);
     if (!t) continue;
     const auto w = static_cast<uint32_t>(ShadowMapWidth), h = static_cast<uint32_t>(ShadowMapHeight);

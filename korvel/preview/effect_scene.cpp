@@ -4,6 +4,7 @@
 #include "engine/model/mesh/mesh_slot_loading.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/scene/scene_objects.h"
+#include "korvel/preview/effect_mesh_cache.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/preview_limits.h"
 #include "korvel/scene/scene_slot_map.h"
@@ -78,8 +79,11 @@ bool LoadEffectInstance(const char* meshPath, int i, int32_t preloadedMesh, int3
   const int slot = SlotOf(i);
   FreeSlot(slot);
   const bool preloaded = preloadedMesh >= kFirstStageEffectMesh && preloadedMesh <= kLastStageEffectMesh;
+  const int cached = loop ? CachedEffectMeshSlot(meshPath) : -1;
   if (preloaded) {
     PlaceEffectObject(slot, kStageEffectMeshBase + preloadedMesh);
+  } else if (cached >= 0) {
+    PlaceEffectObject(slot, cached);
   } else if (meshPath) {
     LoadSkinMesh(meshPath, slot, 0);
     SetMeshAnimationPlayback(slot, loop ? kLoopPlayback : kOncePlayback);

@@ -13,7 +13,8 @@ namespace korvel {
 // holds a mesh hidden, rewound, deleted and freed.
 void UnloadAllEffects();
 // Loads effect i into slot 171 + i: its own mesh from the path, or, with a
-// preloaded mesh number n of 1..3, an instance of mesh 167 + n. Runs under the
+// preloaded mesh number n of 1..3, an instance of mesh 167 + n; a looping
+// effect whose mesh the effect mesh cache holds is an instance of that mesh. Runs under the
 // scene lock with the timeline's update flag off. A load the playback thread
 // and the user-interface thread ask for at once is carried out for both, one
 // after the other; only a re-entry on the thread that is loading returns at

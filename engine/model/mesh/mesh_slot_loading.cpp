@@ -15,7 +15,7 @@ namespace {
 
 // A new mesh stored in the slot, or null (traced) when none can be made.
 CSkinMesh9* NewMeshInSlot(int slot) {
-  if (slot < 0 || slot >= kMeshSlotCount) return nullptr;
+  if (slot < 0 || slot >= kMeshSlotTableSize) return nullptr;
   auto* mesh = new (std::nothrow) CSkinMesh9(GetD3DDevice(), slot);
   if (!mesh) {
     EngineTrace("CSkinMesh9 alloc error\n");

@@ -7,9 +7,9 @@
 
 namespace {
 
-CSkinMesh9* g_meshSlots[kMeshSlotCount] = {};
+CSkinMesh9* g_meshSlots[kMeshSlotTableSize] = {};
 
-bool InTable(int slot) { return slot >= 0 && slot < kMeshSlotCount; }
+bool InTable(int slot) { return slot >= 0 && slot < kMeshSlotTableSize; }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
-// The table of 256 mesh slots that owns every loaded model, and the entry
-// points that address a model by its slot number. An empty slot (or a number
-// outside 0..255) makes each entry point return its stated empty result.
+// The table of mesh slots that owns every loaded model, and the entry points
+// that address a model by its slot number: the editors' slots 0..255, then the
+// cached slots 256..319 (engine/limits.h). An empty slot (or a number outside
+// the table) makes each entry point return its stated empty result.
 #pragma once
 
 #include <cstddef>

@@ -57,7 +57,7 @@ int32_t ReadPhysicsFile(const char* modelPath, SkinFrame* root) {
 }
 
 int32_t ReadMeshSlotPhysicsFile(const char* modelPath, int meshSlot) {
-  if (meshSlot < 0 || meshSlot >= kMeshSlotCount) meshSlot = 0;
+  if (meshSlot < 0 || meshSlot >= kMeshSlotTableSize) meshSlot = 0;
   return ReadPhysicsFile(modelPath, MeshSlotRoot(meshSlot));
 }
 

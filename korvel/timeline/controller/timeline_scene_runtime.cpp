@@ -300,6 +300,7 @@ PlayTrackBuildContext TimelineSceneRuntime::BuildContext() {
   context.convert.soundCache = &m_soundCache;
   context.previewEnabled = m_project.IsPreviewEnabled() != 0;
   context.motions = &motions;
+  context.effects = &m_scenePort;
   context.characterMotion = &m_motion;
   return context;
 }

@@ -13,11 +13,13 @@
 #include "engine/util/trace.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/effect_mesh_cache.h"
 #include "korvel/preview/effect_scene.h"
 #include "korvel/preview/event_movies.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/idle_frame.h"
 #include "korvel/preview/picture_overlay.h"
+#include "korvel/preview/preview_limits.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/preview/stage_screen.h"
@@ -213,6 +215,17 @@ void EngineScenePort::LoadEffect(int n, int contentId) {
     EngineTrace("[EFFECT_LOAD] CSkin[%d] %s\n", n, path.c_str());
     LoadEffectInstance(path.c_str(), n, preloaded, 1);
   });
+}
+void EngineScenePort::PreloadEffects(const std::vector<int>& contentIds) {
+  std::vector<std::string> paths;
+  for (const int contentId : contentIds) {
+    std::string path;
+    int preloaded = 0;
+    if (!m_hooks.findEffect || !m_hooks.findEffect(contentId, &path, &preloaded)) continue;
+    if (preloaded >= kFirstStageEffectMesh && preloaded <= kLastStageEffectMesh) continue;
+    paths.push_back(std::move(path));
+  }
+  OnDevice([paths = std::move(paths)] { KeepEffectMeshes(paths); });
 }
 void EngineScenePort::PoseEffect(int n, double speed, double seconds) {
   OnDevice([n, speed, seconds] {

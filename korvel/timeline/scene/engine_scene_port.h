@@ -5,8 +5,10 @@
 // answering its default) while unset.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "korvel/timeline/scene/scene_build_port.h"
+#include "korvel/timeline/tracks/play_track_build.h"
 
 namespace korvel::timeline {
 
@@ -50,7 +52,7 @@ struct EngineSceneHooks {
 
 class DeviceThreadCalls;
 
-class EngineScenePort final : public ScenePort {
+class EngineScenePort final : public ScenePort, public EffectPreloadPort {
  public:
   explicit EngineScenePort(EngineSceneHooks hooks = {});
   EngineSceneHooks& Hooks() { return m_hooks; }
@@ -124,6 +126,10 @@ class EngineScenePort final : public ScenePort {
   void LoadEffect(int n, int contentId) override;
   void PoseEffect(int n, double speed, double seconds) override;
   void HideEffect(int n) override;
+  // The meshes of the effects are kept loaded in the effect mesh cache, so
+  // that LoadEffect places an instance and reads no file; effects on a
+  // stage's preloaded meshes need none.
+  void PreloadEffects(const std::vector<int>& contentIds) override;
   void BeginCameraUpdate() override;
   void EndCameraUpdate() override;
   void ResetFixedCamera() override;

@@ -96,6 +96,15 @@ std::vector<std::string> PlayTrackMotionNames(const PlayTrackTables& tables) {
   return names;
 }
 
+std::vector<int> PlayTrackEffectContents(const PlayTrackTables& tables) {
+  std::vector<int> contents;
+  for (const PlayTrackItem& r : tables.List(kEffectList)) {
+    if (r.IsContentMissing() || std::find(contents.begin(), contents.end(), r.contentId) != contents.end()) continue;
+    contents.push_back(r.contentId);
+  }
+  return contents;
+}
+
 bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTrackBuildContext& context) {
   if (tables.buildBusy || !context.previewEnabled || !context.convert.time) return false;
   tables.buildBusy = true;
@@ -131,6 +140,7 @@ bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTr
     context.motions->RemoveAllMotions();
     for (const std::string& name : PlayTrackMotionNames(tables)) context.motions->PreloadMotion(name);
   }
+  if (context.effects) context.effects->PreloadEffects(PlayTrackEffectContents(tables));
   if (TrackMotionPort* motion = context.characterMotion) {
     for (int c = 0; c < kCharacterCount; ++c) {
       motion->ComputeCharacterGroundOffsets(c);

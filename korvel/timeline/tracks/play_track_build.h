@@ -27,10 +27,22 @@ class MotionPreloadPort {
   }
 };
 
+// Where a build and an update put the meshes of the effects the tracks play,
+// so that an effect starting during playback loads nothing. The default keeps
+// nothing.
+class EffectPreloadPort {
+ public:
+  virtual ~EffectPreloadPort() = default;
+  // The effect content numbers the tracks hold now, unique and in list order;
+  // what was preloaded for numbers no longer listed may go.
+  virtual void PreloadEffects(const std::vector<int>& contentIds) { (void)contentIds; }
+};
+
 struct PlayTrackBuildContext {
   PlayConvertContext convert;
   bool previewEnabled = true;       // the project's live-preview option
   MotionPreloadPort* motions = nullptr;
+  EffectPreloadPort* effects = nullptr;
   // Measures the dances' ground offsets and the events' move paths at the
   // end of the build; null leaves them zero.
   TrackMotionPort* characterMotion = nullptr;
@@ -43,7 +55,8 @@ inline constexpr const char* kHandOverlayMotions[6] = {
 };
 
 // Rebuilds lists 0..13, their counts, the caption table, the own indexes, the
-// camera fade partners and the motion preloads from the rows of panels 0..6,
+// camera fade partners and the motion and effect preloads from the rows of
+// panels 0..6,
 // then each character's dance ground offsets and event move paths, leaving
 // the six character event flags set.
 // The earliest dance of each character loses its blend-in. Returns false and
@@ -72,5 +85,8 @@ void ResolveCameraPartners(PlayTrackTables& tables, const TimeBase& time);
 // dances' motion paths (mirrored where the record mirrors), then the six
 // hand overlays.
 std::vector<std::string> PlayTrackMotionNames(const PlayTrackTables& tables);
+// The effect content numbers a build preloads: those of the effect list whose
+// content is present, unique and in order.
+std::vector<int> PlayTrackEffectContents(const PlayTrackTables& tables);
 
 }  // namespace korvel::timeline

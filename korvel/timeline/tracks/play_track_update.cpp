@@ -175,6 +175,8 @@ bool UpdatePlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayT
       if (plan.characterRows[static_cast<std::size_t>(c)][0]) PreloadNewDanceMotions(tables, c, *context.motions);
     }
   }
+  if (context.effects && !plan.Lines(panel::kEffect).empty())
+    context.effects->PreloadEffects(PlayTrackEffectContents(tables));
 
   if (TrackMotionPort* motion = context.characterMotion) {
     // Events move the characters from where their dances leave them, so a

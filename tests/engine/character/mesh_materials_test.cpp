@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/character/mesh_materials.h"
+#include "engine/limits.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
 
@@ -124,7 +125,7 @@ TEST_F(MeshMaterials, a_slot_outside_the_table_is_refused_without_touching_slot_
   const std::vector<MaterialEntry> entries = SampleEntries(1);
   Write("data/m.mat", Bytes(MaterialListFileImage(entries.data(), 1)));
   ASSERT_EQ(LoadMeshMaterials("data/m.XB", 0, 0), S_OK);
-  for (int slot : {-1, 256, 300}) {
+  for (int slot : {-1, kMeshSlotTableSize, kMeshSlotTableSize + 44}) {
     SCOPED_TRACE(slot);
     EXPECT_EQ(LoadMeshMaterials("data/m.XB", slot, 4), E_FAIL);
     EXPECT_EQ(LoadMeshTxa("data/m.XB", slot), E_FAIL);

@@ -15,6 +15,7 @@
 #include "engine/character/data_tables.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/engine_state.h"
+#include "engine/limits.h"
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/shadow_view_settings.h"
 #include "engine/model/instance/skin_mesh_instance.h"
@@ -27,6 +28,7 @@
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/effect_mesh_cache.h"
 #include "korvel/preview/effect_scene.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_limits.h"
@@ -447,6 +449,40 @@ TEST_F(SceneModels, AnEffectOnAPreloadedMeshSharesTheStagesMesh) {
   EXPECT_NE(GetMeshInstance(169), nullptr);
   UnloadEffectMeshes();
   EXPECT_EQ(GetMeshInstance(169), nullptr);
+}
+
+TEST_F(SceneModels, ALoopingEffectOfACachedMeshIsAnInstanceOfItAndTheCacheOutlivesTheScenesEffects) {
+  const std::string path = m_catalog.effects.front().meshPath;
+  EXPECT_EQ(KeepEffectMeshes({path, "", path, "data/effect/missing.x"}), 1);
+  const int cached = CachedEffectMeshSlot(path.c_str());
+  ASSERT_EQ(cached, kCachedMeshSlotFirst);
+  EXPECT_EQ(CachedEffectMeshSlot("data/effect/missing.x"), -1);
+  EXPECT_EQ(GetSkinMeshSlot(kCachedMeshSlotFirst + 1), nullptr) << "a mesh that does not load is not kept";
+
+  // Two looping effects share the cached mesh; one that plays once loads its own.
+  for (int i : {0, 1}) {
+    EXPECT_TRUE(LoadEffectInstance(path.c_str(), i, 0, 1));
+    ASSERT_NE(GetMeshInstance(171 + i), nullptr);
+    EXPECT_EQ(GetMeshInstance(171 + i)->MeshSlot, cached);
+    EXPECT_EQ(GetSkinMeshSlot(171 + i), nullptr) << "no mesh of its own";
+  }
+  EXPECT_TRUE(LoadEffectInstance(path.c_str(), 2, 0, 0));
+  EXPECT_NE(GetSkinMeshSlot(173), nullptr);
+  StartEffect(0);
+  EXPECT_EQ(IsInstanceVisible(171), 1);
+
+  // A scene build unloads every effect; the cached mesh stays for the next.
+  UnloadAllEffects();
+  EXPECT_EQ(GetMeshInstance(171), nullptr);
+  EXPECT_NE(GetSkinMeshSlot(cached), nullptr);
+  EXPECT_TRUE(LoadEffectInstance(path.c_str(), 0, 0, 1));
+
+  // A mesh the tracks no longer use goes, and the instance over it first.
+  EXPECT_EQ(KeepEffectMeshes({}), 0);
+  EXPECT_EQ(GetMeshInstance(171), nullptr);
+  EXPECT_EQ(GetSkinMeshSlot(cached), nullptr);
+  EXPECT_EQ(CachedEffectMeshSlot(path.c_str()), -1);
+  UnloadAllEffects();
 }
 
 TEST_F(SceneModels, AnEffectLoadAskedForWhileAnotherThreadLoadsIsCarriedOutAfterIt) {

@@ -90,7 +90,7 @@ void EngineDeviceTest::TearDown() {
     GetD3DDevice()->FailAllocationsForTesting(0, 0);
   }
   FreeEffectBuffers();
-  for (int slot = 0; slot < kMeshSlotCount; ++slot) FreeSkinMeshSlot(slot);
+  for (int slot = 0; slot < kMeshSlotTableSize; ++slot) FreeSkinMeshSlot(slot);
   ShutdownEngine();
   ResetViewSlots();
   SetDeviceCapsForTesting(nullptr);

@@ -33,6 +33,12 @@ class CountingMotions : public MotionPreloadPort {
   int reads = 0;
 };
 
+class RecordingEffects : public EffectPreloadPort {
+ public:
+  void PreloadEffects(const std::vector<int>& contentIds) override { calls.push_back(contentIds); }
+  std::vector<std::vector<int>> calls;
+};
+
 // The program's side of the track update that the recorder and the camera
 // panel's fade layout reach, over one set of lists.
 class TablesUpdate : public TrackUpdatePort {
@@ -68,6 +74,7 @@ struct Project {
     recorder.SetTracksDirtyHandler([this] { ++dirty; });
     context.convert.time = &panels.time;
     context.motions = &motions;
+    context.effects = &effects;
   }
   ~Project() { data.SetTimelineModel(nullptr); }
 
@@ -83,6 +90,7 @@ struct Project {
   TimelineEditRecorder recorder{data};
   PlayTrackTables tables;
   CountingMotions motions;
+  RecordingEffects effects;
   PlayTrackBuildContext context;
   TablesUpdate update{tables, context};
   testing::ModelWithRecorder panels{recorder, &update};
@@ -361,6 +369,28 @@ TEST(PlayTrackUpdateTest, AnUpdateReadsOnlyTheMotionsNoBufferHoldsYet) {
   dance->m_Speed = 0.75f;
   CommitChange(dances, dance, p.recorder);
   EXPECT_EQ(p.motions.reads, before) << "the dance's motion is held already";
+}
+
+TEST(PlayTrackUpdateTest, ABuildAndEachEditOfAnEffectRowPreloadTheEffectsTheTracksHold) {
+  Project p;
+  testing::FillEveryKind(p.model);
+  CCusCtrlTimeline& effects = *p.model.Effect().GetLine(0);
+  Add(effects, 5, 0, 40);  // the same effect as on line 2: preloaded once
+  DragItem* missing = Add(effects, 8, 100, 40);
+  missing->m_Flags |= item_flags::kContentMissing;
+  p.Start();
+  ASSERT_EQ(p.effects.calls.size(), 1u);
+  EXPECT_EQ(p.effects.calls.back(), (std::vector<int>{5})) << "unique, and none whose content is missing";
+
+  CCusCtrlTimeline& dances = *p.model.Character(0).GetLine(0);
+  DragItem* dance = dances.TimelineItemAt(0);
+  dance->m_Speed = 0.75f;
+  CommitChange(dances, dance, p.recorder);
+  EXPECT_EQ(p.effects.calls.size(), 1u) << "a dance edit leaves the effects as they are";
+
+  CommitAdd(effects, Add(effects, 7, 40, 40), p.recorder);
+  ASSERT_EQ(p.effects.calls.size(), 2u);
+  EXPECT_EQ(p.effects.calls.back(), (std::vector<int>{5, 7}));
 }
 
 TEST(PlayTrackUpdateTest, AnUpdateIsRefusedWhileBusyOrWithoutLivePreviewAndSettingStepsMarkTheTracks) {

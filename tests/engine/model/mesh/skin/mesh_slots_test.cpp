@@ -2,6 +2,7 @@
 // results of the forwarding entry points.
 #include <gtest/gtest.h>
 
+#include "engine/limits.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/model/mesh/skin_mesh.h"
 #include "platform/d3dx/anim_controller.h"
@@ -11,7 +12,7 @@ namespace {
 // Empties every slot a test used.
 struct SlotTable : testing::Test {
   void TearDown() override {
-    for (int i = 0; i < 256; ++i) FreeSkinMeshSlot(i);
+    for (int i = 0; i < kMeshSlotTableSize; ++i) FreeSkinMeshSlot(i);
   }
 };
 
@@ -61,8 +62,25 @@ TEST_F(SlotTable, free_runs_step_in_twos_and_realign_after_an_occupied_slot) {
   EXPECT_EQ(FindFreeMeshSlotRun(256, 1), -1);
 }
 
+TEST_F(SlotTable, the_cached_slots_hold_meshes_that_no_free_run_search_reaches) {
+  const int last = kMeshSlotTableSize - 1;
+  auto* first = new CSkinMesh9(kCachedMeshSlotFirst);
+  auto* end = new CSkinMesh9(last);
+  PlaceSkinMeshInSlot(kCachedMeshSlotFirst, first);
+  PlaceSkinMeshInSlot(last, end);
+  EXPECT_EQ(GetSkinMeshSlot(kCachedMeshSlotFirst), first);
+  EXPECT_EQ(GetSkinMeshSlot(last), end);
+  EXPECT_EQ(FindFreeMeshSlotRun(kCachedMeshSlotFirst - 2, 2), 254);
+  EXPECT_EQ(FindFreeMeshSlotRun(kCachedMeshSlotFirst, 1), -1);
+  // Beyond the table a mesh is not kept.
+  PlaceSkinMeshInSlot(kMeshSlotTableSize, new CSkinMesh9(0));
+  EXPECT_EQ(GetSkinMeshSlot(kMeshSlotTableSize), nullptr);
+  EXPECT_EQ(FreeSkinMeshSlot(last), 1);
+  EXPECT_EQ(GetSkinMeshSlot(last), nullptr);
+}
+
 TEST_F(SlotTable, forwarders_on_an_empty_slot_return_the_empty_results) {
-  for (int slot : {9, -1, 256}) {
+  for (int slot : {9, -1, 256, kMeshSlotTableSize}) {
     EXPECT_EQ(IsMeshAnimationRunning(slot), 0);
     EXPECT_EQ(GetMeshAnimationLocalTime(slot, 0, 1.5), 0.0);
     EXPECT_EQ(GetMeshBonePose(slot, 0, 0, 0, nullptr, nullptr, nullptr), 0);

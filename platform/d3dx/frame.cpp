@@ -12,17 +12,49 @@ namespace d3dx {
 // The tree walks below use an explicit stack: frame trees come from files, and
 // a deep chain must not exhaust the call stack.
 
+namespace {
+
+// The search's stack, which holds one pending sibling a level: a skeleton's
+// depth fits in place, and only a deeper tree takes room on the heap (a
+// playback step searches frames by name, and must not allocate to do so).
+class FrameSearchStack {
+ public:
+  bool Empty() const { return m_size == 0; }
+  void Push(const Frame* f) {
+    if (m_size < kInPlace) {
+      m_inPlace[m_size] = f;
+    } else {
+      m_beyond.push_back(f);
+    }
+    ++m_size;
+  }
+  const Frame* Pop() {
+    --m_size;
+    if (m_size < kInPlace) return m_inPlace[m_size];
+    const Frame* f = m_beyond.back();
+    m_beyond.pop_back();
+    return f;
+  }
+
+ private:
+  static constexpr std::size_t kInPlace = 64;
+  const Frame* m_inPlace[kInPlace];
+  std::vector<const Frame*> m_beyond;
+  std::size_t m_size = 0;
+};
+
+}  // namespace
+
 Frame* FrameFind(const Frame* root, const char* name) {
   if (!name) return nullptr;
-  std::vector<const Frame*> stack;
-  if (root) stack.push_back(root);
-  while (!stack.empty()) {
-    const Frame* f = stack.back();
-    stack.pop_back();
+  FrameSearchStack stack;
+  if (root) stack.Push(root);
+  while (!stack.Empty()) {
+    const Frame* f = stack.Pop();
     if (f->Name && std::strcmp(f->Name, name) == 0) return const_cast<Frame*>(f);
     // Children before siblings: push the sibling first so the child pops first.
-    if (f->pFrameSibling) stack.push_back(f->pFrameSibling);
-    if (f->pFrameFirstChild) stack.push_back(f->pFrameFirstChild);
+    if (f->pFrameSibling) stack.Push(f->pFrameSibling);
+    if (f->pFrameFirstChild) stack.Push(f->pFrameFirstChild);
   }
   return nullptr;
 }

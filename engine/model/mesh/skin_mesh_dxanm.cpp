@@ -58,10 +58,18 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::BuildFromMotion(
   }
   for (const DxanmBone& bone : motion.bones) {
     if (!accept(bone)) continue;
-    AnimationKeys k{bone.name, bone.scale, bone.rotation, bone.translation};
-    if (rootOffset && bone.name == kRootBoneName)
-      for (auto& t : k.translation) t.Value += d3dx::Vector3{rootOffset[0], rootOffset[1], rootOffset[2]};
-    if (d3dx::Failed(k.RegisterIn(set))) {
+    // The set copies the keys; only the root bone's moved translation needs
+    // a copy of its own first.
+    std::vector<d3dx::KeyVector3> moved;
+    if (rootOffset && bone.name == kRootBoneName) {
+      moved = bone.translation;
+      for (auto& t : moved) t.Value += d3dx::Vector3{rootOffset[0], rootOffset[1], rootOffset[2]};
+    }
+    const std::vector<d3dx::KeyVector3>& translation = moved.empty() ? bone.translation : moved;
+    if (d3dx::Failed(set->RegisterAnimationSRTKeys(
+            bone.name.c_str(), static_cast<std::uint32_t>(bone.scale.size()),
+            static_cast<std::uint32_t>(bone.rotation.size()), static_cast<std::uint32_t>(translation.size()),
+            bone.scale.data(), bone.rotation.data(), translation.data()))) {
       if (logFailures) {
         DebugLog("RegisterAnimationSRTKeys ERROR\n");
         set->Release();

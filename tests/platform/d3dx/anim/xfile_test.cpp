@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
@@ -249,6 +250,37 @@ TEST(FrameHierarchy, find_is_depth_first_exact_and_destroy_frees_everything) {
   EXPECT_EQ(FrameFind(a, "b"), b);
   EXPECT_EQ(FrameCount(a), 4u);
   EXPECT_EQ(FrameDestroy(a, &alloc), S_OK);
+  EXPECT_EQ(alloc.liveFrames, 0);
+}
+
+TEST(FrameHierarchy, find_keeps_its_order_in_a_tree_deeper_than_its_stack_holds_in_place) {
+  TestAllocator alloc;
+  // 200 levels, each frame with a sibling pending while its children are searched.
+  Frame* root = nullptr;
+  Frame* level = nullptr;
+  std::vector<Frame*> siblings;
+  for (int i = 0; i < 200; ++i) {
+    Frame* f = nullptr;
+    Frame* s = nullptr;
+    alloc.CreateFrame("f", &f);
+    alloc.CreateFrame(i == 0 ? "first" : "s", &s);
+    f->pFrameSibling = s;
+    siblings.push_back(s);
+    if (level) {
+      level->pFrameFirstChild = f;
+    } else {
+      root = f;
+    }
+    level = f;
+  }
+  Frame* bottom = nullptr;
+  alloc.CreateFrame("x", &bottom);
+  level->pFrameFirstChild = bottom;
+  EXPECT_EQ(FrameFind(root, "x"), bottom);
+  EXPECT_EQ(FrameFind(root, "s"), siblings.back()) << "the deepest pending sibling comes first";
+  EXPECT_EQ(FrameFind(root, "first"), siblings.front());
+  EXPECT_EQ(FrameFind(root, "none"), nullptr);
+  EXPECT_EQ(FrameDestroy(root, &alloc), S_OK);
   EXPECT_EQ(alloc.liveFrames, 0);
 }
 

@@ -7,8 +7,12 @@
 // zoom, and the 5,000-item row within 1.5 times the 500-item row. Prints the
 // items each row holds and how many were in view. Runs under Qt's offscreen
 // platform.
+//
+// Usage: bench_row_painting [zoom]   (one of the ten zooms only, as a profile
+// of it wants; default: all ten)
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <vector>
@@ -126,7 +130,9 @@ int main(int argc, char** argv) {
               panelRows.front()->GetItemCount(), bench::LoadAverage().c_str());
   std::printf("%6s %7s %7s %22s %22s %7s %22s\n", "zoom", "scale", "in view", "500 items ms (lo..hi)",
               "5,000 items ms (lo..hi)", "ratio", "ten rows ms (lo..hi)");
+  const double onlyZoom = argc > 1 ? std::atof(argv[1]) : 0;
   for (double zoom : kZoomValues) {
+    if (onlyZoom > 0 && zoom != onlyZoom) continue;
     const double scale = zoom / 10;
     for (CCusCtrlTimeline* row : panelRows) Zoom(*row, scale);
     Zoom(large, scale);

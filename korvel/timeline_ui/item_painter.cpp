@@ -20,6 +20,16 @@ namespace {
 constexpr ui::COLORREF kLabelColor = 0x404040;
 constexpr ui::COLORREF kMissingColor = 0x0000FF;  // red
 constexpr int kLabelBottomMargin = 4;
+constexpr int kCrossPenWidth = 2;
+
+// Whether the box is one the box cache gives: no label (the one part that
+// differs from box to box), wholly in view, and a painter that copies a
+// picture as it would draw the pieces (no opacity, transform or other mode).
+bool CopiesBox(const QPainter& painter, const ItemPaintTools& tools, const ItemBoxLayout& box, int clip) {
+  return tools.reuseBoxes && tools.pictures && clip == 0 && box.labelRight - box.labelLeft <= 0 &&
+         painter.opacity() == 1.0 && painter.worldTransform().isIdentity() &&
+         painter.compositionMode() == QPainter::CompositionMode_SourceOver;
+}
 
 void DrawPiece(QPainter& painter, const QPixmap& picture, const ItemBoxLayout::Piece& piece, int top, int height) {
   if (piece.width <= 0 || piece.sourceWidth <= 0) return;
@@ -43,6 +53,17 @@ void DrawItemBox(QPainter& painter, ItemPaintTools& tools, const DragItem& item,
   const ItemBoxLayout box = LayOutItemBox(*geometry, x, width, clip);
   const int top = geometry->top;
   const int height = geometry->height;
+  if (CopiesBox(painter, tools, box, clip)) {
+    ItemBoxKey key{kind, state, width, contentIndex == -1, BodyPictureOf(kind, item, state, contentIndex), {}};
+    if (box.thumbnail) key.thumbnail = ThumbnailPictureOf(kind, state, contentIndex);
+    ItemPaintTools pieces = tools;
+    pieces.reuseBoxes = false;
+    const QImage& picture = tools.pictures->Boxes().Box(key, top + height + kCrossPenWidth, [&](QPainter& p, int at) {
+      DrawItemBox(p, pieces, item, kind, state, at, width, 0, std::string(), contentIndex);
+    });
+    painter.drawImage(x - ItemBoxCache::kLeftMargin, 0, picture);
+    return;
+  }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -64,7 +85,7 @@ void DrawItemBox(QPainter& painter, ItemPaintTools& tools, const DragItem& item,
 
   ui::COLORREF color = kLabelColor;
   if (contentIndex == -1) {
-    painter.setPen(QPen(ui::ToQColor(kMissingColor), 2));
+    painter.setPen(QPen(ui::ToQColor(kMissingColor), kCrossPenWidth));
     painter.drawLine(box.crossX0, top, box.crossX1, top + height);
     painter.drawLine(box.crossX2, top + height, box.crossX1, top);
     color = kMissingColor;

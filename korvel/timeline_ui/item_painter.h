@@ -16,10 +16,13 @@ namespace korvel::timeline_ui {
 class ItemPictures;
 
 // What item drawing draws with: the pictures (null draws no body and no
-// thumbnail) and the row's label font.
+// thumbnail) and the row's label font. A box without a label, wholly in view,
+// is copied from the pictures' box cache unless reuseBoxes is off (then every
+// box is drawn from its pieces, as the cache draws it).
 struct ItemPaintTools {
   ItemPictures* pictures = nullptr;
   QFont font;
+  bool reuseBoxes = true;
 };
 
 // Draws an item of the row as kind in state at x, width pixels wide with

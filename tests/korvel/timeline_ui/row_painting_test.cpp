@@ -22,6 +22,7 @@
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_overlays.h"
 #include "korvel/timeline_ui/item_pictures.h"
+#include "korvel/timeline_ui/row_painter.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/bitmap_resource.h"
@@ -454,6 +455,48 @@ TEST(RowPictures, EveryBadgeAndBlendMarkerHasItsSizeAndALookPerState) {
                 ui::LoadBitmapResource(res::kBmpBlendTypeLarge[type - 1]));
     }
   }
+}
+
+// Zoomed out, boxes without a label are copied from the pictures' box cache:
+// at every zoom and scroll, rows of every kind with items in every state,
+// missing or not, close together or overlapping, paint the very pixels that
+// drawing each box from its pieces paints.
+TEST_F(RowPainting, BoxesCopiedFromTheCachePaintWhatTheirPiecesPaintAtEveryZoom) {
+  ItemPaintTools copied{&m_pictures, QFont(), true};
+  ItemPaintTools drawn = copied;
+  drawn.reuseBoxes = false;
+  QImage withCache(kImageWidth, kImageHeight, QImage::Format_RGB32);
+  QImage withPieces(kImageWidth, kImageHeight, QImage::Format_RGB32);
+  for (const int kind : {kKindDance, kKindFace, kKindLip, kKindEffect, kKindCamera}) {
+    CCusCtrlTimeline row{m_time, m_host};
+    row.SetIdentity(kind, 0, 0);
+    for (int i = 0; i < 120; ++i) {
+      DragItem* item = row.InsertNewItemAt(i);
+      item->m_Kind = kind;
+      item->m_ContentId = i % 5 == 0 ? -1 : 5;  // every fifth item's content missing
+      item->m_Start = i * 37 - (i % 4 == 0 ? 20 : 0);
+      item->m_Speed = 1.0f;
+      item->m_LengthAdjust = 12 + i % 7 * 9;
+      item->m_Flags = (i % 3 == 0 ? item_flags::kBlendOut : 0) | (i % 11 == 0 ? item_flags::kContentMissing : 0);
+      item->m_Selected = i % 6 == 0;
+      item->m_Hover = i % 6 == 1;
+      item->m_Mirror = i % 2;
+    }
+    for (double scale : {1.0, 2.0, 5.0, 10.0, 15.0, 30.0, 60.0, 120.0, 300.0, 600.0}) {
+      for (int scroll : {0, 13, 250}) {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << " scale " << scale << " scroll " << scroll);
+        row.SetScale(scale);
+        row.SetScrollPos(scroll);
+        PaintRowImage(withCache, copied, row, kClientWidth);
+        PaintRowImage(withPieces, drawn, row, kClientWidth);
+        const testsupport::ImageDiff d = testsupport::CompareImages(ToGfx(withPieces), ToGfx(withCache));
+        ASSERT_EQ(d.differingPixels, 0u) << "first at " << d.firstX << "," << d.firstY << " drawn "
+                                         << testsupport::ColourText(d.expected) << " copied "
+                                         << testsupport::ColourText(d.actual);
+      }
+    }
+  }
+  EXPECT_GT(m_pictures.Boxes().Size(), 0u) << "the zoomed-out rows copied their boxes";
 }
 
 TEST_F(RowPainting, EveryZoomAndScrollPaintsThePositionLineWhereTheMappingPutsIt) {

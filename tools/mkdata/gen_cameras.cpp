@@ -20,6 +20,7 @@
 #include "engine/model/mesh/dxanm_file.h"
 #include "generators.h"
 #include "material_files.h"
+#include "sample_cameras.h"
 #include "sample_stages.h"
 
 namespace mkdata {
@@ -94,19 +95,16 @@ std::string SetName(int set, const char* suffix) {
 }
 
 bool WriteCameraSet(const std::filesystem::path& data, int set, std::string* error) {
-  const CameraSetShape shape = kSets[set];
-  const float d = shape.distance, h = shape.height;
-  const std::vector<CameraFrame> moving = {{"Cam_Ch_AC_001_null", {0, h, d}},
-                                           {"Cam_Ch_AC_001_null2", {0, 10, 0}},
-                                           {"Cam_Ch_AC_002_null", {0, h + 2, d * 0.57f}},
-                                           {"Cam_Ch_AC_002_null2", {0, 12, 0}},
-                                           {"Cam_Ch_AC_003_null", {0, 4, d * 0.8f}},
-                                           {"Cam_Ch_AC_003_null2", {0, 9, 0}}};
+  auto at = [set](int camera, float u) { return SampleCameraAt(set, camera, u); };
+  const std::vector<CameraFrame> moving = {
+      {"Cam_Ch_AC_001_null", at(1, 0).eye}, {"Cam_Ch_AC_001_null2", at(1, 0).target},
+      {"Cam_Ch_AC_002_null", at(2, 0).eye}, {"Cam_Ch_AC_002_null2", at(2, 0).target},
+      {"Cam_Ch_AC_003_null", at(3, 0).eye}, {"Cam_Ch_AC_003_null2", at(3, 0).target}};
   // The plain model: one fixed front view of the set.
   char plainEye[32], plainTarget[32];
   std::snprintf(plainEye, sizeof plainEye, "Cam_St%02d_001_null", set + 1);
   std::snprintf(plainTarget, sizeof plainTarget, "Cam_St%02d_001_null2", set + 1);
-  const std::vector<CameraFrame> plain = {{plainEye, {0, h + 2, d * 0.86f}}, {plainTarget, {0, 10, 0}}};
+  const std::vector<CameraFrame> plain = {{plainEye, at(0, 0).eye}, {plainTarget, at(0, 0).target}};
   // Like every model, each has its (empty) material list and texture animation table.
   if (!WriteContentFile(data, SetName(set, ".x"), CameraModel(plain), error) ||
       !WriteMaterialFiles(data, SetName(set, ""), {}, error) ||
@@ -116,39 +114,45 @@ bool WriteCameraSet(const std::filesystem::path& data, int set, std::string* err
 
   DxanmMotion m;
   m.ticksPerSecond = kTicksPerSecond;
-  // Camera 1 swings slowly round the front of the stage.
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_001_null", [d, h](float u) {
-    const float a = -0.6f + 1.2f * u;
-    return d3dx::Vector3{d * std::sin(a), h, d * std::cos(a)};
-  }));
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_001_null2", [](float) { return d3dx::Vector3{0, 10, 0}; }));
-  // Camera 2 rides in closer and higher.
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null", [d, h](float u) {
-    return d3dx::Vector3{8 * u, h + 2 + 6 * u, d * 0.57f - d * 0.21f * u};
-  }));
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_002_null2", [](float) { return d3dx::Vector3{0, 12, 0}; }));
-  // Camera 3 rises like a crane from low in front to high above, looking down.
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_003_null", [d](float u) {
-    const float a = 0.05f + 1.0f * u;  // elevation, radians
-    return d3dx::Vector3{0, 4 + d * 0.8f * std::sin(a), d * 0.8f * std::cos(a)};
-  }));
-  m.bones.push_back(MovingFrame("Cam_Ch_AC_003_null2", [](float u) { return d3dx::Vector3{0, 9 - 5 * u, 0}; }));
+  for (int camera = 1; camera <= 3; ++camera) {
+    char eye[32], target[32];
+    std::snprintf(eye, sizeof eye, "Cam_Ch_AC_%03d_null", camera);
+    std::snprintf(target, sizeof target, "Cam_Ch_AC_%03d_null2", camera);
+    m.bones.push_back(MovingFrame(eye, [&](float u) { return at(camera, u).eye; }));
+    m.bones.push_back(MovingFrame(target, [&](float u) { return at(camera, u).target; }));
+  }
   // The motion length value counts seconds up to the last tick.
   m.length = static_cast<float>((kMotionSeconds * kTicksPerSecond - 1) / kTicksPerSecond);
   if (!WriteContentFile(data, SetName(set, "_AC_001.anm"), WriteDxanmImage(m), error)) return false;
 
-  // The plain model's motion: its front view drifts a little closer.
   DxanmMotion front;
   front.ticksPerSecond = kTicksPerSecond;
-  front.bones.push_back(MovingFrame(plainEye, [d, h](float u) {
-    return d3dx::Vector3{0, h + 2, d * 0.86f - d * 0.14f * u};
-  }));
-  front.bones.push_back(MovingFrame(plainTarget, [](float) { return d3dx::Vector3{0, 10, 0}; }));
+  front.bones.push_back(MovingFrame(plainEye, [&](float u) { return at(0, u).eye; }));
+  front.bones.push_back(MovingFrame(plainTarget, [&](float u) { return at(0, u).target; }));
   front.length = m.length;
   return WriteContentFile(data, SetName(set, "_001.anm"), WriteDxanmImage(front), error);
 }
 
 }  // namespace
+
+CameraPose SampleCameraAt(int set, int camera, float u) {
+  const CameraSetShape shape = kSets[set >= 0 && set < kCameraSetCount ? set : 0];
+  const float d = shape.distance, h = shape.height;
+  switch (camera) {
+    case 1: {  // swings slowly round the front of the stage
+      const float a = -0.6f + 1.2f * u;
+      return {{d * std::sin(a), h, d * std::cos(a)}, {0, 10, 0}};
+    }
+    case 2:  // rides in closer and higher
+      return {{8 * u, h + 2 + 6 * u, d * 0.57f - d * 0.21f * u}, {0, 12, 0}};
+    case 3: {  // rises like a crane from low in front to high above, looking down
+      const float a = 0.05f + 1.0f * u;  // elevation, radians
+      return {{0, 4 + d * 0.8f * std::sin(a), d * 0.8f * std::cos(a)}, {0, 9 - 5 * u, 0}};
+    }
+    default:  // the plain model's front view drifts a little closer
+      return {{0, h + 2, d * 0.86f - d * 0.14f * u}, {0, 10, 0}};
+  }
+}
 
 bool GenerateCameras(const std::filesystem::path& data, unsigned, std::string* error) {
   for (int set = 0; set < kCameraSetCount; ++set)

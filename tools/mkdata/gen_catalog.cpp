@@ -1,8 +1,10 @@
 // The content catalogue of the sample tree: one "DEV_DAT" file of every
 // kind under data/database/, written with the catalogue's own file writer,
-// each pointing at the sample content the other generators make (the dance
-// motions, the stage, the effect ring, the eye, eyebrow and mouth parts),
-// and a small BMP thumbnail per item under data/ui/catalog/.
+// each pointing at the sample content the other generators make, and a BMP
+// thumbnail per item under data/ui/catalog/: the dances, effects, cameras,
+// formations and stages drawn by the engine from their content
+// (catalog_pictures.h), the faces and lip items as faces with their
+// expressions.
 //
 //   dtl_0000..      the sample dances of dance_moves.h, in their categories
 //   ditl_0000, dp_0000, pp_000001.dat   transition tables
@@ -23,10 +25,12 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bmp_writer.h"
+#include "catalog_pictures.h"
 #include "content_files.h"
 #include "dance_moves.h"
 #include "sample_effects.h"
@@ -62,16 +66,6 @@ std::string Number(const char* format, int n) {
   return text;
 }
 
-// A picture in its own hue with a lighter diagonal band.
-std::vector<std::uint8_t> ThumbnailImage(float hue, int width, int height) {
-  return MakeBmp(width, height, [hue](int x, int y) {
-    const float band = (x + y) % 24 < 8 ? 0.25f : 0.0f;
-    const float h = hue * 6.28318f;
-    return Rgba{0.5f + 0.35f * std::cos(h) + band, 0.5f + 0.35f * std::cos(h - 2.094f) + band,
-                0.5f + 0.35f * std::cos(h + 2.094f) + band, 1};
-  });
-}
-
 class CatalogWriter {
  public:
   CatalogWriter(const std::filesystem::path& data, std::string* error) : m_data(data), m_error(error) {}
@@ -88,18 +82,18 @@ class CatalogWriter {
     std::snprintf(name, sizeof name, "database/pp_%03d%03d.dat", endItem, startItem);
     return WriteContentFile(m_data, name, CatalogFileImage(&pivotFrame, sizeof pivotFrame), m_error);
   }
-  // A thumbnail in its own hue with a lighter band; returns its data path
-  // (empty after a failed write, which leaves the error set).
-  std::string Thumbnail(const std::string& name, float hue, int width = kThumbWidth, int height = kThumbHeight) {
-    const auto image = ThumbnailImage(hue, width, height);
+  // A thumbnail of the picture given; returns its data path (the write's
+  // failure leaves the error set and marks the writer failed).
+  std::string Picture(const std::string& name, const std::vector<std::uint8_t>& bmp) {
     const std::string relative = "ui/catalog/" + name + ".bmp";
-    if (!WriteContentFile(m_data, relative, image, m_error)) m_failed = true;
+    if (bmp.empty() || !WriteContentFile(m_data, relative, bmp, m_error)) m_failed = true;
     return "data/" + relative;
   }
   bool WriteFile(const std::string& relative, const std::vector<std::uint8_t>& image) {
     return WriteContentFile(m_data, relative, image, m_error);
   }
   bool Failed() const { return m_failed; }
+  std::string* Error() { return m_error; }
 
  private:
   std::filesystem::path m_data;
@@ -109,7 +103,7 @@ class CatalogWriter {
 
 // The dances, each starting and ending in its pose type (the transition
 // motions join them), and a transition pivot between the first two.
-bool WriteDances(CatalogWriter& w) {
+bool WriteDances(CatalogWriter& w, CatalogPictures& pictures) {
   const std::vector<SampleDance>& dances = SampleDances();
   for (size_t i = 0; i < dances.size(); ++i) {
     const SampleDance& d = dances[i];
@@ -122,8 +116,7 @@ bool WriteDances(CatalogWriter& w) {
     r.head.startType = d.startType;
     SetText(r.motionPath, sizeof r.motionPath, Number("data/mot/dance_%03d.anm", n + 1));
     // The dance page shows a dance's thumbnail filling its cell.
-    SetText(r.thumbnail, sizeof r.thumbnail,
-            w.Thumbnail(Number("dtl_%04d", n), 0.07f * float(n), kDanceThumbWidth, kDanceThumbHeight));
+    SetText(r.thumbnail, sizeof r.thumbnail, w.Picture(Number("dtl_%04d", n), pictures.Dance(n, d, w.Error())));
     SetText(r.name, sizeof r.name, d.name);
     r.category = d.category;
     if (!w.Write(kKindDanceItem, n, r)) return false;
@@ -131,6 +124,11 @@ bool WriteDances(CatalogWriter& w) {
   return w.Write(kKindDanceTransition, 0, DanceTransitionRecord{}) &&
          w.Write(kKindDanceTypePivot, 0, DanceTypePivotRecord{}) && w.WritePivot(0, 1, 24);
 }
+
+// A face drawn with the expressions it holds (below, with the face parts'
+// pictograms); a lip item's picture is the neutral face with its mouth shape.
+std::vector<std::uint8_t> FacePicture(int eye, int eyebrow, int mouth, int width, int height);
+std::vector<std::uint8_t> LipPicture(int shape);
 
 bool WriteFaces(CatalogWriter& w) {
   static_assert(std::size(kNamedFaces) == 20, "the twenty built-in expressions");
@@ -151,9 +149,9 @@ bool WriteFaces(CatalogWriter& w) {
     r.flags = i == 5 ? kFaceInstantSwitch : 0;
     SetText(r.thumbnailKey, sizeof r.thumbnailKey, Number("fc_%04d", i));
     SetText(r.name, sizeof r.name, f.name);
-    w.Thumbnail(Number("fc_%04d", i), 0.05f * float(i));
+    w.Picture(Number("fc_%04d", i), FacePicture(eye, eyebrow, mouth, kThumbWidth, kThumbHeight));
     // The face page shows the picture that follows the record.
-    const std::vector<std::uint8_t> picture = ThumbnailImage(0.05f * float(i), kDanceThumbWidth, kDanceThumbHeight);
+    const std::vector<std::uint8_t> picture = FacePicture(eye, eyebrow, mouth, kDanceThumbWidth, kDanceThumbHeight);
     r.payloadLength = static_cast<uint32_t>(picture.size());
     if (!w.Write(kKindFace, i, r, picture)) return false;
   }
@@ -167,7 +165,7 @@ bool WriteLipItems(CatalogWriter& w) {
     r.number = i;  // the mouth shape: a, i, u, e, o, closed
     // The lip page shows each picture at its own size in a cell of this size.
     SetText(r.thumbnail, sizeof r.thumbnail,
-            w.Thumbnail(Number("ltl_%04d", i), 0.9f - 0.1f * float(i), kDanceThumbWidth, kDanceThumbHeight));
+            w.Picture(Number("ltl_%04d", i), LipPicture(i)));
     if (!w.Write(kKindLipItem, i, r)) return false;
   }
   return true;
@@ -176,7 +174,9 @@ bool WriteLipItems(CatalogWriter& w) {
 // Every sample effect on every stage: the effect page lists the effects of
 // the stage's group (its camera set), so each stage's group has its own
 // records of them, numbered group x 16 + the effect's place.
-bool WriteEffects(CatalogWriter& w) {
+bool WriteEffects(CatalogWriter& w, CatalogPictures& pictures) {
+  std::vector<std::vector<std::uint8_t>> looks;
+  for (const SampleEffect& e : kSampleEffects) looks.push_back(pictures.Effect(e.meshPath, w.Error()));
   int file = 0;
   for (int group = 0; group < kCameraSetCount; ++group)
     for (size_t i = 0; i < std::size(kSampleEffects); ++i) {
@@ -188,8 +188,7 @@ bool WriteEffects(CatalogWriter& w) {
       r.stageKind = group;
       r.category = e.category;
       SetText(r.meshPath, sizeof r.meshPath, e.meshPath);
-      SetText(r.thumbnail, sizeof r.thumbnail,
-              w.Thumbnail(Number("etl_%04d", r.number), 0.55f + 0.07f * float(i), kDanceThumbWidth, kDanceThumbHeight));
+      SetText(r.thumbnail, sizeof r.thumbnail, w.Picture(Number("etl_%04d", r.number), looks[i]));
       SetText(r.name, sizeof r.name, e.name);
       if (!w.Write(kKindEffect, file++, r)) return false;
     }
@@ -204,16 +203,17 @@ struct SampleCamera {
   bool plain;       // the plain model's fixed view, not the moving model
   int frames;       // the moving model's eye and target frames "Cam_Ch_AC_00n_null(2)"
   int length;       // ticks; 0: placed items take 60
+  float pictureAt;  // how far into the move its picture shows it
 };
 constexpr SampleCamera kSetCameras[] = {
-    {"正面", 0, false, false, 1, kCameraTicks},      {"追いかけ", 4, true, false, 2, 0},
-    {"中央", 1, false, true, 0, kCameraTicks},       {"クレーン", 2, false, false, 3, kCameraTicks},
-    {"寄り", 3, false, false, 2, kCameraTicks},
+    {"正面", 0, false, false, 1, kCameraTicks, 0.25f},     {"追いかけ", 4, true, false, 2, 0, 0.0f},
+    {"中央", 1, false, true, 0, kCameraTicks, 0.25f},      {"クレーン", 2, false, false, 3, kCameraTicks, 0.6f},
+    {"寄り", 3, false, false, 2, kCameraTicks, 0.9f},
 };
 
 // Per stage set n: the moving model's motion (camera item 2n) and the plain
 // model's (2n + 1, set 1000 + n), and the set's cameras, numbered n x 5 + k.
-bool WriteCameras(CatalogWriter& w) {
+bool WriteCameras(CatalogWriter& w, CatalogPictures& pictures) {
   int cameraFile = 0;
   for (int set = 0; set < kCameraSetCount; ++set) {
     char path[64];
@@ -259,8 +259,8 @@ bool WriteCameras(CatalogWriter& w) {
       r.cameraKind = c.character ? kCharacterCamera : kOrdinaryCamera;
       r.category = c.category;
       SetText(r.thumbnail, sizeof r.thumbnail,
-              w.Thumbnail(Number("ctl_%04d", r.block.number), 0.7f + 0.05f * float(k), kDanceThumbWidth,
-                          kDanceThumbHeight));
+              w.Picture(Number("ctl_%04d", r.block.number),
+                        pictures.Camera(set, c.plain ? 0 : c.frames, c.pictureAt, w.Error())));
       SetText(r.name, sizeof r.name, c.name);
       if (!w.Write(kKindCamera, cameraFile++, r)) return false;
     }
@@ -275,20 +275,18 @@ bool WriteCameras(CatalogWriter& w) {
 
 // Three formations: a wedge, a line and a column. Each has a normal picture
 // and a marked one (another hue, brighter) for the picker.
-bool WriteInitialPositions(CatalogWriter& w) {
+bool WriteInitialPositions(CatalogWriter& w, CatalogPictures& pictures) {
   constexpr float kFormations[3][9] = {
       {0, 0, 0, -12, 0, -4, 12, 0, -4}, {-15, 0, 0, 0, 0, 0, 15, 0, 0}, {0, 0, 10, 0, 0, 0, 0, 0, -10}};
-  constexpr int kPresetWidth = 160;
-  constexpr int kPresetHeight = 120;
   for (int n = 0; n < 3; ++n) {
     InitialPositionRecord r{};
     r.field0 = n;
     std::memcpy(r.positions, kFormations[n], sizeof r.positions);
     char name[32];
     std::snprintf(name, sizeof name, "cdp_%04d_a", n);
-    SetText(r.thumbnailA, sizeof r.thumbnailA, w.Thumbnail(name, 0.3f + 0.1f * n, kPresetWidth, kPresetHeight));
+    SetText(r.thumbnailA, sizeof r.thumbnailA, w.Picture(name, pictures.Formation(kFormations[n], false, w.Error())));
     std::snprintf(name, sizeof name, "cdp_%04d_b", n);
-    SetText(r.thumbnailB, sizeof r.thumbnailB, w.Thumbnail(name, 0.12f, kPresetWidth, kPresetHeight));
+    SetText(r.thumbnailB, sizeof r.thumbnailB, w.Picture(name, pictures.Formation(kFormations[n], true, w.Error())));
     if (!w.Write(kKindInitialPosition, n, r)) return false;
   }
   return true;
@@ -333,7 +331,7 @@ constexpr StageLights kStageLights[] = {
 
 // Stages 0 to 2, each with its own camera set and effect group, and the
 // custom stage 999: no model, only the background colour the page sets.
-bool WriteStage(CatalogWriter& w) {
+bool WriteStage(CatalogWriter& w, CatalogPictures& pictures) {
   StageRecord r{};
   for (int n = 0; n < kCameraSetCount; ++n) {
     r = StageRecord{};
@@ -346,7 +344,8 @@ bool WriteStage(CatalogWriter& w) {
     r.lightingOffset = 0.0f;
     SetText(r.meshPath, sizeof r.meshPath, kSampleStages[n].meshPath);
     // The stage page shows its stages' pictures at 364 x 252.
-    SetText(r.thumbnail, sizeof r.thumbnail, w.Thumbnail(Number("stl_%04d", n), 0.08f + 0.3f * float(n), 364, 252));
+    SetText(r.thumbnail, sizeof r.thumbnail,
+            w.Picture(Number("stl_%04d", n), pictures.Stage(n, kSampleStages[n].meshPath, w.Error())));
     SetText(r.name, sizeof r.name, kSampleStages[n].name);
     if (!w.Write(kKindStage, n, r)) return false;
   }
@@ -354,7 +353,8 @@ bool WriteStage(CatalogWriter& w) {
   custom.number = 999;
   custom.cameraSet = 0;
   std::memset(custom.meshPath, 0, sizeof custom.meshPath);
-  SetText(custom.thumbnail, sizeof custom.thumbnail, w.Thumbnail(Number("stl_%04d", kCameraSetCount), 0.62f, 364, 252));
+  SetText(custom.thumbnail, sizeof custom.thumbnail,
+          w.Picture(Number("stl_%04d", kCameraSetCount), pictures.Stage(0, "", w.Error())));
   SetText(custom.name, sizeof custom.name, "カスタムステージ");
   return w.Write(kKindStage, kCameraSetCount, custom);
 }
@@ -405,6 +405,55 @@ int MouthInk(int expression, float u, float v) {
   }
 }
 
+// The face: a skin oval under a cap of hair, the eyes, brows and mouth drawn
+// with the pictograms' strokes in boxes where they sit on the face.
+std::vector<std::uint8_t> DrawFace(int width, int height, const std::function<int(int part, float u, float v)>& ink) {
+  return MakeBmp(width, height, [=](int x, int y) {
+    const float s = float(height) / 117.0f;  // drawn for a 174 x 117 picture
+    const float cx = float(width) / 2, px = float(x) + 0.5f, py = float(y) + 0.5f;
+    // Each feature's box: centre and half sizes, in pixels of the picture.
+    const struct {
+      int part;
+      float x, y, hw, hh;
+    } boxes[] = {{0, -19, 62, 17, 11}, {0, 19, 62, 17, 11}, {1, -19, 46, 16, 6}, {1, 19, 46, 16, 6},
+                 {2, 0, 90, 21, 13}};
+    for (const auto& b : boxes) {
+      const float u = (px - (cx + b.x * s)) / (b.hw * s), v = (py - b.y * s) / (b.hh * s);
+      if (std::fabs(u) > 1 || std::fabs(v) > 1) continue;
+      // The right eye's pictogram mirrored, so both eyes look the same way.
+      const int i = ink(b.part, b.x > 0 ? -u : u, v);
+      if (i == 1) return Rgba{0.25f, 0.16f, 0.18f, 1};
+      if (i == 2) return Rgba{0.25f, 0.35f, 0.7f, 1};
+      if (i == 3) return Rgba{0.75f, 0.25f, 0.3f, 1};
+    }
+    const float fx = (px - cx) / (50 * s), fy = (py - 66 * s) / (54 * s);
+    const bool face = fx * fx + fy * fy <= 1;
+    const float hx = (px - cx) / (56 * s), hy = (py - 48 * s) / (44 * s);
+    const bool hair = hx * hx + hy * hy <= 1 && (py < 40 * s || !face);
+    if (hair) return Rgba{0.42f, 0.26f, 0.18f, 1};
+    if (face) return Rgba{1.0f, 0.88f, 0.8f, 1};
+    return Rgba{0.86f, 0.9f, 0.98f, 1};
+  });
+}
+
+std::vector<std::uint8_t> FacePicture(int eye, int eyebrow, int mouth, int width, int height) {
+  return DrawFace(width, height, [=](int part, float u, float v) {
+    return part == 0 ? EyeInk(eye, u, v) : part == 1 ? BrowInk(eyebrow, u, v) : MouthInk(mouth, u, v);
+  });
+}
+
+std::vector<std::uint8_t> LipPicture(int shape) {
+  // a, i, u, e, o open the mouth as wide and as tall as their vowel; the last is closed.
+  const float widths[] = {0.55f, 0.85f, 0.32f, 0.7f, 0.42f, 0.7f}, heights[] = {0.85f, 0.3f, 0.4f, 0.5f, 0.7f, 0.0f};
+  return DrawFace(kDanceThumbWidth, kDanceThumbHeight, [=](int part, float u, float v) {
+    if (part == 0) return EyeInk(0, u, v);
+    if (part == 1) return BrowInk(0, u, v);
+    if (shape == 5) return NearCurve(u, v, widths[5], 0.1f, [](float) { return 0.0f; }) ? 1 : 0;
+    if (!InEllipse(u, v, 0, 0, widths[shape], heights[shape])) return 0;
+    return InEllipse(u, v, 0, 0, widths[shape] - 0.12f, heights[shape] - 0.15f) ? 3 : 1;
+  });
+}
+
 std::vector<std::uint8_t> PartPictogram(int kind, int expression) {
   return MakeBmp(kPartPictureWidth, kPartPictureHeight, [kind, expression](int x, int y) {
     const float u = (2.0f * x + 1) / kPartPictureWidth - 1, v = (2.0f * y + 1) / kPartPictureHeight - 1;
@@ -445,8 +494,11 @@ bool WriteFaceParts(CatalogWriter& w) {
 
 bool GenerateCatalog(const std::filesystem::path& data, unsigned seed, std::string* error) {
   CatalogWriter w(data, error);
-  return WriteDances(w) && WriteFaces(w) && WriteLipItems(w) && WriteEffects(w) && WriteCameras(w) &&
-         WriteInitialPositions(w) && WriteStage(w) && WriteFaceParts(w) && !w.Failed();
+  const std::unique_ptr<CatalogPictures> pictures = CatalogPictures::Create(data, error);
+  if (!pictures) return false;
+  return WriteDances(w, *pictures) && WriteFaces(w) && WriteLipItems(w) && WriteEffects(w, *pictures) &&
+         WriteCameras(w, *pictures) && WriteInitialPositions(w, *pictures) && WriteStage(w, *pictures) && WriteFaceParts(w) &&
+         !w.Failed();
 }
 
 }  // namespace mkdata

@@ -201,7 +201,7 @@ SkinnedMesh Confetti(unsigned seed) {
     const Vector3 facing{float(random.Range(-1, 1)), float(random.Range(-1, 1)), float(random.Range(-1, 1))};
     const std::uint32_t mat = materials[k % 5];
     for (float copy : {0.0f, 40.0f})
-      AddFlatShape(m, {r * std::cos(a), 2 + y + copy, r * std::sin(a)}, facing, square, 0.45f, mat);
+      AddFlatShape(m, {r * std::cos(a), 2 + y + copy, r * std::sin(a)}, facing, square, 0.8f, mat);
   }
   return m;
 }

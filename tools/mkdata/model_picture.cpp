@@ -13,6 +13,7 @@
 #include "engine/model/mesh/mesh_slot_loading.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/model/mesh/skin_mesh.h"
+#include "engine/package/data_file.h"
 #include "engine/view/camera.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/surface.h"
@@ -22,10 +23,6 @@ namespace mkdata {
 
 namespace {
 
-// Two lights as the editors' previews have them: a key light from above in
-// front, a weaker fill from the right.
-constexpr d3dx::Vector4 kLightDirections[2] = {{-0.3f, -0.6f, -0.75f, 0}, {0.8f, -0.2f, -0.4f, 0}};
-constexpr d3dx::Color kLightColours[2] = {{0.9f, 0.9f, 0.9f, 1}, {0.35f, 0.35f, 0.35f, 1}};
 constexpr float kNear = 0.1f, kFar = 400;
 
 }  // namespace
@@ -121,7 +118,59 @@ gfx::Image ModelPictureRenderer::Draw(const std::vector<int>& slots, const Pictu
   for (int slot : slots) {
     CSkinMesh9* mesh = GetSkinMeshSlot(slot);
     if (!mesh) continue;
-    mesh->UpdateAndDraw(device, 0, &world, &camera.view, &projection, kLightDirections, kLightColours,
+    mesh->UpdateAndDraw(device, 0, &world, &camera.view, &projection, v.lightDirections, v.lightColours,
+                        mesh->GetAnimationController(), 1, &camera.view, 0, 0, 0);
+  }
+  gfx::Ref<gfx::Surface> target;
+  gfx::Image image;
+  if (gfx::Failed(device->GetRenderTarget(0, target.Out()))) return image;
+  device->ReadSurface(target.Get(), &image);
+  return image;
+}
+
+bool ModelPictureRenderer::SetMotion(int slot, const std::string& motionDataPath, std::string* error) {
+  CSkinMesh9* mesh = GetSkinMeshSlot(slot);
+  if (!mesh || d3dx::Failed(CreateMeshAnimationController(slot, 128, 2, 2, 8))) {
+    *error = "cannot pose slot " + std::to_string(slot);
+    return false;
+  }
+  char* image = nullptr;
+  std::uint32_t size = 0;
+  if (d3dx::Failed(LoadDataFile(motionDataPath.c_str(), &image, &size))) {
+    *error = "cannot read " + motionDataPath;
+    return false;
+  }
+  float displacement[9] = {}, length = 0;
+  d3dx::KeyframedAnimationSet* set =
+      mesh->LoadAnimetionSetInMemory(image, size, motionDataPath.c_str(), displacement, &length, nullptr, 0);
+  FreeDataFile(&image);
+  const bool ok = set && mesh->SetupAnimationSets(1, &set) == 0;
+  if (set) set->Release();
+  if (!ok) {
+    *error = "cannot pose a model with " + motionDataPath;
+    return false;
+  }
+  ChangeMeshAnimation(slot, 0);  // on track 0, at full weight
+  return true;
+}
+
+gfx::Image ModelPictureRenderer::DrawPlaced(const std::vector<Placed>& models, const PictureView& v) {
+  gfx::Device* device = m_device->device.Get();
+  SetCameraF(v.eye.x, v.eye.y, v.eye.z, v.target.x, v.target.y, v.target.z, 0, 1, 0, v.fovDegrees);
+  CameraState camera{};
+  GetCameraState(&camera);
+  d3dx::Matrix projection;
+  d3dx::MatrixPerspectiveFovRH(&projection, d3dx::ToRadian(v.fovDegrees), float(m_width) / float(m_height), kNear,
+                               kFar);
+  device->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, v.background, 1, 0);
+  device->SetRenderState(gfx::rs::kZEnable, 1);
+  for (const Placed& m : models) {
+    CSkinMesh9* mesh = GetSkinMeshSlot(m.slot);
+    if (!mesh) continue;
+    d3dx::Matrix world;
+    d3dx::MatrixTranslation(&world, m.position.x, m.position.y, m.position.z);
+    mesh->RewindMeshAnimation();
+    mesh->UpdateAndDraw(device, m.seconds, &world, &camera.view, &projection, v.lightDirections, v.lightColours,
                         mesh->GetAnimationController(), 1, &camera.view, 0, 0, 0);
   }
   gfx::Ref<gfx::Surface> target;

@@ -26,6 +26,10 @@ struct PictureView {
   d3dx::Vector3 target{0, 0, 0};
   float fovDegrees = 30;
   std::uint32_t background = 0xFF000000;  // 0xAARRGGBB
+  // The two lights, the directions they shine in: a key light from above in
+  // front and a weaker fill from the right, as the editors' previews have them.
+  d3dx::Vector4 lightDirections[2] = {{-0.3f, -0.6f, -0.75f, 0}, {0.8f, -0.2f, -0.4f, 0}};
+  d3dx::Color lightColours[2] = {{0.9f, 0.9f, 0.9f, 1}, {0.35f, 0.35f, 0.35f, 1}};
 };
 
 class ModelPictureRenderer {
@@ -50,6 +54,19 @@ class ModelPictureRenderer {
 
   // The slots' models drawn at rest, in slot order, through the view.
   gfx::Image Draw(const std::vector<int>& slots, const PictureView& view);
+
+  // Gives the slot's model the motion of a DXANM file (a dance) as its one
+  // animation set, replacing the animation it had; false with a message.
+  bool SetMotion(int slot, const std::string& motionDataPath, std::string* error);
+  // A model of a slot drawn where it stands, `seconds` into its animation
+  // (its motion, or the animation set of its own file).
+  struct Placed {
+    int slot;
+    d3dx::Vector3 position{0, 0, 0};
+    double seconds = 0;
+  };
+  // The placed models drawn in order through the view.
+  gfx::Image DrawPlaced(const std::vector<Placed>& models, const PictureView& view);
 
  private:
   ModelPictureRenderer() = default;

@@ -11,6 +11,7 @@
 
 #include "engine/model/mesh/dxanm_file.h"
 #include "engine/package/data_file.h"
+#include "engine/util/bmp_image.h"
 #include "engine/package/package_list.h"
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/catalog_install.h"
@@ -91,6 +92,57 @@ TEST_F(SampleCatalog, every_dance_runs_its_length_with_a_mirrored_twin_and_trans
       const std::string path = std::string("data/mot/") + names[from] + "_to_" + names[to] + ".anm";
       EXPECT_TRUE(DataFileExists(path.c_str())) << path;
     }
+}
+
+// Every thumbnail is a picture of what it stands for: each reads as a BMP of
+// its page's size, no two of a kind are the same picture (a stripe in one
+// hue per item would differ only in colour, so the middle must differ from
+// the corners too), and a dance's or a stage's shows someone in the middle.
+TEST_F(SampleCatalog, every_thumbnail_is_its_own_picture_with_something_in_the_middle) {
+  struct Kind {
+    const char* name;
+    std::vector<std::string> paths;
+    int width, height;
+    bool figure;  // a dancer stands in the middle
+  };
+  std::vector<Kind> kinds = {{"dances", {}, 174, 117, true}, {"effects", {}, 174, 117, false},
+                             {"cameras", {}, 174, 117, false}, {"stages", {}, 364, 252, true},
+                             {"lip items", {}, 174, 117, false}, {"faces", {}, 64, 48, false}};
+  for (const DanceItemRecord& d : m_catalog.danceItems) kinds[0].paths.push_back(d.thumbnail);
+  for (const EffectRecord& e : m_catalog.effects)
+    if (e.stageKind == 0) kinds[1].paths.push_back(e.thumbnail);
+  for (const struct CameraRecord& c : m_catalog.cameras) kinds[2].paths.push_back(c.thumbnail);
+  for (const StageRecord& s : m_catalog.stages) kinds[3].paths.push_back(s.thumbnail);
+  for (const LipItemRecord& l : m_catalog.lipItems) kinds[4].paths.push_back(l.thumbnail);
+  for (const FaceRecord& f : m_catalog.faces) kinds[5].paths.push_back("data/ui/catalog/" + std::string(f.thumbnailKey) + ".bmp");
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.name);
+    ASSERT_GE(k.paths.size(), 3u);
+    std::set<std::vector<uint32_t>> pictures;
+    for (const std::string& path : k.paths) {
+      SCOPED_TRACE(path);
+      char* bytes = nullptr;
+      uint32_t size = 0;
+      ASSERT_EQ(LoadDataFile(path.c_str(), &bytes, &size), S_OK);
+      CBmpImage image;
+      const int loaded = image.LoadFromMemoryCopy(bytes, int(size));
+      FreeDataFile(&bytes);
+      ASSERT_NE(loaded, 0);
+      ASSERT_EQ(image.Width(), k.width);
+      ASSERT_EQ(image.Height(), k.height);
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < k.height; ++y)
+        for (int x = 0; x < k.width; ++x) pixels.push_back(image.GetPixel(x, y) & 0xFFFFFF);
+      pictures.insert(pixels);
+      const uint32_t corner = image.GetPixel(1, 1) & 0xFFFFFF;
+      int differs = 0;
+      for (int y = k.height / 4; y < k.height * 3 / 4; ++y) differs += (image.GetPixel(k.width / 2, y) & 0xFFFFFF) != corner;
+      if (k.figure) {
+        EXPECT_GT(differs, k.height / 5) << "something stands in the middle";
+      }
+    }
+    EXPECT_EQ(pictures.size(), k.paths.size()) << "each its own picture";
+  }
 }
 
 TEST_F(SampleCatalog, loads_without_a_message_box_as_every_face_finds_its_expression_files) {

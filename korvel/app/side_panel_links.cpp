@@ -61,6 +61,7 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->GetTextTab()->SetNextTextId(0);
   }
   void ShowLoadedProject() override {
+    ProgramEditorWindows().ShowProjectSound(ProgramEditData().GetVolume(), ProgramEditData().IsMuted() != 0);
     if (!m_panel) return;
     m_panel->GetPropertyTab()->ShowLoadedProject();
     const korvel::timeline::CEditData& edit = ProgramEditData();

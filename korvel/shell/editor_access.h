@@ -117,6 +117,12 @@ class EditorWindowsAccess {
   // [SECTION] preview window
   virtual void ClickPreviewButton(int button) { (void)button; }
   virtual bool IsPreviewMuted() const { return false; }
+  // A loaded project's volume and mute reach the preview's volume control and
+  // mute button, and the music and sound slots play at them.
+  virtual void ShowProjectSound(int volume, bool muted) {
+    (void)volume;
+    (void)muted;
+  }
   virtual bool IsPreviewPlaying() const { return false; }
   virtual void SetPreviewCameraBox(bool checked) { (void)checked; }
   virtual bool IsPreviewSlotActive() const { return false; }

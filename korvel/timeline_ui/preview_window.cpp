@@ -178,6 +178,14 @@ void CPreviewTimelineDialog::SetVolume(int volume) {
 
 void CPreviewTimelineDialog::SetVolumeRange(int low, int high) { m_volume->setRange(low, high); }
 
+void CPreviewTimelineDialog::ShowProjectSound(int volume, bool muted) {
+  m_refreshing = true;
+  m_volume->setValue(volume);
+  m_refreshing = false;
+  SetMute(muted);
+  if (m_hooks.applyVolume) m_hooks.applyVolume(muted ? 0 : m_volume->value());
+}
+
 // [SECTION] preview window
 
 CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent), m_view(view) {

@@ -54,6 +54,10 @@ class CPreviewTimelineDialog : public QWidget {
   void ShowMuteState(bool muted);
   void SetVolume(int volume);
   void SetVolumeRange(int low, int high);
+  // A loaded project's sound: the volume trackbar shows its volume, the mute
+  // button its mute, and the music and sound slots play at the volume, or at
+  // none while muted.
+  void ShowProjectSound(int volume, bool muted);
   // Follows the current position: the thumb and the time display.
   void Refresh();
 

@@ -13,6 +13,10 @@ constexpr int kPreviewSlot = 0;
 
 bool TimelineEditorWindows::IsPreviewMuted() const { return m_preview && m_preview->IsMuted(); }
 
+void TimelineEditorWindows::ShowProjectSound(int volume, bool muted) {
+  if (m_preview) m_preview->SeekBar()->ShowProjectSound(volume, muted);
+}
+
 void TimelineEditorWindows::SetPreviewCameraBox(bool checked) {
   if (m_preview) m_preview->SetPreviewCameraBox(checked);
 }

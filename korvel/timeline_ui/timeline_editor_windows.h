@@ -68,6 +68,7 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void SetPreviewWindow(CPreviewDialog* window) { m_preview = window; }
   CPreviewDialog* PreviewWindow() const { return m_preview.data(); }
   bool IsPreviewMuted() const override;
+  void ShowProjectSound(int volume, bool muted) override;
   void SetPreviewCameraBox(bool checked) override;
   // The preview's render slot (window slot 0).
   bool IsPreviewSlotActive() const override;

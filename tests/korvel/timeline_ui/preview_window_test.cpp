@@ -14,6 +14,7 @@
 
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/timeline_ui/preview_window.h"
+#include "korvel/timeline_ui/timeline_editor_windows.h"
 
 namespace korvel::timeline_ui {
 namespace {
@@ -103,6 +104,34 @@ TEST_F(PreviewWindowTest, MuteDisablesTheVolumeAndUnmuteRestoresTheProjectVolume
   EXPECT_FALSE(bar.IsMuted());
   EXPECT_TRUE(bar.VolumeSlider()->isEnabled());
   EXPECT_EQ(volumes, (std::vector<int>{0, 70})) << "the project's volume, not the trackbar's 40";
+}
+
+// A loaded project's volume and mute reach the seek bar through the editor
+// windows: the trackbar shows the volume, the button the mute, and the music
+// and slots play at the volume, or at none while muted, from either state.
+TEST_F(PreviewWindowTest, ALoadedProjectsVolumeAndMuteReachTheSeekBarAndTheSound) {
+  TimelineEditorWindows windows;
+  windows.SetPreviewWindow(&m_window);
+  CPreviewTimelineDialog& bar = *m_window.SeekBar();
+  struct Case {
+    bool mutedBefore;
+    int volume;
+    bool muted;
+    int applied;
+  };
+  for (const Case c : {Case{false, 40, false, 40}, Case{false, 30, true, 0}, Case{true, 70, false, 70},
+                       Case{true, 20, true, 0}}) {
+    SCOPED_TRACE(std::to_string(c.volume) + (c.muted ? " muted" : ""));
+    bar.SetMute(c.mutedBefore);
+    volumes.clear();
+    windows.ShowProjectSound(c.volume, c.muted);
+    EXPECT_EQ(bar.VolumeSlider()->value(), c.volume);
+    EXPECT_EQ(bar.IsMuted(), c.muted);
+    EXPECT_EQ(windows.IsPreviewMuted(), c.muted);
+    EXPECT_EQ(bar.VolumeSlider()->isEnabled(), !c.muted);
+    EXPECT_EQ(bar.MuteButton()->ImageIndex(), c.muted ? 1 : 0);
+    EXPECT_EQ(volumes, std::vector<int>{c.applied});
+  }
 }
 
 TEST_F(PreviewWindowTest, TheSeekBarSeeksToItsShareOfTheEndAndTheTimeFollowsThePosition) {

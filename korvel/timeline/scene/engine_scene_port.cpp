@@ -225,7 +225,11 @@ void EngineScenePort::PreloadEffects(const std::vector<int>& contentIds) {
     if (preloaded >= kFirstStageEffectMesh && preloaded <= kLastStageEffectMesh) continue;
     paths.push_back(std::move(path));
   }
-  OnDevice([paths = std::move(paths)] { KeepEffectMeshes(paths); });
+  // Without a device the meshes wait for a build once it has started; the
+  // effects load as they start until then.
+  OnDevice([paths = std::move(paths)] {
+    if (GetD3DDevice()) KeepEffectMeshes(paths);
+  });
 }
 void EngineScenePort::PoseEffect(int n, double speed, double seconds) {
   OnDevice([n, speed, seconds] {

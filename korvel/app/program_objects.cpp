@@ -336,6 +336,7 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
     korvel::timeline::MarkPlayTrackContentMissing(SceneRuntime()->Tables(), kind, trackIndex, missing);
   };
   links.clickPreviewButton = [](int button) { TimelineWindows().ClickPreviewButton(button); };
+  links.updateSeekBar = [] { TimelineWindows().RefreshPreviewSeekBar(); };
   window->SetProgramLinks(std::move(links));
   TimelineWindows().SetTimelineWindow(window);
   InstallLipSyncHost(window);

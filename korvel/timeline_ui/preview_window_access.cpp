@@ -13,6 +13,12 @@ constexpr int kPreviewSlot = 0;
 
 bool TimelineEditorWindows::IsPreviewMuted() const { return m_preview && m_preview->IsMuted(); }
 
+void TimelineEditorWindows::RefreshPreviewSeekBar() {
+  if (!m_preview) return;
+  m_preview->update();
+  m_preview->SeekBar()->Refresh();
+}
+
 void TimelineEditorWindows::ShowProjectSound(int volume, bool muted) {
   if (m_preview) m_preview->SeekBar()->ShowProjectSound(volume, muted);
 }

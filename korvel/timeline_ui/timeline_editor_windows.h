@@ -69,6 +69,10 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   CPreviewDialog* PreviewWindow() const { return m_preview.data(); }
   bool IsPreviewMuted() const override;
   void ShowProjectSound(int volume, bool muted) override;
+  // The preview redraws its transport pictures and its seek bar follows the
+  // current position at once (a new position; the seek bar's own timer would
+  // catch up only within half a second).
+  void RefreshPreviewSeekBar();
   void SetPreviewCameraBox(bool checked) override;
   // The preview's render slot (window slot 0).
   bool IsPreviewSlotActive() const override;

@@ -134,6 +134,18 @@ TEST_F(PreviewWindowTest, ALoadedProjectsVolumeAndMuteReachTheSeekBarAndTheSound
   }
 }
 
+// A new current position reaches the seek bar at once through the editor
+// windows, not only with the seek bar's next timer tick.
+TEST_F(PreviewWindowTest, ANewPositionReachesTheSeekBarAtOnce) {
+  TimelineEditorWindows windows;
+  windows.SetPreviewWindow(&m_window);
+  CPreviewTimelineDialog& bar = *m_window.SeekBar();
+  position = 120 * 30;
+  windows.RefreshPreviewSeekBar();
+  EXPECT_EQ(bar.TimeText(), QStringLiteral("00:30/01:30"));
+  EXPECT_EQ(bar.SeekSlider()->value(), timeline::kSeekRangeMax / 3);
+}
+
 TEST_F(PreviewWindowTest, TheSeekBarSeeksToItsShareOfTheEndAndTheTimeFollowsThePosition) {
   CPreviewTimelineDialog& bar = *m_window.SeekBar();
   bar.SeekSlider()->setSliderPosition(5000);

@@ -1,0 +1,118 @@
+// The sample project on the real engine, as the editor opens it: the project
+// file read by the project state into its rows, the three preset dancers it
+// names loaded from the character database at their places, the wooden stage
+// loaded, the play tracks built, and the scene posed and drawn through its
+// first seconds: three dancers stand on the stage, apart, each drawn where it
+// stands, and they dance.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/character/character_database.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/view/camera.h"
+#include "korvel/catalog/catalog_install.h"
+#include "korvel/preview/stage_scene.h"
+#include "platform/os/cp932.h"
+#include "tests/korvel/timeline/scene/engine_scene_fixture.h"
+
+namespace korvel::timeline {
+namespace {
+
+using testing_records::ProgramRuntime;
+using SampleProjectOnEngine = testing_records::EngineSceneTest;
+
+d3dx::Vector3 FramePosition(int c, const char* frame) {
+  float v[3] = {};
+  GetInstanceFrameWorldPosition(v, kCharacterBodySlots[c], frame);
+  return {v[0], v[1], v[2]};
+}
+
+// The preset's number in the character database by its name, 0 for none.
+int PresetNumber(const std::string& nameCp932) {
+  for (int n = 1; n < kCharacterDbEntryCount; ++n) {
+    char name[kCharacterDbNameBytes] = {};
+    if (GetCharacterDbName(n, name, sizeof name) == S_OK && nameCp932 == name) return n;
+  }
+  return 0;
+}
+
+TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through_the_first_seconds) {
+  // The catalogue in the engine's tables, as the editor installs it at start.
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  CEditData& project = program.project;
+  project.SetBackupOption(0);
+  project.SetTimelineModel(&program.model);
+  const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
+  ASSERT_EQ(project.OpenProjectFile(path), 0);
+
+  // The slots as the project page loads them: each named preset at its place.
+  int places[3][3] = {};
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    ASSERT_EQ(project.GetHeaderValue(c), 1) << "the slot is in use";
+    const int preset = PresetNumber(project.GetCharacterFile(c, 0));
+    ASSERT_GT(preset, 0) << os::Cp932ToUtf8(project.GetCharacterFile(c, 0));
+    ASSERT_EQ(LoadCharacterDatabase(c, preset), S_OK);
+    for (int axis = 0; axis < 3; ++axis) places[c][axis] = project.GetInitialPosition(c, axis);
+    StoreCharacterPosition(c, float(places[c][0]), 0, float(places[c][2]));
+    ASSERT_TRUE(LoadCharacterEditData(c));
+    ApplyCharacterPosition(c);
+    SetCharacterVisible(c, 1);
+  }
+  LoadFullStage(project.GetStageNo());
+  ASSERT_TRUE(program.runtime.BuildPlayTracks());
+  for (int c = 0; c < 3; ++c) EXPECT_GE(program.runtime.Tables().List(kFirstDanceList + c).size(), 10u);
+
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  const auto picture = [] {
+    SetCameraF(0, 14, 60, 0, 9, 0, 0, 1, 0, 40);
+    RenderPreviewWindow();
+    return BackBuffer();
+  };
+  d3dx::Vector3 reach[3][2];  // the left hand from the hips, at the first and the last moment
+  const int frames[] = {0, 45, 90};
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(frames[f]);
+    program.runtime.PoseSceneAtCurrentPosition(frames[f] * 4);
+    const gfx::Image all = picture();
+    for (int c = 0; c < 3; ++c) {
+      SCOPED_TRACE(c);
+      const d3dx::Vector3 cog = FramePosition(c, "DanceBiped_COG");
+      const d3dx::Vector3 left = FramePosition(c, "DanceBiped_LeftToe"), right = FramePosition(c, "DanceBiped_RightToe");
+      // On the stage's round floor, near its own place, standing up on its feet.
+      EXPECT_LT(std::hypot(cog.x, cog.z), 38.0f);
+      EXPECT_NEAR(cog.x, float(places[c][0]), 7.0f);
+      EXPECT_GT(cog.y, 6.0f);
+      EXPECT_LT(std::min(left.y, right.y), 2.5f) << "a foot on the floor";
+      EXPECT_GT(std::min(left.y, right.y), -1.0f);
+      if (f != 1) reach[c][f / 2] = FramePosition(c, "DanceBiped_LeftHand") - FramePosition(c, "DanceBiped_Hip");
+      // Drawn where it stands: without it the picture loses it.
+      SetCharacterVisible(c, 0);
+      const gfx::Image without = picture();
+      SetCharacterVisible(c, 1);
+      uint32_t differing = 0;
+      for (uint32_t y = 0; y < all.height; ++y)
+        for (uint32_t x = 0; x < all.width; ++x) differing += all.Pixel(x, y) != without.Pixel(x, y);
+      EXPECT_GT(differing, 300u) << "the dancer is drawn";
+    }
+    for (int a = 0; a < 3; ++a)
+      for (int b = a + 1; b < 3; ++b) {
+        const d3dx::Vector3 pa = FramePosition(a, "DanceBiped_COG"), pb = FramePosition(b, "DanceBiped_COG");
+        EXPECT_GT(std::hypot(pa.x - pb.x, pa.z - pb.z), 6.0f) << a << " and " << b << " stand apart";
+      }
+  }
+  for (int c = 0; c < 3; ++c) {
+    const d3dx::Vector3 d = reach[c][1] - reach[c][0];
+    EXPECT_GT(std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z), 0.5f) << c << " dances";
+  }
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+  project.SetTimelineModel(nullptr);
+}
+
+}  // namespace
+}  // namespace korvel::timeline

@@ -5,16 +5,14 @@
 // stretched middle, the missing-content cross) costs several times the copy.
 // A box is kept by what its pixels depend on: the kind it is drawn as, its
 // state and width, its body and thumbnail pictures and whether its content is
-// missing. Its picture is the box as drawn at x = kLeftMargin on a
+// missing; only boxes whose pictures last are kept. Its picture is the box as drawn at x = kLeftMargin on a
 // transparent picture as high as the box's strip, so a copy to x -
 // kLeftMargin gives the very pixels the pieces give there.
 #include <QImage>
 #include <functional>
 #include <map>
-#include <optional>
 #include <tuple>
 
-#include "korvel/timeline/rows/item_drawing.h"
 
 namespace korvel::timeline_ui {
 
@@ -23,16 +21,14 @@ struct ItemBoxKey {
   int state = 0;
   int width = 0;
   bool missing = false;
-  timeline::ItemPictureRef body;
-  std::optional<timeline::ItemPictureRef> thumbnail;
+  // The pictures drawn, by their pixmaps' cache keys (0: none): a picture
+  // made again from a changed entry is another picture.
+  qint64 body = 0;
+  qint64 thumbnail = 0;
 
   bool operator<(const ItemBoxKey& o) const {
-    const auto thumb = [](const ItemBoxKey& k) {
-      return k.thumbnail ? std::tuple(1, k.thumbnail->kind, k.thumbnail->group, k.thumbnail->picture)
-                         : std::tuple(0, 0, 0, 0);
-    };
-    return std::tuple(kind, state, width, missing, body.kind, body.group, body.picture, thumb(*this)) <
-           std::tuple(o.kind, o.state, o.width, o.missing, o.body.kind, o.body.group, o.body.picture, thumb(o));
+    return std::tie(kind, state, width, missing, body, thumbnail) <
+           std::tie(o.kind, o.state, o.width, o.missing, o.body, o.thumbnail);
   }
 };
 

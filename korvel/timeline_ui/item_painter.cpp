@@ -37,6 +37,17 @@ void DrawPiece(QPainter& painter, const QPixmap& picture, const ItemBoxLayout::P
                      QRect(piece.sourceX, 0, piece.sourceWidth, height));
 }
 
+// Copies the box from the cache, drawing it from its pieces there first.
+void CopyBox(QPainter& painter, const ItemPaintTools& tools, const ItemBoxKey& key, const DragItem& item,
+             int bottom, int x, int contentIndex) {
+  ItemPaintTools pieces = tools;
+  pieces.reuseBoxes = false;
+  const QImage& picture = tools.pictures->Boxes().Box(key, bottom + kCrossPenWidth, [&](QPainter& p, int at) {
+    DrawItemBox(p, pieces, item, key.kind, key.state, at, key.width, 0, std::string(), contentIndex);
+  });
+  painter.drawImage(x - ItemBoxCache::kLeftMargin, 0, picture);
+}
+
 }  // namespace
 
 void DrawItemLabel(QPainter& painter, ItemPaintTools& tools, const CCusCtrlTimeline& row, const DragItem& item,
@@ -53,23 +64,30 @@ void DrawItemBox(QPainter& painter, ItemPaintTools& tools, const DragItem& item,
   const ItemBoxLayout box = LayOutItemBox(*geometry, x, width, clip);
   const int top = geometry->top;
   const int height = geometry->height;
+  const ItemPictureRef bodyRef = BodyPictureOf(kind, item, state, contentIndex);
   if (CopiesBox(painter, tools, box, clip)) {
-    ItemBoxKey key{kind, state, width, contentIndex == -1, BodyPictureOf(kind, item, state, contentIndex), {}};
-    if (box.thumbnail) key.thumbnail = ThumbnailPictureOf(kind, state, contentIndex);
-    ItemPaintTools pieces = tools;
-    pieces.reuseBoxes = false;
-    const QImage& picture = tools.pictures->Boxes().Box(key, top + height + kCrossPenWidth, [&](QPainter& p, int at) {
-      DrawItemBox(p, pieces, item, kind, state, at, width, 0, std::string(), contentIndex);
-    });
-    painter.drawImage(x - ItemBoxCache::kLeftMargin, 0, picture);
-    return;
+    // The pictures are made (or made again) when asked for; whether they
+    // last is known after.
+    const auto keyOf = [&](const ItemPictureRef& ref) -> qint64 {
+      const QPixmap* picture = tools.pictures->Picture(ref);
+      return picture ? picture->cacheKey() : 0;
+    };
+    ItemBoxKey key{kind, state, width, contentIndex == -1, keyOf(bodyRef), 0};
+    bool lasting = tools.pictures->IsLasting(bodyRef);
+    if (box.thumbnail) {
+      if (const std::optional<ItemPictureRef> thumbnail = ThumbnailPictureOf(kind, state, contentIndex)) {
+        key.thumbnail = keyOf(*thumbnail);
+        lasting = lasting && tools.pictures->IsLasting(*thumbnail);
+      }
+    }
+    if (lasting) return CopyBox(painter, tools, key, item, top + height, x, contentIndex);
   }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
 
   if (tools.pictures) {
-    if (const QPixmap* body = tools.pictures->Picture(BodyPictureOf(kind, item, state, contentIndex))) {
+    if (const QPixmap* body = tools.pictures->Picture(bodyRef)) {
       DrawPiece(painter, *body, box.leftEdge, top, height);
       DrawPiece(painter, *body, box.rightEdge, top, height);
       DrawPiece(painter, *body, box.middle, top, height);

@@ -23,6 +23,13 @@ class ItemPictures {
     const int index = m_edit.ItemBitmapIndex(ref.kind, ref.group, ref.picture);
     return index < 0 ? nullptr : m_pixmaps.Pixmap(ref.kind, index);
   }
+  // Whether the picture stays as it is until its entry changes: one made
+  // from its file, or none. A stand-in for a file that is not there is made
+  // again whenever it is asked for.
+  bool IsLasting(const korvel::timeline::ItemPictureRef& ref) const {
+    const int index = m_edit.ItemBitmapIndex(ref.kind, ref.group, ref.picture);
+    return index < 0 || m_pixmaps.IsLoaded(ref.kind, index);
+  }
   // The boxes made from these pictures.
   ItemBoxCache& Boxes() { return m_boxes; }
 

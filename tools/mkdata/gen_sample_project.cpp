@@ -75,8 +75,8 @@ DragItem Item(int content, int start, int sourceLength, int length, float speed 
   return item;
 }
 
-// The dances one after another, eight beats each, and the finishing pose;
-// the dancers on either side dance them mirrored.
+// The dances one after another, eight beats each, and the finishing pose,
+// mirrored when asked.
 BlockRow DanceRow(bool mirrored) {
   const int order[] = {6, 0, 1, 5, 3, 0, 4, 2, 6, 1, 5, 3, 4, 2, 1, 11};
   const std::vector<SampleDance>& dances = SampleDances();
@@ -150,7 +150,9 @@ DragItemTextData Caption(const char* utf8, int length) {
 TimelineBlock SampleBlock(unsigned seed) {
   TimelineBlock block = korvel::timeline::EmptyTimelineBlock();
   for (int c = 0; c < 3; ++c) {
-    block.characters[size_t(c)][0] = DanceRow(c == 1);
+    // The dances carry a dancer a little way as they follow one another; the
+    // right one's mirrored twins carry it the other way, away from the middle.
+    block.characters[size_t(c)][0] = DanceRow(c == 2);
     block.characters[size_t(c)][1] = FaceRow(c);
   }
   block.characters[0][2] = LipRow(seed);

@@ -105,27 +105,9 @@ void ModelPictureRenderer::Free(int slot) {
 }
 
 gfx::Image ModelPictureRenderer::Draw(const std::vector<int>& slots, const PictureView& v) {
-  gfx::Device* device = m_device->device.Get();
-  SetCameraF(v.eye.x, v.eye.y, v.eye.z, v.target.x, v.target.y, v.target.z, 0, 1, 0, v.fovDegrees);
-  CameraState camera{};
-  GetCameraState(&camera);
-  d3dx::Matrix world, projection;
-  d3dx::MatrixIdentity(&world);
-  d3dx::MatrixPerspectiveFovRH(&projection, d3dx::ToRadian(v.fovDegrees), float(m_width) / float(m_height), kNear,
-                               kFar);
-  device->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, v.background, 1, 0);
-  device->SetRenderState(gfx::rs::kZEnable, 1);
-  for (int slot : slots) {
-    CSkinMesh9* mesh = GetSkinMeshSlot(slot);
-    if (!mesh) continue;
-    mesh->UpdateAndDraw(device, 0, &world, &camera.view, &projection, v.lightDirections, v.lightColours,
-                        mesh->GetAnimationController(), 1, &camera.view, 0, 0, 0);
-  }
-  gfx::Ref<gfx::Surface> target;
-  gfx::Image image;
-  if (gfx::Failed(device->GetRenderTarget(0, target.Out()))) return image;
-  device->ReadSurface(target.Get(), &image);
-  return image;
+  std::vector<Placed> models;
+  for (int slot : slots) models.push_back({slot});
+  return DrawPlaced(models, v);
 }
 
 bool ModelPictureRenderer::SetMotion(int slot, const std::string& motionDataPath, std::string* error) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/device.h"
+
 namespace gfx {
 
 GpuBuffer::GpuBuffer(Device* device, uint32_t length, uint32_t use, uint32_t memPool)
@@ -16,7 +18,9 @@ GpuBuffer::GpuBuffer(Device* device, uint32_t length, uint32_t use, uint32_t mem
 }
 
 GpuBuffer::~GpuBuffer() {
-  if (m_buffer) glDeleteBuffers(1, &m_buffer);
+  if (!m_buffer) return;
+  if (Device* device = GetDevice()) device->ForgetBufferVertexArrays(m_buffer);
+  glDeleteBuffers(1, &m_buffer);
 }
 
 Result GpuBuffer::Lock(uint32_t offset, uint32_t size, void** data, uint32_t flags) {

@@ -64,7 +64,7 @@ Result Device::Create(const PresentParameters& params, PresentTarget* focusWindo
   // Direct3D's conventions: depth 0..1, and window row 0 (the top) is memory row 0.
   glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
   glCreateFramebuffers(1, &d->m_drawFbo);
-  glCreateVertexArrays(1, &d->m_vao);
+  d->m_vertexArrays = std::make_unique<VertexArrayCache>();
   glCreateBuffers(1, &d->m_upVertexBuffer);
   glCreateBuffers(1, &d->m_upIndexBuffer);
   glCreateSamplers(static_cast<GLsizei>(d->m_samplers.size()), d->m_samplers.data());
@@ -86,10 +86,14 @@ Device::~Device() {
   m_resources.clear();
   m_programs.reset();
   glDeleteFramebuffers(1, &m_drawFbo);
-  glDeleteVertexArrays(1, &m_vao);
+  m_vertexArrays.reset();
   glDeleteBuffers(1, &m_upVertexBuffer);
   glDeleteBuffers(1, &m_upIndexBuffer);
   glDeleteSamplers(static_cast<GLsizei>(m_samplers.size()), m_samplers.data());
+}
+
+void Device::ForgetBufferVertexArrays(GLuint buffer) {
+  if (m_vertexArrays) m_vertexArrays->ForgetBuffer(buffer);
 }
 
 void Device::TrackResource(Resource* r) {

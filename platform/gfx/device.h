@@ -28,6 +28,7 @@
 #include "platform/gfx/limits.h"
 #include "platform/gfx/resource.h"
 #include "platform/gfx/types.h"
+#include "platform/gfx/vertex_array_cache.h"
 
 namespace gfx {
 
@@ -199,6 +200,8 @@ class Device : public Resource {
   // OutOfVideoMemory) when a test hook says so or the budget would be exceeded.
   bool ReserveAllocation(uint64_t bytes);
   ProgramCache& Programs() { return *m_programs; }
+  // A buffer going away: the vertex arrays that read from its GL name go too.
+  void ForgetBufferVertexArrays(GLuint buffer);
 
   static Result Create(const PresentParameters& params, PresentTarget* focusWindow, Device** out);
 
@@ -211,7 +214,8 @@ class Device : public Resource {
   void ApplyFramebuffer();
   void ApplyViewportAndScissor();
   void ApplyPipelineStates();
-  bool PrepareDraw(uint32_t baseVertexBytes[], bool userPointer);
+  // indexBuffer: the GL index buffer of an indexed draw, 0 for none.
+  bool PrepareDraw(uint32_t baseVertexBytes[], bool userPointer, GLuint indexBuffer);
   Result DrawArraysOrElements(uint32_t type, uint32_t primitiveCount, bool indexed, uint32_t firstVertex,
                               int32_t baseVertex, uint32_t startIndex, uint32_t indexSize);
   Result CheckTarget(Surface* s) const;
@@ -235,7 +239,8 @@ class Device : public Resource {
   std::unique_ptr<DeviceState> m_state;
   std::unique_ptr<ProgramCache> m_programs;
   GLuint m_drawFbo = 0;
-  GLuint m_vao = 0;
+  std::unique_ptr<VertexArrayCache> m_vertexArrays;
+  VertexArrayKey m_vertexArrayKey;  // kept, so that a draw allocates nothing
   GLuint m_upVertexBuffer = 0, m_upIndexBuffer = 0;
   std::array<GLuint, kMaxSamplers> m_samplers{};
   bool m_framebufferDirty = true;

@@ -221,14 +221,17 @@ void Device::ApplyPipelineStates() {
 
 // [SECTION] Draws
 
-bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer) {
+bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer, GLuint indexBuffer) {
   if (!m_state->renderTargets[0]) return false;
   const auto& elements = m_state->Elements();
   if (elements.empty()) return false;
 
-  // Vertex layout.
+  // Vertex layout: the vertex array object for the attributes, their
+  // buffers and the index buffer.
   bool pretransformed = false;
-  uint32_t used = 0;
+  uint32_t usedStreams = 0;
+  VertexArrayKey& key = m_vertexArrayKey;
+  key.Clear();
   for (const VertexElement& e : elements) {
     const int loc = AttributeLocation(e.usage, e.usageIndex);
     if (loc < 0) continue;
@@ -239,17 +242,13 @@ bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer) {
     const GLuint buffer = userPointer ? m_upVertexBuffer : (sb.buffer ? sb.buffer->GlBuffer() : 0);
     if (!buffer) return false;
     const GlAttribFormat f = AttribFormat(e.type);
-    glVertexArrayAttribFormat(m_vao, loc, f.size, f.type, f.normalized, e.offset);
-    glVertexArrayAttribBinding(m_vao, loc, e.stream);
-    glEnableVertexArrayAttrib(m_vao, loc);
-    const uint32_t stride = sb.stride;
-    glVertexArrayVertexBuffer(m_vao, e.stream, buffer, static_cast<GLintptr>(sb.offset + streamBase[e.stream]),
-                              static_cast<GLsizei>(stride));
-    used |= 1u << loc;
+    key.AddAttribute(static_cast<uint32_t>(loc), f.size, f.type, f.normalized == GL_TRUE, e.offset, e.stream);
+    if (!(usedStreams & (1u << e.stream)))
+      key.AddBinding(e.stream, buffer, uint64_t{sb.offset} + streamBase[e.stream], sb.stride);
+    usedStreams |= 1u << e.stream;
   }
-  for (int loc = 0; loc < 16; ++loc)
-    if (!(used & (1u << loc))) glDisableVertexArrayAttrib(m_vao, loc);
-  glBindVertexArray(m_vao);
+  key.SetIndexBuffer(indexBuffer);
+  glBindVertexArray(m_vertexArrays->Get(key));
   // Missing vertex colours read as opaque white (diffuse) and transparent black (specular).
   glVertexAttrib4f(4, 1.0f, 1.0f, 1.0f, 1.0f);
   glVertexAttrib4f(5, 0.0f, 0.0f, 0.0f, 0.0f);
@@ -352,7 +351,7 @@ Result Device::DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primi
   if (primitiveCount == 0 || !PrimitiveMode(type, primitiveCount, &mode, &count)) return Result::InvalidCall;
   if (!VerticesFit(uint64_t{startVertex} + count - 1)) return Result::InvalidCall;
   uint32_t base[kMaxStreams] = {};
-  if (!PrepareDraw(base, false)) return Result::InvalidCall;
+  if (!PrepareDraw(base, false, 0)) return Result::InvalidCall;
   return DrawArraysOrElements(type, primitiveCount, false, startVertex, 0, 0, 0);
 }
 
@@ -367,8 +366,7 @@ Result Device::DrawIndexedPrimitive(uint32_t type, int32_t baseVertex, uint32_t,
   const int64_t highest = ib.HighestIndex(startIndex, count);
   if (highest + baseVertex < 0 || !VerticesFit(static_cast<uint64_t>(highest + baseVertex))) return Result::InvalidCall;
   uint32_t base[kMaxStreams] = {};
-  if (!PrepareDraw(base, false)) return Result::InvalidCall;
-  glVertexArrayElementBuffer(m_vao, ib.GlBuffer());
+  if (!PrepareDraw(base, false, ib.GlBuffer())) return Result::InvalidCall;
   return DrawArraysOrElements(type, primitiveCount, true, 0, baseVertex, startIndex, ib.IndexSize());
 }
 
@@ -380,7 +378,7 @@ Result Device::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const voi
   glNamedBufferData(m_upVertexBuffer, static_cast<GLsizeiptr>(uint64_t{count} * stride), vertices, GL_STREAM_DRAW);
   m_state->streams[0] = StreamBinding{Ref<VertexBuffer>(), 0, stride};
   uint32_t base[kMaxStreams] = {};
-  const bool ok = PrepareDraw(base, true);
+  const bool ok = PrepareDraw(base, true, 0);
   Result r = ok ? DrawArraysOrElements(type, primitiveCount, false, 0, 0, 0, 0) : Result::InvalidCall;
   // Drawing from caller memory leaves stream 0 and the indices unbound.
   m_state->streams[0] = StreamBinding{};
@@ -407,12 +405,8 @@ Result Device::DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t
   glNamedBufferData(m_upIndexBuffer, static_cast<GLsizeiptr>(uint64_t{count} * indexSize), indices, GL_STREAM_DRAW);
   m_state->streams[0] = StreamBinding{Ref<VertexBuffer>(), 0, stride};
   uint32_t base[kMaxStreams] = {};
-  const bool ok = PrepareDraw(base, true);
-  Result r = Result::InvalidCall;
-  if (ok) {
-    glVertexArrayElementBuffer(m_vao, m_upIndexBuffer);
-    r = DrawArraysOrElements(type, primitiveCount, true, 0, 0, 0, indexSize);
-  }
+  const bool ok = PrepareDraw(base, true, m_upIndexBuffer);
+  const Result r = ok ? DrawArraysOrElements(type, primitiveCount, true, 0, 0, 0, indexSize) : Result::InvalidCall;
   m_state->streams[0] = StreamBinding{};
   m_state->indices.Reset();
   return r;

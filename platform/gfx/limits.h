@@ -15,6 +15,9 @@ inline constexpr uint32_t kMaxPixelConstants = 32;
 inline constexpr uint32_t kMaxTextureSize = 8192;
 inline constexpr uint32_t kMaxSwapChains = 8;
 inline constexpr uint32_t kMaxTextureCoordSets = 8;
+// Vertex array objects the device keeps, one per vertex layout and set of
+// buffers drawn; past this many they are all made afresh.
+inline constexpr uint32_t kMaxVertexArrays = 2048;
 // Video memory assumed when the driver cannot tell (the "VideoMemoryMiB" setting's default).
 inline constexpr uint64_t kDefaultVideoMemoryMiB = 512;
 

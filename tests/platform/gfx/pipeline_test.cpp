@@ -102,6 +102,53 @@ TEST_F(GfxPipeline, an_index_rewritten_after_a_draw_of_its_range_is_checked_agai
   EXPECT_EQ(m_device->DrawIndexedPrimitive(gfx::prim::kTriangleList, 4, 0, 4, 0, 2), gfx::Result::Ok);
 }
 
+// A vertex buffer holding a quad over the 64 x 64 target in one colour,
+// drawn as a strip.
+gfx::Ref<gfx::VertexBuffer> FilledQuadBuffer(gfx::Device* d, uint32_t colour) {
+  const gfxtest::ScreenVertex v[4] = {{-0.5f, -0.5f, 0.5f, 1, colour, 0, 0}, {63.5f, -0.5f, 0.5f, 1, colour, 0, 0},
+                                      {-0.5f, 63.5f, 0.5f, 1, colour, 0, 0}, {63.5f, 63.5f, 0.5f, 1, colour, 0, 0}};
+  gfx::Ref<gfx::VertexBuffer> vb;
+  if (d->CreateVertexBuffer(sizeof v, 0, gfxtest::kScreenFvf, gfx::pool::kManaged, vb.Out()) != gfx::Result::Ok)
+    return {};
+  void* p = nullptr;
+  vb->Lock(0, 0, &p, 0);
+  std::memcpy(p, v, sizeof v);
+  vb->Unlock();
+  return vb;
+}
+
+gfx::Result DrawFilledQuad(gfx::Device* d, gfx::VertexBuffer* vb) {
+  d->SetTextureStageState(0, gfx::tss::kColorOp, gfx::top::kSelectArg1);
+  d->SetTextureStageState(0, gfx::tss::kColorArg1, gfx::ta::kDiffuse);
+  d->SetFVF(gfxtest::kScreenFvf);
+  d->SetStreamSource(0, vb, 0, sizeof(gfxtest::ScreenVertex));
+  return d->DrawPrimitive(gfx::prim::kTriangleStrip, 0, 2);
+}
+
+TEST_F(GfxPipeline, draws_alternating_between_buffers_and_layouts_each_read_their_own) {
+  gfx::Ref<gfx::VertexBuffer> vb;
+  gfx::Ref<gfx::IndexBuffer> ib;
+  MakeQuads(vb, ib);
+  const gfx::Ref<gfx::VertexBuffer> blue = FilledQuadBuffer(m_device.Get(), 0xFF0000FF);
+  ASSERT_TRUE(blue);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_EQ(DrawFilledQuad(m_device.Get(), blue.Get()), gfx::Result::Ok);
+    EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 0, 0, 64, 64, 0xFF0000FF));
+    // The indexed quads, then the same buffer without indices (a draw from
+    // caller memory leaves the stream and the indices unbound).
+    m_device->SetStreamSource(0, vb.Get(), 0, sizeof(gfxtest::ScreenVertex));
+    m_device->SetIndices(ib.Get());
+    ASSERT_EQ(m_device->DrawIndexedPrimitive(gfx::prim::kTriangleList, 0, 0, 4, 0, 2), gfx::Result::Ok);
+    ASSERT_EQ(m_device->DrawPrimitive(gfx::prim::kTriangleStrip, 4, 2), gfx::Result::Ok);
+    const gfx::Image img = m_device.ReadTarget();
+    EXPECT_TRUE(RegionIs(img, 0, 0, 32, 64, 0xFFFF0000));
+    EXPECT_TRUE(RegionIs(img, 32, 0, 64, 64, 0xFF00FF00));
+    // Caller memory: a quad of another colour over the left half.
+    ASSERT_EQ(gfxtest::DrawScreenQuad(m_device.Get(), 0, 0, 32, 64, 0xFFFFFF00), gfx::Result::Ok);
+    EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 0, 0, 32, 64, 0xFFFFFF00));
+  }
+}
+
 TEST_F(GfxPipeline, second_stage_modulates_the_first_with_its_own_coordinates) {
   gfx::Image a(1, 1, 0xFFFF8040), b(2, 1);
   b.SetPixel(0, 0, 0xFFFFFFFF);

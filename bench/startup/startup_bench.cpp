@@ -2,7 +2,8 @@
 // frame, for the launcher (window only), Korvel, Pindle and Ostra on the sample
 // content, beside a bare Qt window's exec to shown as the anchor. Pindle and
 // Ostra draw their editing screen first and the character in the frame after
-// it; their "character" moment is that second frame. Each start
+// it; their "character" moment is that second frame, and their "engine" and
+// "screen" moments tell where the time before the first frame goes. Each start
 // has a private home and runs under Qt's offscreen platform; the programs
 // write their moments to the file named by TEVORA_STARTUP_TRACE.
 //
@@ -29,7 +30,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -48,25 +48,22 @@ struct Program {
   std::string title;
   std::string file;     // in the programs' folder; empty for the bare window
   std::string awaited;  // the last moment it reports
+  // The moments it reports, in the order it reaches them.
+  std::vector<std::string> moments;
 };
+
+// Pindle's and Ostra's phases before their first frame: "engine" (the device
+// with its effect and buffers made) and "screen" (the editing screen's sheets
+// and the new character loaded); their drawing follows.
+const std::vector<std::string> kEditorMoments = {"window", "engine", "screen", "frame", "character"};
 
 const std::vector<Program> kPrograms = {
-    {"bare Qt window", "", "window"},
-    {"Tevora (launcher)", "Tevora", "window"},
-    {"Korvel", "Korvel", "frame"},
-    {"Pindle", "Pindle", "character"},
-    {"Ostra", "Ostra", "character"},
+    {"bare Qt window", "", "window", {"window"}},
+    {"Tevora (launcher)", "Tevora", "window", {"window"}},
+    {"Korvel", "Korvel", "frame", {"window", "frame"}},
+    {"Pindle", "Pindle", "character", kEditorMoments},
+    {"Ostra", "Ostra", "character", kEditorMoments},
 };
-// In the order the programs reach them; each reports those up to its awaited one.
-const char* const kMoments[] = {"window", "frame", "character"};
-
-bool Reports(const Program& program, const char* moment) {
-  for (const char* m : kMoments) {
-    if (std::strcmp(m, moment) == 0) return true;
-    if (program.awaited == m) return false;
-  }
-  return false;
-}
 
 std::filesystem::path OwnFolder() {
   std::error_code ec;
@@ -175,7 +172,7 @@ void RunInto(const Program& program, const std::filesystem::path& folder, const 
   for (const auto& [name, ms] : result.marks) figures->moments[name].push_back(ms);
 }
 
-std::string Cell(const Figures& figures, const char* moment) {
+std::string Cell(const Figures& figures, const std::string& moment) {
   auto it = figures.moments.find(moment);
   if (it == figures.moments.end() || it->second.empty()) return "-";
   const bench::Spread s = bench::SpreadOf(it->second);
@@ -306,9 +303,8 @@ int main(int argc, char** argv) {
     for (const std::string& cache : options.caches) {
       const Figures& now = current[cache][p];
       const Figures& before = older[cache][p];
-      for (const char* moment : kMoments) {
-        if (!Reports(*programs[p], moment)) continue;
-        std::printf("%-18s %-6s %-9s", programs[p]->title.c_str(), cache.c_str(), moment);
+      for (const std::string& moment : programs[p]->moments) {
+        std::printf("%-18s %-6s %-9s", programs[p]->title.c_str(), cache.c_str(), moment.c_str());
         if (comparing) std::printf(" %-22s", programs[p]->file.empty() ? "" : Cell(before, moment).c_str());
         std::printf(" %s\n", Cell(now, moment).c_str());
       }

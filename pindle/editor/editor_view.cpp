@@ -150,6 +150,9 @@ ViewStart EditorView::Start(ViewWindow window) {
         return ViewStart::kEndProcess1;
     }
   }
+  // The start-up trace's phases before the first frame: the device with its
+  // effect and buffers, then the screen's sheets and the new character.
+  os::MarkStartupMoment("engine");
   if (LoadEngineDataTables() < 0) ResetAllDataTables();
 
   m_freeScreen = InitScreenState();
@@ -164,6 +167,7 @@ ViewStart EditorView::Start(ViewWindow window) {
   m_drawing = true;
   m_initialised = true;
   FileNew();
+  os::MarkStartupMoment("screen");
   m_firstFrames = FirstFrames::kScreen;
   return ViewStart::kRunning;
 }

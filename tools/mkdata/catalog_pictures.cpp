@@ -2,8 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "bmp_writer.h"
+#include "content_files.h"
+#include "dancer_face.h"
+#include "dancer_hair.h"
+#include "dancer_rig.h"
+#include "material_files.h"
+#include "skinned_mesh.h"
+#include "xtext_writer.h"
 #include "engine/character/mesh_materials.h"
 #include "model_picture.h"
 #include "sample_cameras.h"
@@ -114,6 +122,55 @@ std::vector<std::uint8_t> CatalogPictures::Camera(int set, int camera, float u, 
   std::vector<ModelPictureRenderer::Placed> models = {{kStageSlot}};
   for (const Vector3& p : kPlaces) models.push_back({kDancerSlot, p, 0.0});
   return ToBmp(Downsample(r->DrawPlaced(models, view), kScale));
+}
+
+std::vector<std::uint8_t> CatalogPictures::Face(int eye, int eyebrow, int mouth, int lipShape, int width,
+                                                 int height, std::string* error) {
+  ModelPictureRenderer* r = Renderer(width, height, error);
+  if (!r) return {};
+  // The head with its face parts in the expressions, as one model of its own
+  // beside the tree (the part files hold only the neutral shapes; the
+  // expressions are their morph targets).
+  std::vector<SkinnedMesh> meshes;
+  SkinnedMesh head;
+  head.name = "face_picture_head";
+  AddHead(head, AddMaterial(head, {1.0f, 0.84f, 0.74f, 1}, 12, 0.08f));
+  ComputeNormals(head);
+  meshes.push_back(head);
+  meshes.push_back(BuildEyes(0, eye));
+  meshes.push_back(BuildEyeLook(0, eye, 0));
+  meshes.push_back(BuildBrows(0, eyebrow));
+  meshes.push_back(lipShape >= 0 ? BuildLipShape(0, lipShape) : BuildMouth(0, mouth));
+  meshes.push_back(BuildHairFront(0));
+  // Each part draws the colour a character would choose for it, here the first preset's.
+  const d3dx::Color chosen[] = {{1, 1, 1, 1}, {1, 1, 1, 1}, IrisColour(0), BrowColour(0), {1, 1, 1, 1}, HairColour(0)};
+  for (size_t i = 0; i < meshes.size(); ++i)
+    for (MeshMaterial& m : meshes[i].materials) {
+      if (m.chosenColour || m.colourLink) m.diffuse = {m.diffuse.r * chosen[i].r, m.diffuse.g * chosen[i].g,
+                                                       m.diffuse.b * chosen[i].b, m.diffuse.a};
+      m.chosenColour = m.colourLink = m.skin = false;
+      m.selfShadow = false;
+    }
+  XModel model;
+  model.meshes = meshes;
+  model.scale = kSceneScale;
+  const std::filesystem::path work = m_data.parent_path() / "mkdata-work" / "face_picture";
+  if (!WriteContentFile(work, "face.x", WriteXText(model), error) ||
+      !WriteMaterialFiles(work, "face", model.meshes, error))
+    return {};
+  const bool loaded = r->Load(kEffectSlot, "mkdata-work/face_picture/face.x", 0, error);
+  std::error_code ec;
+  std::filesystem::remove_all(work.parent_path(), ec);
+  if (!loaded) return {};
+  // The face preview's camera: in front of the eyes, close.
+  PictureView view = Lit({0, 16.7f, 5.8f}, {0, 16.5f, 0}, 40, 0xFFDCE4F4);
+  // Lit from in front, a little above, as a face is seen in the face preview.
+  view.lightDirections[0] = {0.2f, 0.45f, 1.0f, 0};
+  view.lightColours[0] = {0.95f, 0.92f, 0.9f, 1};
+  view.lightColours[1] = {0.3f, 0.3f, 0.34f, 1};
+  const gfx::Image image = r->DrawPlaced({{kEffectSlot}}, view);
+  r->Free(kEffectSlot);
+  return ToBmp(Downsample(image, kScale));
 }
 
 std::vector<std::uint8_t> CatalogPictures::Formation(const float positions[9], bool marked, std::string* error) {

@@ -3,7 +3,8 @@
 // for, at build time on the software rasteriser: a dance as the dancer at a
 // telling moment of its motion, an effect as its look round a dancer, a camera
 // as its first view of its stage with the three dancers, a stage from the
-// front with the dancers on it. Each picture is drawn at a multiple of its
+// front with the dancers on it, a face as a close-up wearing its expressions.
+// Each picture is drawn at a multiple of its
 // size and shrunk, and returned as the catalogue's BMP.
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +30,10 @@ class CatalogPictures {
   std::vector<std::uint8_t> Effect(const std::string& meshPath, std::string* error);
   // A camera's view at u (0..1) into its move.
   std::vector<std::uint8_t> Camera(int set, int camera, float u, std::string* error);
+  // A close-up of the dancer's face wearing the eye, eyebrow and mouth
+  // expressions, or (lipShape 0..5) the neutral face with that lip-sync mouth.
+  std::vector<std::uint8_t> Face(int eye, int eyebrow, int mouth, int lipShape, int width, int height,
+                                 std::string* error);
   // 160 x 120: the three dancers at their initial places on the wooden
   // stage, seen from above in front; `marked` draws the picker's chosen look.
   std::vector<std::uint8_t> Formation(const float positions[9], bool marked, std::string* error);

@@ -3,8 +3,8 @@
 // each pointing at the sample content the other generators make, and a BMP
 // thumbnail per item under data/ui/catalog/: the dances, effects, cameras,
 // formations and stages drawn by the engine from their content
-// (catalog_pictures.h), the faces and lip items as faces with their
-// expressions.
+// (catalog_pictures.h), the faces and lip items as close-ups of the face
+// wearing their expressions.
 //
 //   dtl_0000..      the sample dances of dance_moves.h, in their categories
 //   ditl_0000, dp_0000, pp_000001.dat   transition tables
@@ -125,12 +125,7 @@ bool WriteDances(CatalogWriter& w, CatalogPictures& pictures) {
          w.Write(kKindDanceTypePivot, 0, DanceTypePivotRecord{}) && w.WritePivot(0, 1, 24);
 }
 
-// A face drawn with the expressions it holds (below, with the face parts'
-// pictograms); a lip item's picture is the neutral face with its mouth shape.
-std::vector<std::uint8_t> FacePicture(int eye, int eyebrow, int mouth, int width, int height);
-std::vector<std::uint8_t> LipPicture(int shape);
-
-bool WriteFaces(CatalogWriter& w) {
+bool WriteFaces(CatalogWriter& w, CatalogPictures& pictures) {
   static_assert(std::size(kNamedFaces) == 20, "the twenty built-in expressions");
   for (int i = 0; i < 20; ++i) {
     FaceRecord r{};
@@ -149,23 +144,25 @@ bool WriteFaces(CatalogWriter& w) {
     r.flags = i == 5 ? kFaceInstantSwitch : 0;
     SetText(r.thumbnailKey, sizeof r.thumbnailKey, Number("fc_%04d", i));
     SetText(r.name, sizeof r.name, f.name);
-    w.Picture(Number("fc_%04d", i), FacePicture(eye, eyebrow, mouth, kThumbWidth, kThumbHeight));
+    w.Picture(Number("fc_%04d", i), pictures.Face(eye, eyebrow, mouth, -1, kThumbWidth, kThumbHeight, w.Error()));
     // The face page shows the picture that follows the record.
-    const std::vector<std::uint8_t> picture = FacePicture(eye, eyebrow, mouth, kDanceThumbWidth, kDanceThumbHeight);
+    const std::vector<std::uint8_t> picture =
+        pictures.Face(eye, eyebrow, mouth, -1, kDanceThumbWidth, kDanceThumbHeight, w.Error());
     r.payloadLength = static_cast<uint32_t>(picture.size());
     if (!w.Write(kKindFace, i, r, picture)) return false;
   }
   return true;
 }
 
-bool WriteLipItems(CatalogWriter& w) {
+bool WriteLipItems(CatalogWriter& w, CatalogPictures& pictures) {
   for (int i = 0; i < 6; ++i) {
     LipItemRecord r{};
     r.length = kLipTicks;
     r.number = i;  // the mouth shape: a, i, u, e, o, closed
     // The lip page shows each picture at its own size in a cell of this size.
     SetText(r.thumbnail, sizeof r.thumbnail,
-            w.Picture(Number("ltl_%04d", i), LipPicture(i)));
+            w.Picture(Number("ltl_%04d", i),
+                      pictures.Face(0, 0, 0, i, kDanceThumbWidth, kDanceThumbHeight, w.Error())));
     if (!w.Write(kKindLipItem, i, r)) return false;
   }
   return true;
@@ -405,55 +402,6 @@ int MouthInk(int expression, float u, float v) {
   }
 }
 
-// The face: a skin oval under a cap of hair, the eyes, brows and mouth drawn
-// with the pictograms' strokes in boxes where they sit on the face.
-std::vector<std::uint8_t> DrawFace(int width, int height, const std::function<int(int part, float u, float v)>& ink) {
-  return MakeBmp(width, height, [=](int x, int y) {
-    const float s = float(height) / 117.0f;  // drawn for a 174 x 117 picture
-    const float cx = float(width) / 2, px = float(x) + 0.5f, py = float(y) + 0.5f;
-    // Each feature's box: centre and half sizes, in pixels of the picture.
-    const struct {
-      int part;
-      float x, y, hw, hh;
-    } boxes[] = {{0, -19, 62, 17, 11}, {0, 19, 62, 17, 11}, {1, -19, 46, 16, 6}, {1, 19, 46, 16, 6},
-                 {2, 0, 90, 21, 13}};
-    for (const auto& b : boxes) {
-      const float u = (px - (cx + b.x * s)) / (b.hw * s), v = (py - b.y * s) / (b.hh * s);
-      if (std::fabs(u) > 1 || std::fabs(v) > 1) continue;
-      // The right eye's pictogram mirrored, so both eyes look the same way.
-      const int i = ink(b.part, b.x > 0 ? -u : u, v);
-      if (i == 1) return Rgba{0.25f, 0.16f, 0.18f, 1};
-      if (i == 2) return Rgba{0.25f, 0.35f, 0.7f, 1};
-      if (i == 3) return Rgba{0.75f, 0.25f, 0.3f, 1};
-    }
-    const float fx = (px - cx) / (50 * s), fy = (py - 66 * s) / (54 * s);
-    const bool face = fx * fx + fy * fy <= 1;
-    const float hx = (px - cx) / (56 * s), hy = (py - 48 * s) / (44 * s);
-    const bool hair = hx * hx + hy * hy <= 1 && (py < 40 * s || !face);
-    if (hair) return Rgba{0.42f, 0.26f, 0.18f, 1};
-    if (face) return Rgba{1.0f, 0.88f, 0.8f, 1};
-    return Rgba{0.86f, 0.9f, 0.98f, 1};
-  });
-}
-
-std::vector<std::uint8_t> FacePicture(int eye, int eyebrow, int mouth, int width, int height) {
-  return DrawFace(width, height, [=](int part, float u, float v) {
-    return part == 0 ? EyeInk(eye, u, v) : part == 1 ? BrowInk(eyebrow, u, v) : MouthInk(mouth, u, v);
-  });
-}
-
-std::vector<std::uint8_t> LipPicture(int shape) {
-  // a, i, u, e, o open the mouth as wide and as tall as their vowel; the last is closed.
-  const float widths[] = {0.55f, 0.85f, 0.32f, 0.7f, 0.42f, 0.7f}, heights[] = {0.85f, 0.3f, 0.4f, 0.5f, 0.7f, 0.0f};
-  return DrawFace(kDanceThumbWidth, kDanceThumbHeight, [=](int part, float u, float v) {
-    if (part == 0) return EyeInk(0, u, v);
-    if (part == 1) return BrowInk(0, u, v);
-    if (shape == 5) return NearCurve(u, v, widths[5], 0.1f, [](float) { return 0.0f; }) ? 1 : 0;
-    if (!InEllipse(u, v, 0, 0, widths[shape], heights[shape])) return 0;
-    return InEllipse(u, v, 0, 0, widths[shape] - 0.12f, heights[shape] - 0.15f) ? 3 : 1;
-  });
-}
-
 std::vector<std::uint8_t> PartPictogram(int kind, int expression) {
   return MakeBmp(kPartPictureWidth, kPartPictureHeight, [kind, expression](int x, int y) {
     const float u = (2.0f * x + 1) / kPartPictureWidth - 1, v = (2.0f * y + 1) / kPartPictureHeight - 1;
@@ -496,7 +444,7 @@ bool GenerateCatalog(const std::filesystem::path& data, unsigned seed, std::stri
   CatalogWriter w(data, error);
   const std::unique_ptr<CatalogPictures> pictures = CatalogPictures::Create(data, error);
   if (!pictures) return false;
-  return WriteDances(w, *pictures) && WriteFaces(w) && WriteLipItems(w) && WriteEffects(w, *pictures) &&
+  return WriteDances(w, *pictures) && WriteFaces(w, *pictures) && WriteLipItems(w, *pictures) && WriteEffects(w, *pictures) &&
          WriteCameras(w, *pictures) && WriteInitialPositions(w, *pictures) && WriteStage(w, *pictures) && WriteFaceParts(w) &&
          !w.Failed();
 }

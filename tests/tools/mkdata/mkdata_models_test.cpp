@@ -8,7 +8,9 @@
 #include <set>
 
 #include "engine/model/mesh/dxanm_file.h"
+#include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/mesh.h"
+#include "platform/d3dx/xfile.h"
 #include "platform/d3dx/skin_info.h"
 #include "tests/support/sample_data.h"
 #include "tests/tools/mkdata/sample_model.h"
@@ -76,6 +78,37 @@ TEST(SampleModels, each_camera_set_holds_the_frames_the_sample_cameras_name_and_
         EXPECT_LT(moved, 6.0f);
       }
     }
+  }
+}
+
+// The moving effects bring their own four-second loop over their mesh frame;
+// the floor ring lies still.
+TEST(SampleModels, the_moving_effects_carry_a_four_second_loop_over_their_own_frame) {
+  for (const char* name : {"effect_ring_000", "effect_stars_000", "effect_beams_000", "effect_sparkle_000",
+                           "effect_confetti_000", "effect_hearts_000"}) {
+    SCOPED_TRACE(name);
+    testanim::TestAllocator allocator;
+    d3dx::Frame* root = nullptr;
+    d3dx::AnimationController* controller = nullptr;
+    std::string error;
+    const auto path = testsupport::SampleDataPath() / "eff" / (std::string(name) + ".x");
+    ASSERT_TRUE(d3dx::Succeeded(
+        d3dx::LoadMeshHierarchyFromX(path, d3dx::MESH_32BIT, &allocator, nullptr, &root, &controller, &error)))
+        << error;
+    const bool moves = std::string(name) != "effect_ring_000";
+    if (!moves) {
+      EXPECT_TRUE(controller == nullptr || controller->GetNumAnimationSets() == 0);
+    } else {
+      ASSERT_NE(controller, nullptr);
+      ASSERT_EQ(controller->GetNumAnimationSets(), 1u);
+      d3dx::KeyframedAnimationSet* set = nullptr;
+      ASSERT_TRUE(d3dx::Succeeded(controller->GetAnimationSet(0, &set)));
+      EXPECT_NEAR(set->GetPeriod(), 4.0, 1e-3);
+      EXPECT_EQ(set->GetNumAnimations(), 1u);
+      set->Release();
+    }
+    if (controller) controller->Release();
+    d3dx::FrameDestroy(root, &allocator);
   }
 }
 

@@ -135,8 +135,32 @@ void EngineScenePort::StopAllMovies() { korvel::StopAllMovies(); }
 void EngineScenePort::HideAllPictures() {
   for (Picture& p : Pictures()) p.shown = 0;
 }
+// The picture event's frame on its picture: placed at (x, y) with its width
+// and height in the 720 x 406 picture space, as the project load placed it,
+// turned when the frame says so, opaque unless a fade runs. The fade's
+// frames become seconds of the project's frame rate; the preview steps the
+// alpha from them as it draws.
 void EngineScenePort::ShowPicture(int picture, const PictureFrame& frame) {
-  if (m_hooks.showPicture) m_hooks.showPicture(picture, frame);
+  std::vector<Picture>& pictures = Pictures();
+  if (picture < 0 || static_cast<std::size_t>(picture) >= pictures.size()) return;
+  Picture& p = pictures[static_cast<std::size_t>(picture)];
+  p.shown = 1;
+  p.left = frame.x;
+  p.top = frame.y;
+  p.right = static_cast<double>(frame.x) + frame.scaleX;
+  p.bottom = static_cast<double>(frame.y) + frame.scaleY;
+  p.angle = frame.rotation;
+  p.flags &= ~kPictureRotate;
+  if (frame.rotate) p.flags |= kPictureRotate;
+  p.alpha = 255;
+  p.fading = 0;
+  if (!frame.fade) return;
+  const int fps = ProjectFps();
+  const double secondsPerFrame = fps > 0 ? 1.0 / fps : 0.0;
+  p.fadeOut = frame.fadeMode;
+  p.fadeElapsed = frame.fadeElapsed * secondsPerFrame;
+  p.fadeDuration = frame.fadeTotal * secondsPerFrame;
+  p.fading = 1;
 }
 
 // [SECTION] characters

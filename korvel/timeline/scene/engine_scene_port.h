@@ -47,7 +47,6 @@ struct EngineSceneHooks {
   std::function<int(int c, const PlayTrackRef&, int frame)> stepLip;
   std::function<int(const PlayTrackRef&, int frame)> stepText;
   std::function<void(int index)> prepareCameraItem;
-  std::function<void(int picture, const PictureFrame&)> showPicture;
 };
 
 class DeviceThreadCalls;

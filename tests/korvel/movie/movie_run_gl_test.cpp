@@ -30,6 +30,7 @@
 #include "korvel/movie/movie_writer_state.h"
 #include "korvel/movie/timeline_movie_run_host.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/picture_overlay.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/stage_scene.h"
@@ -45,6 +46,7 @@
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
+#include "tests/korvel/timeline/scene/picture_event_project.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -70,6 +72,8 @@ class MovieRunGl : public movietest::MovieEngineTest {
     ResetCharacterScene();
   }
   void TearDown() override {
+    korvel::Pictures().clear();
+    korvel::PictureSources().clear();
     DeleteMovieSoundBuffer();
     UnloadCharacter(0);
     ClearContentTables();
@@ -270,6 +274,31 @@ TEST_F(MovieRunGl, TheMusicPlaysToItsLastSampleAndTheSoundIsAsLongAsThePicturesO
     sounds.push_back(audio);
   }
   EXPECT_EQ(sounds[0], sounds[1]) << "both paths end the music at the same sample";
+}
+
+// A picture event is in the movie's frames while it runs, and in none before
+// or after it: the movie's frames are drawn by the preview's own scene code.
+TEST_F(MovieRunGl, APictureEventShowsInTheFramesItCoversAndInNoOthers) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  ASSERT_NO_FATAL_FAILURE(
+      testing_records::OpenProjectWithPictureEvent(p.project, p.model, p.runtime, dir.Path(), {10, 20, 4}));
+  p.SetRange(0, 40);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", 426, 240);
+  ASSERT_EQ(frames.size(), 41u);
+  const auto redPixels = [](const std::vector<uint8_t>& rgb) {
+    size_t n = 0;
+    for (size_t k = 0; k + 2 < rgb.size(); k += 3) n += rgb[k] > 200 && rgb[k + 1] < 60 && rgb[k + 2] < 60;
+    return n;
+  };
+  // 200 x 100 of the 720 x 406 picture space on a 426 x 240 frame.
+  const size_t area = size_t(200 * 426 / 720) * size_t(100 * 240 / 406);
+  for (const int frame : {0, 9, 30, 40}) EXPECT_EQ(redPixels(frames[size_t(frame)]), 0u) << "frame " << frame;
+  for (const int frame : {15, 20, 25}) {
+    EXPECT_NEAR(double(redPixels(frames[size_t(frame)])), double(area), area * 0.1) << "frame " << frame;
+  }
 }
 
 }  // namespace

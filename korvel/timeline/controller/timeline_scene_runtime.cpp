@@ -219,12 +219,15 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
     if (m_links.setUpdateEnabled) m_links.setUpdateEnabled(flag);
   };
   h.renderPreviewFrame = [this] { RenderPreviewFrame(); };
-  h.isMovieOutputActive = [this] { return m_movieOutput.load(); };
+  // The scene at a position starts its sounds and its camera at the speed
+  // the run then plays at, as the playback steps do.
+  h.playSpeedFactor = [this] { return m_playState.speedFactor.load(); };
   h.projectTempo = [this] { return m_project.GetTempo(); };
   h.projectFps = [this] { return m_project.GetFps(); };
   h.projectVolume = [this] { return m_project.GetVolume(); };
   h.isMuted = [this] { return m_project.IsMuted() != 0; };
-  h.isMovieOutputActive = [this] { return m_project.IsMovieOutputActive() != 0; };
+  // A movie run marks the runtime; the project page's flag says the same.
+  h.isMovieOutputActive = [this] { return m_movieOutput.load() || m_project.IsMovieOutputActive() != 0; };
   h.restoreBgmPath = [this] { m_project.RestoreBgmPath(); };
   h.setBgmPath = [this](const std::string& path) { m_project.SetBgmPath(path); };
   // Captions stand on the preview's screen in dots, the same 720 x 406 the

@@ -75,12 +75,12 @@ void EngineScenePort::SetViewActive(int slot, bool active) { ::SetViewActive(slo
 void EngineScenePort::ClearThumbnailCallbacks() { SetViewRenderCallback(kThumbnailSlot, nullptr, nullptr); }
 int EngineScenePort::ProjectTempo() { return Ask(m_hooks.projectTempo, 120); }
 int EngineScenePort::ProjectFps() { return Ask(m_hooks.projectFps, 30); }
-void EngineScenePort::StoreTempo(int tempo) {
-  if (m_hooks.storeTempo) m_hooks.storeTempo(tempo);
-}
-void EngineScenePort::SetCurrentFrame(int frame) {
-  if (m_hooks.setCurrentFrame) m_hooks.setCurrentFrame(frame);
-}
+// The build's copy of the tempo is read by nothing: the project keeps the
+// tempo every reader asks for.
+void EngineScenePort::StoreTempo(int) {}
+// A run's frame is the transport's: it sets it when it starts a run from the
+// position it has just built, so a build alone moves no run.
+void EngineScenePort::SetCurrentFrame(int) {}
 // Choice: the playback-active flag is the scene's playback mode
 // (SetPlaybackMode), unless the hooks name another.
 int32_t EngineScenePort::IsPlaybackActive() {

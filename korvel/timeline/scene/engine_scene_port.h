@@ -16,11 +16,9 @@ struct EngineSceneHooks {
   // The timeline window.
   std::function<int32_t()> isUpdateEnabled;  // unset: 1
   std::function<void(int32_t)> setUpdateEnabled;
-  std::function<void(int)> setCurrentFrame;
   std::function<int32_t()> isPlaybackActive;  // unset: the scene's playback mode
   std::function<void(int32_t)> setPlaybackActive;
   std::function<double()> playSpeedFactor;  // unset: 1
-  std::function<void(int)> storeTempo;
   std::function<void()> renderPreviewFrame;
   // The project.
   std::function<int()> projectTempo;  // unset: 120

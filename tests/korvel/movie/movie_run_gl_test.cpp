@@ -20,6 +20,7 @@
 #include "engine/model/instance/view_frame_timer.h"
 #include "engine/scene/content_tables.h"
 #include "engine/scene/weather.h"
+#include "engine/sound/sound_system.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/catalog_records.h"
 #include "korvel/catalog/content_catalog.h"
@@ -222,6 +223,7 @@ TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoe
       ASSERT_EQ(audio[k * 2], music[(musicFrom + k) * 2]) << k;
     }
     EXPECT_EQ(audio[clickAt * 2], std::min(20000 + music[(musicFrom + clickAt) * 2], 32766));
+    EXPECT_EQ(GetSoundLength(0), 0u) << "the click goes into the movie's sound, not into the sound slots";
     std::vector<std::string> left;
     for (const auto& e : fs::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());

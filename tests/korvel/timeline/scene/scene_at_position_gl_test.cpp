@@ -26,10 +26,12 @@
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/view_frame_timer.h"
 #include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/instance/skin_mesh_instance.h"
 #include "engine/model/mesh/skin_mesh.h"
 #include "engine/package/data_file.h"
 #include "engine/scene/content_tables.h"
 #include "engine/scene/caption_text.h"
+#include "engine/sound/sound_slot.h"
 #include "engine/sound/sound_system.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/content_catalog.h"
@@ -42,6 +44,7 @@
 #include "korvel/scene/bgm_control.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_host.h"
+#include "korvel/scene/scene_slot_map.h"
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/timeline/scene/character_motion.h"
@@ -545,10 +548,8 @@ TEST_F(EngineDancers, APlayedCameraItemMovesThePreviewCameraAlongItsMotion) {
 // A sound event whose file needs a converted copy plays the copy the build
 // kept under its name, whatever the file's own extension; without a copy the
 // event is marked missing.
-TEST_F(EngineDancers, ASoundEventNeedingACopyPlaysTheCopyKeptUnderItsName) {
-  ProgramRuntime program(&m_catalog);
-  TimelineSceneRuntime& runtime = program.runtime;
-  // One second of silence, 8 kHz mono 16-bit.
+// One second of silence, 8 kHz mono 16-bit, as a WAV image.
+std::vector<uint8_t> SilentWavSecond() {
   const uint32_t rate = 8000, bytes = rate * 2;
   std::vector<uint8_t> wav;
   const auto put = [&](uint32_t v, int n) {
@@ -561,7 +562,14 @@ TEST_F(EngineDancers, ASoundEventNeedingACopyPlaysTheCopyKeptUnderItsName) {
   wav.insert(wav.end(), {'d', 'a', 't', 'a'});
   put(bytes, 4);
   wav.resize(wav.size() + bytes);
-  runtime.SoundCache().push_back({0, std::make_shared<const std::vector<uint8_t>>(wav), "data/se/clap.ogg"});
+  return wav;
+}
+
+TEST_F(EngineDancers, ASoundEventNeedingACopyPlaysTheCopyKeptUnderItsName) {
+  ProgramRuntime program(&m_catalog);
+  TimelineSceneRuntime& runtime = program.runtime;
+  runtime.SoundCache().push_back(
+      {0, std::make_shared<const std::vector<uint8_t>>(SilentWavSecond()), "data/se/clap.ogg"});
 
   PlayTrackItem kept, lost;
   for (PlayTrackItem* e : {&kept, &lost}) {
@@ -581,6 +589,48 @@ TEST_F(EngineDancers, ASoundEventNeedingACopyPlaysTheCopyKeptUnderItsName) {
   EXPECT_EQ(GetSoundLength(2), 1000u) << "slot 2 holds the one-second copy";
   EXPECT_EQ(runtime.Tables().List(kEventList)[0].flags & item_flags::kContentMissing, 0u);
   EXPECT_NE(runtime.Tables().List(kEventList)[1].flags & item_flags::kContentMissing, 0u);
+}
+
+// The scene at a position starts the sound effects and the camera motion it
+// sets up at the run's play speed, as the playback steps do: at half speed
+// the sound plays its samples at half their rate and the camera moves at
+// half its speed.
+TEST_F(EngineDancers, TheSceneAtAPositionStartsItsSoundsAndCameraAtThePlaySpeed) {
+  for (const struct CameraRecord& r : m_catalog.cameras) {
+    ASSERT_TRUE(SetCameraTableEntry(r.block.number, r.block));
+  }
+  LoadStageCameraSet();
+  ProgramRuntime program(&m_catalog);
+  TimelineSceneRuntime& runtime = program.runtime;
+  program.project.SetPreviewOption(1);
+  program.model.Camera().AddLine();
+  testing_records::PlaceItem(*program.model.GetTimelineLine(4, 0), 0, 0, 480);  // the sample's swinging camera
+  ASSERT_TRUE(runtime.BuildPlayTracks());
+  runtime.SoundCache().push_back(
+      {0, std::make_shared<const std::vector<uint8_t>>(SilentWavSecond()), "data/se/clap.ogg"});
+  PlayTrackItem sound;
+  sound.trackKind = kTrackEvent;
+  sound.eventType = 4;
+  sound.lengthFrames = 60;
+  sound.cameraValue = 1;
+  sound.rate = 1.0f;
+  sound.lineBits = 2;
+  sound.names[0] = "data/se/clap.ogg";
+  runtime.Tables().List(kEventList) = {sound};
+
+  for (const double factor : {1.0, 0.5}) {
+    SCOPED_TRACE(factor);
+    runtime.PlayState().speedFactor = factor;
+    runtime.PoseSceneAtCurrentPosition(4 * 30);
+    CSkinMeshInstance* camera = GetMeshInstance(kStageCameraSlot);
+    ASSERT_NE(camera, nullptr);
+    EXPECT_NEAR(camera->GetTrackSpeed(0), factor, 1e-6) << "the camera item's rate is 1";
+    ASSERT_FALSE(SoundSlotAt(2).buffers.empty());
+    uint32_t hz = 0;
+    ASSERT_EQ(SoundSlotAt(2).buffers[0]->GetFrequency(&hz), snd::Status::kOk);
+    EXPECT_EQ(hz, static_cast<uint32_t>(8000 * factor));
+  }
+  UnloadCameraSet();
 }
 
 // The replay of faces and lips runs with playback off and gives the scene's

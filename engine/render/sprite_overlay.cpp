@@ -23,3 +23,15 @@ void DrawSpritesOnto(gfx::Surface* surface) {
   DisableAlphaBlend();
   SetTextureOnly();
 }
+
+void DrawDeferredSpritesOnto(gfx::Surface* surface) {
+  gfx::Device* device = CD3DDeviceHolder::GetDevice();
+  if (!device || !surface) return;
+  device->SetRenderTarget(0, surface);
+  SetViewportFromSurface(surface);
+  SetTextureClamp();
+  SetDefaultRaster();
+  DrawDeferredSprites();
+  DisableAlphaBlend();
+  SetTextureOnly();
+}

@@ -409,7 +409,8 @@ void RenderSceneFrame() {
   CopyToBackBuffer();
 
   host.DrawPictureLayer(0);
-  DrawSpritesOnto(g_backBuffer);
+  // The captions are laid out in the back buffer's pixels: drawn as they stand.
+  DrawDeferredSpritesOnto(g_backBuffer);
   d->SetRenderTarget(0, g_backBuffer);
   host.DrawPictureLayer(1);
   d->EndScene();

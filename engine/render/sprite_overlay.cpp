@@ -6,11 +6,22 @@
 #include "engine/view/lights.h"
 #include "platform/gfx/device.h"
 
-void DrawSpritesOnto(gfx::Surface* surface) {
+namespace {
+
+// Makes the surface the render target with a viewport over all of it; false
+// when there is no device or no surface to draw onto.
+bool TargetSurface(gfx::Surface* surface) {
   gfx::Device* device = CD3DDeviceHolder::GetDevice();
-  if (!device || !surface) return;
+  if (!device || !surface) return false;
   device->SetRenderTarget(0, surface);
   SetViewportFromSurface(surface);
+  return true;
+}
+
+}  // namespace
+
+void DrawSpritesOnto(gfx::Surface* surface) {
+  if (!TargetSurface(surface)) return;
   SetPointFilter();
   SetTextureClamp();
   DisableAlphaBlend();
@@ -25,10 +36,7 @@ void DrawSpritesOnto(gfx::Surface* surface) {
 }
 
 void DrawDeferredSpritesOnto(gfx::Surface* surface) {
-  gfx::Device* device = CD3DDeviceHolder::GetDevice();
-  if (!device || !surface) return;
-  device->SetRenderTarget(0, surface);
-  SetViewportFromSurface(surface);
+  if (!TargetSurface(surface)) return;
   SetTextureClamp();
   SetDefaultRaster();
   DrawDeferredSprites();

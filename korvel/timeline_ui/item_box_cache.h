@@ -5,14 +5,16 @@
 // stretched middle, the missing-content cross) costs several times the copy.
 // A box is kept by what its pixels depend on: the kind it is drawn as, its
 // state and width, its body and thumbnail pictures and whether its content is
-// missing; only boxes whose pictures last are kept. Its picture is the box as drawn at x = kLeftMargin on a
-// transparent picture as high as the box's strip, so a copy to x -
-// kLeftMargin gives the very pixels the pieces give there.
+// missing; only boxes whose pictures last are kept. Its picture is the box as
+// drawn at x = kLeftMargin on a transparent picture as high as the box's
+// strip, so a copy to x - kLeftMargin gives the very pixels the pieces give
+// there.
 #include <QImage>
+#include <QPainter>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <tuple>
-
 
 namespace korvel::timeline_ui {
 

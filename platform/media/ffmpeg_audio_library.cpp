@@ -25,7 +25,7 @@ void* OpenLibrary(const char* name, int major) {
 template <typename F>
 bool Find(void* library, const char* symbol, F* out) {
   *out = reinterpret_cast<F>(dlsym(library, symbol));
-  if (!*out) std::fprintf(stderr, "MP3 decoding is not available: %s has no %s\n", "FFmpeg", symbol);
+  if (!*out) std::fprintf(stderr, "MP3 decoding is not available: FFmpeg has no %s\n", symbol);
   return *out != nullptr;
 }
 

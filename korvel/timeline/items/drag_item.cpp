@@ -31,17 +31,17 @@ DragItem::DragItem(const DragItem& other)
       m_Start(other.m_Start),
       m_LengthAdjust(other.m_LengthAdjust),
       m_SourceLength(other.m_SourceLength),
+      m_Speed(other.m_Speed),
+      m_TrimIn(other.m_TrimIn),
+      m_TrimOut(other.m_TrimOut),
+      m_RowIndex(other.m_RowIndex),
       m_Tempo(other.m_Tempo),
       m_BlendInSource(other.m_BlendInSource),
       m_BlendOutSource(other.m_BlendOutSource),
       m_Flags(other.m_Flags),
-      m_Speed(other.m_Speed),
       m_Selected(other.m_Selected),
       m_Hover(other.m_Hover),
-      m_RowIndex(other.m_RowIndex),
       m_Name(other.m_Name),
-      m_TrimIn(other.m_TrimIn),
-      m_TrimOut(other.m_TrimOut),
       m_BlendIn(other.m_BlendIn),
       m_BlendOut(other.m_BlendOut),
       m_Reverse(other.m_Reverse),
@@ -160,10 +160,6 @@ int VisibleSpan(const DragItem& item) {
 }
 
 }  // namespace
-
-int PlainStart(const DragItem& item) {
-  return static_cast<int>(item.m_Start + static_cast<double>(item.m_Speed) * item.m_TrimIn);
-}
 
 int DragItemVisibleStart(const DragItem* item, bool inFrames, const TimeBase& time) {
   if (item == nullptr) return -1;

@@ -83,7 +83,7 @@ struct FadeLink {
 };
 using CamFade = FadeLink;
 
-struct DragItem {
+struct alignas(64) DragItem {
   DragItem() = default;
   DragItem(const DragItem& other);
   DragItem& operator=(const DragItem& other);
@@ -91,22 +91,24 @@ struct DragItem {
   DragItem& operator=(DragItem&&) noexcept = default;
   ~DragItem() = default;
 
+  // What an item's place and length are made of comes first, in one cache
+  // line (the type's alignment), as a paint reads it for every item of a row.
   int32_t m_Kind = 0;           // TimelineKind
   int32_t m_ContentId = 0;      // catalogue number; cameras >= 10000 are custom; -1 none
   int32_t m_Start = 0;          // raw start: where the untrimmed content would begin
   int32_t m_LengthAdjust = 0;   // ticks added to the scaled, trimmed content length
   int32_t m_SourceLength = 0;   // content length at speed 1.0
+  float m_Speed = 0;            // stretch: 2.0 plays the content at half speed
+  double m_TrimIn = 0;          // content ticks cut at the start and the end
+  double m_TrimOut = 0;
+  int32_t m_RowIndex = 0;       // row within its panel on which the item was made
   int32_t m_Tempo = 0;          // project tempo when the item was made
   int32_t m_BlendInSource = 0;  // blend lengths in content ticks at speed 1.0
   int32_t m_BlendOutSource = 0;
   uint32_t m_Flags = 0;         // item_flags
-  float m_Speed = 0;            // stretch: 2.0 plays the content at half speed
   int32_t m_Selected = 0;
   int32_t m_Hover = 0;
-  int32_t m_RowIndex = 0;       // row within its panel on which the item was made
   std::string m_Name;           // CP932: face name, custom camera file, event label
-  double m_TrimIn = 0;          // content ticks cut at the start and the end
-  double m_TrimOut = 0;
   int32_t m_BlendIn = 0;        // blends in timeline ticks
   int32_t m_BlendOut = 0;
   int32_t m_Reverse = 0;
@@ -183,6 +185,8 @@ inline int DragItemFrameLength(const DragItem* item, const TimeBase& time) {
 double ScaledDisplayLength(const DragItem& item);
 // The plain start that the rows order and search by: truncate(start + speed x
 // trim-in), without a dance item's blend-in.
-int PlainStart(const DragItem& item);
+inline int PlainStart(const DragItem& item) {
+  return static_cast<int>(item.m_Start + static_cast<double>(item.m_Speed) * item.m_TrimIn);
+}
 
 }  // namespace korvel::timeline

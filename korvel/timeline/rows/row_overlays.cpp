@@ -22,19 +22,6 @@ int SnapBlendEnd(int end, int ticksPerFrame) {
   return end;
 }
 
-// Whether each item starts at or after the end of the one before it, as a
-// row keeps them once its edits are done; not while a drag overlaps them.
-bool ItemsInOrderAndApart(const CCusCtrlTimeline& row) {
-  double end = -1e300;
-  for (int i = 0; i < row.GetItemCount(); ++i) {
-    const DragItem* item = row.TimelineItemAt(i);
-    const int start = PlainStart(*item);
-    if (start < end) return false;
-    end = start + static_cast<double>(std::max(row.ItemLength(item), 0));
-  }
-  return true;
-}
-
 // The first item whose plain start is at or after t, in a row whose starts
 // are in order: the item FindFirstItemFrom(t, true) finds, by binary search.
 int FirstItemFromInOrder(const CCusCtrlTimeline& row, int t) {
@@ -58,7 +45,7 @@ int FirstItemFrom(const CCusCtrlTimeline& row, bool inOrder, int t) {
 
 ItemIndexRange ItemsNearView(const CCusCtrlTimeline& row, const RowView& view) {
   const int count = row.GetItemCount();
-  const bool inOrder = ItemsInOrderAndApart(row);
+  const bool inOrder = row.ItemsInOrderAndApart();
   if (!inOrder || !(view.scale > 0)) return {0, count, inOrder};
   // The ticks at the view's two edges, widened by a frame and a few pixels
   // so that the rounding of the item boxes cannot leave one out.

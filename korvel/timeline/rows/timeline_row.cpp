@@ -516,6 +516,25 @@ int CCusCtrlTimeline::ItemLength(const DragItem* item) const {
   return (item->m_LengthAdjust == 0 && length == 0) ? item->m_SourceLength : length;
 }
 
+[[gnu::flatten]] bool CCusCtrlTimeline::ItemsInOrderAndApart() const {
+  // A paint walks every item, and the items lie apart on the heap, so the
+  // walk asks for the cache line of an item a few places ahead (the line
+  // that holds all this reads) while it checks this one: a long row then
+  // costs the memory's bandwidth rather than one wait per item. The length
+  // is worked out in the loop (flatten), with no call per item.
+  constexpr std::size_t kAhead = 16;
+  const std::size_t count = m_items.size();
+  double end = -1e300;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(m_items[i + kAhead].get());
+    const DragItem& item = *m_items[i];
+    const int start = PlainStart(item);
+    if (start < end) return false;
+    end = start + static_cast<double>(std::max(ItemLength(&item), 0));
+  }
+  return true;
+}
+
 int InstalledContentLength(int kind, int number) {
   switch (kind) {
     case kKindDance: {

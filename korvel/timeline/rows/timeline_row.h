@@ -200,6 +200,10 @@ class CCusCtrlTimeline : public RowMouseInput {
   int ItemStartAt(int index) const;
   int ItemStartFrame(const DragItem* item) const;
   int ItemLength(const DragItem* item) const;
+  // Whether each item starts at or after the end of the one before it, as a
+  // row keeps them once its edits are done; not while a drag overlaps them.
+  // Reads every item as it is now, so it holds whatever changed them.
+  bool ItemsInOrderAndApart() const;
   // The native length of a content in ticks; kind -1 is the row's kind.
   int ContentLength(int contentId, int rowIndex, int kind = -1, const DragItem* item = nullptr) const;
   int ContentIndexOf(int contentId, int kind = -1) const;

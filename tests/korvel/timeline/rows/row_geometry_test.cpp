@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <utility>
 
+#include "engine/scene/content_tables.h"
 #include "korvel/timeline/rows/row_grid.h"
 #include "korvel/timeline/rows/row_overlays.h"
 #include "korvel/timeline/rows/timeline_row.h"
@@ -303,6 +306,81 @@ TEST_F(BlendZones, TheItemsNearTheViewHoldEveryItemAndZoneThatShows) {
   const ItemIndexRange all = ItemsNearView(m_row, RowViewOf(m_row, 700));
   EXPECT_EQ(all.first, 0);
   EXPECT_EQ(all.last, m_row.GetItemCount());
+}
+
+// A row's items change through the row and through pointers to them (a
+// drag, the property dialogs, the history putting an item back, a load), and
+// their lengths through the content they show; after each kind of change the
+// items near the view still hold every item whose box shows, and a row said
+// to be in order and apart is so.
+TEST_F(BlendZones, EveryKindOfChangeReachesTheItemsNearTheView) {
+  constexpr int kDanceNumber = 7;
+  DanceTableEntry entry{};
+  entry.length = 150;
+  ASSERT_TRUE(SetDanceTableEntry(kDanceNumber, entry, "data/mot/seven.anm"));
+  for (int i = 0; i < 200; ++i) Dance(i * 200, i * 200 + 150);
+  for (int i = 0; i < 200; i += 10) {  // every tenth plays the table's dance
+    DragItem& item = *m_row.TimelineItemAt(i);
+    item.m_ContentId = kDanceNumber;
+    item.m_LengthAdjust = 0;
+  }
+  const DragItem before = m_row.TimelineItemAt(100)->CopyForHistory();
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const Change changes[] = {
+      {"moved back over its neighbours", [&] { m_row.TimelineItemAt(100)->m_Start = 1000; }},
+      {"put back as the history kept it", [&] { *m_row.TimelineItemAt(100) = before; }},
+      {"moved back again", [&] { m_row.TimelineItemAt(100)->m_Start = 1000; }},
+      {"normalised", [&] { m_row.NormalizeLine(); }},
+      {"lengthened over the next", [&] { m_row.TimelineItemAt(50)->m_LengthAdjust = 900; }},
+      {"slowed down", [&] { m_row.TimelineItemAt(60)->m_Speed = 8.0f; }},
+      {"trimmed in", [&] { m_row.TimelineItemAt(71)->m_TrimIn = 1000; }},
+      {"its content made longer", [&] {
+         DanceTableEntry longer = entry;
+         longer.length = 6000;
+         SetDanceTableEntry(kDanceNumber, longer, "data/mot/seven.anm");
+       }},
+      {"its content short again", [&] { SetDanceTableEntry(kDanceNumber, entry, "data/mot/seven.anm"); }},
+      {"normalised again", [&] { m_row.NormalizeLine(); }},
+      {"a late item put first", [&] {
+         Dance(5000, 5400);
+         std::swap(*m_row.TimelineItemAt(0), *m_row.TimelineItemAt(m_row.GetItemCount() - 1));
+       }},
+      {"the two removed", [&] {
+         m_row.RemoveItemNode(m_row.GetItemCount() - 1, false);
+         m_row.RemoveItemNode(0, false);
+       }},
+      {"taken and adopted", [&] { m_row.AdoptItems(m_row.TakeItems()); }},
+      {"emptied", [&] { m_row.ClearItems(); }},
+  };
+  for (const Change& change : changes) {
+    change.apply();
+    bool apart = true;
+    for (int i = 1; i < m_row.GetItemCount(); ++i) {
+      const DragItem* previous = m_row.TimelineItemAt(i - 1);
+      const int end = PlainStart(*previous) + std::max(m_row.ItemLength(previous), 0);
+      apart = apart && end <= PlainStart(*m_row.TimelineItemAt(i));
+    }
+    for (const double scale : {1.0, 10.0, 300.0}) {
+      for (int scroll = 0; scroll < 50000; scroll += 1331) {
+        m_row.SetScale(scale);
+        m_row.SetScrollPos(static_cast<int>(scroll / scale));
+        const RowView view = RowViewOf(m_row, 700);
+        const ItemIndexRange near = ItemsNearView(m_row, view);
+        EXPECT_EQ(near.inOrder, apart) << change.what;
+        for (int i = 0; i < m_row.GetItemCount(); ++i) {
+          const DragItem& item = *m_row.TimelineItemAt(i);
+          if (PlaceItemBox(view, PlainStart(item), m_row.ItemLength(&item)).visible) {
+            EXPECT_TRUE(i >= near.first && i < near.last)
+                << change.what << ": item " << i << " scale " << scale << " scroll " << scroll;
+          }
+        }
+      }
+    }
+  }
+  ClearContentTables();
 }
 
 TEST_F(BlendZones, ThePositionLineIsKeptWithinTheEndMark) {

@@ -10,7 +10,7 @@ packages=(
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   # ffprobe and ffmpeg: the movie tests read the AVIs they make back with them
   ffmpeg
-  libvorbis-dev libsdl2-dev libfreetype-dev libfontconfig-dev libstb-dev zlib1g-dev
+  libogg-dev libvorbis-dev libsdl2-dev libfreetype-dev libfontconfig-dev libstb-dev zlib1g-dev
   # PNG and JPEG textures
   libpng-dev libjpeg62-turbo-dev
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho

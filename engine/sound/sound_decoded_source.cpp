@@ -1,7 +1,5 @@
 // The one interface the slot code uses for decoded sources (Ogg and MP3):
 // decode the next n bytes, seek by seconds, total length, close.
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 
 #include "engine/sound/sound_decoder_state.h"

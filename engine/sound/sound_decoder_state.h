@@ -1,58 +1,42 @@
 #pragma once
 // The per-slot states of the decoded sources (Ogg Vorbis and MP3).
-#include <vorbis/vorbisfile.h>
-
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/sound/sound_decoders.h"
 #include "platform/media/mp3_frame_decoder.h"
+#include "platform/media/ogg_vorbis_stream.h"
 #include "platform/media/pcm_stream_converter.h"
 #include "platform/sound/riff.h"
 
-// A stretch of an Ogg chain that the decoding library follows on its own:
-// links under distinct serial numbers. A chain that reuses a serial (two
-// files joined end to end) is opened as one stretch per reuse.
-struct OggSegment {
-  OggVorbis_File file{};
-  bool open = false;
-  // The stretch's length in seconds.
-  double seconds = 0.0;
-  OggSegment() = default;
-  OggSegment(const OggSegment&) = delete;
-  OggSegment& operator=(const OggSegment&) = delete;
-  ~OggSegment() {
-    if (open) ov_clear(&file);
-  }
-};
-
-// An Ogg Vorbis stream owned by a slot: the stretches of its chain played one
+// An Ogg Vorbis stream owned by a slot: the links of its chain played one
 // after another, every link converted to the first link's format.
 struct OggDecoderState {
-  std::vector<std::unique_ptr<OggSegment>> segments;
-  // The stretch being decoded; segments.size() once all are done.
-  size_t segment = 0;
+  std::unique_ptr<media::OggVorbisStream> stream;
   bool open = false;
   // The format of the first link, which the slot's buffers were made for.
   int channels = 0;
   long rate = 0;
   // Samples per channel of the links the sound takes, counted in that format.
   int64_t totalSamples = 0;
-  // The first link the sound does not take (its stretch and section): the
-  // sound ends where it begins.
-  static constexpr size_t kNoEnd = size_t(-1);
-  size_t endSegment = kNoEnd;
-  int endLink = 0;
-  // The link being decoded (its stretch and section; -1 before the first) and
-  // the converter it needs when its rate or channels differ.
-  size_t linkSegment = 0;
-  int linkSection = -1;
+  // The first link the sound does not take: the sound ends where it begins.
+  static constexpr int kNoEnd = INT_MAX;
+  int endLink = kNoEnd;
+  // The link being decoded (-1 before the first) and the converter it needs
+  // when its rate or channels differ.
+  int link = -1;
   media::PcmStreamConverter converter;
   // Decoded bytes in the first link's format not yet delivered, from
   // pendingAt on.
   std::vector<uint8_t> pending;
   size_t pendingAt = 0;
+  // The samples of the last read, before they join the pending bytes.
+  std::vector<int16_t> piece;
+  // Set once the chain, or the part of it the sound takes, has been decoded
+  // (cleared by a seek).
+  bool ended = false;
   // Set when decoding met an error it cannot go on behind: the sound ends at
   // the last good sample (cleared by a seek).
   bool failed = false;

@@ -1,17 +1,20 @@
 #pragma once
 // The sources from which a sound slot takes its PCM: WAV files or memory images,
-// Ogg Vorbis (libvorbisfile) and MP3 (FFmpeg's decoder behind the same
-// decoded-chunk interface). Every source leaves the slot's wave format (PCM), a
+// Ogg Vorbis and MP3 (both FFmpeg's decoders, behind the same decoded-chunk
+// interface). Every source leaves the slot's wave format (PCM), a
 // data reader standing at the first PCM byte and the from-WAV flag.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/sound/sound_result.h"
 #include "platform/sound/wave_format.h"
 
 struct SoundSlot;
-struct OggVorbis_File;
 struct OggDecoderState;
+namespace media {
+class OggVorbisStream;
+}
 
 // WAV from a data file (packages first) or from disk; S_OK or E_FAIL.
 HRESULT OpenWaveSource(const char* path, SoundSlot& slot);
@@ -32,8 +35,8 @@ HRESULT OpenOggSource(const char* path, SoundSlot& slot);
 HRESULT OpenOggMemorySource(std::vector<uint8_t> bytes, SoundSlot& slot);
 // Opens a stream from a disk file or from memory (the data then belong to the
 // stream); 1 on success, 0 on failure.
-int OpenOggFile(const char* path, OggVorbis_File* state);
-int OpenOggMemory(std::vector<uint8_t> data, OggVorbis_File* state);
+int OpenOggFile(const char* path, std::unique_ptr<media::OggVorbisStream>* stream);
+int OpenOggMemory(std::vector<uint8_t> data, std::unique_ptr<media::OggVorbisStream>* stream);
 // Decodes up to n PCM bytes into a new WAV image (46-byte header) and reopens
 // the slot's reader on it; an empty chunk means the stream has ended.
 bool DecodeOggChunk(SoundSlot& slot, uint32_t n);
@@ -45,8 +48,8 @@ bool DecodeOggToWaveImage(OggDecoderState& state, std::vector<uint8_t>* image, u
 // Positions the chain at a time in seconds from its start; E_FAIL when it
 // cannot.
 HRESULT SeekOggSource(OggDecoderState& state, double seconds);
-// The decoding library is linked in: binding always succeeds (0) and freeing
-// does nothing.
+// Loads FFmpeg's decoding functions (once; they stay loaded): 0 when they are
+// there, 1 when a library or a function is missing. Freeing does nothing.
 int LoadOggDecoder(const char* name);
 void FreeOggDecoder();
 

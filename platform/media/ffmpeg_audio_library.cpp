@@ -18,14 +18,14 @@ namespace {
 void* OpenLibrary(const char* name, int major) {
   const std::string file = "lib" + std::string(name) + ".so." + std::to_string(major);
   void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) std::fprintf(stderr, "MP3 decoding is not available: %s\n", dlerror());
+  if (!handle) std::fprintf(stderr, "MP3 and Ogg Vorbis decoding is not available: %s\n", dlerror());
   return handle;
 }
 
 template <typename F>
 bool Find(void* library, const char* symbol, F* out) {
   *out = reinterpret_cast<F>(dlsym(library, symbol));
-  if (!*out) std::fprintf(stderr, "MP3 decoding is not available: FFmpeg has no %s\n", symbol);
+  if (!*out) std::fprintf(stderr, "MP3 and Ogg Vorbis decoding is not available: FFmpeg has no %s\n", symbol);
   return *out != nullptr;
 }
 
@@ -45,6 +45,7 @@ bool Load(FfmpegAudioFunctions* f) {
          Find(codec, "av_packet_free", &f->packetFree) && Find(codec, "av_packet_unref", &f->packetUnref) &&
          Find(codec, "av_new_packet", &f->newPacket) && Find(util, "av_frame_alloc", &f->frameAlloc) &&
          Find(util, "av_frame_free", &f->frameFree) && Find(util, "av_frame_unref", &f->frameUnref) &&
+         Find(util, "av_mallocz", &f->mallocz) &&
          Find(resample, "swr_alloc_set_opts2", &f->swrAllocSetOpts) && Find(resample, "swr_init", &f->swrInit) &&
          Find(resample, "swr_convert", &f->swrConvert) && Find(resample, "swr_free", &f->swrFree);
 }

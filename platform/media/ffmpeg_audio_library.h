@@ -1,12 +1,13 @@
 // FFmpeg's audio decoding functions, loaded from its libraries when a sound
 // first needs them rather than when the program starts: a program that never
-// decodes an MP3 (Pindle, Ostra) does not load FFmpeg's codec library and the
+// decodes an MP3 or an Ogg Vorbis sound (Pindle, Ostra) does not load FFmpeg's codec library and the
 // several dozen codec libraries behind it, which cost a start a few tens of
 // milliseconds.
 #pragma once
 
 extern "C" {
 #include <libavcodec/avcodec.h>
+#include <libavutil/mem.h>
 #include <libswresample/swresample.h>
 }
 
@@ -28,6 +29,7 @@ struct FfmpegAudioFunctions {
   decltype(&::av_frame_alloc) frameAlloc;
   decltype(&::av_frame_free) frameFree;
   decltype(&::av_frame_unref) frameUnref;
+  decltype(&::av_mallocz) mallocz;
   decltype(&::swr_alloc_set_opts2) swrAllocSetOpts;
   decltype(&::swr_init) swrInit;
   decltype(&::swr_convert) swrConvert;
@@ -36,7 +38,7 @@ struct FfmpegAudioFunctions {
 
 // The functions, loaded once (thread-safe) from the library versions the
 // program was built against; nullptr when a library or a function is missing,
-// which leaves MP3 sounds undecodable rather than the program unable to start.
+// which leaves MP3 and Ogg Vorbis sounds undecodable rather than the program unable to start.
 const FfmpegAudioFunctions* FfmpegAudio();
 
 }  // namespace media

@@ -1,12 +1,9 @@
 // Ogg Vorbis streams as damaged copies and chaining tools leave them: a page
 // missing (a hole), links of other formats and links under the same serial
 // number; and a source that fails while it streams.
-#include <vorbis/vorbisfile.h>
-
 #include <cstring>
 #include <memory>
 
-#include "engine/sound/ogg_chain_scan.h"
 #include "engine/sound/sound_decoder_state.h"
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
@@ -203,19 +200,6 @@ TEST_F(SoundOggChainTest, a_source_that_fails_while_streaming_stops_at_its_last_
     EXPECT_GT(played, size_t(44100 * 3 / 2));
     EXPECT_LT(played, size_t(44100 * 5 / 2));
   }
-}
-
-TEST(OggChainScan, a_reused_serial_is_found_where_its_link_begins) {
-  std::vector<uint8_t> a = sf::EncodeOgg(sf::Tone16(1, 8000, 8000), 1, 8000, 1);
-  std::vector<uint8_t> b = sf::EncodeOgg(sf::Tone16(1, 8000, 8000), 1, 8000, 2);
-  EXPECT_EQ(OggReusedSerialOffset(a), a.size());
-  EXPECT_EQ(OggReusedSerialOffset(Join(a, b)), a.size() + b.size());  // an ordinary chain
-  EXPECT_EQ(OggReusedSerialOffset(Join(a, a)), a.size());
-  EXPECT_EQ(OggReusedSerialOffset(Join(Join(a, b), b)), a.size() + b.size());
-  std::vector<uint8_t> cut = Join(a, a);
-  cut.resize(a.size() + 20);  // a page header cut short ends the walk
-  EXPECT_EQ(OggReusedSerialOffset(cut), cut.size());
-  EXPECT_EQ(OggReusedSerialOffset({}), 0u);
 }
 
 }  // namespace

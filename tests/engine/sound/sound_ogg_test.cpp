@@ -1,6 +1,4 @@
 // Ogg Vorbis sources: the memory reader, decoding into chunks, and playback.
-#include <vorbis/vorbisfile.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -10,27 +8,23 @@
 #include "engine/sound/sound_decoder_state.h"
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
+#include "platform/media/ogg_vorbis_stream.h"
 #include "tests/engine/sound/sound_test_env.h"
 
 namespace sf = soundfixtures;
 
 namespace {
 
-// The whole stream decoded by libvorbisfile itself, for comparison.
+// The whole stream decoded in one go, for comparison with what the chunks
+// and the slot give.
 std::vector<int16_t> DecodeAll(const std::vector<uint8_t>& ogg, int* channels) {
-  OggVorbis_File vf;
+  std::unique_ptr<media::OggVorbisStream> stream;
   std::vector<int16_t> out;
-  if (OpenOggMemory(ogg, &vf) != 1) return out;
-  *channels = ov_info(&vf, -1)->channels;
-  char buf[4096];
-  int section;
-  long n;
-  while ((n = ov_read(&vf, buf, sizeof buf, 0, 2, 1, &section)) > 0) {
-    size_t at = out.size();
-    out.resize(at + size_t(n) / 2);
-    std::memcpy(out.data() + at, buf, size_t(n));
+  if (OpenOggMemory(ogg, &stream) != 1) return out;
+  *channels = stream->Channels(0);
+  int link = 0;
+  while (stream->Read(&out, &link) > 0) {
   }
-  ov_clear(&vf);
   return out;
 }
 

@@ -1,0 +1,74 @@
+#pragma once
+// The links of an Ogg Vorbis file, found by one walk over its pages (libogg's
+// framing, checksums checked): each link's Vorbis stream, its headers, and the
+// places of its pages, from which the stream is decoded and sought. A link
+// begins at a page that begins a logical stream behind the data of the link
+// before it, or under a serial number the link already uses (two files
+// joined end to end); of the streams a link multiplexes, the first Vorbis one
+// is taken and the others are passed over.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace media {
+
+// The bytes of an Ogg file: held whole in memory, or read from disk as the
+// stream goes.
+class OggByteSource {
+ public:
+  static std::unique_ptr<OggByteSource> FromMemory(std::vector<uint8_t> bytes);
+  // A UTF-8 path; null when the file cannot be opened.
+  static std::unique_ptr<OggByteSource> FromFile(const std::string& path);
+  ~OggByteSource();
+  OggByteSource(const OggByteSource&) = delete;
+  OggByteSource& operator=(const OggByteSource&) = delete;
+
+  uint64_t Size() const { return m_size; }
+  // The n bytes at offset: in place for memory, else read into scratch. Null
+  // when they lie outside the file or cannot be read.
+  const uint8_t* Bytes(uint64_t offset, size_t n, std::vector<uint8_t>* scratch);
+
+ private:
+  OggByteSource() = default;
+  std::vector<uint8_t> m_bytes;
+  std::FILE* m_file = nullptr;
+  uint64_t m_size = 0;
+};
+
+// A page of a link's Vorbis stream.
+struct OggPageRef {
+  uint64_t offset = 0;
+  uint32_t headerBytes = 0;
+  uint32_t bodyBytes = 0;
+  int64_t granule = -1;  // negative: no packet ends on the page
+  bool endOfStream = false;
+};
+
+struct OggVorbisLink {
+  uint32_t serial = 0;
+  int channels = 0;
+  long rate = 0;
+  // The long block's size in samples: no packet gives more than half of it.
+  int longBlock = 0;
+  std::vector<uint8_t> identification, setup;  // header packets
+  std::vector<OggPageRef> pages;               // from the first, headers included
+  // The first page behind the one that completes the setup header.
+  size_t firstAudioPage = 0;
+  // The link's first sample as a granule position, and its length in
+  // samples per channel (set once the link's start has been decoded).
+  int64_t begin = 0;
+  int64_t samples = 0;
+};
+
+// Walks the file's pages into its links, up to the first link that is not a
+// readable Vorbis stream (none, damaged or cut headers): the chain ends
+// before it. Garbage between pages is skipped. Empty when the first link
+// cannot be read.
+std::vector<OggVorbisLink> ScanOggVorbisLinks(OggByteSource& source);
+
+// The granule position of the link's last page that has one (-1: none).
+int64_t LastGranule(const OggVorbisLink& link);
+
+}  // namespace media

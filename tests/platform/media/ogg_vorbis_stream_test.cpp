@@ -9,6 +9,8 @@
 #include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -356,6 +358,28 @@ TEST(OggVorbisStream, finds_the_links_of_a_chain_where_they_begin) {
   EXPECT_TRUE(starts({}).empty());
   EXPECT_TRUE(starts(std::vector<uint8_t>(a.begin(), a.begin() + 40)).empty());
   EXPECT_EQ(OpenOurs({1, 2, 3}), nullptr);
+}
+
+// A file too large to be held whole is read from the disk as it plays: the
+// same links, samples and seeks as from memory.
+TEST(OggVorbisStream, a_file_read_from_disk_decodes_as_from_memory) {
+  const std::vector<uint8_t> chain = Join(Ogg(2, 44100, 1.5, 1), Ogg(1, 22050, 1.0, 1, 300));
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("tevora-ogg-stream-" + std::to_string(::getpid()) + ".ogg");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(chain.data()), std::streamsize(chain.size()));
+  auto fromDisk = media::OggVorbisStream::Open(media::OggByteSource::FromFile(path.string()));
+  auto fromMemory = OpenOurs(chain);
+  ASSERT_NE(fromDisk, nullptr);
+  ASSERT_NE(fromMemory, nullptr);
+  const Decoded a = DecodeOurs(*fromDisk), b = DecodeOurs(*fromMemory);
+  ASSERT_EQ(a.links.size(), 2u);
+  ASSERT_EQ(b.links.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_EQ(a.links[i].pcm, b.links[i].pcm);
+  ASSERT_TRUE(fromDisk->SeekSample(44100 + 5));
+  ASSERT_TRUE(fromMemory->SeekSample(44100 + 5));
+  EXPECT_EQ(DecodeOurs(*fromDisk).links[0].pcm, DecodeOurs(*fromMemory).links[0].pcm);
+  std::filesystem::remove(path);
+  EXPECT_EQ(media::OggByteSource::FromFile((path.string() + ".none")), nullptr);
 }
 
 // A file cut anywhere or with bytes overwritten opens or is refused, decodes

@@ -21,9 +21,6 @@ namespace pindle::app {
 int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   const ui::FontLoading fonts;  // for the menu bar, before the window shows
   QApplication app(argc, argv);
-  // The GL driver loads while the program reads its settings and data (after
-  // Qt's own plugins, which would otherwise wait for the loader's lock).
-  gfx::StartContextCreation();
   QApplication::setApplicationName(QString::fromUtf8(config.applicationName));
   ui::InstallMessageBoxHandler();
   ui::InstallSettingsNotices(config.titleUtf8);
@@ -47,7 +44,7 @@ int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   const bool shift = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
   PindleSettings settings = LoadPindleSettings(shift, config.registryKey);
   // A full-screen start only on the adapter of the last start. A windowed
-  // start only records the adapter, once its window is up, as asking for the
+  // start only records the adapter, once its engine is up, as asking for the
   // adapter waits for the GL driver to load.
   bool fullScreen = false;
   const auto checkAdapter = [&] {
@@ -60,14 +57,17 @@ int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   if (settings.screenMode != 0) checkAdapter();
   const std::unique_ptr<EditorFrame> frame = config.makeFrame(settings, fullScreen);
   frame->ShowInMode();
-  if (settings.screenMode == 0) {
-    QApplication::processEvents();
-    checkAdapter();
-  }
+  // The GL driver loads on a thread of its own while the window paints and
+  // the view reads its data. Loading it holds the dynamic loader's lock for
+  // a hundred milliseconds or more, and Qt's first menu bar and text layout
+  // wait for that lock, so it starts only once the window is up.
+  gfx::StartContextCreation();
   // A signal while the engine starts ends the process at once (nothing is
   // open yet, and the event loop that would close the window is not running);
   // from here on it closes the window as its close button does.
-  if (frame->StartView() == ViewStart::kEndProcess1) return 1;
+  const ViewStart start = frame->StartView();
+  if (settings.screenMode == 0) checkAdapter();
+  if (start == ViewStart::kEndProcess1) return 1;
   ui::InstallCloseOnSignals([&frame] { frame->CloseWithoutQuestion(); });
   return QApplication::exec();
 }

@@ -139,6 +139,9 @@ ViewStart EditorView::Start(ViewWindow window) {
   m_window = window;
   g_view = this;
   ResetAllDataTables();
+  // The parts database needs no device: it is read while the GL driver
+  // finishes loading on its thread.
+  if (LoadEngineDataTables() < 0) ResetAllDataTables();
   if (!GetD3DDevice()) {
     switch (CreateDevice()) {
       case DeviceStart::kReady: break;
@@ -150,10 +153,10 @@ ViewStart EditorView::Start(ViewWindow window) {
         return ViewStart::kEndProcess1;
     }
   }
-  // The start-up trace's phases before the first frame: the device with its
-  // effect and buffers, then the screen's sheets and the new character.
+  // The start-up trace's phases before the first frame: the parts database
+  // and the device with its effect and buffers, then the screen's sheets and
+  // the new character.
   os::MarkStartupMoment("engine");
-  if (LoadEngineDataTables() < 0) ResetAllDataTables();
 
   m_freeScreen = InitScreenState();
   EditScreen::SetGraphics(&m_graphics);

@@ -3,7 +3,10 @@
 // content, beside a bare Qt window's exec to shown as the anchor. Pindle and
 // Ostra draw their editing screen first and the character in the frame after
 // it; their "character" moment is that second frame, and their "engine" and
-// "screen" moments tell where the time before the first frame goes. Each start
+// "screen" moments tell where the time before the first frame goes. On a
+// later start they show the picture of the editing screen that the last start
+// drew first until their first frame comes: their "picture" moment (none on a
+// first start, nor from builds without it). Each start
 // has a private home and runs under Qt's offscreen platform; the programs
 // write their moments to the file named by TEVORA_STARTUP_TRACE.
 //
@@ -52,10 +55,11 @@ struct Program {
   std::vector<std::string> moments;
 };
 
-// Pindle's and Ostra's phases before their first frame: "engine" (the device
-// with its effect and buffers made) and "screen" (the editing screen's sheets
-// and the new character loaded); their drawing follows.
-const std::vector<std::string> kEditorMoments = {"window", "engine", "screen", "frame", "character"};
+// Pindle's and Ostra's phases before their first frame: "picture" (the
+// stored picture of the screen shown), "engine" (the parts database, the
+// device with its effect and buffers made) and "screen" (the editing screen's
+// sheets and the new character loaded); their drawing follows.
+const std::vector<std::string> kEditorMoments = {"window", "picture", "engine", "screen", "frame", "character"};
 
 const std::vector<Program> kPrograms = {
     {"bare Qt window", "", "window", {"window"}},

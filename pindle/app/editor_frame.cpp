@@ -14,6 +14,8 @@
 #include <QShowEvent>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/graphics/device.h"
@@ -23,6 +25,7 @@
 #include "pindle/app/screen_widget.h"
 #include "pindle/editor/pindle_startup.h"
 #include "pindle/editor/pindle_texts.h"
+#include "pindle/editor/start_picture.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -253,6 +256,41 @@ void EditorFrame::PointerAt(int clientY) {
 EditorFrame::~EditorFrame() {
   m_pump.stop();
   if (m_view) m_view->ReleaseEngine();
+  if (m_startPictureWriter.joinable()) m_startPictureWriter.join();
+}
+
+void EditorFrame::UseStartPicture(std::filesystem::path file, std::string key, std::optional<StartPicture> picture) {
+  m_startPictureFile = std::move(file);
+  m_startPictureKey = std::move(key);
+  if (!picture) return;
+  const auto w = static_cast<int>(picture->width), h = static_cast<int>(picture->height);
+  if (QSize(w, h) != m_screen->size()) return;
+  // The image takes the pixels over rather than copying them.
+  auto* pixels = new std::vector<uint32_t>(std::move(picture->pixels));
+  m_startPicture = QImage(
+      reinterpret_cast<const uchar*>(pixels->data()), w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32,
+      [](void* owned) { delete static_cast<std::vector<uint32_t>*>(owned); }, pixels);
+  m_screen->SetStartPicture(m_startPicture);
+}
+
+void EditorFrame::KeepStartPicture() {
+  const QImage frame = m_screen->CurrentFrame();
+  if (frame.isNull() || frame.size() != m_screen->size() || frame.format() != QImage::Format_RGB32) return;
+  const bool same = !m_startPicture.isNull() && m_startPicture == frame;
+  m_startPicture = QImage();
+  if (same || m_startPictureWriter.joinable()) return;
+  // The frame's pixels are shared, never changed: the view's next frame is a new image.
+  if (m_startPictureFile.empty()) return;
+  m_startPictureWriter = std::thread([frame, key = m_startPictureKey, file = m_startPictureFile] {
+    StartPicture picture;
+    picture.width = static_cast<uint32_t>(frame.width());
+    picture.height = static_cast<uint32_t>(frame.height());
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    for (int y = 0; y < frame.height(); ++y)
+      std::memcpy(picture.pixels.data() + static_cast<size_t>(y) * picture.width, frame.constScanLine(y),
+                  static_cast<size_t>(picture.width) * 4);
+    WriteStartPicture(file, key, picture);
+  });
 }
 
 ViewStart EditorFrame::StartView() {
@@ -263,7 +301,10 @@ ViewStart EditorFrame::StartView() {
   QApplication::processEvents();
   const ViewStart start = m_view->Start(m_screen);
   QApplication::restoreOverrideCursor();
-  if (start == ViewStart::kRunning) m_pump.start();
+  if (start == ViewStart::kRunning)
+    m_pump.start();
+  else
+    m_screen->SetStartPicture(QImage());  // no screen is coming
   return start;
 }
 
@@ -279,7 +320,9 @@ void EditorFrame::Pump() {
   // A held button repeats its work (held buttons, a camera drag) without new events.
   if (QGuiApplication::mouseButtons() != Qt::NoButton) m_view->RequestFrames();
   if (!m_view->FrameWanted()) return;
+  const bool first = m_view->ScreenFirstPending();
   m_view->DrawFrame();
+  if (first && !m_view->ScreenFirstPending()) KeepStartPicture();
 }
 
 void EditorFrame::ResumePump() {

@@ -6,12 +6,16 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "pindle/editor/editor_view.h"
 #include "pindle/editor/screen_mode.h"
+#include "pindle/editor/start_picture.h"
 
 namespace pindle::app {
 
@@ -47,6 +51,10 @@ class EditorFrame : public QMainWindow {
   int ScreenMode() const { return m_modes.Mode(); }
   // Shows the window in the layout of its mode.
   void ShowInMode();
+  // Before ShowInMode: the picture of the screen that a start under the same
+  // key drew first, shown until the first frame, and where the first frame
+  // is kept for the next start under that key.
+  void UseStartPicture(std::filesystem::path file, std::string key, std::optional<StartPicture> picture);
   // Closes as the window's close does, without the question to save: for a
   // close the system asks for, which nobody is there to answer.
   void CloseWithoutQuestion();
@@ -80,6 +88,9 @@ class EditorFrame : public QMainWindow {
   void ScreenChanged();
   // Full screen shows the menu bar only while the pointer is on the top two rows.
   void PointerAt(int clientY);
+  // Stores the first frame for the next start, on a thread of its own, when
+  // it differs from the picture shown.
+  void KeepStartPicture();
 
   PindleSettings& m_settings;
   EditorFrameConfig m_config;
@@ -95,6 +106,10 @@ class EditorFrame : public QMainWindow {
   std::string m_title;
   bool m_titleMarked = false;
   bool m_skipQuestion = false;
+  std::filesystem::path m_startPictureFile;
+  std::string m_startPictureKey;
+  QImage m_startPicture;
+  std::thread m_startPictureWriter;
 };
 
 }  // namespace pindle::app

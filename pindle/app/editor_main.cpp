@@ -7,6 +7,8 @@
 #include "engine/package/package_list.h"
 #include "pindle/editor/pindle_settings.h"
 #include "pindle/editor/pindle_startup.h"
+#include "pindle/editor/start_picture.h"
+#include "pindle/screen/screen_limits.h"
 #include "pindle/rules/part_selection.h"
 #include "platform/gfx/egl_context.h"
 #include "platform/os/named_mutex.h"
@@ -20,6 +22,7 @@ namespace pindle::app {
 
 int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   const ui::FontLoading fonts;  // for the menu bar, before the window shows
+  StartPictureLoading startPicture(config.applicationName);
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(config.applicationName));
   ui::InstallMessageBoxHandler();
@@ -56,6 +59,9 @@ int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   };
   if (settings.screenMode != 0) checkAdapter();
   const std::unique_ptr<EditorFrame> frame = config.makeFrame(settings, fullScreen);
+  const std::string pictureKey = startPicture.Key(StartPictureSettingsText(settings));
+  frame->UseStartPicture(startPicture.Path(), pictureKey,
+                         startPicture.Take(pictureKey, kScreenWidth, kScreenHeight));
   frame->ShowInMode();
   // The GL driver loads on a thread of its own while the window paints and
   // the view reads its data. Loading it holds the dynamic loader's lock for

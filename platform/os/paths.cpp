@@ -147,6 +147,12 @@ std::filesystem::path RuntimeFolder() {
   return xdg.empty() ? UserConfigFolder() / "run" : xdg / "Tevora";
 }
 
+std::filesystem::path UserCacheFolder() {
+  if (auto home = TevoraHome(); !home.empty()) return home / "cache";
+  std::filesystem::path xdg = EnvPath("XDG_CACHE_HOME");
+  return (xdg.empty() ? HomeFolder() / ".cache" : xdg) / "Tevora";
+}
+
 std::filesystem::path AppDataFolder() {
   if (auto home = TevoraHome(); !home.empty()) return home / "data";
   std::filesystem::path xdg = EnvPath("XDG_DATA_HOME");

@@ -8,6 +8,7 @@
 //   app data     $TEVORA_HOME/data      else $XDG_DATA_HOME (~/.local/share)
 //   common data  $TEVORA_HOME/common    else $TEVORA_COMMON_DATA, else the app data folder
 //   runtime      $TEVORA_HOME/run       else $XDG_RUNTIME_DIR/Tevora, else the user config folder / "run"
+//   user cache   $TEVORA_HOME/cache     else $XDG_CACHE_HOME/Tevora (~/.cache/Tevora)
 // The user data home and the common data folder are the app data and common data
 // folders followed by "Tevora".
 #include <filesystem>
@@ -32,6 +33,10 @@ std::filesystem::path SystemConfigFolder();
 // The per-user folder of things that live only while programs run (the lock
 // files of the named mutexes).
 std::filesystem::path RuntimeFolder();
+
+// The per-user folder of what a program keeps only to start or run faster
+// and can make again when it is gone.
+std::filesystem::path UserCacheFolder();
 
 // The per-user application-data folder (what Windows calls CSIDL_APPDATA).
 std::filesystem::path AppDataFolder();

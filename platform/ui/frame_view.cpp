@@ -29,6 +29,13 @@ void FrameView::ShowFrame(const gfx::Image& frame) {
 
 void FrameView::TakeFrame(QImage frame) {
   m_frame = std::move(frame);
+  m_startPicture = QImage();
+  update();
+}
+
+void FrameView::SetStartPicture(const QImage& picture) {
+  if (!m_frame.isNull()) return;
+  m_startPicture = picture;
   update();
 }
 
@@ -43,6 +50,12 @@ uint32_t FrameView::ClientHeight() const { return static_cast<uint32_t>(height()
 
 void FrameView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  if (m_frame.isNull() && !m_startPicture.isNull()) {
+    // The moment the window shows a picture of its screen, for start-up measurements.
+    os::MarkStartupMoment("picture");
+    painter.drawImage(rect(), m_startPicture);
+    return;
+  }
   if (m_frame.isNull()) {
     painter.fillRect(rect(), Qt::black);
     if (!m_placeholder.isEmpty()) {

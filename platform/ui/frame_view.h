@@ -29,12 +29,17 @@ class FrameView : public QWidget, public gfx::PresentTarget {
   // (a program that loads for seconds before it draws says so).
   void SetPlaceholderText(const QString& text);
 
+  // A picture shown in place of the black area until the first frame comes
+  // (the frame a previous start drew first); a null image takes it away.
+  void SetStartPicture(const QImage& picture);
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void TakeFrame(QImage frame);
   QImage m_frame;
+  QImage m_startPicture;
   QString m_placeholder;
 };
 

@@ -85,6 +85,7 @@ TEST(Folders, tevora_home_roots_config_and_data) {
   EXPECT_EQ(os::UserDataHome(), home.Path() / "data" / "Tevora");
   EXPECT_EQ(os::CommonDataFolder(), home.Path() / "common" / "Tevora");
   EXPECT_EQ(os::RuntimeFolder(), home.Path() / "run");
+  EXPECT_EQ(os::UserCacheFolder(), home.Path() / "cache");
 }
 
 TEST(Folders, xdg_folders_are_used_without_tevora_home) {
@@ -93,6 +94,8 @@ TEST(Folders, xdg_folders_are_used_without_tevora_home) {
   std::string oldConfig = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
   std::string oldData = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
   std::string oldRuntime = std::getenv("XDG_RUNTIME_DIR") ? std::getenv("XDG_RUNTIME_DIR") : "";
+  std::string oldCache = std::getenv("XDG_CACHE_HOME") ? std::getenv("XDG_CACHE_HOME") : "";
+  std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
   setenv("XDG_CONFIG_HOME", "/x/config", 1);
   setenv("XDG_DATA_HOME", "/x/data", 1);
   unsetenv("XDG_RUNTIME_DIR");
@@ -101,12 +104,19 @@ TEST(Folders, xdg_folders_are_used_without_tevora_home) {
   EXPECT_EQ(os::RuntimeFolder(), std::filesystem::path("/x/config/Tevora/run"));
   setenv("XDG_RUNTIME_DIR", "/run/user/7", 1);
   EXPECT_EQ(os::RuntimeFolder(), std::filesystem::path("/run/user/7/Tevora"));
+  setenv("XDG_CACHE_HOME", "/x/cache", 1);
+  EXPECT_EQ(os::UserCacheFolder(), std::filesystem::path("/x/cache/Tevora"));
+  unsetenv("XDG_CACHE_HOME");
+  setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(os::UserCacheFolder(), std::filesystem::path("/home/u/.cache/Tevora"));
   auto restore = [](const char* name, const std::string& value) {
     if (value.empty()) unsetenv(name); else setenv(name, value.c_str(), 1);
   };
   restore("XDG_CONFIG_HOME", oldConfig);
   restore("XDG_DATA_HOME", oldData);
   restore("XDG_RUNTIME_DIR", oldRuntime);
+  restore("XDG_CACHE_HOME", oldCache);
+  restore("HOME", oldHome);
 }
 
 TEST(Folders, app_folder_is_the_program_folder_unless_overridden) {

@@ -68,4 +68,28 @@ TEST(FrameView, the_placeholder_shows_until_the_first_frame) {
   EXPECT_EQ(lightPixels(view), 0);
 }
 
+// A start picture stands in for the black area, over the placeholder, until
+// the first frame; a frame of its own replaces it, and a later start picture
+// does not cover a frame.
+TEST(FrameView, the_start_picture_shows_until_the_first_frame) {
+  const auto centre = [](ui::FrameView& view) {
+    return view.grab().toImage().convertToFormat(QImage::Format_RGB32).pixel(80, 24) & 0xFFFFFFu;
+  };
+  ui::FrameView view;
+  view.resize(160, 48);
+  view.SetPlaceholderText(QStringLiteral("Loading"));
+  QImage picture(160, 48, QImage::Format_RGB32);
+  picture.fill(QColor(0x30, 0x60, 0x90));
+  view.SetStartPicture(picture);
+  EXPECT_EQ(centre(view), 0x306090u);
+  view.SetStartPicture(QImage());
+  EXPECT_EQ(centre(view) & 0xFF, centre(view) >> 16);  // grey placeholder text or black
+
+  view.SetStartPicture(picture);
+  view.ShowFrame(gfx::Image(160, 48, 0xFF102030u));
+  EXPECT_EQ(centre(view), 0x102030u);
+  view.SetStartPicture(picture);
+  EXPECT_EQ(centre(view), 0x102030u);
+}
+
 }  // namespace

@@ -235,7 +235,7 @@ CMovieRenderDlg::CMovieRenderDlg(movie::MovieRunHost& host, const std::filesyste
   ShowModel();
 
   m_idle = new QTimer(this);
-  m_idle->setInterval(50);
+  m_idle->setInterval(kIdlePollMs);
   connect(m_idle, &QTimer::timeout, this, [this] { OnIdleStep(); });
   m_idle->start();
 }
@@ -256,6 +256,12 @@ void CMovieRenderDlg::OnIdleStep() {
     ShowModel();
   else
     ShowRunDisplays();
+  PaceIdleSteps();
+}
+
+void CMovieRenderDlg::PaceIdleSteps() {
+  const int interval = m_model.RunState() == movie::kRunStateIdle ? kIdlePollMs : 0;
+  if (m_idle->interval() != interval) m_idle->setInterval(interval);
 }
 
 void CMovieRenderDlg::ShowRunDisplays() {
@@ -345,6 +351,7 @@ void CMovieRenderDlg::Run(const std::function<void()>& handler) {
   handler();
   m_busy = false;
   ShowModel();
+  PaceIdleSteps();
 }
 
 void CMovieRenderDlg::OnOK() {
@@ -376,6 +383,7 @@ void CMovieRenderDlg::OnCancelCommand() {
     QDialog::reject();
   } else {
     ShowModel();
+    PaceIdleSteps();
   }
 }
 

@@ -7,7 +7,10 @@
 // close box ask whether to abort a run, and close the dialog only while idle,
 // after the model has put the preview back.
 //
-// A run is stepped by a 0 ms timer while the dialog's loop is otherwise idle.
+// A run is stepped by a 0 ms timer while the dialog's loop is otherwise idle:
+// one step after another, each as soon as the events that came meanwhile are
+// handled, as a run renders its frames as fast as the machine allows. While
+// no run is under way the timer only looks every 50 ms.
 // Qt timers keep firing inside nested loops (message boxes, file dialogs), so
 // no step runs while any handler or step of the dialog is still under way:
 // an abort question is asked between two steps, and a message shown inside a
@@ -66,6 +69,8 @@ class CMovieRenderDlg : public QDialog {
   void Run(const std::function<void()>& handler);
   // One idle step of a run, unless the dialog is already busy.
   void OnIdleStep();
+  // The idle timer's interval for the run state: 0 during a run.
+  void PaceIdleSteps();
   // The figures a run changes at every step.
   void ShowRunDisplays();
   void OnOK();
@@ -83,6 +88,7 @@ class CMovieRenderDlg : public QDialog {
   // project's own frame rate).
   bool m_closed = false;
   QTimer* m_idle = nullptr;
+  static constexpr int kIdlePollMs = 50;
 
   ui::FrameView* m_preview = nullptr;
   QProgressBar* m_progress = nullptr;

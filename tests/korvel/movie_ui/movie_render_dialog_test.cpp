@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "korvel/movie/compressor_catalogue.h"
@@ -188,6 +189,29 @@ TEST_F(MovieRenderDialogTest, TheIdleTimerStepsARunAndStandsStillWhileTheAbortQu
   EXPECT_EQ(Item<QPushButton>(2)->text(), "閉じる");
   EXPECT_TRUE(Item<QLineEdit>(1053)->isEnabled());
   EXPECT_TRUE(m_dialog->isVisible());
+}
+
+// A run's steps follow one another: every pass of the dialog's event loop
+// steps it once, with no timer period between two frames, and the loop looks
+// only now and then again once the run is over.
+TEST_F(MovieRenderDialogTest, EveryPassOfTheEventLoopStepsARun) {
+  using namespace korvel::movie;
+  movietest::CaptureBlackFrames();
+  Enter(Item<QLineEdit>(1053), QString::fromStdString((m_dir.Path() / "paced.avi").string()));
+  Enter(Item<QLineEdit>(1065), "60");
+  QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
+  ASSERT_EQ(m_dialog->Model().RunState(), kRunFrames);
+  const int before = m_host.steps;
+  for (int pass = 0; pass < 10; ++pass) QCoreApplication::processEvents();
+  EXPECT_GE(m_host.steps - before, 9) << "a step at each pass, not one a timer period";
+  os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; });
+  for (int i = 0; i < 600 && m_dialog->Model().RunState() != kRunStateIdle; ++i) QTest::qWait(10);
+  os::SetMessageBoxHandler(nullptr);
+  SetFrameCaptureForTesting(nullptr);
+  ASSERT_EQ(m_dialog->Model().RunState(), kRunStateIdle);
+  QTimer* idle = m_dialog->findChild<QTimer*>();
+  ASSERT_NE(idle, nullptr);
+  EXPECT_GT(idle->interval(), 0) << "no spinning while no run is under way";
 }
 
 // Closing with a range edit still focused: the edit's editing ends as the

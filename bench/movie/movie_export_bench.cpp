@@ -20,6 +20,7 @@
 #include "bench/figures.h"
 #include "bench/frame/no_window.h"
 #include "bench/frame/sample_engine.h"
+#include "bench/frame/thread_times.h"
 #include "bench/sample_data_folder.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/render_hooks.h"
@@ -90,13 +91,21 @@ class TimedHost final : public movie::TimelineMovieRunHost {
   void RenderPreviewFrame() override {
     const auto t = Clock::now();
     TimelineMovieRunHost::RenderPreviewFrame();
-    rendering += Clock::now() - t;
+    const Clock::duration d = Clock::now() - t;
+    rendering += d;
+    frameTimes.push_back(Seconds(d));
   }
   Clock::duration stepping{}, rendering{};
+  std::vector<double> frameTimes;
 };
 
 struct ExportFigures {
   bool ok = false;
+  // The rendering's ms a frame in each sixth of the piece, in order.
+  std::vector<double> renderingBySixth;
+  // The threads' work while the frames were made: this thread's, the
+  // rasteriser's and the others' (the frame writer's).
+  ThreadTimes threads;
   double wall = 0, stepping = 0, rendering = 0, handing = 0, writerWork = 0, sound = 0, assembly = 0;
   std::string frames;
   double soundSeconds = 0;
@@ -171,8 +180,14 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   run.StartMovieOutput();
   if (dialog.RunState() != movie::kRunFrames) return f;
   Clock::duration frames{}, sound{}, assembly{};
+  const ThreadTimes threadsBefore = ReadThreadTimes();
+  bool framesDone = false;
   while (dialog.RunState() != movie::kRunStateIdle) {
     const int32_t state = dialog.RunState();
+    if (state != movie::kRunFrames && !framesDone) {
+      f.threads = ReadThreadTimes() - threadsBefore;
+      framesDone = true;
+    }
     const auto t = Clock::now();
     run.StepMovieOutput();
     (state == movie::kRunFrames ? frames : state == movie::kRunFinishing ? sound : assembly) += Clock::now() - t;
@@ -182,6 +197,12 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   f.rendering = Seconds(host.rendering);
   f.handing = Seconds(frames - host.rendering - host.stepping);
   f.writerWork = movie::MovieFrameWorkSeconds() - workBefore;
+  const size_t n = host.frameTimes.size();
+  for (size_t k = 0; k < 6 && n >= 6; ++k) {
+    double sum = 0;
+    for (size_t i = n * k / 6; i < n * (k + 1) / 6; ++i) sum += host.frameTimes[i];
+    f.renderingBySixth.push_back(sum / double(n * (k + 1) / 6 - n * k / 6) * 1000);
+  }
   f.sound = Seconds(sound);
   f.assembly = Seconds(assembly);
   f.frames = movietest::ProbeStream(movie, "v:0", "nb_read_frames");
@@ -215,6 +236,14 @@ void Print(const char* what, const ExportFigures& f, int seconds) {
   std::printf("    playback steps %.1f s, rendering %.1f s, handing frames over %.1f s, sound track %.1f s, "
               "assembly %.1f s\n",
               f.stepping, f.rendering, f.handing, f.sound, f.assembly);
+  std::printf("    rendering ms a frame by sixths of the piece:");
+  for (const double ms : f.renderingBySixth) std::printf(" %.2f", ms);
+  std::printf("\n");
+  const ThreadTimes& t = f.threads;
+  std::printf("    processor ms a frame while the frames were made: this thread %.2f (%.2f ready without a "
+              "processor), the rasteriser's %.2f (%.2f ready without one), the others' %.2f (%.2f)\n",
+              t.callerMs / frames, t.callerWaitMs / frames, t.rasteriserMs / frames, t.rasteriserWaitMs / frames,
+              t.otherMs / frames, t.otherWaitMs / frames);
   std::printf("    the frame writer's own work beside the rendering: %.1f s = %.2f ms a frame\n", f.writerWork,
               f.writerWork / frames * 1000);
   std::printf("    ffprobe: %s frames (%.3f s), sound %.3f s\n", f.frames.c_str(), std::atof(f.frames.c_str()) / kFps,

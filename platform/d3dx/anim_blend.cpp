@@ -13,9 +13,10 @@ namespace d3dx::anim {
 namespace {
 
 constexpr std::size_t kLanes = 8;  // outputs are padded to a multiple of this
-// The running blend (11), the weights (1), the fractions (3), the scale and
-// translation keys (12), the rotation keys (8) and the spare rotations (4).
-constexpr std::size_t kArrays = 11 + 1 + 3 + 12 + 8 + 4;
+// The running blend (11), the weights (1), the offsets and lengths (6), the
+// scale and translation keys (12), the rotation keys (8) and the spare
+// rotations (4).
+constexpr std::size_t kArrays = 11 + 1 + 6 + 12 + 8 + 4;
 
 }  // namespace
 
@@ -31,7 +32,7 @@ void TrackBlend::Begin(std::size_t outputs) {
       return array;
     };
     for (float** a : {&m_sx, &m_sy, &m_sz, &m_qx, &m_qy, &m_qz, &m_qw, &m_tx, &m_ty, &m_tz, &m_sum,
-                      &m_weight, &m_sf, &m_qf, &m_tf})
+                      &m_weight, &m_sf, &m_qf, &m_tf, &m_sl, &m_ql, &m_tl})
       *a = next();
     for (int c = 0; c < 3; ++c) {
       m_s0[c] = next();
@@ -55,11 +56,22 @@ void TrackBlend::BeginTrack() { std::fill(m_weight, m_weight + m_count, 0.0f); }
 
 namespace {
 
+// Each loop is also built for AVX2 (eight outputs a step where SSE2 takes
+// four) and the processor's own is chosen when the program loads. Only the
+// vector width differs: AVX2 without FMA does the same operations one by one,
+// so both give the same bits.
+#if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
+#define BLEND_LOOP __attribute__((target_clones("avx2", "default")))
+#else
+#define BLEND_LOOP
+#endif
+
 // The loops, as functions of restrict pointers so that the compiler knows the
 // arrays apart. An output that the track does not animate has weight 0 and
 // keeps its values.
 
 // One component of scale or translation: sum += key value x weight.
+BLEND_LOOP
 void AddLerped(std::size_t n, const float* __restrict weight, const float* __restrict f,
                const float* __restrict a, const float* __restrict b, float* __restrict sum) {
   for (std::size_t i = 0; i < n; ++i) {
@@ -74,6 +86,7 @@ void AddLerped(std::size_t n, const float* __restrict weight, const float* __res
 // that weight. While no track has been added yet (`firstTrack`) every output
 // takes the track's own rotation, and the slerp towards it is left out.
 template <bool firstTrack>
+BLEND_LOOP
 void AddSlerped(std::size_t n, const float* __restrict weight, const float* __restrict f,
                 const float* __restrict ax, const float* __restrict ay, const float* __restrict az,
                 const float* __restrict aw, const float* __restrict bx, const float* __restrict by,
@@ -98,11 +111,19 @@ void AddSlerped(std::size_t n, const float* __restrict weight, const float* __re
   }
 }
 
+// The offsets into the spans become their fractions.
+BLEND_LOOP
+void Fractions(std::size_t n, float* __restrict offset, const float* __restrict length) {
+  for (std::size_t i = 0; i < n; ++i) offset[i] = KeyFraction(offset[i], length[i]);
+}
+
+BLEND_LOOP
 void DivideBy(std::size_t n, const float* __restrict total, float* __restrict v) {
   for (std::size_t i = 0; i < n; ++i) v[i] /= total[i];
 }
 
 // QuaternionNormalize, over arrays.
+BLEND_LOOP
 void Normalise(std::size_t n, float* __restrict qx, float* __restrict qy, float* __restrict qz,
                float* __restrict qw) {
   for (std::size_t i = 0; i < n; ++i) {
@@ -120,6 +141,9 @@ void Normalise(std::size_t n, float* __restrict qx, float* __restrict qy, float*
 
 void TrackBlend::EndTrack() {
   const std::size_t n = m_count;
+  Fractions(n, m_sf, m_sl);
+  Fractions(n, m_qf, m_ql);
+  Fractions(n, m_tf, m_tl);
   float* const scale[3] = {m_sx, m_sy, m_sz};
   float* const translation[3] = {m_tx, m_ty, m_tz};
   for (int c = 0; c < 3; ++c) {
@@ -141,6 +165,7 @@ namespace {
 
 // The upper 3 x 3 of MatrixFromSRT, over arrays: the rotation matrix's rows
 // scaled per row by s.
+BLEND_LOOP
 void RotationRows(std::size_t n, const float* __restrict qx, const float* __restrict qy,
                   const float* __restrict qz, const float* __restrict qw,
                   const float* __restrict sx, const float* __restrict sy,

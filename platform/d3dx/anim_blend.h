@@ -27,11 +27,12 @@ class TrackBlend {
   // Starts a track: it animates no output until SetKeys says so.
   void BeginTrack();
   // The keys either side of the current track's time for one output, per kind,
-  // with the fraction between them (the first key alone at 0), and the
-  // track's weight (> 0).
-  void SetKeys(std::size_t o, float weight, const Vector3 scale[2], float scaleFraction,
-               const Quaternion rotation[2], float rotationFraction, const Vector3 translation[2],
-               float translationFraction) {
+  // with where the time lies between them as KeyFraction takes it (offset and
+  // length; the first key alone at a length of 0), and the track's weight (> 0).
+  void SetKeys(std::size_t o, float weight, const Vector3 scale[2], float scaleOffset,
+               float scaleLength, const Quaternion rotation[2], float rotationOffset,
+               float rotationLength, const Vector3 translation[2], float translationOffset,
+               float translationLength) {
     m_weight[o] = weight;
     m_s0[0][o] = scale[0].x;
     m_s0[1][o] = scale[0].y;
@@ -39,7 +40,8 @@ class TrackBlend {
     m_s1[0][o] = scale[1].x;
     m_s1[1][o] = scale[1].y;
     m_s1[2][o] = scale[1].z;
-    m_sf[o] = scaleFraction;
+    m_sf[o] = scaleOffset;
+    m_sl[o] = scaleLength;
     m_q0[0][o] = rotation[0].x;
     m_q0[1][o] = rotation[0].y;
     m_q0[2][o] = rotation[0].z;
@@ -48,14 +50,16 @@ class TrackBlend {
     m_q1[1][o] = rotation[1].y;
     m_q1[2][o] = rotation[1].z;
     m_q1[3][o] = rotation[1].w;
-    m_qf[o] = rotationFraction;
+    m_qf[o] = rotationOffset;
+    m_ql[o] = rotationLength;
     m_t0[0][o] = translation[0].x;
     m_t0[1][o] = translation[0].y;
     m_t0[2][o] = translation[0].z;
     m_t1[0][o] = translation[1].x;
     m_t1[1][o] = translation[1].y;
     m_t1[2][o] = translation[1].z;
-    m_tf[o] = translationFraction;
+    m_tf[o] = translationOffset;
+    m_tl[o] = translationLength;
   }
   // Interpolates the current track's keys and blends them in.
   void EndTrack();
@@ -83,15 +87,16 @@ class TrackBlend {
   // The running blend.
   float *m_sx, *m_sy, *m_sz, *m_qx, *m_qy, *m_qz, *m_qw, *m_tx, *m_ty, *m_tz, *m_sum;
   // The current track: its weight per output (0 where it animates nothing)
-  // and the two keys and fraction per kind and component.
+  // and the two keys per kind and component, with the offset into the span
+  // and its length per kind (the offsets become the fractions in EndTrack).
   float* m_weight;
-  float *m_s0[3], *m_s1[3], *m_sf;
-  float *m_q0[4], *m_q1[4], *m_qf;
+  float *m_s0[3], *m_s1[3], *m_sf, *m_sl;
+  float *m_q0[4], *m_q1[4], *m_qf, *m_ql;
   // Where a track writes the blended rotations (reading the last ones).
   float* m_spare[4];
   // After Finish, the upper 3 x 3 of the local matrices, row by row.
   float* m_rows[9] = {};
-  float *m_t0[3], *m_t1[3], *m_tf;
+  float *m_t0[3], *m_t1[3], *m_tf, *m_tl;
 };
 
 }  // namespace d3dx::anim

@@ -231,9 +231,11 @@ void AnimationController::WriteOutputs() {
     any = true;
     const float tick = static_cast<float>(t.set->GetPeriodicPosition(t.desc.Position) *
                                           t.set->GetSourceTicksPerSecond());
+    const std::size_t lines = t.set->GetNumTimeLines();
+    if (m_lineSamples.size() < lines) m_lineSamples.resize(lines);
     m_blend.BeginTrack();
     t.set->GatherKeys(tick, t.binding.data(), t.cursors.data(), m_outputs.size(), t.desc.Weight,
-                      &m_blend);
+                      m_lineSamples.data(), &m_blend);
     m_blend.EndTrack();
   }
   if (!any) return;

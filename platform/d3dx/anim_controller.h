@@ -149,6 +149,7 @@ class AnimationController : public RefCounted {
   std::vector<Track> m_tracks;
   double m_time = 0.0;
   anim::TrackBlend m_blend;  // the blend's working arrays, kept from pose to pose
+  std::vector<TimeLineSample> m_lineSamples;  // a track's time lines in one pose, the same
 };
 
 // Creates an empty controller; every track starts without a set, disabled,

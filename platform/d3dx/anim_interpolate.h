@@ -59,6 +59,17 @@ namespace d3dx::anim {
   return a * wa + b * (sign * wb);
 }
 
+// Where a time lies between two keys: the fraction of the way from the first
+// to the second, offset / length (the time less the first key's, the span
+// between the keys), 0 where the span has no length. The division is taken
+// whatever the span, by 1 where it has no length, so that the blend's loops
+// can take it for many outputs at once.
+[[gnu::always_inline]] inline float KeyFraction(float offset, float length) {
+  const bool span = length > 0;
+  const float fraction = offset / (span ? length : 1.0f);
+  return span ? fraction : 0.0f;
+}
+
 // The value between two keys at fraction f: the first key itself at f = 0
 // (on a key, before the first, after the last, a single key), otherwise
 // linear for scale and translation and slerp for rotation.

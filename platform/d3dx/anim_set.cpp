@@ -24,67 +24,147 @@ std::size_t SegmentStart(const std::vector<Key>& keys, float t) {
   return it == keys.begin() ? 0 : static_cast<std::size_t>(it - keys.begin()) - 1;
 }
 
-// The same index for keys in order with front().Time < t < back().Time,
-// searched from *cursor: a few steps forward (the usual case while playing),
-// otherwise a binary search of the side of the cursor the time lies on. The
-// answer is then below keys.size() - 1 and goes back to *cursor.
-template <class Key>
-std::size_t SegmentStartFrom(const std::vector<Key>& keys, float t, std::uint32_t* cursor) {
-  auto later = [](float v, const Key& k) { return v < k.Time; };
-  std::size_t i = std::min<std::size_t>(*cursor, keys.size() - 1);
-  if (keys[i].Time <= t) {
-    // keys[i].Time <= t < back().Time: i + 1 is always a key. The first step
-    // is taken without a branch, as playback takes it about every other call.
-    i += keys[i + 1].Time <= t ? 1 : 0;
-    constexpr int kSteps = 3;
-    int step = 0;
-    while (step < kSteps && keys[i + 1].Time <= t) {
-      ++i;
-      ++step;
-    }
-    if (step == kSteps && keys[i + 1].Time <= t)
-      i = static_cast<std::size_t>(std::upper_bound(keys.begin() + i + 1, keys.end(), t, later) -
-                                   keys.begin()) - 1;
+// The same index for times in order with times[0] < t < times[size - 1],
+// searched from *cursor: the cursor's key or the next (the usual case while
+// playing), otherwise a binary search of the side of the cursor the time lies
+// on. The answer is then below size - 1 and goes back to *cursor.
+std::size_t SegmentStartFrom(const float* times, std::size_t size, float t, std::uint32_t* cursor) {
+  const std::size_t last = size - 1;
+  std::size_t i = std::min<std::size_t>(*cursor, last);
+  if (times[i] <= t) {
+    // times[i] <= t < times[last]: i + 1 is always a key. The next two times
+    // are read together and the step to the next key is taken without a
+    // branch, as playback takes it about every other pose; only a time past
+    // both searches.
+    const bool step = times[i + 1] <= t;
+    const bool beyond = i + 2 <= last && times[i + 2] <= t;
+    i += step ? 1 : 0;
+    if (beyond) i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + size, t) - times) - 1;
   } else {
-    // front().Time < t < keys[i].Time: the answer lies below i.
-    i = static_cast<std::size_t>(std::upper_bound(keys.begin(), keys.begin() + i, t, later) -
-                                 keys.begin()) - 1;
+    // times[0] < t < times[i]: the answer lies below i.
+    i = static_cast<std::size_t>(std::upper_bound(times, times + i, t) - times) - 1;
   }
   *cursor = static_cast<std::uint32_t>(i);
   return i;
 }
 
-// The keys either side of t and the fraction between them: the sample is
+// Where a time lies in a span of keys: the time less the first key's and the
+// span's length (see anim::KeyFraction); both 0 where the sample is the first
+// key itself.
+struct SpanOffset {
+  float offset = 0;
+  float length = 0;
+};
+
+// The keys either side of t and where t lies between them: the sample is
 // span[0] where the fraction is 0 (on a key, before the first, after the last,
 // a single key or one repeated value) and otherwise lies that fraction of the
-// way to span[1]. A list without keys gives the identity. The search starts at
-// *cursor when one is given and the keys are in order.
+// way to span[1]. A list without keys gives the identity.
 template <class Key, class Value>
-[[gnu::always_inline]] inline float Span(const std::vector<Key>& keys, float t, Value identity,
-                                         KeyListShape shape, std::uint32_t* cursor,
-                                         Value span[2]) {
+[[gnu::always_inline]] inline SpanOffset Span(const std::vector<Key>& keys, float t, Value identity,
+                                              KeyListShape shape, Value span[2]) {
   if (keys.empty()) {
     span[0] = span[1] = identity;
-    return 0;
+    return {};
   }
   // The same value whichever keys the time falls between.
   if (shape.constant || t <= keys.front().Time) {
     span[0] = span[1] = keys.front().Value;
-    return 0;
+    return {};
   }
   if (t >= keys.back().Time) {
     span[0] = span[1] = keys.back().Value;
-    return 0;
+    return {};
   }
-  const std::size_t i =
-      cursor && shape.inOrder ? SegmentStartFrom(keys, t, cursor) : SegmentStart(keys, t);
+  const std::size_t i = SegmentStart(keys, t);
   const Key& a = keys[i];
   span[0] = span[1] = a.Value;
-  if (i + 1 >= keys.size()) return 0;
+  if (i + 1 >= keys.size()) return {};
   const Key& b = keys[i + 1];
   span[1] = b.Value;
-  const float length = b.Time - a.Time;
-  return length > 0 ? (t - a.Time) / length : 0.0f;
+  return {t - a.Time, b.Time - a.Time};
+}
+
+// Where a time lies on a line of two or more times in order, searched from
+// *cursor: the same answer Span finds in a key list with those times.
+TimeLineSample FindOnLine(const std::vector<float>& times, float t, std::uint32_t* cursor) {
+  TimeLineSample sample;
+  if (t <= times.front()) {
+    sample.where = TimeLineSample::kFirst;
+  } else if (t >= times.back()) {
+    sample.where = TimeLineSample::kLast;
+  } else {
+    const std::size_t i = SegmentStartFrom(times.data(), times.size(), t, cursor);
+    sample.where = TimeLineSample::kBetween;
+    sample.index = static_cast<std::uint32_t>(i);
+    sample.offset = t - times[i];
+    sample.length = times[i + 1] - times[i];
+  }
+  return sample;
+}
+
+// Span for a list on time line `line` (Span's own search when it is on none),
+// the line found from *cursor the first time a pose asks for it (or always,
+// without the pose's samples) and taken as found for every further list on it.
+template <class Key, class Value, class Lines>
+[[gnu::always_inline]] inline SpanOffset SpanOnLine(const std::vector<Key>& keys, float t, Value identity,
+                                                    KeyListShape shape, std::int32_t line,
+                                                    const Lines& lines, TimeLineSample* samples,
+                                                    std::uint32_t* cursor, Value span[2]) {
+  if (line < 0) return Span(keys, t, identity, shape, span);
+  TimeLineSample found;
+  TimeLineSample& sample = samples ? samples[line] : found;
+  if (sample.where == TimeLineSample::kUnfound) {
+    sample = FindOnLine(lines[static_cast<std::size_t>(line)].times, t, cursor);
+  } else if (sample.where == TimeLineSample::kBetween) {
+    *cursor = sample.index;
+  }
+  switch (sample.where) {
+    case TimeLineSample::kBetween:
+      span[0] = keys[sample.index].Value;
+      span[1] = keys[sample.index + 1].Value;
+      return {sample.offset, sample.length};
+    case TimeLineSample::kLast:
+      span[0] = span[1] = keys.back().Value;
+      return {};
+    default:
+      span[0] = span[1] = keys.front().Value;
+      return {};
+  }
+}
+
+// The three kinds' spans of one animation at a tick, as GatherKeys hands them
+// to the blend and SampleSRT interpolates them.
+struct KeySpans {
+  Vector3 scale[2], translation[2];
+  Quaternion rotation[2];
+  SpanOffset scaleAt, rotationAt, translationAt;
+};
+
+template <class Animation, class Lines>
+[[gnu::always_inline]] inline void SampleKeys(const Animation& a, const Lines& lines, float tick,
+                                              KeyCursor& cursor, TimeLineSample* samples,
+                                              KeySpans& out) {
+  out.scaleAt = SpanOnLine(a.scale, tick, Vector3{1, 1, 1}, a.scaleShape, a.scaleLine, lines, samples,
+                           &cursor.scale, out.scale);
+  out.rotationAt = SpanOnLine(a.rotation, tick, Quaternion{0, 0, 0, 1}, a.rotationShape, a.rotationLine,
+                              lines, samples, &cursor.rotation, out.rotation);
+  out.translationAt = SpanOnLine(a.translation, tick, Vector3{0, 0, 0}, a.translationShape,
+                                 a.translationLine, lines, samples, &cursor.translation,
+                                 out.translation);
+}
+
+// The fraction of a span, for sampling one value at a time.
+float FractionOf(SpanOffset span) { return anim::KeyFraction(span.offset, span.length); }
+
+std::uint64_t HashOfTimes(const std::vector<float>& times) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the times' bits
+  for (float time : times) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &time, sizeof bits);
+    hash = (hash ^ bits) * 1099511628211ull;
+  }
+  return hash;
 }
 
 bool Finite(const Vector3& v) {
@@ -185,17 +265,19 @@ HRESULT KeyframedAnimationSet::GetSRT(double periodicPosition, std::uint32_t ani
   const float t = static_cast<float>(periodicPosition * m_ticksPerSecond);
   if (scale) {
     Vector3 span[2];
-    const float f = Span(a->scale, t, Vector3{1, 1, 1}, a->scaleShape, nullptr, span);
+    const float f = FractionOf(Span(a->scale, t, Vector3{1, 1, 1}, a->scaleShape, span));
     *scale = anim::LerpKeys(span[0], span[1], f);
   }
   if (rotation) {
     Quaternion span[2];
-    const float f = Span(a->rotation, t, Quaternion{0, 0, 0, 1}, a->rotationShape, nullptr, span);
+    const float f =
+        FractionOf(Span(a->rotation, t, Quaternion{0, 0, 0, 1}, a->rotationShape, span));
     *rotation = anim::SlerpKeys(span[0], span[1], f);
   }
   if (translation) {
     Vector3 span[2];
-    const float f = Span(a->translation, t, Vector3{0, 0, 0}, a->translationShape, nullptr, span);
+    const float f =
+        FractionOf(Span(a->translation, t, Vector3{0, 0, 0}, a->translationShape, span));
     *translation = anim::LerpKeys(span[0], span[1], f);
   }
   return S_OK;
@@ -206,35 +288,28 @@ HRESULT KeyframedAnimationSet::SampleSRT(float tick, std::uint32_t animation, Ke
                                          Vector3* translation) const {
   const Animation* a = Find(animation);
   if (!a || !cursor || !scale || !rotation || !translation) return D3DERR_INVALIDCALL;
-  Vector3 s[2], t[2];
-  Quaternion r[2];
-  const float sf = Span(a->scale, tick, Vector3{1, 1, 1}, a->scaleShape, &cursor->scale, s);
-  const float rf =
-      Span(a->rotation, tick, Quaternion{0, 0, 0, 1}, a->rotationShape, &cursor->rotation, r);
-  const float tf =
-      Span(a->translation, tick, Vector3{0, 0, 0}, a->translationShape, &cursor->translation, t);
-  *scale = anim::LerpKeys(s[0], s[1], sf);
-  *rotation = anim::SlerpKeys(r[0], r[1], rf);
-  *translation = anim::LerpKeys(t[0], t[1], tf);
+  KeySpans k;
+  SampleKeys(*a, m_timeLines, tick, *cursor, nullptr, k);
+  *scale = anim::LerpKeys(k.scale[0], k.scale[1], FractionOf(k.scaleAt));
+  *rotation = anim::SlerpKeys(k.rotation[0], k.rotation[1], FractionOf(k.rotationAt));
+  *translation = anim::LerpKeys(k.translation[0], k.translation[1], FractionOf(k.translationAt));
   return S_OK;
 }
 
 void KeyframedAnimationSet::GatherKeys(float tick, const std::int32_t* animations,
                                        KeyCursor* cursors, std::size_t count, float weight,
-                                       anim::TrackBlend* blend) const {
+                                       TimeLineSample* lines, anim::TrackBlend* blend) const {
+  std::fill(lines, lines + m_timeLines.size(), TimeLineSample{});
   for (std::size_t o = 0; o < count; ++o) {
     const std::int32_t index = animations[o];
     if (index < 0 || static_cast<std::size_t>(index) >= m_animations.size()) continue;
     const Animation& a = m_animations[static_cast<std::size_t>(index)];
-    KeyCursor& cursor = cursors[o];
-    Vector3 s[2], t[2];
-    Quaternion r[2];
-    const float sf = Span(a.scale, tick, Vector3{1, 1, 1}, a.scaleShape, &cursor.scale, s);
-    const float rf =
-        Span(a.rotation, tick, Quaternion{0, 0, 0, 1}, a.rotationShape, &cursor.rotation, r);
-    const float tf =
-        Span(a.translation, tick, Vector3{0, 0, 0}, a.translationShape, &cursor.translation, t);
-    blend->SetKeys(o, weight, s, sf, r, rf, t, tf);
+    KeySpans k;
+    SampleKeys(a, m_timeLines, tick, cursors[o], lines, k);
+    // The blend divides the offsets by the lengths for all outputs at once.
+    blend->SetKeys(o, weight, k.scale, k.scaleAt.offset, k.scaleAt.length, k.rotation,
+                   k.rotationAt.offset, k.rotationAt.length, k.translation, k.translationAt.offset,
+                   k.translationAt.length);
   }
 }
 
@@ -242,6 +317,42 @@ void KeyframedAnimationSet::Animation::UpdateShapes() {
   scaleShape = ShapeOf(scale);
   rotationShape = ShapeOf(rotation);
   translationShape = ShapeOf(translation);
+}
+
+template <class Key>
+std::int32_t KeyframedAnimationSet::LineOf(const std::vector<Key>& keys, KeyListShape shape) {
+  // Fewer than two keys or one value need no search; keys out of order keep
+  // the plain binary search of their own.
+  if (keys.size() < 2 || shape.constant || !shape.inOrder) return -1;
+  TimeLine line;
+  line.times.reserve(keys.size());
+  for (const Key& k : keys) line.times.push_back(k.Time);
+  line.hash = HashOfTimes(line.times);
+  for (std::size_t i = 0; i < m_timeLines.size(); ++i) {
+    const TimeLine& other = m_timeLines[i];
+    if (other.hash == line.hash && other.times.size() == line.times.size() &&
+        std::memcmp(other.times.data(), line.times.data(), line.times.size() * sizeof(float)) == 0)
+      return static_cast<std::int32_t>(i);
+  }
+  m_timeLines.push_back(std::move(line));
+  return static_cast<std::int32_t>(m_timeLines.size() - 1);
+}
+
+void KeyframedAnimationSet::AssignLines(Animation& a) {
+  a.scaleLine = LineOf(a.scale, a.scaleShape);
+  a.rotationLine = LineOf(a.rotation, a.rotationShape);
+  a.translationLine = LineOf(a.translation, a.translationShape);
+}
+
+void KeyframedAnimationSet::RebuildLines() {
+  m_timeLines.clear();
+  try {
+    for (Animation& a : m_animations) AssignLines(a);
+  } catch (const std::bad_alloc&) {
+    // Without the lines every list searches its own keys, as exactly.
+    m_timeLines.clear();
+    for (Animation& a : m_animations) a.scaleLine = a.rotationLine = a.translationLine = -1;
+  }
 }
 
 HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
@@ -259,6 +370,7 @@ HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
     a.rotation.assign(rotationKeys, rotationKeys + numRotationKeys);
     a.translation.assign(translationKeys, translationKeys + numTranslationKeys);
     a.UpdateShapes();
+    AssignLines(a);
     m_animations.push_back(std::move(a));
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
@@ -272,6 +384,7 @@ HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
 HRESULT KeyframedAnimationSet::UnregisterAnimation(std::uint32_t index) {
   if (index >= m_animations.size()) return D3DERR_INVALIDCALL;
   m_animations.erase(m_animations.begin() + index);
+  RebuildLines();
   ++m_layoutVersion;
   UpdatePeriod();
   return S_OK;
@@ -341,6 +454,7 @@ HRESULT KeyframedAnimationSet::SetScaleKey(std::uint32_t animation, std::uint32_
   if (!a || !in || key >= a->scale.size()) return D3DERR_INVALIDCALL;
   a->scale[key] = *in;
   a->UpdateShapes();
+  RebuildLines();
   UpdatePeriod();
   return S_OK;
 }
@@ -350,6 +464,7 @@ HRESULT KeyframedAnimationSet::SetRotationKey(std::uint32_t animation, std::uint
   if (!a || !in || key >= a->rotation.size()) return D3DERR_INVALIDCALL;
   a->rotation[key] = *in;
   a->UpdateShapes();
+  RebuildLines();
   UpdatePeriod();
   return S_OK;
 }
@@ -359,6 +474,7 @@ HRESULT KeyframedAnimationSet::SetTranslationKey(std::uint32_t animation, std::u
   if (!a || !in || key >= a->translation.size()) return D3DERR_INVALIDCALL;
   a->translation[key] = *in;
   a->UpdateShapes();
+  RebuildLines();
   UpdatePeriod();
   return S_OK;
 }

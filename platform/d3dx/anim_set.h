@@ -65,6 +65,19 @@ struct KeyCursor {
   std::uint32_t translation = 0;
 };
 
+// Where one list of key times puts a time, found once per pose for every key
+// list that has those times (see KeyframedAnimationSet::GetNumTimeLines): on
+// or before the first key, on or after the last, or between key `index` and
+// the next, `offset` ticks after the first of the two, which lie `length`
+// apart. A pose's samples start unfound.
+struct TimeLineSample {
+  enum Where : std::uint32_t { kUnfound, kFirst, kLast, kBetween };
+  Where where = kUnfound;
+  std::uint32_t index = 0;
+  float offset = 0;
+  float length = 0;
+};
+
 // What sampling may rely on in one key list: times in order (no NaN), so that
 // a search may start at a cursor (lists out of order keep the plain binary
 // search); every value the same finite value, so that no search is needed.
@@ -103,9 +116,14 @@ class KeyframedAnimationSet : public RefCounted {
   // For the controller's blend: the keys that SampleSRT would interpolate, for
   // count outputs at once, output o sampling animation animations[o] (none
   // when negative or not an animation of this set) from cursors[o], handed to
-  // the blend as the current track's keys with the given weight.
+  // the blend as the current track's keys with the given weight. `lines` is
+  // the caller's room for GetNumTimeLines() samples, which this fills.
   void GatherKeys(float tick, const std::int32_t* animations, KeyCursor* cursors, std::size_t count,
-                  float weight, anim::TrackBlend* blend) const;
+                  float weight, TimeLineSample* lines, anim::TrackBlend* blend) const;
+  // How many distinct lists of key times the set's key lists of two or more
+  // keys in order have: most motions key every frame at the same times, so
+  // that a pose looks a time up once per list of times, not once per bone.
+  std::uint32_t GetNumTimeLines() const { return static_cast<std::uint32_t>(m_timeLines.size()); }
   // Adds an animation named after its frame with copies of the keys (arrays may
   // be null when their count is 0); fails when the set is full or a count is
   // given without keys. The index of the new animation goes to *index when given.
@@ -152,8 +170,20 @@ class KeyframedAnimationSet : public RefCounted {
     std::vector<KeyQuaternion> rotation;
     std::vector<KeyVector3> translation;
     KeyListShape scaleShape, rotationShape, translationShape;
+    // The time line of each list, -1 for a list that searches its own keys
+    // or needs no search (fewer than two keys, one value, out of order).
+    std::int32_t scaleLine = -1, rotationLine = -1, translationLine = -1;
     void UpdateShapes();
   };
+  // A distinct list of key times, with a hash of them to find it by.
+  struct TimeLine {
+    std::vector<float> times;
+    std::uint64_t hash = 0;
+  };
+  template <class Key>
+  std::int32_t LineOf(const std::vector<Key>& keys, KeyListShape shape);
+  void AssignLines(Animation& a);
+  void RebuildLines();
   const Animation* Find(std::uint32_t animation) const {
     return animation < m_animations.size() ? &m_animations[animation] : nullptr;
   }
@@ -168,6 +198,7 @@ class KeyframedAnimationSet : public RefCounted {
   std::uint32_t m_maxAnimations = 0;
   std::vector<Animation> m_animations;
   std::vector<KeyCallback> m_callbacks;
+  std::vector<TimeLine> m_timeLines;
   float m_lastKeyTime = 0;
   std::uint32_t m_layoutVersion = 0;
 };

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/d3dx/anim_interpolate.h"
+
 using namespace d3dx;
 
 namespace {
@@ -252,10 +254,52 @@ TEST(AnimationController, controllers_sharing_a_set_pose_their_own_positions_thr
   set->Release();
 }
 
+// Key lists with the same times share one time line, which a pose looks up
+// once for all of them: a key moved on one list takes that list off the
+// shared line and no other, and a removed animation takes its lines with it;
+// every output still writes exactly the sample of its own keys.
+TEST(AnimationController, lists_sharing_their_key_times_pose_as_their_own_keys_say_through_key_edits) {
+  KeyframedAnimationSet* set = Dance();
+  // "a" keys scale, rotation and translation and "b" its rotation at the same
+  // 31 times; "b"'s translation has 11 times of its own; "c" has lone keys.
+  EXPECT_EQ(set->GetNumTimeLines(), 2u);
+  const char* names[] = {"a", "b", "c"};
+  AnimationController* c = Controller(1);
+  Matrix m[3];
+  for (int i = 0; i < 3; ++i) c->RegisterAnimationOutput(names[i], &m[i]);
+  Play(c, 0, set);
+  auto expectOwnSamples = [&](const char* what, int first) {
+    for (int frame = 0; frame < 40; ++frame) {
+      c->AdvanceTime(frame == 20 ? -0.4 : 1.0 / 45, nullptr);  // one seek back
+      TrackDesc d;
+      c->GetTrackDesc(0, &d);
+      for (int i = first; i < 3; ++i) {
+        const Matrix e = Expected(set, names[i], d.Position);
+        ASSERT_EQ(std::memcmp(&m[i], &e, sizeof e), 0) << what << ": " << names[i] << ", frame " << frame;
+      }
+    }
+  };
+  expectOwnSamples("shared", 0);
+  KeyVector3 moved;
+  ASSERT_EQ(set->GetTranslationKey(0, 5, &moved), S_OK);
+  moved.Time += 40;
+  moved.Value.x = 9;
+  ASSERT_EQ(set->SetTranslationKey(0, 5, &moved), S_OK);
+  EXPECT_EQ(set->GetNumTimeLines(), 3u);
+  expectOwnSamples("one key moved", 0);
+  ASSERT_EQ(set->UnregisterAnimation(0), S_OK);  // "a"
+  EXPECT_EQ(set->GetNumTimeLines(), 2u);
+  expectOwnSamples("one removed", 1);
+  c->Release();
+  set->Release();
+}
+
 // Three tracks animate overlapping subsets of twenty outputs (one track twice
 // at different weights, one output by none): each output gets the documented
 // blend of just the tracks that animate it, computed here one output at a time
-// with the math library's slerp.
+// with the math library's slerp; and, computed one output at a time with the
+// blend's own slerp in the blend's order of operations, the very same bits,
+// whichever vector width the processor's blend loops take.
 TEST(AnimationController, tracks_animating_different_outputs_blend_each_output_from_its_own_tracks) {
   constexpr int kOutputs = 20;
   auto name = [](int o) { return "bone" + std::to_string(o); };
@@ -296,6 +340,8 @@ TEST(AnimationController, tracks_animating_different_outputs_blend_each_output_f
       Vector3 s{0, 0, 0}, tr{0, 0, 0};
       Quaternion q{0, 0, 0, 1};
       float sum = 0;
+      Vector3 exactScale{0, 0, 0}, exactTranslation{0, 0, 0};
+      Quaternion exactRotation{0, 0, 0, 1};
       for (int track = 0; track < 4; ++track) {
         const KeyframedAnimationSet* set = sets[setOfTrack[track]];
         std::uint32_t index;
@@ -306,6 +352,11 @@ TEST(AnimationController, tracks_animating_different_outputs_blend_each_output_f
         Quaternion qi;
         set->GetSRT(set->GetPeriodicPosition(d.Position), index, &si, &qi, &ti);
         const float w = weights[track];
+        exactRotation = sum == 0 ? qi : anim::Slerp(exactRotation, qi, w / (sum + w));
+        for (int i = 0; i < 3; ++i) {
+          (&exactScale.x)[i] = (&exactScale.x)[i] + (&si.x)[i] * w;
+          (&exactTranslation.x)[i] = (&exactTranslation.x)[i] + (&ti.x)[i] * w;
+        }
         if (sum == 0) q = qi;
         else QuaternionSlerp(&q, &q, &qi, w / (sum + w));
         s += si * w;
@@ -324,6 +375,16 @@ TEST(AnimationController, tracks_animating_different_outputs_blend_each_output_f
       for (int i = 0; i < 16; ++i)
         ASSERT_NEAR((&out[o]._11)[i], (&expected._11)[i], 2e-5) << "output " << o << " element " << i
                                                                << " frame " << frame;
+      for (int i = 0; i < 3; ++i) {
+        (&exactScale.x)[i] /= sum;
+        (&exactTranslation.x)[i] /= sum;
+      }
+      Quaternion& r = exactRotation;
+      const float inverse = 1.0f / std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+      r = {r.x * inverse, r.y * inverse, r.z * inverse, r.w * inverse};
+      Matrix exact;
+      MatrixFromSRT(&exact, &exactScale, &exactRotation, &exactTranslation);
+      ASSERT_EQ(std::memcmp(&out[o], &exact, sizeof exact), 0) << "output " << o << " frame " << frame;
     }
   }
   c->Release();

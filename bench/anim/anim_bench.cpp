@@ -1,5 +1,6 @@
 // Animation figures: sampling and blending two tracks onto skeletons of 60 and
-// 128 bones (with the model-space pass), and reading a text X file of about 2 MB.
+// 128 bones (with the model-space pass), the same split into its parts, and
+// reading a text X file of about 2 MB.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "platform/d3dx/anim_blend.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/frame.h"
 #include "platform/d3dx/mesh.h"
@@ -156,6 +158,66 @@ void PoseBench(int bones) {
   c->Release();
 }
 
+// Where posing's time goes, by its three parts run on their own over the
+// same clips: sampling (the keys either side of each bone's time gathered
+// for both tracks), sampling and blending (the two tracks interpolated and
+// blended into local matrices), and the model-space pass over those. The
+// parts are timed as whole runs, and blending is the second less the first.
+void SplitBench(int bones) {
+  KeyframedAnimationSet* clips[2] = {MakeClip("walk", bones, 0), MakeClip("run", bones, 1.3f)};
+  std::vector<std::int32_t> binding(bones);
+  for (int b = 0; b < bones; ++b) binding[b] = b;
+  std::vector<KeyCursor> cursors[2] = {std::vector<KeyCursor>(bones), std::vector<KeyCursor>(bones)};
+  std::vector<TimeLineSample> lines(std::max(clips[0]->GetNumTimeLines(), clips[1]->GetNumTimeLines()));
+  std::vector<Matrix> local(bones), model(bones);
+  std::vector<int> parent(bones);
+  for (int b = 0; b < bones; ++b) parent[b] = b == 0 ? -1 : (b - 1) / 2;
+  anim::TrackBlend blend;
+  double position = 0;
+  auto sample = [&](bool andBlend) {
+    position += 1.0 / 60;
+    blend.Begin(bones);
+    for (int t = 0; t < 2; ++t) {
+      KeyframedAnimationSet* set = clips[t];
+      const float tick = static_cast<float>(set->GetPeriodicPosition(position) * set->GetSourceTicksPerSecond());
+      blend.BeginTrack();
+      set->GatherKeys(tick, binding.data(), cursors[t].data(), bones, 0.5f, lines.data(), &blend);
+      if (andBlend) blend.EndTrack();
+    }
+    if (!andBlend) return;
+    blend.Finish();
+    for (int b = 0; b < bones; ++b) blend.LocalMatrix(b, &local[b]);
+  };
+  auto modelPass = [&] {
+    for (int b = 0; b < bones; ++b) {
+      if (parent[b] < 0) model[b] = local[b];
+      else MatrixMultiply(&model[b], &local[b], &model[parent[b]]);
+    }
+  };
+  const int frames = bench::Smoke() ? 64 : 256000 / bones;
+  const int runs = bench::Runs(11);
+  auto perJoint = [&](auto&& frame) {
+    for (int i = 0; i < frames / 4; ++i) frame();
+    std::vector<double> us;
+    for (int r = 0; r < runs; ++r) {
+      const double start = ThreadMicroseconds();
+      for (int i = 0; i < frames; ++i) frame();
+      us.push_back((ThreadMicroseconds() - start) / (static_cast<double>(frames) * bones));
+    }
+    return SpreadOf(us).median;
+  };
+  const double sampling = perJoint([&] { sample(false); });
+  const double blended = perJoint([&] { sample(true); });
+  const double pass = perJoint(modelPass);
+  const double total = blended + pass;
+  std::printf("posing %3d joints by part: sampling %.4f us per joint (%.0f %%), blending %.4f (%.0f %%), "
+              "model-space pass %.4f (%.0f %%); medians of %d runs; load %.2f  [%g]\n",
+              bones, sampling, 100 * sampling / total, blended - sampling, 100 * (blended - sampling) / total,
+              pass, 100 * pass / total, runs, LoadAverage(), model[bones - 1]._42);
+  clips[0]->Release();
+  clips[1]->Release();
+}
+
 void LoadBench() {
   std::string x = "xof 0303txt 0032\nFrame Root {\n Mesh Big {\n";
   const int side = 200;
@@ -197,12 +259,16 @@ void LoadBench() {
 
 }  // namespace
 
-// With an argument, only that part: "pose" or "load".
+// With an argument, only that part: "pose", "split" or "load".
 int main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   if (only.empty() || only == "pose") {
     PoseBench(60);
     PoseBench(128);
+  }
+  if (only.empty() || only == "split") {
+    SplitBench(60);
+    SplitBench(128);
   }
   if (only.empty() || only == "load") LoadBench();
   return 0;

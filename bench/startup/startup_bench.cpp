@@ -34,6 +34,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -130,10 +131,17 @@ struct Figures {
 };
 
 // Where a start's shader cache and home come from: empty for a cold start.
+// Each programs' folder has its home below homeTemplate, as what a program
+// keeps in its home for its next start (its screen's picture) is its build's.
 struct StartState {
   std::filesystem::path shaderCache;
   std::filesystem::path homeTemplate;
 };
+
+std::filesystem::path HomeTemplateFor(const StartState& state, const std::filesystem::path& folder) {
+  if (state.homeTemplate.empty()) return {};
+  return state.homeTemplate / std::to_string(std::hash<std::string>{}(folder.string()));
+}
 
 startup_bench::RunRequest RequestFor(const Program& program, const std::filesystem::path& folder,
                                      const StartState& state) {
@@ -143,7 +151,7 @@ startup_bench::RunRequest RequestFor(const Program& program, const std::filesyst
   // Builds from before the "character" moment end their runs at "frame".
   if (program.awaited == "character") request.enough = "frame";
   request.shaderCache = state.shaderCache;
-  request.homeTemplate = state.homeTemplate;
+  request.homeTemplate = HomeTemplateFor(state, folder);
   // The template already holds the mark.
   request.markKorvelStartedBefore = state.homeTemplate.empty();
   return request;
@@ -152,12 +160,12 @@ startup_bench::RunRequest RequestFor(const Program& program, const std::filesyst
 // One unmeasured start of each program into the warm state's own cache and home.
 void FillWarmState(const std::vector<const Program*>& programs, const std::vector<std::filesystem::path>& folders,
                    const StartState& state) {
-  bool first = true;
   for (const std::filesystem::path& folder : folders) {
+    bool first = true;
     for (const Program* p : programs) {
       startup_bench::RunRequest request = RequestFor(*p, folder, state);
       request.homeTemplate.clear();
-      request.home = state.homeTemplate;
+      request.home = HomeTemplateFor(state, folder);
       request.markKorvelStartedBefore = first;
       first = false;
       startup_bench::RunOnce(request);

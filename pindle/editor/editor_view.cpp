@@ -139,9 +139,13 @@ ViewStart EditorView::Start(ViewWindow window) {
   m_window = window;
   g_view = this;
   ResetAllDataTables();
-  // The parts database needs no device: it is read while the GL driver
-  // finishes loading on its thread.
+  // The parts database, the screen's state and its sheets' files need no
+  // device: they are read while the GL driver finishes loading on its thread.
   if (LoadEngineDataTables() < 0) ResetAllDataTables();
+  m_freeScreen = InitScreenState();
+  EditScreen::SetGraphics(&m_graphics);
+  EditScreen::SetViewSlot(kSlot);
+  EditScreen::ReadUiSheets();
   if (!GetD3DDevice()) {
     switch (CreateDevice()) {
       case DeviceStart::kReady: break;
@@ -153,14 +157,11 @@ ViewStart EditorView::Start(ViewWindow window) {
         return ViewStart::kEndProcess1;
     }
   }
-  // The start-up trace's phases before the first frame: the parts database
-  // and the device with its effect and buffers, then the screen's sheets and
-  // the new character.
+  // The start-up trace's phases before the first frame: the parts database,
+  // the sheets' files and the device with its effect and buffers, then the
+  // screen's textures, lists and the new character.
   os::MarkStartupMoment("engine");
 
-  m_freeScreen = InitScreenState();
-  EditScreen::SetGraphics(&m_graphics);
-  EditScreen::SetViewSlot(kSlot);
   if (!EditScreen::LoadUiSheets(0)) {
     ShowEditorMessage(kMsgSheetsFailed, os::MB_OK);
     return ViewStart::kNoScreen;

@@ -79,6 +79,9 @@ struct EditScreenState {
 
   ScreenGraphics* graphics = nullptr;
   void (*showPage)(int page) = nullptr;  // shows a page again after a device reset
+  // The sheets' files as ReadUiSheets read them, by sheet; the next
+  // LoadUiSheets takes them. An empty one is read by LoadUiSheets itself.
+  std::vector<std::vector<uint8_t>> sheetFiles;
 };
 
 namespace EditScreen {
@@ -104,6 +107,11 @@ void SetPageShower(void (*showPage)(int page));
 // on the start screen. False when a sheet is missing or unreadable or the
 // element table is broken; what was set up before stays.
 bool LoadUiSheets(int flags);
+// Reads the sheets' files and decodes their images for the next LoadUiSheets,
+// which then needs the device only for their textures: a view reads them
+// while its GL driver loads. Stops at a sheet that is missing or no bitmap
+// this screen reads; LoadUiSheets reads that one again and fails there.
+void ReadUiSheets();
 // Allocates the hit layers and paints the element shapes of every layer (the
 // character editor also allocates its swatch mask).
 void BuildLayout();

@@ -1,6 +1,7 @@
 // Start-up of the editing screen: the sheets and their textures, the engine
 // cells and sprites, the element positions and hit shapes, then swatches, hit
 // layers and part lists.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,22 +25,34 @@ bool ReadData(const char* path, std::vector<uint8_t>* out) {
   return true;
 }
 
-// Reads one sheet: into a texture slot (when slot >= 0) and into an image
-// (when given). False when the file is missing, is not a bitmap this screen
-// reads, or its texture cannot be made.
-bool LoadSheet(const char* path, int slot, ScreenTextureFormat format, CBmpImage* image) {
-  std::vector<uint8_t> bytes;
-  if (!ReadData(path, &bytes)) return false;
-  if (bytes.size() > static_cast<size_t>(kMaxSheetFileBytes)) {
+// Reads one sheet's file and decodes it into an image (when given). False
+// when the file is missing or is not a bitmap this screen reads.
+bool ReadSheet(const char* path, CBmpImage* image, std::vector<uint8_t>* bytes) {
+  if (!ReadData(path, bytes)) return false;
+  if (bytes->size() > static_cast<size_t>(kMaxSheetFileBytes)) {
     DebugLog("%s: the file is too large for a sheet\n", path);
     return false;
   }
   CBmpImage parsed;
   CBmpImage& target = image ? *image : parsed;
-  if (!target.LoadFromMemoryCopy(bytes.data(), static_cast<int>(bytes.size()))) {
+  if (!target.LoadFromMemoryCopy(bytes->data(), static_cast<int>(bytes->size()))) {
     DebugLog("%s: not a bitmap the editing screen reads\n", path);
     return false;
   }
+  return true;
+}
+
+// Loads one sheet: into a texture slot (when slot >= 0) and into an image
+// (when given), from the bytes ReadUiSheets read when there are any. False
+// when the file is missing, is not a bitmap this screen reads, or its texture
+// cannot be made.
+bool LoadSheet(const char* path, int slot, ScreenTextureFormat format, CBmpImage* image,
+               std::vector<uint8_t>* readAhead) {
+  std::vector<uint8_t> bytes;
+  if (readAhead && !readAhead->empty())
+    bytes.swap(*readAhead);
+  else if (!ReadSheet(path, image, &bytes))
+    return false;
   if (slot >= 0 && !Graphics().CreateTextureFromMemory(slot, bytes.data(), bytes.size(), format, kSheetLogicalSize,
                                                        kSheetLogicalSize)) {
     DebugLog("%s: the texture cannot be made\n", path);
@@ -92,9 +105,14 @@ bool LoadUiSheets(int flags) {
   }
   const int slot = s.slot;
 
+  // What ReadUiSheets read serves this start-up only.
+  std::vector<std::vector<uint8_t>> readAhead;
+  readAhead.swap(s.sheetFiles);
+  readAhead.resize(static_cast<size_t>(std::max(d.sheetCount, 0)));
   for (int i = 0; i < d.sheetCount; ++i) {
     const ScreenSheet& sheet = d.sheets[i];
-    if (!LoadSheet(sheet.path, sheet.textureSlot, sheet.format, sheet.image ? &(s.*sheet.image) : nullptr))
+    if (!LoadSheet(sheet.path, sheet.textureSlot, sheet.format, sheet.image ? &(s.*sheet.image) : nullptr,
+                   &readAhead[static_cast<size_t>(i)]))
       return false;
   }
 
@@ -115,6 +133,20 @@ bool LoadUiSheets(int flags) {
     s.showPage(s.page);
   }
   return true;
+}
+
+void ReadUiSheets() {
+  EditScreenState& s = State();
+  const ScreenDescription& d = *s.description;
+  s.sheetFiles.assign(static_cast<size_t>(std::max(d.sheetCount, 0)), {});
+  for (int i = 0; i < d.sheetCount; ++i) {
+    const ScreenSheet& sheet = d.sheets[i];
+    std::vector<uint8_t>& bytes = s.sheetFiles[static_cast<size_t>(i)];
+    if (!ReadSheet(sheet.path, sheet.image ? &(s.*sheet.image) : nullptr, &bytes)) {
+      bytes.clear();
+      return;
+    }
+  }
 }
 
 }  // namespace EditScreen

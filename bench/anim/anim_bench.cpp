@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/allocation_counter.h"
 #include "bench/figures.h"
 #include "platform/d3dx/anim_blend.h"
 #include "platform/d3dx/anim_controller.h"
@@ -138,21 +139,25 @@ void PoseBench(int bones) {
   };
   // About 0.1 s per run at the old speed; the clips loop every 2.5 s, so a
   // run crosses the loop point now and then, as playback does.
-  const int frames = 256000 / bones;
-  const int runs = 11;
+  const int frames = bench::Smoke() ? 64 : 256000 / bones;
+  const int runs = bench::Runs(11);
   for (int i = 0; i < frames / 4; ++i) frame();  // warm-up
   std::vector<double> perJoint;
+  perJoint.reserve(runs);
+  const long allocationsBefore = bench::AllocationCount();
   for (int r = 0; r < runs; ++r) {
     const double start = ThreadMicroseconds();
     for (int i = 0; i < frames; ++i) frame();
     const double us = ThreadMicroseconds() - start;
     perJoint.push_back(us / (static_cast<double>(frames) * bones));
   }
+  const long allocations = bench::AllocationCount() - allocationsBefore;
   const Spread s = SpreadOf(perJoint);
   std::printf("posing %3d joints (two clips sampled and blended, model-space pass): "
               "%.4f us per joint (processor time; range %.4f-%.4f, median of %d runs of %d frames), "
-              "%.2f us per frame; load %.2f  [%g]\n",
-              bones, s.median, s.low, s.high, runs, frames, s.median * bones, LoadAverage(), sink);
+              "%.2f us per frame, %ld allocations in all; load %.2f  [%g]\n",
+              bones, s.median, s.low, s.high, runs, frames, s.median * bones, allocations, LoadAverage(),
+              sink);
   walk->Release();
   run->Release();
   c->Release();

@@ -1,5 +1,7 @@
 #include "platform/gfx/surface_io.h"
 
+#include <cstring>
+
 #include "platform/gfx/format.h"
 
 namespace gfx {
@@ -21,6 +23,19 @@ void ReadThroughFramebuffer(GLenum attachment, GLuint renderbuffer, GLuint textu
   glReadnPixels(0, 0, w, h, f.cpuFormat, f.cpuType, static_cast<GLsizei>(out.size()), out.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, previous);
   glDeleteFramebuffers(1, &fbo);
+}
+
+// The alpha byte of every 4-byte pixel to 0xFF, a word at a time (the
+// compiler vectorises the word loop, not a byte loop of stride 4).
+void SetAlphaOpaque(std::vector<uint8_t>& pixels) {
+  uint8_t* p = pixels.data();
+  const size_t words = pixels.size() / 4;
+  for (size_t i = 0; i < words; ++i) {
+    uint32_t w;
+    std::memcpy(&w, p + i * 4, 4);
+    w |= 0xFF000000u;
+    std::memcpy(p + i * 4, &w, 4);
+  }
 }
 
 }  // namespace
@@ -60,8 +75,7 @@ bool ReadSurfacePixels(const Surface& surface, std::vector<uint8_t>& out) {
   } else {
     ReadThroughFramebuffer(attachment, surface.GlRenderbuffer(), surface.GlTexture(), surface.GlLevel(), *f, w, h, out);
   }
-  if (f->opaque)
-    for (size_t i = 3; i < out.size(); i += 4) out[i] = 0xFF;
+  if (f->opaque) SetAlphaOpaque(out);
   return true;
 }
 

@@ -74,11 +74,13 @@ Result SwapChain::Present(const Rect*, const Rect*, PresentTarget* windowOverrid
   if (!device) return Result::InvalidCall;
   if (device->TestCooperativeLevel() != Result::Ok) return Result::DeviceLost;
   if (device->ArePixelsSuppressed()) return Result::Ok;
-  Image frame;
-  frame.width = m_backBuffer->Width();
-  frame.height = m_backBuffer->Height();
-  if (!ReadSurfacePixels(*m_backBuffer, frame.bgra)) return Result::Fail;
-  m_presented = std::move(frame);
+  // Read into the spare buffer, which keeps the size of the frames before it,
+  // so that a frame neither allocates nor clears its pixels before the read;
+  // the presented image stays as it was when the read fails.
+  if (!ReadSurfacePixels(*m_backBuffer, m_spare)) return Result::Fail;
+  m_presented.bgra.swap(m_spare);
+  m_presented.width = m_backBuffer->Width();
+  m_presented.height = m_backBuffer->Height();
   m_presentedVersion = m_backBuffer->ContentVersion();
   ++m_presentCount;
   PresentTarget* target = windowOverride ? windowOverride : m_params.deviceWindow;

@@ -37,6 +37,7 @@ class SwapChain : public Resource {
   PresentParameters m_params;
   Surface* m_backBuffer = nullptr;
   Image m_presented;
+  std::vector<uint8_t> m_spare;  // the frame before the presented one: the next read's buffer
   uint32_t m_presentCount = 0;
   uint64_t m_presentedVersion = 0;
 };

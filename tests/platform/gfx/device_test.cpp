@@ -57,6 +57,14 @@ TEST_F(GfxDevice, additional_chains_have_their_own_size_and_present_to_their_win
   EXPECT_EQ(window.frames, 1);
   EXPECT_TRUE(RegionIs(window.last, 0, 0, 40, 30, 0xFF00FFFF));
   EXPECT_TRUE(RegionIs(chain->PresentedImage(), 0, 0, 40, 30, 0xFF00FFFF));
+  // Each later frame is the one presented (the chain reads into the buffer of
+  // the frame before last), opaque whatever alpha the back buffer was given.
+  for (const uint32_t colour : {0x0012AB34u, 0x80FF0000u, 0x00000000u}) {
+    m_device->Clear(0, nullptr, gfx::clear::kTarget, colour, 1.0f, 0);
+    ASSERT_EQ(chain->Present(nullptr, nullptr, nullptr, nullptr, 0), gfx::Result::Ok);
+    EXPECT_TRUE(RegionIs(window.last, 0, 0, 40, 30, colour | 0xFF000000u)) << std::hex << colour;
+    EXPECT_TRUE(RegionIs(chain->PresentedImage(), 0, 0, 40, 30, colour | 0xFF000000u)) << std::hex << colour;
+  }
 
   // Chain 1 is the additional one; the implicit chain keeps its 64 x 64.
   gfx::Ref<gfx::SwapChain> again, implicit;

@@ -2,14 +2,22 @@
 // the movie dialog's run: three dancers on the stage, filmed by the stage's
 // swinging camera, with the sample music and a sound-effect click every ten
 // seconds, written at 720 x 406 and 30 fps, once uncompressed ("＜無圧縮＞")
-// and once as Motion JPEG, both with PCM sound; beside them, in the same run,
-// the ffmpeg program encoding the same frames (the uncompressed movie's) to
-// Motion JPEG and PCM in an AVI. For each length it prints the wall time and
-// its ratio to the running time, the cost per frame, the stages (playback
+// and once as Motion JPEG, both with PCM sound and the run stepped directly;
+// the Motion JPEG export once more through the program's own dialog, stepped
+// by its idle timer in its event loop and showing its frames in its picture,
+// as the user runs it; beside them, in the same run, the ffmpeg program
+// encoding the same frames (the uncompressed movie's) to Motion JPEG and PCM
+// in an AVI. For each length it prints the wall time and its ratio to the
+// running time, the cost per frame, the stages (playback
 // steps, rendering, handing the frames over, the frame writer's own work,
 // the sound track, the assembly), the frames and sound ffprobe reports, and
 // the load. Arguments: the sample data folder, the lengths in seconds
 // ("30,60,180" by default).
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +40,7 @@
 #include "korvel/movie/movie_frame_writer.h"
 #include "korvel/movie/movie_output_run.h"
 #include "korvel/movie/timeline_movie_run_host.h"
+#include "korvel/movie_ui/movie_render_dialog.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
@@ -87,16 +96,20 @@ class TimedHost final : public movie::TimelineMovieRunHost {
     const auto t = Clock::now();
     TimelineMovieRunHost::StepPlayback();
     stepping += Clock::now() - t;
+    playing = true;
   }
   void RenderPreviewFrame() override {
     const auto t = Clock::now();
     TimelineMovieRunHost::RenderPreviewFrame();
     const Clock::duration d = Clock::now() - t;
     rendering += d;
-    frameTimes.push_back(Seconds(d));
+    if (playing) frameTimes.push_back(Seconds(d));
   }
   Clock::duration stepping{}, rendering{};
+  // The movie's own frames' rendering times, without the still frames the
+  // run renders before its first step so that the device settles.
   std::vector<double> frameTimes;
+  bool playing = false;
 };
 
 struct ExportFigures {
@@ -111,11 +124,118 @@ struct ExportFigures {
   double soundSeconds = 0;
 };
 
+// A run's wall time and the time of its stages.
+struct RunTimes {
+  bool started = false;
+  double wall = 0;
+  Clock::duration frames{}, sound{}, assembly{};
+  ThreadTimes threads;  // the threads' work while the frames were made
+};
+
+// Adds the time since `t` to the stage of `state`.
+void CountStage(RunTimes& r, int32_t state, Clock::time_point t) {
+  (state == movie::kRunFrames ? r.frames : state == movie::kRunFinishing ? r.sound : r.assembly) += Clock::now() - t;
+}
+
+// The movie dialog's model and run set up and stepped directly, one step
+// after another.
+RunTimes RunDirectly(TimedHost& host, gfx::PresentTarget& picture, const fs::path& out, int seconds,
+                     const char* compressor, const fs::path& movie) {
+  RunTimes r;
+  host.SetMoviePicture(&picture);
+  movie::MovieDialogModel dialog(host);
+  movie::MovieOutputRun run(dialog, host);
+  dialog.OnInitDialog(out / "mr.dat");
+  movie::MovieDialogControls& c = dialog.Controls();
+  c.outputPath = movie.string();
+  dialog.CommitOutputPath();
+  c.frameRate = 1;
+  dialog.OnFrameRateChange();
+  c.rangeStart = "0";
+  c.rangeEnd = std::to_string(seconds * kFps);
+  dialog.UpdateMovieEstimate();
+  c.videoCompressor = 0;
+  for (size_t i = 0; *compressor && i < c.videoCompressors.size(); ++i)
+    if (c.videoCompressors[i].rfind(compressor, 0) == 0) c.videoCompressor = int32_t(i);
+  dialog.OnVideoCompressorChange();
+
+  const auto start = Clock::now();
+  run.StartMovieOutput();
+  if (dialog.RunState() != movie::kRunFrames) return r;
+  r.started = true;
+  const ThreadTimes threadsBefore = ReadThreadTimes();
+  bool framesDone = false;
+  while (dialog.RunState() != movie::kRunStateIdle) {
+    const int32_t state = dialog.RunState();
+    if (state != movie::kRunFrames && !framesDone) {
+      r.threads = ReadThreadTimes() - threadsBefore;
+      framesDone = true;
+    }
+    const auto t = Clock::now();
+    run.StepMovieOutput();
+    CountStage(r, state, t);
+  }
+  r.wall = Seconds(Clock::now() - start);
+  return r;
+}
+
+// The dialog's control of template item `id`.
+template <typename W>
+W* Item(QWidget& dialog, int id) {
+  return dialog.findChild<W*>(QStringLiteral("item%1").arg(id));
+}
+
+// The program's own dialog, its controls set as a user sets them and its
+// start button pressed, stepped by its own idle timer inside its event loop,
+// with its own picture showing the frames.
+RunTimes RunThroughDialog(TimedHost& host, const fs::path& out, int seconds, const char* compressor,
+                          const fs::path& movie) {
+  RunTimes r;
+  korvel::movie_ui::CMovieRenderDlg dialog(host, out / "mr_dialog.dat", nullptr);
+  auto* path = Item<QLineEdit>(dialog, 1053);
+  auto* end = Item<QLineEdit>(dialog, 1065);
+  auto* rate = Item<QComboBox>(dialog, 1017);
+  auto* video = Item<QComboBox>(dialog, 1046);
+  auto* startButton = Item<QPushButton>(dialog, 1044);
+  if (!path || !end || !rate || !video || !startButton) return r;
+  path->setText(QString::fromStdString(movie.string()));
+  emit path->editingFinished();
+  rate->setCurrentIndex(1);
+  emit rate->activated(1);
+  end->setText(QString::number(seconds * kFps));
+  emit end->editingFinished();
+  int chosen = 0;
+  for (int i = 0; *compressor && i < video->count(); ++i)
+    if (video->itemText(i).startsWith(QString::fromUtf8(compressor))) chosen = i;
+  video->setCurrentIndex(chosen);
+  emit video->activated(chosen);
+
+  const auto start = Clock::now();
+  startButton->click();
+  if (dialog.Model().RunState() != movie::kRunFrames) return r;
+  r.started = true;
+  const ThreadTimes threadsBefore = ReadThreadTimes();
+  bool framesDone = false;
+  while (dialog.Model().RunState() != movie::kRunStateIdle) {
+    const int32_t state = dialog.Model().RunState();
+    if (state != movie::kRunFrames && !framesDone) {
+      r.threads = ReadThreadTimes() - threadsBefore;
+      framesDone = true;
+    }
+    const auto t = Clock::now();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    CountStage(r, state, t);
+  }
+  r.wall = Seconds(Clock::now() - start);
+  return r;
+}
+
 // One export of a piece of `seconds` into `movie` with the video compressor
-// whose name begins with `compressor` ("" for the uncompressed one).
+// whose name begins with `compressor` ("" for the uncompressed one), through
+// the program's dialog or with its run stepped directly.
 ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCatalog& catalog,
                      korvel::testing::FakePreviewHost& preview, gfx::PresentTarget& picture, int seconds,
-                     const char* compressor, const fs::path& movie) {
+                     const char* compressor, const fs::path& movie, bool throughDialog) {
   ExportFigures f;
   timeline::CEditData project;
   timeline::RowHost rows;
@@ -158,41 +278,13 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
     runtime.PoseSceneAtCurrentPosition(ticks);
   };
   TimedHost host(project, model, runtime, links);
-  host.SetMoviePicture(&picture);
-  movie::MovieDialogModel dialog(host);
-  movie::MovieOutputRun run(dialog, host);
-  dialog.OnInitDialog(out / "mr.dat");
-  movie::MovieDialogControls& c = dialog.Controls();
-  c.outputPath = movie.string();
-  dialog.CommitOutputPath();
-  c.frameRate = 1;
-  dialog.OnFrameRateChange();
-  c.rangeStart = "0";
-  c.rangeEnd = std::to_string(seconds * kFps);
-  dialog.UpdateMovieEstimate();
-  c.videoCompressor = 0;
-  for (size_t i = 0; *compressor && i < c.videoCompressors.size(); ++i)
-    if (c.videoCompressors[i].rfind(compressor, 0) == 0) c.videoCompressor = int32_t(i);
-  dialog.OnVideoCompressorChange();
-
   const double workBefore = movie::MovieFrameWorkSeconds();
-  const auto start = Clock::now();
-  run.StartMovieOutput();
-  if (dialog.RunState() != movie::kRunFrames) return f;
-  Clock::duration frames{}, sound{}, assembly{};
-  const ThreadTimes threadsBefore = ReadThreadTimes();
-  bool framesDone = false;
-  while (dialog.RunState() != movie::kRunStateIdle) {
-    const int32_t state = dialog.RunState();
-    if (state != movie::kRunFrames && !framesDone) {
-      f.threads = ReadThreadTimes() - threadsBefore;
-      framesDone = true;
-    }
-    const auto t = Clock::now();
-    run.StepMovieOutput();
-    (state == movie::kRunFrames ? frames : state == movie::kRunFinishing ? sound : assembly) += Clock::now() - t;
-  }
-  f.wall = Seconds(Clock::now() - start);
+  const RunTimes times = throughDialog ? RunThroughDialog(host, out, seconds, compressor, movie)
+                                       : RunDirectly(host, picture, out, seconds, compressor, movie);
+  if (!times.started) return f;
+  const Clock::duration frames = times.frames, sound = times.sound, assembly = times.assembly;
+  f.threads = times.threads;
+  f.wall = times.wall;
   f.stepping = Seconds(host.stepping);
   f.rendering = Seconds(host.rendering);
   f.handing = Seconds(frames - host.rendering - host.stepping);
@@ -253,6 +345,9 @@ void Print(const char* what, const ExportFigures& f, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The dialog runs without a screen unless one is asked for.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
   const fs::path data = bench::SampleDataFolder(argc, argv);
   std::vector<int> lengths;
   for (const char* at = argc > 2 ? argv[2] : bench::Smoke() ? "6" : "30,60,180"; *at;) {
@@ -305,26 +400,29 @@ int main(int argc, char** argv) {
 
   struct Row {
     int seconds;
-    ExportFigures mjpeg, raw;
+    ExportFigures mjpeg, raw, dialog;
     double ffmpeg, ours;
     std::string load;
     double stolen;
   };
   std::vector<Row> rows;
   for (const int seconds : lengths) {
-    Row row{seconds, {}, {}, 0, 0, {}, 0};
+    Row row{seconds, {}, {}, {}, 0, 0, {}, 0};
     const CpuTimes before = ReadCpuTimes();
     std::printf("\npiece: %d s at %d fps, %d x %d, three dancers, the stage's camera, music and %d clicks\n",
                 seconds, kFps, kWidth, kHeight, (seconds - 1 + 9) / 10);
-    const fs::path raw = out / "raw.avi", mjpeg = out / "mjpeg.avi", anchor = out / "ffmpeg.avi";
-    row.raw = Export(data, out, catalog, preview, picture, seconds, "", raw);
-    row.mjpeg = Export(data, out, catalog, preview, picture, seconds, "Motion JPEG", mjpeg);
-    if (!row.raw.ok || !row.mjpeg.ok) {
+    const fs::path raw = out / "raw.avi", mjpeg = out / "mjpeg.avi", anchor = out / "ffmpeg.avi",
+                   dialogMovie = out / "dialog.avi";
+    row.raw = Export(data, out, catalog, preview, picture, seconds, "", raw, false);
+    row.mjpeg = Export(data, out, catalog, preview, picture, seconds, "Motion JPEG", mjpeg, false);
+    row.dialog = Export(data, out, catalog, preview, picture, seconds, "Motion JPEG", dialogMovie, true);
+    if (!row.raw.ok || !row.mjpeg.ok || !row.dialog.ok) {
       std::printf("an export did not start\n");
       return 1;
     }
     Print("uncompressed", row.raw, seconds);
     Print("Motion JPEG", row.mjpeg, seconds);
+    Print("Motion JPEG through the program's dialog and its event loop", row.dialog, seconds);
     // The anchor: the same frames and sound (the uncompressed movie's) into
     // Motion JPEG of the same quality and PCM, as many threads as it likes.
     const std::string command = "ffmpeg -v error -y -i '" + raw.string() +
@@ -347,17 +445,18 @@ int main(int argc, char** argv) {
     std::printf("  load average: %s, stolen %.0f %%\n", row.load.c_str(), row.stolen * 100);
     rows.push_back(row);
     std::error_code ec;
-    for (const fs::path& p : {raw, mjpeg, anchor, out / "ours.avi"}) fs::remove(p, ec);
+    for (const fs::path& p : {raw, mjpeg, anchor, dialogMovie, out / "ours.avi"}) fs::remove(p, ec);
   }
 
-  std::printf("\n%8s %7s %12s %7s %9s %13s %12s %12s %14s %8s  %s\n", "length", "frames", "Motion JPEG", "x run",
-              "ms/frame", "beside ms/f", "ours ms/f", "ffmpeg ms/f", "uncompressed", "stolen", "load");
+  std::printf("\n%8s %7s %12s %7s %9s %13s %12s %12s %14s %14s %8s  %s\n", "length", "frames", "Motion JPEG",
+              "x run", "ms/frame", "beside ms/f", "ours ms/f", "ffmpeg ms/f", "uncompressed", "dialog MJPEG", "stolen",
+              "load");
   for (const Row& r : rows) {
     const double frames = double(r.seconds * kFps + 1);
-    std::printf("%6d s %7.0f %10.1f s %7.2f %9.2f %13.2f %12.2f %12.2f %9.1f s %4.2fx %6.0f %%  %s\n", r.seconds,
-                frames, r.mjpeg.wall, r.mjpeg.wall / r.seconds, r.mjpeg.wall / frames * 1000,
+    std::printf("%6d s %7.0f %10.1f s %7.2f %9.2f %13.2f %12.2f %12.2f %9.1f s %4.2fx %9.1f s %4.2fx %6.0f %%  %s\n",
+                r.seconds, frames, r.mjpeg.wall, r.mjpeg.wall / r.seconds, r.mjpeg.wall / frames * 1000,
                 r.mjpeg.writerWork / frames * 1000, r.ours / frames * 1000, r.ffmpeg / frames * 1000, r.raw.wall,
-                r.raw.wall / r.seconds, r.stolen * 100, r.load.c_str());
+                r.raw.wall / r.seconds, r.dialog.wall, r.dialog.wall / r.seconds, r.stolen * 100, r.load.c_str());
   }
   std::printf("(beside: the frame writer's work during the export, on four threads beside the rendering; ours "
               "and ffmpeg: the same frames encoded alone, on every processor; stolen: the share of the processors' "

@@ -118,14 +118,14 @@ DisplayInfo MakeDisplayInfo(const char* driver, const char* description) {
 }
 
 bool CheckDisplayInfo(bool fullScreenRequested, const DisplayInfo& current, const char* key) {
-  bool same = false;
-  if (fullScreenRequested) {
-    DisplayInfo stored{};
-    same = ReadRegBinary(key, "DisplayInfo", stored.data(), kDisplayInfoSize) == kRegValueCopied &&
-           stored == current;
-  }
-  WriteRegBinary(key, "DisplayInfo", current.data(), kDisplayInfoSize);
-  return same;
+  DisplayInfo stored{};
+  const bool same =
+      ReadRegBinary(key, "DisplayInfo", stored.data(), kDisplayInfoSize) == kRegValueCopied && stored == current;
+  // The store is written again, and flushed to the disk, only for a value it
+  // does not hold yet: every start on the same adapter would otherwise wait
+  // for the disk before its first frame.
+  if (!same) WriteRegBinary(key, "DisplayInfo", current.data(), kDisplayInfoSize);
+  return fullScreenRequested && same;
 }
 
 int ReadCheckDialogFlag(uint8_t* flag) {

@@ -2,12 +2,15 @@
 // what the frame writes back, the adapter gate of a full-screen start and the
 // oversized-part warning's flag.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/util/registry.h"
 #include "pindle/editor/pindle_settings.h"
+#include "platform/os/paths.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -114,6 +117,31 @@ TEST_F(PindleSettingsTest, a_full_screen_start_needs_the_adapter_of_the_last_sta
   EXPECT_TRUE(CheckDisplayInfo(true, a));
   EXPECT_FALSE(CheckDisplayInfo(true, b));  // another adapter: windowed, b stored
   EXPECT_FALSE(CheckDisplayInfo(false, b)); // no full screen asked for
+  EXPECT_TRUE(CheckDisplayInfo(true, b));
+}
+
+TEST_F(PindleSettingsTest, the_store_is_written_again_only_for_another_adapter) {
+  const DisplayInfo a = MakeDisplayInfo("Mesa", "llvmpipe");
+  const DisplayInfo b = MakeDisplayInfo("Mesa", "radeonsi");
+  const auto storeFile = [] {
+    for (const auto& entry : std::filesystem::directory_iterator(os::UserConfigFolder()))
+      if (entry.path().extension() == ".ini") return entry.path();
+    return std::filesystem::path();
+  };
+  // A store written again is a new file renamed over the old one.
+  const auto inode = [](const std::filesystem::path& file) {
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  EXPECT_FALSE(CheckDisplayInfo(false, a));
+  const std::filesystem::path file = storeFile();
+  ASSERT_FALSE(file.empty());
+  const auto first = inode(file);
+  EXPECT_FALSE(CheckDisplayInfo(false, a));
+  EXPECT_TRUE(CheckDisplayInfo(true, a));
+  EXPECT_EQ(inode(file), first);
+  EXPECT_FALSE(CheckDisplayInfo(false, b));
+  EXPECT_NE(inode(file), first);
   EXPECT_TRUE(CheckDisplayInfo(true, b));
 }
 

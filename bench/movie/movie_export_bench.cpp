@@ -188,10 +188,21 @@ W* Item(QWidget& dialog, int id) {
 // The program's own dialog, its controls set as a user sets them and its
 // start button pressed, stepped by its own idle timer inside its event loop,
 // with its own picture showing the frames.
-RunTimes RunThroughDialog(TimedHost& host, const fs::path& out, int seconds, const char* compressor,
-                          const fs::path& movie) {
+RunTimes RunThroughDialog(TimedHost& host, gfx::PresentTarget& picture, const fs::path& out, int seconds,
+                          const char* compressor, const fs::path& movie) {
   RunTimes r;
   korvel::movie_ui::CMovieRenderDlg dialog(host, out / "mr_dialog.dat", nullptr);
+  // The dialog is not closed, which would put the preview's window back on
+  // view slot 0: the bench's own picture takes the slot before the dialog and
+  // its picture go.
+  struct GiveBackSlot {
+    TimedHost& host;
+    gfx::PresentTarget& picture;
+    ~GiveBackSlot() {
+      host.SetMoviePicture(&picture);
+      RegisterPreviewWindowCallbacks(&picture);
+    }
+  } giveBack{host, picture};
   auto* path = Item<QLineEdit>(dialog, 1053);
   auto* end = Item<QLineEdit>(dialog, 1065);
   auto* rate = Item<QComboBox>(dialog, 1017);
@@ -279,7 +290,7 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   };
   TimedHost host(project, model, runtime, links);
   const double workBefore = movie::MovieFrameWorkSeconds();
-  const RunTimes times = throughDialog ? RunThroughDialog(host, out, seconds, compressor, movie)
+  const RunTimes times = throughDialog ? RunThroughDialog(host, picture, out, seconds, compressor, movie)
                                        : RunDirectly(host, picture, out, seconds, compressor, movie);
   if (!times.started) return f;
   const Clock::duration frames = times.frames, sound = times.sound, assembly = times.assembly;

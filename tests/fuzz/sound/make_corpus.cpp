@@ -54,6 +54,12 @@ int main(int argc, char** argv) {
   ok &= Put(root / "ogg" / "mono.ogg", ogg);
   ok &= Put(root / "ogg" / "chain_other_format.ogg", Join(ogg, sf::EncodeOgg(stereo, 2, 11025, 2)));
   ok &= Put(root / "ogg" / "chain_same_serial.ogg", Join(ogg, ogg));
+  // Granule positions that trim a link's start or start it late, alone and
+  // in a chain: the lengths and seeks are reckoned from them.
+  ok &= Put(root / "ogg" / "trimmed_start.ogg", sf::ShiftOggGranules(ogg, -300));
+  ok &= Put(root / "ogg" / "late_start.ogg", sf::ShiftOggGranules(ogg, 5000));
+  ok &= Put(root / "ogg" / "chain_trimmed_late.ogg",
+            Join(sf::ShiftOggGranules(sf::EncodeOgg(stereo, 2, 11025, 3), -200), sf::ShiftOggGranules(ogg, 4000)));
 
   if (sf::HaveMp3Encoder()) {
     int delay = 0;

@@ -11,6 +11,7 @@ extern "C" {
 #include "engine/sound/sound_system.h"
 #include "platform/math/math.h"
 #include "platform/sound/device.h"
+#include "tests/fuzz/scratch_app_folder.h"
 
 namespace {
 
@@ -61,24 +62,59 @@ void FuzzWave(const uint8_t* data, size_t size) {
   FreeSoundSlot(1);
 }
 
+// Decodes at most a few chunks from where the source stands; false once it
+// has ended or failed.
+bool DecodeChunks(SoundSlot& slot) {
+  for (int i = 0; i < kChunksPerPass; ++i) {
+    if (!DecodeSourceChunk(slot, kChunkBytes) || slot.dataChunk.size == 0 || DecodedSourceFailed(slot)) return false;
+  }
+  return true;
+}
+
 // An Ogg or MP3 stream from memory, through the decoded-source interface
-// alone: decoded a few chunks from the start, sought, decoded again.
+// alone: decoded a few chunks from the start, sought (into the stream and
+// just before, at and past its end, where the positions follow the last
+// granules), decoded again, and read on from the start once its end is
+// reached, as a looping sound does.
 void FuzzDecoded(SoundFuzzKind kind, const uint8_t* data, size_t size) {
   SoundSlot slot;
   std::vector<uint8_t> bytes(data, data + size);
   HRESULT hr = kind == SoundFuzzKind::kOgg ? OpenOggMemorySource(std::move(bytes), slot)
                                            : OpenMp3Memory(std::move(bytes), slot);
   if (hr != S_OK) return;
-  volatile int64_t total = DecodedSourceTotalSamples(slot);
-  (void)total;
-  for (double seconds : {0.0, 0.05, 0.0}) {
-    if (SeekDecodedSource(slot, seconds) != S_OK) break;
-    for (int i = 0; i < kChunksPerPass; ++i) {
-      if (!DecodeSourceChunk(slot, kChunkBytes) || slot.dataChunk.size == 0 || DecodedSourceFailed(slot)) break;
-    }
+  const int64_t total = DecodedSourceTotalSamples(slot);
+  const double rate = slot.waveFormat.samplesPerSec ? double(slot.waveFormat.samplesPerSec) : 1.0;
+  const double length = total > 0 ? double(total) / rate : 0.0;
+  for (double seconds : {0.0, 0.05, length / 2, length - 0.01, length, length + 1, 0.0}) {
+    if (SeekDecodedSource(slot, seconds) != S_OK) continue;
+    if (DecodeChunks(slot) || DecodedSourceFailed(slot)) continue;
+    // At the end: the loop goes on from the start.
+    if (SeekDecodedSource(slot, 0.0) == S_OK) DecodeChunks(slot);
   }
   CloseWaveReader(slot);
   CloseDecodedSource(slot);
+}
+
+// An Ogg file as a sound loaded by name into a slot: played looping from just
+// before its end, so that the stream's refills read the end, go back to the
+// start and read on in the same region; then sought into it and played on.
+void FuzzOggSlot(const uint8_t* data, size_t size) {
+  static const fuzzsupport::ScratchAppFolder folder("sound-ogg");
+  EnsureStarted();
+  if (!folder.Put("data/fuzz.ogg", data, size)) return;
+  constexpr short kSlot = 2;
+  if (LoadSoundSlot("data/fuzz.ogg", kSlot, 0, 1, nullptr, 0) == S_OK) {
+    const uint32_t length = GetSoundLength(kSlot);
+    PlaySoundSlot(kSlot, 0, DSBPLAY_LOOPING);
+    SetSoundTime(kSlot, length > 30 ? length - 30 : 0);
+    // The ring holds a second: each half a second of mixing refills a half.
+    for (int i = 0; i < 3; ++i) Mix(22050);
+    SetSoundTime(kSlot, length / 3);
+    Mix(22050);
+    uint32_t ms = 0;
+    GetSoundPosition(kSlot, &ms);
+  }
+  FreeSoundSlot(kSlot);
 }
 
 }  // namespace
@@ -92,5 +128,6 @@ void FuzzSoundFile(SoundFuzzKind kind, const uint8_t* data, size_t size) {
     FuzzWave(data, size);
   } else {
     FuzzDecoded(kind, data, size);
+    if (kind == SoundFuzzKind::kOgg) FuzzOggSlot(data, size);
   }
 }

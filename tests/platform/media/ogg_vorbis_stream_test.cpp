@@ -211,27 +211,6 @@ std::vector<uint8_t> Ogg(uint16_t channels, uint32_t rate, double seconds, uint3
   return sf::EncodeOgg(sf::Tone16(channels, rate, uint32_t(rate * seconds), hz), channels, rate, serial);
 }
 
-// The file with every audio page's granule position moved by delta and its
-// checksum made again.
-std::vector<uint8_t> ShiftGranules(std::vector<uint8_t> ogg, int64_t delta) {
-  for (size_t at = 0; at + 27 <= ogg.size();) {
-    ogg_page page;
-    page.header = ogg.data() + at;
-    page.header_len = 27 + ogg[at + 26];
-    page.body = page.header + page.header_len;
-    page.body_len = 0;
-    for (int i = 0; i < ogg[at + 26]; ++i) page.body_len += ogg[at + 27 + size_t(i)];
-    const int64_t granule = ogg_page_granulepos(&page);
-    if (granule > 0) {
-      const uint64_t moved = uint64_t(granule + delta);
-      for (int i = 0; i < 8; ++i) ogg[at + 6 + size_t(i)] = uint8_t(moved >> (8 * i));
-      ogg_page_checksum_set(&page);
-    }
-    at += size_t(page.header_len + page.body_len);
-  }
-  return ogg;
-}
-
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -252,9 +231,9 @@ TEST(OggVorbisStream, decodes_every_link_and_sample_as_libvorbisfile_does) {
       {"7.1", {{Ogg(8, 44100, 0.7, 5)}}},
       {"a chain of other formats", {{stereo}, {Ogg(1, 22050, 1.3, 6, 300)}, {Ogg(6, 48000, 0.9, 7, 500)}}, true},
       {"a chain reusing a serial", {{stereo}, {Ogg(2, 44100, 1.1, 1, 300)}}},
-      {"a start to trim", {{ShiftGranules(stereo, -1500), stereo, 1500}}},
-      {"a late start", {{ShiftGranules(stereo, 70000)}}},
-      {"a trimmed link in a chain", {{Ogg(1, 16000, 0.8, 8)}, {ShiftGranules(other, -700), other, 700}}},
+      {"a start to trim", {{sf::ShiftOggGranules(stereo, -1500), stereo, 1500}}},
+      {"a late start", {{sf::ShiftOggGranules(stereo, 70000)}}},
+      {"a trimmed link in a chain", {{Ogg(1, 16000, 0.8, 8)}, {sf::ShiftOggGranules(other, -700), other, 700}}},
   };
   for (const char* name : {"loop_120bpm.ogg", "song_01_120bpm.ogg", "song_02_90bpm.ogg", "song_03_140bpm.ogg"}) {
     std::vector<uint8_t> bytes = ReadFile(testsupport::SampleDataPath() / "sound" / name);
@@ -275,8 +254,8 @@ TEST(OggVorbisStream, seeks_to_the_exact_sample_by_position_and_by_time) {
   // A link that starts late and one whose start is trimmed (whose first page
   // libvorbisfile does not trim as it says, so it is not compared there).
   const std::vector<uint8_t> chain =
-      Join(Join(Ogg(2, 44100, 2.5, 1), ShiftGranules(Ogg(1, 22050, 1.5, 2, 300), 5000)),
-           ShiftGranules(Ogg(2, 48000, 1.0, 3, 500), -900));
+      Join(Join(Ogg(2, 44100, 2.5, 1), sf::ShiftOggGranules(Ogg(1, 22050, 1.5, 2, 300), 5000)),
+           sf::ShiftOggGranules(Ogg(2, 48000, 1.0, 3, 500), -900));
   Reference reference(chain);
   ASSERT_TRUE(reference.Open());
   auto ours = OpenOurs(chain);

@@ -1,5 +1,6 @@
 #include "tests/platform/sound/sound_fixtures.h"
 
+#include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -80,6 +81,25 @@ std::vector<uint8_t> Wav(const snd::WaveFormat& f, const std::vector<uint8_t>& d
   v.insert(v.end(), {'W', 'A', 'V', 'E'});
   v.insert(v.end(), chunks.begin(), chunks.end());
   return v;
+}
+
+std::vector<uint8_t> ShiftOggGranules(std::vector<uint8_t> ogg, int64_t delta) {
+  for (size_t at = 0; at + 27 <= ogg.size();) {
+    ogg_page page;
+    page.header = ogg.data() + at;
+    page.header_len = 27 + ogg[at + 26];
+    page.body = page.header + page.header_len;
+    page.body_len = 0;
+    for (int i = 0; i < ogg[at + 26]; ++i) page.body_len += ogg[at + 27 + size_t(i)];
+    const int64_t granule = ogg_page_granulepos(&page);
+    if (granule > 0) {
+      const uint64_t moved = uint64_t(granule + delta);
+      for (int i = 0; i < 8; ++i) ogg[at + 6 + size_t(i)] = uint8_t(moved >> (8 * i));
+      ogg_page_checksum_set(&page);
+    }
+    at += size_t(page.header_len + page.body_len);
+  }
+  return ogg;
 }
 
 std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate, uint32_t serial) {

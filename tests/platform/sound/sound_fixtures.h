@@ -30,6 +30,9 @@ std::vector<uint8_t> Wav(const snd::WaveFormat& format, const std::vector<uint8_
 // The PCM as an Ogg Vorbis file (quality 0.6) under the stream serial number.
 std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate,
                                uint32_t serial = 12345);
+// The Ogg file with every audio page's granule position moved by delta and
+// its checksum made again: less trims the start, more starts it late.
+std::vector<uint8_t> ShiftOggGranules(std::vector<uint8_t> ogg, int64_t delta);
 // The PCM as raw MP3 frames at the bit rate; empty when no MP3 encoder is there.
 // encoderDelay receives the samples the encoder put ahead of the PCM.
 std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate,

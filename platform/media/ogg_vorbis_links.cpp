@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <unordered_set>
 
 namespace media {
 
@@ -93,13 +94,13 @@ class LinkBuilder {
   bool BeginsNext(const ogg_page& page) const {
     if (!ogg_page_bos(&page)) return false;
     const uint32_t serial = uint32_t(ogg_page_serialno(&page));
-    return m_inData || std::find(m_serials.begin(), m_serials.end(), serial) != m_serials.end();
+    return m_inData || m_serials.count(serial) != 0;
   }
 
   void Take(ogg_page& page, uint64_t offset) {
     const uint32_t serial = uint32_t(ogg_page_serialno(&page));
     if (ogg_page_bos(&page)) {
-      m_serials.push_back(serial);
+      m_serials.insert(serial);
       // The first packet of a stream begins its first page.
       if (!m_vorbis && page.body_len >= 7 && page.body[0] == 1 && std::memcmp(page.body + 1, "vorbis", 6) == 0) {
         m_vorbis = true;
@@ -149,7 +150,8 @@ class LinkBuilder {
   }
 
   ogg_stream_state m_stream;
-  std::vector<uint32_t> m_serials;  // of the streams begun in the link
+  // Of the streams begun in the link: a set, as a file may begin millions.
+  std::unordered_set<uint32_t> m_serials;
   bool m_inData = false;            // a page other than a stream's first seen
   bool m_vorbis = false;
   int m_headers = 0;

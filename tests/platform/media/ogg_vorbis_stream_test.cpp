@@ -339,6 +339,29 @@ TEST(OggVorbisStream, finds_the_links_of_a_chain_where_they_begin) {
   EXPECT_EQ(OpenOurs({1, 2, 3}), nullptr);
 }
 
+// A link may begin any number of other streams ahead of its data: they are
+// passed over, each looked up once, and the Vorbis one decodes as alone.
+TEST(OggVorbisStream, a_link_beginning_many_other_streams_decodes_as_its_vorbis_stream_alone) {
+  const std::vector<uint8_t> plain = Ogg(1, 8000, 0.5, 1);
+  const size_t firstPage = 27 + plain[26] + size_t(plain[27]);  // the identification page: one segment
+  std::vector<uint8_t> many(plain.begin(), plain.begin() + long(firstPage));
+  // Pages that begin a stream and carry nothing, each under a serial of its own.
+  constexpr uint32_t kStreams = 200000;
+  for (uint32_t serial = 2; serial < kStreams + 2; ++serial) {
+    uint8_t header[27] = {'O', 'g', 'g', 'S', 0, 2};
+    for (int i = 0; i < 4; ++i) header[14 + i] = uint8_t(serial >> (8 * i));
+    ogg_page page{header, 27, header, 0};
+    ogg_page_checksum_set(&page);
+    many.insert(many.end(), header, header + 27);
+  }
+  many.insert(many.end(), plain.begin() + long(firstPage), plain.end());
+  auto ours = OpenOurs(many), alone = OpenOurs(plain);
+  ASSERT_TRUE(ours && alone);
+  ASSERT_EQ(ours->Links(), 1);
+  EXPECT_EQ(ours->Samples(0), alone->Samples(0));
+  EXPECT_EQ(DecodeOurs(*ours).links[0].pcm, DecodeOurs(*alone).links[0].pcm);
+}
+
 // A file too large to be held whole is read from the disk as it plays: the
 // same links, samples and seeks as from memory.
 TEST(OggVorbisStream, a_file_read_from_disk_decodes_as_from_memory) {

@@ -1,6 +1,9 @@
 #include "tests/fuzz/sound/sound_fuzz_entry.h"
 
+#include <cstring>
 #include <vector>
+
+#include <ogg/ogg.h>
 
 extern "C" {
 #include <libavutil/log.h>
@@ -117,6 +120,45 @@ void FuzzOggSlot(const uint8_t* data, size_t size) {
   FreeSoundSlot(kSlot);
 }
 
+// Sets the checksum of every whole page the bytes hold, so that what a
+// mutation changes inside a page reaches the code behind the page checks
+// (the framing refuses a page whose checksum is wrong). True when a checksum
+// changed.
+bool SetOggChecksums(std::vector<uint8_t>& bytes) {
+  bool changed = false;
+  for (size_t at = 0; at + 27 <= bytes.size();) {
+    uint8_t* p = bytes.data() + at;
+    if (std::memcmp(p, "OggS", 4) != 0) {
+      ++at;
+      continue;
+    }
+    const size_t headerBytes = 27 + size_t(p[26]);
+    size_t bodyBytes = 0;
+    for (size_t i = 27; i < headerBytes && at + i < bytes.size(); ++i) bodyBytes += p[i];
+    if (at + headerBytes + bodyBytes > bytes.size()) {
+      ++at;
+      continue;
+    }
+    const uint8_t before[4] = {p[22], p[23], p[24], p[25]};
+    ogg_page page{p, long(headerBytes), p + headerBytes, long(bodyBytes)};
+    ogg_page_checksum_set(&page);
+    changed = changed || std::memcmp(before, p + 22, 4) != 0;
+    at += headerBytes + bodyBytes;
+  }
+  return changed;
+}
+
+void FuzzOgg(const uint8_t* data, size_t size) {
+  FuzzDecoded(SoundFuzzKind::kOgg, data, size);
+  FuzzOggSlot(data, size);
+  // Once more with its pages' checksums set, unless they were all right.
+  std::vector<uint8_t> fixed(data, data + size);
+  if (SetOggChecksums(fixed)) {
+    FuzzDecoded(SoundFuzzKind::kOgg, fixed.data(), fixed.size());
+    FuzzOggSlot(fixed.data(), fixed.size());
+  }
+}
+
 }  // namespace
 
 void FuzzSoundFile(SoundFuzzKind kind, const uint8_t* data, size_t size) {
@@ -126,8 +168,9 @@ void FuzzSoundFile(SoundFuzzKind kind, const uint8_t* data, size_t size) {
   (void)quiet;
   if (kind == SoundFuzzKind::kWav) {
     FuzzWave(data, size);
+  } else if (kind == SoundFuzzKind::kOgg) {
+    FuzzOgg(data, size);
   } else {
     FuzzDecoded(kind, data, size);
-    if (kind == SoundFuzzKind::kOgg) FuzzOggSlot(data, size);
   }
 }

@@ -1,6 +1,7 @@
 #include "engine/scene/content_tables.h"
 
 #include <array>
+#include <atomic>
 #include <vector>
 
 namespace {
@@ -19,6 +20,10 @@ ContentTables& Tables() {
   return tables;
 }
 
+std::atomic<uint64_t> g_changes{0};
+
+void Changed() { g_changes.fetch_add(1, std::memory_order_acq_rel); }
+
 const std::string& EmptyText() {
   static const std::string empty;
   return empty;
@@ -28,6 +33,7 @@ template <class T, size_t N>
 bool Store(std::array<T, N>& table, int number, const T& entry) {
   if (number < 0 || number >= int(N)) return false;
   table[size_t(number)] = entry;
+  Changed();
   return true;
 }
 
@@ -74,4 +80,7 @@ void ClearContentTables() {
   t.effect.fill({});
   t.camera.fill({});
   FreeDanceMotionPaths();
+  Changed();
 }
+
+uint64_t ContentTablesChanges() { return g_changes.load(std::memory_order_acquire); }

@@ -93,3 +93,7 @@ void FreeDanceMotionPaths();
 
 // Zeroes every content table and frees the motion path copies.
 void ClearContentTables();
+
+// A count that moves on whenever an entry is stored or the tables are
+// cleared, so that what was worked out from them can be kept until then.
+uint64_t ContentTablesChanges();

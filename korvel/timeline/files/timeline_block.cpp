@@ -260,7 +260,7 @@ void PutRow(ByteWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog
   w.Put(header);
   for (const DragItem& item : row.items) {
     if (kind == kKindItemBox) {
-      w.Put(item.m_Kind);
+      w.Put(item.m_Kind.Get());
       PutItem(w, item, item.m_Kind, faces);
     } else {
       PutItem(w, item, kind, faces);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "korvel/timeline/items/drag_item_attachments.h"
+#include "korvel/timeline/items/placement_field.h"
 #include "korvel/timeline/items/time_base.h"
 
 namespace korvel::timeline {
@@ -83,7 +84,7 @@ struct FadeLink {
 };
 using CamFade = FadeLink;
 
-struct alignas(64) DragItem {
+struct DragItem {
   DragItem() = default;
   DragItem(const DragItem& other);
   DragItem& operator=(const DragItem& other);
@@ -91,16 +92,17 @@ struct alignas(64) DragItem {
   DragItem& operator=(DragItem&&) noexcept = default;
   ~DragItem() = default;
 
-  // What an item's place and length are made of comes first, in one cache
-  // line (the type's alignment), as a paint reads it for every item of a row.
-  int32_t m_Kind = 0;           // TimelineKind
-  int32_t m_ContentId = 0;      // catalogue number; cameras >= 10000 are custom; -1 none
-  int32_t m_Start = 0;          // raw start: where the untrimmed content would begin
-  int32_t m_LengthAdjust = 0;   // ticks added to the scaled, trimmed content length
-  int32_t m_SourceLength = 0;   // content length at speed 1.0
-  float m_Speed = 0;            // stretch: 2.0 plays the content at half speed
-  double m_TrimIn = 0;          // content ticks cut at the start and the end
-  double m_TrimOut = 0;
+  // What an item's place and length are made of comes first, close together,
+  // as a row's check of its order reads it for every item.
+  [[no_unique_address]] PlacementMark m_PlacementMark;
+  PlacementField<int32_t> m_Kind;          // TimelineKind
+  PlacementField<int32_t> m_ContentId;     // catalogue number; cameras >= 10000 are custom; -1 none
+  PlacementField<int32_t> m_Start;         // raw start: where the untrimmed content would begin
+  PlacementField<int32_t> m_LengthAdjust;  // ticks added to the scaled, trimmed content length
+  PlacementField<int32_t> m_SourceLength;  // content length at speed 1.0
+  PlacementField<float> m_Speed;           // stretch: 2.0 plays the content at half speed
+  PlacementField<double> m_TrimIn;         // content ticks cut at the start and the end
+  PlacementField<double> m_TrimOut;
   int32_t m_RowIndex = 0;       // row within its panel on which the item was made
   int32_t m_Tempo = 0;          // project tempo when the item was made
   int32_t m_BlendInSource = 0;  // blend lengths in content ticks at speed 1.0

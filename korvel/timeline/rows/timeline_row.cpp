@@ -516,17 +516,49 @@ int CCusCtrlTimeline::ItemLength(const DragItem* item) const {
   return (item->m_LengthAdjust == 0 && length == 0) ? item->m_SourceLength : length;
 }
 
-[[gnu::flatten]] bool CCusCtrlTimeline::ItemsInOrderAndApart() const {
-  // A paint walks every item, and the items lie apart on the heap, so the
-  // walk asks for the cache line of an item a few places ahead (the line
-  // that holds all this reads) while it checks this one: a long row then
-  // costs the memory's bandwidth rather than one wait per item. The length
-  // is worked out in the loop (flatten), with no call per item.
+bool CCusCtrlTimeline::ItemsInOrderAndApart() const {
+  // Text and event lengths come from the host and item-box rows read their
+  // texts' lengths: nothing counts those changes, so those rows are walked.
+  const bool keepable = m_kind != kKindText && m_kind != kKindEvent && m_kind != kKindItemBox &&
+                        m_panelIndex != panel::kItemBox;
+  if (!keepable) return WalkItemsInOrderAndApart();
+  // The counts are read before the walk: a change made meanwhile is seen at
+  // the next call.
+  const uint64_t placements = PlacementChanges();
+  const uint64_t content = ContentTablesChanges();
+  OrderCheck& kept = m_orderCheck;
+  const bool sameItems =
+      kept.items.size() == m_items.size() &&
+      std::equal(m_items.begin(), m_items.end(), kept.items.begin(),
+                 [](const std::unique_ptr<DragItem>& item, const DragItem* k) { return item.get() == k; });
+  if (sameItems && kept.placementChanges == placements && kept.contentChanges == content &&
+      kept.kind == m_kind && kept.panelIndex == m_panelIndex)
+    return kept.inOrderAndApart;
+  kept.items.resize(m_items.size());
+  for (std::size_t i = 0; i < m_items.size(); ++i) kept.items[i] = m_items[i].get();
+  kept.placementChanges = placements;
+  kept.contentChanges = content;
+  kept.kind = m_kind;
+  kept.panelIndex = m_panelIndex;
+  kept.inOrderAndApart = WalkItemsInOrderAndApart();
+  return kept.inOrderAndApart;
+}
+
+[[gnu::flatten]] bool CCusCtrlTimeline::WalkItemsInOrderAndApart() const {
+  // The items lie apart on the heap, so the walk asks for the memory of an
+  // item a few places ahead (the front of the item, which holds all this
+  // reads) while it checks this one: a long row then costs the memory's
+  // bandwidth rather than one wait per item. The length is worked out in the
+  // loop (flatten), with no call per item.
   constexpr std::size_t kAhead = 16;
   const std::size_t count = m_items.size();
   double end = -1e300;
   for (std::size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count) __builtin_prefetch(m_items[i + kAhead].get());
+    if (i + kAhead < count) {
+      const DragItem& ahead = *m_items[i + kAhead];
+      __builtin_prefetch(&ahead.m_Kind);
+      __builtin_prefetch(&ahead.m_TrimOut);
+    }
     const DragItem& item = *m_items[i];
     const int start = PlainStart(item);
     if (start < end) return false;

@@ -202,7 +202,10 @@ class CCusCtrlTimeline : public RowMouseInput {
   int ItemLength(const DragItem* item) const;
   // Whether each item starts at or after the end of the one before it, as a
   // row keeps them once its edits are done; not while a drag overlaps them.
-  // Reads every item as it is now, so it holds whatever changed them.
+  // The answer is kept while the same items stand in the list and no item's
+  // place or length nor the content tables changed (every such change is
+  // counted where it is made); rows whose lengths the host gives are walked
+  // every time. Not for calls from two threads at once.
   bool ItemsInOrderAndApart() const;
   // The native length of a content in ticks; kind -1 is the row's kind.
   int ContentLength(int contentId, int rowIndex, int kind = -1, const DragItem* item = nullptr) const;
@@ -310,10 +313,21 @@ class CCusCtrlTimeline : public RowMouseInput {
   void LoseBlendIn(DragItem& item, bool record);
   void LoseBlendOut(DragItem& item, bool record);
   std::string CustomCameraFileName(int contentId) const;
+  bool WalkItemsInOrderAndApart() const;
 
   const TimeBase& m_time;
   RowHost& m_host;
   std::vector<std::unique_ptr<DragItem>> m_items;  // list order; items keep their addresses
+  // What the last walk of ItemsInOrderAndApart found, and what it held for.
+  struct OrderCheck {
+    uint64_t placementChanges = ~0ull;
+    uint64_t contentChanges = ~0ull;
+    int kind = -1;
+    int panelIndex = -1;
+    std::vector<const DragItem*> items;
+    bool inOrderAndApart = false;
+  };
+  mutable OrderCheck m_orderCheck;
 
   int m_kind = 0;
   int m_panelIndex = 0;

@@ -310,9 +310,10 @@ TEST_F(BlendZones, TheItemsNearTheViewHoldEveryItemAndZoneThatShows) {
 
 // A row's items change through the row and through pointers to them (a
 // drag, the property dialogs, the history putting an item back, a load), and
-// their lengths through the content they show; after each kind of change the
-// items near the view still hold every item whose box shows, and a row said
-// to be in order and apart is so.
+// their lengths through the content they show. A row keeps what it found out
+// about its items' order until one of them changes, so after each kind of
+// change the items near the view must still hold every item whose box shows,
+// and a row said to be in order and apart must be so.
 TEST_F(BlendZones, EveryKindOfChangeReachesTheItemsNearTheView) {
   constexpr int kDanceNumber = 7;
   DanceTableEntry entry{};
@@ -337,6 +338,7 @@ TEST_F(BlendZones, EveryKindOfChangeReachesTheItemsNearTheView) {
       {"lengthened over the next", [&] { m_row.TimelineItemAt(50)->m_LengthAdjust = 900; }},
       {"slowed down", [&] { m_row.TimelineItemAt(60)->m_Speed = 8.0f; }},
       {"trimmed in", [&] { m_row.TimelineItemAt(71)->m_TrimIn = 1000; }},
+      {"normalised once more", [&] { m_row.NormalizeLine(); }},
       {"its content made longer", [&] {
          DanceTableEntry longer = entry;
          longer.length = 6000;

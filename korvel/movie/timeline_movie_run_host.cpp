@@ -10,7 +10,7 @@
 #include "korvel/timeline/tracks/movie_audio_plan.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/media/audio_file_decoder.h"
-#include "platform/os/cp932.h"
+#include "platform/os/paths.h"
 
 namespace korvel::movie {
 namespace {
@@ -31,7 +31,7 @@ timeline::AudioPlanProject PlanProject(timeline::CEditData& project) {
 void CountMusicLength(timeline::AudioPlanProject& p) {
   if (p.bgmPath.empty()) return;
   int rate = 0;
-  const int64_t frames = media::CountDecodedAudioFrames(os::Cp932ToUtf8(p.bgmPath), &rate);
+  const int64_t frames = media::CountDecodedAudioFrames(os::ToFileSystemPath(p.bgmPath), &rate);
   if (frames > 0 && rate > 0) p.bgmLengthSeconds = double(frames) / rate;
 }
 
@@ -45,7 +45,7 @@ std::vector<SoundClip> Clips(const std::vector<timeline::AudioSegment>& plan) {
   std::vector<SoundClip> clips;
   for (const timeline::AudioSegment& s : plan) {
     SoundClip c;
-    c.path = os::Cp932ToUtf8(s.file);
+    c.path = os::ToFileSystemPath(s.file);
     c.start = s.start;
     c.end = s.end;
     c.sourceOffset = s.offset;
@@ -73,7 +73,10 @@ void TimelineMovieRunHost::SetProjectFps(int32_t fps) {
 int32_t TimelineMovieRunHost::ProjectStartTicks() { return m_project.GetStartTime(); }
 int32_t TimelineMovieRunHost::ProjectLengthTicks() { return m_project.GetLength(); }
 int32_t TimelineMovieRunHost::BgmStartTicks() { return m_project.GetBgmStartTime(); }
-std::string TimelineMovieRunHost::BgmPath() { return os::Cp932ToUtf8(m_project.GetBgmPath()); }
+// The project keeps its paths as the engine does (CP932, relative to the
+// program's folder unless absolute); the movie opens them as the player does,
+// whatever the working folder.
+std::string TimelineMovieRunHost::BgmPath() { return os::ToFileSystemPath(m_project.GetBgmPath()).string(); }
 double TimelineMovieRunHost::PlaybackRate() { return m_runtime.PlayState().speedFactor.load(); }
 
 void TimelineMovieRunHost::SetPlaybackRate(double rate) {

@@ -10,6 +10,7 @@
 
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/custom_cameras.h"
+#include "platform/os/paths.h"
 
 namespace korvel::timeline {
 namespace {
@@ -270,12 +271,15 @@ void ConvertEvent(PlayTrackItem& r, DragItem& d, int index, const PlayConvertCon
 
 }  // namespace
 
+// An event's path is held as the engine holds paths (CP932, relative to the
+// program's folder unless absolute), so it is looked up as the engine opens it,
+// whatever the working folder.
 bool PlaySoundSource::Exists(const std::string& path) {
   std::error_code error;
-  return !path.empty() && std::filesystem::is_regular_file(path, error);
+  return !path.empty() && std::filesystem::is_regular_file(os::ToFileSystemPath(path), error);
 }
 
-bool PlaySoundSource::IsWave(const std::string& path) { return IsWaveFile(path); }
+bool PlaySoundSource::IsWave(const std::string& path) { return IsWaveFile(os::ToFileSystemPath(path).string()); }
 
 bool IsWaveImage(const uint8_t* data, std::size_t size) {
   if (!data || size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) return false;

@@ -278,6 +278,49 @@ TEST_F(MovieRunGl, TheMusicPlaysToItsLastSampleAndTheSoundIsAsLongAsThePicturesO
   EXPECT_EQ(sounds[0], sounds[1]) << "both paths end the music at the same sample";
 }
 
+// A project keeps its music and sounds as the engine keeps paths: CP932,
+// relative to the program's folder, with either separator. The movie finds
+// them there as the player does, not in the working folder.
+TEST_F(MovieRunGl, MusicAndSoundsStoredRelativeToTheProgramFolderGoIntoTheMovie) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  const fs::path program = dir.Path() / "program";
+  fs::create_directories(program / "data" / "sound");
+  fs::create_directories(program / "data" / "効果音");
+  os::SetAppFolderForTesting(program);
+  struct RestoreAppFolder {
+    ~RestoreAppFolder() { os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path()); }
+  } restore;
+  ASSERT_NE(fs::current_path(), program);
+
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  const std::vector<int16_t> music = movietest::ClickTrack(2 * kRate, 2 * kRate + 1);  // noise, no click
+  ASSERT_TRUE(movietest::WriteWav(program / "data" / "sound" / "music.wav", music, kRate));
+  std::vector<int16_t> click(size_t(kRate / 2) * 2, 0);
+  click[0] = click[1] = 20000;
+  ASSERT_TRUE(movietest::WriteWav(program / "data" / "効果音" / "click.wav", click, kRate));
+  p.project.SetBgmPath("data\\sound\\music.wav");
+  p.project.SetLastBgmPath(p.project.GetBgmPath());
+  p.project.SetBgmLength(2);
+  DragItem* effect = testing_records::PlaceItem(*p.model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0), 0,
+                                                4 * 30, 4 * 15);
+  effect->m_Event = std::make_unique<DragItemEventData>();
+  effect->m_Event->m_Type = 4;
+  effect->m_Event->m_Sound = EventSoundRecord{os::Utf8ToCp932("data/効果音/click.wav"), {}, 0};
+  p.SetRange(0, 60);
+  p.ChooseVideo("Motion JPEG");
+
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const std::vector<int16_t> audio = movietest::DecodedAudio(dir.Path() / "dance.avi", 0);
+  ASSERT_EQ(audio.size(), size_t(kRate) * 61 / 30 * 2);
+  const size_t clickAt = size_t(kRate);
+  for (size_t k = 0; k < audio.size() / 2; ++k) {
+    if (k == clickAt) continue;
+    ASSERT_EQ(audio[k * 2], k < size_t(2 * kRate) ? music[k * 2] : 0) << "sample " << k;
+  }
+  EXPECT_EQ(audio[clickAt * 2], std::min(20000 + music[clickAt * 2], 32766)) << "the click is in the sound";
+}
+
 // A picture event is in the movie's frames while it runs, and in none before
 // or after it: the movie's frames are drawn by the preview's own scene code.
 TEST_F(MovieRunGl, APictureEventShowsInTheFramesItCoversAndInNoOthers) {

@@ -54,6 +54,8 @@ int main(int argc, char** argv) {
   ok &= Put(root / "ogg" / "mono.ogg", ogg);
   ok &= Put(root / "ogg" / "chain_other_format.ogg", Join(ogg, sf::EncodeOgg(stereo, 2, 11025, 2)));
   ok &= Put(root / "ogg" / "chain_same_serial.ogg", Join(ogg, ogg));
+  // Longer than a slot's ring holds, so that a slot streams it.
+  ok &= Put(root / "ogg" / "streamed.ogg", sf::EncodeOgg(sf::Tone16(1, 8000, 8000 * 5 / 2, 200.0f), 1, 8000, 4));
   // Granule positions that trim a link's start or start it late, alone and
   // in a chain: the lengths and seeks are reckoned from them.
   ok &= Put(root / "ogg" / "trimmed_start.ogg", sf::ShiftOggGranules(ogg, -300));

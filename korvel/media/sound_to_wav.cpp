@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/media/audio_file_decoder.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/sound/riff.h"
 #include "platform/sound/wave_format.h"
 #include "platform/sound/wave_stream_writer.h"
 
@@ -102,6 +104,31 @@ int32_t DecodeSoundToWav(const std::filesystem::path& source, std::filesystem::p
   }
   *outPath = written;
   return 0;
+}
+
+std::vector<uint8_t> DecodeSoundToWaveImage(const std::filesystem::path& source) {
+  std::unique_ptr<media::AudioFileDecoder> decoder = media::AudioFileDecoder::Open(source);
+  if (!decoder) return {};
+  const size_t frameBytes = decoder->OutputFrameBytes();
+  const snd::WaveFormat format =
+      snd::MakePcmFormat(uint16_t(decoder->OutputChannels()), uint32_t(decoder->Info().sampleRate), 16);
+  // The samples are decoded behind room for the header, which is filled in
+  // once their size is known.
+  std::vector<uint8_t> image(snd::kWaveHeaderBytes);
+  for (;;) {
+    const size_t at = image.size();
+    if (at - snd::kWaveHeaderBytes + kDecodeFrames * frameBytes > snd::kMaxWaveDataBytes) return {};
+    image.resize(at + kDecodeFrames * frameBytes);
+    const size_t got = decoder->Read(image.data() + at, kDecodeFrames);
+    image.resize(at + got * frameBytes);
+    if (got == 0) break;
+  }
+  const std::vector<uint8_t> header = snd::BuildWaveHeader(format, image.size() - snd::kWaveHeaderBytes);
+  if (header.size() != snd::kWaveHeaderBytes) return {};
+  std::memcpy(image.data(), header.data(), header.size());
+  // A pad byte ends a data chunk of odd size, as the header counts it.
+  if ((image.size() - snd::kWaveHeaderBytes) & 1) image.push_back(0);
+  return image;
 }
 
 void RemoveDecodedSound(const std::filesystem::path& decoded) {

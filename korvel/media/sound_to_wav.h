@@ -7,6 +7,7 @@
 // Runs on the calling thread until the whole file is decoded.
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace korvel {
 
@@ -43,6 +44,11 @@ std::filesystem::path DecodedSoundName(const std::filesystem::path& source);
 // nothing written and outPath unchanged.
 int32_t DecodeSoundToWav(const std::filesystem::path& source, std::filesystem::path* outPath,
                          const std::filesystem::path* target = nullptr);
+
+// Decodes source as DecodeSoundToWav does, into a whole WAV image held in
+// memory (nothing is written, no message is shown); empty when the file
+// cannot be decoded or its sound is too long for a WAV file.
+std::vector<uint8_t> DecodeSoundToWaveImage(const std::filesystem::path& source);
 
 // Deletes a file DecodeSoundToWav wrote, and the private folder it made for it.
 void RemoveDecodedSound(const std::filesystem::path& decoded);

@@ -300,6 +300,7 @@ PlayTrackBuildContext TimelineSceneRuntime::BuildContext() {
   PlayTrackBuildContext context;
   context.convert.time = &m_project.GetTimeBase();
   context.convert.customCameras = m_catalog ? &m_catalog->customCameras : nullptr;
+  context.convert.sound = &m_soundSource;
   context.convert.soundCache = &m_soundCache;
   context.previewEnabled = m_project.IsPreviewEnabled() != 0;
   context.motions = &motions;

@@ -17,6 +17,7 @@
 #include "korvel/timeline/scene/engine_scene_port.h"
 #include "korvel/timeline/tracks/play_track_build.h"
 #include "korvel/timeline/tracks/play_track.h"
+#include "korvel/timeline/tracks/program_sound_source.h"
 #include "korvel/timeline/playback/playback_step.h"
 #include "korvel/timeline/playback/playback_transport.h"
 #include "korvel/timeline/playback/preview_frame_requests.h"
@@ -139,6 +140,7 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   PlayTrackTables m_tables;
   // The sound files' converted copies, kept for the whole run.
   ConvertedSoundCache m_soundCache;
+  ProgramSoundSource m_soundSource;
   std::vector<int> m_slotsOnCopies;
   EngineMotionPose m_pose;
   CharacterMotion m_motion;

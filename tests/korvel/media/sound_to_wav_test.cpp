@@ -126,6 +126,9 @@ TEST_F(SoundToWavTest, sources_decode_to_16_bit_pcm_at_their_own_rate_in_a_priva
     } else {
       EXPECT_NEAR(double(wav.pcm.size() / c.channels), double(c.frames), c.slack) << c.name;
     }
+    // The image held in memory is the file, byte for byte.
+    const std::string file = testsupport::ReadFileBytes(out);
+    EXPECT_EQ(korvel::DecodeSoundToWaveImage(c.source), std::vector<uint8_t>(file.begin(), file.end())) << c.name;
     RemoveDecodedSound(out);
     EXPECT_TRUE(Entries(m_tmp.Path()).empty()) << c.name;
   }
@@ -179,6 +182,10 @@ TEST_F(SoundToWavTest, each_failure_shows_one_message_returns_1_and_leaves_nothi
     EXPECT_EQ(m_boxes.Last().TitleUtf8(), "") << c.name;
     EXPECT_EQ(m_boxes.Last().flags, os::MB_OK) << c.name;
     EXPECT_TRUE(Entries(m_tmp.Path()).empty()) << c.name;
+    if (!c.target) {
+      EXPECT_TRUE(korvel::DecodeSoundToWaveImage(c.source).empty()) << c.name;
+      EXPECT_EQ(m_boxes.Count(), before + 1) << c.name << ": the image shows no message of its own";
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(unwritable.parent_path()));
   EXPECT_EQ(testsupport::ReadFileBytes(existing), "old");

@@ -5,7 +5,9 @@
 // a range whose frames are those of the whole movie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,10 @@
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "platform/media/audio_file_decoder.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/sound/riff.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/movie/movie_engine_test.h"
@@ -48,6 +53,7 @@
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
 #include "tests/korvel/timeline/scene/picture_event_project.h"
+#include "tests/platform/sound/sound_fixtures.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -319,6 +325,89 @@ TEST_F(MovieRunGl, MusicAndSoundsStoredRelativeToTheProgramFolderGoIntoTheMovie)
     ASSERT_EQ(audio[k * 2], k < size_t(2 * kRate) ? music[k * 2] : 0) << "sample " << k;
   }
   EXPECT_EQ(audio[clickAt * 2], std::min(20000 + music[clickAt * 2], 32766)) << "the click is in the sound";
+}
+
+// The decoded PCM of a sound file as the program's decoder delivers it.
+std::vector<int16_t> DecodedFile(const fs::path& file) {
+  std::vector<int16_t> pcm;
+  auto decoder = media::AudioFileDecoder::Open(file);
+  if (!decoder) return pcm;
+  std::vector<int16_t> block(4096 * size_t(decoder->OutputChannels()));
+  while (const size_t got = decoder->Read(block.data(), 4096))
+    pcm.insert(pcm.end(), block.begin(), block.begin() + std::ptrdiff_t(got * size_t(decoder->OutputChannels())));
+  return pcm;
+}
+
+// A sound effect of another format than WAVE is converted when the tracks are
+// built: the preview's sound slot takes the converted copy, and the movie has
+// the decoded sound at the event's place.
+TEST_F(MovieRunGl, OggAndMp3SoundEventsPlayInThePreviewAndGoIntoTheMovieAtTheirPlace) {
+  const std::vector<int16_t> tone = soundfixtures::Tone16(2, kRate, kRate / 2);
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
+      {"tone.ogg", soundfixtures::EncodeOgg(tone, 2, kRate)}};
+  if (soundfixtures::HaveMp3Encoder()) files.push_back({"tone.mp3", soundfixtures::EncodeMp3(tone, 2, kRate)});
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    testsupport::TempHome home;
+    testsupport::TempDir dir;
+    const fs::path file = dir.Path() / name;
+    testsupport::WriteFileBytes(file, std::string(bytes.begin(), bytes.end()));
+    const std::vector<int16_t> decoded = DecodedFile(file);
+    ASSERT_GT(decoded.size(), size_t(kRate) / 4 * 2);
+    const fs::path musicFile = dir.Path() / "silence.wav";
+    ASSERT_TRUE(movietest::WriteWav(musicFile, std::vector<int16_t>(size_t(kRate) * 2 * 2, 0), kRate));
+
+    MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+    p.SetMusic(musicFile, 0, 2);
+    p.AddSoundEffect(file, 4 * 30, 4 * 15);  // 1 s to 1.5 s
+    ASSERT_TRUE(p.runtime.BuildPlayTracks());
+    const std::string event = os::Utf8ToCp932(file.string());
+    ASSERT_EQ(p.runtime.SoundCache().size(), 1u);
+    const ConvertedSound& copy = p.runtime.SoundCache()[0];
+    EXPECT_EQ(copy.name, event);
+    ASSERT_TRUE(copy.data);
+    ASSERT_TRUE(IsWaveImage(copy.data->data(), copy.data->size()));
+    ASSERT_EQ(copy.data->size(), snd::kWaveHeaderBytes + decoded.size() * 2);
+    EXPECT_EQ(std::memcmp(copy.data->data() + snd::kWaveHeaderBytes, decoded.data(), decoded.size() * 2), 0);
+    // The scene inside the event loads the copy into the sound slot of the
+    // event's row, as a playback step does.
+    p.runtime.Scene().ApplyEventsAt(4 * 31);
+    EXPECT_EQ(GetSoundLength(0), uint32_t(decoded.size() / 2 * 1000 / kRate)) << "slot 0 holds the copy";
+    EXPECT_FALSE(p.runtime.Tables().List(kEventList)[0].IsContentMissing());
+
+    p.SetRange(0, 60);
+    p.ChooseVideo("Motion JPEG");
+    ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+    const std::vector<int16_t> audio = movietest::DecodedAudio(dir.Path() / "dance.avi", 0);
+    ASSERT_EQ(audio.size(), size_t(kRate) * 61 / 30 * 2);
+    const size_t at = size_t(kRate), until = at + size_t(kRate) / 2 - 1;
+    for (size_t k = 0; k < until; ++k) {
+      const int16_t expected = k < at ? 0 : std::clamp<int16_t>(decoded[(k - at) * 2], -32767, 32766);
+      ASSERT_EQ(audio[k * 2], expected) << "sample " << k;
+    }
+  }
+}
+
+// A sound file that cannot be decoded is told once when the tracks are built;
+// the event and its file stay as they were.
+TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  const fs::path file = dir.Path() / "broken.ogg";
+  testsupport::WriteFileBytes(file, "OggS but no sound at all");
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.AddSoundEffect(file, 4 * 30, 4 * 15);
+  ASSERT_TRUE(p.runtime.BuildPlayTracks());
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), kSoundConvertFailedText);
+  EXPECT_EQ(m_boxes.Last().flags & os::MB_TYPEMASK, os::MB_OK);
+  EXPECT_TRUE(p.runtime.SoundCache().empty());
+  const DragItem* item = p.model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0)->TimelineItemAt(0);
+  ASSERT_NE(item, nullptr);
+  ASSERT_TRUE(item->m_Event && item->m_Event->m_Sound);
+  EXPECT_EQ(item->m_Event->m_Sound->path, os::Utf8ToCp932(file.string()));
+  EXPECT_EQ(item->m_Flags & item_flags::kContentMissing, 0u);
+  EXPECT_EQ(testsupport::ReadFileBytes(file), "OggS but no sound at all");
 }
 
 // A picture event is in the movie's frames while it runs, and in none before

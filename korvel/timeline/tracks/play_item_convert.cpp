@@ -171,12 +171,15 @@ void ConvertSound(PlayTrackItem& r, DragItem& d, int index, const EventSoundReco
                                                [&](const ConvertedSound& s) { return s.name == sound.path; });
       if (!cached) {
         std::vector<uint8_t> wav = source.ConvertToWav(sound.path);
+        std::shared_ptr<const std::vector<uint8_t>> data;
         if (wav.empty()) {
-          // Not kept: the next build tries again.
+          // Kept without data, so the failure is told once for the run and
+          // not again at every build; the event then plays nothing.
           source.ShowError(kSoundConvertFailedText);
-        } else if (cache) {
-          cache->push_back({index, std::make_shared<const std::vector<uint8_t>>(std::move(wav)), sound.path});
+        } else {
+          data = std::make_shared<const std::vector<uint8_t>>(std::move(wav));
         }
+        if (cache) cache->push_back({index, std::move(data), sound.path});
       }
     }
   } else {

@@ -18,8 +18,8 @@ namespace korvel::timeline {
 
 // The files a sound event names: whether one exists, whether it is a WAVE
 // file as it stands, the converted copy of another, and the message shown
-// when a conversion fails. The defaults look at the file system; conversion
-// is not available by default (nothing converted, the message shown).
+// when a conversion fails. The defaults look at the file system, convert
+// nothing and show nothing; the program converts through ProgramSoundSource.
 class PlaySoundSource {
  public:
   virtual ~PlaySoundSource() = default;
@@ -36,7 +36,7 @@ class PlaySoundSource {
 // The converted copies of sound files, by file name, for the whole run.
 struct ConvertedSound {
   int32_t itemIndex = 0;
-  std::shared_ptr<const std::vector<uint8_t>> data;
+  std::shared_ptr<const std::vector<uint8_t>> data;  // null: the file could not be converted
   std::string name;
 };
 using ConvertedSoundCache = std::vector<ConvertedSound>;

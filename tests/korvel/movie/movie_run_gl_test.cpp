@@ -388,8 +388,8 @@ TEST_F(MovieRunGl, OggAndMp3SoundEventsPlayInThePreviewAndGoIntoTheMovieAtTheirP
   }
 }
 
-// A sound file that cannot be decoded is told once when the tracks are built;
-// the event and its file stay as they were.
+// A sound file that cannot be decoded is told once, however often the tracks
+// are built; the event and its file stay as they were and it plays nothing.
 TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
   testsupport::TempHome home;
   testsupport::TempDir dir;
@@ -398,10 +398,14 @@ TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
   p.AddSoundEffect(file, 4 * 30, 4 * 15);
   ASSERT_TRUE(p.runtime.BuildPlayTracks());
+  ASSERT_TRUE(p.runtime.BuildPlayTracks());
   ASSERT_EQ(m_boxes.Count(), 1u);
   EXPECT_EQ(m_boxes.Last().TextUtf8(), kSoundConvertFailedText);
   EXPECT_EQ(m_boxes.Last().flags & os::MB_TYPEMASK, os::MB_OK);
-  EXPECT_TRUE(p.runtime.SoundCache().empty());
+  ASSERT_EQ(p.runtime.SoundCache().size(), 1u);
+  EXPECT_EQ(p.runtime.SoundCache()[0].data, nullptr);
+  p.runtime.Scene().ApplyEventsAt(4 * 31);
+  EXPECT_EQ(GetSoundLength(0), 0u);
   const DragItem* item = p.model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0)->TimelineItemAt(0);
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(item->m_Event && item->m_Event->m_Sound);

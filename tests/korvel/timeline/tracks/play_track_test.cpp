@@ -400,7 +400,7 @@ TEST_F(PlayTrackTest, SoundEventsNeedACopyByExtensionModeAndContent) {
   }
 }
 
-TEST_F(PlayTrackTest, ASoundIsConvertedOnceAndAFailedConversionIsTriedAgain) {
+TEST_F(PlayTrackTest, ASoundIsConvertedOnceAndAFailedConversionIsToldOnce) {
   FakeSounds sounds;
   sounds.files = {{"song.mp3", false}};
   ConvertedSoundCache cache;
@@ -414,12 +414,12 @@ TEST_F(PlayTrackTest, ASoundIsConvertedOnceAndAFailedConversionIsTriedAgain) {
   sounds.files = {{"bad.m4a", false}};
   sounds.convertible = false;
   ConvertSound("bad.m4a", 0, sounds, cache, first, m_time);
+  ConvertSound("bad.m4a", 0, sounds, cache, second, m_time);
   EXPECT_EQ(sounds.errors, std::vector<std::string>{kSoundConvertFailedText});
-  EXPECT_EQ(cache.size(), 1u);
-  sounds.convertible = true;
-  ConvertSound("bad.m4a", 0, sounds, cache, first, m_time);
-  EXPECT_EQ(sounds.conversions.size(), 3u);
-  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(sounds.conversions.size(), 2u);
+  ASSERT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache[1].name, "bad.m4a");
+  EXPECT_EQ(cache[1].data, nullptr);
 }
 
 PlayTrackItem Segment(int start, int length) {

@@ -18,46 +18,20 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/scene/render_state.h"
 #include "platform/os/paths.h"
-#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/preview/preview_device_fixture.h"
 #include "tests/support/sample_data.h"
 
 namespace movietest {
 
-class MovieEngineTest : public devicetest::EngineDeviceTest {
+class MovieEngineTest : public korvel::testing::PreviewDeviceTest {
  protected:
-  void StartAt(int width, int height) {
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(width, height);
-    SetBackBufferSize(width, height);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetShadowMapWidth(512);
-    SetShadowMapHeight(512);
-    SetEnginePhysicsFlag(0);
-    korvel::ResetRenderState();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(uint32_t(width), uint32_t(height));
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(korvel::InitPreviewWindow(0), 1);
-  }
+  void StartAt(int width, int height) { ASSERT_TRUE(OpenPreviewDevice(width, height, 512)); }
   void TearDown() override {
     korvel::movie::FinishMovieFrames(1);
     korvel::movie::ReleaseMovieGraph();
     korvel::movie::SelectVideoCompressor("");
     korvel::movie::SharedMovieWriterState() = korvel::movie::MovieWriterState{};
-    korvel::LostPreviewWindow();
-    SetFixedTimeStep(0.0);
-    korvel::ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
+    PreviewDeviceTest::TearDown();
   }
 };
 

@@ -57,7 +57,7 @@
 #include "platform/gfx/swap_chain.h"
 #include "platform/gfx/texture.h"
 #include "platform/os/paths.h"
-#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/preview/preview_device_fixture.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/picture_file.h"
@@ -70,53 +70,21 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kW = 360, kH = 203;
 
-class PreviewFrame : public devicetest::EngineDeviceTest {
+class PreviewFrame : public korvel::testing::PreviewDeviceTest {
  protected:
   // The render size the engine starts with (a fixture may choose its own).
   int m_renderWidth = kW, m_renderHeight = kH;
 
   void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(m_renderWidth, m_renderHeight);
-    SetBackBufferSize(m_renderWidth, m_renderHeight);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
+    PreviewDeviceTest::SetUp();
     for (auto& skip : CharacterBufferSkip) skip = 0;
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    // Fixed shadow maps, and no bone physics beside a still picture.
-    SetShadowMapWidth(1024);
-    SetShadowMapHeight(1024);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(m_renderWidth, m_renderHeight);
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
+    // Fixed shadow maps beside a still picture.
+    ASSERT_TRUE(OpenPreviewDevice(m_renderWidth, m_renderHeight, 1024));
     SetFixedTimeStep(0.25);
   }
   void TearDown() override {
-    LostPreviewWindow();
     SetScreenTransitionState(0);
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
-  }
-  static gfx::Image BackBuffer() {
-    gfx::Surface* back = nullptr;
-    EXPECT_FALSE(gfx::Failed(GetViewSwapChain(0)->GetBackBuffer(0, &back)));
-    gfx::Image image;
-    GetD3DDevice()->ReadSurface(back, &image);
-    back->Release();
-    return image;
+    PreviewDeviceTest::TearDown();
   }
   // The dance on character c at seconds into it: the merged model gets a
   // controller with the dance's set, and the body instance is made again
@@ -141,7 +109,7 @@ class PreviewFrame : public devicetest::EngineDeviceTest {
     SetCharacterVisible(c, 1);
     return true;
   }
-  static gfx::Color32 Centre() { return BackBuffer().Pixel(kW / 2, kH / 2); }
+  static gfx::Color32 Centre() { return PreviewBackBuffer().Pixel(kW / 2, kH / 2); }
   static int Red(gfx::Color32 c) { return static_cast<int>((c >> 16) & 0xFF); }
   static void Frame(uint8_t r, uint8_t g, uint8_t b) {
     SetClearColor(0xFF, r, g, b);
@@ -350,7 +318,7 @@ TEST_F(SampleScene, ThreeDancersOnTheSampleStageMatchTheGoldenPicture) {
   SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
   SetClearColor(0xFF, 0x30, 0x38, 0x48);
   RenderPreviewWindow();
-  const gfx::Image frame = BackBuffer();
+  const gfx::Image frame = PreviewBackBuffer();
   gfx::SaveImagePng(frame, fs::current_path() / "three_dancers.png");
 
   const fs::path golden = fs::path(TEVORA_PREVIEW_GOLDEN_DIR) / "three_dancers.png";

@@ -1,6 +1,10 @@
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 
 #include "engine/graphics/effect_buffers.h"
+#include "engine/graphics/engine_state.h"
+#include "engine/graphics/render_hooks.h"
+#include "engine/graphics/render_settings.h"
+#include "engine/graphics/renderer_state.h"
 #include "engine/util/job_pile.h"
 #include "engine/model/mesh/mesh_slots.h"
 #include "engine/runtime/engine_tick.h"
@@ -81,6 +85,42 @@ bool EngineDeviceTest::Start() {
   m_started = InitDirect3D(&m_main, nullptr, 0) == 1;
   EXPECT_TRUE(m_started) << "the engine did not start";
   return m_started;
+}
+
+void EngineDeviceTest::ResetEngineTables() {
+  ResetRenderSettings();
+  ResetRendererState();
+  ResetEngineStateTables();
+  RenderHooks hooks;
+  hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
+  SetRenderHooks(hooks);
+}
+
+void EngineDeviceTest::ClearEngineTables() {
+  SetRenderHooks({});
+  ResetRenderSettings();
+  ResetRendererState();
+  ResetEngineStateTables();
+}
+
+bool EngineDeviceTest::StartWithEngineTables(int width, int height, int shadowMapSize) {
+  os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
+  SetRenderSize(width, height);
+  SetBackBufferSize(width, height);
+  ResetEngineTables();
+  if (shadowMapSize != 0) {
+    SetShadowMapWidth(shadowMapSize);
+    SetShadowMapHeight(shadowMapSize);
+  }
+  SetEnginePhysicsFlag(0);
+  if (!Start()) return false;
+  if (!AllocEffectBuffers(1)) {
+    ADD_FAILURE() << "the effect buffers were not made";
+    return false;
+  }
+  m_main.Resize(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  SetViewRenderCallback(0, &m_main, nullptr);
+  return true;
 }
 
 void EngineDeviceTest::TearDown() {

@@ -59,6 +59,19 @@ class EngineDeviceTest : public ::testing::Test {
   void WriteEffectFiles();
   // Starts the engine; false (with a failure) when it did not start.
   bool Start();
+  // The render settings, the renderer's state and the engine's tables at
+  // their start values, with render hooks whose video memory probe reports
+  // plenty.
+  void ResetEngineTables();
+  // The render hooks removed and the tables of ResetEngineTables back at
+  // their start values (before TearDown).
+  void ClearEngineTables();
+  // The engine started on the sample content's folder at a render and back
+  // buffer size of width x height, its tables reset (ResetEngineTables), bone
+  // physics off, effect buffers made and view slot 0 presenting into m_main
+  // at that size; shadowMapSize, unless 0, sets the shadow maps' size. False
+  // (with a failure) when the engine or its effect buffers did not start.
+  bool StartWithEngineTables(int width, int height, int shadowMapSize = 0);
 
   testsupport::TempDir m_app;
   testsupport::MessageBoxScript m_boxes;

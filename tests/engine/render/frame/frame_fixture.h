@@ -22,19 +22,11 @@ class FrameEngineTest : public devicetest::EngineDeviceTest {
  protected:
   void SetUp() override {
     EngineDeviceTest::SetUp();
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
+    ResetEngineTables();
     for (auto& skip : CharacterBufferSkip) skip = 0;
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
   }
   void TearDown() override {
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
+    ClearEngineTables();
     EngineDeviceTest::TearDown();
   }
   static gfx::Device* D() { return GetD3DDevice(); }

@@ -24,42 +24,25 @@
 #include "korvel/preview/tab_preview.h"
 #include "korvel/scene/render_state.h"
 #include "platform/os/paths.h"
-#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/preview/preview_device_fixture.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
 
 namespace korvel::tabs {
 
 template <class Host>
-class TabPreviewEngineTest : public devicetest::EngineDeviceTest {
+class TabPreviewEngineTest : public korvel::testing::PreviewDeviceTest {
  protected:
   // The render size, and the size of slot 1's window.
   TabPreviewEngineTest(int width, int height, int pictureWidth, int pictureHeight)
       : m_width(width), m_height(height), m_pictureWidth(pictureWidth), m_pictureHeight(pictureHeight) {}
 
   void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(m_width, m_height);
-    SetBackBufferSize(m_width, m_height);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
+    PreviewDeviceTest::SetUp();
     for (auto& skip : CharacterBufferSkip) skip = 0;
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetShadowMapWidth(1024);
-    SetShadowMapHeight(1024);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
     SetViewSize(1, m_pictureWidth, m_pictureHeight);
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(m_width, m_height);
+    ASSERT_TRUE(OpenPreviewDevice(m_width, m_height, 1024));
     m_windows[1].Resize(m_pictureWidth, m_pictureHeight);
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
     SetFixedTimeStep(0.25);
     ASSERT_EQ(m_mount.Result(), S_OK);
     ASSERT_EQ(LoadEngineDataTables(), S_OK);
@@ -75,14 +58,7 @@ class TabPreviewEngineTest : public devicetest::EngineDeviceTest {
     UnloadCharacter(0);
     UnloadStage();
     ClearAllDataTables();
-    LostPreviewWindow();
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
+    PreviewDeviceTest::TearDown();
   }
 
   int m_width, m_height, m_pictureWidth, m_pictureHeight;

@@ -28,7 +28,7 @@
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "platform/os/paths.h"
-#include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/preview/preview_device_fixture.h"
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -39,27 +39,12 @@ namespace korvel::timeline::testing_records {
 
 inline constexpr int kSceneWidth = 360, kSceneHeight = 203;
 
-class EngineSceneTest : public devicetest::EngineDeviceTest {
+class EngineSceneTest : public korvel::testing::PreviewDeviceTest {
  protected:
   void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    SetRenderSize(kSceneWidth, kSceneHeight);
-    SetBackBufferSize(kSceneWidth, kSceneHeight);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
+    PreviewDeviceTest::SetUp();
     PrepareCharacterThumbnailSlot();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(kSceneWidth, kSceneHeight);
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
+    ASSERT_TRUE(OpenPreviewDevice(kSceneWidth, kSceneHeight));
     ASSERT_EQ(m_mount.Result(), S_OK);
     ASSERT_EQ(LoadEngineDataTables(), S_OK);
     LoadContentCatalog(m_catalog);
@@ -70,14 +55,7 @@ class EngineSceneTest : public devicetest::EngineDeviceTest {
     for (int c = 0; c < 3; ++c) UnloadCharacter(c);
     ClearContentTables();
     ClearAllDataTables();
-    LostPreviewWindow();
-    SetFixedTimeStep(0.0);
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
+    PreviewDeviceTest::TearDown();
   }
   static void LoadDancer(int c, float x) {
     const char* failure = PrepareEngineDancer(c, x);
@@ -93,15 +71,7 @@ class EngineSceneTest : public devicetest::EngineDeviceTest {
   static gfx::Image Frame() {
     SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
     RenderPreviewWindow();
-    return BackBuffer();
-  }
-  static gfx::Image BackBuffer() {
-    gfx::Surface* back = nullptr;
-    EXPECT_FALSE(gfx::Failed(GetViewSwapChain(0)->GetBackBuffer(0, &back)));
-    gfx::Image image;
-    GetD3DDevice()->ReadSurface(back, &image);
-    back->Release();
-    return image;
+    return PreviewBackBuffer();
   }
 
   testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",

@@ -133,7 +133,7 @@ class FaceSceneTest : public EngineSceneTest {
     const FaceView v = FaceCamera();
     SetCameraF(v.eye.x, v.eye.y, v.eye.z, v.target.x, v.target.y, v.target.z, v.up.x, v.up.y, v.up.z, kFaceFov);
     RenderPreviewWindow();
-    return BackBuffer();
+    return PreviewBackBuffer();
   }
   // Differing pixels of the rows that show the brows and the eyes, and of
   // those that show the mouth.

@@ -63,7 +63,7 @@ class PictureEvent : public testing_records::EngineSceneTest {
   // The preview frame the idle pump draws next.
   static gfx::Image Drawn() {
     RenderPreviewWindow();
-    return BackBuffer();
+    return PreviewBackBuffer();
   }
 };
 

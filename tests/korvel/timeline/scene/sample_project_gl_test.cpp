@@ -72,7 +72,7 @@ TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through
   const auto picture = [] {
     SetCameraF(0, 14, 60, 0, 9, 0, 0, 1, 0, 40);
     RenderPreviewWindow();
-    return BackBuffer();
+    return PreviewBackBuffer();
   };
   d3dx::Vector3 reach[3][2];  // the left hand from the hips, at the first and the last moment
   const int frames[] = {0, 45, 90};

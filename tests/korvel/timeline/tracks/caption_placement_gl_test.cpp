@@ -9,25 +9,14 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/graphics/device.h"
-#include "engine/graphics/effect_buffers.h"
-#include "engine/graphics/engine_state.h"
-#include "engine/graphics/render_hooks.h"
-#include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
-#include "engine/graphics/view_slots.h"
-#include "engine/model/instance/view_frame_timer.h"
 #include "engine/scene/caption_text.h"
 #include "korvel/preview/preview_frame.h"
-#include "korvel/scene/render_state.h"
 #include "korvel/shell/form_view.h"
 #include "korvel/timeline/tracks/caption_layout.h"
-#include "platform/gfx/swap_chain.h"
 #include "platform/os/cp932.h"
-#include "platform/os/paths.h"
-#include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/preview/fake_preview_host.h"
-#include "tests/support/sample_data.h"
+#include "tests/korvel/preview/preview_device_fixture.h"
 
 namespace korvel::timeline {
 namespace {
@@ -46,40 +35,18 @@ struct InkBox {
   double CentreY() const { return (top + bottom + 1) / 2.0; }
 };
 
-class CaptionPlacement : public devicetest::EngineDeviceTest, public ::testing::WithParamInterface<BackBufferSize> {
+class CaptionPlacement : public korvel::testing::PreviewDeviceTest, public ::testing::WithParamInterface<BackBufferSize> {
  protected:
   static constexpr uint8_t kGround[3] = {0x20, 0x40, 0x90};
 
   void SetUp() override {
-    EngineDeviceTest::SetUp();
-    os::SetAppFolderForTesting(testsupport::SampleDataPath().parent_path());
-    const BackBufferSize size = GetParam();
-    SetRenderSize(size.width, size.height);
-    SetBackBufferSize(size.width, size.height);
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    RenderHooks hooks;
-    hooks.probeVideoLevel = [] { return uint64_t{2000000000}; };
-    SetRenderHooks(hooks);
-    SetEnginePhysicsFlag(0);
-    ResetRenderState();
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(AllocEffectBuffers(1));
-    m_main.Resize(static_cast<uint32_t>(size.width), static_cast<uint32_t>(size.height));
-    SetViewRenderCallback(0, &m_main, nullptr);
-    ASSERT_EQ(InitPreviewWindow(0), 1);
+    PreviewDeviceTest::SetUp();
+    ASSERT_TRUE(OpenPreviewDevice(GetParam().width, GetParam().height));
     SetClearColor(0xFF, kGround[0], kGround[1], kGround[2]);
   }
   void TearDown() override {
     ReleaseAllTextEntries();
-    LostPreviewWindow();
-    ResetRenderState();
-    SetRenderHooks({});
-    ResetRenderSettings();
-    ResetRendererState();
-    ResetEngineStateTables();
-    EngineDeviceTest::TearDown();
+    PreviewDeviceTest::TearDown();
   }
 
   // A caption as the text page writes it, in the sample project's fonts.
@@ -103,11 +70,7 @@ class CaptionPlacement : public devicetest::EngineDeviceTest, public ::testing::
   static InkBox Draw(const TextDisplayEntry& caption) {
     LayoutCaption(caption, 0, 10, kScreenW, kScreenH);
     RenderPreviewWindow();
-    gfx::Surface* back = nullptr;
-    EXPECT_FALSE(gfx::Failed(GetViewSwapChain(0)->GetBackBuffer(0, &back)));
-    gfx::Image image;
-    GetD3DDevice()->ReadSurface(back, &image);
-    back->Release();
+    const gfx::Image image = PreviewBackBuffer();
     ReleaseAllTextEntries();
     InkBox box;
     for (int y = 0; y < static_cast<int>(image.height); ++y)

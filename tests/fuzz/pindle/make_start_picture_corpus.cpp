@@ -8,18 +8,9 @@
 #include <string>
 
 #include "pindle/editor/start_picture.h"
+#include "tests/pindle/editor/start_picture_fixture.h"
 
-namespace {
-
-pindle::StartPicture Picture(uint32_t w, uint32_t h) {
-  pindle::StartPicture p;
-  p.width = w;
-  p.height = h;
-  for (uint32_t i = 0; i < w * h; ++i) p.pixels.push_back(0xFF000000u | (i * 2654435761u >> 8));
-  return p;
-}
-
-}  // namespace
+using startpicturetest::PatternPicture;
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -28,9 +19,9 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path root = argv[1];
   std::filesystem::create_directories(root);
-  bool ok = pindle::WriteStartPicture(root / "small.bin", "0123456789abcdef", Picture(16, 12));
-  ok &= pindle::WriteStartPicture(root / "one_pixel.bin", "", Picture(1, 1));
-  ok &= pindle::WriteStartPicture(root / "strip_long_key.bin", std::string(256, 'k'), Picture(300, 2));
+  bool ok = pindle::WriteStartPicture(root / "small.bin", "0123456789abcdef", PatternPicture(16, 12));
+  ok &= pindle::WriteStartPicture(root / "one_pixel.bin", "", PatternPicture(1, 1));
+  ok &= pindle::WriteStartPicture(root / "strip_long_key.bin", std::string(256, 'k'), PatternPicture(300, 2));
   if (!ok) std::fprintf(stderr, "start_picture_fuzz_corpus: could not write every file\n");
   return ok ? 0 : 1;
 }

@@ -9,20 +9,14 @@
 #include <vector>
 
 #include "pindle/editor/start_picture.h"
+#include "tests/pindle/editor/start_picture_fixture.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
+using startpicturetest::PatternPicture;
 using testsupport::TempDir;
 using testsupport::TempHome;
-
-pindle::StartPicture Picture(uint32_t w, uint32_t h) {
-  pindle::StartPicture p;
-  p.width = w;
-  p.height = h;
-  for (uint32_t i = 0; i < w * h; ++i) p.pixels.push_back(0xFF000000u | (i * 2654435761u >> 8));
-  return p;
-}
 
 std::vector<char> Bytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,7 +32,7 @@ TEST(StartPicture, a_written_picture_reads_back_under_its_key_and_size_only) {
   TempHome home;
   const auto path = pindle::StartPicturePath("Pindle");
   EXPECT_EQ(path.parent_path(), home.Path() / "cache");
-  const pindle::StartPicture picture = Picture(32, 24);
+  const pindle::StartPicture picture = PatternPicture(32, 24);
   ASSERT_TRUE(pindle::WriteStartPicture(path, "key-1", picture));
   const auto back = pindle::ReadStartPicture(path, "key-1", 32, 24);
   ASSERT_TRUE(back);
@@ -58,7 +52,7 @@ TEST(StartPicture, a_written_picture_reads_back_under_its_key_and_size_only) {
 TEST(StartPicture, a_damaged_file_is_refused) {
   TempHome home;
   const auto path = home.Path() / "p.bin";
-  ASSERT_TRUE(pindle::WriteStartPicture(path, "k", Picture(8, 4)));
+  ASSERT_TRUE(pindle::WriteStartPicture(path, "k", PatternPicture(8, 4)));
   const std::vector<char> good = Bytes(path);
   struct Case {
     const char* what;

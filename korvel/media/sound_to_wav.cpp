@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -21,6 +22,8 @@ namespace {
 // Private folders of decodes without a target: "<temp>/tevora-decode-XXXXXX".
 constexpr const char* kPrivateFolderPrefix = "tevora-decode-";
 constexpr size_t kDecodeFrames = 8192;
+
+std::atomic<uint64_t> g_decodes{0};
 
 bool EqualsNoCase(const std::string& a, const char* b) {
   const std::string lower(b);
@@ -72,6 +75,7 @@ std::filesystem::path DecodedSoundName(const std::filesystem::path& source) {
 
 int32_t DecodeSoundToWav(const std::filesystem::path& source, std::filesystem::path* outPath,
                          const std::filesystem::path* target) {
+  ++g_decodes;
   std::string reason;
   std::unique_ptr<media::AudioFileDecoder> decoder = media::AudioFileDecoder::Open(source, &reason);
   if (!decoder)
@@ -107,6 +111,7 @@ int32_t DecodeSoundToWav(const std::filesystem::path& source, std::filesystem::p
 }
 
 std::vector<uint8_t> DecodeSoundToWaveImage(const std::filesystem::path& source) {
+  ++g_decodes;
   std::unique_ptr<media::AudioFileDecoder> decoder = media::AudioFileDecoder::Open(source);
   if (!decoder) return {};
   const size_t frameBytes = decoder->OutputFrameBytes();
@@ -139,5 +144,7 @@ void RemoveDecodedSound(const std::filesystem::path& decoded) {
   if (!ec && folder.parent_path() == temp && folder.filename().string().rfind(kPrivateFolderPrefix, 0) == 0)
     std::filesystem::remove(folder, ec);  // only when empty
 }
+
+uint64_t GetSoundDecodeCountForTesting() { return g_decodes.load(); }
 
 }  // namespace korvel

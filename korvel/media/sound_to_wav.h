@@ -53,4 +53,8 @@ std::vector<uint8_t> DecodeSoundToWaveImage(const std::filesystem::path& source)
 // Deletes a file DecodeSoundToWav wrote, and the private folder it made for it.
 void RemoveDecodedSound(const std::filesystem::path& decoded);
 
+// Test hook: how many decodes DecodeSoundToWav and DecodeSoundToWaveImage
+// have begun in this process.
+uint64_t GetSoundDecodeCountForTesting();
+
 }  // namespace korvel

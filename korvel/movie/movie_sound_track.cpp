@@ -125,7 +125,7 @@ MixOutcome MixTrack(const MovieSoundSettings& s, const std::vector<SoundClip>& m
       if (clip.path.empty()) continue;
       const std::optional<ClipPlacement> p = PlaceSoundClip(clip, S, E, frames);
       if (!p) continue;
-      if (!mix.LoadClip(clip.path)) return MixOutcome::kClipFailed;
+      if (!mix.LoadClip(clip.path, clip.decoded.get())) return MixOutcome::kClipFailed;
       *present = true;
       if (add)
         mix.AddRead(*p);
@@ -221,30 +221,47 @@ bool SoundTrackMix::Allocate(int64_t trackFrames) {
   return true;
 }
 
-bool SoundTrackMix::LoadClip(const std::filesystem::path& file) {
+bool SoundTrackMix::LoadClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded) {
   // A file used by the clip before is in the buffer already.
   if (!m_loaded.empty() && file == m_loaded) return true;
   m_loaded.clear();
   std::fill(m_read.begin(), m_read.begin() + long(m_readFilled), int16_t(0));
   m_readFilled = 0;
 
+  // The most sample bytes of a layout that the track takes.
+  auto neededBytes = [this](const media::PcmLayout& layout) {
+    const size_t frameBytes = media::PcmFrameBytes(layout);
+    const size_t need = media::MovieSoundInputFrames(layout, size_t(m_frames));
+    return need > SIZE_MAX / frameBytes ? SIZE_MAX : need * frameBytes;
+  };
+  // Converts sample bytes of the layout into the read buffer.
+  auto convert = [this](const media::PcmLayout& layout, const uint8_t* bytes, size_t size) {
+    const int64_t made = media::ConvertToMovieSound(bytes, size / media::PcmFrameBytes(layout), layout, m_read.data(),
+                                                    size_t(m_frames));
+    if (made < 0) return false;
+    m_readFilled = size_t(made) * kTrackChannels;
+    return true;
+  };
   // Reads a WAV file of a layout the converter takes into the read buffer.
-  auto loadPcm = [this](const std::filesystem::path& wav, bool* convertible) {
+  auto loadPcm = [&](const std::filesystem::path& wav, bool* convertible) {
     snd::WaveFormat f;
     *convertible = false;
     if (!ReadWaveFileFormat(wav, &f)) return false;
     const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
     if (!layout) return false;
     *convertible = true;
-    const size_t frameBytes = media::PcmFrameBytes(*layout);
     std::vector<uint8_t> bytes;
-    const size_t need = media::MovieSoundInputFrames(*layout, size_t(m_frames));
-    if (!ReadWaveFile(wav, &f, &bytes, need > SIZE_MAX / frameBytes ? SIZE_MAX : need * frameBytes)) return false;
-    const int64_t made =
-        media::ConvertToMovieSound(bytes.data(), bytes.size() / frameBytes, *layout, m_read.data(), size_t(m_frames));
-    if (made < 0) return false;
-    m_readFilled = size_t(made) * kTrackChannels;
-    return true;
+    if (!ReadWaveFile(wav, &f, &bytes, neededBytes(*layout))) return false;
+    return convert(*layout, bytes.data(), bytes.size());
+  };
+  // Reads a decoded WAVE image as its file would be read.
+  auto loadImage = [&](const std::vector<uint8_t>& image) {
+    snd::WaveFormat f;
+    const uint8_t* bytes = nullptr;
+    size_t size = 0;
+    if (!ReadWaveImage(image.data(), image.size(), &f, &bytes, &size)) return false;
+    const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
+    return layout && convert(*layout, bytes, std::min(size, neededBytes(*layout)));
   };
 
   bool convertible = false;
@@ -258,10 +275,19 @@ bool SoundTrackMix::LoadClip(const std::filesystem::path& file) {
     snd::WaveFormat f;
     if (convertible || !ReadWaveFileFormat(file, &f)) return false;
   }
-  std::filesystem::path decoded;
-  if (DecodeSoundToWav(file, &decoded) != 0) return false;
-  const bool ok = loadPcm(decoded, &convertible);
-  RemoveDecodedSound(decoded);
+  // The file decoded already is not decoded again.
+  if (decoded) {
+    if (loadImage(*decoded)) {
+      m_loaded = file;
+      return true;
+    }
+    std::fill(m_read.begin(), m_read.end(), int16_t(0));
+    m_readFilled = 0;
+  }
+  std::filesystem::path decodedFile;
+  if (DecodeSoundToWav(file, &decodedFile) != 0) return false;
+  const bool ok = loadPcm(decodedFile, &convertible);
+  RemoveDecodedSound(decodedFile);
   if (ok) m_loaded = file;
   return ok;
 }

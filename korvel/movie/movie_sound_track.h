@@ -2,7 +2,8 @@
 // The movie's sound stage: after the frames, the project's music and sound
 // effects over the output range become the movie's sound. A single project
 // BGM with no sound effects is handed to the assembly as it is; otherwise
-// every clip in range is read (WAV) or decoded, converted to one track format
+// every clip in range is read (WAV), taken from the copy the preview's track
+// build decoded of it, or decoded, then converted to one track format
 // (48 kHz stereo 16-bit, whatever the files' formats), mixed into a track from
 // the project's time 0 to the range end (music clips replace, sound effects
 // add, clamped) and written to a temporary WAV in the output's folder that the
@@ -11,6 +12,7 @@
 // User-interface thread only.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,9 @@ struct SoundClip {
   // The clip of the project's BGM file (not a sound event marked as BGM):
   // only that one is handed to the assembly on its own.
   bool projectBgm = false;
+  // The file decoded already into a WAVE image (the preview's copy of a sound
+  // event), or null: a file that must be decoded takes its samples from there.
+  std::shared_ptr<const std::vector<uint8_t>> decoded;
 };
 
 // The track: 48,000 stereo 16-bit frames a second, 192,000 bytes.
@@ -123,8 +128,9 @@ class SoundTrackMix {
   // Reads the clip's file into the read buffer from its time 0, converted to
   // the track format; the rest of the buffer is silence. A WAV file of plain
   // or float PCM is read directly, any other file decoded first (its own
-  // message shows when that fails). False when the file cannot be loaded.
-  bool LoadClip(const std::filesystem::path& file);
+  // message shows when that fails), unless decoded holds it as a WAVE image
+  // already. False when the file cannot be loaded.
+  bool LoadClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded = nullptr);
 
   // Music: the placed stretch of the mix becomes the read buffer's.
   void ReplaceWithRead(const ClipPlacement& p);

@@ -1,5 +1,6 @@
 #include "korvel/movie/timeline_movie_run_host.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/graphics/device.h"
@@ -8,6 +9,7 @@
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/tracks/movie_audio_plan.h"
+#include "korvel/timeline/tracks/play_item_convert.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
 #include "platform/media/audio_file_decoder.h"
 #include "platform/os/paths.h"
@@ -41,7 +43,10 @@ timeline::EventRowDisabled RowDisabled(timeline::TimelineModel& model) {
   };
 }
 
-std::vector<SoundClip> Clips(const std::vector<timeline::AudioSegment>& plan) {
+// The clips of a plan, each with the copy the track build decoded of its
+// file when there is one, so that the movie does not decode it again.
+std::vector<SoundClip> Clips(const std::vector<timeline::AudioSegment>& plan,
+                             const timeline::ConvertedSoundCache& decoded) {
   std::vector<SoundClip> clips;
   for (const timeline::AudioSegment& s : plan) {
     SoundClip c;
@@ -50,6 +55,9 @@ std::vector<SoundClip> Clips(const std::vector<timeline::AudioSegment>& plan) {
     c.end = s.end;
     c.sourceOffset = s.offset;
     c.projectBgm = s.projectMusic;
+    const auto copy = std::find_if(decoded.begin(), decoded.end(),
+                                   [&](const timeline::ConvertedSound& d) { return d.name == s.file; });
+    if (copy != decoded.end()) c.decoded = copy->data;
     clips.push_back(std::move(c));
   }
   return clips;
@@ -145,11 +153,13 @@ void TimelineMovieRunHost::ShowRunPosition(int32_t ticks) {
 std::vector<SoundClip> TimelineMovieRunHost::CollectMusicClips(int32_t fs, int32_t fe) {
   timeline::AudioPlanProject project = PlanProject(m_project);
   CountMusicLength(project);
-  return Clips(timeline::BuildMusicPlan(m_runtime.Tables(), RowDisabled(m_model), project, fs, fe));
+  return Clips(timeline::BuildMusicPlan(m_runtime.Tables(), RowDisabled(m_model), project, fs, fe),
+               m_runtime.SoundCache());
 }
 
 std::vector<SoundClip> TimelineMovieRunHost::CollectSoundEffectClips() {
-  return Clips(timeline::BuildSoundEffectPlan(m_runtime.Tables(), RowDisabled(m_model), PlanProject(m_project)));
+  return Clips(timeline::BuildSoundEffectPlan(m_runtime.Tables(), RowDisabled(m_model), PlanProject(m_project)),
+               m_runtime.SoundCache());
 }
 
 }  // namespace korvel::movie

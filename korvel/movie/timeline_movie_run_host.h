@@ -58,7 +58,8 @@ class TimelineMovieRunHost : public EngineMovieDialogHost {
   void StepPlayback() override;
   void ShowRunPosition(int32_t ticks) override;
   // The music laid out over the frames fs..fe and every sound effect, from
-  // the runtime's event list, with UTF-8 paths.
+  // the runtime's event list, with UTF-8 paths and the copies its track build
+  // decoded.
   std::vector<SoundClip> CollectMusicClips(int32_t fs, int32_t fe) override;
   std::vector<SoundClip> CollectSoundEffectClips() override;
 

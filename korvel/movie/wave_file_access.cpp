@@ -13,12 +13,11 @@ constexpr const char* kFormatMismatchText =
     "チャンネル・オーディオサンプルサイズ・オーディオサンプルレート・オーディオ形式が同じものをお使いください";
 constexpr const char* kRunErrorCaption = "ムービー出力エラー";
 
-// Opens the file and leaves the reader at the first byte of its "data" chunk,
-// with the format read. With a reference, a format that differs from it is
-// shown and refused.
-bool OpenWaveData(const std::filesystem::path& path, const snd::WaveFormat* reference, snd::WaveFormat* format,
-                  snd::RiffReader& r, snd::RiffChunk& data) {
-  if (path.empty() || !r.OpenFile(path)) return false;
+// Leaves the open reader at the first byte of its "data" chunk, with the
+// format read. With a reference, a format that differs from it is shown and
+// refused.
+bool FindWaveData(const snd::WaveFormat* reference, snd::WaveFormat* format, snd::RiffReader& r,
+                  snd::RiffChunk& data) {
   snd::RiffChunk riff, fmt;
   if (!r.DescendRiff(snd::FourCC("WAVE"), riff) ||
       !r.FindChunk(snd::FourCC("fmt "), riff, fmt, snd::RiffReader::kClipLast))
@@ -38,6 +37,12 @@ bool OpenWaveData(const std::filesystem::path& path, const snd::WaveFormat* refe
   if (!r.Ascend(fmt) || !r.FindChunk(snd::FourCC("data"), riff, data, snd::RiffReader::kClipLast)) return false;
   if (format) *format = f;
   return true;
+}
+
+// Opens the file and finds its "data" chunk as FindWaveData does.
+bool OpenWaveData(const std::filesystem::path& path, const snd::WaveFormat* reference, snd::WaveFormat* format,
+                  snd::RiffReader& r, snd::RiffChunk& data) {
+  return !path.empty() && r.OpenFile(path) && FindWaveData(reference, format, r, data);
 }
 
 bool ReadInto(const std::filesystem::path& path, const snd::WaveFormat* reference, snd::WaveFormat* format,
@@ -77,6 +82,17 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, st
 
 bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format) {
   return ReadInto(path, nullptr, format, nullptr, 0, nullptr);
+}
+
+bool ReadWaveImage(const uint8_t* image, size_t size, snd::WaveFormat* format, const uint8_t** data,
+                   size_t* dataBytes) {
+  snd::RiffReader r;
+  snd::RiffChunk chunk;
+  if (!image || !r.OpenBorrowed(image, size) || !FindWaveData(nullptr, format, r, chunk)) return false;
+  // The chunk's size is already cut to the bytes the image holds.
+  *data = image + chunk.dataOffset;
+  *dataBytes = chunk.size;
+  return true;
 }
 
 }  // namespace korvel::movie

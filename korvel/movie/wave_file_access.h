@@ -37,4 +37,10 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, st
 // Only the format, of a file the readers above take.
 bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format);
 
+// The format and the sample bytes of a WAVE image held in memory, read as
+// the files above are: data and dataBytes receive the "data" chunk in place
+// (cut to the bytes the image holds). False as for a file.
+bool ReadWaveImage(const uint8_t* image, size_t size, snd::WaveFormat* format, const uint8_t** data,
+                   size_t* dataBytes);
+
 }  // namespace korvel::movie

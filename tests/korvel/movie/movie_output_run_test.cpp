@@ -249,9 +249,9 @@ TEST_F(MovieRunTest, AbortingTheAssemblyKeepsThePartialMovieOnlyAndDeletesTheSou
   // Sound effects make a mixed track file beside the movie.
   const fs::path click = m_dir.Path() / "click.wav";
   ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 100), 48000));
-  m_host.effects = {SoundClip{click, 0.0, 1.0, 0.0, false}};
+  m_host.effects = {SoundClip{click, 0.0, 1.0, 0.0, false, nullptr}};
   // A project without music lists its music clip with no file.
-  m_host.music = {SoundClip{"", 0.0, 10.0, 0.0, true}};
+  m_host.music = {SoundClip{"", 0.0, 10.0, 0.0, true, nullptr}};
   SetRange("0", "90");
   m_run.StartMovieOutput();
   while (m_model.RunState() != kRunStateAssembling && m_model.RunState() != kRunStateIdle) m_run.StepMovieOutput();

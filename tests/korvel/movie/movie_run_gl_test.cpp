@@ -26,6 +26,7 @@
 #include "engine/view/camera.h"
 #include "korvel/catalog/catalog_records.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/media/sound_to_wav.h"
 #include "korvel/movie/compressor_catalogue.h"
 #include "korvel/movie/movie_frame_writer.h"
 #include "korvel/movie/movie_output_run.h"
@@ -340,7 +341,8 @@ std::vector<int16_t> DecodedFile(const fs::path& file) {
 
 // A sound effect of another format than WAVE is converted when the tracks are
 // built: the preview's sound slot takes the converted copy, and the movie has
-// the decoded sound at the event's place.
+// the decoded sound at the event's place, from the same copy: the file is
+// decoded once.
 TEST_F(MovieRunGl, OggAndMp3SoundEventsPlayInThePreviewAndGoIntoTheMovieAtTheirPlace) {
   const std::vector<int16_t> tone = soundfixtures::Tone16(2, kRate, kRate / 2);
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files = {
@@ -360,7 +362,9 @@ TEST_F(MovieRunGl, OggAndMp3SoundEventsPlayInThePreviewAndGoIntoTheMovieAtTheirP
     MovieProject p(m_catalog, m_picture, m_main, dir.Path());
     p.SetMusic(musicFile, 0, 2);
     p.AddSoundEffect(file, 4 * 30, 4 * 15);  // 1 s to 1.5 s
+    const uint64_t decodes = korvel::GetSoundDecodeCountForTesting();
     ASSERT_TRUE(p.runtime.BuildPlayTracks());
+    EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes + 1) << "the track build decodes the file";
     const std::string event = os::Utf8ToCp932(file.string());
     ASSERT_EQ(p.runtime.SoundCache().size(), 1u);
     const ConvertedSound& copy = p.runtime.SoundCache()[0];
@@ -378,12 +382,15 @@ TEST_F(MovieRunGl, OggAndMp3SoundEventsPlayInThePreviewAndGoIntoTheMovieAtTheirP
     p.SetRange(0, 60);
     p.ChooseVideo("Motion JPEG");
     ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+    EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes + 1) << "the movie takes the track build's copy";
     const std::vector<int16_t> audio = movietest::DecodedAudio(dir.Path() / "dance.avi", 0);
     ASSERT_EQ(audio.size(), size_t(kRate) * 61 / 30 * 2);
     const size_t at = size_t(kRate), until = at + size_t(kRate) / 2 - 1;
     for (size_t k = 0; k < until; ++k) {
-      const int16_t expected = k < at ? 0 : std::clamp<int16_t>(decoded[(k - at) * 2], -32767, 32766);
-      ASSERT_EQ(audio[k * 2], expected) << "sample " << k;
+      for (size_t c = 0; c < 2; ++c) {
+        const int16_t expected = k < at ? 0 : std::clamp<int16_t>(decoded[(k - at) * 2 + c], -32767, 32766);
+        ASSERT_EQ(audio[k * 2 + c], expected) << "sample " << k << " channel " << c;
+      }
     }
   }
 }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "korvel/media/sound_to_wav.h"
 #include "korvel/movie/movie_result.h"
 #include "tests/korvel/movie/movie_test_env.h"
 #include "tests/platform/sound/sound_fixtures.h"
@@ -240,6 +242,45 @@ TEST_F(SoundTrackLoadTest, every_format_lands_in_the_track_format_with_its_click
   }
   EXPECT_EQ(m_boxes.Count(), 0u);
   EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));  // decoded copies are gone
+}
+
+// A sound the preview's track build decoded already comes to the track from
+// that copy, sample for sample as from a decode of its file, and the file is
+// not decoded again; a copy that cannot be read leaves the file to a decode.
+TEST_F(SoundTrackLoadTest, a_decoded_copy_gives_the_samples_of_a_decode_without_decoding_again) {
+  namespace sf = soundfixtures;
+  struct Case {
+    const char* name;
+    std::filesystem::path file;
+  };
+  std::vector<Case> cases = {
+      {"44.1 kHz mono Ogg Vorbis", Put("m44.ogg", sf::EncodeOgg(sf::Tone16(1, 44100, 22050), 1, 44100))},
+      {"48 kHz stereo Ogg Vorbis longer than the track",
+       Put("s48.ogg", sf::EncodeOgg(sf::Tone16(2, 48000, 2 * 48000), 2, 48000))},
+  };
+  if (sf::HaveMp3Encoder()) cases.push_back({"MP3", Put("s44.mp3", sf::EncodeMp3(sf::Tone16(2, 44100, 22050), 2, 44100))});
+  for (const Case& c : cases) {
+    SoundTrackMix fromFile, fromCopy, fromBrokenCopy;
+    for (SoundTrackMix* mix : {&fromFile, &fromCopy, &fromBrokenCopy}) ASSERT_TRUE(mix->Allocate(kRate)) << c.name;
+    ASSERT_TRUE(fromFile.LoadClip(c.file)) << c.name;
+    ASSERT_GT(std::count_if(fromFile.Read().begin(), fromFile.Read().end(), [](int16_t v) { return v != 0; }),
+              kRate / 4)
+        << c.name << ": the clip has sound";
+    const std::vector<uint8_t> copy = korvel::DecodeSoundToWaveImage(c.file);
+    ASSERT_FALSE(copy.empty()) << c.name;
+
+    const uint64_t decodes = korvel::GetSoundDecodeCountForTesting();
+    ASSERT_TRUE(fromCopy.LoadClip(c.file, &copy)) << c.name;
+    EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes) << c.name << ": not decoded again";
+    EXPECT_EQ(fromCopy.Read(), fromFile.Read()) << c.name;
+
+    const std::vector<uint8_t> broken(copy.begin() + 4, copy.end());
+    ASSERT_TRUE(fromBrokenCopy.LoadClip(c.file, &broken)) << c.name;
+    EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes + 1) << c.name << ": decoded";
+    EXPECT_EQ(fromBrokenCopy.Read(), fromFile.Read()) << c.name;
+  }
+  EXPECT_EQ(m_boxes.Count(), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));
 }
 
 TEST_F(SoundTrackLoadTest, a_clip_longer_than_the_track_fills_it_and_files_that_cannot_be_loaded_fail) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/platform/sound/sound_fixtures.h"
@@ -24,6 +26,11 @@ std::vector<uint8_t> Samples(size_t n) {
 }
 
 std::string Text(const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); }
+
+auto Fields(const snd::WaveFormat& f) {
+  return std::tuple(f.formatTag, f.channels, f.samplesPerSec, f.avgBytesPerSec, f.blockAlign, f.bitsPerSample,
+                    f.extraSize);
+}
 
 class WaveFileAccessTest : public ::testing::Test {
  protected:
@@ -79,6 +86,19 @@ TEST_F(WaveFileAccessTest, readable_layouts_give_the_format_with_no_extra_size_a
     std::vector<uint8_t> sized;
     ASSERT_TRUE(ReadWaveFile(path, &got, &sized, c.max)) << c.name;
     EXPECT_EQ(sized, std::vector<uint8_t>(data.begin(), data.begin() + long(c.expectRead))) << c.name;
+
+    // The same bytes held in memory give the format and, in place, every
+    // sample byte the file holds.
+    std::vector<uint8_t> whole;
+    ASSERT_TRUE(ReadWaveFile(path, &got, &whole, SIZE_MAX)) << c.name;
+    snd::WaveFormat imageFormat;
+    imageFormat.extraSize = 77;
+    const uint8_t* samples = nullptr;
+    size_t sampleBytes = 0;
+    ASSERT_TRUE(korvel::movie::ReadWaveImage(c.file.data(), c.file.size(), &imageFormat, &samples, &sampleBytes))
+        << c.name;
+    EXPECT_EQ(Fields(imageFormat), Fields(got)) << c.name;
+    EXPECT_EQ(std::vector<uint8_t>(samples, samples + sampleBytes), whole) << c.name;
   }
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
@@ -110,7 +130,18 @@ TEST_F(WaveFileAccessTest, unreadable_files_are_refused_without_a_message) {
     EXPECT_FALSE(ReadWaveFile(path, &got, &sized, 16)) << name;
     EXPECT_FALSE(korvel::movie::ReadWaveFileFormat(path, &got)) << name;
     EXPECT_EQ(buffer, std::vector<uint8_t>(16, kUntouched)) << name;
+    if (std::filesystem::is_regular_file(path)) {
+      const std::string bytes = testsupport::ReadFileBytes(path);
+      const uint8_t* samples = nullptr;
+      size_t sampleBytes = 0;
+      EXPECT_FALSE(korvel::movie::ReadWaveImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &got,
+                                                &samples, &sampleBytes))
+          << name << " in memory";
+    }
   }
+  const uint8_t* samples = nullptr;
+  size_t sampleBytes = 0;
+  EXPECT_FALSE(korvel::movie::ReadWaveImage(nullptr, 0, nullptr, &samples, &sampleBytes)) << "no image";
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 

@@ -15,6 +15,7 @@
 #include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/gfx/egl_context.h"
+#include "platform/os/command_line.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
@@ -43,15 +44,19 @@ int KorvelMain(int argc, char** argv) {
   }, [] { return ProgramPreviewHost(); }, &ProgramEditorWindows());
   korvel::shell::SetPreviewFailureExit([](int code) { QCoreApplication::exit(code); });
   CTevoraKorvelApp theApp(windows, std::move(services));
-  if (!theApp.InitInstance()) return theApp.ExitInstance();
+  // QApplication has taken its own options out of argv.
+  if (!theApp.InitInstance(os::ParseCommandLine(argc, argv))) return theApp.ExitInstance();
   // The project state exists now, made from the loaded catalogue.
   InstallProgramHosts();
 
   // The first idle pass: the preview device, the catalogue in the engine,
-  // then the offer to reload a backup over that scene.
+  // the project the command line named, then the offer to reload a backup
+  // over that scene.
   QTimer::singleShot(0, &app, [&theApp] {
-    theApp.StartPreviewDevice();
+    const bool device = theApp.StartPreviewDevice();
     korvel::app::ReapplyStagePreset();
+    // Without a device the editor is ending: the failure was told.
+    if (device) theApp.OpenCommandLineDocument();
     theApp.OfferCrashRecovery();
   });
 

@@ -117,6 +117,10 @@ void QtShellWindows::SetProjectTitle(const char* pathCp932) {
   if (m_mainWindow) m_mainWindow->SetProjectTitle(pathCp932);
 }
 
+bool QtShellWindows::OpenProjectAtStart(const std::string& pathCp932) {
+  return m_mainWindow && m_mainWindow->Frame().OpenStartupProject(pathCp932);
+}
+
 void QtShellWindows::DestroyMainWindow() { m_mainWindow.reset(); }
 
 }  // namespace korvel::app

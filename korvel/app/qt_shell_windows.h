@@ -25,6 +25,7 @@ class QtShellWindows : public korvel::shell::ShellWindows {
   void MoveMainWindow(const korvel::shell::WindowRect& rect) override;
   void UpdateMainWindow() override;
   void SetProjectTitle(const char* pathCp932) override;
+  bool OpenProjectAtStart(const std::string& pathCp932) override;
 
   KorvelMainWindow* MainWindow() const { return m_mainWindow.get(); }
   CSplashDialog* Splash() const { return m_splash.get(); }

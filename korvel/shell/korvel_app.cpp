@@ -81,7 +81,8 @@ void CTevoraKorvelApp::RestoreCurrentDirectory() {}
 
 // [SECTION] start-up sequence
 
-bool CTevoraKorvelApp::InitInstance() {
+bool CTevoraKorvelApp::InitInstance(const os::CommandLineInfo& commandLine) {
+  m_commandLine = commandLine;
   // Before any window: only one editor of the suite runs at a time. A lock
   // that cannot be made at all is refused the same way; a lock left by a
   // crashed editor is gone with its process and never blocks.
@@ -192,6 +193,14 @@ void CTevoraKorvelApp::SetSplashProgress(int percent) {
   if (m_splashExists) m_windows.SetSplashProgress(percent);
 }
 
+void CTevoraKorvelApp::OpenCommandLineDocument() {
+  if (m_commandLine.shellCommand != os::CommandLineInfo::ShellCommand::kFileOpen) return;
+  // Once only: the name is not opened again by a later call.
+  m_commandLine.shellCommand = os::CommandLineInfo::ShellCommand::kFileNew;
+  // The path keeps every character of its name, CP932 or not.
+  m_commandLineNamedProject = m_windows.OpenProjectAtStart(os::Utf8ToCp932Path(m_commandLine.fileName));
+}
+
 // [SECTION] exit
 
 int CTevoraKorvelApp::ExitInstance() {
@@ -225,33 +234,40 @@ bool CTevoraKorvelApp::ReloadNewestBackup(const std::vector<std::string>& backup
     if (m_services.updateTimelineGui) m_services.updateTimelineGui();
     if (m_services.onProjectReplaced) m_services.onProjectReplaced(0);
     if (m_services.snapshotAllPanels) m_services.snapshotAllPanels();
+    m_commandLineNamedProject = false;  // the backup took the command line's project's place
     return true;
   }
   return false;
 }
 
-int CTevoraKorvelApp::OfferCrashRecovery() {
+void CTevoraKorvelApp::ShowNewProjectTitle() {
+  if (m_commandLineNamedProject) return;
   const std::string newTitle = os::Utf8ToCp932(kNewProjectTitle);
+  m_windows.SetProjectTitle(newTitle.c_str());
+}
+
+int CTevoraKorvelApp::OfferCrashRecovery() {
   const int v = GetRegistryInt(kSettingsSection, kForcedTerminationValue);
   if (v == kProfileIntMissing) WriteRegistryInt(kSettingsSection, kForcedTerminationValue, 1);
   if (v != 1) {
-    m_windows.SetProjectTitle(newTitle.c_str());
+    ShowNewProjectTitle();
   } else {
     EngineTrace(kTraceUncleanExit, "OfferCrashRecovery");
     // Without any backup there is nothing to offer.
     const std::vector<std::string> backups = ExistingBackups();
     if (backups.empty()) {
-      m_windows.SetProjectTitle(newTitle.c_str());
+      ShowNewProjectTitle();
     } else if (ShowAppMessage(kMsgRecoveryQuestion, os::MB_OKCANCEL | os::MB_ICONWARNING) == os::IDOK) {
       if (!ReloadNewestBackup(backups)) {
-        if (m_services.resetToNewProject) m_services.resetToNewProject();
-        m_windows.SetProjectTitle(newTitle.c_str());
+        // A project the command line opened is kept as it was.
+        if (!m_commandLineNamedProject && m_services.resetToNewProject) m_services.resetToNewProject();
+        ShowNewProjectTitle();
         ShowAppMessage(std::string(kMsgRecoveryLoadFailedHead) + os::Cp932ToUtf8(backups.front()) +
                            kMsgRecoveryLoadFailedTail,
                        os::MB_OK | os::MB_ICONWARNING);
       }
     } else {
-      m_windows.SetProjectTitle(newTitle.c_str());
+      ShowNewProjectTitle();
     }
   }
   // From now on an end without ExitInstance leaves 1 behind.

@@ -20,6 +20,7 @@
 #include "korvel/shell/recent_file_list.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/shell/shell_windows.h"
+#include "platform/os/command_line.h"
 #include "platform/os/crit_sec.h"
 #include "platform/os/named_mutex.h"
 
@@ -43,8 +44,10 @@ class CTevoraKorvelApp {
   CTevoraKorvelApp& operator=(const CTevoraKorvelApp&) = delete;
 
   // The start-up sequence; false ends the process (another editor of the suite
-  // runs, or the main frame could not be made).
-  bool InitInstance();
+  // runs, or the main frame could not be made). commandLine is the program's
+  // (os::ParseCommandLine); a file it names is opened by
+  // OpenCommandLineDocument once the engine is up.
+  bool InitInstance(const os::CommandLineInfo& commandLine = {});
   // Releases the single-instance lock, records the clean exit ("forced
   // termination" = 0) and writes the recent-file list; returns the exit code 0.
   int ExitInstance();
@@ -54,9 +57,17 @@ class CTevoraKorvelApp {
   // device was made (the preview stays empty, the editor goes on).
   bool StartPreviewDevice();
 
+  // At the first idle call, after the preview device was created and the
+  // catalogue installed (a project's characters, stage and effects need both):
+  // opens the file the command line named, as File › Open opens a chosen one.
+  // Nothing for a command line without a file.
+  void OpenCommandLineDocument();
+
   // Called once after the preview device was created and the catalogue
-  // installed: after an unclean exit asks whether to reload the newest
-  // automatic backup. Returns the result of the final profile write (1 stored).
+  // installed, after OpenCommandLineDocument: after an unclean exit asks
+  // whether to reload the newest automatic backup (over the project the
+  // command line opened, which stays in its file). Returns the result of the
+  // final profile write (1 stored).
   int OfferCrashRecovery();
 
   // The application directory is the program's folder. Data paths are resolved
@@ -138,12 +149,16 @@ class CTevoraKorvelApp {
   // The existing automatic backups, newest first (CP932 paths).
   std::vector<std::string> ExistingBackups() const;
   bool ReloadNewestBackup(const std::vector<std::string>& backups);
+  // The title of a new project, unless the command line's file named the project.
+  void ShowNewProjectTitle();
 
   korvel::shell::ShellWindows& m_windows;
   korvel::shell::ShellServices m_services;
   std::string m_appDirectory;
   std::string m_savedDirectory;
   os::NamedMutex m_instanceMutex;
+  os::CommandLineInfo m_commandLine;
+  bool m_commandLineNamedProject = false;
   ContentCatalog m_catalog;
   MotionBufferList m_motionBuffers;
   korvel::shell::AppProfile m_profile;

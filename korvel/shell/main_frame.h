@@ -69,6 +69,11 @@ class CMainFrame {
   int OpenProjectDialog(const std::string* pathCp932);
   // 0 after a load was started, 1 when nothing was loaded.
   int OpenProjectPath(const std::string& pathCp932, int askSave);
+  // The file the command line named, opened at the first idle call once the
+  // engine holds the catalogue: loaded as File › Open loads a chosen file
+  // (its messages, the recent list), or, when it is missing, named for a new
+  // project if the user says so. True when the project now carries the path.
+  bool OpenStartupProject(const std::string& pathCp932);
   void OpenRecentFile(int index);
   void OpenBackupFile(int n);
   // The recent and backup submenus as they are rebuilt when the File menu opens.
@@ -106,6 +111,8 @@ class CMainFrame {
   void OpenManual();
   void OnOtherSettings();
   void ResetToNewProject(bool refreshTimeline);
+  // The question "<path>は見つかりません。新規作成しますか？"; true for Yes.
+  bool AskNewForMissingFile(const std::string& pathCp932);
 
   FrameHost& m_host;
   CTevoraKorvelApp& m_app;

@@ -130,6 +130,31 @@ int CMainFrame::OpenProjectDialog(const std::string* pathCp932) {
   return result;
 }
 
+bool CMainFrame::AskNewForMissingFile(const std::string& pathCp932) {
+  const std::string caption = GetFileNameFromPath(pathCp932);
+  const std::string text = pathCp932 + os::Utf8ToCp932(kMsgFileMissingTail);
+  return os::ShowMessageBox(text, caption, os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES;
+}
+
+bool CMainFrame::OpenStartupProject(const std::string& pathCp932) {
+  if (pathCp932.empty()) return false;
+  m_windows.RefreshCurrentPosition();
+  // The project is the new one the start made, so there is nothing to save
+  // first; otherwise this is File › Open with the file already chosen.
+  if (!FileExists(pathCp932)) {
+    if (!AskNewForMissingFile(pathCp932)) return false;
+    m_editData.SetProjectPath(pathCp932);
+    SetProjectTitle(pathCp932.c_str());
+    return true;
+  }
+  const bool updateWas = m_windows.IsUpdateEnabled();
+  m_windows.SetUpdateEnabled(false);
+  OpenProjectDialog(&pathCp932);
+  m_host.InvalidateFrame();
+  m_windows.SetUpdateEnabled(updateWas);
+  return m_editData.GetProjectPath() == pathCp932;
+}
+
 int CMainFrame::OpenProjectPath(const std::string& pathCp932, int askSave) {
   if (pathCp932.empty()) return 0;
   m_windows.RefreshCurrentPosition();
@@ -141,15 +166,11 @@ int CMainFrame::OpenProjectPath(const std::string& pathCp932, int askSave) {
     answer = os::IDYES;
 
   if (!FileExists(pathCp932)) {
-    const std::string caption = GetFileNameFromPath(pathCp932);
-    const std::string text = pathCp932 + os::Utf8ToCp932(kMsgFileMissingTail);
-    if (os::ShowMessageBox(text, caption, os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
-      // Only a project that was really replaced takes the new name: after a
-      // cancelled New the current data keep their own path.
-      if (OnNewProject()) {
-        m_editData.SetProjectPath(pathCp932);
-        SetProjectTitle(pathCp932.c_str());
-      }
+    // Only a project that was really replaced takes the new name: after a
+    // cancelled New the current data keep their own path.
+    if (AskNewForMissingFile(pathCp932) && OnNewProject()) {
+      m_editData.SetProjectPath(pathCp932);
+      SetProjectTitle(pathCp932.c_str());
     }
     answer = os::IDCANCEL;
   }

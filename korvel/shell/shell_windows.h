@@ -36,6 +36,10 @@ class ShellWindows {
   virtual void UpdateMainWindow() = 0;
   // The main frame's title from a project path (CP932): "<name><ext> - Tevora -コルヴェル-".
   virtual void SetProjectTitle(const char* pathCp932) = 0;
+  // Opens the project file the command line named (CP932), as the main
+  // frame's File › Open opens a chosen file; true when the project now
+  // carries that path (loaded, or named for a new project as the user chose).
+  virtual bool OpenProjectAtStart(const std::string& pathCp932) = 0;
 };
 
 // Services of the catalogue, the timeline view and the edit data that start-up

@@ -19,10 +19,7 @@ pindle::app::EditorFrameConfig OstraFrameConfig() {
                   QWidget* frame) -> std::unique_ptr<pindle::EditorView> {
     CostumeServices costume;
     costume.runOpenDialog = [frame](editors::CharacterLoadRequest& request) {
-      editors::CharacterOpenOptions options;
-      options.captionUtf8 = kOstraTitle;
-      options.costumeEditor = true;
-      return editors::RunCharacterOpenDialog(request, nullptr, options, frame);
+      return editors::RunCharacterOpenDialog(request, nullptr, CostumeOpenOptions(), frame);
     };
     return std::make_unique<CostumeView>(settings, std::move(services), std::move(costume));
   };

@@ -12,6 +12,7 @@
 #include "engine/character/part_slots.h"
 #include "engine/character/wearing_rules.h"
 #include "engine/package/id_data.h"
+#include "engine/util/path_names.h"
 #include "ostra/editor/ostra_texts.h"
 #include "ostra/screen/costume_screen.h"
 #include "pindle/editor/default_body.h"
@@ -67,6 +68,13 @@ std::string SlotFilePath(int kind) {
 }
 
 }  // namespace
+
+editors::CharacterOpenOptions CostumeOpenOptions() {
+  editors::CharacterOpenOptions options;
+  options.captionUtf8 = kOstraTitle;
+  options.costumeEditor = true;
+  return options;
+}
 
 std::string DressFilePathFor(const std::string& chosen) {
   return EndsWith(chosen, kDressExtension) ? chosen : chosen + kDressExtension;
@@ -196,7 +204,7 @@ void CostumeView::FileNew() {
 
 // [SECTION] Open
 
-uint32_t CostumeView::RunOpenDialog() {
+uint32_t CostumeView::RunOpenDialog(const OpenDialogRun& run) {
   // 204,680 bytes: on the heap, not the stack.
   auto request = std::make_unique<editors::CharacterLoadRequest>();
   const bool keep = !m_characterLoaded || (!m_hasPath && CostumeEqualsSnapshot());
@@ -207,7 +215,7 @@ uint32_t CostumeView::RunOpenDialog() {
     std::memcpy(request->idData, m_history.data(), m_history.size());
   }
   request->slot = kSlot;
-  if (m_costume.runOpenDialog) m_costume.runOpenDialog(*request);
+  if (run) run(*request);
   const uint32_t flags = request->resultFlags;
   m_lastOpenResult = flags;
   if (flags & editors::kOpenResultDone) {
@@ -229,14 +237,34 @@ uint32_t CostumeView::RunOpenDialog() {
   return flags;
 }
 
-void CostumeView::FileOpen() {
+void CostumeView::FileOpen() { OpenThrough(m_costume.runOpenDialog); }
+
+void CostumeView::OpenDocumentFile(const std::string& pathUtf8) {
+  if (pathUtf8.empty()) return;
+  const bool character = GetExtensionLower(GetFileNameFromPath(pathUtf8)) == "chf";
+  OpenThrough([&](editors::CharacterLoadRequest& request) {
+    editors::CharacterOpenForm form(request, nullptr, CostumeOpenOptions());
+    form.Init();
+    if (character) {
+      form.Select(0);
+      form.SetCharacterPath(Cp(pathUtf8));
+      form.SetCostumePath("");
+    } else {
+      form.SetFollowsCostumeCharacter(true);
+      form.SetCostumePath(Cp(pathUtf8));
+    }
+    return form.Accept();
+  });
+}
+
+void CostumeView::OpenThrough(const OpenDialogRun& run) {
   if (!QuerySaveChanges()) return;
   m_drawing = false;
   m_lastOpenResult = kOpenNotRun;
   auto before = std::make_unique<CharacterRecord>();
   CopyCharacterRecordOut(before.get(), kSlot);
 
-  const uint32_t flags = RunOpenDialog();
+  const uint32_t flags = RunOpenDialog(run);
   bool removed = false;
   if (flags & editors::kOpenResultDone) {
     const CharacterRecord* r = GetCharacterSlot(kSlot);

@@ -25,6 +25,10 @@ struct CostumeServices {
   std::function<uint32_t(editors::CharacterLoadRequest&)> runOpenDialog;
 };
 
+// The open dialog's options in the costume editor (its title on the boxes,
+// the costume editor's rules).
+editors::CharacterOpenOptions CostumeOpenOptions();
+
 // "x" and "x.DRF" become "x.drf" and "x.DRF.drf": the extension test is case-sensitive.
 std::string DressFilePathFor(const std::string& chosen);
 // The window title for a costume file name (UTF-8) and the slot's character:
@@ -47,6 +51,11 @@ class CostumeView : public pindle::EditorView, public CostumeActions {
   // [SECTION] File commands
   void FileNew() override;
   void FileOpen() override;
+  // A file named at start, opened as the open dialog's OK opens it with the
+  // file in its field: a character file (".chf") on its default costume; any
+  // other file as a costume file, on the character it was made for (as with
+  // the dialog's "衣装作成時のキャラクターデータを参照する" checked).
+  void OpenDocumentFile(const std::string& pathUtf8) override;
   bool FileSave() override;
   bool FileSaveAs() override;
   bool QuerySaveChanges() override;
@@ -77,8 +86,11 @@ class CostumeView : public pindle::EditorView, public CostumeActions {
   void AfterPartsLoaded(int first) override;
 
  private:
+  using OpenDialogRun = std::function<uint32_t(editors::CharacterLoadRequest&)>;
+  // Open's steps around the dialog, which `run` stands for.
+  void OpenThrough(const OpenDialogRun& run);
   // Fills the request, runs the dialog and takes its results; its flags.
-  uint32_t RunOpenDialog();
+  uint32_t RunOpenDialog(const OpenDialogRun& run);
   // The end of New and Open: the model rebuilt and the lists refilled; then
   // the start screen left for page 0, the list refreshed, the palettes rebuilt.
   void ShowNewCostume();

@@ -336,6 +336,11 @@ void EditorFrame::showEvent(QShowEvent* event) {
   ResumePump();
 }
 
+void EditorFrame::OpenDocumentFile(const std::string& pathUtf8) {
+  m_view->OpenDocumentFile(pathUtf8);
+  m_view->RequestFrames();
+}
+
 void EditorFrame::SetTitle(const std::string& titleUtf8) {
   m_title = titleUtf8;
   ShowTitle();

@@ -55,6 +55,9 @@ class EditorFrame : public QMainWindow {
   // key drew first, shown until the first frame, and where the first frame
   // is kept for the next start under that key.
   void UseStartPicture(std::filesystem::path file, std::string key, std::optional<StartPicture> picture);
+  // Opens the document file the command line named (UTF-8), as the File
+  // menu's open opens a chosen one, and draws what it shows.
+  void OpenDocumentFile(const std::string& pathUtf8);
   // Closes as the window's close does, without the question to save: for a
   // close the system asks for, which nobody is there to answer.
   void CloseWithoutQuestion();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QTimer>
 
 #include "engine/graphics/device.h"
 #include "engine/package/package_list.h"
@@ -11,6 +12,7 @@
 #include "pindle/screen/screen_limits.h"
 #include "pindle/rules/part_selection.h"
 #include "platform/gfx/egl_context.h"
+#include "platform/os/command_line.h"
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/font_loading.h"
@@ -75,6 +77,12 @@ int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   if (settings.screenMode == 0) checkAdapter();
   if (start == ViewStart::kEndProcess1) return 1;
   ui::InstallCloseOnSignals([&frame] { frame->CloseWithoutQuestion(); });
+  // A file named on the command line opens once the event loop runs, with
+  // the engine and a new character up, as if the user had chosen it then.
+  // QApplication has taken its own options out of argv.
+  const os::CommandLineInfo commandLine = os::ParseCommandLine(argc, argv);
+  if (start == ViewStart::kRunning && commandLine.shellCommand == os::CommandLineInfo::ShellCommand::kFileOpen)
+    QTimer::singleShot(0, frame.get(), [&frame, file = commandLine.fileName] { frame->OpenDocumentFile(file); });
   return QApplication::exec();
 }
 

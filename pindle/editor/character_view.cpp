@@ -148,10 +148,19 @@ void CharacterView::NewCharacter() {
 
 void CharacterView::LoadCharacterFile() {
   if (!QuerySaveChanges()) return;
-  CharacterRecord before;
-  CopyCharacterRecordOut(&before, kSlot);
   const std::string path = Services().chooseOpenFile ? Services().chooseOpenFile(kCharacterFilter) : std::string();
   if (path.empty()) return;
+  ReadCharacterFile(path);
+}
+
+void CharacterView::OpenDocumentFile(const std::string& pathUtf8) {
+  if (pathUtf8.empty() || !QuerySaveChanges()) return;
+  ReadCharacterFile(pathUtf8);
+}
+
+void CharacterView::ReadCharacterFile(const std::string& path) {
+  CharacterRecord before;
+  CopyCharacterRecordOut(&before, kSlot);
   m_drawing = false;
   const HRESULT read = ::LoadCharacterFile(kSlot, m_history.data(), Cp(path).c_str(), false);
   if (read != 0) {

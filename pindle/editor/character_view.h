@@ -37,6 +37,8 @@ class CharacterView : public EditorView, public ViewActions {
   bool QuerySaveChanges() override;
   void FileNew() override { NewCharacter(); }
   void FileOpen() override { LoadCharacterFile(); }
+  // A character file named at start: read as Open reads the file its dialog chose.
+  void OpenDocumentFile(const std::string& pathUtf8) override;
   bool FileSave() override { return SaveCharacterFile(); }
   bool FileSaveAs() override { return SaveCharacterFileAs(); }
   const std::string& DocumentName() const override { return m_filePath; }
@@ -64,6 +66,10 @@ class CharacterView : public EditorView, public ViewActions {
   void HeldButtonsFrame() override { m_input.Frame(); }
 
  private:
+  // Open's steps after the file was chosen (UTF-8 path): the read, the
+  // wearing rules and the repairs, the lists and the title; a file that
+  // cannot be read leaves the character as it was, and says so.
+  void ReadCharacterFile(const std::string& path);
   void AfterPartChange(int element);
   void SetTitleFromPath(const std::string& path);
   void ResetHistory();

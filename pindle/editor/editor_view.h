@@ -111,6 +111,10 @@ class EditorView {
   // [SECTION] The document's commands, as the frame's menu runs them
   virtual void FileNew() = 0;
   virtual void FileOpen() = 0;
+  // Opens the document file at pathUtf8 as FileOpen opens a file the user
+  // chose (its questions and messages included); for a file named on the
+  // command line.
+  virtual void OpenDocumentFile(const std::string& pathUtf8) = 0;
   virtual bool FileSave() = 0;
   virtual bool FileSaveAs() = 0;
   // False when the user cancels the unsaved-changes question.

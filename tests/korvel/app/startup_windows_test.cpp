@@ -8,9 +8,15 @@
 #include <QProgressBar>
 #include <QScreen>
 
+#include <filesystem>
+
 #include "engine/util/registry.h"
+#include "korvel/app/program_objects.h"
 #include "korvel/app/qt_shell_windows.h"
 #include "korvel/shell/korvel_app.h"
+#include "platform/os/command_line.h"
+#include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 #include "platform/os/registry.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -91,6 +97,78 @@ TEST(StartUpWindows, TheFrameRectangleGoesWhereItIsPut) {
   EXPECT_TRUE(area.contains(QRect(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top)));
   windows.SetProjectTitle(nullptr);  // changes nothing
   EXPECT_EQ(windows.MainWindow()->windowTitle(), QString::fromUtf8("Tevora -コルヴェル-"));
+}
+
+// The file the command line names is opened at the first idle call by the
+// real frame, as File › Open opens a chosen file: its data, its name in the
+// title and the recent list; a file that cannot be read or is not there is
+// told, and the new project stays (named for the missing file on Yes).
+TEST(StartUpWindows, TheProjectNamedOnTheCommandLineOpensAtTheFirstIdleCallOrIsToldAndANewProjectStays) {
+  testsupport::TempHome home;
+  WriteRegDword(kKey, "HDR", 0);  // no first-run notice
+  const std::filesystem::path saved = home.Path() / "プロジェクト_café.edf";
+  const std::filesystem::path damaged = home.Path() / "壊れた.edf";
+  const std::filesystem::path missing = home.Path() / "ない.edf";
+  testsupport::WriteFileBytes(damaged, "TVDATA and nothing a project holds");
+  const std::string newTitle = "新規プロジェクト - Tevora -コルヴェル-";
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    int answer;  // to the question about a missing file
+    int tempo;
+    bool named;
+    bool recent;
+    std::string box;
+  } cases[] = {
+      {"a project", saved, os::IDYES, 150, true, true, ""},
+      {"a damaged file", damaged, os::IDYES, 120, false, false, "ファイルの読み込みに失敗しました。"},
+      {"a missing file, kept new", missing, os::IDNO, 120, false, false,
+       missing.string() + "は見つかりません。新規作成しますか？"},
+      {"a missing file, named", missing, os::IDYES, 120, true, false,
+       missing.string() + "は見つかりません。新規作成しますか？"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::MessageBoxScript boxes;
+    boxes.Answer(c.answer);
+    QtShellWindows windows;
+    korvel::shell::ShellServices services = Services();
+    services.loadContentCatalog = [] {};
+    CTevoraKorvelApp app(windows, services);
+    const std::string file = c.file.string();
+    const char* argv[] = {"Korvel", file.c_str()};
+    ASSERT_TRUE(app.InitInstance(os::ParseCommandLine(2, argv)));
+    app.GetContentCatalog().stages.push_back(StageRecord{});  // the project's stage 0
+    korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+    if (!std::filesystem::exists(saved)) {
+      // The project the first case opens, saved by this editor.
+      data.SetTempo(150);
+      ASSERT_TRUE(data.SaveProject(os::Utf8ToCp932Path(saved.string())));
+      data.ResetProject(0);
+    }
+    ASSERT_EQ(data.GetTempo(), 120);
+
+    app.OpenCommandLineDocument();
+    app.OfferCrashRecovery();
+    EXPECT_EQ(data.GetTempo(), c.tempo);
+    EXPECT_EQ(data.GetProjectPath(), c.named ? os::Utf8ToCp932Path(file) : std::string());
+    EXPECT_EQ(windows.MainWindow()->windowTitle().toStdString(),
+              c.named ? c.file.filename().string() + " - Tevora -コルヴェル-" : newTitle);
+    ASSERT_NE(app.GetRecentFileList(), nullptr);
+    EXPECT_EQ((*app.GetRecentFileList())[0], c.recent ? os::Utf8ToCp932Path(file) : std::string());
+    if (c.box.empty()) {
+      EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().TextUtf8();
+    } else {
+      ASSERT_EQ(boxes.Count(), 1u);
+      EXPECT_EQ(boxes.Last().TextUtf8(), c.box);
+    }
+    data.ResetProject(0);
+    data.SetProjectPath("");
+    windows.DestroyMainWindow();
+    app.ExitInstance();
+    std::filesystem::remove(os::RegistryFile(os::kHkeyCurrentUser));  // a fresh recent list
+    WriteRegDword(kKey, "HDR", 0);
+  }
 }
 
 // How often the store file was put in place (each rewrite moves a finished

@@ -26,6 +26,12 @@ void FakeShellWindows::SetProjectTitle(const char* pathCp932) {
   calls.push_back("ProjectTitle");
 }
 
+bool FakeShellWindows::OpenProjectAtStart(const std::string& pathCp932) {
+  openedAtStart.push_back(os::Cp932ToUtf8(pathCp932));
+  calls.push_back("OpenProjectAtStart");
+  return openAtStartWorks;
+}
+
 bool FakeShellWindows::Called(const std::string& line) const {
   return std::find(calls.begin(), calls.end(), line) != calls.end();
 }

@@ -20,12 +20,15 @@ class FakeShellWindows : public ShellWindows {
   void MoveMainWindow(const WindowRect& rect) override;
   void UpdateMainWindow() override { calls.push_back("Update"); }
   void SetProjectTitle(const char* pathCp932) override;
+  bool OpenProjectAtStart(const std::string& pathCp932) override;
 
   // True when a call of that line was recorded.
   bool Called(const std::string& line) const;
 
   bool splashWorks = true;
   bool shellCommandWorks = true;
+  bool openAtStartWorks = true;
+  std::vector<std::string> openedAtStart;  // UTF-8
   WindowRect current{10, 20, 810, 620};
   std::vector<std::string> calls;
   std::vector<WindowRect> moves;

@@ -12,6 +12,7 @@
 #include "engine/util/folders.h"
 #include "engine/util/registry.h"
 #include "korvel/shell/korvel_app.h"
+#include "platform/os/command_line.h"
 #include "platform/os/cp932.h"
 #include "platform/os/named_mutex.h"
 #include "platform/os/paths.h"
@@ -207,6 +208,39 @@ TEST_F(StartUp, TheRecentFileListIsKeptAcrossRuns) {
   ASSERT_TRUE(app.InitInstance());
   ASSERT_EQ(app.GetRecentFileList()->GetSize(), 1);
   EXPECT_EQ((*app.GetRecentFileList())[0], "/p/a.edf");
+}
+
+// The start reads the command line, and the file it names is opened once, at
+// the first idle call (when the engine holds the catalogue), by the frame; the
+// title of a new project that follows does not replace the opened one's.
+TEST_F(StartUp, AFileNamedOnTheCommandLineIsOpenedOnceAtTheFirstIdleCallAndKeepsItsTitle) {
+  WriteRegDword(kKey, "HDR", 0);  // no first-run notice
+  const struct {
+    const char* what;
+    std::vector<const char*> argv;
+    bool opens;
+    std::vector<std::string> opened;
+    std::vector<std::string> titles;
+  } cases[] = {
+      {"no file", {"Korvel"}, true, {}, {"新規プロジェクト"}},
+      {"a file that opens", {"Korvel", "/p/キャラ_café.edf"}, true, {"/p/キャラ_café.edf"}, {}},
+      {"a file that does not open", {"Korvel", "-x", "/p/bad.edf"}, false, {"/p/bad.edf"}, {"新規プロジェクト"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeShellWindows w;
+    w.openAtStartWorks = c.opens;
+    CTevoraKorvelApp app(w, Services());
+    ASSERT_TRUE(app.InitInstance(os::ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data())));
+    EXPECT_FALSE(w.Called("OpenProjectAtStart")) << "nothing is opened before the engine is up";
+    app.OpenCommandLineDocument();
+    app.OpenCommandLineDocument();
+    EXPECT_EQ(w.openedAtStart, c.opened);
+    app.OfferCrashRecovery();
+    EXPECT_EQ(w.titles, c.titles);
+    app.ExitInstance();
+  }
+  EXPECT_EQ(boxes.Count(), 0u);
 }
 
 TEST_F(StartUp, ProfileIntegersReadAsFFFFWhenMissingAndWritesFailWhenTheStoreCannotBeWritten) {

@@ -22,6 +22,7 @@
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
+#include "engine/limits.h"
 #include "ostra/app/main_frame.h"
 #include "ostra/editor/ostra_texts.h"
 #include "ostra/screen/costume_screen.h"
@@ -31,6 +32,7 @@
 #include "pindle/rules/part_selection.h"
 #include "pindle/screen/edit_screen.h"
 #include "pindle/screen/part_list.h"
+#include "platform/os/cp932.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -95,6 +97,16 @@ class CostumeWindow : public ::testing::Test {
     const EditScreen::ElementRect r = EditScreen::GetElementRect(element);
     ClickAt(r.x + r.w / 2, r.y + r.h / 2, button);
   }
+  // The open button's dialog: the first preset, no costume file.
+  void OpenFirstPreset() {
+    AnswerDialog<editors::CFileOpenDlg>([](editors::CFileOpenDlg* dialog) {
+      ASSERT_GE(dialog->SourceCombo()->count(), 2);
+      dialog->SourceCombo()->setCurrentIndex(1);
+      emit dialog->SourceCombo()->activated(1);
+      QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    Click(kOpenButton);
+  }
   // Puts on the first listed part the character does not wear, from the tabs
   // of a page (its button and its first tab's); its category, -1 when none is left.
   int WearFromPage(int pageButton, int firstTab, int tabs, int32_t* part) {
@@ -134,14 +146,7 @@ TEST_F(CostumeWindow, a_preset_is_dressed_through_the_list_and_a_palette_and_the
   QTest::qWait(50);
   ASSERT_FALSE(m_screen->CurrentFrame().isNull()) << "the pump draws the character";
 
-  // The open dialog: the first preset, no costume file.
-  AnswerDialog<editors::CFileOpenDlg>([](editors::CFileOpenDlg* dialog) {
-    ASSERT_GE(dialog->SourceCombo()->count(), 2);
-    dialog->SourceCombo()->setCurrentIndex(1);
-    emit dialog->SourceCombo()->activated(1);
-    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-  });
-  Click(kOpenButton);
+  OpenFirstPreset();
   ASSERT_EQ(m_frame->View().LastOpenResult(), 2u | 0x10u | 0x1000000u);
   EXPECT_EQ(GetCharacterDbNumber(0), 1);
   EXPECT_EQ(m_frame->windowTitle(),
@@ -189,6 +194,60 @@ TEST_F(CostumeWindow, a_preset_is_dressed_through_the_list_and_a_palette_and_the
   ASSERT_EQ(ReadDressFile(1, nullptr, path.c_str(), false), S_OK);
   EXPECT_GE(FindAccessory(1, category, accessory), 0);
   EXPECT_EQ(GetCharacterPartNumber(1, piece, 0, false), 999);
+}
+
+// A file the command line names reaches the window once it is up (the
+// program's start calls OpenDocumentFile from its event loop) and is opened as
+// the open dialog's OK opens it with that file in its field: a costume on the
+// character it was made for, a character file on its default costume, and a
+// file that cannot be read is told, with the costume left as it was.
+TEST_F(CostumeWindow, a_costume_or_character_file_named_at_start_opens_as_the_open_dialog_opens_it) {
+  OpenFirstPreset();
+  ASSERT_EQ(GetCharacterDbNumber(0), 1);
+  int32_t accessory = -1;
+  const int category = WearFromPage(kAccessoryPage, kFirstAccessoryTab, 6, &accessory);
+  ASSERT_GE(category, 0) << "the sample content offers no accessory to put on";
+  const std::filesystem::path costume = m_home.Path() / "衣装_café.drf";
+  AnswerDialog<QFileDialog>([costume](QFileDialog* dialog) {
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(costume.string()));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists(costume));
+  const std::filesystem::path character = m_home.Path() / "キャラ_café.chf";
+  std::vector<uint8_t> history(kIdDataBytes, 0);
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), os::Utf8ToCp932Path(character.string()).c_str()),
+            S_OK);
+  m_frame->View().FileNew();
+  ASSERT_LT(FindAccessory(0, category, accessory), 0);
+  ASSERT_EQ(GetCharacterDbNumber(0), 0);
+
+  m_frame->OpenDocumentFile(costume.string());
+  EXPECT_EQ(m_frame->View().LastOpenResult(), 2u | 4u | 0x1000000u) << "the costume's own character and the costume";
+  EXPECT_EQ(GetCharacterDbNumber(0), 1);
+  EXPECT_GE(FindAccessory(0, category, accessory), 0);
+  EXPECT_EQ(m_frame->windowTitle(), Q("衣装_café.drf(サンプルダンサーA) - " + std::string(ostra::kOstraTitle)));
+  EXPECT_EQ(m_boxes.Count(), 0u);
+
+  m_frame->OpenDocumentFile(character.string());
+  EXPECT_EQ(m_frame->View().LastOpenResult(), 1u | 0x10u | 0x1000000u) << "the file's character on its default costume";
+  EXPECT_EQ(m_frame->View().CharacterPath(), character.string());
+  EXPECT_LT(FindAccessory(0, category, accessory), 0);
+  EXPECT_EQ(m_frame->windowTitle(),
+            Q(std::string(ostra::kNewCostumeName) + "(サンプルダンサーA) - " + ostra::kOstraTitle));
+  EXPECT_EQ(m_boxes.Count(), 0u);
+
+  const std::filesystem::path broken = m_home.Path() / "壊れた.drf";
+  testsupport::WriteFileBytes(broken, "not a costume");
+  m_frame->OpenDocumentFile(broken.string());
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "衣装データのロードに失敗しました");
+  // The costume before had no file and was unchanged, so nothing is lost:
+  // the character's default costume stands in for the one not read.
+  EXPECT_EQ(m_frame->View().LastOpenResult() & (0x10u | 0x20000000u), 0x10u);
+  EXPECT_EQ(GetCharacterDbNumber(0), 1);
+  EXPECT_EQ(m_frame->windowTitle(),
+            Q(std::string(ostra::kNewCostumeName) + "(サンプルダンサーA) - " + ostra::kOstraTitle));
 }
 
 }  // namespace

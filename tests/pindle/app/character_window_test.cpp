@@ -202,6 +202,40 @@ TEST_F(CharacterWindow, after_an_open_the_body_page_shows_every_slider_with_its_
   for (int knob : knobs) EXPECT_EQ(EditScreen::Element(knob)->state, 1) << knob;
 }
 
+// The file the command line names reaches the window once it is up (the
+// program's start calls OpenDocumentFile from its event loop): it is read as
+// the open button reads a chosen file, whatever characters its name holds.
+TEST_F(CharacterWindow, a_character_file_named_at_start_opens_as_the_open_command_opens_it) {
+  Click(kFacePageButton);
+  const int eyes = WearAnotherPart();
+  ASSERT_GE(eyes, 0) << "the sample eyes list offers one part only";
+  const std::filesystem::path file = m_home.Path() / "キャラ_café.chf";
+  AnswerFileDialog(Q(file.string()));
+  Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  QAction* newCharacter = MenuAction("新規作成(&N)");
+  ASSERT_NE(newCharacter, nullptr);
+  newCharacter->trigger();
+  ASSERT_NE(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
+
+  m_frame->OpenDocumentFile(file.string());
+  EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string("キャラ_café.chf - ") + pindle::kEditorTitle));
+  EXPECT_EQ(m_frame->View().FilePath(), file.string());
+  EXPECT_FALSE(m_frame->View().Modified());
+  EXPECT_EQ(m_boxes.Count(), 0u) << "the file opens without notices";
+
+  // A file that is not there is told as a failed read, and what is shown stays.
+  const std::string gone = (m_home.Path() / "どこにもない.chf").string();
+  m_frame->OpenDocumentFile(gone);
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), pindle::kMsgLoadFailed);
+  EXPECT_EQ(m_boxes.Last().TitleUtf8(), gone);
+  EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
+  EXPECT_EQ(m_frame->View().FilePath(), file.string());
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string("キャラ_café.chf - ") + pindle::kEditorTitle));
+}
+
 TEST(EditorFrameTitle, the_unsaved_mark_follows_the_documents_name) {
   const struct {
     const char* title;

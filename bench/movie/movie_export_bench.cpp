@@ -3,9 +3,10 @@
 // swinging camera, with the sample music and a sound-effect click every ten
 // seconds, written at 720 x 406 and 30 fps, once uncompressed ("＜無圧縮＞")
 // and once as Motion JPEG, both with PCM sound and the run stepped directly;
-// the Motion JPEG export once more through the program's own dialog, stepped
-// by its idle timer in its event loop and showing its frames in its picture,
-// as the user runs it; beside them, in the same run, the ffmpeg program
+// the Motion JPEG export once more through the program's own dialog, shown,
+// stepped by its idle timer in its event loop and showing its frames in its
+// picture, with the program's timeline window following the run's position,
+// as the user runs it (offscreen unless QT_QPA_PLATFORM names a screen); beside them, in the same run, the ffmpeg program
 // encoding the same frames (the uncompressed movie's) to Motion JPEG and PCM
 // in an AVI. For each length it prints the wall time and its ratio to the
 // running time, the cost per frame, the stages (playback
@@ -41,6 +42,7 @@
 #include "korvel/movie/movie_output_run.h"
 #include "korvel/movie/timeline_movie_run_host.h"
 #include "korvel/movie_ui/movie_render_dialog.h"
+#include "korvel/movie_ui/run_position_pacing.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
@@ -48,6 +50,8 @@
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "korvel/shell/shell_limits.h"
 #include "platform/media/encoder_catalogue.h"
 #include "platform/media/media_job.h"
 #include "platform/media/movie_assembly.h"
@@ -209,6 +213,8 @@ RunTimes RunThroughDialog(TimedHost& host, gfx::PresentTarget& picture, const fs
   auto* video = Item<QComboBox>(dialog, 1046);
   auto* startButton = Item<QPushButton>(dialog, 1044);
   if (!path || !end || !rate || !video || !startButton) return r;
+  dialog.show();
+  QCoreApplication::processEvents();
   path->setText(QString::fromStdString(movie.string()));
   emit path->editingFinished();
   rate->setCurrentIndex(1);
@@ -250,7 +256,17 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   ExportFigures f;
   timeline::CEditData project;
   timeline::RowHost rows;
-  timeline::TimelineModel model{project.GetTimeBase(), rows, {}};
+  timeline::TimelineModel ownModel{project.GetTimeBase(), rows, {}};
+  // Through the dialog the piece lies in the program's own timeline window,
+  // shown, which follows the run's position as in the program.
+  std::unique_ptr<timeline_ui::CTimelineViewDialog> window;
+  if (throughDialog) {
+    window = std::make_unique<timeline_ui::CTimelineViewDialog>(project, &catalog, shell::kEditorKeyPath);
+    window->resize(1257, 400);
+    window->show();
+    QCoreApplication::processEvents();
+  }
+  timeline::TimelineModel& model = window ? window->Model() : ownModel;
   int position = 0;
   timeline::TimelineWindowLinks windowLinks;
   windowLinks.currentPosition = [&] { return position; };
@@ -280,6 +296,7 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   model.Camera().AddLine();
   for (int t = 0; t < seconds * 120; t += 4 * 120)
     timeline::testing_records::PlaceItem(*model.GetTimelineLine(4, 0), 0, t, 4 * 120);
+  if (window) window->OnProjectReplaced(0);
   runtime.BuildPlayTracks();
   preview.cameraTracks = runtime.CameraTrackList();
 
@@ -288,6 +305,11 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
     position = ticks;
     runtime.PoseSceneAtCurrentPosition(ticks);
   };
+  if (window) {
+    links.showRunPosition = movie_ui::PacedRunPosition(
+        [&window](int32_t ticks) { window->Controller().SetCurrentPositionValue(ticks); },
+        [&window] { window->Controller().UpdateTimelineGui(); });
+  }
   TimedHost host(project, model, runtime, links);
   const double workBefore = movie::MovieFrameWorkSeconds();
   const RunTimes times = throughDialog ? RunThroughDialog(host, picture, out, seconds, compressor, movie)

@@ -9,6 +9,7 @@
 #include "korvel/app/program_objects.h"
 #include "korvel/movie/timeline_movie_run_host.h"
 #include "korvel/movie_ui/movie_render_dialog.h"
+#include "korvel/movie_ui/run_position_pacing.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
@@ -39,11 +40,14 @@ void OpenMovieOutputDialog() {
   links.clickPlay = [&windows] { windows.ClickPreviewButton(shell::kPreviewButtonPlay); };
   links.clickStop = [&windows] { windows.ClickPreviewButton(shell::kPreviewButtonStop); };
   links.setCurrentPosition = [&windows](int32_t ticks) { windows.SetCurrentPosition(ticks); };
-  links.showRunPosition = [timeline = QPointer<korvel::timeline_ui::CTimelineViewDialog>(timeline)](int32_t ticks) {
-    if (!timeline) return;
-    timeline->Controller().SetCurrentPositionValue(ticks);
-    timeline->Controller().UpdateTimelineGui();
-  };
+  const QPointer<korvel::timeline_ui::CTimelineViewDialog> window(timeline);
+  links.showRunPosition = korvel::movie_ui::PacedRunPosition(
+      [window](int32_t ticks) {
+        if (window) window->Controller().SetCurrentPositionValue(ticks);
+      },
+      [window] {
+        if (window) window->Controller().UpdateTimelineGui();
+      });
   links.restorePreviewViewSlot = [previewView] { korvel::RegisterPreviewWindowCallbacks(previewView); };
   korvel::movie::TimelineMovieRunHost host(ProgramEditData(), timeline->Model(), *runtime, std::move(links));
 

@@ -58,7 +58,8 @@ PlaybackStepper::PlaybackStepper(TimelineModel& model, PlayTrackTables& tables, 
       m_playback(playback),
       m_build(build),
       m_state(state),
-      m_frameLock(frameLock) {
+      m_frameLock(frameLock),
+      m_eventRowDisabled(DisabledEventRows(model)) {
   m_effectSlotItem.fill(-1);
 }
 
@@ -207,7 +208,7 @@ void PlaybackStepper::BeginPlayback() {
   const double fps = m_time.FpsReal();
   const PlayTrackItem* topBgm = nullptr;
   for (PlayTrackItem& e : m_tables.List(kEventList)) {
-    if (e.eventType != 4 || e.IsContentMissing()) continue;
+    if (e.eventType != 4 || !EventCounts(e, m_eventRowDisabled)) continue;
     if (e.startFrame > frame || frame >= e.EndFrame()) continue;
     if (e.param0 != 0) {
       if (!topBgm || e.Line() > topBgm->Line()) topBgm = &e;
@@ -738,7 +739,7 @@ void PlaybackStepper::StepSoundEvent(PlayTrackItem& e, int frame) {
     return;
   }
   if (frame == e.startFrame) {
-    if (!IsTopBgmEventAt(m_tables, e, frame)) return;
+    if (!IsTopBgmEventAt(m_tables, m_eventRowDisabled, e, frame)) return;
     m_scene.SetBgmPath(e.names[0]);
     // A file that cannot be opened is marked and skipped from now on; the
     // program tells the user without holding up this thread.
@@ -755,7 +756,7 @@ void PlaybackStepper::StepSoundEvent(PlayTrackItem& e, int frame) {
   m_playback.PauseBgm();
   const PlayTrackItem* next = nullptr;
   for (const PlayTrackItem& o : m_tables.List(kEventList)) {
-    if (&o == &e || o.eventType != 4 || o.param0 == 0 || o.IsContentMissing()) continue;
+    if (&o == &e || o.eventType != 4 || o.param0 == 0 || !EventCounts(o, m_eventRowDisabled)) continue;
     if (o.startFrame > frame || o.EndFrame() <= frame || o.Line() <= e.Line()) continue;
     if (!next || o.Line() > next->Line()) next = &o;
   }
@@ -775,13 +776,13 @@ void PlaybackStepper::StepSoundEvent(PlayTrackItem& e, int frame) {
 }
 
 void PlaybackStepper::StepWeatherEvent(const PlayTrackItem& e, int frame) {
-  if (!IsTopWeatherEventAt(m_tables, e, frame)) return;
+  if (!IsTopWeatherEventAt(m_tables, m_eventRowDisabled, e, frame)) return;
   if (frame == e.startFrame) {
     if (!e.param2) {
       m_scene.ApplyTimeAndWeather(e);
       return;
     }
-    const int covering = FindEventCoveringFrame(m_tables, frame, 5);
+    const int covering = FindEventCoveringFrame(m_tables, m_eventRowDisabled, frame, 5);
     if (covering >= 0) m_scene.ApplyTimeAndWeather(m_tables.List(kEventList)[static_cast<std::size_t>(covering)]);
     m_scene.BeginTimeWeatherChange(e);
     return;
@@ -796,7 +797,7 @@ void PlaybackStepper::StepWeatherEvent(const PlayTrackItem& e, int frame) {
   // per tick since its start; any other is applied at once.
   const PlayTrackItem* next = nullptr;
   for (const PlayTrackItem& o : m_tables.List(kEventList)) {
-    if (&o == &e || o.eventType != 5 || o.IsContentMissing()) continue;
+    if (&o == &e || o.eventType != 5 || !EventCounts(o, m_eventRowDisabled)) continue;
     if (!(o.startFrame < frame && frame < o.EndFrame())) continue;
     if (!next || o.Line() > next->Line()) next = &o;
   }

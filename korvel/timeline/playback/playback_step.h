@@ -92,6 +92,8 @@ class PlaybackStepper {
   TimelineScene& m_build;
   PlaybackState& m_state;
   CCritSec* m_frameLock;
+  // The event panel's switched-off rows, for the event queries.
+  const EventRowDisabled m_eventRowDisabled;
   std::array<int32_t, kSceneEffectInstances> m_effectSlotItem;
   std::array<bool, kMotionCharacters> m_motionHold{};
   std::array<d3dx::Vector3, kMotionCharacters> m_cogOffset{};

@@ -35,7 +35,13 @@ PlayTrackItem* At(PlayTrackTables& tables, const PlayTrackRef& ref) {
 
 TimelineScene::TimelineScene(TimelineModel& model, PlayTrackTables& tables, TimeBase& time, CharacterMotion& motion,
                              MotionPosePort& characters, ScenePort& scene)
-    : m_model(model), m_tables(tables), m_time(time), m_motion(motion), m_characters(characters), m_scene(scene) {
+    : m_model(model),
+      m_tables(tables),
+      m_time(time),
+      m_motion(motion),
+      m_characters(characters),
+      m_scene(scene),
+      m_eventRowDisabled(DisabledEventRows(model)) {
   m_effectSlotItem.fill(-1);
 }
 
@@ -248,7 +254,7 @@ int TimelineScene::ApplyEventsAt(int position) {
       }
       m_scene.SetCharacterVisible(c, e.param1 != 0);
       if (e.param2 && e.axis[3] && FrameKeyAt(e.frameAux, e.lengthFrames, &key)) m_scene.SetBodyRotation(c, key);
-    } else if (e.eventType == kEventWeather && IsTopWeatherEventAt(m_tables, e, e.EndFrame())) {
+    } else if (e.eventType == kEventWeather && IsTopWeatherEventAt(m_tables, m_eventRowDisabled, e, e.EndFrame())) {
       m_scene.ApplyTimeAndWeather(e);
     }
   }
@@ -335,12 +341,12 @@ void TimelineScene::ApplyCharacterEvent(PlayTrackItem& e, int f) {
   const float disappearLevel = static_cast<float>(1.0 - step);
   if (m_scene.IsCharacterVisible(c) == shows) {
     if (shows) {
-      if (!m_scene.GetFadeFlag(appear) && PreviousCharacterEventShows(m_tables, c, 0, e.startFrame)) {
+      if (!m_scene.GetFadeFlag(appear) && PreviousCharacterEventShows(m_tables, m_eventRowDisabled, c, 0, e.startFrame)) {
         m_scene.SetFadeFlag(appear, 1);
         m_scene.SetFadeLevel(appear, appearLevel);
         m_scene.SetCharacterVisible(c, true);
       }
-    } else if (!m_scene.GetFadeFlag(disappear) && PreviousCharacterEventShows(m_tables, c, 1, e.startFrame)) {
+    } else if (!m_scene.GetFadeFlag(disappear) && PreviousCharacterEventShows(m_tables, m_eventRowDisabled, c, 1, e.startFrame)) {
       m_scene.SetFadeFlag(disappear, 1);
       m_scene.SetFadeLevel(disappear, disappearLevel);
     }
@@ -369,7 +375,7 @@ void TimelineScene::ApplySoundEvent(PlayTrackItem& e, int f) {
     m_scene.SetSoundSpeed(slot, m_scene.PlaySpeedFactor());
     return;
   }
-  if (m_appliedBgmEventRow != -1 || !IsTopBgmEventAt(m_tables, e, f)) return;
+  if (m_appliedBgmEventRow != -1 || !IsTopBgmEventAt(m_tables, m_eventRowDisabled, e, f)) return;
   m_appliedBgmEventRow = e.Line();
   m_scene.SetBgmPath(file);
   if (!m_scene.OpenProjectBgm()) {
@@ -380,12 +386,12 @@ void TimelineScene::ApplySoundEvent(PlayTrackItem& e, int f) {
 }
 
 void TimelineScene::ApplyWeatherEvent(const PlayTrackItem& e, int f) {
-  if (!IsTopWeatherEventAt(m_tables, e, f)) return;
+  if (!IsTopWeatherEventAt(m_tables, m_eventRowDisabled, e, f)) return;
   if (!e.param2) {
     m_scene.ApplyTimeAndWeather(e);
     return;
   }
-  const int earlier = FindEventCoveringFrame(m_tables, e.startFrame, e.eventType);
+  const int earlier = FindEventCoveringFrame(m_tables, m_eventRowDisabled, e.startFrame, e.eventType);
   const auto& events = m_tables.List(kEventList);
   if (earlier >= 0 && &events[static_cast<std::size_t>(earlier)] != &e) {
     m_scene.ApplyTimeAndWeather(events[static_cast<std::size_t>(earlier)]);

@@ -16,6 +16,7 @@
 #include "korvel/timeline/items/time_base.h"
 #include "korvel/timeline/scene/character_motion.h"
 #include "korvel/timeline/scene/scene_build_port.h"
+#include "korvel/timeline/tracks/event_queries.h"
 #include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
@@ -76,6 +77,8 @@ class TimelineScene {
   CharacterMotion& m_motion;
   MotionPosePort& m_characters;
   ScenePort& m_scene;
+  // The event panel's switched-off rows, for the event queries.
+  const EventRowDisabled m_eventRowDisabled;
   int32_t m_appliedBgmEventRow = -1;
   std::array<int32_t, kSceneEffectInstances> m_effectSlotItem;
   int32_t m_sceneReplayActive = 0;

@@ -14,10 +14,6 @@ constexpr int kEventRows = 16;
 
 bool IsSoundEffect(const PlayTrackItem& e) { return e.eventType == 4 && e.param0 == 0; }
 
-bool Counts(const PlayTrackItem& e, const EventRowDisabled& disabled) {
-  return !e.IsContentMissing() && !(disabled && disabled(e));
-}
-
 class MusicPlan {
  public:
   MusicPlan(const AudioPlanProject& project, std::vector<AudioSegment>& out)
@@ -91,7 +87,7 @@ std::vector<AudioSegment> BuildSoundEffectPlan(const PlayTrackTables& tables, co
   const double fps = project.fps > 0 ? project.fps : 30;
   std::vector<AudioSegment> plan;
   for (const PlayTrackItem& e : tables.List(kEventList)) {
-    if (!IsSoundEffect(e) || !Counts(e, disabled) || e.names[0].empty()) continue;
+    if (!IsSoundEffect(e) || !EventCounts(e, disabled) || e.names[0].empty()) continue;
     AudioSegment s;
     s.file = e.names[0];
     s.start = e.startFrame / fps;
@@ -117,7 +113,7 @@ std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const Ev
   for (const PlayTrackItem& e : tables.List(kEventList)) {
     if (!IsMusicChangeEvent(e)) continue;
     any = true;
-    if (!Counts(e, disabled)) continue;
+    if (!EventCounts(e, disabled)) continue;
     music.rows[size_t(e.Line())].push_back(&e);
   }
   if (!any) {

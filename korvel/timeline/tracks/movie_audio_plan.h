@@ -5,10 +5,10 @@
 // range of frames, the higher row winning, with the project's own music
 // filling what no row covers; the sound-effect plan lists every sound effect.
 // Pure over the track lists; the caller names the disabled rows.
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "korvel/timeline/tracks/event_queries.h"
 #include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
@@ -32,9 +32,6 @@ struct AudioPlanProject {
   double bgmLengthSeconds = 0;
   int fps = 30;
 };
-
-// Whether an event record's row is switched off.
-using EventRowDisabled = std::function<bool(const PlayTrackItem&)>;
 
 // Every sound-effect event (type 4 without the music flag) in list order that
 // is not missing, not on a disabled row and names a file: from its start to

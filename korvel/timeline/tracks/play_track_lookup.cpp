@@ -39,6 +39,10 @@ bool IsPlayTrackRowDisabled(TimelineModel& model, int list, const PlayTrackItem&
   return row && row->IsDisabled();
 }
 
+EventRowDisabled DisabledEventRows(TimelineModel& model) {
+  return [&model](const PlayTrackItem& e) { return IsPlayTrackRowDisabled(model, kEventList, e); };
+}
+
 int FindPlayTrackAtLine(TimelineModel& model, const PlayTrackTables& tables, int frame, int list, int line) {
   const auto& records = tables.List(list);
   for (std::size_t i = 0; i < records.size(); ++i) {

@@ -5,6 +5,7 @@
 // content is missing are passed over.
 #include <array>
 
+#include "korvel/timeline/tracks/event_queries.h"
 #include "korvel/timeline/tracks/play_track.h"
 
 namespace korvel::timeline {
@@ -15,6 +16,9 @@ class TimelineModel;
 // (list - 1) / 3 of the character panel for lists 1..9, the record's own line
 // of panel list - 7 for lists 10..13.
 bool IsPlayTrackRowDisabled(TimelineModel& model, int list, const PlayTrackItem& record);
+// The event queries' and the movie plans' test of the event panel's rows
+// (the model must outlive it).
+EventRowDisabled DisabledEventRows(TimelineModel& model);
 
 // The first record of list on line that covers frame, with its content and
 // an enabled row; -1 when none.

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "korvel/timeline/playback/playback_step.h"
+#include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/tracks/movie_audio_plan.h"
 #include "korvel/timeline/tracks/play_track_build.h"
+#include "korvel/timeline/tracks/play_track_lookup.h"
 #include "tests/korvel/timeline/playback/recording_playback_port.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
 #include "tests/korvel/timeline/scene/recording_scene_port.h"
@@ -28,6 +31,15 @@ PlayTrackItem Record(int kind, int line, int startFrame, int lengthFrames, int c
   r.contentId = content;
   r.rate = 1.0f;
   return r;
+}
+
+// A music change event (type 4 with the music flag) playing file.
+PlayTrackItem MusicChange(int line, int startFrame, int lengthFrames, const char* file) {
+  PlayTrackItem e = Record(kTrackEvent, line, startFrame, lengthFrames);
+  e.eventType = 4;
+  e.param0 = 1;
+  e.names[0] = file;
+  return e;
 }
 
 class PlaybackStepTest : public testing_records::MotionFixture {
@@ -275,20 +287,46 @@ TEST_F(PlaybackStepTest, AtTheEndOfAWeatherEventTheOneStillRunningTakesOverWhere
 // lower row's change plays through the overlap, as the movie's plan has it.
 TEST_F(PlaybackStepTest, AMusicChangeWhoseFileIsMissingLeavesTheLowerRowsMusicPlaying) {
   m_model.Event().AddLine();
-  PlayTrackItem lower = Record(kTrackEvent, 0, 2, 40);
-  lower.eventType = 4;
-  lower.param0 = 1;
-  lower.names[0] = "song.ogg";
-  PlayTrackItem higher = Record(kTrackEvent, 1, 0, 40);
-  higher.eventType = 4;
-  higher.param0 = 1;
-  higher.names[0] = "gone.ogg";
+  PlayTrackItem lower = MusicChange(0, 2, 40, "song.ogg");
+  PlayTrackItem higher = MusicChange(1, 0, 40, "gone.ogg");
   higher.flags |= item_flags::kContentMissing;
   List(kEventList) = {higher, lower};
   NumberRecords();
   Play(0, 4);
   EXPECT_EQ(FrameOf("bgm path song.ogg"), 2);
   EXPECT_EQ(FrameOf("bgm path gone.ogg"), -1);
+}
+
+// A music change on a row switched off is heard neither in the preview nor
+// in the movie, though its row is higher: the lower row's change plays in the
+// playback, in the scene built at a position and from a start inside it, as
+// in the movie's plan.
+TEST_F(PlaybackStepTest, AMusicChangeOnARowSwitchedOffWinsNeitherInThePreviewNorInTheMovie) {
+  m_model.Event().AddLine();
+  m_model.Event().GetLine(1)->SetDisabled(true);
+  List(kEventList) = {MusicChange(1, 0, 40, "off.ogg"), MusicChange(0, 2, 40, "song.ogg")};
+  NumberRecords();
+
+  AudioPlanProject project;
+  project.fps = 30;
+  const std::vector<AudioSegment> movie = BuildMusicPlan(m_tables, DisabledEventRows(m_model), project, 0, 60);
+  ASSERT_EQ(movie.size(), 1u);
+  EXPECT_EQ(movie[0].file, "song.ogg");
+  EXPECT_DOUBLE_EQ(movie[0].start, 2 / 30.0);
+
+  Play(0, 4);
+  EXPECT_EQ(FrameOf("bgm path song.ogg"), 2);
+  m_pose.calls.clear();
+  m_build.ApplyEventsAt(20 * m_time.TicksPerFrame());
+  EXPECT_EQ(CountOf("bgm path song.ogg"), 1);
+  EXPECT_EQ(m_build.AppliedBgmEventRow(), 0);
+  m_pose.calls.clear();
+  Play(20, 21);
+  EXPECT_GE(CountOf("seek bgm 0.600"), 1) << "18 frames into the lower row's music";
+  for (const std::string& call : m_pose.calls) {
+    EXPECT_EQ(call.find("off.ogg"), std::string::npos) << call;
+    EXPECT_NE(call, "seek bgm 0.667") << "20 frames into the switched-off row's music";
+  }
 }
 
 TEST_F(PlaybackStepTest, ACharacterEventFadesByItsLengthAndAOneFrameEventSwitchesAtOnce) {

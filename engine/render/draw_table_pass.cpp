@@ -33,7 +33,10 @@ constexpr const char* kCentreOfGravityFrame = "DanceBiped_COG";
 // rasteriser fills its pixels on its own threads while this thread goes on
 // with the next character's vertices, instead of starting only when the
 // frame's picture is first read.
+bool g_characterHandOver = true;
+
 void HandOverToRasteriser() {
+  if (!g_characterHandOver) return;
   if (gfx::Device* device = H::GetDevice()) device->Flush();
 }
 
@@ -113,6 +116,9 @@ void DrawStageWithShadows(int view, int first, int end, uint8_t advance, uint8_t
   RestoreLights(saved);
   HandOverToRasteriser();
 }
+
+void SetCharacterHandOver(bool on) { g_characterHandOver = on; }
+bool CharacterHandOver() { return g_characterHandOver; }
 
 // [SECTION] Draw-table pass
 

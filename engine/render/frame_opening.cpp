@@ -13,6 +13,7 @@
 #include "engine/render/character_frame_data.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/render/draw_table.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_state.h"
 #include "engine/util/frame_measures.h"
@@ -328,7 +329,7 @@ void RenderStageDropShadow(gfx::Device* device, int view, int first, int end, co
     if (c < 0 || c >= kCharacterLayerRows || drawn.Covers(s)) continue;
     DrawDropShadowCaster(view, s, end);
     // Each caster goes to the rasteriser at once (see RenderDrawTablePass).
-    device->Flush();
+    if (CharacterHandOver()) device->Flush();
     drawn.Add(s, FindCharacterGroupEnd(s, end));
   }
   RestoreLights(saved);

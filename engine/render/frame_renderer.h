@@ -30,6 +30,15 @@ uint32_t RenderFrameDirect(const FrameOutput& output, int view, int first, int e
 uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first, int end, int character,
                                  const int32_t gaze[3]);
 
+// Whether each character (and each shadow caster) goes to the GPU as soon as
+// it is drawn, so that a software rasteriser fills its pixels while this
+// thread prepares the next one; on unless turned off. A movie export turns it
+// off: with its encoder's threads working beside the rendering, waking the
+// rasteriser's threads at every character costs more than the overlap gains,
+// where the preview, alone on the processors, gains from it.
+void SetCharacterHandOver(bool on);
+bool CharacterHandOver();
+
 // Draws the characters, kind 3, the camera-motion model, the stage and the
 // effect objects of the draw table. passA and passB go to every draw; advance
 // is the draws' advance flag.

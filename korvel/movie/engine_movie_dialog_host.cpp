@@ -15,6 +15,7 @@
 #include "engine/graphics/view_slots.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/model/instance/view_frame_timer.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/runtime/device_loss.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/debug_text.h"
@@ -85,6 +86,7 @@ void EngineMovieDialogHost::RestorePreviewDevice(int32_t antiAliasScale) {
   FreeEffectBuffers();
   AllocEffectBuffers(antiAliasScale);
   RestorePreviewViewSlot();
+  SetCharacterHandOver(true);
 }
 
 void EngineMovieDialogHost::RestoreDebugFont() { RecreateDebugFont(); }
@@ -142,6 +144,8 @@ int32_t EngineMovieDialogHost::PrepareMovieDevice(const MovieRenderSettings& s, 
   AllocEffectBuffers(scale);
   AllocAllDropShadowMaps();
   if (m_picture) RegisterPreviewWindowCallbacks(m_picture);
+  // The movie's frames go to the GPU whole (see SetCharacterHandOver).
+  SetCharacterHandOver(false);
 
   if (r.ShadowSetting && !ShadowReady) return kDeviceNoSelfShadow;
   if (r.HdrSetting && !HdrReady) return kDeviceNoGlow;

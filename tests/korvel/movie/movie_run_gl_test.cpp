@@ -20,6 +20,7 @@
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/model/instance/view_frame_timer.h"
+#include "engine/render/frame_renderer.h"
 #include "engine/scene/content_tables.h"
 #include "engine/scene/weather.h"
 #include "engine/sound/sound_system.h"
@@ -539,6 +540,25 @@ TEST_F(MovieRunGl, AMovieStepsTheWeatherAtItsOwnFrameRateAndClosingPutsThirtyBac
   ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);
   EXPECT_TRUE(p.run.OnCancelCommand());
   EXPECT_EQ(WeatherEmitter().GetTimeScale(), 30.0);
+}
+
+// A movie's frames go to the GPU whole, where the preview hands each
+// character over as it is drawn; closing the dialog gives the preview its
+// hand-overs back, and the pictures are those of the preview's frames (the
+// range and whole-run tests compare them).
+TEST_F(MovieRunGl, AMovieDrawsWithoutHandingEachCharacterOverAndClosingGivesThePreviewItsHandOversBack) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  ASSERT_TRUE(CharacterHandOver());
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.SetRange(0, 3);
+  p.run.StartMovieOutput();
+  ASSERT_EQ(p.dialog.RunState(), kRunFrames) << m_boxes.Last().TextUtf8();
+  EXPECT_FALSE(CharacterHandOver());
+  for (int i = 0; i < 20000 && p.dialog.RunState() != kRunStateIdle; ++i) p.run.StepMovieOutput();
+  ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);
+  EXPECT_TRUE(p.run.OnCancelCommand());
+  EXPECT_TRUE(CharacterHandOver());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 // steps, rendering, handing the frames over, the frame writer's own work,
 // the sound track, the assembly), the frames and sound ffprobe reports, and
 // the load. Arguments: the sample data folder, the lengths in seconds
-// ("30,60,180" by default).
+// ("30,60,180" by default). Interrupted, it removes its temporary movies.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -30,6 +30,7 @@
 #include "bench/frame/no_window.h"
 #include "bench/frame/sample_engine.h"
 #include "bench/frame/thread_times.h"
+#include "bench/remove_on_interrupt.h"
 #include "bench/sample_data_folder.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/render_hooks.h"
@@ -427,6 +428,7 @@ int main(int argc, char** argv) {
 
   const fs::path out = fs::temp_directory_path() / ("movie_export_bench_" + std::to_string(::getpid()));
   fs::create_directories(out);
+  bench::RemoveOnInterrupt(out);
   std::vector<int16_t> click(48000, 0);
   click[0] = click[1] = 20000;
   movietest::WriteWav(out / "click.wav", click, 48000);

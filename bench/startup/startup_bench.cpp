@@ -2,12 +2,12 @@
 // frame, for the launcher (window only), Korvel, Pindle and Ostra on the sample
 // content, beside a bare Qt window's exec to shown as the anchor. Pindle and
 // Ostra draw their editing screen first and the character in the frame after
-// it; their "character" moment is that second frame, and their "engine" and
-// "screen" moments tell where the time before the first frame goes. On a
-// later start they show the picture of the editing screen that the last start
-// drew first until their first frame comes: their "picture" moment (none on a
-// first start, nor from builds without it). Each start
-// has a private home and runs under Qt's offscreen platform; the programs
+// it; their "character" moment is that second frame, and their "engine",
+// "sheets" and "screen" moments tell where the time before the first frame
+// goes. On a later start they show the picture of the editing screen that the
+// last start drew first until their first frame comes: their "picture" moment
+// (none on a first start, nor from builds without it). Each start has a
+// private home and runs under Qt's offscreen platform; the programs
 // write their moments to the file named by TEVORA_STARTUP_TRACE.
 //
 //   bench_startup [--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...]
@@ -58,9 +58,11 @@ struct Program {
 
 // Pindle's and Ostra's phases before their first frame: "picture" (the
 // stored picture of the screen shown), "engine" (the parts database, the
-// device with its effect and buffers made) and "screen" (the editing screen's
-// sheets and the new character loaded); their drawing follows.
-const std::vector<std::string> kEditorMoments = {"window", "picture", "engine", "screen", "frame", "character"};
+// device with its effect and buffers made), "sheets" (the editing screen's
+// sheets loaded) and "screen" (the new character assembled, on the GUI
+// thread: from "sheets" to "screen" is its cost); their drawing follows.
+const std::vector<std::string> kEditorMoments = {"window", "picture", "engine", "sheets",
+                                                 "screen", "frame", "character"};
 
 const std::vector<Program> kPrograms = {
     {"bare Qt window", "", "window", {"window"}},

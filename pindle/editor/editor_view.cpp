@@ -158,14 +158,16 @@ ViewStart EditorView::Start(ViewWindow window) {
     }
   }
   // The start-up trace's phases before the first frame: the parts database,
-  // the sheets' files and the device with its effect and buffers, then the
-  // screen's textures, lists and the new character.
+  // the sheets' files and the device with its effect and buffers; the
+  // screen's textures and layout; then the new character (its defaults, its
+  // models assembled, the preview motion and the part lists).
   os::MarkStartupMoment("engine");
 
   if (!EditScreen::LoadUiSheets(0)) {
     ShowEditorMessage(kMsgSheetsFailed, os::MB_OK);
     return ViewStart::kNoScreen;
   }
+  os::MarkStartupMoment("sheets");
   RegisterScene();
   m_camera.Clear();
   m_drawing = true;

@@ -9,6 +9,7 @@
 #include "engine/graphics/engine_message.h"
 #include "engine/graphics/render_texture.h"
 #include "engine/util/trace.h"
+#include "platform/gfx/draw_warm_up.h"
 #include "platform/os/message_box.h"
 
 namespace {
@@ -169,6 +170,8 @@ int CreateEngineDevice(ViewWindow window, uint8_t waitForVSync) {
 }
 
 void ReleaseEngineDevice() {
+  // The workers compiling ahead end before the device goes.
+  gfx::StopDrawWarmUp();
   if (g.device) {
     // The device's bindings hold references of their own; drop them first.
     g.device->SetDepthStencilSurface(nullptr);

@@ -11,9 +11,12 @@
 #include "pindle/editor/start_picture.h"
 #include "pindle/screen/screen_limits.h"
 #include "pindle/rules/part_selection.h"
+#include "platform/gfx/draw_warm_up.h"
 #include "platform/gfx/egl_context.h"
+#include "platform/gfx/start_draws.h"
 #include "platform/os/command_line.h"
 #include "platform/os/named_mutex.h"
+#include "platform/os/paths.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/font_loading.h"
 #include "platform/ui/qt_message_box.h"
@@ -70,6 +73,15 @@ int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   // a hundred milliseconds or more, and Qt's first menu bar and text layout
   // wait for that lock, so it starts only once the window is up.
   gfx::StartContextCreation();
+  // Workers compile what this start links and draws, from the list the build
+  // recorded beside the program, while the view loads and draws its screen.
+  gfx::StartDrawWarmUp(os::AppFolder() / (std::string(config.applicationName) + gfx::kStartDrawsSuffix),
+                       gfx::DefaultWarmUpWorkers());
+  // However the program ends, the workers end before the frame takes the
+  // device and the engine down.
+  const struct WarmUpEnd {
+    ~WarmUpEnd() { gfx::StopDrawWarmUp(); }
+  } warmUpEnd;
   // A signal while the engine starts ends the process at once (nothing is
   // open yet, and the event loop that would close the window is not running);
   // from here on it closes the window as its close button does.

@@ -31,6 +31,7 @@
 #include "pindle/editor/pindle_texts.h"
 #include "pindle/screen/edit_screen.h"
 #include "platform/d3dx/anim_set.h"
+#include "platform/gfx/start_draw_recorder.h"
 #include "platform/os/clock.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -251,6 +252,8 @@ void EditorView::DrawFrame() {
       RunEngineTick(1);
       // Presented: the window paints it at its next chance.
       os::MarkStartupMoment("character");
+      // The start's links and draws are all made: a recording of them ends.
+      gfx::FinishStartDrawRecording();
       m_firstFrames = FirstFrames::kDone;
       break;
     case FirstFrames::kDone:

@@ -7,6 +7,7 @@
 #include "platform/gfx/device_state.h"
 #include "platform/gfx/program_cache.h"
 #include "platform/gfx/program_interface.h"
+#include "platform/gfx/start_draw_recorder.h"
 #include "platform/gfx/vertex_declaration.h"
 
 namespace gfx {
@@ -324,9 +325,11 @@ Result Device::DrawArraysOrElements(uint32_t type, uint32_t primitiveCount, bool
     if (target) target->MarkChanged();
   if (indexed) {
     const GLenum indexType = indexSize == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT;
+    RecordStartDraw(mode, indexType);
     glDrawElementsBaseVertex(mode, static_cast<GLsizei>(count), indexType,
                              reinterpret_cast<const void*>(static_cast<uintptr_t>(startIndex) * indexSize), baseVertex);
   } else {
+    RecordStartDraw(mode, 0);
     glDrawArrays(mode, static_cast<GLint>(firstVertex), static_cast<GLsizei>(count));
   }
   return Result::Ok;

@@ -14,6 +14,7 @@ namespace {
 
 struct ContextState {
   EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = EGL_NO_CONFIG_KHR;
   EGLContext context = EGL_NO_CONTEXT;
   std::string error;
   bool tried = false;
@@ -55,6 +56,10 @@ void KeepDrawBuffersInHeap() {
 #endif
 }
 
+const EGLint kContextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
+                                    EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                    EGL_NONE};
+
 bool Create(ContextState& s) {
   KeepDrawBuffersInHeap();
   s.display = OpenDisplay();
@@ -76,10 +81,8 @@ bool Create(ContextState& s) {
       return false;
     }
   }
-  const EGLint contextAttrs[] = {EGL_CONTEXT_MAJOR_VERSION, 4, EGL_CONTEXT_MINOR_VERSION, 5,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
-                                 EGL_NONE};
-  s.context = eglCreateContext(s.display, config, EGL_NO_CONTEXT, contextAttrs);
+  s.config = config;
+  s.context = eglCreateContext(s.display, config, EGL_NO_CONTEXT, kContextAttributes);
   if (s.context == EGL_NO_CONTEXT) {
     s.error = "OpenGL 4.5 core context not available";
     return false;
@@ -113,6 +116,43 @@ void StartContextCreation() {
   if (s.tried) return;
   s.tried = true;
   s.creating = std::async(std::launch::async, [&s] { return Create(s); });
+}
+
+WorkerContext CreateWorkerContext() {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  EGLConfig config = EGL_NO_CONFIG_KHR;
+  {
+    std::lock_guard<std::mutex> guard(StateMutex());
+    ContextState& s = State();
+    if (s.creating.valid()) s.creating.get();
+    if (!s.tried) {
+      s.tried = true;
+      if (!Create(s)) return {};
+    }
+    if (s.context == EGL_NO_CONTEXT) return {};
+    display = s.display;
+    config = s.config;
+  }
+  // EGL is thread-safe: the new context is made outside the lock. The API
+  // bound is the calling thread's own.
+  if (!eglBindAPI(EGL_OPENGL_API)) return {};
+  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, kContextAttributes);
+  return WorkerContext{context == EGL_NO_CONTEXT ? nullptr : context};
+}
+
+bool MakeWorkerContextCurrent(const WorkerContext& worker) {
+  if (!worker.Valid()) return false;
+  return eglMakeCurrent(State().display, EGL_NO_SURFACE, EGL_NO_SURFACE, static_cast<EGLContext>(worker.context)) ==
+         EGL_TRUE;
+}
+
+void DestroyWorkerContext(WorkerContext& worker) {
+  if (!worker.Valid()) return;
+  EGLDisplay display = State().display;
+  if (eglGetCurrentContext() == worker.context)
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  eglDestroyContext(display, static_cast<EGLContext>(worker.context));
+  worker.context = nullptr;
 }
 
 const std::string& LastContextError() { return State().error; }

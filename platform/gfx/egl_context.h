@@ -25,4 +25,18 @@ const std::string& LastContextError();
 // Renderer and version strings of the context (empty before EnsureContext).
 std::string ContextDescription();
 
+// A context of a thread of its own, on the display of the process's context and
+// made as it is made, sharing no objects with it: a worker that compiles ahead
+// draws there. Waits for a creation StartContextCreation began; an invalid
+// handle when the display is not available.
+struct WorkerContext {
+  void* context = nullptr;
+  bool Valid() const { return context != nullptr; }
+};
+WorkerContext CreateWorkerContext();
+// Makes the worker context current on the calling thread; false when it cannot.
+bool MakeWorkerContextCurrent(const WorkerContext& worker);
+// Releases the context from the calling thread and destroys it.
+void DestroyWorkerContext(WorkerContext& worker);
+
 }  // namespace gfx

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/gfx/program_interface.h"
+#include "platform/gfx/start_draw_recorder.h"
 #include "platform/gfx/types.h"
 
 namespace gfx {
@@ -279,20 +280,32 @@ GLuint ProgramCache::FixedPixelShader(const FixedPixelKey& key) {
   return s;
 }
 
+GLuint LinkStages(GLuint vertexShader, GLuint pixelShader) {
+  GLuint p = glCreateProgram();
+  glAttachShader(p, vertexShader);
+  glAttachShader(p, pixelShader);
+  glLinkProgram(p);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    glDeleteProgram(p);
+    return 0;
+  }
+  for (int i = 0; i < 16; ++i) {
+    GLint loc = glGetUniformLocation(p, ("gfx_S" + std::to_string(i)).c_str());
+    if (loc >= 0) glProgramUniform1i(p, loc, i);
+  }
+  return p;
+}
+
 const ProgramInfo* ProgramCache::Link(GLuint vs, GLuint ps) {
   if (!vs || !ps) return nullptr;
   auto key = std::make_pair(vs, ps);
   auto it = m_programs.find(key);
   if (it != m_programs.end()) return it->second.program ? &it->second : nullptr;
   ProgramInfo info;
-  GLuint p = glCreateProgram();
-  glAttachShader(p, vs);
-  glAttachShader(p, ps);
-  glLinkProgram(p);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(p);
+  const GLuint p = LinkStages(vs, ps);
+  if (!p) {
     m_programs.emplace(key, info);
     return nullptr;
   }
@@ -303,10 +316,7 @@ const ProgramInfo* ProgramCache::Link(GLuint vs, GLuint ps) {
   info.alphaRef = glGetUniformLocation(p, "gfx_AlphaRef");
   info.vertexConstants = glGetUniformLocation(p, "gfx_VC");
   info.pixelConstants = glGetUniformLocation(p, "gfx_PC");
-  for (int i = 0; i < 16; ++i) {
-    GLint loc = glGetUniformLocation(p, ("gfx_S" + std::to_string(i)).c_str());
-    if (loc >= 0) glProgramUniform1i(p, loc, i);
-  }
+  RecordStartLink(p);
   return &m_programs.emplace(key, info).first->second;
 }
 

@@ -55,6 +55,10 @@ class ProgramCache {
   std::map<std::pair<GLuint, GLuint>, ProgramInfo> m_programs;
 };
 
+// Links the two stages into a new program whose samplers gfx_S0 .. gfx_S15
+// read texture units 0 .. 15; 0 when they do not link.
+GLuint LinkStages(GLuint vertexShader, GLuint pixelShader);
+
 // How many texture coordinate sets the generated pixel stage for key reads.
 uint32_t FixedTexCoordSets(const FixedPixelKey& key);
 

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Records the links and draws an editor makes on its first start (the default
+# settings, a fresh home, an empty shader cache) into the list the editor
+# finds beside itself at its next starts (the program's own recording, see
+# platform/gfx/start_draw_recorder.h), then ends the program.
+#
+#   record.sh PROGRAM LIST
+#
+# Where no headless GL context can be had, LIST is written empty: the program
+# then starts without compiling ahead.
+set -u
+program=$1
+list=$2
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+# A screen large enough for the editors' start-up checks.
+printf '%s' '{"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}' \
+  > "$scratch/screen.json"
+TEVORA_HOME="$scratch/home" MESA_SHADER_CACHE_DIR="$scratch/shader-cache" \
+  QT_QPA_PLATFORM="offscreen:configfile=$scratch/screen.json" EGL_PLATFORM=surfaceless SDL_AUDIODRIVER=dummy \
+  TEVORA_RECORD_START_DRAWS="$scratch/draws" "$program" >"$scratch/output" 2>&1 &
+pid=$!
+# The program writes the list once its first frame with the character is drawn.
+for _ in $(seq 1200); do
+  [ -f "$scratch/draws" ] && break
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -TERM "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+if [ -f "$scratch/draws" ]; then
+  mv "$scratch/draws" "$list"
+else
+  echo "record.sh: $(basename "$program") wrote no start-draws list; it starts without compiling ahead" >&2
+  cat "$scratch/output" >&2
+  : > "$list"
+fi
+exit 0

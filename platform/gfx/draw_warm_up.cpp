@@ -4,12 +4,15 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/gfx/draw_replay.h"
 #include "platform/gfx/egl_context.h"
 #include "platform/gfx/start_draws.h"
+#include "platform/gfx/warm_up_stamp.h"
+#include "platform/os/file_io.h"
 
 namespace gfx {
 namespace {
@@ -17,24 +20,44 @@ namespace {
 // One warm-up's list and progress, shared by its workers.
 struct Run {
   std::filesystem::path file;
-  std::once_flag loaded;
+  std::once_flag prepared;
   StartDraws list;
+  std::filesystem::path stampPath;
+  std::string stamp;  // empty: nothing to note when done
   std::atomic<size_t> next{0};
   std::atomic<bool> stop{false};
+  std::atomic<uint32_t> working{0};
   std::atomic<uint32_t> entries{0}, replayed{0}, failed{0};
 };
 
+// Reads the list and decides whether this start needs it: not when the note
+// of a finished warm-up of the same list for the same driver and shader cache
+// is there. No worker context is made before that: making one takes the
+// display's lock that the program's own thread waits for.
+void Prepare(Run& run) {
+  std::vector<uint8_t> bytes;
+  if (!os::ReadWholeFile(run.file, bytes, kMaxStartDrawsFileBytes)) return;
+  const std::string text(bytes.begin(), bytes.end());
+  StartDraws list;
+  if (!ParseStartDraws(text, &list, nullptr) || list.entries.empty()) return;
+  const std::string driver = WaitForContextDescription();
+  if (driver.empty()) return;
+  run.stampPath = WarmUpStampPath(run.file);
+  run.stamp = WarmUpStampText(text, driver);
+  if (WarmUpStampHolds(run.stampPath, run.stamp)) return;
+  run.list = std::move(list);
+  run.entries = static_cast<uint32_t>(run.list.entries.size());
+}
+
 void Work(Run& run) {
-  std::call_once(run.loaded, [&run] {
-    if (!ReadStartDrawsFile(run.file, &run.list, nullptr)) run.list = StartDraws{};
-    run.entries = static_cast<uint32_t>(run.list.entries.size());
-  });
+  std::call_once(run.prepared, [&run] { Prepare(run); });
   if (run.list.entries.empty() || run.stop) return;
   WorkerContext context = CreateWorkerContext();
   if (!MakeWorkerContextCurrent(context)) {
     DestroyWorkerContext(context);
     return;
   }
+  ++run.working;
   {
     DrawReplayer replayer(run.list);
     while (!run.stop) {
@@ -47,6 +70,9 @@ void Work(Run& run) {
     }
   }
   DestroyWorkerContext(context);
+  // The last worker of a warm-up that went through the whole list notes it.
+  if (--run.working == 0 && !run.stop && run.replayed + run.failed == run.entries)
+    WriteWarmUpStamp(run.stampPath, run.stamp);
 }
 
 class WarmUp {

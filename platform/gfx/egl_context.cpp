@@ -16,6 +16,7 @@ struct ContextState {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLConfig config = EGL_NO_CONFIG_KHR;
   EGLContext context = EGL_NO_CONTEXT;
+  std::string description;  // the context's renderer and version strings
   std::string error;
   bool tried = false;
   // A creation running on its own thread; it alone touches the fields above
@@ -86,6 +87,16 @@ bool Create(ContextState& s) {
   if (s.context == EGL_NO_CONTEXT) {
     s.error = "OpenGL 4.5 core context not available";
     return false;
+  }
+  // The driver's strings, read once here, so that any thread can have them
+  // without a context of its own; the context is let go again for the thread
+  // that draws on it.
+  EGLContext previous = eglGetCurrentContext();
+  if (eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, s.context)) {
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    s.description = std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+    eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, previous);
   }
   return true;
 }
@@ -158,10 +169,18 @@ void DestroyWorkerContext(WorkerContext& worker) {
 const std::string& LastContextError() { return State().error; }
 
 std::string ContextDescription() {
-  if (State().context == EGL_NO_CONTEXT) return {};
-  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-  return std::string(renderer ? renderer : "?") + " / " + (version ? version : "?");
+  std::lock_guard<std::mutex> guard(StateMutex());
+  ContextState& s = State();
+  // A creation on its own thread is not waited for: it alone touches the state.
+  if (s.creating.valid()) return {};
+  return s.description;
+}
+
+std::string WaitForContextDescription() {
+  std::lock_guard<std::mutex> guard(StateMutex());
+  ContextState& s = State();
+  if (s.creating.valid()) s.creating.get();
+  return s.description;
 }
 
 }  // namespace gfx

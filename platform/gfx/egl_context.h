@@ -22,8 +22,11 @@ void StartContextCreation();
 // Why the last EnsureContext failed; empty after a success.
 const std::string& LastContextError();
 
-// Renderer and version strings of the context (empty before EnsureContext).
+// Renderer and version strings of the context (empty before it is made).
 std::string ContextDescription();
+// The same, once a creation StartContextCreation began has ended (it is not
+// begun here); empty without a context.
+std::string WaitForContextDescription();
 
 // A context of a thread of its own, on the display of the process's context and
 // made as it is made, sharing no objects with it: a worker that compiles ahead

@@ -3,6 +3,7 @@
 // recorded one, or what the worker compiles is not what the real draw needs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -77,6 +78,7 @@ class StartDrawReplay : public GfxTest {
   void SetUp() override {
     GfxTest::SetUp();
     m_list = m_folder.Path() / "test.start-draws";
+    setenv("MESA_SHADER_CACHE_DIR", m_home.Path().c_str(), 1);
     m_device->SetRenderState(gfx::rs::kLighting, 0);
     m_device->SetRenderState(gfx::rs::kZEnable, 0);
   }
@@ -119,6 +121,9 @@ class StartDrawReplay : public GfxTest {
     return n;
   }
 
+  // The notes of finished warm-ups go below the home; the shader cache
+  // folder they name is the home's.
+  testsupport::TempHome m_home;
   testsupport::TempDir m_folder;
   std::filesystem::path m_list;
 };
@@ -269,30 +274,49 @@ TEST_F(StartDrawReplay, a_draw_met_again_with_the_same_state_is_kept_once_and_it
   EXPECT_FALSE(list.entries[1].state == list.entries[2].state);
 }
 
-TEST_F(StartDrawReplay, a_warm_up_replays_every_entry_of_the_list_and_can_be_stopped_and_started_again) {
-  const gfx::StartDraws list = Record([&] {
+TEST_F(StartDrawReplay, a_warm_up_replays_its_list_once_and_again_when_the_list_or_the_shader_cache_changes) {
+  const auto drawQuads = [this](int blends) {
     m_device->SetTextureStageState(0, gfx::tss::kColorOp, gfx::top::kSelectArg1);
     m_device->SetTextureStageState(0, gfx::tss::kColorArg1, gfx::ta::kDiffuse);
+    m_device->SetRenderState(gfx::rs::kAlphaBlendEnable, 0);
     ASSERT_EQ(gfxtest::DrawScreenQuad(m_device.Get(), 0, 0, 8, 8, 0xFF0000FF), gfx::Result::Ok);
-    m_device->SetRenderState(gfx::rs::kAlphaBlendEnable, 1);
-    ASSERT_EQ(gfxtest::DrawScreenQuad(m_device.Get(), 0, 0, 8, 8, 0xFF0000FF), gfx::Result::Ok);
-  });
-  ASSERT_EQ(list.entries.size(), 3u);
-  gfx::StartDrawWarmUp(m_list, 2);
-  gfx::WaitForDrawWarmUp();
-  gfx::WarmUpCounts counts = gfx::LastWarmUpCounts();
+    for (int i = 0; i < blends; ++i) {
+      m_device->SetRenderState(gfx::rs::kAlphaBlendEnable, 1);
+      m_device->SetRenderState(gfx::rs::kSrcBlend, i == 0 ? gfx::blend::kSrcAlpha : gfx::blend::kOne);
+      ASSERT_EQ(gfxtest::DrawScreenQuad(m_device.Get(), 0, 0, 8, 8, 0xFF0000FF), gfx::Result::Ok);
+    }
+  };
+  const auto warmUp = [this](uint32_t workers) {
+    gfx::StartDrawWarmUp(m_list, workers);
+    gfx::WaitForDrawWarmUp();
+    return gfx::LastWarmUpCounts();
+  };
+  ASSERT_EQ(Record([&] { drawQuads(1); }).entries.size(), 3u);
+  gfx::WarmUpCounts counts = warmUp(2);
   EXPECT_EQ(counts.entries, 3u);
   EXPECT_EQ(counts.replayed, 3u);
   EXPECT_EQ(counts.failed, 0u);
-
-  // Stopped at once, it replays at most the list; the next one replays it all.
+  // The next start finds the list replayed into this shader cache.
+  EXPECT_EQ(warmUp(2).entries, 0u);
+  // A list with one more draw is replayed again, and then not (its program
+  // was linked before this recording: its draws alone stand in it).
+  ASSERT_EQ(Record([&] { drawQuads(2); }).entries.size(), 3u);
+  EXPECT_EQ(warmUp(1).replayed, 3u);
+  EXPECT_EQ(warmUp(1).entries, 0u);
+  // So is the list for another shader cache; a warm-up stopped at once
+  // replays at most the list.
+  setenv("MESA_SHADER_CACHE_DIR", (m_home.Path() / "other").c_str(), 1);
+  std::filesystem::create_directories(m_home.Path() / "other");
   gfx::StartDrawWarmUp(m_list, 2);
   gfx::StopDrawWarmUp();
   counts = gfx::LastWarmUpCounts();
   EXPECT_LE(counts.replayed + counts.failed, 3u);
-  gfx::StartDrawWarmUp(m_list, 1);
-  gfx::WaitForDrawWarmUp();
-  EXPECT_EQ(gfx::LastWarmUpCounts().replayed, 3u);
+  // The next start replays it all unless the stopped one came to its end.
+  const gfx::WarmUpCounts next = warmUp(2);
+  if (next.entries == 0)
+    EXPECT_EQ(counts.replayed, 3u);
+  else
+    EXPECT_EQ(next.replayed, 3u);
 
   // The device's own frame is untouched by the workers: it still draws.
   m_device->SetRenderState(gfx::rs::kAlphaBlendEnable, 0);

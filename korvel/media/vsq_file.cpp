@@ -49,7 +49,7 @@ int ReadVsqBytes(const uint8_t* data, size_t size, int ask) {
 
   LipSyncHost& host = GetLipSyncHost();
   if (ask && os::ShowMessageBox(os::Utf8ToCp932("Lipを実際に設定しますか？"), "",
-                                os::MB_YESNO | os::MB_ICONQUESTION) == os::IDNO) {
+                                os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) {
     ask = 0;
   }
 

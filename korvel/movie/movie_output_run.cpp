@@ -357,6 +357,20 @@ bool MovieOutputRun::OnCancelCommand() {
     ResumeMediaGraph();
     return false;
   }
+  AbortRun(state);
+  return false;
+}
+
+bool MovieOutputRun::CloseWithoutQuestion() {
+  const int32_t state = m_model.RunState();
+  if (state != kRunStateIdle) {
+    PauseMediaGraph();
+    AbortRun(state);
+  }
+  return m_model.OnCancelCommand();
+}
+
+void MovieOutputRun::AbortRun(int32_t state) {
   if (state == kRunStateAssembling) {
     // The partly written movie stays under its temporary name.
     DeleteMovieSoundBuffer();
@@ -368,7 +382,6 @@ bool MovieOutputRun::OnCancelCommand() {
   m_model.EnableMovieControls(1);
   m_model.SetRunState(kRunStateIdle);
   m_host.SetMovieOutputActive(0);
-  return false;
 }
 
 // [SECTION] Displays

@@ -41,6 +41,9 @@ class MovieOutputRun final : private MovieSoundHost {
   // The close button: while a run goes on, asks whether to abort it (the
   // dialog stays either way, false); while idle, closes through the model.
   bool OnCancelCommand();
+  // The program is ending: a run stops as a confirmed abort stops it, its
+  // files handled alike, and the dialog closes through the model; true.
+  bool CloseWithoutQuestion();
   // Brings the dialog's run displays up to the model (the dialog's own
   // refresh), so that the box telling of a completed movie stands over a
   // full progress bar; empty: nothing.
@@ -62,6 +65,9 @@ class MovieOutputRun final : private MovieSoundHost {
   int64_t EndEstimate() const { return m_endEstimate; }
 
  private:
+  // The abort of a run in this state (not idle), once confirmed: the
+  // segments or the sound buffer and the graph go, the run is idle.
+  void AbortRun(int32_t state);
   void StepFrame();
   // A frame that could not be written: the segments go, the message, idle.
   void FailFrames();

@@ -389,6 +389,19 @@ void CMovieRenderDlg::OnCancelCommand() {
 
 void CMovieRenderDlg::reject() { OnCancelCommand(); }
 
+int CMovieRenderDlg::exec() {
+  const int result = QDialog::exec();
+  // The loop returns with nothing of the dialog's under way: no step or
+  // handler runs, and any box of theirs has returned.
+  if (!m_closed) {
+    m_idle->stop();
+    m_closed = true;
+    ReadControls();
+    m_run.CloseWithoutQuestion();
+  }
+  return result;
+}
+
 void CMovieRenderDlg::showEvent(QShowEvent* event) {
   m_closed = false;
   QDialog::showEvent(event);

@@ -56,6 +56,11 @@ class CMovieRenderDlg : public QDialog {
   void SetSaveFileChooser(std::function<std::string(QWidget* parent)> chooser) { m_chooser = std::move(chooser); }
   // Writes the model into the controls (signals held).
   void ShowModel();
+  // Runs the dialog. Its loop ends through the close, unless the program ends
+  // on a termination signal, which ends every loop: the run then stops and
+  // the dialog closes as a confirmed abort and the close button would,
+  // without questions, before the dialog and its picture go.
+  int exec() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

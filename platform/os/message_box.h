@@ -30,6 +30,9 @@ constexpr int IDRETRY = 4;
 constexpr int IDIGNORE = 5;
 constexpr int IDYES = 6;
 constexpr int IDNO = 7;
+// No button: a box without Cancel that ended unanswered because the program
+// is ending. A caller takes it as neither Yes nor OK.
+constexpr int kNoAnswer = 0;
 
 using MessageBoxHandler =
     std::function<int(std::string_view textCp932, std::string_view titleCp932, unsigned flags)>;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QThread>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -29,6 +30,11 @@ void OnSignal(int) {
 struct CloseRequest {
   std::function<void()> onRequest;
   bool requested = false;
+  // The start-up request: at once, whatever loops run.
+  bool immediate = false;
+  // Set while the loops unwind: the close waits for the application's exec()
+  // to end.
+  bool afterLoops = false;
   QSocketNotifier* notifier = nullptr;
 };
 
@@ -43,9 +49,28 @@ void Drain() {
   }
 }
 
-}  // namespace
+void CloseAfterLoops() {
+  CloseRequest& r = Request();
+  if (!r.afterLoops) return;
+  r.afterLoops = false;
+  if (r.onRequest) r.onRequest();
+}
 
-bool InstallCloseOnSignals(std::function<void()> onRequest) {
+void Deliver() {
+  CloseRequest& r = Request();
+  // Level 1 is the application's own loop; above it a modal loop runs, and
+  // the handler that opened it is still under way below it.
+  if (r.immediate || QThread::currentThread()->loopLevel() <= 1) {
+    r.onRequest();
+    return;
+  }
+  r.afterLoops = true;
+  QCoreApplication* app = QCoreApplication::instance();
+  QObject::connect(app, &QCoreApplication::aboutToQuit, app, CloseAfterLoops, Qt::SingleShotConnection);
+  QCoreApplication::exit(0);
+}
+
+bool Install(std::function<void()> onRequest, bool immediate) {
   QCoreApplication* app = QCoreApplication::instance();
   if (!app) return false;
   if (g_pipe[0] < 0 && pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -55,6 +80,8 @@ bool InstallCloseOnSignals(std::function<void()> onRequest) {
   CloseRequest& request = Request();
   request.onRequest = std::move(onRequest);
   request.requested = false;
+  request.immediate = immediate;
+  request.afterLoops = false;
   if (!request.notifier) {
     request.notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, app);
     QObject::connect(request.notifier, &QSocketNotifier::activated, app, [] {
@@ -62,7 +89,7 @@ bool InstallCloseOnSignals(std::function<void()> onRequest) {
       CloseRequest& r = Request();
       if (r.requested || !r.onRequest) return;
       r.requested = true;
-      r.onRequest();
+      Deliver();
     });
     // The notifier goes with the application; a later application gets a new one.
     QObject::connect(request.notifier, &QObject::destroyed, [] { Request().notifier = nullptr; });
@@ -75,12 +102,18 @@ bool InstallCloseOnSignals(std::function<void()> onRequest) {
   return sigaction(SIGTERM, &action, nullptr) == 0 && sigaction(SIGINT, &action, nullptr) == 0;
 }
 
+}  // namespace
+
+bool InstallCloseOnSignals(std::function<void()> onRequest) { return Install(std::move(onRequest), false); }
+
+bool CloseRequested() { return Request().requested; }
+
 bool EndOnSignalsDuringStartup() {
-  return InstallCloseOnSignals([] {
+  return Install([] {
     // No destructors: start-up may be half-way through objects other threads use.
     std::fflush(nullptr);
     std::_Exit(0);
-  });
+  }, true);
 }
 
 }  // namespace ui

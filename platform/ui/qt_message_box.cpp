@@ -9,11 +9,13 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <cstdio>
 #include <string>
 
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/registry.h"
+#include "platform/ui/close_on_signals.h"
 
 namespace ui {
 
@@ -72,6 +74,17 @@ int BoxWidthForTitle(const QString& title) {
   return QFontMetrics(font).horizontalAdvance(title) + 4 * buttons;
 }
 
+namespace {
+
+// A box the program's end leaves unanswered: its text where a log finds it,
+// and Cancel where the box has one, else no button at all.
+int Unanswered(std::string_view text, std::string_view title, unsigned flags) {
+  std::fprintf(stderr, "%s: %s\n", os::Cp932ToUtf8(title).c_str(), os::Cp932ToUtf8(text).c_str());
+  return ButtonsOf(flags).testFlag(QMessageBox::Cancel) ? os::IDCANCEL : os::kNoAnswer;
+}
+
+}  // namespace
+
 void InstallMessageBoxHandler() {
   os::SetMessageBoxHandler([](std::string_view text, std::string_view title, unsigned flags) {
     // A box asked for on another thread (a playback step that could not
@@ -84,6 +97,8 @@ void InstallMessageBoxHandler() {
           Qt::QueuedConnection);
       return os::FirstButtonOf(flags);
     }
+    // Nobody answers a question while the program ends: no box waits.
+    if (CloseRequested()) return Unanswered(text, title, flags);
     const QMessageBox::StandardButtons buttons = ButtonsOf(flags);
     QMessageBox box(IconOf(flags), QString::fromStdString(os::Cp932ToUtf8(title)),
                     QString::fromStdString(os::Cp932ToUtf8(text)), buttons);
@@ -97,6 +112,9 @@ void InstallMessageBoxHandler() {
     // Closing the box answers like Cancel where there is one, else like its first button.
     if (buttons.testFlag(QMessageBox::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
     const auto button = static_cast<QMessageBox::StandardButton>(box.exec());
+    // The end of the program ended the box's loop (every loop of the thread
+    // ends then): no button was chosen, whatever the box's first one is.
+    if (CloseRequested()) return Unanswered(text, title, flags);
     if (button == QMessageBox::NoButton)
       return buttons.testFlag(QMessageBox::Cancel) ? os::IDCANCEL : os::FirstButtonOf(flags);
     return IdOfButton(button);

@@ -7,6 +7,9 @@
 namespace ui {
 
 // Installs the handler for the rest of the process (the application must exist).
+// Once the program is ending on a termination signal (CloseRequested), a box
+// is not shown, and one that is open ends: its text goes to standard error,
+// and it answers IDCANCEL where it has Cancel, else os::kNoAnswer.
 void InstallMessageBoxHandler();
 // Shows the settings store's notices (a store set aside, a failed write) in a
 // message box with that caption, on the GUI thread whichever thread wrote.

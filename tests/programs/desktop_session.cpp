@@ -77,13 +77,13 @@ std::string DesktopSession::StartDesktop(const char* screenSize) {
   return "";
 }
 
-std::string DesktopSession::StartProgram(const char* program) {
+std::string DesktopSession::StartProgram(const char* program, const QStringList& arguments) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
   env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
   m_program.process->setProcessEnvironment(env);
   m_program.process->setProcessChannelMode(QProcess::ForwardedChannels);
-  m_program.process->start(QString::fromUtf8(program), {});
+  m_program.process->start(QString::fromUtf8(program), arguments);
   if (!m_program.process->waitForStarted(10000)) return "the program did not start";
   return "";
 }

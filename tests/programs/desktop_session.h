@@ -34,8 +34,8 @@ class DesktopSession {
  public:
   // Starts the server and the window manager; "" when both came up, else what failed.
   std::string StartDesktop(const char* screenSize);
-  // Starts the program on the desktop; "" when it started.
-  std::string StartProgram(const char* program);
+  // Starts the program on the desktop with these arguments; "" when it started.
+  std::string StartProgram(const char* program, const QStringList& arguments = {});
 
   // The program's visible windows, as window ids.
   QStringList Windows() const;

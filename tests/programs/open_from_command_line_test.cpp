@@ -11,25 +11,17 @@
 #include <filesystem>
 #include <string>
 
-#include "korvel/shell/app_profile.h"
 #include "korvel/shell/recent_file_list.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
+#include "tests/programs/korvel_profile_values.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
-korvel::shell::AppProfile KorvelProfile() {
-  korvel::shell::AppProfile profile;
-  profile.SetRegistryKey(korvel::shell::kProfileRegistryKey, os::Utf8ToCp932(korvel::shell::kAppTitleUtf8));
-  return profile;
-}
-
-int ForcedTerminationValue() {
-  return KorvelProfile().GetProfileInt(korvel::shell::kSettingsSection, korvel::shell::kForcedTerminationValue,
-                                       0xFFFF);
-}
+using testsupport::ForcedTerminationValue;
+using testsupport::KorvelProfile;
 
 TEST(OpenFromCommandLine, korvel_opens_the_project_named_by_its_argument_once_it_is_up) {
   testsupport::TempHome home;  // the program inherits TEVORA_HOME

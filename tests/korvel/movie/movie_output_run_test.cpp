@@ -245,6 +245,21 @@ TEST_F(MovieRunTest, AbortingTheFramesLeavesNothingAndNoKeepsTheRunGoing) {
   EXPECT_EQ(m_model.Controls().closeCaption, "閉じる");
 }
 
+TEST_F(MovieRunTest, ClosingWithoutAQuestionStopsTheFramesAsAConfirmedAbortAndClosesTheDialog) {
+  SetRange("0", "60");
+  m_run.StartMovieOutput();
+  for (int i = 0; i < 10; ++i) m_run.StepMovieOutput();
+  ASSERT_TRUE(AnySegment());
+  const size_t boxes = m_boxes.Count();
+  EXPECT_TRUE(m_run.CloseWithoutQuestion());
+  EXPECT_EQ(m_boxes.Count(), boxes) << "a question was asked";
+  EXPECT_EQ(m_model.RunState(), kRunStateIdle);
+  EXPECT_FALSE(AnySegment());
+  EXPECT_FALSE(fs::exists(Output()));
+  // The close put back what the dialog had changed: the user's play speed.
+  EXPECT_EQ(m_host.rate, 0.5);
+}
+
 TEST_F(MovieRunTest, AbortingTheAssemblyKeepsThePartialMovieOnlyAndDeletesTheSoundBuffer) {
   // Sound effects make a mixed track file beside the movie.
   const fs::path click = m_dir.Path() / "click.wav";

@@ -12,6 +12,7 @@ namespace {
 // (a draw reading further into its buffers is left out).
 constexpr GLsizei kTargetSide = 4;
 constexpr uint64_t kMaxStandInBufferBytes = 64u << 20;
+constexpr uint64_t kAttributeReach = 2048 + 64;
 
 float BitsFloat(uint32_t bits) {
   float f = 0;
@@ -104,10 +105,12 @@ bool DrawReplayer::SetUpVertices(const StartDraws::Entry& entry) {
   m_vertexCount = ReplayVertexCount(entry.mode);
   // The bytes each buffer number must hold.
   std::map<uint32_t, uint64_t> sizes;
+  // Past the vertices themselves, room for the furthest an attribute may sit
+  // into a vertex (GL allows 2047 bytes) and for its own size.
   for (const DrawState::Binding& b : s.bindings)
     if (b.buffer) {
       uint64_t& size = sizes[b.buffer];
-      size = std::max(size, uint64_t{b.offset} + uint64_t{b.stride} * m_vertexCount + 64);
+      size = std::max(size, uint64_t{b.offset} + uint64_t{b.stride} * m_vertexCount + kAttributeReach);
     }
   if (s.indexBuffer) {
     const uint32_t indexSize = IndexSize(entry.indexType);
@@ -131,7 +134,7 @@ bool DrawReplayer::SetUpVertices(const StartDraws::Entry& entry) {
   for (uint32_t i = 0; i < kDrawStateAttributes; ++i) {
     const DrawState::Attribute& a = s.attributes[i];
     if (!a.enabled) continue;
-    if (a.binding >= kDrawStateBindings) return false;
+    if (a.binding >= kDrawStateBindings || a.relativeOffset >= 2048 || !s.bindings[a.binding].buffer) return false;
     if (a.integer)
       glVertexArrayAttribIFormat(m_vao, i, static_cast<GLint>(a.size), a.type, a.relativeOffset);
     else
@@ -224,8 +227,9 @@ bool DrawReplayer::SetUpTextures(const DrawState& s) {
   return true;
 }
 
-void DrawReplayer::SetUpUniformBlocks(const DrawState& s) {
+bool DrawReplayer::SetUpUniformBlocks(const DrawState& s) {
   for (uint32_t i = 0; i < kDrawStateUniformBlocks; ++i) {
+    if (s.uniformBlockSizes[i] > kMaxStandInBufferBytes) return false;
     if (!s.uniformBlockSizes[i]) {
       glBindBufferBase(GL_UNIFORM_BUFFER, i, 0);
       continue;
@@ -238,6 +242,7 @@ void DrawReplayer::SetUpUniformBlocks(const DrawState& s) {
     glClearNamedBufferData(buffer, GL_R8UI, GL_RED_INTEGER, GL_UNSIGNED_BYTE, &zero);
     glBindBufferBase(GL_UNIFORM_BUFFER, i, buffer);
   }
+  return true;
 }
 
 void DrawReplayer::SetUpPipeline(const DrawState& s) {
@@ -278,8 +283,7 @@ bool DrawReplayer::Prepare(const StartDraws::Entry& entry) {
   if (!entry.draw) return true;
   glUseProgram(program);
   const DrawState& s = entry.state;
-  if (!SetUpVertices(entry) || !SetUpTargets(s) || !SetUpTextures(s)) return false;
-  SetUpUniformBlocks(s);
+  if (!SetUpVertices(entry) || !SetUpTargets(s) || !SetUpTextures(s) || !SetUpUniformBlocks(s)) return false;
   SetUpPipeline(s);
   // A state the recording read back that this context refuses would make
   // another draw than the recorded one.

@@ -4,7 +4,8 @@
 // same texts, then a draw of a few vertices with an equal DrawState on tiny
 // stand-ins for its buffers, textures and targets. Nothing is drawn that
 // anyone sees; what counts is what the driver compiles and keeps in its shader
-// cache on the way.
+// cache on the way. An entry the driver refuses (a state it does not know, a
+// stand-in larger than a few megabytes) is left out, never drawn.
 #include <epoxy/gl.h>
 
 #include <cstdint>
@@ -35,7 +36,7 @@ class DrawReplayer {
   bool SetUpVertices(const StartDraws::Entry& entry);
   bool SetUpTargets(const DrawState& s);
   bool SetUpTextures(const DrawState& s);
-  void SetUpUniformBlocks(const DrawState& s);
+  bool SetUpUniformBlocks(const DrawState& s);
   void SetUpPipeline(const DrawState& s);
   // Objects made for the entry being set up; deleted before the next.
   void ReleaseEntryObjects();

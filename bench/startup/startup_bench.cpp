@@ -23,7 +23,9 @@
 // cache and each gets a copy of a home, both filled by one unmeasured start of
 // each program first. "cold" starts are first starts after an install: an
 // empty shader cache and a fresh home each (with Korvel's first-run notice
-// marked as seen, so that no box waits).
+// marked as seen, so that no box waits). What the build put beside the
+// programs is installed: Pindle's and Ostra's start-draws lists, from which
+// a cold start compiles its shaders ahead on worker threads, count as such.
 // --idle SECONDS (default 20; 0 leaves it out): after the start-up figures,
 // each program is started warm once more and left untouched; the processor
 // time it takes over that many seconds, after a settling pause, is printed as

@@ -4,14 +4,18 @@
 // start-draws list (start_draws.h, draw_replay.h) while the program goes on
 // loading and drawing. The driver keeps what they compile in its on-disk
 // shader cache, where the program's own links and first draws then find it.
-// On a start whose shader cache already holds all of it, the workers only
-// read the cache; the program's thread never waits for them.
+// The program's thread never waits for them. A start whose shader cache
+// already holds all of it (warm_up_stamp.h) makes no worker context at all.
 #include <cstdint>
 #include <filesystem>
 
 namespace gfx {
 
-// The workers a warm-up runs at most.
+// The workers a warm-up runs at most. Fewer leave the character's last
+// variants to its first frame; more slow the program's own start (its GLSL
+// compiles and its buffers' set-up) more than they gain: on 15 processors
+// four drew a first start's character ~150 ms later than six, and twelve
+// ended the engine's start ~40 ms later.
 inline constexpr uint32_t kMaxWarmUpWorkers = 6;
 
 // Starts replaying the list in the file on `workers` threads (at least one,

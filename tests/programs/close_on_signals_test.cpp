@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTest>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
@@ -128,6 +129,46 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
     }
     QTest::qWait(1500);  // the box is up and its loop waits
     ASSERT_EQ(process.state(), QProcess::Running) << "the box did not wait";
+    ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGTERM), 0);
+    const bool ended = process.waitForFinished(90000);
+    if (!ended) {
+      process.kill();
+      process.waitForFinished(10000);
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+  }
+}
+
+// On a first start (an empty shader cache) the editors compile their shaders
+// ahead on worker threads from the list beside them; a signal while they do
+// ends the program as cleanly as at any other time.
+TEST(Programs, an_editor_ended_on_its_first_start_while_it_compiles_ahead_ends_with_status_0) {
+  for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_OSTRA_PROGRAM}) {
+    SCOPED_TRACE(program);
+    std::error_code ec;
+    EXPECT_GT(std::filesystem::file_size(std::string(program) + ".start-draws", ec), 0u) << "no list to compile from";
+    testsupport::TempHome home;
+    const std::filesystem::path trace = home.Path() / "startup.trace";
+    QProcessEnvironment env = ProgramEnvironment(home.Path());
+    env.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), QString::fromStdString((home.Path() / "shader-cache").string()));
+    env.insert(QStringLiteral("TEVORA_STARTUP_TRACE"), QString::fromStdString(trace.string()));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProgram(QString::fromUtf8(program));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    const qint64 pid = process.processId();
+    // The window is up: the GL driver loads and the workers begin now.
+    const bool up = QTest::qWaitFor(
+        [&] { return testsupport::ReadFileBytes(trace).find("window") != std::string::npos; }, 180000);
+    if (!up) {
+      process.kill();
+      process.waitForFinished(10000);
+      FAIL() << "the program did not come up";
+    }
     ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGTERM), 0);
     const bool ended = process.waitForFinished(90000);
     if (!ended) {

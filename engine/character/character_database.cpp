@@ -10,6 +10,7 @@
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_table_files.h"
+#include "engine/character/new_character_colours.h"
 #include "engine/character/wearing_rules.h"
 #include "engine/limits.h"
 #include "engine/util/trace.h"
@@ -65,11 +66,10 @@ void BuildDefaultCharacter(int slot) {
   SetBodyShape14(slot, 50);
   SetBodyShape15(slot, 50);
 
-  SetPartColor(slot, 0, 255, 232, 224);
-  const uint8_t tone[] = {0, 48, 63, 0};
-  r->CopyIn(chr::kSkinToneBytes, tone, sizeof tone);
-  SetPartColor(slot, 3, 255, 67, 42);
-  for (int type : {5, 8, 9, 10, 11}) SetPartColor(slot, type, 100, 87, 123);
+  SetPartColor(slot, 0, chr::kNewSkinColour.r, chr::kNewSkinColour.g, chr::kNewSkinColour.b);
+  r->CopyIn(chr::kSkinToneBytes, chr::kNewSkinTone, sizeof chr::kNewSkinTone);
+  SetPartColor(slot, 3, chr::kNewEyeColour.r, chr::kNewEyeColour.g, chr::kNewEyeColour.b);
+  for (int type : {5, 8, 9, 10, 11}) SetPartColor(slot, type, chr::kNewHairColour.r, chr::kNewHairColour.g, chr::kNewHairColour.b);
 
   SetDefaultPart(slot, 3, 0);
   SetDefaultPart(slot, 4, 0);

@@ -6,6 +6,7 @@
 #include "engine/character/character_layout.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
+#include "engine/character/new_character_colours.h"
 #include "engine/character/part_slots.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/wearing_rules.h"
@@ -22,8 +23,8 @@ constexpr size_t kCostumeSetNumber = 81;  // int32: checked instead of the datab
 constexpr size_t kColourGroups[6] = {88773, 88805, 88837, 88853, 88869, 88885};  // 3 floats each
 constexpr int kBodySlider = 0;            // slider 225: the body value x 100
 constexpr int kBodyMax = 100, kColourMax = 255;
-constexpr int kDefaultColours[6][3] = {{255, 67, 42},   {100, 87, 123}, {100, 87, 123},
-                                       {100, 87, 123}, {100, 87, 123}, {100, 87, 123}};
+constexpr chr::Rgb8 kDefaultColours[6] = {chr::kNewEyeColour,  chr::kNewHairColour, chr::kNewHairColour,
+                                          chr::kNewHairColour, chr::kNewHairColour, chr::kNewHairColour};
 // Colour types of SetPartColor for groups 0..5, and the first skin colour.
 constexpr int kColourTypes[6] = {3, 5, 8, 9, 10, 11};
 constexpr int kSkinColourType = 0;
@@ -49,8 +50,11 @@ namespace costume_internal {
 void ResetHiddenSliders() {
   auto& sliders = CostumeScreen::State().sliders;
   sliders[kBodySlider] = 0;
-  for (int g = 0; g < 6; ++g)
-    for (int ch = 0; ch < 3; ++ch) sliders[SliderOf(g, ch)] = kDefaultColours[g][ch];
+  for (int g = 0; g < 6; ++g) {
+    sliders[SliderOf(g, 0)] = kDefaultColours[g].r;
+    sliders[SliderOf(g, 1)] = kDefaultColours[g].g;
+    sliders[SliderOf(g, 2)] = kDefaultColours[g].b;
+  }
 }
 
 }  // namespace costume_internal
@@ -177,11 +181,11 @@ void ResetCharacter() {
   RebuildFacePartLists(a);
   r->SetFloatAt(chr::kBoneMorphWeight, 0.0f);
   for (int g = 0; g < 6; ++g)
-    SetPartColor(a, kColourTypes[g], kDefaultColours[g][0], kDefaultColours[g][1], kDefaultColours[g][2]);
+    SetPartColor(a, kColourTypes[g], kDefaultColours[g].r, kDefaultColours[g].g, kDefaultColours[g].b);
   LoadSliders(a);
-  SetPartColor(a, kSkinColourType, 255, 232, 224);
-  const uint8_t tone[3] = {0, 48, 63};  // the second skin colour, stored as 255 - channel
-  r->CopyIn(chr::kSkinToneBytes, tone, sizeof tone);
+  SetPartColor(a, kSkinColourType, chr::kNewSkinColour.r, chr::kNewSkinColour.g, chr::kNewSkinColour.b);
+  // The second skin colour, stored as 255 - channel; the fourth byte is the flag byte.
+  r->CopyIn(chr::kSkinToneBytes, chr::kNewSkinTone, 3);
   ClearSlotFile(a, 1);
   const EditScreenState& s = EditScreen::State();
   for (int c : kFaceCategories) {

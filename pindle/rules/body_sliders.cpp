@@ -8,6 +8,7 @@
 
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
+#include "engine/character/new_character_colours.h"
 #include "engine/character/part_slots.h"
 #include "engine/package/data_file.h"
 #include "pindle/rules/colour_groups.h"
@@ -349,12 +350,11 @@ void ResetCharacter() {
   SetFrameScale(slot, 14, 1.05, 1.05, 1.05);
   SetFrameScale(slot, 15, 1.05, 1.05, 1.05);
   SetFrameScale(slot, 16, 1.0, 1.0, 1.0);
-  SetPartColor(slot, kColourTypes[0], 255, 67, 42);
-  for (int g = 1; g < 6; ++g) SetPartColor(slot, kColourTypes[g], 100, 87, 123);
-  SetPartColor(slot, kSkinColourType, 255, 232, 224);
-  r->SetByteAt(chr::kSkinToneBytes, 0);
-  r->SetByteAt(chr::kSkinToneBytes + 1, 48);
-  r->SetByteAt(chr::kSkinToneBytes + 2, 63);
+  using chr::kNewEyeColour, chr::kNewHairColour, chr::kNewSkinColour;
+  SetPartColor(slot, kColourTypes[0], kNewEyeColour.r, kNewEyeColour.g, kNewEyeColour.b);
+  for (int g = 1; g < 6; ++g) SetPartColor(slot, kColourTypes[g], kNewHairColour.r, kNewHairColour.g, kNewHairColour.b);
+  SetPartColor(slot, kSkinColourType, kNewSkinColour.r, kNewSkinColour.g, kNewSkinColour.b);
+  for (size_t i = 0; i < 3; ++i) r->SetByteAt(chr::kSkinToneBytes + i, chr::kNewSkinTone[i]);
 
   LoadSliders(slot);
 

@@ -96,6 +96,14 @@ void ModelPictureRenderer::SetLinkedColour(int slot, d3dx::Color c) {
     if (block->entries[i].ByteAt(mtl::kColourLink)) block->entries[i].SetColourAt(mtl::kTexColourAdjust, c.r, c.g, c.b, 1);
 }
 
+void ModelPictureRenderer::SetSkinTone(int slot, const std::uint8_t tone[3]) {
+  constexpr std::uint8_t kSkinBit = 1;
+  MeshMaterialBlock* block = GetMeshMaterialBlock(slot);
+  if (!block) return;
+  for (int i = 0; i < block->EntryCount(); ++i)
+    if (block->entries[i].ByteAt(mtl::kSkinFlags) & kSkinBit) block->entries[i].CopyIn(mtl::kToonAdjust, tone, mtl::kToonAdjustBytes);
+}
+
 void ModelPictureRenderer::Free(int slot) {
   const auto it = std::find(m_loaded.begin(), m_loaded.end(), slot);
   if (it == m_loaded.end()) return;

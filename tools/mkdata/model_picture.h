@@ -50,6 +50,9 @@ class ModelPictureRenderer {
   // The colour the slot's colour-linked materials are multiplied by (what a
   // character's chosen colour gives them; white after a load).
   void SetLinkedColour(int slot, d3dx::Color colour);
+  // The tone bytes of the slot's skin materials (what a character's skin tone
+  // gives them; the material list's after a load).
+  void SetSkinTone(int slot, const std::uint8_t tone[3]);
   void Free(int slot);
 
   // The slots' models drawn at rest, in slot order, through the view.

@@ -4,15 +4,15 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "content_files.h"
 #include "costume_variations.h"
-#include "dancer_face.h"
-#include "dancer_hair.h"
 #include "dancer_rig.h"
+#include "engine/character/new_character_colours.h"
 #include "engine/character/part_category.h"
 #include "gui_application.h"
 #include "model_picture.h"
@@ -38,8 +38,6 @@ constexpr int kSwatch = 8;
 constexpr std::uint32_t kKey = 0xFF140F26;
 // The slots the models are loaded into.
 constexpr int kBodySlot = 0, kPartSlot = 1, kLookSlot = 2, kHairSlot = 3;
-// The default character's look, in which colour-linked parts are drawn.
-constexpr int kDefaultLook = 0;
 
 struct Box {
   Vector3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
@@ -93,18 +91,33 @@ const DancerPart* ModelOf(const std::vector<DancerPart>& parts, int category, in
 
 std::string DataPath(const DancerPart& p) { return "data/" + p.folder + "/" + p.FileTitle() + ".x"; }
 
-// The colour a colour-linked part takes on the default character.
-d3dx::Color LinkedColour(int category) {
-  switch (category) {
-    case 3: return IrisColour(kDefaultLook);
-    case 5: return BrowColour(kDefaultLook);
-    default: return HairColour(kDefaultLook);
-  }
-}
+d3dx::Color Colour(chr::Rgb8 c) { return {float(c.r) / 255.0f, float(c.g) / 255.0f, float(c.b) / 255.0f, 1}; }
 
 bool IsHair(int category) { return category >= 8 && category <= 11; }
+// The parts that take the character's eye, eyebrow or hair colour.
+bool IsColourLinked(int category) { return category == 3 || category == 5 || IsHair(category); }
+
+// The colour a colour-linked part takes on a new character, the one both
+// editors make at start and on New: the lists show these parts as the user
+// first sees them worn.
+d3dx::Color LinkedColour(int category) {
+  return Colour(category == 3 ? chr::kNewEyeColour : chr::kNewHairColour);
+}
 // Hair and head accessories sit on the hair: they are drawn on the default front hair.
 bool WearsOnHair(int category) { return category == 23 || category == 27; }
+
+// The editors' two white lights (their views' directional lights), so that a
+// part's picture has the shades of the part on the character beside it.
+PictureView InEditorLight(PictureView view) {
+  const auto unit = [](float x, float y, float z) {
+    const float l = std::sqrt(x * x + y * y + z * z);
+    return d3dx::Vector4{x / l, y / l, z / l, 0};
+  };
+  view.lightDirections[0] = unit(-0.045f, 0.4f, 0.932f);
+  view.lightDirections[1] = unit(-0.885f, 0.417f, 0.204f);
+  view.lightColours[0] = view.lightColours[1] = {1, 1, 1, 0};
+  return view;
+}
 
 // Where a part is seen from and what its picture takes in.
 PictureView ThumbnailView(int category, const DancerPart* model) {
@@ -130,7 +143,11 @@ PictureView ThumbnailView(int category, const DancerPart* model) {
     if (box.Centre().z < -0.5f) from = {-0.7f, 0.2f, -1};
   }
   const Box s = Scene(box);
-  return FrameBox(s.lo, s.hi, from, float(kDrawWidth) / float(kDrawHeight), 0.92f, kKey);
+  const PictureView view = FrameBox(s.lo, s.hi, from, float(kDrawWidth) / float(kDrawHeight), 0.92f, kKey);
+  // The face and hair parts, which take the character's colours, in the
+  // editors' light; the costume parts keep the softer light their colour
+  // variations' pictures are drawn in, so that the two show one colour.
+  return IsFaceCategory(category) ? InEditorLight(view) : view;
 }
 
 // The part alone, close enough that it fills the variation picture.
@@ -146,9 +163,11 @@ QImage ToQImage(const gfx::Image& image) {
   return out;
 }
 
-QColor Glow(const DancerPart* model) {
+// The glow takes the colour the part is drawn in: a colour-linked part's
+// the character's, any other its main material's.
+QColor Glow(int category, const DancerPart* model) {
   if (!model || model->meshes.empty() || model->meshes[0].materials.empty()) return QColor(0x2A, 0x22, 0x48);
-  const d3dx::Color c = model->meshes[0].materials[0].diffuse;
+  const d3dx::Color c = IsColourLinked(category) ? LinkedColour(category) : model->meshes[0].materials[0].diffuse;
   return QColor::fromRgbF(0.15f + 0.25f * c.r, 0.12f + 0.25f * c.g, 0.2f + 0.25f * c.b);
 }
 
@@ -168,8 +187,8 @@ void PutOnCard(gfx::Image* drawing, const QColor& glow) {
       else drawing->SetPixel(x, y, drawing->Pixel(x, y) | 0xFF000000u);
 }
 
-QImage Thumbnail(gfx::Image drawing, const DancerPart* model, const char* name) {
-  PutOnCard(&drawing, Glow(model));
+QImage Thumbnail(gfx::Image drawing, int category, const DancerPart* model, const char* name) {
+  PutOnCard(&drawing, Glow(category, model));
   QImage image = ToQImage(Downsample(drawing, kScale));
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -232,6 +251,9 @@ class PictureWriter {
     }
     if (!m_renderer.Load(kBodySlot, DataPath(*body), 0, m_error) || !m_renderer.Load(kHairSlot, DataPath(*hair), 0, m_error))
       return false;
+    // The bare body in a new character's skin.
+    m_renderer.SetLinkedColour(kBodySlot, Colour(chr::kNewSkinColour));
+    m_renderer.SetSkinTone(kBodySlot, chr::kNewSkinTone);
     m_renderer.SetLinkedColour(kHairSlot, LinkedColour(8));
     return true;
   }
@@ -245,7 +267,7 @@ class PictureWriter {
     if (model && category == 3) drawn.push_back(kLookSlot);
     if (WearsOnHair(category)) drawn.push_back(kHairSlot);
     const gfx::Image drawing = m_renderer.Draw(drawn, ThumbnailView(category, model));
-    if (!Write(Name(l, -1), ToBmp(Thumbnail(drawing, model, l.name), 32))) return false;
+    if (!Write(Name(l, -1), ToBmp(Thumbnail(drawing, category, model, l.name), 32))) return false;
     if (!IsCostumeCategory(category) || !model) return true;
     const size_t count = PartVariationCount(category, l.number, model);
     for (size_t v = 0; v < count; ++v) {
@@ -262,7 +284,7 @@ class PictureWriter {
     m_renderer.Free(kLookSlot);
     if (!model || category == 0) return true;
     if (!m_renderer.Load(kPartSlot, DataPath(*model), variation, m_error)) return false;
-    if (category == 3 || category == 5 || IsHair(category)) m_renderer.SetLinkedColour(kPartSlot, LinkedColour(category));
+    if (IsColourLinked(category)) m_renderer.SetLinkedColour(kPartSlot, LinkedColour(category));
     if (category != 3) return true;
     const DancerPart* look = Find(m_parts, model->letter, model->number, "_V");
     if (!look || !m_renderer.Load(kLookSlot, DataPath(*look), 0, m_error)) return false;

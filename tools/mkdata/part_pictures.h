@@ -3,8 +3,9 @@
 // drawn by the engine from the part models themselves (model_picture.h):
 // - "<L>_<nnn>.BMP" (137 x 101) for every listed part of a category the
 //   editors list with pictures: the part worn on the bare body, framed on
-//   it, in its own colour (colour-linked hair, eyes and brows in the default
-//   character's colours), with its name below;
+//   it, in its own colour (colour-linked hair, eyes and brows, and the skin,
+//   in the colours of the new character the editors start with), with its
+//   name below;
 // - "<L>_<nnn>_<vv>.BMP" (48 x 32) for each colour variation of a costume
 //   part or accessory: the part alone, close, in that variation, its colour
 //   as a swatch in the top left corner (which the costume editor lays along

@@ -4,9 +4,11 @@
 // marked, and a file that cannot be read leaves the character as it was. A
 // character on special frame scales keeps them when opened; a lost device is
 // only checked until it is back; an anti-aliasing mode that gets a smaller
-// factor than it asks rebuilds the engine.
+// factor than it asks rebuilds the engine. The thumbnails of the eyes, brows
+// and hair show them in the new character's colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cerrno>
@@ -525,4 +527,55 @@ TEST_F(CharacterViewTest, the_head_size_slider_scales_the_shown_head) {
   ASSERT_GT(small, 0.0f);
   EXPECT_NEAR(large / small, (1.2f + neck) / (0.8f + neck), 1e-3f) << small << " -> " << large;
   EXPECT_GT(DifferingPixels(smallPicture, picture), 5000) << "the head is drawn at its size";
+}
+
+// Pixels of a region in the given colour as the editor lights it: their
+// channels in its proportions, and brighter than the card behind a thumbnail.
+int PixelsOfColour(const gfx::Image& frame, const EditScreen::ElementRect& r, const float colour[3]) {
+  const float sum = colour[0] + colour[1] + colour[2];
+  int n = 0;
+  for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, int(frame.height)); ++y)
+    for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, int(frame.width)); ++x) {
+      const uint8_t* p = frame.Row(uint32_t(y)) + 4 * x;
+      const float rgb[3] = {float(p[2]), float(p[1]), float(p[0])};
+      const float s = rgb[0] + rgb[1] + rgb[2];
+      if (s < 250) continue;
+      float d = 0;
+      for (int i = 0; i < 3; ++i) d += std::abs(rgb[i] / s - colour[i] / sum);
+      n += d < 0.06f;
+    }
+  return n;
+}
+
+// The thumbnails of the colour-linked parts show them as the new character
+// wears them: the worn cell of the eyes, eyebrows and front hair lists holds
+// the very colour the character's iris, brows and hair are drawn in.
+TEST_F(CharacterViewTest, the_worn_eye_brow_and_hair_thumbnails_show_the_colours_of_the_new_character) {
+  SetEnginePhysicsFlag(0);
+  struct Case {
+    int page, tab, category;
+    size_t colour;  // record offset of the part's colour
+  };
+  const Case cases[] = {{1, 0, 3, chr::kEyeColour}, {1, 1, 5, chr::kEyebrowColour}, {2, 0, 8, chr::kHairColours}};
+  // The character stands left of the editing screen, above its buttons.
+  const EditScreen::ElementRect character{0, 0, 600, 560};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.category);
+    m_rules.ShowPage(c.page);
+    m_rules.SelectTab(c.tab);
+    ASSERT_EQ(EditScreen::State().currentList, c.category);
+    const PartList& list = EditScreen::State().lists[c.category];
+    int worn = -1;
+    for (int k = 0; k < 8; ++k)
+      if (GetPagePartEntry(list, k).worn) worn = k;
+    ASSERT_GE(worn, 0);
+    m_view->DrawFrame();
+    m_view->DrawFrame();
+    const CharacterRecord* r = GetCharacterSlot(0);
+    const float colour[3] = {r->FloatAt(c.colour), r->FloatAt(c.colour + 4), r->FloatAt(c.colour + 8)};
+    const int onCharacter = PixelsOfColour(m_window.last, character, colour);
+    const int inCell = PixelsOfColour(m_window.last, EditScreen::GetElementRect(6 + worn), colour);
+    EXPECT_GT(onCharacter, 40) << "the character wears the part in its colour";
+    EXPECT_GT(inCell, 40) << "and its thumbnail shows it so, as bright";
+  }
 }

@@ -20,6 +20,7 @@
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
+#include "engine/character/wearing_rules.h"
 #include "engine/model/instance/instance_slots.h"
 #include "ostra/editor/costume_view.h"
 #include "ostra/editor/ostra_texts.h"
@@ -318,6 +319,63 @@ TEST_F(CostumeViewTest, pieces_the_rules_take_off_after_open_are_told_and_leave_
   EXPECT_EQ(m_boxes.Last().TextUtf8(), ostra::kMsgCostumeItemsRemoved);
   EXPECT_EQ(GetCharacterPartNumber(0, 14, 0, false), 999);
   EXPECT_TRUE(m_view->Modified());
+}
+
+// The costume editor's camera home is fixed (the character 34.5 away from an
+// eye at height 7.5, 40 degrees), so the sample characters are built to stand
+// whole in it: each preset, the tall サンプルダンサーB among them (which
+// reaches the costume editor only as a character file, its preset having a
+// fixed costume), saved as a character file and opened on its default
+// costume, shows its top and its feet inside the picture. The character's
+// pixels are those that change when its models are hidden.
+TEST_F(CostumeViewTest, every_sample_character_stands_whole_in_the_picture_from_the_camera_home) {
+  constexpr int kMargin = 8;  // pixels kept free above the top and below the feet
+  int presets = 0;
+  for (int preset = 1; preset < 1000; ++preset) {
+    if (!IsCharacterDbEntryUsed(preset)) continue;
+    ++presets;
+    const std::string path = Temp(("preset" + std::to_string(preset) + ".chf").c_str());
+    ASSERT_EQ(LoadPresetCharacter(1, preset), S_OK) << preset;
+    LoadPresetCostume(1, preset);
+    ASSERT_EQ(WriteCharacterFile(1, 1, nullptr, path.c_str()), S_OK) << preset;
+    m_dialog.entry = 0;
+    m_dialog.character = path;
+    m_dialog.costume.clear();
+    m_view->FileOpen();
+    ASSERT_EQ(m_view->LastOpenResult() & 0xFu, 1u) << preset << ": the character file loads";
+    m_view->ResetCamera();
+
+    m_view->DrawFrame();  // the first frame after the start shows the screen alone
+    m_view->DrawFrame();
+    const gfx::Image shown = m_window.last;
+    std::vector<int> hidden;
+    const int first = pindle::EditorView::kGroupFirst[m_view->CurrentGroup()];
+    for (int s = first; s < first + 60; ++s)
+      if (GetMeshInstance(s) && IsInstanceVisible(s)) {
+        SetInstanceVisible(s, 0);
+        hidden.push_back(s);
+      }
+    ASSERT_FALSE(hidden.empty()) << preset;
+    m_view->DrawFrame();
+    const gfx::Image bare = m_window.last;
+    for (const int s : hidden) SetInstanceVisible(s, 1);
+    ASSERT_EQ(shown.width, 1024u);
+    ASSERT_EQ(bare.height, shown.height);
+
+    int top = -1, bottom = -1;
+    for (uint32_t y = 0; y < shown.height; ++y)
+      for (uint32_t x = 0; x < shown.width; ++x)
+        if ((shown.Pixel(x, y) & 0xFFFFFF) != (bare.Pixel(x, y) & 0xFFFFFF)) {
+          if (top < 0) top = int(y);
+          bottom = int(y);
+          break;
+        }
+    ASSERT_GE(top, 0) << preset << ": the character is drawn";
+    EXPECT_GE(top, kMargin) << preset << ": the top of the character is cut off";
+    EXPECT_LE(bottom, int(shown.height) - 1 - kMargin) << preset << ": the feet are cut off";
+    EXPECT_GT(bottom - top, int(shown.height) / 2) << preset << ": the whole figure is shown";
+  }
+  EXPECT_GE(presets, 3);
 }
 
 TEST_F(CostumeViewTest, the_title_names_the_costume_and_its_character) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs scripts/run.sh against a stand-in cmake, many times at once: every run
-# builds the sample content and all four programs and starts the launcher, and
+# builds the sample content, all four programs and the editors' start-draws
+# lists and starts the launcher, and
 # a build that leaves the launcher out ends with an error instead of exit 0.
 set -uo pipefail
 script="$1"
@@ -48,7 +49,7 @@ wait
 for i in $(seq $runs); do
   [ "$(cat "$work/rc$i")" -eq 0 ] || fail "run $i: status $(cat "$work/rc$i"): $(cat "$work/out$i")"
   grep -qx "launcher started --flag" "$work/out$i" || fail "run $i: the launcher did not start: $(cat "$work/out$i")"
-  for t in sample_data Tevora Korvel Pindle Ostra; do
+  for t in sample_data Tevora Korvel Pindle Ostra start_draws; do
     grep -qw "$t" "$work/b$i/targets" || fail "run $i: $t was not built: $(cat "$work/b$i/targets")"
   done
 done

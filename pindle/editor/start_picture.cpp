@@ -9,6 +9,7 @@
 #include "engine/package/package_list.h"
 #include "engine/util/bounded_bytes.h"
 #include "platform/os/file_io.h"
+#include "platform/os/fnv1a.h"
 #include "platform/os/paths.h"
 
 namespace pindle {
@@ -20,15 +21,10 @@ constexpr uint32_t kMaxKeyBytes = 256;
 // A picture larger than a 4096 x 4096 screen is no editing screen.
 constexpr uint32_t kMaxSide = 4096;
 
-// 64-bit FNV-1a, continued over each piece.
+// FNV-1a continued over each piece.
 void Mix(uint64_t& hash, std::string_view bytes) {
-  for (unsigned char c : bytes) {
-    hash ^= c;
-    hash *= 0x100000001b3ull;
-  }
   // A separator, so that "ab" + "c" and "a" + "bc" differ.
-  hash ^= 0xff;
-  hash *= 0x100000001b3ull;
+  hash = os::Fnv1aStep(os::Fnv1a(bytes, hash), 0xff);
 }
 
 // One line per file: its path, size and modification time.
@@ -67,7 +63,7 @@ uint64_t HashStartPictureInputs(const std::vector<std::filesystem::path>& inputs
   for (const std::filesystem::path& input : inputs) AddInput(input, lines);
   // A folder's entries come in the file system's order.
   std::sort(lines.begin(), lines.end());
-  uint64_t hash = 0xcbf29ce484222325ull;
+  uint64_t hash = os::kFnv1aBasis;
   for (const std::string& line : lines) Mix(hash, line);
   return hash;
 }

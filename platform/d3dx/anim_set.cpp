@@ -9,6 +9,7 @@
 #include "platform/d3dx/anim_blend.h"
 #include "platform/d3dx/anim_interpolate.h"
 #include "platform/d3dx/limits.h"
+#include "platform/os/fnv1a.h"
 
 namespace d3dx {
 
@@ -158,11 +159,11 @@ template <class Animation, class Lines>
 float FractionOf(SpanOffset span) { return anim::KeyFraction(span.offset, span.length); }
 
 std::uint64_t HashOfTimes(const std::vector<float>& times) {
-  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a over the times' bits
+  std::uint64_t hash = os::kFnv1aBasis;  // FNV-1a over the times' bits
   for (float time : times) {
     std::uint32_t bits;
     std::memcpy(&bits, &time, sizeof bits);
-    hash = (hash ^ bits) * 1099511628211ull;
+    hash = os::Fnv1aStep(hash, bits);
   }
   return hash;
 }

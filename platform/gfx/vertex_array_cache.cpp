@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gfx/limits.h"
+#include "platform/os/fnv1a.h"
 
 namespace gfx {
 namespace {
@@ -11,11 +12,8 @@ namespace {
 enum : uint64_t { kAttribute = 1, kBinding = 2, kIndexBuffer = 3 };
 
 uint64_t Hash(const VertexArrayKey& key) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a over the words
-  for (uint64_t w : key.Words()) {
-    h ^= w;
-    h *= 1099511628211ull;
-  }
+  uint64_t h = os::kFnv1aBasis;  // FNV-1a over the words
+  for (uint64_t w : key.Words()) h = os::Fnv1aStep(h, w);
   return h;
 }
 

@@ -5,22 +5,13 @@
 #include <vector>
 
 #include "platform/os/file_io.h"
+#include "platform/os/fnv1a.h"
 #include "platform/os/paths.h"
 
 namespace gfx {
 namespace {
 
 constexpr size_t kMaxStampBytes = 4096;
-
-// FNV-1a: a hash that stays the same from build to build.
-uint64_t Fnv1a(const std::string& bytes) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
 
 std::string EnvText(const char* name) {
   const char* v = std::getenv(name);
@@ -38,7 +29,7 @@ std::filesystem::path MesaCacheFolder() {
 }  // namespace
 
 std::string WarmUpStampText(const std::string& listBytes, const std::string& driver) {
-  return "list " + std::to_string(Fnv1a(listBytes)) + " " + std::to_string(listBytes.size()) + "\ndriver " + driver +
+  return "list " + std::to_string(os::Fnv1a(listBytes)) + " " + std::to_string(listBytes.size()) + "\ndriver " + driver +
          "\ncache " + MesaCacheFolder().string() + "\n";
 }
 

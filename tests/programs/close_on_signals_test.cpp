@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -19,8 +20,6 @@
 
 namespace {
 
-// Whether the process catches both termination signals (its close handler is
-// installed), read from the signal mask the kernel shows for it.
 // The state of a user who has started Korvel before: no first-run notice.
 void MarkKorvelStartedBefore() {
   korvel::shell::AppProfile profile;
@@ -40,6 +39,8 @@ QProcessEnvironment ProgramEnvironment(const std::filesystem::path& folder) {
   return env;
 }
 
+// Whether the process catches both termination signals (its close handler is
+// installed), read from the signal mask the kernel shows for it.
 bool CatchesTerminationSignals(qint64 pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   std::string line;
@@ -50,6 +51,29 @@ bool CatchesTerminationSignals(qint64 pid) {
     return (caught & wanted) == wanted;
   }
   return false;
+}
+
+// Waits until up() holds for the started program; a program that never comes
+// up is killed and fails the test. The bound only guards against a hang.
+void WaitUntilUp(QProcess& process, const std::function<bool()>& up) {
+  if (QTest::qWaitFor(up, 180000)) return;
+  process.kill();
+  process.waitForFinished(10000);
+  FAIL() << "the program did not come up";
+}
+
+// Sends the signal and expects the program to end as a normal exit with
+// status 0; one that does not end is killed.
+void ExpectCleanEndOn(QProcess& process, int signal) {
+  ASSERT_EQ(kill(static_cast<pid_t>(process.processId()), signal), 0);
+  const bool ended = process.waitForFinished(90000);
+  if (!ended) {
+    process.kill();
+    process.waitForFinished(10000);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(process.exitCode(), 0);
 }
 
 struct SignalCase {
@@ -74,24 +98,10 @@ TEST_P(ProgramSignals, each_program_ends_with_status_0_on_a_termination_signal) 
   process.start();
   ASSERT_TRUE(process.waitForStarted(10000));
   const qint64 pid = process.processId();
-  // The bounds only guard against a hang.
-  const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 180000);
-  if (!up) {
-    process.kill();
-    process.waitForFinished(10000);
-    FAIL() << "the program did not come up";
-  }
+  ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
   // Settle, so that the signal meets a running event loop.
   QTest::qWait(500);
-  ASSERT_EQ(kill(static_cast<pid_t>(pid), c.signal), 0);
-  const bool ended = process.waitForFinished(90000);
-  if (!ended) {
-    process.kill();
-    process.waitForFinished(10000);
-  }
-  EXPECT_TRUE(ended);
-  EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-  EXPECT_EQ(process.exitCode(), 0);
+  ExpectCleanEndOn(process, c.signal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ProgramSignals,
@@ -121,23 +131,10 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
     process.start();
     ASSERT_TRUE(process.waitForStarted(10000));
     const qint64 pid = process.processId();
-    const bool up = QTest::qWaitFor([&] { return CatchesTerminationSignals(pid); }, 180000);
-    if (!up) {
-      process.kill();
-      process.waitForFinished(10000);
-      FAIL() << "the program did not come up";
-    }
+    ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
     QTest::qWait(1500);  // the box is up and its loop waits
     ASSERT_EQ(process.state(), QProcess::Running) << "the box did not wait";
-    ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGTERM), 0);
-    const bool ended = process.waitForFinished(90000);
-    if (!ended) {
-      process.kill();
-      process.waitForFinished(10000);
-    }
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanEndOn(process, SIGTERM));
   }
 }
 
@@ -160,24 +157,10 @@ TEST(Programs, an_editor_ended_on_its_first_start_while_it_compiles_ahead_ends_w
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     ASSERT_TRUE(process.waitForStarted(10000));
-    const qint64 pid = process.processId();
     // The window is up: the GL driver loads and the workers begin now.
-    const bool up = QTest::qWaitFor(
-        [&] { return testsupport::ReadFileBytes(trace).find("window") != std::string::npos; }, 180000);
-    if (!up) {
-      process.kill();
-      process.waitForFinished(10000);
-      FAIL() << "the program did not come up";
-    }
-    ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGTERM), 0);
-    const bool ended = process.waitForFinished(90000);
-    if (!ended) {
-      process.kill();
-      process.waitForFinished(10000);
-    }
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(process.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(WaitUntilUp(
+        process, [&] { return testsupport::ReadFileBytes(trace).find("window") != std::string::npos; }));
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanEndOn(process, SIGTERM));
   }
 }
 

@@ -4,8 +4,8 @@
 #include "engine/character/mesh_materials.h"
 #include "engine/graphics/main_effect.h"
 #include "engine/graphics/renderer_state.h"
-#include "engine/model/mesh/allocate_hierarchy.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/allocate_hierarchy.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "platform/d3dx/xfile.h"
 #include "platform/gfx/device.h"
 

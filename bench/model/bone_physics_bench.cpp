@@ -21,9 +21,9 @@
 
 #include "bench/figures.h"
 #include "bench/sample_data_folder.h"
-#include "engine/model/mesh/allocate_hierarchy.h"
-#include "engine/model/mesh/mesh_bin_file.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/allocate_hierarchy.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/physics/bone_physics.h"
 #include "engine/package/data_file.h"
 #include "engine/util/job_pile.h"

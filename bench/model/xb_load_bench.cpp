@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "bench/sample_data_folder.h"
-#include "engine/model/mesh/allocate_hierarchy.h"
-#include "engine/model/mesh/mesh_bin_file.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/allocate_hierarchy.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "platform/d3dx/xfile.h"
 
 namespace fs = std::filesystem;

@@ -26,7 +26,7 @@
 #include "engine/graphics/renderer_state.h"
 #include "engine/limits.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/physics/bone_physics.h"
 #include "platform/gfx/device.h"
 #include "platform/os/crit_sec.h"

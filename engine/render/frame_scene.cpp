@@ -4,7 +4,7 @@
 #include "engine/model/physics/physics_job.h"
 #include "engine/model/instance/instance_draw.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/instance/view_shift.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"

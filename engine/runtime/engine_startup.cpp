@@ -16,7 +16,7 @@
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/instance_texture_clock.h"
 #include "engine/model/instance/view_frame_timer.h"
-#include "engine/model/mesh/frame_scale_points.h"
+#include "engine/model/mesh/slots/frame_scale_points.h"
 #include "engine/model/physics/bone_physics_install.h"
 #include "engine/runtime/device_loss.h"
 #include "engine/scene/caption_text.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/mesh_slot_loading.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slot_loading.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/package/data_file.h"
 #include "engine/scene/content_tables.h"
 #include "engine/scene/scene_objects.h"

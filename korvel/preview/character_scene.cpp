@@ -9,7 +9,7 @@
 #include "engine/character/part_slots.h"
 #include "engine/character/wearing_rules.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/parts/character_assembly.h"
 #include "engine/model/parts/vertex_morph.h"
 #include "engine/render/frame_steps.h"

@@ -13,7 +13,7 @@
 #include "engine/model/instance/instance_draw.h"
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/shadow_view_settings.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
 #include "engine/view/mirror_flag.h"

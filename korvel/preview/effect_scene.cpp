@@ -1,8 +1,8 @@
 #include "korvel/preview/effect_scene.h"
 
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/mesh_slot_loading.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slot_loading.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/scene/scene_objects.h"
 #include "korvel/preview/effect_mesh_cache.h"
 #include "korvel/preview/preview_host.h"

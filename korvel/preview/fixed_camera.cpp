@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/scene/content_tables.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/preview_limits.h"

@@ -4,7 +4,7 @@
 // to the mesh and the skin information and nothing else.
 #include <cstring>
 
-#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "platform/d3dx/frame.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"

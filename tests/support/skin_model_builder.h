@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/mesh/allocate_hierarchy.h"
-#include "engine/model/mesh/skin_frame.h"
-#include "engine/model/mesh/skin_mesh_container.h"
+#include "engine/model/mesh/frames/allocate_hierarchy.h"
+#include "engine/model/mesh/frames/skin_frame.h"
+#include "engine/model/mesh/frames/skin_mesh_container.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/fvf_layout.h"
 #include "platform/d3dx/skin_info.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "content_files.h"
-#include "engine/model/mesh/dxanm_file.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
 #include "generators.h"
 #include "material_files.h"
 #include "sample_cameras.h"

@@ -15,7 +15,7 @@
 #include "content_files.h"
 #include "dance_moves.h"
 #include "dancer_rig.h"
-#include "engine/model/mesh/dxanm_file.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
 #include "generators.h"
 #include "motion_poses.h"
 

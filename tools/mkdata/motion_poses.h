@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/mesh/dxanm_file.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
 #include "platform/math/math.h"
 
 namespace mkdata {

@@ -3,10 +3,10 @@
 #include <map>
 
 #include "dancer_rig.h"
-#include "engine/model/mesh/allocate_hierarchy.h"
-#include "engine/model/mesh/frame_walk.h"
-#include "engine/model/mesh/mesh_bin_file.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/allocate_hierarchy.h"
+#include "engine/model/mesh/frames/frame_walk.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "platform/d3dx/xfile.h"
 
 namespace mkdata {

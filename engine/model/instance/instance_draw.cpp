@@ -11,7 +11,7 @@
 #include "engine/model/instance/shadow_view_settings.h"
 #include "engine/model/instance/view_frame_timer.h"
 #include "engine/model/instance/view_shift.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
 #include "platform/gfx/device.h"

@@ -4,8 +4,8 @@
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/pose_copy_pairs.h"
 #include "engine/model/instance/view_frame_timer.h"
-#include "engine/model/mesh/skin_frame.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/skin_frame.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"
 

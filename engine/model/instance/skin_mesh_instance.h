@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/model/instance/pose_copy_pairs.h"
-#include "engine/model/mesh/cb_handler.h"
+#include "engine/model/mesh/anim/cb_handler.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/math/math.h"
 

@@ -1,6 +1,6 @@
 // CSkinMeshInstance: the per-frame update and the pose fix after a time jump.
 #include "engine/model/instance/skin_mesh_instance.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "platform/os/crit_sec.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // CSkinMeshInstance: animation-set registration on the instance's controller.
 #include "engine/model/instance/skin_mesh_instance.h"
-#include "engine/model/mesh/set_name.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/anim/set_name.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/util/trace.h"
 #include "platform/os/crit_sec.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/limits.h"
 #include "engine/model/instance/skin_mesh_instance.h"
-#include "engine/model/mesh/set_name.h"
+#include "engine/model/mesh/anim/set_name.h"
 #include "engine/util/math_functions.h"
 #include "engine/util/trace.h"
 #include "platform/os/crit_sec.h"

@@ -2,7 +2,7 @@
 // frames of a parent instance.
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/skin_mesh_instance.h"
-#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/util/math_functions.h"
 
 namespace {

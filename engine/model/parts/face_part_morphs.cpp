@@ -7,7 +7,7 @@
 #include "engine/character/parts_database.h"
 #include "engine/graphics/engine_state.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/parts/character_assembly.h"
 #include "engine/model/parts/face_part_state.h"
 #include "engine/model/parts/morph_table.h"

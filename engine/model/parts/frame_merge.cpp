@@ -9,10 +9,10 @@
 
 #include "engine/character/mesh_materials.h"
 #include "engine/limits.h"
-#include "engine/model/mesh/frame_copy.h"
-#include "engine/model/mesh/frame_walk.h"
-#include "engine/model/mesh/mesh_slots.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/frame_copy.h"
+#include "engine/model/mesh/frames/frame_walk.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/util/trace.h"
 #include "platform/d3dx/skin_info.h"
 

@@ -5,8 +5,8 @@
 // the merged tree's frames again.
 #pragma once
 
-#include "engine/model/mesh/skin_frame.h"
-#include "engine/model/mesh/skin_mesh_container.h"
+#include "engine/model/mesh/frames/skin_frame.h"
+#include "engine/model/mesh/frames/skin_mesh_container.h"
 #include "platform/d3dx/result.h"
 
 // The frame both trees must have; the part's frames below it are merged.

@@ -8,9 +8,9 @@
 
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/skin_mesh_instance.h"
-#include "engine/model/mesh/frame_walk.h"
-#include "engine/model/mesh/mesh_slots.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/frame_walk.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/parts/frame_merge.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/anim_set.h"

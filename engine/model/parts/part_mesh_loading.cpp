@@ -6,8 +6,8 @@
 #include "engine/character/part_record.h"
 #include "engine/limits.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/mesh_slot_loading.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slot_loading.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/util/path_names.h"
 
 namespace {

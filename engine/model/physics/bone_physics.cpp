@@ -8,9 +8,9 @@
 
 #include "engine/limits.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/frame_walk.h"
-#include "engine/model/mesh/mesh_slots.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/frame_walk.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/parts/character_assembly.h"
 #include "engine/package/data_file.h"
 #include "engine/util/path_names.h"

@@ -1,7 +1,7 @@
 #include "engine/model/physics/bone_physics_install.h"
 
 #include "engine/model/instance/physics_job_maker.h"
-#include "engine/model/mesh/mesh_physics_hooks.h"
+#include "engine/model/mesh/frames/mesh_physics_hooks.h"
 #include "engine/model/physics/bone_physics.h"
 #include "engine/model/physics/physics_job.h"
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/frame_walk.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/frames/frame_walk.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/physics/bone_physics.h"
 #include "engine/model/physics/bone_physics_math.h"
 #include "platform/os/crit_sec.h"

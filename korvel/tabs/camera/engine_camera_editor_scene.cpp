@@ -6,7 +6,7 @@
 
 #include "engine/graphics/view_slots.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/view/camera.h"
 #include "korvel/preview/tab_preview.h"

@@ -1,7 +1,7 @@
 // Slot controls: numbers, volume, speed, frequency, seeking, status.
 #include <cmath>
 
-#include "engine/model/mesh/time_ctrl.h"
+#include "engine/model/mesh/clock/time_ctrl.h"
 #include "engine/sound/sound_slot.h"
 #include "tests/engine/sound/sound_test_env.h"
 

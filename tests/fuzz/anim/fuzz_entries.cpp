@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/model/mesh/dxanm_file.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
 #include "platform/d3dx/xfile.h"

@@ -27,7 +27,7 @@
 #include "engine/character/part_files.h"
 #include "engine/character/parts_database.h"
 #include "engine/character/part_record.h"
-#include "engine/model/mesh/texture_animation.h"
+#include "engine/model/mesh/draw/texture_animation.h"
 #include "engine/package/tv_data.h"
 #include "platform/os/file_io.h"
 #include "platform/os/paths.h"

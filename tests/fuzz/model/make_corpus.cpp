@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/character/part_record.h"
-#include "engine/model/mesh/mesh_bin_file.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/anim_set.h"
 #include "tests/support/skin_model_builder.h"

@@ -1,6 +1,6 @@
 #include "tests/fuzz/physics/fuzz_entries.h"
 
-#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/physics/bone_physics.h"
 #include "tests/fuzz/scratch_app_folder.h"
 #include "tests/support/skin_model_builder.h"

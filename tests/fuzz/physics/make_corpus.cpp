@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "tests/fuzz/physics/fuzz_entries.h"
 
 namespace fs = std::filesystem;

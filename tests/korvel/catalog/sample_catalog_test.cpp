@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/model/mesh/dxanm_file.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
 #include "engine/package/data_file.h"
 #include "engine/util/bmp_image.h"
 #include "engine/package/package_list.h"

@@ -10,7 +10,7 @@
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
 #include "engine/scene/content_tables.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/view/camera.h"
 #include "fake_preview_host.h"
 #include "korvel/preview/camera_item.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/model/mesh/dxanm_file.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/xfile.h"

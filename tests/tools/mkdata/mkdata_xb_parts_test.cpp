@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/model/mesh/allocate_hierarchy.h"
-#include "engine/model/mesh/frame_walk.h"
-#include "engine/model/mesh/mesh_bin_file.h"
+#include "engine/model/mesh/frames/allocate_hierarchy.h"
+#include "engine/model/mesh/frames/frame_walk.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/mesh/dxanm_file.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
 #include "platform/d3dx/anim_set.h"
 #include "platform/d3dx/frame.h"
 #include "platform/d3dx/skin_info.h"

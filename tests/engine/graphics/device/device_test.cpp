@@ -5,7 +5,7 @@
 
 #include "engine/graphics/device.h"
 #include "engine/model/instance/physics_job_maker.h"
-#include "engine/model/mesh/mesh_physics_hooks.h"
+#include "engine/model/mesh/frames/mesh_physics_hooks.h"
 #include "engine/runtime/engine_startup.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/util/job_pile.h"

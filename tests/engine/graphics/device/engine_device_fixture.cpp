@@ -6,7 +6,7 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/util/job_pile.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/util/quit_request.h"
 #include "platform/gfx/device.h"

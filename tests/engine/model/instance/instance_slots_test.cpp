@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "engine/model/mesh/physics_frame_query.h"
+#include "engine/model/mesh/frames/physics_frame_query.h"
 #include "engine/model/physics/bone_physics_install.h"
 #include "engine/model/physics/physics_job.h"
 #include "instance_fixture.h"

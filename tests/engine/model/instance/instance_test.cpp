@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/limits.h"
-#include "engine/model/mesh/time_ctrl.h"
+#include "engine/model/mesh/clock/time_ctrl.h"
 #include "instance_fixture.h"
 #include "platform/os/crit_sec.h"
 

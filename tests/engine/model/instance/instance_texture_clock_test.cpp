@@ -4,7 +4,7 @@
 
 #include "engine/character/mesh_materials.h"
 #include "engine/model/instance/instance_texture_clock.h"
-#include "engine/model/mesh/texture_animation.h"
+#include "engine/model/mesh/draw/texture_animation.h"
 #include "instance_fixture.h"
 
 using testinstance::InstanceSlotsCleanup;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/character/mesh_materials.h"
-#include "engine/model/mesh/frame_copy.h"
+#include "engine/model/mesh/frames/frame_copy.h"
 #include "engine/model/parts/frame_merge.h"
 #include "tests/support/skin_model_builder.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/model/mesh/skin_frame.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/physics/bone_physics.h"
 #include "tests/support/skin_model_builder.h"
 

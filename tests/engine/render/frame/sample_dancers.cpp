@@ -2,8 +2,8 @@
 
 #include "engine/model/instance/instance_slots.h"
 #include "engine/package/data_file.h"
-#include "engine/model/mesh/mesh_slot_loading.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slot_loading.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"
 

@@ -21,7 +21,7 @@
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/model/instance/view_frame_timer.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/util/frame_timer.h"
 #include "engine/view/camera.h"
 #include "engine/view/lights.h"

@@ -11,7 +11,7 @@
 #include "engine/character/data_tables.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/mesh_slots.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/tabs/project/engine_character_slots.h"

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "engine/model/instance/skin_mesh_instance.h"
-#include "engine/model/mesh/dxanm_file.h"
-#include "engine/model/mesh/physics_frame_query.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
+#include "engine/model/mesh/frames/physics_frame_query.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "mesh_fixture.h"
 #include "tests/engine/model/instance/instance_fixture.h"
 

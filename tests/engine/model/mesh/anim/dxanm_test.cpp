@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/model/mesh/dxanm_file.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "mesh_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/model/mesh/dxanm_file.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/anim/dxanm_file.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "mesh_fixture.h"
 
 using testanim::TestMesh;

@@ -6,7 +6,7 @@
 //   The controller has room for one set, as the reader makes it.
 #include <string>
 
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "tests/support/skin_frame_allocator.h"
 #include "platform/d3dx/xfile.h"
 

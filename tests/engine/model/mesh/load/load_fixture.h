@@ -12,7 +12,7 @@
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/part_texture_table.h"
-#include "engine/model/mesh/skin_mesh.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "platform/gfx/image.h"
 #include "tests/engine/model/mesh/load/skin_model_text.h"
 #include "tests/support/gfx_device.h"

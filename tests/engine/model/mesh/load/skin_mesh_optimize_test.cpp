@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/model/mesh/skin_mesh_container.h"
+#include "engine/model/mesh/frames/skin_mesh_container.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/mesh_optimize.h"
 #include "platform/d3dx/skin_info.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/model/mesh/mesh_slot_loading.h"
-#include "engine/model/mesh/mesh_slots.h"
-#include "engine/model/mesh/skin_mesh_container.h"
+#include "engine/model/mesh/slots/mesh_slot_loading.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
+#include "engine/model/mesh/frames/skin_mesh_container.h"
 #include "tests/support/message_box_script.h"
 #include "tests/engine/model/mesh/load/load_fixture.h"
 

@@ -1,9 +1,0 @@
-#include "engine/model/mesh/mesh_physics_hooks.h"
-
-namespace {
-MeshPhysicsHooks g_hooks;
-}
-
-void SetMeshPhysicsHooks(const MeshPhysicsHooks& hooks) { g_hooks = hooks; }
-
-const MeshPhysicsHooks& GetMeshPhysicsHooks() { return g_hooks; }

@@ -14,8 +14,8 @@
 
 #include "bench/sample_data_folder.h"
 #include "engine/model/mesh/frames/allocate_hierarchy.h"
-#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "platform/d3dx/xfile.h"
 
 namespace fs = std::filesystem;

@@ -5,8 +5,8 @@
 #include "dancer_rig.h"
 #include "engine/model/mesh/frames/allocate_hierarchy.h"
 #include "engine/model/mesh/frames/frame_walk.h"
-#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "platform/d3dx/xfile.h"
 
 namespace mkdata {

@@ -2,8 +2,8 @@
 #include "engine/model/instance/instance_slots.h"
 
 #include "engine/limits.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "platform/os/crit_sec.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "engine/model/instance/instance_texture_clock.h"
 
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/draw/texture_animation.h"
 #include "engine/model/mesh/clock/time_ctrl.h"
+#include "engine/model/mesh/draw/texture_animation.h"
 
 void InstallTextureAnimationClock() { SetTextureAnimationClockSource(&InstanceTextureAnimationClock); }
 

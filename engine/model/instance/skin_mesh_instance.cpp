@@ -8,10 +8,10 @@
 
 #include "engine/model/instance/physics_job_maker.h"
 #include "engine/model/instance/shadow_view_settings.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
+#include "engine/model/mesh/clock/time_ctrl.h"
 #include "engine/model/mesh/frames/physics_frame_query.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
-#include "engine/model/mesh/clock/time_ctrl.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/util/job_pile.h"
 #include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"

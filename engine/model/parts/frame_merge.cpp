@@ -11,8 +11,8 @@
 #include "engine/limits.h"
 #include "engine/model/mesh/frames/frame_copy.h"
 #include "engine/model/mesh/frames/frame_walk.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/util/trace.h"
 #include "platform/d3dx/skin_info.h"
 

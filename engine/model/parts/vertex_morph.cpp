@@ -6,8 +6,8 @@
 #include "engine/character/character_slots.h"
 #include "engine/character/part_record.h"
 #include "engine/model/mesh/frames/frame_walk.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "platform/d3dx/fvf_layout.h"
 #include "platform/d3dx/skin_info.h"
 

@@ -1,7 +1,7 @@
 #include "korvel/tabs/camera/mesh_slot_frames.h"
 
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "platform/d3dx/frame.h"
 
 namespace korvel::tabs {

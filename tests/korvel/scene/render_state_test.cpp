@@ -7,8 +7,8 @@
 #include "engine/graphics/engine_state.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "korvel/scene/scene_limits.h"
 #include "korvel/scene/scene_slot_map.h"
 

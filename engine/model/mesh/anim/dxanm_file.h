@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,13 @@ struct DxanmMotion {
   float length = 0;
   bool hasSamples = false;
   DxanmSample samples[8];
+
+  // Hands the displacement block and the length value to a caller's outputs
+  // (a null output is skipped).
+  void CopyOutputs(float* displacementOut, float* lengthOut) const {
+    if (displacementOut) std::memcpy(displacementOut, displacement, sizeof(displacement));
+    if (lengthOut) *lengthOut = length;
+  }
 };
 
 enum class DxanmStatus {

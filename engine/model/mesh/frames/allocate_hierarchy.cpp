@@ -114,10 +114,7 @@ d3dx::HRESULT CAllocateHierarchy::CreateMeshContainer(
   container->pAdjacency = new (std::nothrow) std::uint32_t[std::size_t(numFaces) * 3];
   if (!container->pMaterials || !container->pAdjacency) return fail(d3dx::E_OUTOFMEMORY);
   try {
-    container->Textures.assign(n, nullptr);
-    container->SecondTextures.assign(n, nullptr);
-    container->ThirdTextures.assign(n, nullptr);
-    container->TextureNames.assign(n, std::string());
+    container->ResetMaterialArrays(n);
   } catch (const std::bad_alloc&) {
     return fail(d3dx::E_OUTOFMEMORY);
   }

@@ -53,6 +53,15 @@ struct SkinMeshContainer : d3dx::MeshContainer {
   // for the readers that set it).
   std::uint8_t OwnsBoneIdArrays = 0;
 
+  // Sizes the four per-material arrays for n materials, every entry empty;
+  // throws std::bad_alloc when memory runs out.
+  void ResetMaterialArrays(std::uint32_t n) {
+    Textures.assign(n, nullptr);
+    SecondTextures.assign(n, nullptr);
+    ThirdTextures.assign(n, nullptr);
+    TextureNames.assign(n, std::string());
+  }
+
   SkinMeshContainer* Next() const { return static_cast<SkinMeshContainer*>(pNextMeshContainer); }
   d3dx::Mesh* GetMesh() const { return MeshData.pMesh; }
 };

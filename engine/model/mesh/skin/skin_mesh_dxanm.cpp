@@ -37,11 +37,6 @@ bool InList(const char* const* list, const char* name) {
   return false;
 }
 
-void CopyOutputs(const DxanmMotion& motion, float* displacement, float* length) {
-  if (displacement) std::memcpy(displacement, motion.displacement, sizeof(motion.displacement));
-  if (length) *length = motion.length;
-}
-
 }  // namespace
 
 template <class Accept>
@@ -203,7 +198,7 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::LoadDxanmImage(const void* image, std::
   d3dx::KeyframedAnimationSet* set = BuildFromMotion(
       motion, SetNameFromPath(path).c_str(), d3dx::PLAYBACK_ONCE, &m_endCallbackKey,
       CallbackKeysFor(motion.callbackKeyCount), nullptr, m_controller, m_frameRoot, accept, false);
-  if (set) CopyOutputs(motion, displacement, length);
+  if (set) motion.CopyOutputs(displacement, length);
   return set;
 }
 
@@ -230,7 +225,7 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::LoadAnimetionSetInMemory(
       BuildFromMotion(motion, setName, playback, &m_endCallbackKey,
                       CallbackKeysFor(motion.callbackKeyCount), rootOffset, m_controller, root,
                       accept, false);
-  if (set) CopyOutputs(motion, displacement, length);
+  if (set) motion.CopyOutputs(displacement, length);
   return set;
 }
 
@@ -255,6 +250,6 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::CreateSetFromDxanmImage(
   };
   d3dx::KeyframedAnimationSet* set = BuildFromMotion(motion, setName, playback, keys, count,
                                                      rootOffset, nullptr, root, accept, true);
-  if (set) CopyOutputs(motion, displacement, length);
+  if (set) motion.CopyOutputs(displacement, length);
   return set;
 }

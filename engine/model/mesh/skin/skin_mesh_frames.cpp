@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/model/mesh/anim/anim_set_keys.h"
-#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/mesh/frames/skin_mesh_container.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 
 namespace {
 
@@ -46,10 +46,7 @@ SkinMeshContainer* NewSharedContainer(const char* name, const SkinMeshContainer&
   c->pMaterials = new (std::nothrow) d3dx::Material[1];
   c->pAdjacency = new (std::nothrow) std::uint32_t[std::size_t(faces) * 3 + 1];
   try {
-    c->Textures.assign(1, nullptr);
-    c->SecondTextures.assign(1, nullptr);
-    c->ThirdTextures.assign(1, nullptr);
-    c->TextureNames.assign(1, std::string());
+    c->ResetMaterialArrays(1);
   } catch (const std::bad_alloc&) {
     c->Name = nullptr;
   }

@@ -182,8 +182,7 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::BuildVariationAnimationSet(
                         return d3dx::Succeeded(mesh.RegisterFrameOutput(
                             mesh.m_controller, mesh.m_frameRoot, name));
                       });
-  if (displacement) std::memcpy(displacement, main.displacement, sizeof(main.displacement));
-  if (length) *length = main.length;
+  main.CopyOutputs(displacement, length);
   return set;
 }
 
@@ -203,7 +202,6 @@ d3dx::KeyframedAnimationSet* CSkinMesh9::BuildMergedAnimationSet(
                         return d3dx::Succeeded(mesh.RegisterFrameOutput(
                             mesh.m_controller, mesh.m_frameRoot, name));
                       });
-  if (displacement) std::memcpy(displacement, main.displacement, sizeof(main.displacement));
-  if (length) *length = main.length;
+  main.CopyOutputs(displacement, length);
   return set;
 }

@@ -6,8 +6,8 @@
 #include "engine/character/mesh_materials.h"
 #include "engine/graphics/device.h"
 #include "engine/limits.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/util/path_names.h"
 #include "engine/util/trace.h"
 

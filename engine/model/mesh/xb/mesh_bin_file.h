@@ -18,8 +18,8 @@
 
 #include <cstddef>
 
-#include "engine/model/mesh/xb/byte_buffer.h"
 #include "engine/model/mesh/frames/skin_frame.h"
+#include "engine/model/mesh/xb/byte_buffer.h"
 #include "platform/d3dx/anim_controller.h"
 
 // Reads the binary model file at the data path into *root and *controller;

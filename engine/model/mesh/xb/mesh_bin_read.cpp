@@ -258,10 +258,7 @@ class Reader {
       if (!(c->pMaterials = new (std::nothrow) d3dx::Material[materials])) return false;
       c->NumMaterials = materials;
       try {
-        c->Textures.assign(materials, nullptr);
-        c->SecondTextures.assign(materials, nullptr);
-        c->ThirdTextures.assign(materials, nullptr);
-        c->TextureNames.assign(materials, std::string());
+        c->ResetMaterialArrays(materials);
       } catch (const std::bad_alloc&) {
         return false;
       }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/limits.h"
-#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "engine/model/mesh/frames/skin_mesh_container.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "engine/model/mesh/xb/vertex_declaration.h"
 #include "platform/d3dx/anim_set.h"
 #include "platform/d3dx/fvf_layout.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "platform/d3dx/xfile.h"
 #include "tests/support/skin_frame_allocator.h"
 

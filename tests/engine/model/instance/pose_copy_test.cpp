@@ -8,9 +8,9 @@
 
 #include "engine/model/instance/instance_draw.h"
 #include "engine/model/instance/instance_slots.h"
+#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/mesh/slots/mesh_slot_loading.h"
 #include "engine/model/mesh/slots/mesh_slots.h"
-#include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/parts/frame_merge.h"
 #include "instance_fixture.h"
 

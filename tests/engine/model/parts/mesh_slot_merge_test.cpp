@@ -8,8 +8,8 @@
 
 #include "engine/character/mesh_materials.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/parts/mesh_slot_merge.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/anim_set.h"

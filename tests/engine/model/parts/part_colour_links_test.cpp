@@ -7,8 +7,8 @@
 #include "engine/character/character_slots.h"
 #include "engine/character/mesh_materials.h"
 #include "engine/model/instance/instance_slots.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/parts/part_colour_links.h"
 
 namespace {

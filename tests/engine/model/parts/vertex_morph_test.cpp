@@ -10,8 +10,8 @@
 
 #include "engine/character/character_slots.h"
 #include "engine/character/part_record.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/parts/vertex_morph.h"
 #include "engine/package/data_buffer.h"
 #include "platform/d3dx/fvf_layout.h"

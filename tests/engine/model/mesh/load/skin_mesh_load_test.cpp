@@ -8,9 +8,9 @@
 #include <random>
 
 #include "engine/model/mesh/frames/allocate_hierarchy.h"
+#include "engine/model/mesh/frames/skin_mesh_container.h"
 #include "engine/model/mesh/slots/mesh_slot_loading.h"
 #include "engine/model/mesh/slots/mesh_slots.h"
-#include "engine/model/mesh/frames/skin_mesh_container.h"
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/skin_info.h"
 #include "platform/gfx/device.h"

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/limits.h"
-#include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
+#include "engine/model/mesh/slots/mesh_slots.h"
 #include "platform/d3dx/anim_controller.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "engine/model/mesh/frames/allocate_hierarchy.h"
 #include "engine/model/mesh/frames/frame_walk.h"
-#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "engine/model/mesh/slots/mesh_slot_loading.h"
 #include "engine/model/mesh/slots/mesh_slots.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "tests/engine/model/mesh/load/load_fixture.h"
 
 using testload::kSlot;

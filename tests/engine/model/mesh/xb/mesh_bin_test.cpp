@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "engine/model/mesh/frames/skin_mesh_container.h"
+#include "engine/model/mesh/xb/mesh_bin_file.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/anim_set.h"
 #include "platform/d3dx/skin_info.h"

@@ -3,14 +3,14 @@
 // each pointing at the sample content the other generators make, and a BMP
 // thumbnail per item under data/ui/catalog/: the dances, effects, cameras,
 // formations and stages drawn by the engine from their content
-// (catalog_pictures.h), the faces and lip items as close-ups of the face
-// wearing their expressions.
+// (pictures/catalog_pictures.h), the faces and lip items as close-ups of the
+// face wearing their expressions.
 //
-//   dtl_0000..      the sample dances of dance_moves.h, in their categories
+//   dtl_0000..      the sample dances of motions/dance_moves.h, in their categories
 //   ditl_0000, dp_0000, pp_000001.dat   transition tables
 //   fc_0000..0019   the twenty built-in expressions
 //   ltl_0000..0005  the lip items of mouth shapes a, i, u, e, o and closed
-//   etl_            every sample effect (sample_effects.h) for each stage's group
+//   etl_            every sample effect (world/sample_effects.h) for each stage's group
 //   citl_, ctl_     per stage camera set n: its moving model's motion (item 2n) with
 //                   its LONG, UP, ZOOM and CHARACTER UP cameras, and its plain model's
 //                   motion (item 2n + 1) with its MIDDLE camera; ui/Cam_Cus_00.bmp
@@ -29,19 +29,19 @@
 #include <string>
 #include <vector>
 
-#include "bmp_writer.h"
-#include "catalog_pictures.h"
-#include "content_files.h"
-#include "dance_moves.h"
-#include "sample_effects.h"
-#include "sample_faces.h"
-#include "sample_stages.h"
-#include "generators.h"
 #include "korvel/catalog/catalog_file.h"
 #include "korvel/catalog/catalog_kinds.h"
 #include "korvel/catalog/catalog_records.h"
 #include "korvel/catalog/entry_names.h"
 #include "platform/os/cp932.h"
+#include "tools/mkdata/dancers/sample_faces.h"
+#include "tools/mkdata/files/bmp_writer.h"
+#include "tools/mkdata/files/content_files.h"
+#include "tools/mkdata/generators.h"
+#include "tools/mkdata/motions/dance_moves.h"
+#include "tools/mkdata/pictures/catalog_pictures.h"
+#include "tools/mkdata/world/sample_effects.h"
+#include "tools/mkdata/world/sample_stages.h"
 
 namespace mkdata {
 

@@ -16,8 +16,8 @@
 #include <string>
 #include <system_error>
 
-#include "generators.h"
-#include "gui_application.h"
+#include "tools/mkdata/generators.h"
+#include "tools/mkdata/pictures/gui_application.h"
 
 namespace mkdata {
 namespace {

@@ -3,8 +3,9 @@
 //   mkdata --out <folder> [--seed <n>] [--manual <file.pdf>]
 //
 // Everything it writes is original and deterministic from the seed. Each
-// content kind has its generator (gen_*.cpp), listed below in the order they
-// run; the finished tree is then packed into the program's package folder.
+// content kind has its generator (gen_*.cpp, in the rooms README.md lists),
+// listed below in the order they run; the finished tree is then packed into
+// the program's package folder.
 // With --manual it also writes the user's manual there.
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,8 @@
 #include <string>
 #include <system_error>
 
-#include "character_content.h"
-#include "generators.h"
+#include "tools/mkdata/dancers/character_content.h"
+#include "tools/mkdata/generators.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "engine/package/pac_writer.h"
 #include "engine/package/package_constants.h"
-#include "generators.h"
 #include "platform/os/crt_rand.h"
+#include "tools/mkdata/generators.h"
 
 namespace mkdata {
 

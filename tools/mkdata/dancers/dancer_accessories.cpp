@@ -18,8 +18,6 @@ using d3dx::Vector3;
 const Vector3 kCapCentre{0, 14.62f, 0.0f};
 const Vector3 kCapRadii{1.28f, 1.38f, 1.32f};
 
-int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
-
 // A point on the hair's surface at longitude phi (0 the front, positive
 // towards +X) and latitude theta (0 the crown), `out` times the cap's size.
 Vector3 OnCap(float phi, float theta, float out) {

@@ -56,8 +56,6 @@ std::array<Vector3, 3> SurfaceAxes(float x, float y) {
   return {Cross(up, n), up, n};
 }
 
-// The bone the head hangs on (dancer_rig.cpp).
-int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
 
 // [SECTION] Patches lying on the face
 

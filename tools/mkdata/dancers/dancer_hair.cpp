@@ -16,8 +16,6 @@ using d3dx::Vector3;
 
 const Color kHair[] = {{0.36f, 0.2f, 0.12f, 1}, {0.13f, 0.13f, 0.22f, 1}, {0.9f, 0.72f, 0.4f, 1}};
 
-// The bone the head hangs on (dancer_rig.cpp).
-int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
 
 // The hair's material: it takes the character's hair colour, with an outline,
 // and shades itself.

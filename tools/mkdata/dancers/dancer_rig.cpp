@@ -115,6 +115,8 @@ int BoneOf(const std::string& name) {
   return i;
 }
 
+int HeadBone() { return BoneOf("DanceBiped_HeadEndRoot"); }
+
 Vector3 RigLocalOffset(int bone) {
   const auto& rig = DancerRig();
   const RigBone& b = rig[size_t(bone)];

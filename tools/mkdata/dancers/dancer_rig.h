@@ -34,6 +34,8 @@ int RigBoneIndex(const std::string& name);
 // Index of a bone by exact name; aborts on a name the table lacks (a
 // programming error in a generator).
 int BoneOf(const std::string& name);
+// The bone the head, and the face, hair and accessories on it, hang on.
+int HeadBone();
 // Bind position of a bone relative to its parent (the frame's translation).
 d3dx::Vector3 RigLocalOffset(int bone);
 // The bones the dancer's motions animate, in rig order: the biped's bones

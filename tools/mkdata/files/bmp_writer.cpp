@@ -1,8 +1,5 @@
 #include "tools/mkdata/files/bmp_writer.h"
 
-#include <algorithm>
-#include <cmath>
-
 namespace mkdata {
 
 namespace {
@@ -15,7 +12,6 @@ void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   Put16(out, v & 0xFFFF);
   Put16(out, v >> 16);
 }
-std::uint8_t Channel(float v) { return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 }  // namespace
 
@@ -43,9 +39,9 @@ std::vector<std::uint8_t> MakeBmp(int width, int height, const std::function<Rgb
   for (int y = height - 1; y >= 0; --y) {
     for (int x = 0; x < width; ++x) {
       const Rgba c = shade(x, y);
-      out.push_back(Channel(c.b));
-      out.push_back(Channel(c.g));
-      out.push_back(Channel(c.r));
+      out.push_back(ChannelByte(c.b));
+      out.push_back(ChannelByte(c.g));
+      out.push_back(ChannelByte(c.r));
     }
     for (std::uint32_t pad = std::uint32_t(width) * 3; pad < stride; ++pad) out.push_back(0);
   }

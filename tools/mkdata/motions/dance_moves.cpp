@@ -12,17 +12,6 @@ namespace {
 constexpr float kBeat = 0.5f;
 constexpr int kBeats = 8;
 
-// Standing with arms hanging, fingers soft: the ground every dance pose
-// starts from (each call below adds to it).
-Pose Stand(float elbow = 12) {
-  Pose p = BindPose();
-  for (float s : {1.0f, -1.0f}) {
-    ArmPose(p, s, 0, 0, elbow);
-    Grip(p, s, 12, 8);
-  }
-  return p;
-}
-
 // A looping dance: key poses at beat fractions, the last one (at `end`) equal to the first.
 std::vector<KeyPose> Loop(std::vector<KeyPose> keys, float end = kBeat * kBeats) {
   keys.push_back({end, keys.front().pose});
@@ -188,7 +177,7 @@ void Spin(Pose& p, float degrees) { Turn(p, "DanceBiped_COG", kForward, kLeft, d
 std::vector<KeyPose> SpinTurn() {
   const float beat = 0.5f;
   auto onBeat = [](int i) {
-    Pose p = Stand();
+    Pose p = RelaxedPose();
     if (i >= 2 && i <= 5) {
       Spin(p, 90.0f * float(i - 1));
       Bounce(p, 0.3f);
@@ -293,7 +282,7 @@ std::vector<KeyPose> SideStep() {
   auto onBeat = [](int i) {
     const float s = (i / 2) % 2 ? -1.0f : 1.0f;  // two beats each way
     const bool touch = i % 2 == 1;
-    Pose p = Stand();
+    Pose p = RelaxedPose();
     p.cogOffset = {s * (touch ? 1.3f : 0.7f), 0, 0};
     Bounce(p, touch ? 0.3f : 0.8f);
     SideLeg(p, s, touch ? 4.0f : 16.0f);
@@ -319,7 +308,7 @@ std::vector<KeyPose> SlowSway() {
   auto onBeat = [](int i) {
     const float s = i % 2 ? -1.0f : 1.0f;
     const bool open = (i / 2) % 2 == 1;
-    Pose p = Stand(20);
+    Pose p = RelaxedPose(20);
     p.cogOffset = {s * 0.8f, 0, 0};
     Bounce(p, 0.4f);
     SideLeg(p, s, 6);
@@ -331,7 +320,7 @@ std::vector<KeyPose> SlowSway() {
     return p;
   };
   auto half = [](int i) {
-    Pose p = Stand(25);
+    Pose p = RelaxedPose(25);
     Bounce(p, 0.15f);
     for (float a : {1.0f, -1.0f}) ArmPose(p, a, (i / 2) % 2 ? 70 : 35, 25, 35);
     HeadPose(p, 4, 0, 0);
@@ -348,7 +337,7 @@ std::vector<KeyPose> ArmSweep() {
     const int phase = i % 4;
     const float raise[] = {20, 90, 160, 100};
     const float forward[] = {60, 80, 15, -10};
-    Pose p = Stand(15);
+    Pose p = RelaxedPose(15);
     Bounce(p, phase == 0 ? 1.0f : phase == 2 ? 0.0f : 0.5f);
     const float s = i < 4 ? 1.0f : -1.0f;
     for (float a : {1.0f, -1.0f}) {
@@ -435,8 +424,8 @@ std::vector<KeyPose> Twist() {
 // A finishing pose: a step out with one arm thrown up and out, the other hand
 // on the hip, held to the end (no loop).
 std::vector<KeyPose> FinishPose() {
-  Pose start = Stand();
-  Pose wind = Stand();
+  Pose start = RelaxedPose();
+  Pose wind = RelaxedPose();
   Bounce(wind, 1.2f);
   for (float a : {1.0f, -1.0f}) ArmPose(wind, a, 15, 50, 90);
   Lean(wind, 0, 14, -20);
@@ -461,8 +450,8 @@ std::vector<KeyPose> FinishPose() {
 // A bow: feet together, one arm across the waist, the body bending forward
 // and rising again.
 std::vector<KeyPose> Bow() {
-  Pose start = Stand();
-  Pose bow = Stand();
+  Pose start = RelaxedPose();
+  Pose bow = RelaxedPose();
   ArmPose(bow, -1, 0, 55, 110);
   ArmIn(bow, -1, 35);
   ArmPose(bow, 1, -5, -15, 10);
@@ -497,7 +486,7 @@ const char* DancePoseTypeName(int type) {
 }
 
 Pose DancePoseTypePose(int type) {
-  Pose p = Stand();
+  Pose p = RelaxedPose();
   if (type == kPoseLow) {
     p = BindPose();
     Bounce(p, 1.0f);

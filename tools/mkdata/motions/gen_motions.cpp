@@ -23,16 +23,6 @@ namespace mkdata {
 
 namespace {
 
-// Standing with arms hanging, fingers soft.
-Pose Stand() {
-  Pose p = BindPose();
-  for (float s : {1.0f, -1.0f}) {
-    ArmPose(p, s, 0, 0, 12);
-    Grip(p, s, 12, 8);
-  }
-  return p;
-}
-
 // A transition motion of one second from one pose type to another, sinking a
 // little on the way as a dancer gathers for the next dance.
 std::vector<KeyPose> Transition(int from, int to) {
@@ -66,7 +56,7 @@ std::vector<KeyPose> Idle() {
 
 // Hand-grip variations of the left hand; the playback takes their last pose.
 std::vector<KeyPose> GripMotion(float fingers, float thumb, float wrist) {
-  Pose start = Stand();
+  Pose start = RelaxedPose();
   Pose end = BindPose();
   for (float s : {1.0f, -1.0f}) ArmPose(end, s, 0, 0, 12);
   Grip(end, 1, fingers, thumb);

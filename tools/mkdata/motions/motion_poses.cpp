@@ -75,9 +75,9 @@ void Turn(Pose& p, const std::string& bone, Vector3 from, Vector3 to, float degr
   p.rotation[size_t(b)] = p.rotation[size_t(b)] * q;
 }
 
-Pose RelaxedPose() {
+Pose RelaxedPose(float elbowDegrees) {
   Pose p = BindPose();
-  for (float s : {1.0f, -1.0f}) ArmPose(p, s, 0, 0, 12);
+  for (float s : {1.0f, -1.0f}) ArmPose(p, s, 0, 0, elbowDegrees);
   for (float s : {1.0f, -1.0f}) Grip(p, s, 12, 8);
   return p;
 }

@@ -23,8 +23,9 @@ inline constexpr d3dx::Vector3 kUp{0, 1, 0}, kDown{0, -1, 0}, kForward{0, 0, 1},
 
 // The bind pose: every rotation the identity, no offset.
 Pose BindPose();
-// Relaxed standing: arms lowered from the A-pose, elbows and fingers soft.
-Pose RelaxedPose();
+// Relaxed standing: arms lowered from the A-pose, elbows bent by
+// `elbowDegrees`, fingers soft; the ground every dance pose starts from.
+Pose RelaxedPose(float elbowDegrees = 12);
 
 // Adds to a bone's rotation the turn that takes direction `from` towards `to`
 // by `degrees` (about their common perpendicular), after what it already has.

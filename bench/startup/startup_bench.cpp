@@ -45,8 +45,8 @@
 
 #include "bench/figures.h"
 #include "bench/startup/program_run.h"
+#include "editors/startup/editor_settings.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/editor/pindle_settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The costume editor's one window: the editors' frame with the costume view,
 // its title and settings key, and the open dialog as the view's.
+#include "editors/frame/editor_frame.h"
 #include "ostra/editor/costume_view.h"
-#include "pindle/app/editor_frame.h"
 
 namespace ostra::app {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "editors/frame/editor_main.h"
 #include "ostra/app/main_frame.h"
 #include "ostra/editor/ostra_texts.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/app/editor_main.h"
 
 namespace ostra::app {
 

@@ -1,8 +1,8 @@
 #include "ostra/editor/costume_input.h"
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 
 namespace ostra {
 

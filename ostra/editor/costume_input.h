@@ -6,8 +6,8 @@
 // a point comes from EditScreen::HitTest (the palettes first in palette mode).
 #pragma once
 
+#include "editors/input/list_screen_input.h"
 #include "ostra/screen/costume_screen_limits.h"
-#include "pindle/editor/list_screen_input.h"
 
 namespace ostra {
 

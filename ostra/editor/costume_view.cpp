@@ -3,6 +3,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
+#include "editors/startup/editor_startup.h"
+#include "editors/startup/editor_texts.h"
+#include "editors/view/default_body.h"
+#include "editors/wearing/part_selection.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_database.h"
 #include "engine/character/character_files.h"
@@ -15,12 +21,6 @@
 #include "engine/util/path_names.h"
 #include "ostra/editor/ostra_texts.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/editor/default_body.h"
-#include "pindle/editor/pindle_startup.h"
-#include "pindle/editor/pindle_texts.h"
-#include "pindle/rules/part_selection.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 

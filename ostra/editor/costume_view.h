@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "editors/open_dialog/character_open_dialog_logic.h"
+#include "editors/view/editor_view.h"
 #include "ostra/editor/costume_input.h"
-#include "pindle/editor/editor_view.h"
 
 class CharacterRecord;
 

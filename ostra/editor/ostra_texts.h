@@ -1,5 +1,5 @@
 // The costume editor's own texts (UTF-8; message boxes take them as CP932).
-// What it shares with the character editor stays in pindle/editor/pindle_texts.h.
+// What it shares with the character editor stays in editors/startup/editor_texts.h.
 #pragma once
 
 namespace ostra {

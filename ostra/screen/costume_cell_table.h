@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <array>
 
+#include "editors/edit_screen/ui_cell.h"
 #include "ostra/screen/costume_screen_limits.h"
-#include "pindle/screen/ui_cell_table.h"
 
 struct CostumeCellSize {
   int w, h;
@@ -241,12 +241,5 @@ inline constexpr std::array<UiCellDef, kCostumeCellCount> kCostumeCellDefs = cos
 
 // The table the screen searches: cells 0..132 and the closing record, whose
 // number is 133 and every other field -1.
-inline constexpr std::array<UiCell, kCostumeCellCount + 1> kCostumeCells = [] {
-  std::array<UiCell, kCostumeCellCount + 1> cells{};
-  for (int i = 0; i < kCostumeCellCount; ++i) {
-    const UiCellDef& d = kCostumeCellDefs[i];
-    cells[i] = {d.x, d.y, d.w, d.h, d.number, d.sheet};
-  }
-  cells[kCostumeCellCount] = {-1, -1, -1, -1, kCostumeCellCount, -1};
-  return cells;
-}();
+inline constexpr std::array<UiCell, kCostumeCellCount + 1> kCostumeCells =
+    CellSearchTable<kCostumeCellCount>(kCostumeCellDefs, kCostumeCellCount);

@@ -5,7 +5,7 @@
 // every id 0..326 is defined exactly once.
 #include "ostra/screen/costume_element_table.h"
 
-#include "pindle/screen/screen_element_builder.h"
+#include "editors/edit_screen/screen_element_builder.h"
 
 namespace {
 

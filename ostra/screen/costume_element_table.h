@@ -5,8 +5,8 @@
 
 #include <array>
 
+#include "editors/edit_screen/screen_element.h"
 #include "ostra/screen/costume_screen_limits.h"
-#include "pindle/screen/screen_element.h"
 
 using CostumeElementTable = std::array<ScreenElement, kCostumeElementRecords>;
 static_assert(sizeof(CostumeElementTable) == 15744);

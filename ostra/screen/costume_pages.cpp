@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/part_slots.h"
 #include "ostra/screen/costume_screen.h"
 #include "ostra/screen/costume_screen_internal.h"
-#include "pindle/screen/edit_screen.h"
 
 namespace {
 

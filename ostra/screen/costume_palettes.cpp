@@ -3,11 +3,11 @@
 // the slot overlays under the mouse, and the palettes' part of the hit test.
 #include <memory>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/screen_graphics.h"
 #include "engine/character/part_slots.h"
 #include "ostra/screen/costume_element_table.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/screen_graphics.h"
 
 namespace {
 

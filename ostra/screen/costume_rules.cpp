@@ -3,18 +3,18 @@
 // the reset for a new costume, the hidden sliders and the database check.
 #include <algorithm>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/wearing/part_selection.h"
+#include "editors/wearing/wearing_limits.h"
+#include "engine/character/body_shape.h"
 #include "engine/character/character_layout.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/new_character_colours.h"
 #include "engine/character/part_slots.h"
-#include "engine/character/body_shape.h"
 #include "engine/character/wearing_rules.h"
 #include "ostra/screen/costume_screen.h"
 #include "ostra/screen/costume_screen_internal.h"
-#include "pindle/rules/part_selection.h"
-#include "pindle/rules/rules_limits.h"
-#include "pindle/screen/edit_screen.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The costume editor's editing screen: Pindle's EditScreen machinery built
+// The costume editor's editing screen: the editors' EditScreen machinery built
 // with the costume screen's own description (327 elements, the 133 cells of
 // "data/ui/01b.bmp", four one-byte hit layers, background sprite 327), plus
 // what the costume screen adds: three pages of costume lists, the wear slots
@@ -11,11 +11,11 @@
 #include <array>
 #include <memory>
 
+#include "editors/edit_screen/part_list.h"
+#include "editors/edit_screen/screen_description.h"
+#include "editors/edit_screen/ui_hit_mask.h"
 #include "engine/util/bmp_image.h"
 #include "ostra/screen/costume_screen_limits.h"
-#include "pindle/screen/part_list.h"
-#include "pindle/screen/screen_description.h"
-#include "pindle/screen/ui_hit_mask.h"
 
 // The costume editor's settings key, where the palette placements live.
 inline constexpr char kOstraRegistryKey[] = "HKEY_CURRENT_USER\\Software\\Tevora\\Ostra";

@@ -1,6 +1,6 @@
 // Fixed numbers of the costume editor's editing screen, in one place. What the
 // screen shares with the character editor's keeps its number there
-// (pindle/screen/screen_limits.h).
+// (editors/edit_screen/screen_limits.h).
 #pragma once
 
 // --- elements

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <iterator>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/screen_graphics.h"
 #include "engine/util/registry.h"
 #include "ostra/screen/costume_cell_table.h"
 #include "ostra/screen/costume_element_table.h"
 #include "ostra/screen/costume_screen.h"
 #include "ostra/screen/costume_screen_internal.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/screen_graphics.h"
 
 namespace {
 

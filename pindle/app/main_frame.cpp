@@ -1,6 +1,6 @@
 #include "pindle/app/main_frame.h"
 
-#include "pindle/editor/pindle_texts.h"
+#include "editors/startup/editor_texts.h"
 #include "pindle/editor/program_screen_rules.h"
 
 namespace pindle::app {

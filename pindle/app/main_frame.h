@@ -1,7 +1,7 @@
 #pragma once
 // The character editor's one window: the editors' frame with the character
 // editor's view, title and settings key.
-#include "pindle/app/editor_frame.h"
+#include "editors/frame/editor_frame.h"
 #include "pindle/editor/character_view.h"
 
 namespace pindle::app {

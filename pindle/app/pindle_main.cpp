@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "pindle/app/editor_main.h"
+#include "editors/frame/editor_main.h"
+#include "editors/startup/editor_settings.h"
+#include "editors/startup/editor_texts.h"
 #include "pindle/app/main_frame.h"
-#include "pindle/editor/pindle_settings.h"
-#include "pindle/editor/pindle_texts.h"
 
 namespace pindle::app {
 

@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
+#include "editors/startup/editor_startup.h"
+#include "editors/startup/editor_texts.h"
+#include "editors/view/default_body.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_layout.h"
@@ -11,12 +16,8 @@
 #include "engine/character/part_slots.h"
 #include "engine/character/wearing_rules.h"
 #include "engine/package/id_data.h"
-#include "pindle/editor/default_body.h"
-#include "pindle/editor/pindle_startup.h"
-#include "pindle/editor/pindle_texts.h"
 #include "pindle/rules/screen_pages.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
+#include "pindle/screen/pindle_screen.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 
@@ -61,7 +62,7 @@ void CharacterView::ResetHistory() {
 }
 
 EditorView::ScreenFreer CharacterView::InitScreenState() {
-  EditScreen::Init();
+  EditScreen::Init(PindleScreenDescription());
   EditScreen::InstallPageRules();
   return EditScreen::Shutdown;
 }

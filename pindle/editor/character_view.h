@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "editors/view/editor_view.h"
 #include "pindle/editor/editor_input.h"
-#include "pindle/editor/editor_view.h"
 #include "pindle/editor/screen_rules.h"
 
 namespace pindle {

@@ -1,8 +1,8 @@
 #include "pindle/editor/editor_input.h"
 
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
-#include "pindle/screen/screen_graphics.h"
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
+#include "editors/edit_screen/screen_graphics.h"
 
 namespace pindle {
 

@@ -8,9 +8,9 @@
 
 #include <array>
 
-#include "pindle/editor/list_screen_input.h"
+#include "editors/edit_screen/screen_limits.h"
+#include "editors/input/list_screen_input.h"
 #include "pindle/editor/screen_rules.h"
-#include "pindle/screen/screen_limits.h"
 
 namespace pindle {
 

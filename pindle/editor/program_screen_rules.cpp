@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/wearing/part_selection.h"
 #include "engine/character/character_slots.h"
 #include "pindle/rules/body_sliders.h"
 #include "pindle/rules/colour_groups.h"
-#include "pindle/rules/part_selection.h"
 #include "pindle/rules/screen_pages.h"
-#include "pindle/screen/edit_screen.h"
 
 namespace pindle {
 

@@ -6,16 +6,16 @@
 #include <cmath>
 #include <vector>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
+#include "editors/wearing/part_selection.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/new_character_colours.h"
 #include "engine/character/part_slots.h"
 #include "engine/package/data_file.h"
 #include "pindle/rules/colour_groups.h"
-#include "pindle/rules/part_selection.h"
 #include "pindle/rules/slider_table.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 
 namespace EditScreen {
 namespace {

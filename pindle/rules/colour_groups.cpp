@@ -1,9 +1,9 @@
 // The colour groups in slider or palette mode.
 #include "pindle/rules/colour_groups.h"
 
+#include "editors/edit_screen/edit_screen.h"
 #include "pindle/rules/screen_pages.h"
 #include "pindle/rules/slider_table.h"
-#include "pindle/screen/edit_screen.h"
 
 namespace EditScreen {
 namespace {

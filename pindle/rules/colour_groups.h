@@ -3,7 +3,7 @@
 // group has, and how it is shown.
 #pragma once
 
-#include "pindle/screen/screen_limits.h"
+#include "editors/edit_screen/screen_limits.h"
 
 namespace EditScreen {
 

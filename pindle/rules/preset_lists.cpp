@@ -2,10 +2,10 @@
 // row elements 313..319 beside a scroll bar.
 #include <algorithm>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
 #include "pindle/rules/rules_limits.h"
 #include "pindle/rules/screen_pages.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 
 namespace EditScreen {
 namespace {

@@ -4,14 +4,14 @@
 
 #include <initializer_list>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
 #include "pindle/rules/body_sliders.h"
 #include "pindle/rules/colour_groups.h"
 #include "pindle/rules/rules_limits.h"
 #include "pindle/rules/slider_table.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 
 namespace EditScreen {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/screen_graphics.h"
 #include "pindle/rules/body_sliders.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/screen_graphics.h"
 #include "pindle/screen/ui_cell_table.h"
 
 namespace EditScreen {

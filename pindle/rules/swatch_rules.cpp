@@ -2,12 +2,13 @@
 // and a click that takes a swatch's colour.
 #include <algorithm>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/screen_graphics.h"
 #include "pindle/rules/body_sliders.h"
 #include "pindle/rules/colour_groups.h"
 #include "pindle/rules/screen_pages.h"
 #include "pindle/rules/slider_table.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/screen_graphics.h"
+#include "pindle/screen/pindle_screen.h"
 #include "pindle/screen/ui_cell_table.h"
 
 namespace EditScreen {

@@ -1,7 +1,8 @@
 // The colour swatches of the eight colour groups: their colour tables, read
 // from the sample cells of the sheets, and their sprites (four looks each).
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/screen_graphics.h"
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/screen_graphics.h"
+#include "pindle/screen/pindle_screen.h"
 #include "pindle/screen/ui_cell_table.h"
 
 namespace EditScreen {

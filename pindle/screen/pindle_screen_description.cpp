@@ -7,8 +7,9 @@
 #include <iterator>
 #include <vector>
 
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/screen_description.h"
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/screen_description.h"
+#include "pindle/screen/pindle_screen.h"
 #include "pindle/screen/ui_cell_table.h"
 
 namespace {

@@ -1,8 +1,9 @@
 // The initial element table. Rows are written in the screen's own terms
 // (page buttons, thumbnail cells, colour groups, body rows, ...); the builder
 // checks at start that every id 0..319 is defined exactly once.
-#include "pindle/screen/screen_element.h"
-#include "pindle/screen/screen_element_builder.h"
+#include "editors/edit_screen/screen_element.h"
+#include "editors/edit_screen/screen_element_builder.h"
+#include "pindle/screen/pindle_screen.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "pindle/editor/start_picture.h"
-#include "tests/pindle/editor/start_picture_fixture.h"
+#include "editors/startup/start_picture.h"
+#include "tests/editors/startup/start_picture_fixture.h"
 
 using startpicturetest::PatternPicture;
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "pindle/editor/start_picture.h"
+#include "editors/startup/start_picture.h"
 #include "tests/fuzz/scratch_app_folder.h"
 
 namespace {

@@ -18,7 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
+#include "editors/frame/screen_widget.h"
 #include "editors/open_dialog_ui/character_open_dialog.h"
+#include "editors/startup/editor_settings.h"
+#include "editors/startup/editor_texts.h"
+#include "editors/wearing/part_selection.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
@@ -26,12 +32,6 @@
 #include "ostra/app/main_frame.h"
 #include "ostra/editor/ostra_texts.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/app/screen_widget.h"
-#include "pindle/editor/pindle_settings.h"
-#include "pindle/editor/pindle_texts.h"
-#include "pindle/rules/part_selection.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 #include "platform/os/cp932.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
 #include "ostra/editor/costume_input.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
 #include "tests/ostra/screen/costume_fixture.h"
 
 namespace {

@@ -13,7 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
 #include "editors/open_dialog/character_open_dialog_logic.h"
+#include "editors/startup/editor_texts.h"
+#include "editors/wearing/part_selection.h"
 #include "engine/character/character_database.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_layout.h"
@@ -25,10 +29,6 @@
 #include "ostra/editor/costume_view.h"
 #include "ostra/editor/ostra_texts.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/editor/pindle_texts.h"
-#include "pindle/rules/part_selection.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/present_target.h"
 #include "tests/support/message_box_script.h"

@@ -1,9 +1,9 @@
 #include "tests/ostra/screen/costume_fixture.h"
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/parts_database.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
 
 namespace costumetest {
 

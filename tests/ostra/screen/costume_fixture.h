@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/character/part_record.h"
-#include "tests/pindle/screen/screen_fixture.h"
+#include "tests/editors/edit_screen/screen_fixture.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
 

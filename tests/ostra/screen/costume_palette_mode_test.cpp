@@ -4,12 +4,12 @@
 // the remove overlay under the mouse.
 #include <gtest/gtest.h>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
 #include "engine/character/parts_database.h"
 #include "ostra/screen/costume_element_table.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
 #include "tests/ostra/screen/costume_fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 // values written at exit.
 #include <gtest/gtest.h>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/util/registry.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
 #include "tests/support/temp_home.h"
 
 namespace {

@@ -5,13 +5,13 @@
 
 #include <vector>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/character_layout.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
 #include "engine/character/parts_database.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
 #include "tests/ostra/screen/costume_fixture.h"
 #include "tests/support/message_box_script.h"
 

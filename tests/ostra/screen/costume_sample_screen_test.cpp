@@ -5,10 +5,10 @@
 
 #include <filesystem>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/data_tables.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/screen/edit_screen.h"
-#include "tests/pindle/screen/screen_fixture.h"
+#include "tests/editors/edit_screen/screen_fixture.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/view/engine_screen_graphics.h"
 #include "engine/character/data_tables.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/texture_table.h"
@@ -15,8 +17,6 @@
 #include "engine/scene/sprite_table.h"
 #include "engine/scene/sprites.h"
 #include "ostra/screen/costume_screen.h"
-#include "pindle/editor/engine_screen_graphics.h"
-#include "pindle/screen/edit_screen.h"
 #include "platform/d3dx/texture_io.h"
 #include "platform/gfx/image.h"
 #include "tests/support/gfx_device.h"

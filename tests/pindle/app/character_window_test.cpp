@@ -18,14 +18,14 @@
 #include <memory>
 #include <string>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/edit_screen/part_list.h"
+#include "editors/frame/screen_widget.h"
+#include "editors/startup/editor_settings.h"
+#include "editors/startup/editor_texts.h"
+#include "editors/wearing/part_selection.h"
 #include "engine/character/character_slots.h"
 #include "pindle/app/main_frame.h"
-#include "pindle/app/screen_widget.h"
-#include "pindle/editor/pindle_settings.h"
-#include "pindle/editor/pindle_texts.h"
-#include "pindle/rules/part_selection.h"
-#include "pindle/screen/edit_screen.h"
-#include "pindle/screen/part_list.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "pindle/editor/editor_input.h"
-#include "pindle/screen/edit_screen.h"
-#include "tests/pindle/screen/screen_fixture.h"
+#include "tests/editors/edit_screen/screen_fixture.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/parts_database.h"
-#include "engine/character/body_shape.h"
 #include "pindle/rules/screen_pages.h"
 #include "pindle/rules/slider_table.h"
-#include "pindle/screen/edit_screen.h"
 
 namespace rulestest {
 

@@ -8,10 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "editors/edit_screen/part_list.h"
 #include "engine/character/character_record.h"
 #include "engine/character/part_record.h"
-#include "pindle/screen/part_list.h"
-#include "tests/pindle/screen/screen_fixture.h"
+#include "tests/editors/edit_screen/screen_fixture.h"
 #include "tests/support/message_box_script.h"
 
 namespace rulestest {

@@ -5,17 +5,18 @@
 
 #include <filesystem>
 
+#include "editors/edit_screen/edit_screen.h"
+#include "editors/wearing/part_selection.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
 #include "engine/character/part_slots.h"
 #include "pindle/rules/body_sliders.h"
 #include "pindle/rules/colour_groups.h"
-#include "pindle/rules/part_selection.h"
 #include "pindle/rules/screen_pages.h"
 #include "pindle/rules/slider_table.h"
-#include "pindle/screen/edit_screen.h"
-#include "tests/pindle/screen/screen_fixture.h"
+#include "pindle/screen/pindle_screen.h"
+#include "tests/editors/edit_screen/screen_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -35,7 +36,7 @@ class SampleRules : public ::testing::Test {
     ASSERT_EQ(LoadEngineDataTables(), S_OK);
     ResetSliderTable();
     ResetBodyShapeFactors();
-    Init();
+    Init(PindleScreenDescription());
     SetGraphics(&graphics);
     InstallPageRules();
     ASSERT_TRUE(LoadUiSheets(0));

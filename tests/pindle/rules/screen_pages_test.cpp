@@ -7,12 +7,13 @@
 #include <set>
 #include <vector>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
 #include "pindle/rules/body_sliders.h"
 #include "pindle/rules/colour_groups.h"
 #include "pindle/rules/slider_table.h"
-#include "pindle/screen/edit_screen.h"
+#include "pindle/screen/pindle_screen.h"
 #include "pindle/screen/ui_cell_table.h"
 #include "tests/pindle/rules/rules_fixture.h"
 

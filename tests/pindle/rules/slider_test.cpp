@@ -8,12 +8,12 @@
 #include <cmath>
 #include <string>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
 #include "pindle/rules/body_sliders.h"
 #include "pindle/rules/colour_groups.h"
-#include "pindle/screen/edit_screen.h"
 #include "tests/pindle/rules/rules_fixture.h"
 
 namespace {

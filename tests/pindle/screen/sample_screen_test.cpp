@@ -5,11 +5,12 @@
 
 #include <filesystem>
 
+#include "editors/edit_screen/edit_screen.h"
 #include "engine/character/data_tables.h"
 #include "engine/character/parts_database.h"
-#include "pindle/screen/edit_screen.h"
+#include "pindle/screen/pindle_screen.h"
 #include "pindle/screen/ui_cell_table.h"
-#include "tests/pindle/screen/screen_fixture.h"
+#include "tests/editors/edit_screen/screen_fixture.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
 
@@ -24,7 +25,7 @@ class SampleScreen : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(m_mount.Result(), S_OK);
     ASSERT_EQ(LoadEngineDataTables(), S_OK);
-    EditScreen::Init();
+    EditScreen::Init(PindleScreenDescription());
     EditScreen::SetGraphics(&graphics);
     ASSERT_TRUE(EditScreen::LoadUiSheets(0));
   }

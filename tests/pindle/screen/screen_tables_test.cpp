@@ -4,7 +4,8 @@
 
 #include <set>
 
-#include "pindle/screen/screen_element.h"
+#include "editors/edit_screen/screen_element.h"
+#include "pindle/screen/pindle_screen.h"
 #include "pindle/screen/ui_cell_table.h"
 
 namespace {

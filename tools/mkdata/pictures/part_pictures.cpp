@@ -9,9 +9,9 @@
 #include <cstring>
 #include <memory>
 
+#include "editors/edit_screen/screen_limits.h"
 #include "engine/character/new_character_colours.h"
 #include "engine/character/part_category.h"
-#include "pindle/screen/screen_limits.h"
 #include "tools/mkdata/dancers/costume_variations.h"
 #include "tools/mkdata/dancers/dancer_rig.h"
 #include "tools/mkdata/dancers/part_records.h"

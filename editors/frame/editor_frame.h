@@ -1,0 +1,118 @@
+#pragma once
+// The one window of the character and costume editors: the menu, the
+// 1024 x 768 screen widget in a fixed-size window or centred on a full screen,
+// the idle frame pump, the question on close and the settings written when it
+// goes. Each editor brings its view, title and settings key.
+#include <QMainWindow>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "editors/startup/screen_mode.h"
+#include "editors/startup/start_picture.h"
+#include "editors/view/editor_view.h"
+
+namespace pindle::app {
+
+class ScreenWidget;
+
+// The window title with the mark of unsaved changes after the document's name
+// ("dancer.chf* - Pindle"), or after the program's name when there is none.
+std::string TitleWithMark(const std::string& titleUtf8, const std::string& programTitleUtf8, bool modified);
+
+// What makes one editor's frame.
+struct EditorFrameConfig {
+  const char* titleUtf8;         // the application title
+  const char* aboutCaptionUtf8;  // the version dialog's caption
+  const char* aboutTextUtf8;     // a line under the title and version
+  const char* registryKey;       // where the settings are written on exit
+  const char* settingsItemUtf8;  // the options menu's settings item
+  // The view, given the settings, the services the frame offers and the
+  // frame itself (the parent of the view's own dialogs).
+  std::function<std::unique_ptr<EditorView>(PindleSettings&, ViewServices, QWidget* frame)> makeView;
+};
+
+class EditorFrame : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // fullScreenStart: the settings ask for a full-screen start and allow it.
+  EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorFrameConfig config);
+  ~EditorFrame() override;
+
+  // Starts the engine in the screen widget (the window must be shown).
+  ViewStart StartView();
+  EditorView& BaseView() { return *m_view; }
+  int ScreenMode() const { return m_modes.Mode(); }
+  // Shows the window in the layout of its mode.
+  void ShowInMode();
+  // Before ShowInMode: the picture of the screen that a start under the same
+  // key drew first, shown until the first frame, and where the first frame
+  // is kept for the next start under that key.
+  void UseStartPicture(std::filesystem::path file, std::string key, std::optional<StartPicture> picture);
+  // Opens the document file the command line named (UTF-8), as the File
+  // menu's open opens a chosen one, and draws what it shows.
+  void OpenDocumentFile(const std::string& pathUtf8);
+  // Closes as the window's close does, without the question to save: for a
+  // close the system asks for, which nobody is there to answer.
+  void CloseWithoutQuestion();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void OpenSettings();
+  void OpenManual();
+  void SetTitle(const std::string& titleUtf8);
+  // Shows the title with the unsaved-changes mark when the document has changes.
+  void ShowTitle();
+  void Pump();
+  // Puts the 1024 x 768 screen in the middle of the client area.
+  void PlaceScreen();
+  // Starts the pump again after the window was hidden or minimised.
+  void ResumePump();
+  void ApplyLayout(FrameLayout layout);
+  // Centres the whole frame in the screen's free area, kept inside it.
+  void PlaceInFreeArea();
+  // For a few seconds after the first show, places the window again when the
+  // window manager has framed it with its title bar above the free area
+  // (framed after the first placement, or placed again by the manager).
+  void PlaceOnceFramed();
+  void ScreenChanged();
+  // Full screen shows the menu bar only while the pointer is on the top two rows.
+  void PointerAt(int clientY);
+  // Stores the first frame for the next start, on a thread of its own, when
+  // it differs from the picture shown.
+  void KeepStartPicture();
+
+  PindleSettings& m_settings;
+  EditorFrameConfig m_config;
+  std::unique_ptr<EditorView> m_view;
+  ScreenWidget* m_screen = nullptr;
+  QTimer m_pump;
+  // Watches the frame for a while after the first show.
+  QTimer m_placeTimer;
+  int m_placeChecks = 0;
+  ScreenModeMachine m_modes;
+  bool m_wasMinimised = false;
+  bool m_closed = false;
+  std::string m_title;
+  bool m_titleMarked = false;
+  bool m_skipQuestion = false;
+  std::filesystem::path m_startPictureFile;
+  std::string m_startPictureKey;
+  QImage m_startPicture;
+  std::thread m_startPictureWriter;
+};
+
+}  // namespace pindle::app

@@ -4,7 +4,25 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TEVORA_BUILD_DIR:-$root/build}"
+# The suite is a set of desktop windows: without a display to show them on,
+# say so before a build of several minutes rather than after it.
+no_display() {
+  echo "run.sh starts the suite's windows, which need a graphical session: $1." >&2
+  echo "Run it from a desktop session, or under a virtual display:" >&2
+  echo "  xvfb-run -a scripts/run.sh" >&2
+  exit 1
+}
+if [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    no_display "neither DISPLAY nor WAYLAND_DISPLAY is set"
+  fi
+fi
 "$root/scripts/install-deps.sh"
+# xdpyinfo comes with the packages above; a DISPLAY that names no reachable X
+# server would end the launcher in Qt's abort.
+if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1; then
+  xdpyinfo >/dev/null 2>&1 || no_display "the X display $DISPLAY cannot be reached"
+fi
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 # Only the programs, the sample content and Pindle's and Ostra's start-draws
 # lists (which let their first start compile its shaders ahead); the tests are

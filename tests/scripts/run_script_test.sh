@@ -38,11 +38,16 @@ done
 exit 0
 STUB
 chmod +x "$work/bin/cmake" "$work/tree/scripts/install-deps.sh"
+# A stand-in xdpyinfo answers for the X display the runs name.
+printf '#!/bin/sh\n[ -z "${XDPYINFO_FAILS:-}" ]\n' >"$work/bin/xdpyinfo"
+chmod +x "$work/bin/xdpyinfo"
+# The runs see a display as a desktop session gives one, whatever the caller has.
+session=(env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:99)
 
 runs=40
 for i in $(seq $runs); do
   ( mkdir -p "$work/b$i"
-    PATH="$work/bin:$PATH" TEVORA_BUILD_DIR="$work/b$i" bash "$work/tree/scripts/run.sh" --flag \
+    "${session[@]}" PATH="$work/bin:$PATH" TEVORA_BUILD_DIR="$work/b$i" bash "$work/tree/scripts/run.sh" --flag \
       >"$work/out$i" 2>&1; echo $? >"$work/rc$i" ) &
 done
 wait
@@ -55,7 +60,22 @@ for i in $(seq $runs); do
 done
 
 mkdir -p "$work/none"
-out="$(NO_LAUNCHER=1 PATH="$work/bin:$PATH" TEVORA_BUILD_DIR="$work/none" bash "$work/tree/scripts/run.sh" 2>&1)"; rc=$?
+out="$("${session[@]}" NO_LAUNCHER=1 PATH="$work/bin:$PATH" TEVORA_BUILD_DIR="$work/none" bash "$work/tree/scripts/run.sh" 2>&1)"; rc=$?
 [ $rc -ne 0 ] || fail "no launcher: the script succeeded: $out"
 grep -q "launcher is not" <<<"$out" || fail "no launcher: no word about it: $out"
-echo "run.sh builds all four programs and starts the launcher"
+# Without a display the script says how to get one, before it builds anything,
+# and fails; a DISPLAY that names no reachable server is told the same way.
+no_display_case() {  # name, then environment settings for the run
+  local name="$1" dir="$work/nodisplay_$1"
+  shift
+  mkdir -p "$dir"
+  out="$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$@" PATH="$work/bin:$PATH" \
+           TEVORA_BUILD_DIR="$dir" bash "$work/tree/scripts/run.sh" 2>&1)"; rc=$?
+  [ $rc -ne 0 ] || fail "$name: the script succeeded: $out"
+  grep -q "graphical session" <<<"$out" || fail "$name: no word about the display: $out"
+  grep -q "xvfb-run" <<<"$out" || fail "$name: no word on how to get a display: $out"
+  [ ! -e "$dir/targets" ] || fail "$name: the script built before it told: $out"
+}
+no_display_case unset
+no_display_case unreachable DISPLAY=:99 XDPYINFO_FAILS=1
+echo "run.sh builds all four programs and starts the launcher, and without a display says how to get one"

@@ -19,6 +19,7 @@
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
 
 namespace korvel::app {
@@ -33,6 +34,7 @@ int KorvelMain(int argc, char** argv) {
   ui::InstallMessageBoxHandler();
   ui::InstallSettingsNotices(korvel::shell::kAppTitleUtf8);
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
+  ui::KeepQtSettingsInUserConfig();
   ui::EndOnSignalsDuringStartup();
 
   QtShellWindows windows;

@@ -5,6 +5,7 @@
 #include "platform/os/named_mutex.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/startup_window_trace.h"
 
@@ -39,6 +40,7 @@ int LauncherMain(int argc, char** argv) {
   ui::InstallMessageBoxHandler();
   ui::InstallSettingsNotices(kMenuCaption);
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
+  ui::KeepQtSettingsInUserConfig();
   ui::EndOnSignalsDuringStartup();
   std::unique_ptr<LauncherDialog> menu = InitLauncherInstance();
   if (!menu) return 0;

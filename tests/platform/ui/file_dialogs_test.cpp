@@ -14,6 +14,7 @@
 #include "platform/os/paths.h"
 #include "platform/ui/file_dialog_folder.h"
 #include "platform/ui/open_file_dialog.h"
+#include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/os/registry.h"
 #include "tests/support/temp_home.h"
@@ -128,6 +129,22 @@ TEST(FileDialogFolder, a_prepared_dialog_shows_each_filter_once_and_names_file_t
   EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/キャラ.chf"))), QString::fromUtf8("CHF ファイル"));
   EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/README"))), QString::fromUtf8("ファイル"));
   EXPECT_EQ(ui::FileTypeName(QFileInfo(Q(home.Path()))), QString::fromUtf8("ファイル フォルダー"));
+}
+
+TEST(FileDialogFolder, qt_s_own_dialog_history_stays_in_the_suites_settings_folder) {
+  testsupport::TempHome home;
+  DocumentsFolder documents(home.Path());  // XDG_CONFIG_HOME inside the test's home, outside TEVORA_HOME's config
+  const std::filesystem::path xdgConfig = home.Path() / "xdg-config";
+  ui::KeepQtSettingsInUserConfig();
+  {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ui::PrepareFileDialog(dialog, documents.Path());
+    dialog.show();
+    dialog.reject();
+  }  // a widget dialog writes its history as it goes
+  EXPECT_TRUE(std::filesystem::exists(os::UserConfigFolder() / "QtProject.conf"));
+  EXPECT_FALSE(std::filesystem::exists(xdgConfig / "QtProject.conf"));
 }
 
 TEST(QtTranslations, qt_s_own_buttons_speak_japanese) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/paths.h"
 #include "platform/os/registry.h"
 
 namespace ui {
@@ -73,6 +74,15 @@ FileKind KindOfPatterns(const QStringList& patterns) {
   return FileKind::kOther;
 }
 
+// Whether folder is the programs' own folder or lies below it (the bundled
+// sample content among them).
+bool InsideProgramFolder(const QString& folder) {
+  const QString program = QFileInfo(QString::fromStdString(os::AppFolder().string())).canonicalFilePath();
+  const QString candidate = QFileInfo(folder).canonicalFilePath();
+  if (program.isEmpty() || candidate.isEmpty()) return false;
+  return candidate == program || candidate.startsWith(program + QLatin1Char('/'));
+}
+
 }  // namespace
 
 FileKind FileKindOfFilters(const QStringList& nameFilters) {
@@ -131,8 +141,19 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {
   dialog.setIconProvider(&TypeNames());
   const FileKind kind = FileKindOfFilters(dialog.nameFilters());
   dialog.setProperty(kKindProperty, static_cast<int>(kind));
-  dialog.setDirectory(FileDialogStartFolder(kind));
-  if (!initial.isEmpty()) dialog.selectFile(initial);
+  QString folder = FileDialogStartFolder(kind);
+  QString selected = initial;
+  // A save never starts among the programs' own files (a project opened from
+  // the bundled samples, say): the user's documents folder instead, with the
+  // file's name alone.
+  if (dialog.acceptMode() == QFileDialog::AcceptSave) {
+    if (InsideProgramFolder(folder)) folder = DocumentsFolder();
+    const QFileInfo initialFile(initial);
+    if (!initial.isEmpty() && initialFile.isAbsolute() && InsideProgramFolder(initialFile.absolutePath()))
+      selected = initialFile.fileName();
+  }
+  dialog.setDirectory(folder);
+  if (!selected.isEmpty()) dialog.selectFile(selected);
 }
 
 QString FileDialogInitialPath(FileKind kind, const QString& initial) {

@@ -37,8 +37,11 @@ void RememberFileDialogChoice(const QFileDialog& dialog);
 void ForgetFileDialogChoices();
 
 // Opens the dialog in the start folder of the kind its filters give (set the
-// filters first), then selects initial (a file name, relative to that folder,
-// or an absolute path that brings its own folder). The filter list shows each
+// filters and the accept mode first), then selects initial (a file name,
+// relative to that folder, or an absolute path that brings its own folder). A
+// save dialog never opens inside the programs' own folder: where the start
+// folder or initial's folder lies there, it opens in the documents folder with
+// initial's file name. The filter list shows each
 // filter's description alone, and the type column names a file by its
 // extension (FileTypeName).
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());

@@ -105,6 +105,36 @@ TEST(FileDialogFolder, each_kind_opens_where_its_last_file_was_chosen_and_first_
   EXPECT_EQ(ui::FileDialogStartFolder(ui::FileKind::kProject), documents.Path());
 }
 
+// A project opened from the bundled samples: the next open starts beside it,
+// but Save As starts in the documents folder with the project's name, so that
+// the user's files never land among the programs' own.
+TEST(FileDialogFolder, a_save_never_starts_inside_the_programs_folder) {
+  testsupport::TempHome home;
+  const DocumentsFolder documents(home.Path());
+  const std::filesystem::path program = home.Path() / "bin", samples = program / "data" / "database";
+  std::filesystem::create_directories(samples);
+  os::SetAppFolderForTesting(program);
+  ui::RememberFileDialogChoice(ui::FileKind::kProject, Q(samples / "sample_01.edf"));
+  const QString filter = ui::ToQtFileFilter(os::Utf8ToCp932("EditData(*.edf)|*.edf||"));
+
+  QFileDialog open;
+  open.setNameFilter(filter);
+  ui::PrepareFileDialog(open);
+  EXPECT_EQ(open.directory().absolutePath(), Q(samples));
+
+  for (const QString& initial : {Q(samples / "sample_01.edf"), QStringLiteral("sample_01.edf")}) {
+    QFileDialog saveAs;
+    saveAs.setAcceptMode(QFileDialog::AcceptSave);
+    saveAs.setNameFilter(filter);
+    ui::PrepareFileDialog(saveAs, initial);
+    EXPECT_EQ(saveAs.directory().absolutePath(), documents.Path()) << initial.toStdString();
+    ASSERT_FALSE(saveAs.selectedFiles().isEmpty());
+    EXPECT_EQ(saveAs.selectedFiles().front(), QDir(documents.Path()).filePath(QStringLiteral("sample_01.edf")))
+        << initial.toStdString();
+  }
+  os::SetAppFolderForTesting({});
+}
+
 // The filter list shows a program's filter as its text gives it, once, and the
 // type column names the suite's files by their extension rather than "unknown".
 TEST(FileDialogFolder, a_prepared_dialog_shows_each_filter_once_and_names_file_types) {

@@ -20,6 +20,7 @@
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/font_loading.h"
 #include "platform/ui/qt_message_box.h"
+#include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/ui/window_functions.h"
 
@@ -33,6 +34,7 @@ int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   ui::InstallMessageBoxHandler();
   ui::InstallSettingsNotices(config.titleUtf8);
   ui::InstallQtTranslations(app);  // Qt's own dialogs speak the programs' language
+  ui::KeepQtSettingsInUserConfig();
   ui::EndOnSignalsDuringStartup();
   EditScreen::SetEditorTitle(config.titleUtf8);
 

@@ -53,10 +53,13 @@ StageTimeValues StageValuesAt(const StageRecord& row, int time) {
   return v;
 }
 
-const StageRecord* StageRowFor(const ContentCatalog& catalog, int stageNumber) {
+const StageRecord* StageRowFor(const ContentCatalog& catalog, int stageNumber, int time) {
   if (catalog.stages.empty()) return nullptr;
-  for (const StageRecord& s : catalog.stages)
-    if (s.number == stageNumber) return &s;
+  // A time outside 0..2 reads as the day, as in StageValuesAt.
+  const bool day = time <= 0 || time >= kTimesOfDay;
+  if (day)
+    for (auto s = catalog.stages.rbegin(); s != catalog.stages.rend(); ++s)
+      if (s->number == stageNumber) return &*s;
   return &catalog.stages.front();
 }
 
@@ -74,7 +77,7 @@ int BlendParticleCount(int from, int to, float u) {
 }
 
 StageTimeValues StageEnvironment::ValuesFor(int time) const {
-  const StageRecord* row = m_catalog ? StageRowFor(*m_catalog, ProjectStage()) : nullptr;
+  const StageRecord* row = m_catalog ? StageRowFor(*m_catalog, ProjectStage(), time) : nullptr;
   return row ? StageValuesAt(*row, time) : StageTimeValues{};
 }
 

@@ -34,10 +34,10 @@ struct StageTimeValues {
 // Time t's values of the row (t outside 0..2 reads as the day).
 StageTimeValues StageValuesAt(const StageRecord& row, int time);
 
-// The row whose values a stage's time of day takes: the first row with the
-// stage's number for every time of day, row 0 when none has it; null for an
-// empty table.
-const StageRecord* StageRowFor(const ContentCatalog& catalog, int stageNumber);
+// The row whose values a stage's time of day takes: for the day the last row
+// with the stage's number (row 0 when none has it), for the evening and the
+// night row 0, whatever the stage; null for an empty table.
+const StageRecord* StageRowFor(const ContentCatalog& catalog, int stageNumber, int time);
 
 // What the renderer is given: per group WADJ, SIMASIMA, the shadow light
 // distance the page keeps (the target) and the renderer's copy of it.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/package/package_list.h"
 #include "engine/scene/weather.h"
 #include "korvel/tabs/stage/engine_stage_port.h"
 #include "korvel/tabs/stage/stage_page.h"
@@ -18,6 +19,10 @@
 #include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::tabs {
 namespace {
@@ -84,7 +89,7 @@ struct RecordingStageEngine : StageEnginePort {
 class StageEnvironmentTest : public ::testing::Test {
  protected:
   StageEnvironmentTest() {
-    m_catalog.stages = {Stage(1, 0, 1), Stage(2, 1, 2), Stage(2, 1, 3)};
+    m_catalog.stages = {Stage(1, 0, 1), Stage(2, 1, 2), Stage(2, 1, 3), Stage(3, 2, 4)};
     m_project.SetStageNo(2);
   }
   ContentCatalog m_catalog;
@@ -93,14 +98,18 @@ class StageEnvironmentTest : public ::testing::Test {
   StageEnvironment m_env{m_engine, &m_catalog, &m_project};
 };
 
-TEST_F(StageEnvironmentTest, EveryTimeOfDayReadsTheFirstRowOfTheStageAndAStageWithoutARowReadsRowZero) {
+// Rows A (stage 1), B and C (both stage 2), D (stage 3): the day reads the
+// stage's last row, the evening and the night read row 0 whatever the stage.
+TEST_F(StageEnvironmentTest, TheDayReadsTheStagesLastRowAndTheEveningAndTheNightReadRowZero) {
   struct Case {
     int stage, time;
     float light0, wadjCharacters, distanceStage;
   };
   const Case cases[] = {
-      {2, 0, 201, 204, 207}, {2, 1, 211, 214, 217}, {2, 2, 221, 224, 227},  // B, not C nor A
-      {1, 2, 121, 124, 127}, {7, 0, 101, 104, 107},                          // no row 7: A
+      {2, 0, 301, 304, 307}, {2, 1, 111, 114, 117}, {2, 2, 121, 124, 127},  // C by day, A after it
+      {3, 0, 401, 404, 407}, {3, 1, 111, 114, 117}, {3, 2, 121, 124, 127},  // D by day, A after it
+      {1, 0, 101, 104, 107}, {1, 2, 121, 124, 127},                          // A, the first row
+      {7, 0, 101, 104, 107}, {7, 1, 111, 114, 117},                          // no row 7: A
   };
   for (const Case& c : cases) {
     m_project.SetStageNo(c.stage);
@@ -112,6 +121,40 @@ TEST_F(StageEnvironmentTest, EveryTimeOfDayReadsTheFirstRowOfTheStageAndAStageWi
     EXPECT_FLOAT_EQ(m_engine.shadow.rendererDistance[0], c.distanceStage);
     EXPECT_EQ(m_project.GetTimeOfDay(), c.time);
   }
+}
+
+// The sample stages 0, 1, 2 and the custom stage 999 are rows 0 to 3, one
+// row each: each day lights its own stage, every evening and night the
+// first stage's.
+TEST(SampleStageRows, EachSampleStageIsLitByItsOwnRowByDayAndByRowZeroInTheEveningAndAtNight) {
+  testsupport::TempHome home;
+  testsupport::ScopedAppFolder app{testsupport::SampleDataPath().parent_path()};
+  testsupport::MessageBoxScript boxes;
+  ASSERT_EQ(MountPackageFiles(FindPackageCandidateFiles()), S_OK);
+  ContentCatalog catalog;
+  LoadContentCatalog(catalog);
+  UnmountPackages();
+  ASSERT_EQ(catalog.stages.size(), 4u);
+  timeline::CEditData project;
+  RecordingStageEngine engine;
+  StageEnvironment env{engine, &catalog, &project};
+  const int stages[] = {0, 1, 2, 999};
+  for (std::size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(catalog.stages[i].number, stages[i]);
+    for (int time = 0; time < kTimesOfDay; ++time) {
+      const std::size_t row = time == 0 ? i : 0;
+      SCOPED_TRACE("stage " + std::to_string(stages[i]) + " time " + std::to_string(time));
+      EXPECT_EQ(StageRowFor(catalog, stages[i], time), &catalog.stages[row]);
+      project.SetStageNo(stages[i]);
+      env.ApplyTimeAndWeather(time, 0);
+      const StageTimeValues want = StageValuesAt(catalog.stages[row], time);
+      EXPECT_FLOAT_EQ(engine.lights[0].x, want.light0.x);
+      EXPECT_FLOAT_EQ(engine.lights[1].y, want.light1.y);
+      EXPECT_FLOAT_EQ(engine.shadow.targetDistance[1], want.distance[1]);
+    }
+  }
+  // The square's own evening light is not the one it gets.
+  EXPECT_NE(StageValuesAt(catalog.stages[1], 1).light0.x, StageValuesAt(catalog.stages[0], 1).light0.x);
 }
 
 TEST(StageWeatherBlend, TheParticleCountFollowsTheTableOfWeathers) {
@@ -151,21 +194,21 @@ TEST_F(StageEnvironmentTest, AGradualChangeSpawnsIntoTheNewWeatherFromItsThresho
     EXPECT_EQ(m_project.GetTimeOfDay(), c.done ? 2 : 0);
     if (c.done) {
       EXPECT_EQ(m_engine.calls.back(), "mood 2");
-      // Both lights end on the target time's own directions.
-      EXPECT_FLOAT_EQ(m_engine.lights[0].y, 221);
-      EXPECT_FLOAT_EQ(m_engine.lights[1].y, 222);
+      // Both lights end on the night's directions, from row 0.
+      EXPECT_FLOAT_EQ(m_engine.lights[0].y, 121);
+      EXPECT_FLOAT_EQ(m_engine.lights[1].y, 122);
     }
   }
 }
 
 TEST_F(StageEnvironmentTest, TheRendererDistanceFollowsTheSquareOfTheRatio) {
-  m_env.ApplyTimeAndWeather(0, 0);  // distances 207 / 208
+  m_env.ApplyTimeAndWeather(0, 0);  // stage 2's day, row C: distances 307 / 308
   m_env.BeginTimeWeatherChange(0);
   for (float u : {0.0f, 0.25f, 0.5f, 0.7f}) {
-    m_env.BlendTimeAndWeather(2, 0, u);  // night: 227 / 228
-    EXPECT_FLOAT_EQ(m_engine.shadow.targetDistance[0], 207 + 20 * u);
-    EXPECT_NEAR(m_engine.shadow.rendererDistance[1], 208 + 20 * u * u, 1e-3);
-    EXPECT_FLOAT_EQ(m_engine.shadow.wadj[0], 203 + 20 * u);
+    m_env.BlendTimeAndWeather(2, 0, u);  // the night, row A: 127 / 128
+    EXPECT_FLOAT_EQ(m_engine.shadow.targetDistance[0], 307 - 180 * u);
+    EXPECT_NEAR(m_engine.shadow.rendererDistance[1], 308 - 180 * u * u, 1e-3);
+    EXPECT_FLOAT_EQ(m_engine.shadow.wadj[0], 303 - 180 * u);
   }
 }
 

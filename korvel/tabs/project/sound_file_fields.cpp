@@ -41,7 +41,7 @@ bool SoundFileFields::OnSelectBgm() {
   const std::string path = m_ports.media->ChooseFile(false);
   if (path.empty()) return false;
   if (!TakeMusic(path)) return false;
-  if (m_ports.media->AskFitToMusic()) FitEndToMusic();
+  if (m_ports.media->AskFitToMusic()) FitEndToMusic(true);
   if (m_ports.windows) m_ports.windows->UpdateTimelineGui();
   return true;
 }
@@ -69,10 +69,10 @@ bool SoundFileFields::TakeMusic(const std::string& path) {
   return true;
 }
 
-// The end where the music ends, its start included.
-void SoundFileFields::FitEndToMusic() {
+void SoundFileFields::FitEndToMusic(bool withStart) {
   if (!m_ports.time) return;
-  const int seconds = FitEndSeconds(m_ports.media->MusicDuration(), m_ports.project->GetBgmStartTime());
+  const int seconds =
+      FitEndSeconds(m_ports.media->MusicDuration(), withStart ? m_ports.project->GetBgmStartTime() : 0);
   m_ports.time->SetEndTime(seconds * korvel::timeline::kTicksPerSecond);
   m_ports.time->RecalcTimeFields(RecalcReason::kTime);
 }
@@ -93,7 +93,7 @@ bool SoundFileFields::OnCreateBpm() {
     m_ports.time->RequestLayout();
     m_ports.time->ApplyBpm();
   }
-  if (fit) FitEndToMusic();
+  if (fit) FitEndToMusic(false);
   UpdateSoundFileLabels();
   return true;
 }

@@ -79,14 +79,17 @@ class SoundFileFields {
   void DiscardVoice();
   // "BPM 作成": the tapped tempo goes into the tempo field and the project;
   // music chosen in the dialog becomes the project's as "BGM選択" takes it,
-  // and on Yes the project's end is fitted to it. True when applied.
+  // and on Yes the project's end becomes the music's length, without the
+  // music's start that "BGM選択" adds. True when applied.
   bool OnCreateBpm();
 
  private:
   // The chosen music into the project and the player, its length kept; a file
   // that cannot be opened leaves the music that was there. True when taken.
   bool TakeMusic(const std::string& pathCp932);
-  void FitEndToMusic();
+  // The end at the music's whole seconds, plus the music's start when
+  // withStart is set.
+  void FitEndToMusic(bool withStart);
 
   void RefreshIfPlaying();
   void RequestLayout();

@@ -185,7 +185,8 @@ TEST(SoundFileFields, TheTapTempoDialogsResultBecomesTheTempoAndItsMusicTheProje
       {"cancelled", {false, 128, "new.wav"}, true, 120, "old.wav", "5", "0"},
       {"tempo only", {true, 128, ""}, true, 128, "old.wav", "5", "0"},
       {"no tempo tapped", {true, 0, ""}, true, 120, "old.wav", "5", "0"},
-      {"new music, fitted after its start", {true, 90, "new.wav"}, true, 90, "new.wav", "1", "45"},
+      // Unlike "BGM選択", the fit here leaves the music's start out: 95 s, not 105.
+      {"new music, fitted to its length alone", {true, 90, "new.wav"}, true, 90, "new.wav", "1", "35"},
       {"new music, not fitted", {true, 90, "new.wav"}, false, 90, "new.wav", "5", "0"},
       {"music that cannot be opened", {true, 90, "bad.wav"}, true, 90, "old.wav", "5", "0"},
   };

@@ -82,23 +82,20 @@ void CustomCameraEditorModel::SetEase(int segment, int index) {
 
 // [SECTION] time
 
-int CustomCameraEditorModel::FieldTicks(int field) const {
-  return std::max(0, Exact(field).Of(Text(field), UnitTicks()));
-}
+int CustomCameraEditorModel::FieldValue(int field) const { return std::max(0, LeadingInt(Text(field))); }
 
-void CustomCameraEditorModel::SetTimeField(int field, int ticks) {
-  SetField(field, std::to_string(ticks / UnitTicks()));
-  Exact(field) = {Text(field), ticks, true};
+void CustomCameraEditorModel::SetTimeField(int field, int frames) {
+  SetField(field, std::to_string(std::max(0, frames) / UnitFrames()));
 }
 
 void CustomCameraEditorModel::SetTimeUnit(int unit) {
   if (unit != kCameraUnitFrames && unit != kCameraUnitSeconds) return;
   if (unit == m_unit) return;
-  const int ticks[3] = {FieldTicks(kMiddleTimeField), FieldTicks(kEndTimeField), FieldTicks(kTimePositionField)};
+  const int frames[3] = {FieldFrames(kMiddleTimeField), FieldFrames(kEndTimeField), FieldFrames(kTimePositionField)};
   m_unit = unit;
-  SetTimeField(kMiddleTimeField, ticks[0]);
-  SetTimeField(kEndTimeField, ticks[1]);
-  SetTimeField(kTimePositionField, ticks[2]);
+  SetTimeField(kMiddleTimeField, frames[0]);
+  SetTimeField(kEndTimeField, frames[1]);
+  SetTimeField(kTimePositionField, frames[2]);
 }
 
 std::string CustomCameraEditorModel::UnitLabel() const {
@@ -107,18 +104,16 @@ std::string CustomCameraEditorModel::UnitLabel() const {
 }
 
 int CustomCameraEditorModel::DurationTicks(int segment) const {
-  return FieldTicks(segment == 0 ? kMiddleTimeField : kEndTimeField);
+  return FieldFrames(segment == 0 ? kMiddleTimeField : kEndTimeField) * TicksPerFrame();
 }
 
 int CustomCameraEditorModel::TotalInUnit() const {
-  return std::max(0, LeadingInt(Text(kMiddleTimeField))) + std::max(0, LeadingInt(Text(kEndTimeField)));
+  return FieldValue(kMiddleTimeField) + FieldValue(kEndTimeField);
 }
 
-int CustomCameraEditorModel::TimePositionFrames() const { return FieldTicks(kTimePositionField) / TicksPerFrame(); }
+int CustomCameraEditorModel::TimePositionFrames() const { return FieldFrames(kTimePositionField); }
 
-void CustomCameraEditorModel::SetTimePositionFrames(int frames) {
-  SetTimeField(kTimePositionField, std::max(0, frames) * TicksPerFrame());
-}
+void CustomCameraEditorModel::SetTimePositionFrames(int frames) { SetTimeField(kTimePositionField, frames); }
 
 void CustomCameraEditorModel::SetTimePositionInUnit(int value) {
   SetField(kTimePositionField, std::to_string(std::max(0, value)));
@@ -147,8 +142,8 @@ void CustomCameraEditorModel::LoadFile(const CustomCameraFile& f) {
   SetPathKind(f.pathKind);
   SetEase(0, f.ease1);
   SetEase(1, f.ease2);
-  SetTimeField(kMiddleTimeField, std::clamp(f.middleTime, 0, kMaxCameraSegmentFrames * TicksPerFrame()));
-  SetTimeField(kEndTimeField, std::clamp(f.endTime, 0, kMaxCameraSegmentFrames * TicksPerFrame()));
+  SetTimeField(kMiddleTimeField, std::clamp(f.middleTime / TicksPerFrame(), 0, kMaxCameraSegmentFrames));
+  SetTimeField(kEndTimeField, std::clamp(f.endTime / TicksPerFrame(), 0, kMaxCameraSegmentFrames));
   const double* points[3][2] = {{f.startEye, f.startTarget}, {f.middleEye, f.middleTarget}, {f.endEye, f.endTarget}};
   for (int p = 0; p < 3; ++p)
     for (int q = 0; q < 2; ++q)

@@ -3,14 +3,14 @@
 // fields in tenths of a scene unit, the two segment durations and the preview's
 // time position in frames or seconds, the field of view, the twelve character
 // fields, the three choices and the repeat flag; the check of every field as it
-// is typed; the switch of the time unit, which never loses ticks; and the
-// conversion to and from a custom-camera file. Texts are UTF-8.
+// is typed; the switch of the time unit, whole seconds in seconds; and the
+// conversion to and from a custom-camera file, whose durations are the fields'
+// numbers in the unit shown. Texts are UTF-8.
 #include <array>
 #include <string>
 
 #include "korvel/catalog/custom_cameras.h"
 #include "korvel/tabs/shared/number_text.h"
-#include "korvel/tabs/shared/page_time.h"
 
 namespace korvel::tabs {
 
@@ -74,21 +74,23 @@ class CustomCameraEditorModel {
 
   // [SECTION] time
   int TimeUnit() const { return m_unit; }
-  // The durations and the time position are shown in the new unit (whole
-  // units); the ticks behind them stay, so switching back shows what the
-  // fields held before.
+  // The durations and the time position in the new unit: frames times the
+  // frame rate, or seconds as whole seconds (the frames left over go), so
+  // that what the fields show is what a save writes.
   void SetTimeUnit(int unit);
   // "一秒=%dフレーム" or "秒単位".
   std::string UnitLabel() const;
-  // Ticks of a unit: a frame's, or a second's (120).
-  int UnitTicks() const { return m_unit == kCameraUnitSeconds ? 120 : TicksPerFrame(); }
-  // A segment's duration (0 start to middle, 1 middle to end) in ticks, frames.
+  // Frames of a unit: 1, or the frame rate.
+  int UnitFrames() const { return m_unit == kCameraUnitSeconds ? m_fps : 1; }
+  // A segment's duration (0 start to middle, 1 middle to end) in ticks, frames:
+  // its field's number in the unit.
   int DurationTicks(int segment) const;
   int DurationFrames(int segment) const { return DurationTicks(segment) / TicksPerFrame(); }
   // Both durations in the shown unit, from the two fields (the slider's range).
   int TotalInUnit() const;
   int SliderPage() const { return TotalInUnit() / 10; }
-  // The time position in frames; setting it shows it in the unit.
+  // The time position in frames; setting it shows it in the unit (whole
+  // seconds in seconds).
   int TimePositionFrames() const;
   void SetTimePositionFrames(int frames);
   // A slider position (in the unit) into the time position field.
@@ -99,7 +101,8 @@ class CustomCameraEditorModel {
   // The fields as a file: points are the tenths / 10, the durations ticks.
   CustomCameraFile ToFile() const;
   // A file into the fields: each point shows the integer part of ten times its
-  // value, the durations in the unit, the field of view its integer part.
+  // value, the durations in whole units (ticks / ticks per frame, then / the
+  // frame rate in seconds), the field of view its integer part.
   // Choices outside their lists leave the choice as it is.
   void LoadFile(const CustomCameraFile& file);
   // The point's six fields from a camera position and look-at point.
@@ -114,12 +117,11 @@ class CustomCameraEditorModel {
 
  private:
   void SetField(int field, const std::string& text);
-  // The time field's ticks: its exact ticks while it shows what a switch or a
-  // load wrote, else its number in the unit.
-  int FieldTicks(int field) const;
-  void SetTimeField(int field, int ticks);
-  ExactTicks& Exact(int field) { return m_exact[static_cast<std::size_t>(field - kMiddleTimeField)]; }
-  const ExactTicks& Exact(int field) const { return m_exact[static_cast<std::size_t>(field - kMiddleTimeField)]; }
+  // A time field's number in the unit, and in frames.
+  int FieldValue(int field) const;
+  int FieldFrames(int field) const { return FieldValue(field) * UnitFrames(); }
+  // A time field from frames, in whole units.
+  void SetTimeField(int field, int frames);
 
   int m_fps = 30;
   int m_unit = kCameraUnitFrames;
@@ -127,8 +129,6 @@ class CustomCameraEditorModel {
   std::array<int, 2> m_ease{};
   std::array<std::string, kCameraEditorFieldCount> m_text;
   std::array<std::string, kCameraEditorFieldCount> m_lastValid;
-  // Middle time, end time, time position (the field order).
-  std::array<ExactTicks, 4> m_exact;
 };
 
 // Tenths as the point fields show a scene-unit value: truncated toward zero,

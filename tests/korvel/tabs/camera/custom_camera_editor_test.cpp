@@ -1,5 +1,5 @@
 // The custom-camera editor's fields: the check of each field as it is typed,
-// the time unit switch that never loses ticks, and the fields as a file and
+// the time unit switch in whole units, and the fields as a file and
 // back (tenths of a scene unit, durations in ticks).
 #include <gtest/gtest.h>
 
@@ -50,31 +50,61 @@ TEST(CustomCameraEditorFields, TheLastValidTextIsTheOneCheckedLast) {
   EXPECT_EQ(model.ClampEditValue(kTimePositionField, "100").text, "45");
 }
 
-TEST(CustomCameraEditorFields, SwitchingToSecondsAndBackKeepsEveryFrame) {
-  CustomCameraEditorModel model(30);
-  model.ClampEditValue(kMiddleTimeField, "45");
-  model.ClampEditValue(kEndTimeField, "7");
-  model.SetTimePositionFrames(44);
-  model.SetTimeUnit(kCameraUnitSeconds);
-  EXPECT_EQ(model.Text(kMiddleTimeField), "1");
-  EXPECT_EQ(model.Text(kEndTimeField), "0");
-  EXPECT_EQ(model.UnitLabel(), "秒単位");
-  EXPECT_EQ(model.Bounds(kMiddleTimeField).maximum, 215940 / 30);
-  // A save while seconds show stores the exact ticks.
-  EXPECT_EQ(model.ToFile().middleTime, 45 * 4);
-  EXPECT_EQ(model.ToFile().endTime, 7 * 4);
-  model.SetTimeUnit(kCameraUnitFrames);
-  EXPECT_EQ(model.Text(kMiddleTimeField), "45");
-  EXPECT_EQ(model.Text(kEndTimeField), "7");
-  EXPECT_EQ(model.TimePositionFrames(), 44);
-  EXPECT_EQ(model.UnitLabel(), "一秒=30フレーム");
+// What the fields show is what a save writes: in seconds the durations and
+// the time position are whole seconds, and back in frames they are those
+// seconds' frames.
+TEST(CustomCameraEditorFields, InSecondsTheFieldsAreWholeSecondsAndASaveWritesWhatTheyShow) {
+  struct Case {
+    int fps;
+    const char *middleFrames, *endFrames;
+    int positionFrames;
+    const char *middleSeconds, *endSeconds;
+    int middleTicks, endTicks;  // saved while seconds show
+    const char *middleBack, *endBack;
+    int positionBack;
+  };
+  const Case cases[] = {
+      {30, "45", "7", 44, "1", "0", 120, 0, "30", "0", 30},
+      {24, "100", "48", 30, "4", "2", 480, 240, "96", "48", 24},
+      {60, "59", "181", 200, "0", "3", 0, 360, "0", "180", 180},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fps) + " fps, " + c.middleFrames + " frames");
+    CustomCameraEditorModel model(c.fps);
+    model.ClampEditValue(kMiddleTimeField, c.middleFrames);
+    model.ClampEditValue(kEndTimeField, c.endFrames);
+    model.SetTimePositionFrames(c.positionFrames);
+    model.SetTimeUnit(kCameraUnitSeconds);
+    EXPECT_EQ(model.Text(kMiddleTimeField), c.middleSeconds);
+    EXPECT_EQ(model.Text(kEndTimeField), c.endSeconds);
+    EXPECT_EQ(model.Text(kTimePositionField), std::to_string(c.positionFrames / c.fps));
+    EXPECT_EQ(model.UnitLabel(), "秒単位");
+    EXPECT_EQ(model.Bounds(kMiddleTimeField).maximum, 215940 / c.fps);
+    EXPECT_EQ(model.ToFile().middleTime, c.middleTicks);
+    EXPECT_EQ(model.ToFile().endTime, c.endTicks);
+    model.SetTimeUnit(kCameraUnitFrames);
+    EXPECT_EQ(model.Text(kMiddleTimeField), c.middleBack);
+    EXPECT_EQ(model.Text(kEndTimeField), c.endBack);
+    EXPECT_EQ(model.TimePositionFrames(), c.positionBack);
+    EXPECT_EQ(model.UnitLabel(), "一秒=" + std::to_string(c.fps) + "フレーム");
+  }
 
-  // A new number typed in seconds counts whole seconds.
+  // A number typed in seconds counts whole seconds.
+  CustomCameraEditorModel model(30);
   model.SetTimeUnit(kCameraUnitSeconds);
   model.ClampEditValue(kMiddleTimeField, "2");
   EXPECT_EQ(model.ToFile().middleTime, 240);
   model.SetTimeUnit(kCameraUnitFrames);
   EXPECT_EQ(model.Text(kMiddleTimeField), "60");
+
+  // A file read while seconds show: its frames as whole seconds, and a save
+  // writes those seconds.
+  CustomCameraFile f = model.ToFile();
+  f.middleTime = 45 * 4;
+  model.SetTimeUnit(kCameraUnitSeconds);
+  model.LoadFile(f);
+  EXPECT_EQ(model.Text(kMiddleTimeField), "1");
+  EXPECT_EQ(model.ToFile().middleTime, 120);
 }
 
 TEST(CustomCameraEditorFields, TheFieldsAreTenthsOfTheFilesSceneUnits) {
@@ -99,7 +129,7 @@ TEST(CustomCameraEditorFields, TheFieldsAreTenthsOfTheFilesSceneUnits) {
   f.middleEye[0] = -2.99;    // shows -29
   f.endEye[0] = 5000.0;      // beyond the fields: shows their bound
   f.fieldOfView = 33.9;
-  f.middleTime = 47;         // not whole frames: kept exactly
+  f.middleTime = 47;         // not whole frames: shows and saves its whole frames
   f.pathKind = -1;           // no such choice: the choice stays
   model.LoadFile(f);
   EXPECT_EQ(model.Text(PointField(1, 0, 2)), "15");
@@ -107,7 +137,7 @@ TEST(CustomCameraEditorFields, TheFieldsAreTenthsOfTheFilesSceneUnits) {
   EXPECT_EQ(model.Text(PointField(2, 0, 0)), "10000");
   EXPECT_EQ(model.Text(kFovField), "33");
   EXPECT_EQ(model.Text(kMiddleTimeField), "9");
-  EXPECT_EQ(model.ToFile().middleTime, 47);
+  EXPECT_EQ(model.ToFile().middleTime, 45);
   EXPECT_EQ(model.PathKind(), 1);
 }
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/timeline_row.h"
+#include "platform/ui/message_event.h"
 #include "tests/korvel/tabs/camera/fake_camera_editor_scene.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -123,6 +125,42 @@ TEST(CameraCustomDialog, SavesLoadsAndDeletesCamerasAndTheCameraRowFollows) {
   EXPECT_FALSE(scene.locked);
   EXPECT_TRUE(scene.mainActive);
   EXPECT_EQ(scene.view[0], 0);
+}
+
+// 45 frames typed at 30 frames per second: 秒 shows 1, the saved camera lasts
+// that second, and フレーム shows its 30 frames.
+TEST(CameraCustomDialog, TheSavedTimeIsTheOneTheFieldShowsInItsUnit) {
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  ContentCatalog catalog;
+  CatalogHost project;
+  project.catalog = &catalog;
+  timeline::TimeBase time;
+  timeline::TimelineModel model{time, project, {}};
+  tabs::FakeScene scene;
+  tabs::CustomCameraFilePorts files;
+  files.catalog = &catalog;
+  files.panels = &model;
+  CCameraCustomDialog dialog(scene, files, 30);
+  dialog.show();
+  QRadioButton* frames = nullptr;
+  QRadioButton* seconds = nullptr;
+  for (QRadioButton* b : dialog.findChildren<QRadioButton*>()) {
+    if (ui::ControlIdOf(b) == 1161) frames = b;
+    if (ui::ControlIdOf(b) == 1165) seconds = b;
+  }
+  ASSERT_NE(frames, nullptr);
+  ASSERT_NE(seconds, nullptr);
+  Type(dialog.Field(tabs::kMiddleTimeField), QStringLiteral("45"));
+  QTest::mouseClick(seconds, Qt::LeftButton);
+  EXPECT_EQ(dialog.Field(tabs::kMiddleTimeField)->text(), QStringLiteral("1"));
+  AnswerSaveName(QStringLiteral("short"));
+  dialog.OnNewSave();
+  ASSERT_EQ(catalog.customCameras.cameras.size(), 1u);
+  EXPECT_EQ(catalog.customCameras.cameras[0].file.middleTime, 120) << "one second, as shown";
+  QTest::mouseClick(frames, Qt::LeftButton);
+  EXPECT_EQ(dialog.Field(tabs::kMiddleTimeField)->text(), QStringLiteral("30"));
+  dialog.reject();
 }
 
 }  // namespace

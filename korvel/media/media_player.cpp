@@ -1,6 +1,7 @@
 #include "korvel/media/media_player.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "korvel/media/audio_file_player.h"
 #include "korvel/media/media_graph_slots.h"
@@ -17,6 +18,8 @@ snd::Device* g_outputDevice = nullptr;
 bool g_openedOnOutput = false;
 bool g_manualMode = false;
 uint64_t g_openCount = 0;
+// The file the last open failed on; empty once a file opened.
+std::filesystem::path g_failedFile;
 
 // A program can end through exit() with a file open (its display connection
 // lost); the feeder and the waveform capture are stopped first then, while the
@@ -44,7 +47,12 @@ HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
   korvel::AudioFilePlayer::Options options;
   options.device = g_outputDevice;
   options.manualFeed = g_manualMode;
-  if (!g_player.Open(os::ToFileSystemPath(pathCp932 ? pathCp932 : ""), options)) return OpenFailed(E_FAIL);
+  const std::filesystem::path file = os::ToFileSystemPath(pathCp932 ? pathCp932 : "");
+  if (!g_player.Open(file, options)) {
+    g_failedFile = file;
+    return OpenFailed(E_FAIL);
+  }
+  g_failedFile.clear();
   ++g_openCount;
   g_openedOnOutput = g_outputDevice != nullptr;
   if (!g_manualMode) {
@@ -56,6 +64,10 @@ HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
 
 bool IsMediaOpenOn(const char* pathCp932) {
   return pathCp932 && *pathCp932 && g_player.IsOpen() && g_player.FileName() == os::ToFileSystemPath(pathCp932);
+}
+
+bool DidMediaFailOn(const char* pathCp932) {
+  return pathCp932 && *pathCp932 && !g_failedFile.empty() && g_failedFile == os::ToFileSystemPath(pathCp932);
 }
 
 HRESULT CloseMedia() {

@@ -21,6 +21,9 @@ class Device;
 HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932);
 // True while the player is open on the audio file at path (CP932).
 bool IsMediaOpenOn(const char* pathCp932);
+// True when the last open failed on the audio file at path (CP932), until a
+// file opens.
+bool DidMediaFailOn(const char* pathCp932);
 // Stops and releases the player and any waveform capture; E_FAIL when nothing was open.
 HRESULT CloseMedia();
 // Moves the position to seconds (truncated to 100 ns); a running player is

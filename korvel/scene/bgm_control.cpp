@@ -32,6 +32,13 @@ int32_t OpenProjectBgm(int32_t skipWaveform) {
   // it stays open where it stands, so a project opens its music once and not
   // once for every play.
   if (skipWaveform && IsBgmOpen() && host.IsBgmFileOpen()) return 1;
+  // Nor do they try again a music file that the player could not read the
+  // last time: the user was told then, and is not told at every scene build.
+  // Choosing music (with its waveform) always opens it anew.
+  if (skipWaveform && host.DidBgmFileFail()) {
+    SetBgmOpen(0);
+    return 0;
+  }
   if (IsBgmOpen()) {
     // Clearing the path closes the player; the same path is then opened anew.
     const std::string path = host.BgmPath();

@@ -54,6 +54,8 @@ class SceneHost {
   virtual int32_t OpenBgm() { return 0; }
   // Whether the media player holds the project's music file now.
   virtual bool IsBgmFileOpen() { return false; }
+  // True when the player's last open failed on the music file.
+  virtual bool DidBgmFileFail() { return false; }
   // The project's tempo in beats per minute.
   virtual double Tempo() { return 120.0; }
 

@@ -27,6 +27,7 @@ void EditDataSceneHost::SetBgmPath(const std::string& pathCp932) { m_data.SetBgm
 void EditDataSceneHost::ClearBgmPath() { m_data.ClearBgmPath(); }
 int32_t EditDataSceneHost::OpenBgm() { return m_data.OpenBgmFile(); }
 bool EditDataSceneHost::IsBgmFileOpen() { return IsMediaOpenOn(m_data.GetBgmPath().c_str()); }
+bool EditDataSceneHost::DidBgmFileFail() { return DidMediaFailOn(m_data.GetBgmPath().c_str()); }
 double EditDataSceneHost::Tempo() { return m_data.GetTempo(); }
 
 int32_t EditDataSceneHost::RunMedia() { return ::RunMedia(); }

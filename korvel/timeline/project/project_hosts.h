@@ -35,6 +35,7 @@ class EditDataSceneHost : public korvel::SceneHost {
   void ClearBgmPath() override;
   int32_t OpenBgm() override;
   bool IsBgmFileOpen() override;
+  bool DidBgmFileFail() override;
   double Tempo() override;
 
   // [SECTION] Shared media player

@@ -220,7 +220,9 @@ void TimelineScene::ResetCharactersToInitialPose(bool applyPosition) {
     m_scene.SetPoseOverrideFlag(c + 3, 0);
   }
   m_scene.RestoreBgmPath();
-  m_scene.OpenProjectBgm();
+  // While a movie is written the player stays closed: the movie's sound is
+  // made from the files, and the movie dialog reloads the music as it closes.
+  if (!m_scene.IsMovieOutputActive()) m_scene.OpenProjectBgm();
   m_appliedBgmEventRow = -1;
   StopMoviesAndHideImages();
 }

@@ -39,10 +39,13 @@
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/scene/bgm_control.h"
 #include "korvel/scene/render_state.h"
+#include "korvel/scene/scene_host.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline/project/project_hosts.h"
 #include "platform/media/audio_file_decoder.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -420,6 +423,49 @@ TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
   EXPECT_EQ(item->m_Event->m_Sound->path, os::Utf8ToCp932(file.string()));
   EXPECT_EQ(item->m_Flags & item_flags::kContentMissing, 0u);
   EXPECT_EQ(testsupport::ReadFileBytes(file), "OggS but no sound at all");
+}
+
+// A project whose music went missing after it was opened, written without
+// "BGM出力": the run leaves the player alone (it was closed for the movie),
+// so the music is not tried while the frames are made, where every scene
+// build with an event on the timeline used to open it again and tell of it.
+// Closing the dialog reloads the project's music once, as the editor's
+// player needs it, and tells of it at most once.
+TEST_F(MovieRunGl, MusicGoneMissingIsNotTriedDuringTheRunAndToldAtMostOnceAtTheClose) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  std::vector<int16_t> click(size_t(kRate / 10) * 2, 0);
+  click[0] = click[1] = 20000;
+  const fs::path clickFile = dir.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(clickFile, click, kRate));
+  const fs::path musicFile = dir.Path() / "music.wav";
+  ASSERT_TRUE(movietest::WriteWav(musicFile, movietest::ClickTrack(2 * kRate, 2 * kRate + 1), kRate));
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  EditDataSceneHost sceneHost(p.project);
+  korvel::SetSceneHost(&sceneHost);
+  struct ClearSceneHost {
+    ~ClearSceneHost() { korvel::SetSceneHost(nullptr); }
+  } clearSceneHost;
+  p.SetMusic(musicFile, 0, 2);
+  ASSERT_EQ(korvel::OpenProjectBgm(1), 1);
+  fs::remove(musicFile);
+  p.AddSoundEffect(clickFile, 4 * 10, 4 * 10);
+  p.dialog.Controls().bgm = false;
+  p.dialog.OnBgmClicked();
+  p.SetRange(0, 30);
+  const auto audioFailures = [this] {
+    int n = 0;
+    for (const auto& r : m_boxes.Requests()) n += r.TextUtf8() == "オーディオファイルの読み込みに失敗しました。";
+    return n;
+  };
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  EXPECT_EQ(audioFailures(), 0) << "the run tried the music";
+  EXPECT_TRUE(fs::exists(dir.Path() / "dance.avi"));
+  EXPECT_TRUE(p.run.OnCancelCommand());
+  EXPECT_LE(audioFailures(), 1) << "the close told of the music more than once";
+  p.runtime.Transport().OnStop();
+  EXPECT_LE(audioFailures(), 1) << "a stop told of it again";
+  EXPECT_FALSE(p.project.GetLastBgmPath().empty()) << "the project keeps its music";
 }
 
 // A picture event is in the movie's frames while it runs, and in none before

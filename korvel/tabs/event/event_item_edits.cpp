@@ -13,7 +13,6 @@
 #include "korvel/timeline/items/event_names.h"
 #include "korvel/timeline/panels/timeline_panel.h"
 #include "korvel/timeline/rows/row_slide.h"
-#include "platform/os/cp932.h"
 
 namespace korvel::tabs {
 namespace {
@@ -36,22 +35,6 @@ int CategoryOfType(int type) {
     case 5: return kEventWeather;
     default: return -1;
   }
-}
-
-// The label of a character event as the page writes it: the placement text
-// only when the standing position changes and one of its parts is set; X, Y
-// and Z in tenths of a unit, as they were typed.
-std::string CharacterEventName(const timeline::EventCharaRecord& c) {
-  std::string placement;
-  if (c.positionSet && (c.xSet || c.ySet || c.zSet || c.directionSet)) {
-    placement = "立ち位置";
-    if (c.xSet) placement += " X:" + std::to_string(TruncToInt(c.position[0] * 10.0));
-    if (c.ySet) placement += " Y:" + std::to_string(TruncToInt(c.position[1] * 10.0));
-    if (c.zSet) placement += " Z:" + std::to_string(TruncToInt(c.position[2] * 10.0));
-    if (c.directionSet) placement += " 向き:" + std::to_string(TruncToInt(c.rotation[1]));
-  }
-  return os::Utf8ToCp932("キャラクター" + std::to_string(c.character + 1) + " " + (c.shown ? "表示" : "非表示") +
-                         " " + placement);
 }
 
 }  // namespace
@@ -107,8 +90,7 @@ void EventPage::BuildFromPage(DragItem& item, int type) {
     case 0: {
       timeline::EventCharaRecord& c = e.m_Chara ? *e.m_Chara : e.m_Chara.emplace();
       FillCharacterRecord(c, item);
-      item.m_Name = CharacterEventName(c);
-      return;
+      break;
     }
     case 3: {
       timeline::EventMusicRecord& m = e.m_Music ? *e.m_Music : e.m_Music.emplace();
@@ -142,7 +124,6 @@ void EventPage::RebuildForBatch(DragItem& item) {
       c.pageValues[0] = start;
       c.pageValues[1] = length;
       next->m_Chara = c;
-      item.m_Name = CharacterEventName(c);
       break;
     }
     case 4: {
@@ -169,7 +150,7 @@ void EventPage::RebuildForBatch(DragItem& item) {
       *next = previous;  // copies of the records; the name stays
       break;
   }
-  if (previous.m_Type == 4 || previous.m_Type == 5)
+  if (previous.m_Type == 0 || previous.m_Type == 4 || previous.m_Type == 5)
     if (std::optional<std::string> name = timeline::EventItemName(*next)) item.m_Name = *name;
   item.m_Event = std::move(next);
 }
@@ -311,8 +292,9 @@ int EventPage::LoadItemForEdit(const DragItem* item) {
     case 0: {
       const timeline::EventCharaRecord c = e.m_Chara.value_or(timeline::EventCharaRecord{});
       fields.character = std::clamp(c.character, 0, 2);
+      // A float product gives back the typed tenths (0.7f x 10 is 7, in double 6.99...).
       for (int i = 0; i < 3; ++i)
-        fields.placementTexts[static_cast<std::size_t>(i)] = std::to_string(TruncToInt(c.position[i] * 10.0));
+        fields.placementTexts[static_cast<std::size_t>(i)] = std::to_string(TruncToInt(c.position[i] * 10.0f));
       fields.placementTexts[3] = std::to_string(TruncToInt(c.rotation[1]));
       fields.visibility = c.shown ? 0 : 1;
       fields.changePosition = c.positionSet;

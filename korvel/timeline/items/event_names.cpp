@@ -13,12 +13,17 @@ namespace {
 constexpr const char* kWeatherTexts[] = {"晴れ", "雨", "雪", "紙ふぶき", "桜の花びら", "葉っぱ", "紅葉"};
 constexpr const char* kTimeOfDayTexts[] = {"(昼)", "(夕)", "(夜)"};
 
-// A coordinate as the label shows it: truncated toward zero; values from a
-// file that no int can hold are shown as 0 rather than converted.
+// A value as the label shows it: truncated toward zero; values from a file
+// that no int can hold are shown as 0 rather than converted.
 int Whole(float value) {
   const double t = std::trunc(static_cast<double>(value));
   return std::isfinite(t) && t >= -2147483648.0 && t <= 2147483647.0 ? static_cast<int>(t) : 0;
 }
+
+// A coordinate in tenths of a scene unit, as the event page takes it. The
+// product stays a float: a typed 7 is stored as 0.7f, whose float product is
+// 7 where its double product is 6.99999988.
+int Tenths(float value) { return Whole(value * 10.0f); }
 
 std::string Number(const char* format, int value) {
   char text[32];
@@ -26,13 +31,18 @@ std::string Number(const char* format, int value) {
   return text;
 }
 
+// The placement text is shown only when the event changes the standing
+// position and sets at least one of its parts: X, Y and Z in tenths, as
+// they were typed, and the direction in degrees. The event page names its
+// items with this label, and a loaded project makes it again, so a label
+// reads back as it was written.
 std::string CharacterLabel(const EventCharaRecord& c) {
   std::string placement;
-  if (c.positionSet || c.xSet || c.ySet || c.zSet || c.directionSet) {
+  if (c.positionSet && (c.xSet || c.ySet || c.zSet || c.directionSet)) {
     placement = "立ち位置";
-    if (c.xSet) placement += Number(" X:%d", Whole(c.position[0]));
-    if (c.ySet) placement += Number(" Y:%d", Whole(c.position[1]));
-    if (c.zSet) placement += Number(" Z:%d", Whole(c.position[2]));
+    if (c.xSet) placement += Number(" X:%d", Tenths(c.position[0]));
+    if (c.ySet) placement += Number(" Y:%d", Tenths(c.position[1]));
+    if (c.zSet) placement += Number(" Z:%d", Tenths(c.position[2]));
     if (c.directionSet) placement += Number(" 向き:%d", Whole(c.rotation[1]));
   }
   return "キャラクター" + std::to_string(static_cast<long long>(c.character) + 1) + " " +

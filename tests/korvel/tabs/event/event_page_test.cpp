@@ -9,10 +9,12 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "korvel/tabs/event/event_media_probe.h"
 #include "korvel/tabs/shared/category_strip.h"
+#include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "platform/media/dib_frame.h"
 #include "platform/media/segment_avi_writer.h"
@@ -328,6 +330,58 @@ TEST_F(EventPageFixture, EventNamesFollowThePage) {
   EXPECT_EQ(weather->m_Event->m_Type, 5);
   EXPECT_EQ(weather->m_Event->m_Weather->values[0], 2);
   EXPECT_EQ(weather->m_Event->m_WeatherExtra->values[0], 1);
+}
+
+// A project's file keeps no labels: the reopened project makes them from the
+// events' data, and each reads as the page wrote it (the typed tenths, a
+// placement only when the position changes).
+TEST_F(EventPageFixture, ACharacterEventsLabelReadsBackAfterSavingAndReopening) {
+  struct Case {
+    int changePosition;
+    std::array<int, 4> axis;
+    std::array<const char*, 4> texts;
+    const char* name;
+  };
+  const Case cases[] = {
+      {1, {1, 0, 0, 0}, {"15", "0", "0", "0"}, "キャラクター2 表示 立ち位置 X:15"},
+      {1, {1, 1, 1, 1}, {"7", "3", "-7", "-45"}, "キャラクター2 表示 立ち位置 X:7 Y:3 Z:-7 向き:-45"},
+      {1, {0, 0, 1, 0}, {"0", "0", "4999", "0"}, "キャラクター2 表示 立ち位置 Z:4999"},
+      {0, {1, 0, 0, 0}, {"15", "0", "0", "0"}, "キャラクター2 表示 "},
+      {1, {0, 0, 0, 0}, {"15", "0", "0", "0"}, "キャラクター2 表示 "},
+  };
+  struct NoFaces : timeline::BlockFaceCatalog {
+    std::string FaceName(int) const override { return "NoData"; }
+    int FindFaceByName(std::string_view) const override { return -1; }
+  } faces;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    model.Event().ClearAllItems();
+    page.SetEditMode(0, -1);
+    page.fields.character = 1;
+    page.fields.visibility = 0;
+    page.fields.changePosition = c.changePosition;
+    page.fields.axis = c.axis;
+    for (std::size_t i = 0; i < 4; ++i) page.fields.placementTexts[i] = c.texts[i];
+    Insert("0", "30");
+    ASSERT_EQ(Count(0), 1);
+    EXPECT_EQ(Item(0, 0)->m_Name, Cp932(c.name));
+
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(timeline::EncodeTimelineBlock(timeline::CollectTimelineBlock(model, 0), faces, bytes, error)) << error;
+    timeline::TimelineBlock block;
+    std::size_t consumed = 0;
+    ASSERT_TRUE(timeline::DecodeTimelineBlock(bytes, faces, block, consumed, error)) << error;
+    timeline::TimeBase reopenedTime;
+    timeline::TimelineModel reopened(reopenedTime, project, {&unused, nullptr, nullptr, nullptr, nullptr, nullptr});
+    timeline::ApplyTimelineBlock(reopened, block);
+    ASSERT_EQ(reopened.Event().GetItemCount(0), 1);
+    EXPECT_EQ(reopened.Event().GetItemAt(0, 0)->m_Name, Cp932(c.name));
+
+    // Loaded into the page for a change, the fields show what was typed.
+    page.LoadItemForEdit(reopened.Event().GetItemAt(0, 0));
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(page.fields.placementTexts[i], c.texts[i]) << i;
+  }
 }
 
 TEST_F(EventPageFixture, ACharacterEventStoresTenthsAsSceneUnits) {

@@ -58,10 +58,13 @@ TEST(EventNamesTest, EachEventTypeIsLabelledFromItsData) {
     DragItemEventData event;
     const char* label;  // UTF-8
   } cases[] = {
+      // Coordinates in tenths, the direction in degrees; the placement only
+      // when the position changes and a part of it is set.
       {Character(true, 0, 0, 0, 0, 0), "キャラクター2 表示 "},
-      {Character(false, 1, 0, 1, 1, 0), "キャラクター2 非表示 立ち位置 X:12 Z:40 向き:-90"},
-      {Character(true, 0, 1, 0, 0, 1), "キャラクター2 表示 立ち位置 Y:-3"},
-      {Character(true, 0, 0, 0, 0, 1), "キャラクター2 表示 立ち位置"},
+      {Character(false, 1, 0, 1, 1, 1), "キャラクター2 非表示 立ち位置 X:129 Z:400 向き:-90"},
+      {Character(false, 1, 0, 1, 1, 0), "キャラクター2 非表示 "},
+      {Character(true, 0, 1, 0, 0, 1), "キャラクター2 表示 立ち位置 Y:-35"},
+      {Character(true, 0, 0, 0, 0, 1), "キャラクター2 表示 "},
       {change, "キャラクター3変更 girl.chr キャラクター3衣装変更 dress.cos"},
       {music, "BGM変更 song.ogg"},
       {bgm, "BGM loop.wav"},
@@ -87,7 +90,7 @@ TEST(EventNamesTest, PlainAndUnknownEventsKeepTheirLabel) {
 }
 
 TEST(EventNamesTest, CoordinatesNoNumberCanHoldAreShownAsZero) {
-  DragItemEventData e = Character(true, 1, 1, 0, 1, 0);
+  DragItemEventData e = Character(true, 1, 1, 0, 1, 1);
   e.m_Chara->position[0] = std::numeric_limits<float>::quiet_NaN();
   e.m_Chara->position[1] = 1e30f;
   e.m_Chara->rotation[1] = -std::numeric_limits<float>::infinity();

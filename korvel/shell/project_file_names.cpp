@@ -25,7 +25,9 @@ std::string WithProjectExtension(const std::string& pathCp932) {
     }
     if (name[i] == '.') dot = i;
   }
-  if (dot != std::string::npos && GetExtensionLower(name) == std::string(kProjectExtension + 1)) return pathCp932;
+  // Only ".edf" itself stays: ".EDF" or ".Edf" is replaced, so that every
+  // project file carries the one extension the open dialog lists.
+  if (dot != std::string::npos && name.compare(dot, std::string::npos, kProjectExtension) == 0) return pathCp932;
   return folder + name.substr(0, dot) + kProjectExtension;
 }
 

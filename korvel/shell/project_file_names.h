@@ -6,7 +6,7 @@
 namespace korvel::shell {
 
 // The path with the project extension: a file name whose extension is not
-// ".edf" (letter case ignored) gets ".edf" in place of its extension, or
+// exactly ".edf" (".EDF" is not) gets ".edf" in place of its extension, or
 // behind it when it has none; drive, folder and base name stay.
 std::string WithProjectExtension(const std::string& pathCp932);
 

@@ -82,7 +82,10 @@ TEST_F(ProjectCommands, SaveAsGivesEveryNameTheProjectExtension) {
   const Case cases[] = {
       {"x.txt", "x.edf"},
       {"x", "x.edf"},
-      {"x.EDF", "x.EDF"},  // the extension compares without case
+      {"x.edf", "x.edf"},
+      {"x.EDF", "x.edf"},  // only ".edf" itself stays
+      {"x.Edf", "x.edf"},
+      {"x.edf.EDF", "x.edf.edf"},
       {"a.b/x", "a.b/x.edf"},  // a dot in a folder is no extension
   };
   for (const Case& c : cases) {
@@ -93,7 +96,7 @@ TEST_F(ProjectCommands, SaveAsGivesEveryNameTheProjectExtension) {
     EXPECT_EQ(edit.saved, std::vector<std::string>{PathInHome(c.written)});
     EXPECT_EQ(edit.GetProjectPath(), PathInHome(c.written));
   }
-  EXPECT_EQ(WithProjectExtension("C:\\d\\name.Edf"), "C:\\d\\name.Edf");
+  EXPECT_EQ(WithProjectExtension("C:\\d\\name.Edf"), "C:\\d\\name.edf");
 }
 
 // A name whose stored form is longer than a project path may be (here a

@@ -205,7 +205,7 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   // A drop is one undo step of the timeline window's history.
   ports.history = &timeline->Recorder();
   ports.defaults = &ProgramDanceBlendDefaults();
-  ports.askInsertQuestion = [panel](int question) { return panel->OnInsertQuestion(question); };
+  ports.askInsertQuestion = [panel](int question, bool plain) { return panel->OnInsertQuestion(question, plain); };
   // The row ends the page's live preview in slot 1 when it takes the drop.
   ports.stopTabPreview = [] { SetViewRenderCallback(1, nullptr, nullptr); };
   ports.refreshCurrentPosition = [] { ProgramEditorWindows().RefreshCurrentPositionKeepFocus(); };

@@ -279,13 +279,19 @@ void CMainFrame::OnOtherSettings() {
 
 // [SECTION] messages
 
-int CMainFrame::OnInsertQuestion(int mode) {
+int CMainFrame::OnInsertQuestion(int mode, bool plain) {
+  const auto shiftQuestion = [this, plain](const char* textUtf8) {
+    if (!plain) return m_host.AskInsertQuestion(textUtf8, kFrameCaptionUtf8);
+    const int answer = os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kFrameCaptionUtf8),
+                                          os::MB_OKCANCEL | os::MB_ICONWARNING);
+    return answer == os::IDOK ? 1 : 2;
+  };
   switch (mode) {
     case 0:
     case 1:
-      return m_host.AskInsertQuestion(kMsgInsertShifts, kFrameCaptionUtf8);
+      return shiftQuestion(kMsgInsertShifts);
     case 2:
-      return m_host.AskInsertQuestion(kMsgPastEndNotPlayed, kFrameCaptionUtf8);
+      return shiftQuestion(kMsgPastEndNotPlayed);
     case 3:
       return Ask(kMsgSpeedShifts, os::MB_OKCANCEL | os::MB_ICONWARNING) == os::IDOK ? 1 : 2;
     case 4:

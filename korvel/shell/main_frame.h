@@ -94,8 +94,10 @@ class CMainFrame {
   // The Options menu opens: refreshes a playing preview's position and grays
   // the screen projection unless the stage is number 0.
   void OnOptionsMenuOpening();
-  // The insert question of the rows (mode 0..4); the answer is the message's result.
-  int OnInsertQuestion(int mode);
+  // The insert question of the rows (mode 0..4); the answer is the message's
+  // result. Modes 0 to 2 are the three-way box (1 shift, 0 shrink, 2 cancel),
+  // or with plain an OK/Cancel box with the same text (1 OK, 2 Cancel).
+  int OnInsertQuestion(int mode, bool plain = false);
   // The history window picked a row.
   int OnHistoryJump();
 

@@ -18,8 +18,6 @@
 #include "korvel/timeline_ui/all_speed_change_dialog.h"
 #include "korvel/timeline_ui/item_context_menu.h"
 #include "korvel/timeline_ui/window_parts.h"
-#include "platform/os/cp932.h"
-#include "platform/os/message_box.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::timeline_ui {
@@ -39,13 +37,8 @@ constexpr int kAutoScrollRightInset = 177;
 // The insert question of the rows: the three-way box of the main frame, or a
 // plain OK/Cancel box (1 OK, 2 Cancel) with the same text.
 int AskInsertQuestion(int mode, bool plain) {
-  if (mode < 0 || mode > 4) return 2;
   korvel::shell::CMainFrame* frame = korvel::shell::GetMainFrame();
-  if (!plain || mode == 3 || mode == 4) return frame ? frame->OnInsertQuestion(mode) : 2;
-  const char* text = mode == 2 ? korvel::shell::kMsgPastEndNotPlayed : korvel::shell::kMsgInsertShifts;
-  const int answer = os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(korvel::shell::kFrameCaptionUtf8),
-                                        os::MB_OKCANCEL | os::MB_ICONWARNING);
-  return answer == os::IDOK ? 1 : 2;
+  return frame ? frame->OnInsertQuestion(mode, plain) : 2;
 }
 
 // The row commands that bubble up from the rows' menus end here.

@@ -155,8 +155,8 @@ void CPropertyDialog::ClearTabPreviews() {
   m_cameraTab->ClearSelection();
 }
 
-int CPropertyDialog::OnInsertQuestion(int question) {
-  if (shell::CMainFrame* frame = shell::GetMainFrame()) return frame->OnInsertQuestion(question);
+int CPropertyDialog::OnInsertQuestion(int question, bool plain) {
+  if (shell::CMainFrame* frame = shell::GetMainFrame()) return frame->OnInsertQuestion(question, plain);
   return 2;
 }
 

@@ -81,8 +81,9 @@ class CPropertyDialog : public QWidget,
   // Ends the live previews of the thumbnail pages (before movie output).
   void ClearTabPreviews();
   // The rows' insert question (0x8020), asked by the main frame over the
-  // panel: 1 shift, 0 shrink, 2 cancel (also without a main frame).
-  int OnInsertQuestion(int question);
+  // panel: 1 shift, 0 shrink, 2 cancel (also without a main frame); plain:
+  // an OK/Cancel box (1 OK, 2 Cancel).
+  int OnInsertQuestion(int question, bool plain = false);
   // The timeline window's tab change asks for a page (0x801F).
   int ShownPage() const override { return GetCurrentTab(); }
   void ShowPage(int page) override { SelectTab(page); }

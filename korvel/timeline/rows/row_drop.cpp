@@ -154,9 +154,11 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
   bool shrink = false;
   if (nextStart < e) {
     const bool overEnd = none != 0 || TimelineItemOverEnd(row, c, h) != 0;
-    const int answer = ports.askInsertQuestion ? ports.askInsertQuestion(overEnd ? kQuestionPastEnd
-                                                                                 : kQuestionFollowersShift)
-                                               : kInsertCancel;
+    // A lip item is not shrunk into the gap: a lip row asks only OK or Cancel.
+    const int answer = ports.askInsertQuestion
+                           ? ports.askInsertQuestion(overEnd ? kQuestionPastEnd : kQuestionFollowersShift,
+                                                     kind == kKindLip)
+                           : kInsertCancel;
     if (answer != kInsertShrink && answer != kInsertShift) return RowDropResult::kCancelled;
     if (answer == kInsertShrink) {
       if (c >= nextStart) return RowDropResult::kCancelled;

@@ -32,9 +32,9 @@ struct RowDropPorts {
   TabDragSources* pages = nullptr;
   TimelineHistoryRecorder* history = nullptr;
   const DanceBlendDefaults* defaults = nullptr;  // null: no blend
-  // The insert question through the side panel; without one the answer is
-  // cancel.
-  std::function<int(int question)> askInsertQuestion;
+  // The insert question through the side panel, as the three-way box or,
+  // with plain set, as an OK/Cancel box; without one the answer is cancel.
+  std::function<int(int question, bool plain)> askInsertQuestion;
   // Window slot 1 stops drawing the page's live preview.
   std::function<void()> stopTabPreview;
   // The scene is posed again at the current position (focus kept).

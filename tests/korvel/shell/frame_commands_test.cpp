@@ -84,6 +84,18 @@ TEST_F(FrameCommands, TheInsertQuestionAnswersByMode) {
   EXPECT_EQ(boxes.Last().flags, os::MB_OKCANCEL | os::MB_ICONQUESTION);
   EXPECT_EQ(frame->OnInsertQuestion(7), 2);
   EXPECT_EQ(boxes.Count(), 2u);
+
+  // Asked plain (a lip row's drop), the shift questions are OK/Cancel boxes
+  // with the same text and no 収縮させる: OK shifts, Cancel cancels.
+  host.questions.clear();
+  boxes.Answer(os::IDOK);
+  EXPECT_EQ(frame->OnInsertQuestion(0, true), 1);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "挿入したアイテム以降が後へずれます。続行しますか？");
+  EXPECT_EQ(boxes.Last().flags, os::MB_OKCANCEL | os::MB_ICONWARNING);
+  boxes.Answer(os::IDCANCEL);
+  EXPECT_EQ(frame->OnInsertQuestion(2, true), 2);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "終端より後のオブジェクトは再生されません。続行しますか？");
+  EXPECT_TRUE(host.questions.empty()) << "the three-way box was not shown";
 }
 
 TEST(QuestionBox, TheFirstButtonSaysOkOnlyWhenTheMessageSpeaksOfTheEnd) {

@@ -75,7 +75,7 @@ class FaceEditorTest : public ::testing::Test {
     for (auto* list : {&m_catalog.eyeParts, &m_catalog.eyebrowParts, &m_catalog.mouthParts})
       for (int32_t i = 0; i < 4; ++i) list->push_back({i, i, list == &m_catalog.eyeParts && i == 1 ? 1 : 0, {}});
     m_ports.history = &m_history;
-    m_ports.askInsertQuestion = [](int) { return timeline::kInsertShift; };
+    m_ports.askInsertQuestion = [](int, bool) { return timeline::kInsertShift; };
     m_drop = std::make_unique<TimelineRowsDropPort>(m_model, m_rows, [] { return 0; }, m_ports);
     m_panel = std::make_unique<CPropertyDialog>(tabs::PageServices{&m_catalog, &m_windows, m_drop.get(), &m_editData});
     m_drop->SetPages(m_panel.get());

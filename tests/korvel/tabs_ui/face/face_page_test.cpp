@@ -67,7 +67,7 @@ class FacePageTest : public ::testing::Test {
       SetFaceTableEntry(face.number, {0, face.length, face.number, 0});
     }
     m_ports.history = &m_history;
-    m_ports.askInsertQuestion = [](int) { return timeline::kInsertShift; };
+    m_ports.askInsertQuestion = [](int, bool) { return timeline::kInsertShift; };
     m_drop = std::make_unique<TimelineRowsDropPort>(m_model, m_rows, [this] { return m_timelineTab; }, m_ports);
     m_panel = std::make_unique<CPropertyDialog>(tabs::PageServices{&m_catalog, &m_windows, m_drop.get(), &m_editData});
     m_drop->SetPages(m_panel.get());

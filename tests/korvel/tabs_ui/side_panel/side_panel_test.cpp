@@ -37,7 +37,7 @@ class SidePanelTest : public ::testing::Test {
   SidePanelTest() {
     m_ports.history = &m_history;
     m_ports.defaults = &m_toolbar;
-    m_ports.askInsertQuestion = [](int) { return timeline::kInsertShift; };
+    m_ports.askInsertQuestion = [](int, bool) { return timeline::kInsertShift; };
     m_drop = std::make_unique<TimelineRowsDropPort>(m_model, m_rows, [this] { return m_timelineTab; }, m_ports);
     m_panel = std::make_unique<CPropertyDialog>(tabs::PageServices{m_catalog.get(), &m_windows, m_drop.get()});
     m_drop->SetPages(m_panel.get());

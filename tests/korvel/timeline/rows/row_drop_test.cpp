@@ -33,8 +33,9 @@ class RowDropTest : public ::testing::Test {
     m_ports.pages = &m_pages;
     m_ports.history = &m_history;
     m_ports.defaults = &m_defaults;
-    m_ports.askInsertQuestion = [this](int question) {
+    m_ports.askInsertQuestion = [this](int question, bool plain) {
       m_questions.push_back(question);
+      m_plain.push_back(plain);
       return m_answer;
     };
     m_ports.stopTabPreview = [this] { ++m_previewStops; };
@@ -61,6 +62,7 @@ class RowDropTest : public ::testing::Test {
   DanceBlendDefaults m_defaults;
   RowDropPorts m_ports;
   std::vector<int> m_questions;
+  std::vector<bool> m_plain;  // each question as an OK/Cancel box
   int m_answer = kInsertShift;
   int m_previewStops = 0;
   DragItem* m_created = nullptr;
@@ -159,6 +161,8 @@ TEST_F(RowDropTest, ADropThatOverlapsTheNextItemAsksAndFollowsTheAnswer) {
     m_answer = c.answer;
     EXPECT_EQ(DropAtFrame(10), c.result) << c.answer;
     EXPECT_EQ(m_questions, std::vector<int>{kQuestionFollowersShift}) << c.answer;
+    EXPECT_EQ(m_plain, std::vector<bool>{false}) << "the three-way box, with 収縮させる";
+    m_plain.clear();
     EXPECT_EQ(m_row.GetItemCount(), c.items) << c.answer;
     EXPECT_EQ(next->m_Start, c.nextStart) << c.answer;
     EXPECT_EQ(m_history.steps.size(), c.result == RowDropResult::kDropped ? 1u : 0u) << c.answer;
@@ -204,6 +208,36 @@ TEST_F(RowDropTest, TheLipPagesDragEndsAfterEveryAttemptOnALipRow) {
   lip.Drag(1, kGrab);
   EXPECT_EQ(DropThumbnailOnRow(m_row, m_ports, XOfFrame(10), 20, kRelease), RowDropResult::kDropped);
   EXPECT_EQ(m_previewStops, 0) << "the lip row leaves the preview running";
+}
+
+// A lip item is never shrunk into a gap: on a lip row the overlap asks OK or
+// Cancel, and OK shifts the followers.
+TEST_F(RowDropTest, AnOverlapOnALipRowAsksOkOrCancelAndOkShiftsTheFollowers) {
+  constexpr int kLip = 1;
+  ASSERT_TRUE(SetLipTableEntry(kLip, {0, 480, kLip, 0}));
+  m_row.SetIdentity(kKindLip, 0, 2);
+  auto& lip = m_pages.pages[kKindLip];
+  const auto dropAt = [&](int frame) {
+    lip.Drag(kLip, kGrab);
+    return DropThumbnailOnRow(m_row, m_ports, XOfFrame(frame), 20, kRelease, &m_created);
+  };
+  ASSERT_EQ(dropAt(100), RowDropResult::kDropped);
+  DragItem* next = m_created;
+  ASSERT_EQ(next->m_Start, 400);
+  m_history.steps.clear();
+  for (const int answer : {kInsertCancel, kInsertShift}) {
+    SCOPED_TRACE(answer);
+    m_questions.clear();
+    m_plain.clear();
+    m_answer = answer;
+    EXPECT_EQ(dropAt(10), answer == kInsertShift ? RowDropResult::kDropped : RowDropResult::kCancelled);
+    EXPECT_EQ(m_questions, std::vector<int>{kQuestionFollowersShift});
+    EXPECT_EQ(m_plain, std::vector<bool>{true});
+  }
+  ASSERT_EQ(m_row.GetItemCount(), 2);
+  EXPECT_EQ(m_row.ItemLength(m_created), 480) << "not shrunk";
+  EXPECT_EQ(next->m_Start, 520);
+  EXPECT_EQ(m_history.steps.size(), 1u);
 }
 
 }  // namespace

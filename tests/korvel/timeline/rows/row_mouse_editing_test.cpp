@@ -239,7 +239,7 @@ class RowDropSnapTest : public testing::RowEditTest {
   RowDropSnapTest() {
     m_ports.pages = &m_pages;
     m_ports.history = &m_edit.history;
-    m_ports.askInsertQuestion = [this](int question) {
+    m_ports.askInsertQuestion = [this](int question, bool) {
       m_questions.push_back(question);
       return kInsertShift;
     };

@@ -8,6 +8,8 @@ namespace korvel::tabs {
 namespace {
 
 constexpr int kBases[7] = {40, 10, 0, 20, 50, 50, 30};
+// What a dance of less than one beat shows.
+constexpr int kShortDanceBeats = 8;
 
 }  // namespace
 
@@ -17,7 +19,10 @@ PanelRect GlyphSourceRect(int glyph) {
   return {2 + (glyph % kGlyphsPerSheetRow) * 18, 2 + (glyph / kGlyphsPerSheetRow) * 22, kGlyphWidth, kGlyphHeight};
 }
 
-int ShownBeats(int lengthTicks) { return std::clamp(lengthTicks / kTicksPerBeat, 0, kMaxShownBeats); }
+int ShownBeats(int lengthTicks) {
+  const int beats = std::clamp(lengthTicks / kTicksPerBeat, 0, kMaxShownBeats);
+  return beats == 0 ? kShortDanceBeats : beats;
+}
 
 DanceCellLabels PlanDanceCellLabels(int category, int cell, int lengthTicks) {
   DanceCellLabels labels;

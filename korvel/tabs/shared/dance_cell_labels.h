@@ -25,8 +25,8 @@ int DigitGlyphBase(int category);
 // Where glyph g lies on the sheet.
 PanelRect GlyphSourceRect(int glyph);
 
-// The beats a dance of that length shows: whole beats, at most 99 (a dance
-// shorter than one beat shows 0).
+// The beats a dance of that length shows: whole beats, at most 99; a dance
+// shorter than one beat shows 8, as the dance page always has.
 int ShownBeats(int lengthTicks);
 
 struct GlyphPlacement {

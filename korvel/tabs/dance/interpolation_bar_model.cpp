@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
+#include "korvel/tabs/shared/field_values.h"
 #include "korvel/tabs/shared/number_text.h"
 
 namespace korvel::tabs {
 
 BlendBarLengths ApplyBlendLengths(const std::string& forwardText, const std::string& backwardText,
-                                  const std::string& lastForward, const std::string& lastBackward,
                                   int ticksPerFrame) {
-  const CheckedNumber forward = CheckNumberText(ToHalfWidth(forwardText), lastForward, 0, kBlendLengthMaxFrames);
-  const CheckedNumber backward = CheckNumberText(ToHalfWidth(backwardText), lastBackward, 0, kBlendLengthMaxFrames);
-  return {forward.text, backward.text, forward.value * ticksPerFrame, backward.value * ticksPerFrame};
+  const auto frames = [](const std::string& text) {
+    return std::clamp(LeadingInt(ToHalfWidth(text)), 0, kBlendLengthMaxFrames);
+  };
+  const int forward = frames(forwardText), backward = frames(backwardText);
+  return {std::to_string(forward), std::to_string(backward), forward * ticksPerFrame, backward * ticksPerFrame};
 }
 
 BlendBarLengths BlendLengthsFromTicks(int forwardTicks, int backwardTicks, int ticksPerFrame) {

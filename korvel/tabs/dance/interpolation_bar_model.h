@@ -1,8 +1,8 @@
 #pragma once
 // The default-interpolation bar without its widget: the two lengths in frames
 // as typed (full-width digits are taken as half-width ones; a text that is not
-// a number gives back the last valid one), turned into ticks at the project's
-// ticks per frame, and the values a reset restores.
+// a number gives 0), turned into ticks at the project's ticks per frame, and
+// the values a reset restores.
 #include <string>
 
 namespace korvel::tabs {
@@ -18,8 +18,9 @@ struct BlendBarLengths {
   int backwardTicks = 0;
 };
 
+// The lengths of the typed texts, read by their leading number (0 without
+// one) and kept in 0..999 frames; the texts become the numbers taken.
 BlendBarLengths ApplyBlendLengths(const std::string& forwardText, const std::string& backwardText,
-                                  const std::string& lastForward, const std::string& lastBackward,
                                   int ticksPerFrame);
 
 // The texts a project's stored lengths show: whole frames.

@@ -44,9 +44,9 @@ CDanceTabMenu2::CDanceTabMenu2(const tabs::PageServices& services, QWidget* pare
   m_axis->setObjectName(QStringLiteral("BlendAxisList"));
   for (const char* name : kAxisNames) m_axis->addItem(QString::fromUtf8(name));
   m_axis->setGeometry(110, 19, 160, 22);
-  m_forward = new QLineEdit(m_lastForward, this);
+  m_forward = new QLineEdit(QString::fromUtf8(tabs::kResetForwardText), this);
   m_forward->setObjectName(QStringLiteral("BlendForwardEdit"));
-  m_backward = new QLineEdit(m_lastBackward, this);
+  m_backward = new QLineEdit(QString::fromUtf8(tabs::kResetBackwardText), this);
   m_backward->setObjectName(QStringLiteral("BlendBackwardEdit"));
   for (QLineEdit* edit : {m_forward, m_backward}) {
     edit->setMaxLength(3);
@@ -99,12 +99,9 @@ void CDanceTabMenu2::SetLengths(int forwardTicks, int backwardTicks) {
 void CDanceTabMenu2::ApplyLengths() {
   if (!m_ports.toolbar) return;
   const tabs::BlendBarLengths l =
-      tabs::ApplyBlendLengths(m_forward->text().toStdString(), m_backward->text().toStdString(),
-                              m_lastForward.toStdString(), m_lastBackward.toStdString(), TicksPerFrame());
-  m_lastForward = QString::fromStdString(l.forwardText);
-  m_lastBackward = QString::fromStdString(l.backwardText);
-  m_forward->setText(m_lastForward);
-  m_backward->setText(m_lastBackward);
+      tabs::ApplyBlendLengths(m_forward->text().toStdString(), m_backward->text().toStdString(), TicksPerFrame());
+  m_forward->setText(QString::fromStdString(l.forwardText));
+  m_backward->setText(QString::fromStdString(l.backwardText));
   if (m_ports.storeLengths) m_ports.storeLengths(l.forwardTicks, l.backwardTicks);
   m_ports.toolbar->SetDefaultBlendLengths(timeline::PackBlendLengths(l.forwardTicks, l.backwardTicks));
 }

@@ -59,8 +59,6 @@ class CDanceTabMenu2 : public QWidget {
   QComboBox* m_axis = nullptr;
   QLineEdit* m_forward = nullptr;
   QLineEdit* m_backward = nullptr;
-  QString m_lastForward = QStringLiteral("0");
-  QString m_lastBackward = QStringLiteral("15");
 };
 
 }  // namespace korvel::tabs_ui

@@ -10,6 +10,7 @@
 #include "korvel/controls/static_graph.h"
 #include "korvel/image/dib.h"
 #include "korvel/preview/tab_preview.h"
+#include "korvel/tabs_ui/shared/page_buttons.h"
 #include "platform/gfx/present_target.h"
 #include "platform/ui/colorref.h"
 #include "platform/ui/frame_view.h"
@@ -19,6 +20,8 @@ namespace korvel::tabs_ui {
 namespace {
 
 constexpr ui::COLORREF kPageGrey = 0xC0C0C0;
+// Told when a press finds the drag window of an earlier press still open.
+constexpr const char* kDragWindowOpenMessage = "m_ThumbnailMoveDlg が NULL ではありません";
 // What a cell shows where its thumbnail leaves room (or when it has none).
 const QColor kEmptyCell(64, 64, 64);
 
@@ -210,8 +213,12 @@ void ThumbnailGridPage::mousePressEvent(QMouseEvent* event) {
   const timeline::RowPoint screen = ScreenPoint(this, p);
   if (!m_drag.Press(hit, hit == -1 ? -1 : PreviewIndexOf(hit), screen)) return;
   if (m_services.windows) m_services.windows->SetUpdateEnabled(true);
-  // A drag window still open from an earlier drag goes first.
-  delete m_dragWindow;
+  // A drag window still open from an earlier drag (its release never came) is
+  // told of, then goes before the new drag starts.
+  if (m_dragWindow) {
+    ShowPageMessage(kDragWindowOpenMessage, 0);
+    delete m_dragWindow;
+  }
   m_dragWindow = new ThumbnailDragWindow(this);
   connect(m_dragWindow, &ThumbnailDragWindow::Cancelled, this, &ThumbnailGridPage::OnThumbnailDragCancel);
   m_dragWindow->BeginWithPicture(QPoint(screen.x, screen.y), GetCellBitmap(hit));

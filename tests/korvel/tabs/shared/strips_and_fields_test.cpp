@@ -66,10 +66,11 @@ TEST(InterpolationBar, LengthsInFramesBecomeTicksAtTheProjectsFrameRate) {
     int ticks;
   } cases[] = {
       {"15", 30, "15", 60},   {"15", 24, "15", 75},   {"15", 60, "15", 30},   {"１５", 30, "15", 60},
-      {"", 30, "15", 60},     {"abc", 24, "15", 75},  {"999", 60, "999", 1998}, {"０", 30, "0", 0},
+      {"", 30, "0", 0},       {"abc", 24, "0", 0},    {"999", 60, "999", 1998}, {"０", 30, "0", 0},
+      {"ａｂ", 30, "0", 0},     {"7x", 30, "7", 28},    {"-5", 30, "0", 0},        // no number gives 0, none is below 0
   };
   for (const auto& c : cases) {
-    const BlendBarLengths l = ApplyBlendLengths("0", c.backward, "0", "15", 120 / c.fps);
+    const BlendBarLengths l = ApplyBlendLengths("0", c.backward, 120 / c.fps);
     EXPECT_EQ(l.backwardText, c.shown) << c.backward << " at " << c.fps;
     EXPECT_EQ(l.backwardTicks, c.ticks) << c.backward << " at " << c.fps;
     EXPECT_EQ(l.forwardTicks, 0);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <memory>
 #include <vector>
@@ -19,14 +20,17 @@
 #include "korvel/tabs_ui/dance/dance_tab_category.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu2.h"
+#include "korvel/tabs_ui/shared/thumbnail_drag_window.h"
 #include "korvel/tabs_ui/shared/timeline_rows_drop_port.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/tabs_ui/stage/stage_select_strip.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
 #include "korvel/timeline/items/dance_blend_encoding.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
+#include "platform/os/message_box.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
+#include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::tabs_ui {
@@ -216,6 +220,28 @@ TEST_F(SidePanelTest, AReleaseWhereTheDragBeganIsAClickAndAReleaseOffTheChosenRo
   EXPECT_EQ(Dances().GetSelectedCell(), -1);
 }
 
+// A press that finds the drag window of an earlier press still open (its
+// release went elsewhere) says so, and the new drag starts with a window of
+// its own.
+TEST_F(SidePanelTest, ASecondPressWithTheDragWindowStillOpenIsToldAndStartsAfresh) {
+  ShowAll();
+  testsupport::MessageBoxScript boxes;
+  QTest::mousePress(&Dances(), Qt::LeftButton, {}, CellCentre(0));
+  const QPointer<ThumbnailDragWindow> first = Dances().DragWindow();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(boxes.Count(), 0u);
+  QTest::mousePress(&Dances(), Qt::LeftButton, {}, CellCentre(2));
+  ASSERT_EQ(boxes.Count(), 1u);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "m_ThumbnailMoveDlg が NULL ではありません");
+  EXPECT_EQ(boxes.Last().flags & 0x0Fu, static_cast<unsigned>(os::MB_OK));
+  EXPECT_EQ(first, nullptr) << "the earlier window went";
+  ASSERT_NE(Dances().DragWindow(), nullptr);
+  EXPECT_EQ(Dances().GetDragIndex(), 2);
+  QTest::mouseRelease(&Dances(), Qt::LeftButton, {}, CellCentre(2));
+  EXPECT_EQ(Dances().DragWindow(), nullptr);
+  EXPECT_EQ(boxes.Count(), 1u);
+}
+
 TEST_F(SidePanelTest, AResetBarShowsAndSendsTheSameDefaults) {
   ShowAll();
   CDanceTabMenu2& bar = *m_panel->GetDanceTabMenu2();
@@ -237,9 +263,12 @@ TEST_F(SidePanelTest, AResetBarShowsAndSendsTheSameDefaults) {
   bar.SetLengths(8, 120);
   EXPECT_EQ(bar.BackwardEdit()->text(), QStringLiteral("30"));
   EXPECT_EQ(m_toolbar.BackwardTicks(), 120) << "a loaded project's lengths reach the toolbar too";
-  bar.BackwardEdit()->setText(QStringLiteral("abc"));
-  bar.ApplyLengths();
-  EXPECT_EQ(bar.BackwardEdit()->text(), QStringLiteral("30")) << "not a number: the last valid length";
+  // Text that is no number (full-width letters from an input method) is a
+  // length of 0, shown and sent.
+  bar.BackwardEdit()->setText(QString::fromUtf8("ａｂｃ"));
+  QTest::keyClick(bar.BackwardEdit(), Qt::Key_Return);
+  EXPECT_EQ(bar.BackwardEdit()->text(), QStringLiteral("0")) << "not a number: 0";
+  EXPECT_EQ(m_toolbar.BackwardTicks(), 0);
 }
 
 TEST_F(SidePanelTest, APressOnTheGridDuringPlaybackPosesTheSceneAtTheCurrentPositionFirst) {

@@ -16,7 +16,7 @@ constexpr int kCaptionHeight = korvel::shell::kEditorCaptionHeight;
 // a side as the default placements allow for.
 constexpr int kBorder = 1;
 constexpr int kSizeGrip = 12;  // the bottom-right square that sizes a floating window
-constexpr int kMinimumSize = 80;
+constexpr int kMinimumSize = 80;  // a window that sets no minimum of its own
 // How much of the caption a move leaves inside the view, across.
 constexpr int kCaptionKept = 48;
 
@@ -55,8 +55,9 @@ void EditorWindowFrame::SetDocked(bool docked) {
 }
 
 void EditorWindowFrame::Place(const QRect& placement) {
-  m_placedSize = placement.size();
-  setGeometry(placement);
+  // A stored placement below the window's minimum grows to it, as a sizing does.
+  m_placedSize = placement.size().expandedTo(minimumSize());
+  setGeometry(QRect(placement.topLeft(), m_placedSize));
 }
 
 void EditorWindowFrame::ResizeBeyondPlacement(const QSize& size) {
@@ -127,7 +128,8 @@ void EditorWindowFrame::MoveKeepingCaption(QPoint to) {
 void EditorWindowFrame::mouseMoveEvent(QMouseEvent* event) {
   if (m_sizing) {
     const QPoint d = event->globalPosition().toPoint() - m_sizeStart;
-    resize(std::max(kMinimumSize, m_startSize.width() + d.x()), std::max(kMinimumSize, m_startSize.height() + d.y()));
+    resize(std::max({kMinimumSize, minimumWidth(), m_startSize.width() + d.x()}),
+           std::max({kMinimumSize, minimumHeight(), m_startSize.height() + d.y()}));
     m_placedSize = size();
   } else if (m_dragging) {
     MoveKeepingCaption(event->globalPosition().toPoint() - m_dragOffset);

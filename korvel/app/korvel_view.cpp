@@ -11,6 +11,7 @@
 #include "korvel/app/movie_output_link.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/shell/korvel_app.h"
+#include "korvel/shell/form_view.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
@@ -19,6 +20,7 @@
 #include "korvel/tabs/camera/mesh_slot_frames.h"
 #include "korvel/tabs_ui/camera/camera_tab.h"
 #include "korvel/tabs_ui/effect/effect_tab.h"
+#include "korvel/tabs/shared/side_panel_layout.h"
 #include "korvel/tabs/stage/engine_stage_port.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
@@ -120,9 +122,16 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       services.stageEngine = &stageEngine;
       m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services, frame->Body());
       m_propertyPanel->SetWindowFrame(frame);
+      // The panel is never made smaller than every page and tab needs: its
+      // minimum below the window's caption.
+      frame->setMinimumSize(korvel::tabs::kPanelMinWidth,
+                            korvel::tabs::kPanelMinHeight + korvel::shell::kEditorCaptionHeight);
       layout->addWidget(m_propertyPanel);
       SetSidePanelPageSource([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)] {
         return panel ? panel->GetCurrentTab() : -1;
+      });
+      SetMovieTabPreviewsClear([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)] {
+        if (panel) panel->ClearTabPreviews();
       });
       SetCameraFrameResolver([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)](int set) {
         if (!panel) return;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 
 #include "engine/graphics/device.h"
 #include "engine/graphics/view_slots.h"
@@ -23,11 +24,21 @@ QPointer<QWidget>& DialogParent() {
   return parent;
 }
 
+std::function<void()>& TabPreviewsClear() {
+  static std::function<void()> clear;
+  return clear;
+}
+
 }  // namespace
 
 void SetMovieDialogParent(QWidget* parent) { DialogParent() = parent; }
 
+void SetMovieTabPreviewsClear(std::function<void()> clear) { TabPreviewsClear() = std::move(clear); }
+
 void OpenMovieOutputDialog() {
+  // A page's live preview would go on drawing its item through window slot 1
+  // while the movie renders: it ends first.
+  if (TabPreviewsClear()) TabPreviewsClear()();
   korvel::timeline::TimelineSceneRuntime* runtime = ProgramSceneRuntime();
   korvel::timeline_ui::CTimelineViewDialog* timeline = ProgramTimelineWindow();
   CTevoraKorvelApp* app = GetKorvelApp();

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <filesystem>
@@ -19,8 +20,11 @@
 #include "engine/util/registry.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/app/editor_window_frame.h"
+#include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/controls/static_graph.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/korvel_view.h"
+#include "korvel/tabs_ui/dance/dance_tab.h"
 #include "korvel/tabs_ui/event/event_tab.h"
 #include "korvel/tabs_ui/project/project_sound_block.h"
 #include "korvel/tabs_ui/project/project_time_block.h"
@@ -57,6 +61,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QWindow>
+#include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -320,6 +325,56 @@ TEST_F(MainFrameWindow, AFloatingWindowMovesByItsOwnBackgroundNotItsPagesAndKeep
   drag(frame->Caption(), QPoint(frame->width() - 10, 5), QPoint(5000, 5000));
   EXPECT_LE(frame->pos().y() + frame->Caption()->height(), frame->parentWidget()->height());
   EXPECT_LT(frame->pos().x(), frame->parentWidget()->width());
+}
+
+// The floating property window's size grip stops at the panel's 504 x 555
+// below its caption, where every tab is still in the window; a stored
+// placement smaller than that opens at that size.
+TEST_F(MainFrameWindow, ThePropertyWindowIsNeverSizedBelowWhatItsTabsNeed) {
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
+  ASSERT_NE(panel, nullptr);
+  korvel::app::EditorWindowFrame* frame = Main().View()->EditorFrame(EditorWindow::kProperty);
+  ASSERT_FALSE(frame->IsDocked());
+  const QSize smallest(504, 555 + 20);
+  const QPoint grip(frame->width() - 3, frame->height() - 3);
+  QTest::mousePress(frame, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(frame, grip - QPoint(2000, 2000));
+  QTest::mouseRelease(frame, Qt::LeftButton, {}, grip - QPoint(2000, 2000));
+  EXPECT_EQ(frame->size(), smallest);
+  EXPECT_EQ(frame->Placement().size(), smallest);
+  QTabBar* tabs = panel->TabControl();
+  ASSERT_EQ(tabs->count(), 9);
+  const QRect window = frame->rect();
+  for (int i = 0; i < tabs->count(); ++i) {
+    const QRect tab(tabs->mapTo(frame, tabs->tabRect(i).topLeft()), tabs->tabRect(i).size());
+    EXPECT_TRUE(window.contains(tab)) << "tab " << i << " at " << tab.x() << "," << tab.y();
+  }
+
+  frame->Place(QRect(100, 50, 80, 80));
+  EXPECT_EQ(frame->geometry(), QRect(QPoint(100, 50), smallest));
+  EXPECT_EQ(frame->Placement().size(), smallest);
+}
+
+// The movie output command first ends the live preview of a pressed
+// thumbnail, so that the page's item is not drawn while the movie renders.
+TEST_F(MainFrameWindow, TheMovieCommandEndsTheTabPreviewsFirst) {
+  app->GetContentCatalog().danceItems.push_back(korvel::tabs::fixtures::SyntheticDance(4, 1));
+  Main().show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
+  ASSERT_NE(panel, nullptr);
+  panel->SelectTab(korvel::tabs::kPageDance);
+  korvel::tabs_ui::CDanceTab& dances = *panel->GetDanceTab();
+  dances.ShowDances(1);
+  ASSERT_NE(dances.Cell(0), nullptr);
+  const QPoint cell = dances.Cell(0)->geometry().center();
+  QTest::mousePress(&dances, Qt::LeftButton, {}, cell);
+  QTest::mouseRelease(&dances, Qt::LeftButton, {}, cell);
+  ASSERT_EQ(dances.GetSelectedCell(), 0);
+  Main().Frame().OnCommand(ids::kCmdMovieOutput);
+  EXPECT_EQ(dances.GetSelectedCell(), -1);
 }
 
 TEST_F(MainFrameWindow, TheViewKeepsAHiddenHistoryListThatTheFrameReaches) {

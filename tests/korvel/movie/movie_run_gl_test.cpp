@@ -566,6 +566,39 @@ TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
   UnloadStage();
 }
 
+// A 4:3 movie at 640 x 480 with glow on, a dancer dancing: the engine renders
+// 16:9 at 853 x 480 with its glow buffers and the writer keeps the centre
+// 640 x 480 of it.
+TEST_F(MovieRunGl, AFourByThreeMovieWithGlowIsWrittenAt640By480) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
+  DanceTableEntry entry{};
+  entry.number = 1;
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.project.SetHeaderValue(0, 1);
+  testing_records::PlaceDance(p.model, 0, 1, 0, 4 * 60);
+  MovieDialogControls& c = p.dialog.Controls();
+  c.aspect = 0;
+  p.dialog.OnAspectChange();
+  c.width = "640";
+  p.dialog.ApplySizeEdit(true);
+  ASSERT_EQ(c.height, "480");
+  c.options[kOptionGlow] = 0;  // 使用する
+  p.dialog.ApplyMovieRenderOptions();
+  ASSERT_EQ(p.dialog.Settings().Glow, 1);
+  p.SetRange(0, 20);
+  p.ChooseVideo("Motion JPEG");
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const fs::path output = dir.Path() / "dance.avi";
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "width"), "640");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "height"), "480");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), "21");
+  EXPECT_TRUE(p.run.OnCancelCommand());
+}
+
 // The weather's particles step by the movie's own frame rate while a movie is
 // written (a 60 fps movie moves them half as far per frame as a 30 fps one),
 // and by 30 again once the dialog closes.

@@ -86,6 +86,21 @@ class MainFrameWindow : public ::testing::Test {
     app->ExitInstance();
   }
   KorvelMainWindow& Main() { return *windows.MainWindow(); }
+  // The main window shown and active, with its side panel in the floating
+  // property window.
+  struct FloatingPanel {
+    korvel::tabs_ui::CPropertyDialog* panel = nullptr;
+    korvel::app::EditorWindowFrame* frame = nullptr;
+  };
+  FloatingPanel ShowFloatingPanel() {
+    Main().show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    FloatingPanel f{Main().findChild<korvel::tabs_ui::CPropertyDialog*>(),
+                    Main().View()->EditorFrame(EditorWindow::kProperty)};
+    EXPECT_NE(f.panel, nullptr);
+    EXPECT_FALSE(f.frame->IsDocked());
+    return f;
+  }
 
   testsupport::TempHome home;
   testsupport::MessageBoxScript boxes;
@@ -273,12 +288,8 @@ TEST_F(MainFrameWindow, DraggingTheFloatingTimelineWindowsBodyMovesItsWindow) {
 // caption in the view: dragged far up and left it stops at the view's top
 // with a part of it still inside.
 TEST_F(MainFrameWindow, AFloatingWindowMovesByItsOwnBackgroundNotItsPagesAndKeepsItsCaptionInTheView) {
-  Main().show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
-  ASSERT_NE(panel, nullptr);
-  korvel::app::EditorWindowFrame* frame = Main().View()->EditorFrame(EditorWindow::kProperty);
-  ASSERT_FALSE(frame->IsDocked());
+  const auto [panel, frame] = ShowFloatingPanel();
+  ASSERT_TRUE(panel && frame && !frame->IsDocked());
   const auto drag = [](QWidget* w, QPoint at, QPoint by) {
     QTest::mousePress(w, Qt::LeftButton, {}, at);
     QTest::mouseMove(w, at + by);
@@ -331,12 +342,8 @@ TEST_F(MainFrameWindow, AFloatingWindowMovesByItsOwnBackgroundNotItsPagesAndKeep
 // below its caption, where every tab is still in the window; a stored
 // placement smaller than that opens at that size.
 TEST_F(MainFrameWindow, ThePropertyWindowIsNeverSizedBelowWhatItsTabsNeed) {
-  Main().show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
-  ASSERT_NE(panel, nullptr);
-  korvel::app::EditorWindowFrame* frame = Main().View()->EditorFrame(EditorWindow::kProperty);
-  ASSERT_FALSE(frame->IsDocked());
+  const auto [panel, frame] = ShowFloatingPanel();
+  ASSERT_TRUE(panel && frame && !frame->IsDocked());
   const QSize smallest(504, 555 + 20);
   const QPoint grip(frame->width() - 3, frame->height() - 3);
   QTest::mousePress(frame, Qt::LeftButton, {}, grip);
@@ -361,9 +368,7 @@ TEST_F(MainFrameWindow, ThePropertyWindowIsNeverSizedBelowWhatItsTabsNeed) {
 // thumbnail, so that the page's item is not drawn while the movie renders.
 TEST_F(MainFrameWindow, TheMovieCommandEndsTheTabPreviewsFirst) {
   app->GetContentCatalog().danceItems.push_back(korvel::tabs::fixtures::SyntheticDance(4, 1));
-  Main().show();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
-  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
+  korvel::tabs_ui::CPropertyDialog* panel = ShowFloatingPanel().panel;
   ASSERT_NE(panel, nullptr);
   panel->SelectTab(korvel::tabs::kPageDance);
   korvel::tabs_ui::CDanceTab& dances = *panel->GetDanceTab();

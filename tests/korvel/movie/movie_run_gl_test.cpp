@@ -93,6 +93,15 @@ class MovieRunGl : public movietest::MovieEngineTest {
     MovieEngineTest::TearDown();
   }
 
+  // Dancer 0 in the engine with dance 1, the sample dance, in its table.
+  void PrepareDancer() {
+    ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
+    DanceTableEntry entry{};
+    entry.number = 1;
+    entry.movementScale = 1.0f;
+    ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  }
+
   testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
                                     testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
   testsupport::MessageBoxScript m_boxes;
@@ -184,11 +193,8 @@ constexpr const char* kCompleted = "ムービー出力が完了しました。";
 TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoesTheSame) {
   testsupport::TempHome home;
   testsupport::TempDir dir;
-  ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
-  DanceTableEntry entry{};
-  entry.number = 1;
-  entry.movementScale = 1.0f;
-  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  PrepareDancer();
+  if (HasFatalFailure()) return;
 
   // The project: a dancer dancing from the start, music from 0.25 s, a click
   // effect at 1.5 s. The range is frames 15..75 at 30 fps (0.5 s to 2.5 s).
@@ -530,11 +536,8 @@ TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
   MarkStageReady();
   LoadStage(0);
   LoadStageCameraSet();
-  ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
-  DanceTableEntry entry{};
-  entry.number = 1;
-  entry.movementScale = 1.0f;
-  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  PrepareDancer();
+  if (HasFatalFailure()) return;
 
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
   p.project.SetHeaderValue(0, 1);
@@ -572,11 +575,8 @@ TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
 TEST_F(MovieRunGl, AFourByThreeMovieWithGlowIsWrittenAt640By480) {
   testsupport::TempHome home;
   testsupport::TempDir dir;
-  ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
-  DanceTableEntry entry{};
-  entry.number = 1;
-  entry.movementScale = 1.0f;
-  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  PrepareDancer();
+  if (HasFatalFailure()) return;
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
   p.project.SetHeaderValue(0, 1);
   testing_records::PlaceDance(p.model, 0, 1, 0, 4 * 60);

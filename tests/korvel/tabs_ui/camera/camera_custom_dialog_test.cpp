@@ -54,19 +54,26 @@ void Type(QLineEdit* field, const QString& text) {
   QTest::keyClick(field, Qt::Key_Tab);
 }
 
-TEST(CameraCustomDialog, SavesLoadsAndDeletesCamerasAndTheCameraRowFollows) {
+// The editor's surroundings: a catalogue whose custom cameras the editor's
+// files fill, a camera row, the preview scene and the message boxes.
+struct CameraCustomDialogTest : ::testing::Test {
+  CameraCustomDialogTest() {
+    project.catalog = &catalog;
+    files.catalog = &catalog;
+    files.panels = &model;
+  }
   testsupport::TempHome home;
   testsupport::MessageBoxScript boxes;
   ContentCatalog catalog;
   CatalogHost project;
-  project.catalog = &catalog;
   timeline::TimeBase time;
   timeline::TimelineModel model{time, project, {}};
-  model.Camera().AddLines(1);
   tabs::FakeScene scene;
   tabs::CustomCameraFilePorts files;
-  files.catalog = &catalog;
-  files.panels = &model;
+};
+
+TEST_F(CameraCustomDialogTest, SavesLoadsAndDeletesCamerasAndTheCameraRowFollows) {
+  model.Camera().AddLines(1);
   {
     CCameraCustomDialog dialog(scene, files, 30);
     dialog.show();
@@ -129,18 +136,7 @@ TEST(CameraCustomDialog, SavesLoadsAndDeletesCamerasAndTheCameraRowFollows) {
 
 // 45 frames typed at 30 frames per second: 秒 shows 1, the saved camera lasts
 // that second, and フレーム shows its 30 frames.
-TEST(CameraCustomDialog, TheSavedTimeIsTheOneTheFieldShowsInItsUnit) {
-  testsupport::TempHome home;
-  testsupport::MessageBoxScript boxes;
-  ContentCatalog catalog;
-  CatalogHost project;
-  project.catalog = &catalog;
-  timeline::TimeBase time;
-  timeline::TimelineModel model{time, project, {}};
-  tabs::FakeScene scene;
-  tabs::CustomCameraFilePorts files;
-  files.catalog = &catalog;
-  files.panels = &model;
+TEST_F(CameraCustomDialogTest, TheSavedTimeIsTheOneTheFieldShowsInItsUnit) {
   CCameraCustomDialog dialog(scene, files, 30);
   dialog.show();
   QRadioButton* frames = nullptr;

@@ -93,15 +93,6 @@ class MovieRunGl : public movietest::MovieEngineTest {
     MovieEngineTest::TearDown();
   }
 
-  // Dancer 0 in the engine with dance 1, the sample dance, in its table.
-  void PrepareDancer() {
-    ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
-    DanceTableEntry entry{};
-    entry.number = 1;
-    entry.movementScale = 1.0f;
-    ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
-  }
-
   testsupport::ScopedMount m_mount{{testsupport::SampleDataPath().parent_path() / "pacdat" / "sample_content.pac",
                                     testsupport::SampleDataPath().parent_path() / "pacdat" / "characters.pac"}};
   testsupport::MessageBoxScript m_boxes;
@@ -190,18 +181,26 @@ struct MovieProject {
 
 constexpr const char* kCompleted = "ムービー出力が完了しました。";
 
+// Dancer 0 in the engine and in the project, dancing the sample dance
+// (dance 1) from the start for the given ticks.
+void DancerDancing(MovieProject& p, int ticks) {
+  ASSERT_EQ(testing_records::PrepareEngineDancer(0, 0), nullptr);
+  DanceTableEntry entry{};
+  entry.number = 1;
+  entry.movementScale = 1.0f;
+  ASSERT_TRUE(SetDanceTableEntry(1, entry, "data/mot/dance_001.anm"));
+  p.project.SetHeaderValue(0, 1);
+  testing_records::PlaceDance(p.model, 0, 1, 0, ticks);
+}
+
 TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoesTheSame) {
   testsupport::TempHome home;
   testsupport::TempDir dir;
-  PrepareDancer();
-  if (HasFatalFailure()) return;
-
   // The project: a dancer dancing from the start, music from 0.25 s, a click
   // effect at 1.5 s. The range is frames 15..75 at 30 fps (0.5 s to 2.5 s).
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
-  p.project.SetHeaderValue(0, 1);
+  ASSERT_NO_FATAL_FAILURE(DancerDancing(p, 4 * 120));
   p.project.SetPreviewOption(1);
-  testing_records::PlaceDance(p.model, 0, 1, 0, 4 * 120);
 
   const std::vector<int16_t> music = movietest::ClickTrack(4 * kRate, 4 * kRate + 1);  // noise, no click
   const fs::path musicFile = dir.Path() / "music.wav";
@@ -536,13 +535,9 @@ TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
   MarkStageReady();
   LoadStage(0);
   LoadStageCameraSet();
-  PrepareDancer();
-  if (HasFatalFailure()) return;
-
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
-  p.project.SetHeaderValue(0, 1);
+  ASSERT_NO_FATAL_FAILURE(DancerDancing(p, 4 * 120));
   p.project.SetPreviewOption(1);
-  testing_records::PlaceDance(p.model, 0, 1, 0, 4 * 120);
   p.model.Camera().AddLine();
   testing_records::PlaceItem(*p.model.GetTimelineLine(4, 0), 0, 0, 4 * 120);  // the swinging catalogue camera
   testing_records::PlaceItem(*p.model.GetTimelineLine(0, 1), 1, 4 * 25, 4 * 30);  // a face over the range
@@ -575,11 +570,8 @@ TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
 TEST_F(MovieRunGl, AFourByThreeMovieWithGlowIsWrittenAt640By480) {
   testsupport::TempHome home;
   testsupport::TempDir dir;
-  PrepareDancer();
-  if (HasFatalFailure()) return;
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
-  p.project.SetHeaderValue(0, 1);
-  testing_records::PlaceDance(p.model, 0, 1, 0, 4 * 60);
+  ASSERT_NO_FATAL_FAILURE(DancerDancing(p, 4 * 60));
   MovieDialogControls& c = p.dialog.Controls();
   c.aspect = 0;
   p.dialog.OnAspectChange();

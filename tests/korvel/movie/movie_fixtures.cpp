@@ -97,6 +97,7 @@ std::vector<int16_t> ClickTrack(int64_t frames, int64_t clickFrame) {
     x = x * 1664525u + 1013904223u;
     pcm[i] = int16_t(int32_t(x >> 16) % 2000 - 1000);
   }
+  if (clickFrame < 0 || clickFrame >= frames) return pcm;
   pcm[size_t(clickFrame) * 2] = 30000;
   pcm[size_t(clickFrame) * 2 + 1] = 30000;
   return pcm;

@@ -23,7 +23,8 @@ bool WriteSegment(const std::filesystem::path& path, int first, int frames, int 
 
 // A 48 kHz stereo 16-bit WAV of frames frames of quiet noise (left and right
 // different, every value distinct enough to compare), with one loud click
-// (30000 on both sides) at clickFrame.
+// (30000 on both sides) at clickFrame; a clickFrame outside the frames gives
+// the noise alone.
 std::vector<int16_t> ClickTrack(int64_t frames, int64_t clickFrame);
 bool WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& stereo, int rate);
 

@@ -11,6 +11,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include "platform/media/ffmpeg_allocation_cap.h"
+
 namespace media {
 namespace {
 
@@ -50,7 +52,11 @@ AVCodecContext* OpenEncoder(const char* codecName, const EncoderEntry* entry, co
       }
     }
   }
-  const int r = avcodec_open2(ctx, codec, &dict);
+  int r = 0;
+  {
+    const EncoderAllocations wide;
+    r = avcodec_open2(ctx, codec, &dict);
+  }
   av_dict_free(&dict);
   if (r < 0) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};

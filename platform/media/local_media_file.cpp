@@ -7,6 +7,8 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include "platform/media/ffmpeg_allocation_cap.h"
+
 namespace media {
 
 bool OpenLocalMediaFile(const std::filesystem::path& path, AVFormatContext** format) {
@@ -15,6 +17,7 @@ bool OpenLocalMediaFile(const std::filesystem::path& path, AVFormatContext** for
   // its log keeps to errors.
   static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
   (void)quiet;
+  CapFfmpegAllocations();
   *format = nullptr;
   // "file:" and the protocol list keep a name like "http://..." or "pipe:"
   // from being anything but a local file.

@@ -13,6 +13,7 @@ extern "C" {
 #include "platform/media/avi_output.h"
 #include "platform/media/local_media_file.h"
 #include "platform/media/encoder_open.h"
+#include "platform/media/ffmpeg_allocation_cap.h"
 #include "platform/media/video_file_decoder.h"
 
 namespace media {
@@ -144,6 +145,7 @@ bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
   m_frame->width = w;
   m_frame->height = h;
   m_frame->pts = m_frames;
+  const EncoderAllocations wide;
   const bool sent = avcodec_send_frame(m_video, m_frame) >= 0;
   av_frame_unref(m_frame);
   return sent && DrainVideo();
@@ -191,6 +193,7 @@ bool MovieAssembly::RunEncoding(MediaJob& job) {
       job.SetPosition(end);
     }
   }
+  const EncoderAllocations wide;
   return avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo();
 }
 

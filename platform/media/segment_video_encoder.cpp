@@ -8,6 +8,7 @@ extern "C" {
 
 #include "platform/media/avi_output.h"
 #include "platform/media/encoder_open.h"
+#include "platform/media/ffmpeg_allocation_cap.h"
 
 namespace media {
 
@@ -90,6 +91,7 @@ bool SegmentVideoEncoder::Encode(const Bgra32View& picture, int32_t left) {
     return false;
   }
   m_frame->pts = m_frames;
+  const EncoderAllocations wide;
   if (avcodec_send_frame(m_encoder, m_frame) < 0 || !Drain()) {
     m_failed = true;
     return false;
@@ -101,6 +103,7 @@ bool SegmentVideoEncoder::Encode(const Bgra32View& picture, int32_t left) {
 bool SegmentVideoEncoder::Close() {
   if (m_closed) return !m_failed;
   m_closed = true;
+  const EncoderAllocations wide;
   bool ok = !m_failed && avcodec_send_frame(m_encoder, nullptr) >= 0 && Drain();
   ok = m_output->Finish() && ok;
   return ok;

@@ -42,7 +42,11 @@ TEST(PlayerFuzzCorpus, stored_sound_files_their_cuts_and_byte_changes_decode_and
       ++count;
     }
   }
-  EXPECT_GE(count, 8u);
+  for (const std::string& input : Files(PLAYER_SOUND_FUZZ_CORPUS)) {
+    RunVariants(input, FuzzPlayerAudio, 60);
+    ++count;
+  }
+  EXPECT_GE(count, 10u);
 }
 
 TEST(PlayerFuzzCorpus, stored_movies_their_cuts_and_byte_changes_decode_and_seek_without_fault) {

@@ -61,6 +61,9 @@ inline constexpr uint32_t kMaxDataFileBytes = 512u * 1024u * 1024u;
 // this many output bytes for its stored bytes is corrupt.
 inline constexpr uint64_t kZlibMaxRatio = 1032;
 inline constexpr uint64_t kZlibRatioSlack = 64;
+// A container's inflation starts in a buffer of this many bytes (or its
+// claimed size, when smaller) and doubles it as the output needs.
+inline constexpr uint32_t kTvInflateFirstBytes = 256u * 1024u;
 inline constexpr int kTvHeaderBytes = 20;              // TVDATA file header
 inline constexpr uint8_t kTvVersion = 3;
 inline constexpr int kIdDataBytes = 204148;            // edit-history block

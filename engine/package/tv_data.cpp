@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -35,6 +36,37 @@ HRESULT DecodeAndFree(HRESULT read, char* file, uint32_t fileSize, char** payloa
       DecodeTvData(reinterpret_cast<const uint8_t*>(file), fileSize, payload, payloadSize, idData, kind);
   FreeBuffer(file);
   return result;
+}
+
+// Inflates the zlib stream into out, which grows as the output comes, up to
+// claimed bytes: a file claiming a large size costs what its stream gives
+// (at most twice that), not its claim, when the stream is short or damaged.
+// Fails where uncompress would: a damaged or cut stream, or one that gives
+// more than claimed.
+bool InflateGrowing(const uint8_t* stream, uint32_t streamSize, uint32_t claimed, std::vector<uint8_t>* out) {
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return false;
+  z.next_in = const_cast<Bytef*>(stream);
+  z.avail_in = streamSize;
+  out->resize(std::min(claimed, kTvInflateFirstBytes));
+  int r = Z_OK;
+  for (;;) {
+    z.next_out = out->data() + z.total_out;
+    z.avail_out = static_cast<uInt>(out->size() - z.total_out);
+    r = inflate(&z, Z_NO_FLUSH);
+    if (r == Z_STREAM_END || (r != Z_OK && r != Z_BUF_ERROR)) break;
+    // Room left means the input ran out before the stream's end; a full
+    // buffer at the claimed size means the stream gives more.
+    if (z.avail_out != 0 || out->size() == claimed) {
+      r = Z_DATA_ERROR;
+      break;
+    }
+    out->resize(std::min<size_t>(claimed, out->size() * 2));
+  }
+  inflateEnd(&z);
+  if (r != Z_STREAM_END) return false;
+  out->resize(z.total_out);
+  return true;
 }
 
 }  // namespace
@@ -86,9 +118,9 @@ HRESULT DecodeTvData(const uint8_t* file, size_t fileSize, char** payload, uint3
 
   std::vector<uint8_t> stream(file + kTvHeaderBytes, file + kTvHeaderBytes + compressed);
   DescrambleTvBytes(seed, stream.data(), stream.size());
-  std::vector<uint8_t> data(uncompressed);
-  uint32_t inflated = uncompressed;
-  if (!UncompressTvData(data.data(), &inflated, stream.data(), compressed)) return Fail(kind);
+  std::vector<uint8_t> data;
+  if (!InflateGrowing(stream.data(), compressed, uncompressed, &data)) return Fail(kind);
+  const auto inflated = static_cast<uint32_t>(data.size());
   if (inflated < uint32_t(kIdDataBytes)) return Fail(kind);
   const uint32_t size = inflated - kIdDataBytes;
   if (expected != 0 && size != expected) return Fail(kind);

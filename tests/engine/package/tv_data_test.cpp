@@ -18,6 +18,7 @@
 #include "engine/package/package_constants.h"
 #include "engine/package/time_counter.h"
 #include "platform/os/file_io.h"
+#include "tests/support/allocation/largest_allocation.h"
 #include "tests/support/temp_home.h"
 
 namespace fs = std::filesystem;
@@ -220,6 +221,51 @@ TEST(TvData, hostile_or_mismatched_files_are_refused_with_kind_255_and_nothing_h
   EXPECT_EQ(kind, kTvKindInvalid);
   EXPECT_TRUE(CheckTvDataTag(good.c_str()));
   EXPECT_FALSE(CheckTvDataTag((dir.Path() / "bad.chf").c_str()));
+}
+
+// The buffer a container inflates into grows with what its stream gives: a
+// file of half a megabyte claiming 512 MiB, which zlib's ratio allows, costs
+// a few times its stream when the stream is cut or damaged, and a good one
+// the size it inflates to.
+TEST(TvData, inflation_costs_what_the_stream_gives_not_what_the_header_claims) {
+  TempDir dir;
+  // Bytes zlib cannot shrink, so that the stream is as long as the file.
+  std::string noise(520 * 1024, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = char(x >> 24);
+  }
+  const std::string plain = std::string(kIdDataBytes, '\0') + noise;
+  std::string damaged = Craft(3, kMaxDataFileBytes, plain);
+  damaged[damaged.size() / 2] = char(~damaged[damaged.size() / 2]);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    HRESULT result;
+  };
+  const Case cases[] = {
+      {"stream cut short", Craft(3, kMaxDataFileBytes, plain, 4096), E_FAIL},
+      {"stream damaged in the middle", damaged, E_FAIL},
+      {"whole stream under a larger claim", Craft(3, kMaxDataFileBytes, plain), S_OK},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_GE(kZlibMaxRatio * (c.bytes.size() - 20), uint64_t{kMaxDataFileBytes}) << "the claim passes the ratio";
+    const std::string path = (dir.Path() / "claim.chf").string();
+    WriteFileBytes(path, c.bytes);
+    char* data = nullptr;
+    uint32_t size = 0;
+    testsupport::ResetLargestAllocation();
+    EXPECT_EQ(ReadTvData(&data, &size, nullptr, nullptr, path.c_str()), c.result);
+    EXPECT_LE(testsupport::LargestAllocation(), 4 * c.bytes.size());
+    if (c.result == S_OK) {
+      EXPECT_EQ(std::string(data, size), noise);
+    }
+    FreeBuffer(data);
+  }
 }
 
 TEST(TvData, failed_save_leaves_the_old_file_byte_identical_and_no_temporary_file) {

@@ -117,6 +117,9 @@ class LinkBuilder {
     ref.bodyBytes = uint32_t(page.body_len);
     ref.granule = ogg_page_granulepos(&page);
     ref.endOfStream = ogg_page_eos(&page) != 0;
+    ref.sequence = uint32_t(ogg_page_pageno(&page));
+    // A lacing value below 255 ends a packet.
+    for (int i = 0; i < page.header[26]; ++i) ref.packetsEnded += page.header[27 + i] < 255 ? 1 : 0;
     m_link.pages.push_back(ref);
     if (m_headers < 3 && !m_bad) TakeHeaders(page);
   }
@@ -201,6 +204,26 @@ std::vector<OggVorbisLink> ScanOggVorbisLinks(OggByteSource& source) {
   if (!ended && builder->Readable()) links.push_back(builder->Link());
   ogg_sync_clear(&sync);
   return links;
+}
+
+bool GranulesJump(const OggVorbisLink& link) {
+  int64_t previous = -1;
+  uint64_t packets = 0;  // ended since the page of the previous granule position
+  bool gap = false;      // a page missing since then
+  for (size_t k = link.firstAudioPage; k < link.pages.size(); ++k) {
+    const OggPageRef& page = link.pages[k];
+    if (k > 0 && page.sequence != link.pages[k - 1].sequence + 1) gap = true;
+    packets += page.packetsEnded;
+    if (page.granule < 0) continue;
+    if (previous >= 0) {
+      if (page.granule < previous) return true;
+      if (!gap && uint64_t(page.granule - previous) > packets * uint64_t(link.longBlock / 2)) return true;
+    }
+    previous = page.granule;
+    packets = 0;
+    gap = false;
+  }
+  return false;
 }
 
 }  // namespace media

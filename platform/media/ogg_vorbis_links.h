@@ -44,6 +44,8 @@ struct OggPageRef {
   uint32_t bodyBytes = 0;
   int64_t granule = -1;  // negative: no packet ends on the page
   bool endOfStream = false;
+  uint32_t sequence = 0;      // the page's number in its stream
+  uint32_t packetsEnded = 0;  // packets that end on the page
 };
 
 struct OggVorbisLink {
@@ -60,6 +62,10 @@ struct OggVorbisLink {
   // samples per channel (set once the link's start has been decoded).
   int64_t begin = 0;
   int64_t samples = 0;
+  // Its granule positions jump (GranulesJump): its length and positions are
+  // the samples its packets give, counted from its first, and no granule
+  // position trims or places them.
+  bool counted = false;
 };
 
 // Walks the file's pages into its links, up to the first link that is not a
@@ -70,5 +76,12 @@ std::vector<OggVorbisLink> ScanOggVorbisLinks(OggByteSource& source);
 
 // The granule position of the link's last page that has one (-1: none).
 int64_t LastGranule(const OggVorbisLink& link);
+
+// Whether a granule position of the link jumps. The first audio page's may
+// place the link's start anywhere; each later one must lie at or behind the
+// one before, and no further on than the packets ended in between can give
+// (half a long block each), unless a page is missing between them (a gap in
+// the page numbers), which lets it lie anywhere behind.
+bool GranulesJump(const OggVorbisLink& link);
 
 }  // namespace media

@@ -54,10 +54,14 @@ double OggVorbisStream::Seconds() const {
 
 // The link's first sample: its first audio page's granule position less the
 // samples its packets give; less than none (a start to trim) counts as none.
-// The link's length runs from there to its last granule position.
+// The link's length runs from there to its last granule position. A link
+// whose granule positions jump is decoded whole instead: its length is the
+// samples its packets give, as FFmpeg's own reader plays them.
 bool OggVorbisStream::FindLinkStart(size_t index) {
+  m_links[index].counted = GranulesJump(m_links[index]);
   if (!StartLink(index, 0)) return false;
   OggVorbisLink& link = m_links[index];
+  if (link.counted) return CountLinkSamples(index);
   int64_t frames = 0;
   ogg_packet op;
   while (frames * link.channels <= int64_t(kMaxHeldSamples)) {
@@ -81,6 +85,55 @@ bool OggVorbisStream::FindLinkStart(size_t index) {
   }
   m_held.clear();
   link.samples = std::max<int64_t>(0, SubSat(LastGranule(link), link.begin));
+  return true;
+}
+
+// The samples a counted link's packets give, less what its last page's
+// granule position trims as FFmpeg's reader trims it: the samples of that
+// page's packets beyond the distance from the granule position before it,
+// when they are no more than its last packet gives.
+bool OggVorbisStream::CountLinkSamples(size_t index) {
+  OggVorbisLink& link = m_links[index];
+  link.begin = 0;
+  size_t final = link.pages.size();  // the page that ends the stream, with a position
+  if (final > link.firstAudioPage && link.pages[final - 1].endOfStream && link.pages[final - 1].granule >= 0) {
+    --final;
+  } else {
+    final = link.pages.size();
+  }
+  int64_t frames = 0, onFinal = 0, lastPacket = 0;
+  ogg_packet op;
+  for (;;) {
+    const int got = ogg_stream_packetout(&m_stream, &op);
+    if (got == 0) {
+      if (m_page >= link.pages.size() || !FeedPage(link.pages[m_page++])) break;
+      continue;
+    }
+    if (got < 0) continue;
+    if (m_headersLeft > 0) {
+      --m_headersLeft;
+      continue;
+    }
+    m_held.clear();
+    const long n = m_decoder.Decode(op.packet, size_t(op.bytes), &m_held);
+    if (n <= 0) continue;
+    frames = AddSat(frames, n);
+    // The packet ends on the page fed last.
+    if (m_page == final + 1) {
+      onFinal += n;
+      lastPacket = n;
+    }
+  }
+  m_held.clear();
+  if (final < link.pages.size()) {
+    for (size_t k = final; k-- > link.firstAudioPage;) {
+      if (link.pages[k].granule < 0) continue;
+      const int64_t trim = SubSat(AddSat(link.pages[k].granule, onFinal), link.pages[final].granule);
+      if (trim > 0 && trim <= lastPacket) frames -= trim;
+      break;
+    }
+  }
+  link.samples = frames;
   return true;
 }
 
@@ -110,7 +163,11 @@ bool OggVorbisStream::StartLink(size_t index, int64_t from) {
   // last, whose packets' samples could not be placed otherwise.
   const int64_t before = SubSat(AddSat(from, link.begin), link.longBlock);
   size_t next = size_t(-1);  // the nearest page behind the candidate with a granule position
-  for (size_t k = link.pages.size(); from > 0 && k-- > link.firstAudioPage;) {
+  // A counted link has no positions on its pages: it is decoded from its
+  // start, its first sample at position 0.
+  m_known = link.counted;
+  m_position = 0;
+  for (size_t k = link.pages.size(); from > 0 && !link.counted && k-- > link.firstAudioPage;) {
     const OggPageRef& page = link.pages[k];
     if (page.granule < 0) continue;
     if (next != size_t(-1) && !link.pages[next].endOfStream && page.granule <= before) {
@@ -203,8 +260,9 @@ long OggVorbisStream::Read(std::vector<int16_t>* out, int* linkOut, size_t maxSa
     if (m_known) {
       delivered = Deliver(m_position, n);
       m_position = AddSat(m_position, n);
-      // The stream's positions hold over the count (a hole may have come between).
-      if (op.granulepos >= 0 && !op.e_o_s) m_position = op.granulepos - link.begin;
+      // The stream's positions hold over the count (a hole may have come
+      // between), except in a link whose positions jump.
+      if (op.granulepos >= 0 && !op.e_o_s && !link.counted) m_position = op.granulepos - link.begin;
     } else if (op.granulepos >= 0) {
       // The held samples end where this packet's granule position says,
       // except in a link whose first audio page is also its last: that one

@@ -7,7 +7,10 @@
 // trims the link's start, and a seek lands on the exact sample. The whole
 // start is trimmed, so that what is played matches the length and the seek
 // positions (libvorbisfile cuts only that page's last packet, and plays the
-// rest of the surplus at the start).
+// rest of the surplus at the start). A link whose granule positions jump
+// (GranulesJump) plays every sample its packets give, counted from its
+// first, as FFmpeg's Ogg reader plays it: no granule position trims, places
+// or ends it.
 #include <ogg/ogg.h>
 
 #include <cstdint>
@@ -55,6 +58,7 @@ class OggVorbisStream {
  private:
   OggVorbisStream() = default;
   bool FindLinkStart(size_t link);
+  bool CountLinkSamples(size_t link);
   bool StartLink(size_t link, int64_t from);
   bool FeedPage(const OggPageRef& page);
   long Deliver(int64_t start, int64_t frames);

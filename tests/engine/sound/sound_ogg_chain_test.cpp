@@ -1,6 +1,8 @@
 // Ogg Vorbis streams as damaged copies and chaining tools leave them: a page
 // missing (a hole), links of other formats and links under the same serial
-// number; and a source that fails while it streams.
+// number, granule positions that jump; and a source that fails while it
+// streams.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -8,6 +10,7 @@
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
 #include "platform/media/audio_file_decoder.h"
+#include "platform/media/ogg_vorbis_stream.h"
 #include "tests/engine/sound/sound_test_env.h"
 
 namespace sf = soundfixtures;
@@ -150,38 +153,79 @@ TEST_F(SoundOggChainTest, every_link_of_a_chain_plays_converted_to_the_first_lin
   }
 }
 
-// The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, most significant
-// bit first, over the page with its checksum field zero.
-uint32_t PageCrc(const uint8_t* p, size_t n) {
-  uint32_t crc = 0;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= uint32_t(p[i]) << 24;
-    for (int b = 0; b < 8; ++b) crc = crc & 0x80000000u ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+// The granule positions of the file's pages that end a packet, in order.
+std::vector<int64_t> Granules(const std::vector<uint8_t>& ogg) {
+  std::vector<int64_t> granules;
+  for (size_t at : Pages(ogg)) {
+    int64_t g = 0;
+    std::memcpy(&g, ogg.data() + at + 6, 8);
+    if (g > 0) granules.push_back(g);
   }
-  return crc;
+  return granules;
 }
 
-// The file with its last page claiming the granule position (a length far
-// beyond its samples), its checksum made again so the page still counts.
-std::vector<uint8_t> WithLastGranule(std::vector<uint8_t> ogg, uint64_t granule) {
-  const size_t last = Pages(ogg).back();
-  for (int i = 0; i < 8; ++i) ogg[last + 6 + i] = uint8_t(granule >> (8 * i));
-  std::memset(ogg.data() + last + 22, 0, 4);
-  const uint32_t crc = PageCrc(ogg.data() + last, ogg.size() - last);
-  for (int i = 0; i < 4; ++i) ogg[last + 22 + i] = uint8_t(crc >> (8 * i));
-  return ogg;
-}
+// A link whose granule positions jump (a page's position behind the one
+// before it, or further on than its packets can give) plays every sample its
+// packets give, as FFmpeg's Ogg reader plays it, so that the engine, the
+// media player and the movie (both count a file by FFmpeg's decoding) give
+// the file one length, alone and behind another link; a seek in it lands on
+// the sample asked for. A file whose positions are as written keeps its end
+// trimmed to its last one, in both.
+TEST_F(SoundOggChainTest, a_link_whose_granule_positions_jump_plays_every_sample_its_packets_give) {
+  const std::vector<uint8_t> plain = Stereo(2, 44100 * 3 + 4410);
+  const std::vector<int64_t> written = Granules(plain);
+  ASSERT_GE(written.size(), 3u);
+  auto with = [&](size_t page, int64_t granule) {
+    std::vector<int64_t> g(written.size(), -1);
+    g[page] = granule;
+    return g;
+  };
+  const size_t last = written.size() - 1;
+  struct Case {
+    const char* name;
+    std::vector<int64_t> granules;
+  };
+  const Case cases[] = {
+      {"as written", {}},
+      {"the last falls back to 5", with(last, 5)},
+      {"one in the middle leaps ahead", with(last / 2, int64_t(1) << 40)},
+      {"the last claims far more than a slot holds", with(last, int64_t(1) << 40)},
+      {"every one wild", {1000000000, 3, int64_t(1) << 50, 17}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint8_t> ogg = sf::SetOggGranules(plain, c.granules);
+    const std::string path = File("jumps.ogg", ogg);
+    const int64_t frames = media::CountDecodedAudioFrames(path);
+    ASSERT_GT(frames, 44100 * 3);
+    ASSERT_LT(frames, 44100 * 3 + 4410 + 2048);
 
-TEST_F(SoundOggChainTest, a_link_claiming_more_than_a_slot_holds_ends_the_sound_before_it) {
-  const std::vector<uint8_t> huge = WithLastGranule(Stereo(2, 44100), uint64_t(1) << 40);
-  ASSERT_EQ(LoadSoundSlot(File("chain.ogg", Join(Stereo(1), huge)).c_str(), 0, 0, 1, nullptr, 0), S_OK);
-  EXPECT_EQ(GetSoundLength(0), 3000u);
-  std::vector<int16_t> out = PlayOnce(0);
-  EXPECT_FALSE(IsSoundPlaying(0));
-  EXPECT_NEAR(double(out.size() / 2), 44100 * 3, 44100 / 4);
-  FreeSoundSlot(0);
-  // Alone, such a link is no sound at all.
-  EXPECT_EQ(LoadSoundSlot(File("huge.ogg", huge).c_str(), 0, 0, 1, nullptr, 0), E_FAIL);
+    auto stream = media::OggVorbisStream::Open(media::OggByteSource::FromMemory(ogg));
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->Samples(0), frames);
+    std::vector<int16_t> all, tail;
+    int link = 0;
+    while (stream->Read(&all, &link) > 0) {
+    }
+    EXPECT_EQ(int64_t(all.size() / 2), frames);
+    ASSERT_TRUE(stream->SeekSample(frames / 2));
+    while (stream->Read(&tail, &link) > 0) {
+    }
+    EXPECT_TRUE(std::equal(tail.begin(), tail.end(), all.end() - long(tail.size())) &&
+                int64_t(tail.size() / 2) == frames - frames / 2);
+
+    ASSERT_EQ(LoadSoundSlot(path.c_str(), 0, 0, 1, nullptr, 0), S_OK);
+    EXPECT_NEAR(double(GetSoundLength(0)), double(frames) * 1000 / 44100, 1.0);
+    EXPECT_NEAR(double(PlayOnce(0).size() / 2), double(frames), 44100 / 4);
+    FreeSoundSlot(0);
+
+    const std::string chain = File("chain.ogg", Join(Stereo(1), ogg));
+    const int64_t chainFrames = media::CountDecodedAudioFrames(chain);
+    EXPECT_NEAR(double(chainFrames), double(44100 * 3 + frames), 256);
+    ASSERT_EQ(LoadSoundSlot(chain.c_str(), 0, 0, 1, nullptr, 0), S_OK);
+    EXPECT_NEAR(double(GetSoundLength(0)), double(chainFrames) * 1000 / 44100, 10.0);
+    FreeSoundSlot(0);
+  }
 }
 
 TEST_F(SoundOggChainTest, a_source_that_fails_while_streaming_stops_at_its_last_good_sample_looping_or_not) {

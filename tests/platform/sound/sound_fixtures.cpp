@@ -83,7 +83,14 @@ std::vector<uint8_t> Wav(const snd::WaveFormat& f, const std::vector<uint8_t>& d
   return v;
 }
 
-std::vector<uint8_t> ShiftOggGranules(std::vector<uint8_t> ogg, int64_t delta) {
+namespace {
+
+// Gives each page of the file that ends a packet (granule position above 0)
+// the granule position change(index among them, granule) returns, and makes
+// its checksum again.
+template <typename Change>
+std::vector<uint8_t> ChangeOggGranules(std::vector<uint8_t> ogg, Change change) {
+  size_t index = 0;
   for (size_t at = 0; at + 27 <= ogg.size();) {
     ogg_page page;
     page.header = ogg.data() + at;
@@ -93,13 +100,25 @@ std::vector<uint8_t> ShiftOggGranules(std::vector<uint8_t> ogg, int64_t delta) {
     for (int i = 0; i < ogg[at + 26]; ++i) page.body_len += ogg[at + 27 + size_t(i)];
     const int64_t granule = ogg_page_granulepos(&page);
     if (granule > 0) {
-      const uint64_t moved = uint64_t(granule + delta);
+      const uint64_t moved = uint64_t(change(index++, granule));
       for (int i = 0; i < 8; ++i) ogg[at + 6 + size_t(i)] = uint8_t(moved >> (8 * i));
       ogg_page_checksum_set(&page);
     }
     at += size_t(page.header_len + page.body_len);
   }
   return ogg;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ShiftOggGranules(std::vector<uint8_t> ogg, int64_t delta) {
+  return ChangeOggGranules(std::move(ogg), [delta](size_t, int64_t granule) { return granule + delta; });
+}
+
+std::vector<uint8_t> SetOggGranules(std::vector<uint8_t> ogg, const std::vector<int64_t>& granules) {
+  return ChangeOggGranules(std::move(ogg), [&granules](size_t index, int64_t granule) {
+    return index < granules.size() && granules[index] >= 0 ? granules[index] : granule;
+  });
 }
 
 std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate, uint32_t serial) {

@@ -33,6 +33,10 @@ std::vector<uint8_t> EncodeOgg(const std::vector<int16_t>& pcm, uint16_t channel
 // The Ogg file with every audio page's granule position moved by delta and
 // its checksum made again: less trims the start, more starts it late.
 std::vector<uint8_t> ShiftOggGranules(std::vector<uint8_t> ogg, int64_t delta);
+// The Ogg file with its audio pages' granule positions (of the pages that
+// end a packet, in order) set to the given ones where those are not
+// negative, checksums made again: a valid stream whose positions may jump.
+std::vector<uint8_t> SetOggGranules(std::vector<uint8_t> ogg, const std::vector<int64_t>& granules);
 // The PCM as raw MP3 frames at the bit rate; empty when no MP3 encoder is there.
 // encoderDelay receives the samples the encoder put ahead of the PCM.
 std::vector<uint8_t> EncodeMp3(const std::vector<int16_t>& pcm, uint16_t channels, uint32_t rate,

@@ -41,7 +41,7 @@ void ReadBytes(png_structp png, png_bytep to, std::size_t count) {
 // The part between setjmp and the last libpng call. It holds no object with a
 // destructor, so an error's long jump out of libpng skips nothing; what it
 // fills lives in the caller.
-bool Read(png_structp png, png_infop info, PngSource* source, Picture* out, std::vector<png_bytep>* rows) {
+bool Read(png_structp png, png_infop info, PngSource* source, Picture* out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_read_fn(png, source, ReadBytes);
   png_set_user_limits(png, kMaxTextureSide, kMaxTextureSide);
@@ -58,20 +58,18 @@ bool Read(png_structp png, png_infop info, PngSource* source, Picture* out, std:
   png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const int passes = png_set_interlace_handling(png);
   png_read_update_info(png, info);
   if (png_get_rowbytes(png, info) != std::size_t{width} * 4) {
     SetMessage(source, "unexpected row layout");
     return false;
   }
-  if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-    // The passes fill rows all over the picture: it is held whole from the start.
-    out->argb.resize(std::size_t{width} * height);
-    rows->resize(height);
-    auto* bytes = reinterpret_cast<png_bytep>(out->argb.data());
-    for (png_uint_32 y = 0; y < height; ++y) (*rows)[y] = bytes + std::size_t{y} * width * 4;
-    png_read_image(png, rows->data());
-  } else {
+  // Pass by pass (one pass unless interlaced), each over every row: the first
+  // pass of an interlaced file reaches down the picture as its data goes, so
+  // the rows are held as far as it got, and a file whose data ends early
+  // fails before it has cost the whole picture. A later pass fills in the
+  // rows the passes before it left.
+  for (int pass = 0; pass < passes; ++pass) {
     for (png_uint_32 y = 0; y < height; ++y) {
       GrowForRow(y, width, height, &out->argb);
       png_read_row(png, reinterpret_cast<png_bytep>(out->argb.data() + std::size_t{y} * width), nullptr);
@@ -91,8 +89,7 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, Picture* out, std::st
   source.size = size;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, OnError, OnWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  std::vector<png_bytep> rows;
-  const bool ok = info && Read(png, info, &source, out, &rows);
+  const bool ok = info && Read(png, info, &source, out);
   png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
   if (!ok) {
     *out = Picture{};

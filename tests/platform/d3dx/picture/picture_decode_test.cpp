@@ -15,6 +15,7 @@
 #include "platform/d3dx/jpeg_decode.h"
 #include "platform/d3dx/png_decode.h"
 #include "tests/platform/d3dx/picture/picture_files.h"
+#include "tests/support/allocation/largest_allocation.h"
 
 namespace {
 
@@ -90,6 +91,10 @@ TEST(PictureDecode, png_files_of_every_colour_type_depth_and_layout_decode_to_th
                                       uint16_t(Channel(x, y, 3))};
        }),
        [](uint32_t x, uint32_t y) { return Argb(Channel(x, y, 3), Channel(x, y, 0), Channel(x, y, 1), Channel(x, y, 2)); }},
+      {"interlaced RGB taller than the first rows held", Spec(21, 150, 2, 8, true, [](uint32_t x, uint32_t y) {
+         return std::vector<uint16_t>{uint16_t(Channel(x, y, 0)), uint16_t(Channel(x, y, 1)), uint16_t(Channel(x, y, 2))};
+       }),
+       [](uint32_t x, uint32_t y) { return Argb(0xFF, Channel(x, y, 0), Channel(x, y, 1), Channel(x, y, 2)); }},
       {"pixels over an empty IDAT and three more", Spec(4, 4, 2, 8, false, [](uint32_t x, uint32_t y) {
          return std::vector<uint16_t>{uint16_t(Channel(x, y, 0)), uint16_t(Channel(x, y, 1)), uint16_t(Channel(x, y, 2))};
        }, {}, {}, 3, true),
@@ -170,6 +175,29 @@ TEST(PictureDecode, damaged_or_oversized_png_files_are_refused_with_a_reason) {
     const Bytes rest(good.begin() + 33, good.end());
     f.insert(f.end(), rest.begin(), rest.end());
     ExpectPngRefused(f, s.what);
+  }
+}
+
+// A file declaring the largest picture whose data ends after a few rows
+// costs about those rows, interlaced or not: the first pass of an interlaced
+// one reaches down the picture as its data goes.
+TEST(PictureDecode, a_png_whose_data_ends_early_costs_the_rows_it_reached_interlaced_or_not) {
+  for (const bool interlaced : {false, true}) {
+    SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
+    Bytes f = picturefiles::PngSignature();
+    const Bytes ihdr = picturefiles::PngHeader(4096, 4096, 8, 6, interlaced);
+    f.insert(f.end(), ihdr.begin(), ihdr.end());
+    // Three rows of the first pass (an eighth of the width when interlaced).
+    Bytes raw(3 * (1 + (interlaced ? 512 : 4096) * 4), 0);
+    Bytes packed(compressBound(uLong(raw.size())));
+    uLongf packedSize = packed.size();
+    compress2(packed.data(), &packedSize, raw.data(), uLong(raw.size()), 9);
+    packed.resize(packedSize);
+    for (const Bytes& chunk : {PngChunk("IDAT", packed), PngChunk("IEND", {})}) f.insert(f.end(), chunk.begin(), chunk.end());
+    testsupport::ResetLargestAllocation();
+    ExpectPngRefused(f, "too few rows");
+    // The first 64 rows held; the whole picture would be 64 MiB.
+    EXPECT_LE(testsupport::LargestAllocation(), size_t{4096} * 4 * 64 + 65536);
   }
 }
 

@@ -64,17 +64,7 @@ bool OggVorbisStream::FindLinkStart(size_t index) {
   if (link.counted) return CountLinkSamples(index);
   int64_t frames = 0;
   ogg_packet op;
-  while (frames * link.channels <= int64_t(kMaxHeldSamples)) {
-    const int got = ogg_stream_packetout(&m_stream, &op);
-    if (got == 0) {
-      if (m_page >= link.pages.size() || !FeedPage(link.pages[m_page++])) break;
-      continue;
-    }
-    if (got < 0) continue;
-    if (m_headersLeft > 0) {
-      --m_headersLeft;
-      continue;
-    }
+  while (frames * link.channels <= int64_t(kMaxHeldSamples) && NextAudioPacket(&op)) {
     m_held.clear();
     const long n = m_decoder.Decode(op.packet, size_t(op.bytes), &m_held);
     if (n > 0) frames += n;
@@ -86,6 +76,25 @@ bool OggVorbisStream::FindLinkStart(size_t index) {
   m_held.clear();
   link.samples = std::max<int64_t>(0, SubSat(LastGranule(link), link.begin));
   return true;
+}
+
+// The next audio packet of the link being read, its pages fed as it needs
+// them, header packets and holes passed over; false at the link's end.
+bool OggVorbisStream::NextAudioPacket(ogg_packet* op) {
+  const OggVorbisLink& link = m_links[m_link];
+  for (;;) {
+    const int got = ogg_stream_packetout(&m_stream, op);
+    if (got == 0) {
+      if (m_page >= link.pages.size() || !FeedPage(link.pages[m_page++])) return false;
+      continue;
+    }
+    if (got < 0) continue;
+    if (m_headersLeft > 0) {
+      --m_headersLeft;
+      continue;
+    }
+    return true;
+  }
 }
 
 // The samples a counted link's packets give, less what its last page's
@@ -103,17 +112,7 @@ bool OggVorbisStream::CountLinkSamples(size_t index) {
   }
   int64_t frames = 0, onFinal = 0, lastPacket = 0;
   ogg_packet op;
-  for (;;) {
-    const int got = ogg_stream_packetout(&m_stream, &op);
-    if (got == 0) {
-      if (m_page >= link.pages.size() || !FeedPage(link.pages[m_page++])) break;
-      continue;
-    }
-    if (got < 0) continue;
-    if (m_headersLeft > 0) {
-      --m_headersLeft;
-      continue;
-    }
+  while (NextAudioPacket(&op)) {
     m_held.clear();
     const long n = m_decoder.Decode(op.packet, size_t(op.bytes), &m_held);
     if (n <= 0) continue;

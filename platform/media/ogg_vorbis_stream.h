@@ -59,6 +59,7 @@ class OggVorbisStream {
   OggVorbisStream() = default;
   bool FindLinkStart(size_t link);
   bool CountLinkSamples(size_t link);
+  bool NextAudioPacket(ogg_packet* op);
   bool StartLink(size_t link, int64_t from);
   bool FeedPage(const OggPageRef& page);
   long Deliver(int64_t start, int64_t frames);

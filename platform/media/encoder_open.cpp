@@ -6,6 +6,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/mem.h>
 #include <libavutil/opt.h>
 #include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
@@ -54,7 +55,7 @@ AVCodecContext* OpenEncoder(const char* codecName, const EncoderEntry* entry, co
   }
   int r = 0;
   {
-    const EncoderAllocations wide;
+    const EncoderAllocations wide(av_max_alloc);
     r = avcodec_open2(ctx, codec, &dict);
   }
   av_dict_free(&dict);

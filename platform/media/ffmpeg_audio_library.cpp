@@ -10,7 +10,7 @@ extern "C" {
 #include <libavutil/frame.h>
 }
 
-#include "platform/media/media_limits.h"
+#include "platform/media/ffmpeg_allocation_cap.h"
 
 namespace media {
 namespace {
@@ -37,11 +37,10 @@ bool Load(FfmpegAudioFunctions* f) {
   void* codec = util ? OpenLibrary("avcodec", LIBAVCODEC_VERSION_MAJOR) : nullptr;
   void* resample = codec ? OpenLibrary("swresample", LIBSWRESAMPLE_VERSION_MAJOR) : nullptr;
   if (!resample) return false;
-  // The same cap on FFmpeg's allocations as where the libraries are linked
-  // (ffmpeg_allocation_cap.h): it lives in avutil, which holds one for the process.
-  decltype(&::av_max_alloc) capAllocations = nullptr;
-  if (!Find(util, "av_max_alloc", &capAllocations)) return false;
-  capAllocations(kMaxFfmpegAllocationBytes);
+  // The cap on FFmpeg's allocations (it lives in avutil, one for the process).
+  decltype(&::av_max_alloc) setMaxAlloc = nullptr;
+  if (!Find(util, "av_max_alloc", &setMaxAlloc)) return false;
+  CapFfmpegAllocations(setMaxAlloc);
   return Find(codec, "avcodec_find_decoder", &f->findDecoder) &&
          Find(codec, "avcodec_find_decoder_by_name", &f->findDecoderByName) &&
          Find(codec, "avcodec_alloc_context3", &f->allocContext) &&

@@ -5,6 +5,7 @@
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
 }
 
 #include "platform/media/ffmpeg_allocation_cap.h"
@@ -17,7 +18,7 @@ bool OpenLocalMediaFile(const std::filesystem::path& path, AVFormatContext** for
   // its log keeps to errors.
   static const bool quiet = (av_log_set_level(AV_LOG_ERROR), true);
   (void)quiet;
-  CapFfmpegAllocations();
+  CapFfmpegAllocations(av_max_alloc);
   *format = nullptr;
   // "file:" and the protocol list keep a name like "http://..." or "pipe:"
   // from being anything but a local file.

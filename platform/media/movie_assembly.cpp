@@ -7,6 +7,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -145,7 +146,7 @@ bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
   m_frame->width = w;
   m_frame->height = h;
   m_frame->pts = m_frames;
-  const EncoderAllocations wide;
+  const EncoderAllocations wide(av_max_alloc);
   const bool sent = avcodec_send_frame(m_video, m_frame) >= 0;
   av_frame_unref(m_frame);
   return sent && DrainVideo();
@@ -193,7 +194,7 @@ bool MovieAssembly::RunEncoding(MediaJob& job) {
       job.SetPosition(end);
     }
   }
-  const EncoderAllocations wide;
+  const EncoderAllocations wide(av_max_alloc);
   return avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo();
 }
 

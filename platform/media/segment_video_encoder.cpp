@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
@@ -91,7 +92,7 @@ bool SegmentVideoEncoder::Encode(const Bgra32View& picture, int32_t left) {
     return false;
   }
   m_frame->pts = m_frames;
-  const EncoderAllocations wide;
+  const EncoderAllocations wide(av_max_alloc);
   if (avcodec_send_frame(m_encoder, m_frame) < 0 || !Drain()) {
     m_failed = true;
     return false;
@@ -103,7 +104,7 @@ bool SegmentVideoEncoder::Encode(const Bgra32View& picture, int32_t left) {
 bool SegmentVideoEncoder::Close() {
   if (m_closed) return !m_failed;
   m_closed = true;
-  const EncoderAllocations wide;
+  const EncoderAllocations wide(av_max_alloc);
   bool ok = !m_failed && avcodec_send_frame(m_encoder, nullptr) >= 0 && Drain();
   ok = m_output->Finish() && ok;
   return ok;

@@ -421,8 +421,9 @@ void EditorFrame::OpenSettings() {
   int block[11] = {};
   bool switchOff = false;
   const bool ok = RunSettingsDialog(this, in, block, &switchOff);
-  // An unsupported stored mode is switched off at once, even on Cancel.
-  if (switchOff) GetRenderSettings().AntiAliasSetting = 0;
+  // An unsupported stored mode is switched off at once, even on Cancel, and
+  // the settings written at the end say so.
+  if (switchOff) m_view->SwitchOffAntiAliasing();
   if (ok) m_view->ApplySettingsBlock(block);
   m_view->SetDrawingEnabled(m_view->Initialised());
 }

@@ -405,6 +405,12 @@ int EditorView::CurrentAntiAliasMode() const {
                              GetRenderSettings().AntiAliasType);
 }
 
+void EditorView::SwitchOffAntiAliasing() {
+  RequestFrames();
+  GetRenderSettings().AntiAliasSetting = 0;
+  ApplyAntiAliasMode(m_settings, 0);
+}
+
 void EditorView::ApplySettingsBlock(const int block[11]) {
   RequestFrames();
   const int before = CurrentAntiAliasMode();

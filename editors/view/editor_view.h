@@ -133,6 +133,9 @@ class EditorView {
   void ApplySettingsBlock(const int block[11]);
   // The anti-aliasing mode the engine state stands for now.
   int CurrentAntiAliasMode() const;
+  // Switches anti-aliasing off in the engine and in the settings kept for the
+  // next start: a stored mode the machine cannot draw is not tried again.
+  void SwitchOffAntiAliasing();
 
   const std::string& MotionPath() const { return m_motionPath; }
   bool Playing() const { return m_playing; }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
+#include <QDialog>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -25,6 +27,8 @@
 #include "editors/startup/editor_texts.h"
 #include "editors/wearing/part_selection.h"
 #include "engine/character/character_slots.h"
+#include "engine/graphics/device.h"
+#include "engine/graphics/render_settings.h"
 #include "pindle/app/main_frame.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -249,6 +253,50 @@ TEST(EditorFrameTitle, the_unsaved_mark_follows_the_documents_name) {
       {" - Pindle", true, " - Pindle*"},
   };
   for (const auto& c : cases) EXPECT_EQ(pindle::app::TitleWithMark(c.title, "Pindle", c.modified), c.shown) << c.title;
+}
+
+// A stored multisampling mode the machine cannot draw (×8 on the software
+// rasteriser): the settings dialog shows 無し, and after OK the settings kept
+// for the next start say 無し too, and the engine draws without it.
+class CharacterWindowOnAStoredMultisampleMode : public CharacterWindow {
+ protected:
+  CharacterWindowOnAStoredMultisampleMode() {
+    // The highest multisampling mode the machine lacks; ×8 where it has every one.
+    for (int mode = 7; mode >= 5; --mode)
+      if (!IsMultiSampleSupported(AntiAliasMode(mode).samples)) {
+        m_storedMode = mode;
+        break;
+      }
+    ApplyAntiAliasMode(m_settings, m_storedMode);
+  }
+  int m_storedMode = 7;
+};
+
+TEST_F(CharacterWindowOnAStoredMultisampleMode, a_mode_the_machine_cannot_draw_is_not_kept_for_the_next_start) {
+  const bool drawable = IsMultiSampleSupported(AntiAliasMode(m_storedMode).samples) != 0;
+  QAction* settings = MenuAction("設定(&C)");
+  ASSERT_NE(settings, nullptr);
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    if (auto* modes = dialog->findChild<QComboBox*>()) shown = modes->currentText();
+    dialog->accept();
+  });
+  settings->trigger();
+  ASSERT_FALSE(shown.isEmpty()) << "the settings dialog did not come up";
+  if (drawable) {
+    // A machine that draws every mode keeps the stored one.
+    EXPECT_EQ(m_settings.antiAliasMode, m_storedMode);
+    return;
+  }
+  EXPECT_EQ(shown, QString::fromUtf8(AntiAliasMode(0).text));
+  EXPECT_EQ(GetRenderSettings().AntiAliasSetting, 0);
+  EXPECT_EQ(m_settings.antiAliasMode, 0);
+  EXPECT_FALSE(m_settings.antiAlias);
+  m_frame->close();
+  m_frame.reset();
+  EXPECT_EQ(LoadPindleSettings(false).antiAliasMode, 0) << "the next start would try the mode again";
 }
 
 TEST_F(CharacterWindow, the_fixed_size_window_offers_no_maximise_button) {

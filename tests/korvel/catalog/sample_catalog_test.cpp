@@ -16,6 +16,7 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/catalog_install.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/tabs/shared/dance_catalog_index.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -92,6 +93,18 @@ TEST_F(SampleCatalog, every_dance_runs_its_length_with_a_mirrored_twin_and_trans
       const std::string path = std::string("data/mot/") + names[from] + "_to_" + names[to] + ".anm";
       EXPECT_TRUE(DataFileExists(path.c_str())) << path;
     }
+}
+
+// The dance page lists every sample dance under a category it has a button
+// for: none stands in the hidden category of transition dances alone.
+TEST_F(SampleCatalog, every_dance_is_reachable_from_a_category_button_of_the_dance_page) {
+  korvel::tabs::DanceCatalogIndex index;
+  index.Build(m_catalog.danceItems, static_cast<int>(m_catalog.danceItems.size()));
+  int reachable = 0;
+  for (int category = 0; category < korvel::tabs::kDanceCategoryCount; ++category)
+    if (category != korvel::tabs::kHiddenDanceCategory) reachable += index.CategoryCount(category);
+  EXPECT_EQ(reachable, static_cast<int>(m_catalog.danceItems.size()));
+  EXPECT_EQ(index.CategoryCount(korvel::tabs::kHiddenDanceCategory), 0);
 }
 
 // Every thumbnail is a picture of what it stands for: each reads as a BMP of

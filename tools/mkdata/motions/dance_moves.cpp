@@ -471,8 +471,8 @@ std::vector<SampleDance> BuildDances() {
       {"サイドステップ", 1, 120, 8, kPoseUpright, kPoseUpright, SideStep(), 1.0f},
       {"スウェイ", 5, 90, 8, kPoseUpright, kPoseUpright, SlowSway(), 2.0f},
       {"アームスイープ", 5, 90, 8, kPoseUpright, kPoseUpright, ArmSweep(), 2.0f},
-      {"ニーアップ", 6, 140, 8, kPoseLow, kPoseLow, KneePump(), 0.0f},
-      {"ツイスト", 6, 140, 8, kPoseLow, kPoseLow, Twist(), 0.0f},
+      {"ニーアップ", 2, 140, 8, kPoseLow, kPoseLow, KneePump(), 0.0f},
+      {"ツイスト", 2, 140, 8, kPoseLow, kPoseLow, Twist(), 0.0f},
       {"決めポーズ", 7, 120, 4, kPoseUpright, kPoseArmsUp, FinishPose(), 3.0f},
       {"おじぎ", 7, 120, 4, kPoseUpright, kPoseUpright, Bow(), 2.5f},
   };

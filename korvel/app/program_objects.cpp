@@ -338,6 +338,8 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   links.clickPreviewButton = [](int button) { TimelineWindows().ClickPreviewButton(button); };
   links.updateSeekBar = [] { TimelineWindows().RefreshPreviewSeekBar(); };
   window->SetProgramLinks(std::move(links));
+  // The recorded edits mark the project changed for the frame's save questions.
+  if (app) window->Recorder().SetModifiedFlag(&app->ProjectDirty);
   TimelineWindows().SetTimelineWindow(window);
   InstallLipSyncHost(window);
   // Project files save and load the window's panels.

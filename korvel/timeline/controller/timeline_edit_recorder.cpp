@@ -108,6 +108,10 @@ std::vector<int> TimelineEditRecorder::RestoredRowKeys(const EditSnapshot& recor
   return keys;
 }
 
+void TimelineEditRecorder::MarkModifiedBySavedState() {
+  *m_modified = m_edit.History().GetUnsavedCount() > 0 ? 1 : 0;
+}
+
 void TimelineEditRecorder::RecordTimelineHistoryForItem(int key, const ChangeList& list, int opCode, int value) {
   RecordTimelineHistory({key}, {list}, opCode, value);
 }
@@ -120,7 +124,7 @@ void TimelineEditRecorder::RecordTimelineHistory(const std::vector<int>& keys, c
                                                  int opCode, int value) {
   if (opCode == op_code::kNone) return;
   if (value != 0 && m_edit.IsBackupOn() != 0) m_edit.WriteAutoBackup();
-  m_modified = value;
+  *m_modified = value;
   std::vector<ChangeList> pruned;
   std::vector<std::vector<int>> groups;
   pruned.reserve(lists.size());
@@ -140,6 +144,7 @@ void TimelineEditRecorder::UndoTimeline(int refresh) {
   // back, with items of their own, so every row of them is converted again.
   const std::vector<std::vector<int>> lists = StepUpdateLists(record, true);
   if (!history.Undo(refresh)) return;
+  MarkModifiedBySavedState();
   UpdateTracks(UpdateKeys(record), lists, UndoUpdateCode(record.code));
   if (refresh != 0 && m_refresh) m_refresh();
 }
@@ -150,6 +155,7 @@ void TimelineEditRecorder::RedoTimeline(int refresh) {
   const EditSnapshot& record = history.RedoRecord(history.GetIndex());
   const std::vector<std::vector<int>> lists = StepUpdateLists(record, false);
   if (!history.Redo(refresh)) return;
+  MarkModifiedBySavedState();
   UpdateTracks(UpdateKeys(record), lists, record.code);
   if (refresh != 0 && m_refresh) m_refresh();
 }
@@ -176,7 +182,7 @@ void TimelineEditRecorder::RefreshCharacterTracks(int c, int code, int record) {
 
 void TimelineEditRecorder::OnProjectReplaced(int counts) {
   if (counts != 0 && m_edit.IsBackupOn() != 0) m_edit.WriteAutoBackup();
-  m_modified = counts;
+  *m_modified = counts;
   MarkTracksDirty();
   m_edit.History().ResetToCurrent();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The timeline window's history recorder: every recorded edit writes the
 // automatic backup first (when it counts as a change and "Backup" is on),
-// marks the project modified, becomes one step of the edit history and
+// marks the project modified (the flag the save questions read), becomes one
+// step of the edit history and
 // hands the rows it touched to the runtime track update. Undo and redo step
 // the history and hand the panels they put back to the update. Without a
 // track update, and for the setting steps, the tracks are marked out of
 // date instead, so that the next play builds them from the rows.
+#include <cstdint>
 #include <functional>
 
 #include "korvel/timeline/panels/panel_ports.h"
@@ -19,6 +21,14 @@ class CEditData;
 class TimelineEditRecorder final : public TimelineHistoryRecorder {
  public:
   explicit TimelineEditRecorder(CEditData& edit);
+  TimelineEditRecorder(const TimelineEditRecorder&) = delete;
+  TimelineEditRecorder& operator=(const TimelineEditRecorder&) = delete;
+
+  // The project-changed flag the save questions read (the application's
+  // ProjectDirty; not owned, null: the recorder's own). A recorded edit sets
+  // it, a replaced project sets it to its counts, and an undo or redo sets it
+  // by whether the rows now differ from the last saved state.
+  void SetModifiedFlag(int32_t* flag) { m_modified = flag ? flag : &m_ownModified; }
 
   // Called after every recorded step, undo and redo: the tracks are out of
   // date (the timeline window's controller takes the flag).
@@ -47,12 +57,14 @@ class TimelineEditRecorder final : public TimelineHistoryRecorder {
   // The runtime's update does the rest (the idle pose, the offsets).
   void RefreshCharacterTracks(int c, int code, int record);
 
-  int ProjectModified() const { return m_modified; }
+  int ProjectModified() const { return *m_modified; }
 
  private:
   void MarkTracksDirty() {
     if (m_tracksDirty) m_tracksDirty();
   }
+  // After an undo or redo: changed unless the rows are back at the saved state.
+  void MarkModifiedBySavedState();
   // The track update of one step: the rows' steps go to the update, the
   // setting steps only mark the tracks.
   void UpdateTracks(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int code);
@@ -68,7 +80,8 @@ class TimelineEditRecorder final : public TimelineHistoryRecorder {
   TrackUpdatePort* m_tracks = nullptr;
   std::function<void()> m_tracksDirty;
   std::function<void()> m_refresh;
-  int m_modified = 0;
+  int32_t m_ownModified = 0;
+  int32_t* m_modified = &m_ownModified;
 };
 
 // A change list without the later repetitions of an item: among the entries

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/graphics/render_settings.h"
 #include "engine/util/registry.h"
@@ -453,6 +454,79 @@ TEST_F(MainFrameWindow, AnEditOfTheRowsIsOneStepOfTheEditMenusUndoAndRedoWithIts
 
   data.ResetProject(0);
   korvel::timeline::ClearTimelinePanels(timeline->Model());
+}
+
+// With the save option off only the project-changed flag asks, and the
+// program's own recorder sets it: after an edit of the rows closing, New,
+// Open, a recent file, a backup and a dropped file each ask before anything
+// is replaced; after a save nothing is left to ask about; an undo away from
+// the saved rows asks again and the redo back to them does not.
+TEST_F(MainFrameWindow, AnEditMakesTheCloseAndEveryReplacementAskUntilSavedOrSteppedBackToTheSave) {
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  data.SetSaveConfirmOption(0);
+  Main().show();
+  const std::string path = (home.Path() / "kept.edf").string();
+  std::ofstream(path) << "older";  // Save writes over a file that exists
+  data.SetProjectPath(path);
+  Main().Frame().OnCommand(ids::kCmdSaveProject);
+  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+
+  // The text of the question a command asks (answered Cancel), or "(none)".
+  const auto question = [&](const std::function<void()>& command) {
+    const size_t before = boxes.Count();
+    boxes.Answer(os::IDCANCEL);
+    command();
+    return boxes.Count() > before ? boxes.Last().TextUtf8() : std::string("(none)");
+  };
+  const std::function<void()> close = [&] { EXPECT_FALSE(Main().close()); };
+  EXPECT_EQ(question(close), "終了しますか？");
+
+  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().Effect().GetLine(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  row.SelectItemAt(0);
+  timeline->Model().Effect().DeleteSelectedItems();
+  ASSERT_EQ(row.GetItemCount(), 0);
+  ASSERT_TRUE(data.WaitForBackups());
+  ASSERT_TRUE(std::filesystem::exists(korvel::shell::BackupFilePath(0)));
+
+  const auto command = [&](int id) { return std::function<void()>([&, id] { Main().Frame().OnCommand(id); }); };
+  const struct {
+    const char* name;
+    std::function<void()> run;
+    const char* asked;
+  } replacements[] = {
+      {"close", close, "閉じる前に現在の作業データの変更を保存しますか？"},
+      {"new", command(ids::kCmdNewProject), "新規作成する前に現在の作業データの変更を保存しますか？"},
+      {"open", command(ids::kCmdOpenProject), "ファイルを読み込む前に現在の作業データの変更を保存しますか？"},
+      {"recent", command(ids::kCmdRecentFirst),
+       "ファイルの読み込みを行うと現在の作業データは失われます\n作業データを保存しますか？"},
+      {"backup", command(ids::kCmdBackupFirst), "ファイルの読み込みを行うと現在の作業データは失われます\n続行しますか？"},
+      {"drop", [&] { Main().Frame().OnDropFiles({path}); },
+       "ファイルの読み込みを行うと現在の作業データは失われます\n続行しますか？"},
+  };
+  // A command that does not ask goes on: a New empties the rows, an Open
+  // shows its file dialog. The first missing question ends the test.
+  for (const auto& r : replacements) {
+    ASSERT_EQ(question(r.run), r.asked) << r.name;
+    EXPECT_EQ(row.GetItemCount(), 0) << r.name << ": the edited rows stay";
+    EXPECT_EQ(data.GetProjectPath(), path) << r.name;
+  }
+
+  Main().Frame().OnCommand(ids::kCmdSaveProject);
+  EXPECT_EQ(question(close), "終了しますか？") << "saved, nothing is left to save";
+  Main().Frame().OnCommand(ids::kCmdUndo);
+  ASSERT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(question(close), "閉じる前に現在の作業データの変更を保存しますか？") << "the rows differ from the file";
+  Main().Frame().OnCommand(ids::kCmdRedo);
+  EXPECT_EQ(question(close), "終了しますか？") << "the rows are the saved ones again";
+
+  data.SetSaveConfirmOption(1);
+  data.ResetProject(0);
+  korvel::timeline::ClearTimelinePanels(timeline->Model());
+  data.SetProjectPath("");
 }
 
 TEST_F(MainFrameWindow, TheOtherSettingsCommandShowsTheTimelineSettingsDialogModally) {

@@ -73,6 +73,43 @@ TEST(TimelineEditRecorderTest, OperationNoneAndAReplacedProjectRecordNothing) {
   EXPECT_EQ(r.recorder.ProjectModified(), 0);
 }
 
+// The flag the save questions read: an edit sets it, and an undo or redo sets
+// it by whether the rows are those of the last save.
+TEST(TimelineEditRecorderTest, TheChangedFlagIsSetByAnEditAndFollowsTheStepsToAndFromTheSavedRows) {
+  Recorder r;
+  int32_t flag = 0;
+  r.recorder.SetModifiedFlag(&flag);
+  r.recorder.OnProjectReplaced(0);
+  r.model.Effect().GetLine(0)->SetDisabled(true);
+  r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowDisable, 1);
+  EXPECT_EQ(flag, 1);
+  r.model.Effect().GetLine(0)->SetDisabled(false);
+  r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowEnable, 1);
+  ASSERT_TRUE(r.data.SaveProject((r.home.Path() / "saved.edf").string()));
+
+  struct Step {
+    bool undo;
+    int flag;
+  };
+  // Two steps back from the save, then forward to it and one past it.
+  for (const Step s : {Step{true, 1}, Step{true, 1}, Step{false, 1}, Step{false, 0}, Step{true, 1}, Step{false, 0}}) {
+    if (s.undo)
+      r.recorder.UndoTimeline(0);
+    else
+      r.recorder.RedoTimeline(0);
+    EXPECT_EQ(flag, s.flag) << r.data.GetHistoryPosition();
+    EXPECT_EQ(r.recorder.ProjectModified(), s.flag);
+  }
+  // An edit from a state before the save cuts the saved rows off for good.
+  r.recorder.UndoTimeline(0);
+  r.model.Effect().GetLine(0)->SetDisabled(true);
+  r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowDisable, 1);
+  r.recorder.UndoTimeline(0);
+  EXPECT_EQ(flag, 1);
+  r.recorder.OnProjectReplaced(0);
+  EXPECT_EQ(flag, 0);
+}
+
 // After a project was opened, the first undo of a setting step gives back the
 // opened value, fractions of the initial positions included.
 TEST(TimelineEditRecorderTest, UndoOfASettingStepGivesBackTheValueBeforeItAndRedoTheValueAfter) {

@@ -229,7 +229,7 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   // A movie run marks the runtime; the project page's flag says the same.
   h.isMovieOutputActive = [this] { return m_movieOutput.load() || m_project.IsMovieOutputActive() != 0; };
   h.restoreBgmPath = [this] { m_project.RestoreBgmPath(); };
-  h.setBgmPath = [this](const std::string& path) { m_project.SetBgmPath(path); };
+  h.setBgmPath = [this](const std::string& path) { m_project.SetEventBgmPath(path); };
   // Captions stand on the preview's screen in dots, the same 720 x 406 the
   // text page's anchors and fields use, whatever size the window showing the
   // picture has; the layout scales them to the back buffer.

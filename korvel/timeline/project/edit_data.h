@@ -200,7 +200,19 @@ class CEditData : public korvel::shell::EditDataAccess {
   int32_t OpenVoiceFile();
   // Empties the music path and closes the shared player.
   void ClearBgmPath();
-  void RestoreBgmPath() override { m_bgmPath = m_lastBgmPath; }
+  void RestoreBgmPath() override {
+    m_bgmPath = m_lastBgmPath;
+    m_eventBgm = false;
+  }
+  // A music change at the position plays its file in the music path; the
+  // project keeps its own music (the one last chosen or opened), which the
+  // project file and the backups store, until RestoreBgmPath puts it back.
+  void SetEventBgmPath(const std::string& pathCp932) {
+    m_bgmPath = pathCp932;
+    m_eventBgm = true;
+  }
+  // The music the project's files store.
+  const std::string& ProjectBgmPath() const { return m_eventBgm ? m_lastBgmPath : m_bgmPath; }
 
   // [SECTION] time values
   // 60 / tempo / 0.05: one beat in twentieths of a second.
@@ -256,7 +268,11 @@ class CEditData : public korvel::shell::EditDataAccess {
   std::string GetVoicePath() const { return m_voicePath; }
   void SetVoicePath(const std::string& pathCp932) { m_voicePath = pathCp932; }
   std::string GetLastBgmPath() const { return m_lastBgmPath; }
-  void SetLastBgmPath(const std::string& pathCp932) { m_lastBgmPath = pathCp932; }
+  // The project's own music: a music change no longer stands in for it.
+  void SetLastBgmPath(const std::string& pathCp932) {
+    m_lastBgmPath = pathCp932;
+    m_eventBgm = false;
+  }
   int GetBgmLengthSeconds() const { return m_bgmLengthSeconds; }
   void SetBgmLength(int seconds) override { m_bgmLengthSeconds = seconds; }
 
@@ -346,6 +362,7 @@ class CEditData : public korvel::shell::EditDataAccess {
   std::string m_bgmPath;
   std::string m_voicePath;
   std::string m_lastBgmPath;
+  bool m_eventBgm = false;  // m_bgmPath holds a music change's file
   int32_t m_bgmLengthSeconds = 0;
   int32_t m_tempo = kNewProjectTempo;
   int32_t m_beatsPerBar = kNewProjectBeatsPerBar;

@@ -102,7 +102,7 @@ bool CEditData::EncodeProject(std::vector<uint8_t>& out, const std::string& sour
   p.settings = {m_initialPositionPreset, m_stageNo, m_startTime, m_length, m_tempo,
                 m_beatsPerBar,           m_barCount, m_fps,      static_cast<uint32_t>(m_backColor)};
   p.voicePath = m_voicePath;
-  p.bgmPath = m_bgmPath;
+  p.bgmPath = ProjectBgmPath();
   p.tail.volume = GetVolume();
   p.tail.mute = IsMuted();
   p.tail.waveScale = m_waveScale;
@@ -131,7 +131,7 @@ const std::string* CEditData::UnstorablePath() const {
   for (const auto& slot : m_characterFile)
     for (const std::string& path : slot)
       if (!korvel::shell::StoredPathFits(path)) return &path;
-  for (const std::string* path : {&m_voicePath, &m_bgmPath})
+  for (const std::string* path : {&m_voicePath, &ProjectBgmPath()})
     if (!korvel::shell::StoredPathFits(*path)) return path;
   return nullptr;
 }
@@ -261,6 +261,7 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
     m_scene->OnBgmOpened();
   }
   m_lastBgmPath = m_bgmPath;
+  m_eventBgm = false;
 
   m_volume.store(p.tail.volume);
   m_mute.store(p.tail.mute);

@@ -3,6 +3,9 @@
 // and the render settings dialog.
 #include <gtest/gtest.h>
 
+// Before Qt's headers, whose "slots" keyword would rename a member of it.
+#include "korvel/timeline/files/project_file.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
@@ -526,6 +529,43 @@ TEST_F(MainFrameWindow, AnEditMakesTheCloseAndEveryReplacementAskUntilSavedOrSte
   data.SetSaveConfirmOption(1);
   data.ResetProject(0);
   korvel::timeline::ClearTimelinePanels(timeline->Model());
+  data.SetProjectPath("");
+}
+
+// The music a project file holds, "(unreadable)" when it does not read.
+std::string StoredMusic(const std::string& pathCp932) {
+  korvel::timeline::ProjectFileImage image;
+  korvel::timeline::ProjectReadError error;
+  if (!korvel::timeline::ReadProjectFile(pathCp932, {}, image, error)) return "(unreadable)";
+  return image.payload.bgmPath;
+}
+
+// With the cursor inside a music change the scene plays that event's file
+// in the project's music path; Save and the automatic backup still store the
+// project's own music, and an event file too long for a project file neither
+// stops them nor is named in a refusal.
+TEST_F(MainFrameWindow, SaveAndTheBackupKeepTheProjectsOwnMusicWhileTheCursorIsInAMusicChange) {
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const std::string own = "bgm\\own.ogg";
+  data.SetLastBgmPath(own);  // as the project page takes a music file
+  data.SetBgmPath(own);
+  const std::string path = (home.Path() / "music.edf").string();
+  std::ofstream(path) << "older";  // Save writes over a file that exists
+  data.SetProjectPath(path);
+  for (const std::string& eventFile : {std::string("bgm\\event.ogg"), "bgm\\" + std::string(300, 'e') + ".ogg"}) {
+    SCOPED_TRACE(eventFile.size());
+    const size_t boxesBefore = boxes.Count();
+    data.SetEventBgmPath(eventFile);  // as the scene at a music change sets it
+    Main().Frame().OnCommand(ids::kCmdSaveProject);
+    EXPECT_EQ(StoredMusic(path), own);
+    data.SetEventBgmPath(eventFile);
+    EXPECT_TRUE(data.WriteAutoBackup());
+    ASSERT_TRUE(data.WaitForBackups());
+    EXPECT_EQ(StoredMusic(korvel::shell::BackupFilePath(0)), own);
+    EXPECT_EQ(boxes.Count(), boxesBefore) << boxes.Last().TextUtf8();
+  }
+  data.SetLastBgmPath("");
+  data.SetBgmPath("");
   data.SetProjectPath("");
 }
 

@@ -13,6 +13,7 @@
 #include "korvel/shell/frame_messages.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/main_frame.h"
+#include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -35,6 +36,10 @@ constexpr int kHalvedStepZoom = 600;
 bool CMainFrame::OnCommand(int command) {
   if (command >= kCmdBackupFirst && command < kCmdBackupFirst + kBackupFileCount) {
     OpenBackupFile(command - kCmdBackupFirst);
+    return true;
+  }
+  if (command == kCmdBackupFresh) {
+    OpenBackupPath(FreshBackupFilePath());
     return true;
   }
   if (command == kCmdRecentFirst) {

@@ -14,6 +14,7 @@ constexpr int kCmdRecentFirst = 32940;        // entry 0; entries 1..9 are 32941
 constexpr int kCmdRecentNone = 32952;         // "なし", inert
 constexpr int kCmdBackupFirst = 33184;        // backup n is 33184 + n
 constexpr int kCmdBackupNone = 33194;         // "なし", inert
+constexpr int kCmdBackupFresh = 33195;        // the newest backup a cut-short rotation left behind
 constexpr int kCmdItemBoxOpen = 33253;        // the three item-box entries are removed
 constexpr int kCmdItemBoxSave = 33254;
 constexpr int kCmdItemBoxSaveAs = 33256;

@@ -76,7 +76,13 @@ class CMainFrame {
   bool OpenStartupProject(const std::string& pathCp932);
   void OpenRecentFile(int index);
   void OpenBackupFile(int n);
-  // The recent and backup submenus as they are rebuilt when the File menu opens.
+  // Opens a backup by its path: read-only, titled with the project it was made from.
+  void OpenBackupPath(const std::string& pathCp932);
+  // The recent and backup submenus as they are rebuilt when the File menu
+  // opens. The backups are those crash recovery offers, in its order: the
+  // newest that a cut-short rotation left behind first, then 00 to 09 as
+  // they exist, numbered as the rotation the next backup finishes will
+  // number them.
   std::vector<MenuItem> BuildRecentMenu() const;
   std::vector<MenuItem> BuildBackupMenu() const;
   // The first project file of a drop, opened as a backup is (without asking

@@ -261,8 +261,11 @@ void CMainFrame::OpenRecentFile(int index) {
 
 void CMainFrame::OpenBackupFile(int n) {
   if (n < 0 || n >= kBackupFileCount) return;
+  OpenBackupPath(BackupFilePath(n));
+}
+
+void CMainFrame::OpenBackupPath(const std::string& path) {
   m_app.ChangeToAppDirectory();
-  const std::string path = BackupFilePath(n);
   OpenProjectPath(path, 0);
   // The slot is overwritten by the next automatic backup: Save asks for a
   // name. A project the user kept (the question answered No) keeps its state.
@@ -293,22 +296,47 @@ std::vector<MenuItem> CMainFrame::BuildRecentMenu() const {
   return items;
 }
 
+namespace {
+
+// "オートバックアップNN <time>" for a backup file; empty when it cannot be read.
+std::string BackupItemText(const std::string& pathCp932, int number) {
+  struct stat info {};
+  if (::stat(os::ToFileSystemPath(pathCp932).c_str(), &info) != 0) return {};
+  const std::time_t t = info.st_mtime;
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[160];
+  std::snprintf(text, sizeof(text), kBackupItemFormat, number, local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, kWeekdayNames[local.tm_wday % 7], local.tm_hour, local.tm_min, local.tm_sec);
+  return text;
+}
+
+}  // namespace
+
 std::vector<MenuItem> CMainFrame::BuildBackupMenu() const {
   std::vector<MenuItem> items;
+  const std::vector<std::string> offered = RecoveryBackupPaths();
+  const bool fresh = !offered.empty() && offered.front() == FreshBackupFilePath();
+  // The rotation a fresh backup waits for moves every backup below the first
+  // free number one place older and makes the fresh one 00.
+  int firstFree = kBackupFileCount;
+  for (int n = 0; n < kBackupFileCount; ++n) {
+    if (!FileExists(BackupFilePath(n))) {
+      firstFree = n;
+      break;
+    }
+  }
+  if (fresh) {
+    if (std::string text = BackupItemText(offered.front(), 1); !text.empty())
+      items.push_back({kCmdBackupFresh, std::move(text)});
+  }
   for (int n = 0; n < kBackupFileCount; ++n) {
     const std::string path = BackupFilePath(n);
     std::error_code ec;
-    const auto fsPath = os::ToFileSystemPath(path);
-    if (!std::filesystem::is_regular_file(fsPath, ec)) continue;
-    struct stat info {};
-    if (::stat(fsPath.c_str(), &info) != 0) continue;
-    const std::time_t t = info.st_mtime;
-    std::tm local{};
-    localtime_r(&t, &local);
-    char text[160];
-    std::snprintf(text, sizeof(text), kBackupItemFormat, n + 1, local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, kWeekdayNames[local.tm_wday % 7], local.tm_hour, local.tm_min, local.tm_sec);
-    items.push_back({kCmdBackupFirst + n, text});
+    if (!std::filesystem::is_regular_file(os::ToFileSystemPath(path), ec)) continue;
+    const int number = n + 1 + (fresh && n < firstFree ? 1 : 0);
+    if (std::string text = BackupItemText(path, number); !text.empty())
+      items.push_back({kCmdBackupFirst + n, std::move(text)});
   }
   if (items.empty()) items.push_back({kCmdBackupNone, kMenuNone});
   return items;

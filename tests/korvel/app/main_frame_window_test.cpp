@@ -39,6 +39,7 @@
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
+#include "korvel/timeline/files/backup_writer.h"
 #include "korvel/timeline/files/timeline_block.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
@@ -566,6 +567,43 @@ TEST_F(MainFrameWindow, SaveAndTheBackupKeepTheProjectsOwnMusicWhileTheCursorIsI
   }
   data.SetLastBgmPath("");
   data.SetBgmPath("");
+  data.SetProjectPath("");
+}
+
+// Ten backups 1000..10000 long, then the eleventh (11000) stopped after none,
+// one and so on up to all of its renames, as a kill there would stop it: the
+// backup menu lists what crash recovery offers, in its order, numbered 01 on
+// without a hole, and each entry opens its own backup.
+TEST_F(MainFrameWindow, TheBackupMenuListsWhatRecoveryOffersInItsOrderAfterARotationCutShort) {
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const auto generation = [&](int length) {
+    data.SetLength(length);
+    ASSERT_TRUE(data.WriteAutoBackup());
+    data.WaitForBackups();
+  };
+  for (int stopAfter = 0; stopAfter <= korvel::shell::kBackupFileCount; ++stopAfter) {
+    SCOPED_TRACE(stopAfter);
+    std::filesystem::remove_all(std::filesystem::path(korvel::shell::BackupFilePath(0)).parent_path());
+    for (int n = 1; n <= 10; ++n) generation(1000 * n);
+    int renames = 0;
+    korvel::timeline::SetBackupRenameHookForTesting([&] { return renames++ < stopAfter; });
+    generation(11000);
+    korvel::timeline::SetBackupRenameHookForTesting(nullptr);
+
+    const std::vector<std::string> offered = korvel::shell::RecoveryBackupPaths();
+    const std::vector<korvel::shell::MenuItem> items = Main().Frame().BuildBackupMenu();
+    ASSERT_EQ(items.size(), offered.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+      char number[32];
+      std::snprintf(number, sizeof(number), "オートバックアップ%02d ", static_cast<int>(i + 1));
+      EXPECT_EQ(items[i].textUtf8.rfind(number, 0), 0u) << items[i].textUtf8;
+      Main().Frame().OnCommand(items[i].command);
+      EXPECT_EQ(data.GetProjectPath(), offered[i]) << i;
+    }
+    Main().Frame().OnCommand(items.front().command);
+    EXPECT_EQ(data.GetLength(), 11000) << "the newest comes first";
+  }
+  data.ResetProject(0);
   data.SetProjectPath("");
 }
 

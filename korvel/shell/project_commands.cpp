@@ -85,15 +85,20 @@ int CMainFrame::OpenProjectDialog(const std::string* pathCp932) {
   bool readOnly = false;
   int result = os::IDOK;
   if (!pathCp932) {
-    const std::optional<OpenProjectChoice> choice = m_host.ShowOpenProjectDialog();
+    std::optional<OpenProjectChoice> choice = m_host.ShowOpenProjectDialog();
+    // A name too long for the project to keep (its backups name the file
+    // they were made from, and Save writes back to it) is refused where it
+    // is chosen, and the dialog asked again, as Save As does.
+    while (choice && !choice->pathCp932.empty() && !CheckStoredPathLength(choice->pathCp932))
+      choice = m_host.ShowOpenProjectDialog();
     if (choice) {
       path = choice->pathCp932;
       readOnly = choice->readOnly;
     } else {
       result = os::IDCANCEL;
     }
-  } else {
-    path = *pathCp932;
+  } else if (CheckStoredPathLength(*pathCp932)) {
+    path = *pathCp932;  // a recent file, a drop, the command line's file
   }
 
   bool loaded = false;

@@ -308,6 +308,51 @@ TEST_F(ProjectCommands, ABackupNotOpenedLeavesTheCurrentProjectWritable) {
   EXPECT_EQ(frame->ReadOnlyProject, 1);
 }
 
+// A project file whose name is too long for the project to keep (its
+// backups could not name it, Save could not write back to it) is refused
+// with the invalid-name text however it is opened, and nothing is loaded;
+// the open dialog is asked again.
+TEST_F(ProjectCommands, OpenRefusesAFileWhoseNameIsTooLongToKeepHoweverItIsOpened) {
+  std::string letters;
+  while (os::Utf8ToCp932Path(PathInHome(letters + "한.edf")).size() <= kMaxStoredPathBytes) letters += "한";
+  const std::string tooLong = os::Utf8ToCp932Path(PathInHome(letters + "한.edf"));
+  const std::string fits = os::Utf8ToCp932Path(PathInHome("한.edf"));
+  WriteFile(tooLong);
+  WriteFile(fits);
+  edit.readable = {tooLong, fits};
+  edit.SetProjectPath(PathInHome("mine.edf"));
+  const std::string refusal = os::Cp932ToUtf8(tooLong) + "\n上記のファイル名は無効です。";
+  const struct {
+    const char* name;
+    std::function<void()> open;
+  } ways[] = {
+      {"drop", [&] { frame->OnDropFiles({tooLong}); }},
+      {"recent",
+       [&] {
+         app->GetRecentFileList()->Add(tooLong);
+         frame->OnCommand(kCmdRecentFirst);
+       }},
+      {"dialog, then cancelled", [&] {
+         host.openAnswers = {{tooLong, false}};
+         frame->OnCommand(kCmdOpenProject);
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    const size_t shown = boxes.Count();
+    way.open();
+    ASSERT_EQ(boxes.Count(), shown + 1);
+    EXPECT_EQ(boxes.Last().TextUtf8(), refusal);
+    EXPECT_EQ(edit.GetProjectPath(), PathInHome("mine.edf"));
+    EXPECT_TRUE(edit.log.empty()) << edit.log.front();
+  }
+  // A name that fits, chosen after the refusal, is opened.
+  host.openAnswers = {{tooLong, false}, {fits, false}};
+  frame->OnCommand(kCmdOpenProject);
+  EXPECT_EQ(edit.log, std::vector<std::string>{"Open " + fits});
+  EXPECT_EQ(edit.GetProjectPath(), fits);
+}
+
 TEST_F(ProjectCommands, AMissingFileOffersANewProjectUnderItsName) {
   const std::string missing = PathInHome("missing.edf");
   app->GetRecentFileList()->Add(missing);

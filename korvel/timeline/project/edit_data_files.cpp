@@ -317,7 +317,7 @@ bool CEditData::SaveItemBoxData(const std::string& pathCp932) {
     ShowBox(text, {}, os::MB_ICONERROR);
     return false;
   }
-  m_history.MarkSaved();
+  // The item box is a file of its own: the project's edits stay unsaved.
   return true;
 }
 

@@ -110,6 +110,24 @@ TEST(TimelineEditRecorderTest, TheChangedFlagIsSetByAnEditAndFollowsTheStepsToAn
   EXPECT_EQ(flag, 0);
 }
 
+// Saving the item box writes a file of its own: the project's edits are as
+// unsaved as before, and undoing them does not reach a saved state.
+TEST(TimelineEditRecorderTest, SavingTheItemBoxLeavesTheProjectsEditsUnsaved) {
+  Recorder r;
+  int32_t flag = 0;
+  r.recorder.SetModifiedFlag(&flag);
+  r.model.Effect().GetLine(0)->SetDisabled(true);
+  r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowDisable, 1);
+  r.model.Effect().GetLine(0)->SetDisabled(false);
+  r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowEnable, 1);
+  ASSERT_TRUE(r.data.SaveItemBoxData((r.home.Path() / "box.idf").string()));
+  EXPECT_EQ(r.data.GetUnsavedChangeCount(), 2);
+  r.recorder.UndoTimeline(0);
+  EXPECT_EQ(flag, 1) << "one edit is still unsaved";
+  r.recorder.RedoTimeline(0);
+  EXPECT_EQ(flag, 1) << "the project was never saved here";
+}
+
 // After a project was opened, the first undo of a setting step gives back the
 // opened value, fractions of the initial positions included.
 TEST(TimelineEditRecorderTest, UndoOfASettingStepGivesBackTheValueBeforeItAndRedoTheValueAfter) {

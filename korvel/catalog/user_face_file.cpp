@@ -58,7 +58,8 @@ UserFaceSaveResult SaveUserFaceFile(ContentCatalog& catalog, const std::string& 
   const std::filesystem::path target = os::ToFileSystemPath(pathCp932);
   const std::string fileName = os::Utf8ToCp932Path(target.filename().string());
   if (fileName.empty() || fileName.size() >= sizeof(FaceRecord::name)) {
-    ShowCatalogMessage(kUserFaceWriteFailedMessage);
+    ShowCatalogMessage(std::string(kUserFaceWriteFailedMessage) + "\n" + os::Cp932ToUtf8(fileName) +
+                       kUserFaceNameTooLongTail);
     return UserFaceSaveResult::kNameTooLong;
   }
   std::error_code error;

@@ -52,3 +52,6 @@ UserFaceSaveResult SaveUserFaceFile(ContentCatalog& catalog, const std::string& 
 inline constexpr char kUserFaceLimitMessage[] = "表情登録数の限界に来ました。\nどれか表情を消してください";
 // The message of a face file that could not be written.
 inline constexpr char kUserFaceWriteFailedMessage[] = "表情データを保存できませんでした";
+// Behind that message and the file name when the name does not fit the face
+// record (127 bytes as CP932 holds it; a letter CP932 lacks takes seven).
+inline constexpr char kUserFaceNameTooLongTail[] = "\n名前が長すぎます。短い名前で保存してください";

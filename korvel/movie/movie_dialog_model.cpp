@@ -11,6 +11,7 @@
 #include "korvel/movie/movie_frame_writer.h"
 #include "korvel/shell/render_settings_form.h"
 #include "platform/os/cp932.h"
+#include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
 
 namespace korvel::movie {
@@ -25,6 +26,22 @@ constexpr int kKindSamples[3] = {2, 4, 8};
 
 void Message(const std::string& textUtf8, const char* captionUtf8, unsigned flags) {
   os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), flags);
+}
+
+// A settings file that cannot be written is told once, and again only after
+// a write went through since, not at every close of the dialog.
+bool g_settingsFailureTold = false;
+
+void SaveSettingsTellingAFailure(const std::filesystem::path& path, const MovieRenderSettings& settings) {
+  if (SaveMovieRenderSettings(path, settings)) {
+    g_settingsFailureTold = false;
+    return;
+  }
+  if (g_settingsFailureTold) return;
+  g_settingsFailureTold = true;
+  std::string text = "ムービー出力の設定を保存できませんでした\n" + path.string();
+  if (const std::string reason = os::LastSaveErrorText(); !reason.empty()) text += "\n" + reason;
+  Message(text, kRunErrorCaption, os::MB_OK | os::MB_ICONWARNING);
 }
 
 std::string Decimal(double v) {
@@ -393,7 +410,7 @@ bool MovieDialogModel::OnCancelCommand() {
   // the run itself; the dialog closes only while idle.
   if (m_runState != 0) return false;
   ApplyMovieRenderOptions();
-  SaveMovieRenderSettings(m_settingsPath, m_settings);
+  SaveSettingsTellingAFailure(m_settingsPath, m_settings);
   m_host.ReleaseAllTextEntries();
   ClearCompressorDialogState(&m_videoState, 0);
   ClearCompressorDialogState(&m_audioState, 1);

@@ -219,17 +219,22 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// Flushes the folder entry of a renamed file; a failure here is not reported, as
-// the data themselves are already on disk.
+std::function<void(const std::filesystem::path&)> g_folderSyncHook;
+
+}  // namespace
+
 void SyncFolder(const std::filesystem::path& folder) {
+  if (!g_sync.load()) return;
+  {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    if (g_folderSyncHook) g_folderSyncHook(folder);
+  }
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
 }
-
-}  // namespace
 
 bool WriteFileAtomic(const std::filesystem::path& target, const void* data, size_t size) {
   if (size > 0 && data == nullptr) return false;
@@ -337,6 +342,11 @@ std::filesystem::path TemporaryPathForTesting(const std::filesystem::path& targe
 }
 
 void SetFileSyncForTesting(bool on) { g_sync = on; }
+
+void SetFolderSyncHookForTesting(std::function<void(const std::filesystem::path&)> hook) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  g_folderSyncHook = std::move(hook);
+}
 
 void SetWriteFailureHookForTesting(std::function<bool(const std::filesystem::path&)> hook) {
   std::lock_guard<std::mutex> lock(g_hookMutex);

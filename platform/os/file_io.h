@@ -55,6 +55,11 @@ class AtomicFileWriter {
   bool m_failHalfWay = false;  // the test hook asked for a full disk
 };
 
+// Flushes a folder's entries to the disk, so that renames inside it survive
+// a power cut (nothing while flushing is off for tests; a failure is not
+// reported, the files themselves being on disk).
+void SyncFolder(const std::filesystem::path& folder);
+
 // The system's words for why the last failed save on this thread failed (a
 // full disk, a folder that is read-only or missing, ...); empty when the last
 // save did not fail. For the message that tells the user.
@@ -77,5 +82,9 @@ void SetFileSyncForTesting(bool on);
 // when it returns true, fails half-way through writing the temporary file, as a
 // full disk would. Pass nullptr to remove.
 void SetWriteFailureHookForTesting(std::function<bool(const std::filesystem::path& target)> hook);
+
+// Test hook: while set, called with each folder SyncFolder flushes (also the
+// folder of each file WriteFileAtomic renames into place). Pass nullptr to remove.
+void SetFolderSyncHookForTesting(std::function<void(const std::filesystem::path& folder)> hook);
 
 }  // namespace os

@@ -8,6 +8,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/files/project_file.h"
 #include "platform/os/cp932.h"
+#include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
 #include "platform/os/trace.h"
@@ -71,7 +72,11 @@ bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& id
   // place first, so that this one does not write over it.
   if (korvel::shell::IsCompleteEditDataFile(fresh) && !PromoteFreshBackup(fresh)) return false;
   if (!WriteEditDataFile(fresh, payload, idData.data())) return false;
-  return PromoteFreshBackup(fresh);
+  const bool promoted = PromoteFreshBackup(fresh);
+  // The renames live in the folder's entries: flushed, a power cut cannot
+  // take the rotation back.
+  os::SyncFolder(os::ToFileSystemPath(GetUserDataFolder()));
+  return promoted;
 }
 
 BackupWriter::~BackupWriter() {

@@ -164,6 +164,9 @@ TEST(UserFaceFile, a_face_that_cannot_be_written_is_reported_and_keeps_the_old_f
             UserFaceSaveResult::kNameTooLong);
   EXPECT_EQ(catalog.userFaceNumbersInUse, flags);
   EXPECT_EQ(boxes.Count(), 4u);
+  // The refusal says why: the name, too long.
+  EXPECT_EQ(boxes.Last().TextUtf8(), std::string(kUserFaceWriteFailedMessage) + "\n" + std::string(125, 'n') +
+                                         ".fc\n名前が長すぎます。短い名前で保存してください");
 }
 
 TEST(UserFaceFile, files_that_are_no_whole_face_file_are_left_out_and_keep_their_place_in_the_numbering) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "korvel/movie/compressor_list_names.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
+#include "platform/os/file_io.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -182,6 +185,27 @@ TEST_F(DialogModelTest, ClosingWritesTheSettingsAndPutsThePreviewBackInOrder) {
   // While a run goes on the dialog stays.
   m_model->SetRunState(2);
   EXPECT_FALSE(m_model->OnCancelCommand());
+}
+
+// Settings that cannot be written are told at the close, once: again only
+// after a close whose write went through.
+TEST_F(DialogModelTest, AClosingWhoseSettingsCannotBeWrittenSaysSoOnce) {
+  const auto closeWith = [&](bool fails) {
+    os::SetWriteFailureHookForTesting(
+        fails ? std::function<bool(const std::filesystem::path&)>([](const std::filesystem::path&) { return true; })
+              : nullptr);
+    Open();
+    EXPECT_TRUE(m_model->OnCancelCommand());
+    os::SetWriteFailureHookForTesting(nullptr);
+    return m_boxes.Count();
+  };
+  EXPECT_EQ(closeWith(true), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8().rfind("ムービー出力の設定を保存できませんでした\n" + (m_dir.Path() / "mr.dat").string(), 0), 0u)
+      << m_boxes.Last().TextUtf8();
+  EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー");
+  EXPECT_EQ(closeWith(true), 1u) << "told once";
+  EXPECT_EQ(closeWith(false), 1u);
+  EXPECT_EQ(closeWith(true), 2u) << "told again after a write went through";
 }
 
 TEST_F(DialogModelTest, APathTooLongIsCutWithAMessageAndAnUnknownFreeSpaceShowsADash) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/package/id_data.h"
 #include "engine/package/tv_data.h"
 #include "engine/scene/content_tables.h"
+#include "engine/util/folders.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/preview/picture_overlay.h"
 #include "korvel/shell/project_file_names.h"
@@ -32,6 +34,7 @@
 #include "korvel/timeline/project/project_media_paths.h"
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
+#include "platform/os/paths.h"
 #include "korvel/timeline/files/timeline_block_old.h"
 #include "tests/korvel/timeline/files/old_block_writer.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
@@ -769,6 +772,37 @@ TEST_F(ProjectFileTest, a_backup_cut_short_after_any_rename_is_offered_and_the_n
               (std::vector<int>{12000, 11000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000}));
     EXPECT_EQ(korvel::shell::RecoveryBackupPaths().front(), korvel::shell::BackupFilePath(0));
   }
+}
+
+TEST_F(ProjectFileTest, the_backup_folder_is_flushed_after_the_last_rename_of_a_rotation) {
+  Project p(&content.catalog);
+  for (int n = 1; n <= 3; ++n) {
+    p.data.SetLength(1000 * n);
+    ASSERT_TRUE(p.data.WriteAutoBackup());
+  }
+  ASSERT_TRUE(p.data.WaitForBackups());
+  std::vector<std::string> steps;
+  std::mutex stepsMutex;  // the writer runs on a thread of its own
+  SetBackupRenameHookForTesting([&] {
+    std::lock_guard lock(stepsMutex);
+    steps.push_back("rename");
+    return true;
+  });
+  const fs::path folder = os::ToFileSystemPath(GetUserDataFolder());
+  os::SetFolderSyncHookForTesting([&](const fs::path& synced) {
+    std::lock_guard lock(stepsMutex);
+    if (fs::equivalent(synced, folder)) steps.push_back("sync");
+  });
+  p.data.SetLength(4000);
+  ASSERT_TRUE(p.data.WriteAutoBackup());
+  ASSERT_TRUE(p.data.WaitForBackups());
+  SetBackupRenameHookForTesting(nullptr);
+  os::SetFolderSyncHookForTesting(nullptr);
+  // Three older backups move, then the fresh one becomes 00; the folder is
+  // flushed after the last of them.
+  ASSERT_GE(steps.size(), 5u);
+  EXPECT_EQ(std::count(steps.begin(), steps.end(), "rename"), 4);
+  EXPECT_EQ(steps.back(), "sync");
 }
 
 TEST_F(ProjectFileTest, a_torn_fresh_backup_is_not_offered_and_the_next_backup_writes_over_it) {

@@ -19,7 +19,9 @@ namespace editors {
 namespace {
 
 QString FromCp932(const std::string& cp932) { return QString::fromStdString(os::Cp932ToUtf8(cp932)); }
-std::string ToCp932(const QString& text) { return os::Utf8ToCp932(text.toStdString()); }
+// A typed or pasted path in the lossless form file names take, so that a
+// letter CP932 lacks reaches the file system as the user wrote it.
+std::string PathToCp932(const QString& text) { return os::Utf8ToCp932Path(text.toStdString()); }
 
 }  // namespace
 
@@ -50,9 +52,9 @@ CFileOpenDlg::CFileOpenDlg(CharacterLoadRequest& request, int32_t* costumeFromCh
     ShowForm();
   });
   connect(m_characterEdit, &QLineEdit::textEdited, this,
-          [this](const QString& text) { m_form.SetCharacterPath(ToCp932(text)); });
+          [this](const QString& text) { m_form.SetCharacterPath(PathToCp932(text)); });
   connect(m_costumeEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-    m_form.SetCostumePath(ToCp932(text));
+    m_form.SetCostumePath(PathToCp932(text));
     ShowForm();
   });
   connect(m_followCostume, &QCheckBox::clicked, this, [this](bool on) {

@@ -5,14 +5,18 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <memory>
 
 #include "engine/character/body_shape.h"
 #include "engine/character/character_database.h"
+#include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/parts_database.h"
 #include "editors/open_dialog_ui/character_open_dialog.h"
+#include "platform/os/cp932.h"
 #include "platform/ui/open_file_dialog.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -91,6 +95,36 @@ TEST_F(CharacterOpenDialogWindow, browse_fills_the_field_and_ok_reports_the_load
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(m_request->resultFlags, 0x80000001u + 0x10 + 0x1000000);
   EXPECT_EQ(m_boxes.Count(), 1u);
+}
+
+// Types text into a widget as key presses carrying each letter (QTest's key
+// clicks know Latin-1 keys only).
+void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar letter : text) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+    QCoreApplication::sendEvent(widget, &press);
+  }
+}
+
+// Letters CP932 lacks stay in the typed paths: in both fields while the
+// other one is edited, and in the files the load reads, which load.
+TEST_F(CharacterOpenDialogWindow, typed_paths_keep_letters_cp932_lacks_and_load) {
+  const std::string character = (m_dir.Path() / "緑のエマ_Émilie_café.chf").string();
+  const std::string costume = (m_dir.Path() / "드레스_Noël.drf").string();
+  SetCharacterName(0, "Ema");
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, nullptr, os::Utf8ToCp932Path(character).c_str()), S_OK);
+  ASSERT_EQ(WriteCharacterFile(0, kCostumeFileKind, nullptr, os::Utf8ToCp932Path(costume).c_str()), S_OK);
+  SetCharacterName(0, "Other");
+
+  CFileOpenDlg dialog(*m_request, nullptr, kOptions, nullptr);
+  TypeText(dialog.CharacterEdit(), QString::fromStdString(character));
+  TypeText(dialog.CostumeEdit(), QString::fromStdString(costume));  // the form shows both fields again
+  EXPECT_EQ(dialog.CharacterEdit()->text().toStdString(), character);
+  EXPECT_EQ(dialog.CostumeEdit()->text().toStdString(), costume);
+  dialog.OkButton()->click();
+  EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
+  EXPECT_STREQ(GetCharacterName(0), "Ema");
+  EXPECT_EQ(os::Cp932ToUtf8(m_request->characterPath), character);
 }
 
 TEST_F(CharacterOpenDialogWindow, cancel_reports_cancelled) {

@@ -236,6 +236,15 @@ void DrawStageScreen(gfx::Texture* source, bool movie) {
   if (keptDepth) keptDepth->Release();
 }
 
+// Only with projection on, on stage 0, with a picture or video to show.
+void DrawStageScreenIfProjected(PreviewHost& host) {
+  const StageScreenSource& screen = GetStageScreenSource();
+  gfx::Texture* picture = screen.imageSlot >= 0 ? GetTexture(screen.imageSlot) : screen.movieTexture;
+  const bool hasSource = screen.imageSlot >= 0 || screen.movieTexture;
+  if (host.ScreenProjection() == 1 && host.StageNumber() == 0 && hasSource && GetStageScreenTexture().surface)
+    DrawStageScreen(picture, screen.imageSlot < 0);
+}
+
 double FrameTime() {
   const double fixed = GetFixedTimeStep();
   return fixed != 0.0 ? fixed : GetViewFrameTime(0);
@@ -386,6 +395,11 @@ void RenderSceneFrame() {
   OrderDrawGroups();
   const uint32_t marked = RunMouthMorphStep();
 
+  // The screen's picture goes into its texture before the scene is drawn, so
+  // that the stage shows this frame's picture in this frame: a still preview
+  // draws one frame after each scene build, which unbinds the texture.
+  DrawStageScreenIfProjected(host);
+
   const SceneTexture target = g_transition.state == 0 ? PreviewSceneTexture() : TransitionSceneTexture();
   const int32_t gaze[3] = {GetCharacterLookAtFlag(0), GetCharacterLookAtFlag(1), GetCharacterLookAtFlag(2)};
   RenderFrame({target.texture, target.surface}, 0, 0, 255, -1, gaze);
@@ -398,13 +412,6 @@ void RenderSceneFrame() {
   DisableDepth();
   DisableAlphaBlend();
 
-  const StageScreenSource& screen = GetStageScreenSource();
-  gfx::Texture* screenPicture = screen.imageSlot >= 0 ? GetTexture(screen.imageSlot) : screen.movieTexture;
-  const bool hasSource = screen.imageSlot >= 0 || screen.movieTexture;
-  if (host.ScreenProjection() == 1 && host.StageNumber() == 0 && hasSource && GetStageScreenTexture().surface)
-    DrawStageScreen(screenPicture, screen.imageSlot < 0);
-
-  d->SetRenderTarget(0, target.surface);
   DrawDebugLines();
   CopyToBackBuffer();
 

@@ -40,12 +40,14 @@
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/scene/bgm_control.h"
+#include "korvel/preview/stage_screen.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_host.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/project/project_hosts.h"
+#include "platform/gfx/image.h"
 #include "platform/media/audio_file_decoder.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -589,6 +591,38 @@ TEST_F(MovieRunGl, AFourByThreeMovieWithGlowIsWrittenAt640By480) {
   EXPECT_EQ(movietest::ProbeStream(output, "v:0", "height"), "480");
   EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), "21");
   EXPECT_TRUE(p.run.OnCancelCommand());
+}
+
+// A picture projected on the stage screen is in every frame of the movie,
+// though each frame's scene build unbinds the screen's texture.
+TEST_F(MovieRunGl, AProjectedPictureIsOnTheStageScreenInEveryFrameOfTheMovie) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  gfx::Image picture(32, 32, 0xFFFF00FF);
+  const fs::path file = dir.Path() / "screen.png";
+  ASSERT_TRUE(gfx::SaveImagePng(picture, file));
+  korvel::testing::FakePreviewHost preview;
+  preview.catalog = &m_catalog;
+  MarkStageReady();
+  LoadStage(0);
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  ASSERT_EQ(SetStageScreenImage(file.string().c_str()), S_OK);
+  p.project.SetScreenProjection(1);
+  preview.projection = p.project.GetScreenProjection();
+  SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+  p.SetRange(0, 5);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", 426, 240);
+  ASSERT_EQ(frames.size(), 6u);
+  const auto magentaPixels = [](const std::vector<uint8_t>& rgb) {
+    size_t n = 0;
+    for (size_t k = 0; k + 2 < rgb.size(); k += 3) n += rgb[k] > 200 && rgb[k + 1] < 60 && rgb[k + 2] > 200;
+    return n;
+  };
+  // The screen panel covers some 150 x 85 of the frame's pixels.
+  for (size_t f = 0; f < frames.size(); ++f) EXPECT_GT(magentaPixels(frames[f]), 5000u) << "frame " << f;
+  ClearStageScreen();
+  UnloadStage();
 }
 
 // The weather's particles step by the movie's own frame rate while a movie is

@@ -42,6 +42,7 @@
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/preview/stage_screen.h"
 #include "korvel/preview/stage_screen_source.h"
 #include "korvel/preview/tab_preview.h"
 #include "engine/view/lights.h"
@@ -653,6 +654,60 @@ TEST_F(FacePreviewScene, TheBlendMovesTheMergedEyeToTheNewExpression) {
   state.SetCurrent(3, 2);
   UpdateTabPreviewCamera();
   EXPECT_EQ(EyeVertices(), atTwo) << "full weight shows the current expression alone";
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// A picture red on its left half and blue on its right, as a file.
+fs::path WriteHalvesPicture(const fs::path& folder) {
+  gfx::Image picture(64, 64, 0xFF0000FF);
+  for (uint32_t y = 0; y < 64; ++y)
+    for (uint32_t x = 0; x < 32; ++x) picture.SetPixel(x, y, 0xFFFF0000);
+  const fs::path file = folder / "screen.png";
+  return gfx::SaveImagePng(picture, file) ? file : fs::path();
+}
+
+// The projected picture stands on the sample stage's screen the right way
+// round in the first frame drawn after a scene build (which unbinds the
+// screen's texture), and the screen's own gradient comes back once it goes.
+TEST_F(SampleScene, AProjectedPictureStandsOnTheStageScreenInTheFirstFrameAfterASceneBuild) {
+  testsupport::TempDir dir;
+  const fs::path file = WriteHalvesPicture(dir.Path());
+  ASSERT_FALSE(file.empty());
+  MarkStageReady();
+  LoadStage(0);
+  ASSERT_NE(GetMeshInstance(142), nullptr);
+  SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  // Two points on the screen panel, left and right of its middle.
+  const auto leftAndRight = [] {
+    const gfx::Image frame = PreviewBackBuffer();
+    return std::vector<gfx::Color32>{frame.Pixel(130, 60) & 0xFFFFFF, frame.Pixel(230, 60) & 0xFFFFFF};
+  };
+  RenderPreviewWindow();
+  const std::vector<gfx::Color32> gradient = leftAndRight();
+  EXPECT_NE(gradient[0], gradient[1]);
+  EXPECT_NE(gradient[0], 0xFF0000u);
+
+  ASSERT_EQ(SetStageScreenImage(file.string().c_str()), S_OK);
+  host.projection = 1;
+  for (int build = 0; build < 2; ++build) {
+    PrepareStageScreenTexture();
+    RenderPreviewWindow();
+    EXPECT_EQ(leftAndRight(), (std::vector<gfx::Color32>{0xFF0000, 0x0000FF})) << "build " << build;
+  }
+  gfx::SaveImagePng(PreviewBackBuffer(), fs::current_path() / "projected_picture.png");
+
+  ClearStageScreen();
+  host.projection = 0;
+  PrepareStageScreenTexture();
+  RenderPreviewWindow();
+  EXPECT_EQ(leftAndRight(), gradient);
+  UnloadStage();
 }
 
 }  // namespace

@@ -139,7 +139,7 @@ TEST(SampleTextures, weather_textures_are_32_bit_tga_of_their_sprite_shapes) {
   const Case cases[] = {{"eff/Weather/effect_rain_01.tga", 16, 64},  {"eff/Weather/effect_snow_01.tga", 32, 32},
                         {"eff/Weather/effect_snow_02.tga", 32, 32},  {"eff/Weather/effect_snow_03.tga", 32, 32},
                         {"eff/Weather/effect_cherryb.tga", 32, 32},  {"stage/stage_000_floor.tga", 128, 128},
-                        {"stage/stage_000_screen.tga", 64, 64}};
+                        {"stage/stage_000_screen.tga", 128, 128}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const auto b = ReadSample(c.file);

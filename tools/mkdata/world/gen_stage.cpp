@@ -4,6 +4,7 @@
 // texture in the dance editor), framed by a glowing light strip, the one
 // material of the stage that the glare picks up. The stage is a rigid model
 // (instance kind 2); its material list keeps the model's texture names.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -26,6 +27,11 @@ constexpr float kRimHeight = 0.6f;
 
 // The screen panel: half-width, lower and upper edge, and its plane.
 constexpr float kScreenHalfWidth = 20, kScreenBottom = 5, kScreenTop = 27.5f, kScreenZ = -30;
+// The dance editor projects its screen picture into the region x 0..342,
+// y 744..1024 of a 1024 x 1024 texture, mirrored left to right; the panel's
+// texture coordinates cover that region and turn the mirror back.
+constexpr float kScreenURight = 0, kScreenULeft = 342.0f / 1024, kScreenVTop = 744.0f / 1024, kScreenVBottom = 1;
+constexpr int kScreenTextureSize = 128;
 // The light strip around it: its width, and how far it stands in front of
 // the panel's plane.
 constexpr float kStripWidth = 1.2f, kStripLift = 0.05f;
@@ -104,7 +110,10 @@ SkinnedMesh Screen() {
   m.materials[mat].emissive = {0.6f, 0.6f, 0.6f, 1};
   const float w = kScreenHalfWidth, bottom = kScreenBottom, top = kScreenTop, z = kScreenZ;
   const Vector3 corners[4] = {{-w, bottom, z}, {w, bottom, z}, {w, top, z}, {-w, top, z}};
-  const d3dx::Vector2 uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+  const d3dx::Vector2 uv[4] = {{kScreenULeft, kScreenVBottom},
+                               {kScreenURight, kScreenVBottom},
+                               {kScreenURight, kScreenVTop},
+                               {kScreenULeft, kScreenVTop}};
   for (int i = 0; i < 4; ++i) {
     m.positions.push_back(corners[i]);
     m.uvs.push_back(uv[i]);
@@ -173,9 +182,14 @@ bool GenerateStage(const std::filesystem::path& data, unsigned seed, std::string
     return Rgba{base * seam, base * 0.78f * seam, base * 0.55f * seam, 1};
   });
   if (!WriteContentFile(data, "stage/stage_000_floor.tga", floor, error)) return false;
-  // The screen's own picture until something is shown on it: a soft gradient.
-  const auto screen = MakeTga(64, 64, [](int x, int y) {
-    const float u = float(x) / 63, v = float(y) / 63;
+  // The screen's own picture until something is shown on it: a soft gradient
+  // across the panel, laid into the region its coordinates cover and carried
+  // on outside it, so that filtering at the edges finds the same colours.
+  const auto screen = MakeTga(kScreenTextureSize, kScreenTextureSize, [](int x, int y) {
+    const float size = float(kScreenTextureSize);
+    const float tu = (float(x) + 0.5f) / size, tv = (float(y) + 0.5f) / size;
+    const float u = std::clamp((tu - kScreenULeft) / (kScreenURight - kScreenULeft), 0.0f, 1.0f);
+    const float v = std::clamp((tv - kScreenVTop) / (kScreenVBottom - kScreenVTop), 0.0f, 1.0f);
     return Rgba{0.2f + 0.3f * u, 0.25f + 0.2f * (1 - v), 0.5f + 0.3f * v, 1};
   });
   return WriteContentFile(data, "stage/stage_000_screen.tga", screen, error);

@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -255,6 +256,11 @@ class CSkinMesh9 : public SkinMeshAllocation {
     m_overrideFrameName = frameName;
   }
   gfx::Texture* GetOverrideTexture() const { return m_overrideTexture; }
+  // Whether the override replaces the textures drawn under that frame.
+  bool IsTextureOverridden(const SkinFrame* frame) const {
+    return m_overrideTexture && m_overrideFrameName && frame && frame->Name &&
+           std::strcmp(m_overrideFrameName, frame->Name) == 0;
+  }
   const char* GetOverrideFrameName() const { return m_overrideFrameName; }
   void SetShadowProjection(const d3dx::Matrix& m) { m_shadowProjection = m; }
 

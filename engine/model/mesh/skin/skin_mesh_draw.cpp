@@ -270,8 +270,7 @@ void CSkinMesh9::DrawSkinnedContainer(gfx::Device* device, SkinMeshContainer* c,
   gfx::Texture* pixel = GetPixelTexture();
   const SkinLightArrays& lights = GetSkinLightArrays();
   // The frame whose texture is overridden does not glow.
-  const bool overridden = m_overrideTexture && m_overrideFrameName && frame->Name &&
-                          std::strcmp(m_overrideFrameName, frame->Name) == 0;
+  const bool overridden = IsTextureOverridden(frame);
   const bool glowDraw = glow && !overridden;
   const d3dx::Matrix& L = *lightSpace;
   d3dx::Mesh* mesh = c->GetMesh();
@@ -422,6 +421,9 @@ void CSkinMesh9::DrawRigidContainer(gfx::Device* device, SkinMeshContainer* c, S
   const SkinLightArrays& lights = GetSkinLightArrays();
   const d3dx::Matrix& world = frame->CombinedTransformationMatrix;
   d3dx::Mesh* mesh = c->GetMesh();
+  // A stage's screen is a rigid frame: it shows the projected picture instead
+  // of its own texture.
+  const bool overridden = IsTextureOverridden(frame);
 
   s.Render(gfx::rs::kNormalizeNormals, 1);
   device->SetTransform(gfx::ts::kWorld, &world);
@@ -458,7 +460,7 @@ void CSkinMesh9::DrawRigidContainer(gfx::Device* device, SkinMeshContainer* c, S
     for (int k = 0; k < mtl::kExtraLightCount; ++k)
       if (m.extraOn[k]) tint = tint * m.extraColour[k];
     if (!silhouette) {
-      gfx::Texture* texture = TextureOf(c->Textures, i);
+      gfx::Texture* texture = overridden ? m_overrideTexture : TextureOf(c->Textures, i);
       MainEffect::SetTexture(kFxTexture0, texture);
       MainEffect::SetInt(kFxTexture0FLG, texture ? 1 : 0);
       SetTextureAnimation(m_meshSlot, entry);

@@ -12,6 +12,7 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/tabs/stage/engine_stage_port.h"
+#include "korvel/tabs/stage/stage_playback_hooks.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
@@ -66,27 +67,12 @@ void LinkStagePage(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   // the page's widgets: the combo box keeps its preset.
   if (korvel::timeline::TimelineSceneRuntime* runtime = ProgramSceneRuntime()) {
     korvel::timeline::EngineSceneHooks& h = runtime->SceneHooks();
-    korvel::tabs::StageEnvironment* env = &tab->Environment();
+    korvel::tabs::LinkWeatherEventsToStage(h, tab->Environment());
     korvel::tabs::StagePage* stage = &page;
-    // An event's param0 is its weather, param1 its time of day.
-    h.applyTimeAndWeather = [env](const korvel::timeline::PlayTrackItem& e) {
-      if (e.param0 >= 0 && e.param0 < korvel::tabs::kWeatherKinds && e.param1 >= 0 &&
-          e.param1 < korvel::tabs::kTimesOfDay)
-        env->ApplyTimeAndWeather(e.param1, e.param0);
-    };
-    h.beginTimeWeatherChange = [env](const korvel::timeline::PlayTrackItem& e) {
-      if (e.param0 >= 0 && e.param0 < korvel::tabs::kWeatherKinds) env->BeginTimeWeatherChange(e.param0);
-    };
-    h.blendTimeAndWeather = [env](const korvel::timeline::PlayTrackItem& e, double progress) {
-      if (e.param0 >= 0 && e.param0 < korvel::tabs::kWeatherKinds && e.param1 >= 0 &&
-          e.param1 < korvel::tabs::kTimesOfDay)
-        env->BlendTimeAndWeather(e.param1, e.param0, static_cast<float>(progress));
-    };
-    h.reapplyTimeAndWeather = [env, stage] {
+    h.reapplyTimeAndWeather = [env = &tab->Environment(), stage] {
       const int preset = stage->LastPreset();
       env->ApplyTimeAndWeather(preset % korvel::tabs::kTimesOfDay, preset / korvel::tabs::kTimesOfDay);
     };
-    h.updateWeatherParticles = [] { korvel::tabs::StepWeatherParticles(); };
   }
 }
 

@@ -259,9 +259,13 @@ void ConvertEvent(PlayTrackItem& r, DragItem& d, int index, const PlayConvertCon
       if (event.m_Sound) ConvertSound(r, d, index, *event.m_Sound, context);
       break;
     case 5:
-      // The weather kind, then the time of day; the time record holds no
-      // third value, so the gradual-change parameter stays 0.
-      if (event.m_Weather) r.param0 = event.m_Weather->values[0];
+      // The weather kind, the time of day, and whether the change runs
+      // gradually over the item's length ("徐々に変化させる", which the event
+      // page keeps as the weather record's third value).
+      if (event.m_Weather) {
+        r.param0 = event.m_Weather->values[0];
+        r.param2 = event.m_Weather->values[2];
+      }
       if (event.m_WeatherExtra) r.param1 = event.m_WeatherExtra->values[0];
       break;
     case 6:

@@ -43,6 +43,9 @@
 #include "korvel/preview/stage_screen.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_host.h"
+#include "korvel/tabs/stage/engine_stage_port.h"
+#include "korvel/tabs/stage/stage_environment.h"
+#include "korvel/tabs/stage/stage_playback_hooks.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
@@ -622,6 +625,58 @@ TEST_F(MovieRunGl, AProjectedPictureIsOnTheStageScreenInEveryFrameOfTheMovie) {
   // The screen panel covers some 150 x 85 of the frame's pixels.
   for (size_t f = 0; f < frames.size(); ++f) EXPECT_GT(magentaPixels(frames[f]), 5000u) << "frame " << f;
   ClearStageScreen();
+  UnloadStage();
+}
+
+// A change to evening with "徐々に変化させる" ticked blends the lights over
+// its length; unticked, the evening is there at its first frame. The floor
+// in the middle of the frame shows it.
+TEST_F(MovieRunGl, AGradualWeatherChangeBlendsOverItsLengthAndAnotherJumpsAtItsStart) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  korvel::testing::FakePreviewHost preview;
+  preview.catalog = &m_catalog;
+  MarkStageReady();
+  LoadStage(0);
+  korvel::tabs::EngineStagePort engine;
+  struct Case {
+    int gradual;
+  };
+  for (const Case c : {Case{1}, Case{0}}) {
+    MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+    korvel::tabs::StageEnvironment environment(engine, &m_catalog, &p.project);
+    environment.ApplyTimeAndWeather(0, 0);
+    korvel::tabs::LinkWeatherEventsToStage(p.runtime.SceneHooks(), environment);
+    // 晴れ(夕) from frame 10 for 30 frames, as the event page stores it.
+    DragItem* change = testing_records::PlaceItem(*p.model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0), 0,
+                                                  10 * 4, 30 * 4);
+    change->m_Event = std::make_unique<DragItemEventData>();
+    change->m_Event->m_Type = 5;
+    change->m_Event->m_Weather = EventWeatherRecord{{0, 30 * 4, c.gradual}};
+    change->m_Event->m_WeatherExtra = EventWeatherExtra{{1, 30 * 4}};
+    SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+    p.SetRange(0, 45);
+    ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted) << c.gradual;
+    const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", 426, 240);
+    ASSERT_EQ(frames.size(), 46u);
+    // The floor's green, which the evening takes down.
+    const auto floor = [&](int frame) {
+      const std::vector<uint8_t>& rgb = frames[size_t(frame)];
+      return int(rgb[(size_t(225) * 426 + 213) * 3 + 1]);
+    };
+    const int day = floor(5), evening = floor(44);
+    ASSERT_GT(day - evening, 60) << "the evening is darker on the floor";
+    if (c.gradual) {
+      for (const int frame : {15, 25, 35}) {
+        EXPECT_LT(floor(frame), day - 10) << "frame " << frame;
+        EXPECT_GT(floor(frame), evening + 10) << "frame " << frame;
+      }
+      EXPECT_GT(floor(15), floor(25));
+      EXPECT_GT(floor(25), floor(35));
+    } else {
+      for (const int frame : {11, 25}) EXPECT_NEAR(floor(frame), evening, 3) << "frame " << frame;
+    }
+  }
   UnloadStage();
 }
 

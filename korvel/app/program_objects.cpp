@@ -415,6 +415,10 @@ void SetStagePictureShower(std::function<void(int)> shower) { StagePictureShower
 
 void SetPropertyPageReset(std::function<void()> reset) { TimelineWindows().SetPropertyPageReset(std::move(reset)); }
 
+void SetCharacterPlacementReset(std::function<void()> reset) {
+  TimelineWindows().SetCharacterPlacementReset(std::move(reset));
+}
+
 korvel::PreviewHost* ProgramPreviewHost() {
   static std::unique_ptr<ProgramPreviewHostImpl> host;
   CTevoraKorvelApp* app = GetKorvelApp();

@@ -66,6 +66,9 @@ void SetStagePictureShower(std::function<void(int row)> shower);
 // What a new project does on the property page after the project's reset
 // (the side panel's part); empty gives nothing.
 void SetPropertyPageReset(std::function<void()> reset);
+// What puts the three characters where the project places them (a page
+// change away from the event page, a new project); empty gives nothing.
+void SetCharacterPlacementReset(std::function<void()> reset);
 // The pages a new project resets, once the side panel exists; null gives the
 // editor windows' own part back.
 void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages);

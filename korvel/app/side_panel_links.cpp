@@ -112,6 +112,11 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
     guard->GetPropertyTab()->DiscardBgm();
     guard->GetPropertyTab()->DiscardVoice();
   });
+  // Leaving the event page and a new project undo the page's placement
+  // preview: the characters stand where the project places them.
+  SetCharacterPlacementReset([guard = QPointer<korvel::tabs_ui::CPropertyDialog>(panel)] {
+    if (guard) guard->GetEventTab()->Page().PutCharactersBack();
+  });
   // The project page opens the character dialog over the panel; its steps go
   // into the timeline window's history, and its time fields lay the timeline
   // window out again (queued, as the window may be inside a call of its own).

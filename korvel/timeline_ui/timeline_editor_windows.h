@@ -88,6 +88,12 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   void ResetPropertyPage() override {
     if (m_propertyPageReset) m_propertyPageReset();
   }
+  // Puts the three characters where the project places them (the side panel
+  // installs it once it exists; empty: nothing).
+  void SetCharacterPlacementReset(std::function<void()> reset) { m_characterPlacementReset = std::move(reset); }
+  void ResetCharacterPositions() override {
+    if (m_characterPlacementReset) m_characterPlacementReset();
+  }
 
   // [SECTION] edit history
   void UndoTimeline(int refresh) override;
@@ -125,6 +131,7 @@ class TimelineEditorWindows : public korvel::shell::PreviewEditorWindows {
   QPointer<CUndoManageDialog> m_history;
   QPointer<CPreviewDialog> m_preview;
   std::function<void()> m_propertyPageReset;
+  std::function<void()> m_characterPlacementReset;
 };
 
 }  // namespace korvel::timeline_ui

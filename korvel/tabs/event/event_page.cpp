@@ -372,8 +372,12 @@ void EventPage::OnPreviewCheck() {
 }
 
 void EventPage::RestoreInitialPlacements() {
+  if (fields.preview) PutCharactersBack();
+}
+
+void EventPage::PutCharactersBack() {
   EventScenePort* scene = m_ports.scene;
-  if (!scene || !fields.preview) return;
+  if (!scene) return;
   for (int c = 0; c < 3; ++c) {
     const EventPreviewPlacement p = scene->InitialPlacement(c);
     scene->SetOffset(c, p.x, p.y, p.z);

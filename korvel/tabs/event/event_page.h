@@ -244,6 +244,9 @@ class EventPage {
   // strips need it before a press poses the scene elsewhere. Nothing while
   // the check is off.
   void RestoreInitialPlacements();
+  // The same whatever the check: the characters' offsets and yaws as the
+  // project's initial placement has them.
+  void PutCharactersBack();
   // Button 1065: the initial placement, or in the Sound category the file cleared.
   void OnTakeInitialPosition();
   // Button 1309: where the character stands now.

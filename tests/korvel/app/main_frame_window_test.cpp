@@ -12,10 +12,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -23,6 +26,8 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/util/registry.h"
 #include "korvel/scene/render_state.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/controls/static_graph.h"
@@ -893,6 +898,51 @@ TEST_F(MainFrameWindow, AFrameRateChosenOnTheProjectPageReachesTheEventPagesCapt
   EXPECT_EQ(korvel::app::ProgramEditData().GetFps(), 60);
   EXPECT_EQ(caption->text(), QString::fromUtf8("一秒=60フレーム"));
   korvel::app::ProgramEditData().ResetProject(0);
+}
+
+// The event page's placement preview moves character 0; leaving the page,
+// and a new project, put the three characters where the project places
+// them, whatever the preview left.
+TEST_F(MainFrameWindow, LeavingTheEventPageOrANewProjectPutsTheCharactersWhereTheProjectPlacesThem) {
+  korvel::tabs_ui::CPropertyDialog* panel = Main().View()->PropertyPanel();
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  korvel::tabs_ui::CEventTab* page = panel->GetEventTab();
+  QCheckBox* preview = nullptr;
+  QLineEdit* x = nullptr;
+  for (QCheckBox* box : page->findChildren<QCheckBox*>())
+    if (ui::ControlIdOf(box) == 1350) preview = box;
+  for (QLineEdit* edit : page->findChildren<QLineEdit*>())
+    if (ui::ControlIdOf(edit) == 1076) x = edit;
+  ASSERT_NE(preview, nullptr);
+  ASSERT_NE(x, nullptr);
+  const auto position = [](int c) {
+    d3dx::Vector3 p{};
+    korvel::GetCharacterPosition(&p, c);
+    return std::array<float, 3>{p.x, p.y, p.z};
+  };
+  const auto placed = [&data](int c) {
+    const korvel::timeline::InitialPlacement& p = data.GetInitialPlacement();
+    return std::array<float, 3>{p.positions[c][0], p.positions[c][1], p.positions[c][2]};
+  };
+  // The project places character 0 off the middle; the others stand apart.
+  data.SetInitialPosition(0, 0, 3.0f);
+  data.SetInitialPosition(0, 2, 4.0f);
+  const auto moveWithThePreview = [&] {
+    panel->SelectTab(korvel::tabs::kPageEvent);
+    if (!preview->isChecked()) preview->click();
+    x->setText("200");
+    emit x->editingFinished();
+    ASSERT_GT(std::abs(position(0)[0] - placed(0)[0]), 5.0f) << "the preview moved character 0";
+  };
+  ASSERT_NO_FATAL_FAILURE(moveWithThePreview());
+  panel->SelectTab(korvel::tabs::kPageDance);
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(position(c), placed(c)) << "character " << c << " after the page change";
+
+  ASSERT_NO_FATAL_FAILURE(moveWithThePreview());
+  boxes.Answer(os::IDNO);  // asked whether to save first
+  Main().Frame().OnCommand(ids::kCmdNewProject);
+  EXPECT_NE(placed(0)[0], 3.0f) << "the new project's own placement";
+  for (int c = 0; c < 3; ++c) EXPECT_EQ(position(c), placed(c)) << "character " << c << " after the new project";
 }
 
 // A mouse press and release at a widget's centre, sent to its window the way

@@ -56,7 +56,7 @@ std::optional<korvel::shell::ScreenFileChoice> RunScreenProjectionDialog(QWidget
   ui::PrepareFileDialog(dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   ui::RememberFileDialogChoice(dialog);
-  const int index = dialog.selectedNameFilter() == kVideoFilter ? 1 : 0;
+  const int index = ui::SelectedNameFilterIndex(dialog) == 1 ? 1 : 0;
   return korvel::shell::ScreenFileChoice{ProjectPathCp932(dialog.selectedFiles().front()), index};
 }
 

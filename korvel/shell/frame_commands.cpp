@@ -251,6 +251,8 @@ void CMainFrame::ToggleScreenProjection() {
     m_host.SetMenuChecked(kCmdScreenProjection, false);
     m_editData.SetScreenProjection(0);
     m_windows.ClearStageScreen();
+    // A still preview shows the change at once, not at the next move.
+    m_windows.RefreshCurrentPositionKeepFocus();
     return;
   }
   const std::optional<ScreenFileChoice> choice = m_host.ShowScreenProjectionDialog();
@@ -261,6 +263,7 @@ void CMainFrame::ToggleScreenProjection() {
     m_windows.SetStageScreenImage(choice->pathCp932);
   m_host.SetMenuChecked(kCmdScreenProjection, true);
   m_editData.SetScreenProjection(1);
+  m_windows.RefreshCurrentPositionKeepFocus();
 }
 
 void CMainFrame::OpenManual() {

@@ -156,6 +156,19 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {
   if (!selected.isEmpty()) dialog.selectFile(selected);
 }
 
+int SelectedNameFilterIndex(const QFileDialog& dialog) {
+  const QString chosen = dialog.selectedNameFilter().trimmed();
+  const QStringList filters = dialog.nameFilters();
+  for (int i = 0; i < filters.size(); ++i) {
+    const QString filter = filters[i].trimmed();
+    // The description is the filter without its trailing " (patterns)".
+    const int patterns = filter.lastIndexOf(QStringLiteral(" ("));
+    const QString description = patterns > 0 ? filter.left(patterns).trimmed() : filter;
+    if (chosen == filter || chosen == description) return i;
+  }
+  return 0;
+}
+
 QString FileDialogInitialPath(FileKind kind, const QString& initial) {
   if (!initial.isEmpty() && QFileInfo(initial).isAbsolute()) return initial;
   const QString folder = FileDialogStartFolder(kind);

@@ -45,6 +45,10 @@ void ForgetFileDialogChoices();
 // filter's description alone, and the type column names a file by its
 // extension (FileTypeName).
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());
+// The position of the chosen filter in the dialog's filter list (0 when none
+// matches). With the details hidden, Qt may answer the chosen filter by its
+// description alone.
+int SelectedNameFilterIndex(const QFileDialog& dialog);
 // The type column's name of a file: "CHF ファイル", "ファイル フォルダー".
 QString FileTypeName(const QFileInfo& info);
 // The initial path for Qt's static file dialogs: initial as it is when it is

@@ -176,11 +176,12 @@ TEST_F(FrameCommands, ThePreviewCameraToggleFlipsItsModeAndTheViewUpdates) {
 TEST_F(FrameCommands, TheScreenProjectionChoosesByTheFilterAndOnlyOnStageZero) {
   host.screenAnswers = {{"/m/clip.png", 1}};  // the video filter, whatever the name says
   frame->OnCommand(kCmdScreenProjection);
-  EXPECT_EQ(windows.log, std::vector<std::string>{"Movie /m/clip.png"});
+  // The preview draws the screen's new picture at once.
+  EXPECT_EQ(windows.log, (std::vector<std::string>{"Movie /m/clip.png", "Frame"}));
   EXPECT_TRUE(host.IsMenuChecked(kCmdScreenProjection));
   EXPECT_EQ(edit.screenProjection, 1);
   frame->OnCommand(kCmdScreenProjection);
-  EXPECT_EQ(windows.log.back(), "ClearScreen");
+  EXPECT_EQ(windows.log, (std::vector<std::string>{"Movie /m/clip.png", "Frame", "ClearScreen", "Frame"}));
   EXPECT_EQ(edit.screenProjection, 0);
   // A cancelled dialog changes nothing.
   frame->OnCommand(kCmdScreenProjection);

@@ -138,6 +138,7 @@ class FakeEditorWindows : public EditorWindowsAccess {
     return true;
   }
   void ClearStageScreen() override { log.push_back("ClearScreen"); }
+  void RefreshCurrentPositionKeepFocus() override { log.push_back("Frame"); }
   void PostToSelectedRow(int command) override { log.push_back("Row " + std::to_string(command)); }
   void SetPendingOperationName(const std::string& t) override { log.push_back("Pending " + t); }
   void CopySelection() override { log.push_back("Copy"); }

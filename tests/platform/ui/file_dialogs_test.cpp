@@ -177,6 +177,25 @@ TEST(FileDialogFolder, qt_s_own_dialog_history_stays_in_the_suites_settings_fold
   EXPECT_FALSE(std::filesystem::exists(xdgConfig / "QtProject.conf"));
 }
 
+// The filter the user picks in the type list is known by its place, though
+// the list shows descriptions alone.
+TEST(FileDialogFolder, the_chosen_filter_is_known_by_its_place_in_the_list) {
+  testsupport::TempHome home;
+  QFileDialog dialog;
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setNameFilters({QString::fromUtf8("画像ファイル(*.PNG) (*.PNG *.png)"),
+                         QString::fromUtf8("メディアファイル(*.avi) (*.avi *.AVI)")});
+  ui::PrepareFileDialog(dialog);
+  auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(types, nullptr);
+  EXPECT_EQ(ui::SelectedNameFilterIndex(dialog), 0);
+  types->setCurrentIndex(1);
+  emit types->activated(1);
+  EXPECT_EQ(ui::SelectedNameFilterIndex(dialog), 1);
+  dialog.selectNameFilter(dialog.nameFilters()[0]);
+  EXPECT_EQ(ui::SelectedNameFilterIndex(dialog), 0);
+}
+
 TEST(QtTranslations, qt_s_own_buttons_speak_japanese) {
   ASSERT_TRUE(ui::InstallQtTranslations(*QCoreApplication::instance()))
       << "Qt's translations (qt6-translations-l10n) are not installed";

@@ -11,7 +11,24 @@ namespace {
 constexpr int kRowPitch = 46;
 }  // namespace
 
+TimelinePanel* TimelinePanel::PanelShowing(const CCusCtrlTimeline& row) {
+  for (PanelRowSlot* slot : m_lines) {
+    if (!slot || slot->row.get() != &row) continue;
+    const TimelinePanel* host = slot->placement.host;
+    if (!host || host == this || !Directory()) return this;
+    TimelinePanel* shown = Directory()->GetTimelinePanel(host->GetOwnPanelIndex());
+    return shown == host ? shown : this;
+  }
+  return this;
+}
+
 void TimelinePanel::OnRowHeaderPressed(CCusCtrlTimeline& row) {
+  // A row listed in an overview tab answers to the tab while the tab shows
+  // it: the tab selects it and keeps it listed.
+  if (TimelinePanel* shown = PanelShowing(row); shown != this) {
+    shown->OnRowHeaderPressed(row);
+    return;
+  }
   for (int i = 0; i < Capacity(); ++i) {
     if (LineAt(i) != &row) continue;
     if (m_panelIndex == panel::kText) Tabs().SetTextEditMode(0);
@@ -22,6 +39,10 @@ void TimelinePanel::OnRowHeaderPressed(CCusCtrlTimeline& row) {
 }
 
 void TimelinePanel::OnRowGesture(CCusCtrlTimeline& row, RowGesture gesture, const RowPoint& client) {
+  if (TimelinePanel* shown = PanelShowing(row); shown != this) {
+    shown->OnRowGesture(row, gesture, client);
+    return;
+  }
   int index = -1;
   for (int i = 0; i < Capacity() && index < 0; ++i) {
     if (LineAt(i) == &row) index = i;

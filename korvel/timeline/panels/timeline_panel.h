@@ -248,6 +248,9 @@ class TimelinePanel : public RowHost, public ItemMenuPanel {
   // The row under a client y becomes the selected row (message 0x800D);
   // answers 1 and changes nothing for a point above the panel.
   int SelectLineAt(int clientY);
+  // The panel whose window shows the row now: an overview tab while it lists
+  // the row, else this panel.
+  TimelinePanel* PanelShowing(const CCusCtrlTimeline& row);
   void PanelMouseDown(int x, int y);
   void PanelMouseMove(int x, int y);
   void PanelMouseUp(int x, int y);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSlider>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "korvel/resources/korvel_bitmaps.h"
@@ -355,6 +356,59 @@ TEST_F(TimelineViewDialogTest, TheFadeCommandLinksTheTwoSelectedCameras) {
   EXPECT_EQ(link.pTarget, row.TimelineItemAt(0));
   EXPECT_EQ(cameras.GetFadeRegions().size(), 1u);
   EXPECT_EQ(m_dialog->Recorder().ProjectModified(), 1) << "the fade was recorded";
+}
+
+// In the 全て and お気に入り tabs a row of another panel answers to the tab:
+// a press on its header selects it there and it stays listed, the edit
+// commands reach it as the tab's selected row, and a sweep started on it
+// reaches the rows of other panels listed below it.
+TEST_F(TimelineViewDialogTest, ARowPressedInAnOverviewTabIsTheTabsSelectedRowAndStaysListed) {
+  TimelineEditorWindows windows;
+  windows.SetTimelineWindow(m_dialog.get());
+  timeline::CTimelineEffect& effects = m_dialog->Model().Effect();
+  timeline::CCusCtrlTimeline& effect = *effects.GetLine(0);
+  effect.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, "", 40);
+  effect.SetFavorite(true);
+  timeline::CCusCtrlTimeline& camera = *m_dialog->Model().Camera().GetLine(0);
+  camera.SetFavorite(true);
+  for (const int tab : {panel::kAll, panel::kFavorites}) {
+    m_dialog->SelectTab(tab);
+    timeline::TimelinePanel& overview = *m_dialog->Model().GetTimelinePanel(tab);
+    int listed = -1;
+    for (int i = 0; i < overview.GetLineCount(); ++i)
+      if (overview.GetLine(i) == &effect) listed = i;
+    ASSERT_GE(listed, 0) << tab;
+    TimelineRowWindow* window = m_dialog->Rows().Find(&effect);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->isVisible()) << tab;
+    const QPoint header(40, 20);
+    QTest::mousePress(window, Qt::LeftButton, {}, header);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, header);
+    EXPECT_TRUE(window->isVisible()) << "the row stays in tab " << tab;
+    EXPECT_TRUE(m_dialog->PanelWindow(tab)->isAncestorOf(window)) << tab;
+    EXPECT_EQ(overview.GetSelectedLine(), listed) << tab;
+
+    // The edit menu's commands go to the tab's selected row: the pressed one.
+    EXPECT_EQ(m_dialog->GetSelectedLineOfCurrentPanel(), &effect) << tab;
+    effect.SelectItemAt(0);
+    EXPECT_FALSE(windows.IsCopyBlocked()) << tab;
+    effect.TimelineClearSelection();
+  }
+
+  // A sweep from the effect row down over the camera row selects a range on both.
+  m_dialog->SelectTab(panel::kAll);
+  TimelineRowWindow* top = m_dialog->Rows().Find(&effect);
+  TimelineRowWindow* below = m_dialog->Rows().Find(&camera);
+  ASSERT_NE(top, nullptr);
+  ASSERT_NE(below, nullptr);
+  const QPoint from(timeline::kRowHeaderWidth + 200, 20);
+  const QPoint to = top->mapFromGlobal(below->mapToGlobal(QPoint(timeline::kRowHeaderWidth + 320, 20)));
+  QTest::mousePress(top, Qt::LeftButton, {}, from);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), top->mapToGlobal(QPointF(to)), Qt::NoButton, Qt::LeftButton, {});
+  QApplication::sendEvent(top, &move);
+  QTest::mouseRelease(top, Qt::LeftButton, {}, to);
+  EXPECT_TRUE(camera.IsRangeActive()) << "the sweep reached the camera row";
+  EXPECT_TRUE(below->isVisible());
 }
 
 }  // namespace

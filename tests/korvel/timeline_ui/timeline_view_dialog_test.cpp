@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QSlider>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTest>
 
 #include "korvel/resources/korvel_bitmaps.h"
@@ -409,6 +411,68 @@ TEST_F(TimelineViewDialogTest, ARowPressedInAnOverviewTabIsTheTabsSelectedRowAnd
   QTest::mouseRelease(top, Qt::LeftButton, {}, to);
   EXPECT_TRUE(camera.IsRangeActive()) << "the sweep reached the camera row";
   EXPECT_TRUE(below->isVisible());
+}
+
+// In 全て, right click › フェード › しない on a fade of a camera row listed
+// below the tab's first row takes that fade away.
+TEST_F(TimelineViewDialogTest, FadeOffFromTheAllTabTakesAwayTheFadeUnderThePointer) {
+  m_dialog->SelectTab(panel::kCamera);
+  timeline::CTimelineCamera& cameras = m_dialog->Model().Camera();
+  timeline::CCusCtrlTimeline& row = *cameras.GetLine(0);
+  for (int start : {0, 300}) {
+    timeline::DragItem* item = row.InsertNewItemAt(row.GetItemCount());
+    item->m_Kind = timeline::kKindCamera;
+    item->m_ContentId = timeline::kCustomCameraBase;
+    item->m_Start = start;
+    item->m_Speed = 1.0f;
+    item->m_SourceLength = 240;
+    row.SelectItemAt(row.GetItemCount() - 1);
+  }
+  row.SetRange(200, 360, true);
+  m_dialog->RunItemMenuCommand(row, timeline::row_command::kFadeOn);
+  const timeline::FadeLink& link = row.TimelineItemAt(1)->m_FadeLinks[timeline::kFadeInLink];
+  ASSERT_EQ(link.fadeType, 1);
+  row.TimelineClearSelection();
+
+  m_dialog->SelectTab(panel::kAll);
+  ASSERT_NE(m_dialog->Model().AllPanel().GetLine(0), &row) << "the camera row is not the tab's first";
+  TimelineRowWindow* window = m_dialog->Rows().Find(&row);
+  ASSERT_NE(window, nullptr);
+  ASSERT_FALSE(row.GetLinkPoints().empty());
+  const timeline::LinkPoint band = row.GetLinkPoints().front();
+  int x = timeline::kRowHeaderWidth + 1;
+  while (x < window->width() && row.TimeAtX(x) < (band.start + band.end) / 2) ++x;
+  ASSERT_LT(x, window->width());
+  // The menu is chosen from as the user does: the フェード entry opened, then
+  // しない taken with the keyboard.
+  int offered = 0;
+  QTimer chooser;
+  QObject::connect(&chooser, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions()) {
+      if (a->data().toInt() == timeline::row_command::kFadeOff && a->isEnabled()) {
+        ++offered;
+        menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+    }
+    for (QAction* a : menu->actions()) {
+      if (!a->menu()) continue;
+      for (QAction* inner : a->menu()->actions()) {
+        if (inner->data().toInt() != timeline::row_command::kFadeOff) continue;
+        menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Right);
+        return;
+      }
+    }
+  });
+  chooser.start(20);
+  QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20));
+  chooser.stop();
+  EXPECT_EQ(offered, 1) << "しない was offered";
+  EXPECT_EQ(link.fadeType, 0) << "the fade is gone";
 }
 
 }  // namespace

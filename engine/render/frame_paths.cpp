@@ -15,6 +15,7 @@
 #include "engine/render/hdr_glare.h"
 #include "engine/graphics/main_effect.h"
 #include "engine/render/post_tables.h"
+#include "engine/render/scene_background.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/render_states.h"
 #include "engine/graphics/renderer_state.h"
@@ -68,31 +69,12 @@ void DrawHdrScene(gfx::Device* device, int view, int first, int end, const int32
   RenderDrawTablePass(view, first, end, 0, 1, 1, table);
 }
 
-// The sprite layer of the frame; the number of sprites drawn onto it.
-int DrawSpriteLayer(gfx::Device* device, bool selectT0) {
-  if (selectT0) MainEffect::SetTechnique(kTechT0);
-  int n = ListVisibleSprites();
-  gfx::Surface* layer = GetSpriteLayerSurface();
-  if (n <= 0 || !layer) return 0;
-  device->SetRenderTarget(0, layer);
-  device->SetDepthStencilSurface(nullptr);
-  SetViewportFromSurface(layer);
-  device->Clear(0, nullptr, gfx::clear::kTarget, GetClearColor(), 1.0f, 0);
-  SetPointFilter();
-  SetTextureClamp();
-  SetTextureOnly();
-  SetDefaultRaster();
-  DisableDepth();
-  FrameScene::ApplyLight0();
-  return DrawSpriteBatch();
-}
-
 // Binds the scene target and its depth, then puts the sprite layer (or the
 // clear colour) under the scene. False when the full clear failed.
 bool BeginSceneTarget(gfx::Device* device, gfx::Surface* target, gfx::Surface* depth, int sprites) {
   bool cleared = true;
   if (sprites > 0) {
-    DrawTextureToTarget(target, GetSpriteLayerTexture(), kWhite, 0, 0);
+    LaySpriteLayer(device, target);
     device->SetDepthStencilSurface(depth);
     device->Clear(0, nullptr, gfx::clear::kZBuffer, 0, 1.0f, 0);
   } else {

@@ -15,6 +15,7 @@
 #include "engine/graphics/view_slots.h"
 #include "engine/limits.h"
 #include "engine/model/instance/instance_slots.h"
+#include "engine/render/scene_background.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/debug_text.h"
 #include "engine/scene/sprites.h"
@@ -85,6 +86,7 @@ void ReleaseDeviceObjects(Mode mode) {
 
   MainEffect::OnLostDevice();
   ReleaseSpriteLayer();
+  ReleaseSceneBackground();
   SpriteOnLostDevice();
   ReleaseViewSwapChains();
   if (mode == Mode::Loss) {

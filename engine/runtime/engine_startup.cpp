@@ -18,6 +18,7 @@
 #include "engine/model/instance/view_frame_timer.h"
 #include "engine/model/mesh/slots/frame_scale_points.h"
 #include "engine/model/physics/bone_physics_install.h"
+#include "engine/render/scene_background.h"
 #include "engine/runtime/device_loss.h"
 #include "engine/scene/caption_text.h"
 #include "engine/scene/part_scene_objects.h"
@@ -103,6 +104,7 @@ void ShutdownEngine() {
   ReleaseAllTextures();
   ReleaseAllPartTextures();
   ReleaseScreenTargets();
+  ReleaseSceneBackground();
   // The stage screen's instance shows the stage-screen texture through a
   // texture override; the override goes before the texture.
   SetInstanceTextureOverride(kStageScreenInstanceSlot, nullptr, nullptr);

@@ -194,6 +194,56 @@ int ListVisibleSprites() {
   return g_listCount;
 }
 
+namespace {
+
+// FNV-1a over the bytes of each value added.
+class Fingerprint {
+ public:
+  template <typename T>
+  void Add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (size_t i = 0; i < sizeof value; ++i) m_hash = (m_hash ^ bytes[i]) * 0x100000001B3ull;
+  }
+  uint64_t Value() const { return m_hash; }
+
+ private:
+  uint64_t m_hash = 0xCBF29CE484222325ull;
+};
+
+}  // namespace
+
+uint64_t LayeredSpritesFingerprint() {
+  Fingerprint f;
+  const int count = ListVisibleSprites();
+  f.Add(count);
+  for (int i = 0; i < count; ++i) {
+    const int n = g_list[i];
+    const SpriteRecord& s = *GetSpriteRecord(n);
+    double x = 0, y = 0;
+    SpriteChainPosition(n, &x, &y);
+    for (const auto v : {x, y, s.depth, s.scaleX, s.scaleY}) f.Add(v);
+    for (const auto v : {uint32_t(n), s.flags, s.image, s.srcBlend, s.destBlend}) f.Add(v);
+    f.Add(s.pivotX);
+    f.Add(s.pivotY);
+    f.Add(s.colour);
+    f.Add(s.rotation);
+    const SpriteImageRecord* image = GetSpriteImageRecord(static_cast<int>(s.image));
+    if (!image) continue;
+    for (const auto v : {image->x, image->y, image->width, image->height, image->textureSlot}) f.Add(v);
+    f.Add(image->inUse);
+    const TextureSlot* slot = image->textureSlot >= 0 ? GetTextureSlotRecord(image->textureSlot) : nullptr;
+    if (!slot || !slot->texture) continue;
+    // The texture itself, and what was drawn or written into it since it was made.
+    f.Add(slot->texture->Serial());
+    gfx::Surface* level = nullptr;
+    if (gfx::Succeeded(slot->texture->GetSurfaceLevel(0, &level)) && level) {
+      f.Add(level->ContentVersion());
+      level->Release();
+    }
+  }
+  return f.Value();
+}
+
 int DrawSpriteBatch() {
   d3dx::Sprite* sprite = GetSpriteObject();
   if (ListVisibleSprites() == 0 || !sprite) return 0;

@@ -56,6 +56,11 @@ void SetSpriteLayerHeight(int height);
 // Fills the shared list with every shown, in-use, layered sprite; the count (0
 // when the sprite object does not exist).
 int ListVisibleSprites();
+// A number that stays the same while DrawSpriteBatch would draw the same
+// picture: the layered sprites' records, positions, images and textures
+// (each texture's identity and the version of its contents). Fills the shared
+// list as ListVisibleSprites does.
+uint64_t LayeredSpritesFingerprint();
 // Onto the current target (the layer): the listed layered sprites through the
 // sprite object, sorted by depth; the count, 0 when nothing qualifies or a draw failed.
 int DrawSpriteBatch();

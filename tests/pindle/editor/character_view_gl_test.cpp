@@ -37,6 +37,7 @@
 #include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/package/id_data.h"
 #include "engine/runtime/device_loss.h"
+#include "engine/scene/sprite_table.h"
 #include "engine/util/physics_time_step.h"
 #include "pindle/editor/character_view.h"
 #include "pindle/editor/program_screen_rules.h"
@@ -393,6 +394,42 @@ TEST_F(CharacterViewTest, the_preview_motion_moves_the_character_and_stops_at_it
   EXPECT_GT(DifferingPixels(firstPose, m_window.last), 1000) << "the motion plays";
   m_view->ToggleAnimation();
   EXPECT_EQ(DifferingPixels(firstPose, settle()), 0) << "stopping returns to the first pose";
+}
+
+// The editing screen's layered sprites lie under the character; while they do
+// not change, a frame lays the picture the last one laid under it again
+// instead of drawing it. Whether drawn or laid again, the frame is the same,
+// with and without supersampling, and a moved layered sprite shows at once.
+TEST_F(CharacterViewTest, the_screen_under_the_character_is_laid_again_until_a_layered_sprite_changes) {
+  SetEnginePhysicsFlag(0);  // swinging hair would move on its own
+  m_view->ToggleAnimation();
+  ASSERT_TRUE(m_view->ResetPose());
+  int layered = -1;
+  for (int n = 0; n < kSpriteCount && layered < 0; ++n)
+    if (GetSpriteRecord(n)->layered && GetSpriteRecord(n)->shown && GetSpriteRecord(n)->inUse) layered = n;
+  ASSERT_GE(layered, 0) << "the screen has a layered sprite";
+  const SpriteRecord home = *GetSpriteRecord(layered);
+  const auto frame = [this] {
+    m_view->DrawFrame();
+    return m_window.last;
+  };
+  for (const int mode : {0, 1}) {  // anti-aliasing off, supersampled x2
+    SCOPED_TRACE(mode);
+    int block[11] = {0, 1, mode, 1, 1, 1, 1, 0, 1, 0, 0};  // glow off ... animation off
+    m_view->ApplySettingsBlock(block);
+    ASSERT_EQ(AntiAliasFactorX, mode == 0 ? 1 : 2);
+    for (int i = 0; i < 4; ++i) m_view->DrawFrame();
+    const gfx::Image before = frame();
+    EXPECT_EQ(DifferingPixels(before, frame()), 0) << "laid again";
+
+    SetSpritePosition2D(layered, static_cast<int>(home.x) + 40, static_cast<int>(home.y) + 30);
+    const gfx::Image moved = frame();
+    EXPECT_GT(DifferingPixels(before, moved), 1000) << "the moved sprite is drawn";
+    EXPECT_EQ(DifferingPixels(moved, frame()), 0) << "and laid again as drawn";
+
+    SetSpritePosition2D(layered, static_cast<int>(home.x), static_cast<int>(home.y));
+    EXPECT_EQ(DifferingPixels(before, frame()), 0) << "back in place";
+  }
 }
 
 // On a first start the character's shaders take seconds to compile at their

@@ -9,13 +9,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "engine/character/character_database.h"
 #include "engine/model/instance/instance_slots.h"
 #include "engine/view/camera.h"
 #include "korvel/catalog/catalog_install.h"
+#include "korvel/preview/camera_set.h"
+#include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/stage_scene.h"
+#include "platform/gfx/image.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/timeline/scene/engine_scene_fixture.h"
 
@@ -40,18 +44,15 @@ int PresetNumber(const std::string& nameCp932) {
   return 0;
 }
 
-TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through_the_first_seconds) {
-  // The catalogue in the engine's tables, as the editor installs it at start.
-  InstallCatalog(m_catalog);
-  ProgramRuntime program(&m_catalog);
+// Opens the sample project as the editor does (the catalogue already in the
+// engine's tables) and loads what it names: each named preset at its place,
+// the stage with its camera set, and the play tracks.
+void OpenSampleProject(ProgramRuntime& program, int places[3][3]) {
   CEditData& project = program.project;
   project.SetBackupOption(0);
   project.SetTimelineModel(&program.model);
   const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
   ASSERT_EQ(project.OpenProjectFile(path), 0);
-
-  // The slots as the project page loads them: each named preset at its place.
-  int places[3][3] = {};
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(c);
     ASSERT_EQ(project.GetHeaderValue(c), 1) << "the slot is in use";
@@ -66,6 +67,13 @@ TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through
   }
   LoadFullStage(project.GetStageNo());
   ASSERT_TRUE(program.runtime.BuildPlayTracks());
+}
+
+TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through_the_first_seconds) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  int places[3][3] = {};
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
   for (int c = 0; c < 3; ++c) EXPECT_GE(program.runtime.Tables().List(kFirstDanceList + c).size(), 10u);
 
   SetClearColor(0xFF, 0x30, 0x38, 0x48);
@@ -111,7 +119,62 @@ TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through
     EXPECT_GT(std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z), 0.5f) << c << " dances";
   }
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
-  project.SetTimelineModel(nullptr);
+  program.project.SetTimelineModel(nullptr);
+}
+
+// The first picture of the preview as it opens the project, through the
+// camera row's first item: every dancer is drawn whole, head to toe, inside
+// the picture, with room below the feet.
+TEST_F(SampleProjectOnEngine, first_picture_shows_every_dancer_whole_through_the_first_camera) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  int places[3][3] = {};
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  ASSERT_TRUE(IsSceneCameraActive()) << "the stage's camera set is loaded";
+  host.cameraTracks = program.runtime.CameraTrackList();  // as the program's host answers
+  program.runtime.PoseSceneAtCurrentPosition(0);
+  ASSERT_EQ(GetFixedCamera().item, 0) << "the first camera item takes the camera";
+  RenderPreviewWindow();
+  const gfx::Image picture = PreviewBackBuffer();
+  EXPECT_TRUE(gfx::SaveImagePng(picture, std::filesystem::current_path() / "sample_project_first_picture.png"));
+
+  // Where the engine camera the frame was drawn through puts a point.
+  CameraState camera{};
+  GetCameraState(&camera);
+  d3dx::Matrix projection, viewProjection;
+  d3dx::MatrixPerspectiveFovRH(&projection, d3dx::ToRadian(camera.fov), float(picture.width) / float(picture.height),
+                               1.0f, 1000.0f);
+  d3dx::MatrixMultiply(&viewProjection, &camera.view, &projection);
+  const auto onPicture = [&](d3dx::Vector3 world) {
+    d3dx::Vector3 clip;
+    d3dx::Vec3TransformCoord(&clip, &world, &viewProjection);
+    return d3dx::Vector3{(clip.x + 1) / 2 * float(picture.width), (1 - clip.y) / 2 * float(picture.height), clip.z};
+  };
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    for (const char* frame : {"DanceBiped_LeftToe", "DanceBiped_RightToe", "DanceBiped_HeadEnd"}) {
+      SCOPED_TRACE(frame);
+      const d3dx::Vector3 p = onPicture(FramePosition(c, frame));
+      EXPECT_GT(p.x, 0.05f * float(picture.width));
+      EXPECT_LT(p.x, 0.95f * float(picture.width));
+      EXPECT_GT(p.y, 0.05f * float(picture.height));
+      EXPECT_LT(p.y, 0.9f * float(picture.height)) << "room below the feet";
+    }
+    // The feet are drawn there: hiding the dancer changes the picture round them.
+    const d3dx::Vector3 toe = onPicture(FramePosition(c, "DanceBiped_LeftToe"));
+    SetCharacterVisible(c, 0);
+    RenderPreviewWindow();
+    const gfx::Image without = PreviewBackBuffer();
+    SetCharacterVisible(c, 1);
+    uint32_t differing = 0;
+    for (int y = int(toe.y) - 6; y <= int(toe.y) + 6; ++y)
+      for (int x = int(toe.x) - 6; x <= int(toe.x) + 6; ++x)
+        if (x >= 0 && y >= 0 && x < int(picture.width) && y < int(picture.height))
+          differing += picture.Pixel(uint32_t(x), uint32_t(y)) != without.Pixel(uint32_t(x), uint32_t(y));
+    EXPECT_GT(differing, 4u) << "a foot is drawn where it stands";
+  }
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+  program.project.SetTimelineModel(nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // with the dance editor's own project writers (the timeline block, the
 // payload and the save container), stamped with a fixed date so that every
 // build gives the same bytes.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -36,6 +37,10 @@ using korvel::timeline::TimelineBlock;
 
 constexpr int kTicksPerBeat = 60;  // at 120 BPM, 120 ticks a second
 constexpr int kBar = 4 * kTicksPerBeat;
+
+// The captions' colours (0x00BBGGRR).
+constexpr uint32_t kCaptionInk = 0x00781C28;
+constexpr uint32_t kCaptionShadow = 0x00FFFFFF;
 
 // The preset dancers by the names the project stores them under (a database
 // character is kept by its name, its costume with it).
@@ -123,15 +128,17 @@ BlockRow LipRow(unsigned seed) {
   return row;
 }
 
+// Captions stand over the light wooden floor: deep indigo letters, large and
+// bold, with a white shadow that edges them where they cross a dark backdrop.
 DragItemTextData Caption(const char* utf8, int length) {
   DragItemTextData t;
   t.m_String = os::Utf8ToCp932(utf8);
-  t.m_TextColor = 0x00FFFFFF;
-  t.m_RubyColor = 0x00FFFFFF;
-  t.m_TextShadowColor = 0x00402010;
-  t.m_RubyShadowColor = 0x00402010;
+  t.m_TextColor = kCaptionInk;
+  t.m_RubyColor = kCaptionInk;
+  t.m_TextShadowColor = kCaptionShadow;
+  t.m_RubyShadowColor = kCaptionShadow;
   for (korvel::timeline::FontDesc* f : {&t.m_TextFont, &t.m_RubyFont}) {
-    f->height = f == &t.m_TextFont ? -36 : -21;
+    f->height = f == &t.m_TextFont ? -42 : -22;
     f->weight = 700;
     f->charSet = 128;
     f->outPrecision = 2;

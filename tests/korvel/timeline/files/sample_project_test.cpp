@@ -4,6 +4,9 @@
 // moves, effects and captions, and nothing it names is missing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -31,6 +34,16 @@ class SampleProject : public ::testing::Test {
     ClearContentTables();
     InstallCatalog(m_catalog);
   }
+  // Reads a sample project of data/database through the editor's reader.
+  void Read(const char* name, ProjectFileImage& image) {
+    const CatalogFaceNames faces(&m_catalog);
+    ProjectReadContext context;
+    context.faces = &faces;
+    ProjectReadError error;
+    const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / name).string());
+    ASSERT_TRUE(ReadProjectFile(path, context, image, error)) << error.textUtf8;
+    EXPECT_TRUE(image.warnings.empty()) << image.warnings.front();
+  }
   void TearDown() override {
     ClearContentTables();
     UnmountPackages();
@@ -47,14 +60,8 @@ TEST_F(SampleProject, reads_with_three_dancers_dancing_to_the_first_piece_and_no
                       "data/database/sample_01.edf"),
             m_catalog.sampleProjects.end())
       << "the packages list it among the sample projects";
-  const CatalogFaceNames faces(&m_catalog);
-  ProjectReadContext context;
-  context.faces = &faces;
   ProjectFileImage image;
-  ProjectReadError error;
-  const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
-  ASSERT_TRUE(ReadProjectFile(path, context, image, error)) << error.textUtf8;
-  EXPECT_TRUE(image.warnings.empty()) << image.warnings.front();
+  ASSERT_NO_FATAL_FAILURE(Read("sample_01.edf", image));
 
   const ProjectPayload& p = image.payload;
   std::set<int> dancers;
@@ -79,6 +86,42 @@ TEST_F(SampleProject, reads_with_three_dancers_dancing_to_the_first_piece_and_no
   ASSERT_FALSE(image.block.texts.at(0).items.empty());
   EXPECT_NE(image.block.texts.at(0).items.front().m_Text, nullptr);
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+}
+
+// Relative luminance of a 0x00BBGGRR colour and the contrast of two of them,
+// 1 (the same) to 21 (black on white).
+double Luminance(uint32_t bgr) {
+  const auto linear = [](uint32_t c) {
+    const double v = double(c & 0xFF) / 255;
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(bgr) + 0.7152 * linear(bgr >> 8) + 0.0722 * linear(bgr >> 16);
+}
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(SampleProject, captions_read_over_the_light_floor_and_stand_clear_of_the_edges) {
+  ProjectFileImage image;
+  ASSERT_NO_FATAL_FAILURE(Read("sample_01.edf", image));
+  // The wooden stage's floor as the preview shows it under the stage lights.
+  const uint32_t litFloor = 0x00A0CDEB;
+  ASSERT_FALSE(image.block.texts.at(0).items.empty());
+  for (const DragItem& item : image.block.texts.at(0).items) {
+    ASSERT_NE(item.m_Text, nullptr);
+    const DragItemTextData& t = *item.m_Text;
+    SCOPED_TRACE(os::Cp932ToUtf8(t.m_String));
+    EXPECT_GE(Contrast(t.m_TextColor, litFloor), 4.5) << "the letters stand out from the floor";
+    EXPECT_GE(Contrast(t.m_TextColor, t.m_TextShadowColor), 4.5) << "the shadow edges the letters";
+    EXPECT_GE(Contrast(t.m_RubyColor, litFloor), 4.5);
+    EXPECT_LE(t.m_TextFont.height, -40) << "large enough to read in a phone-sized video";
+    EXPECT_EQ(t.m_TextFont.weight, 700);
+    // Bottom centre, with a margin under the text.
+    EXPECT_EQ(t.m_Anchor, 7);
+    EXPECT_EQ(t.m_X, 360);
+    EXPECT_LE(t.m_Y, 406 - 24);
+  }
 }
 
 }  // namespace

@@ -80,10 +80,16 @@ DragItem Item(int content, int start, int sourceLength, int length, float speed 
   return item;
 }
 
-// The dances one after another, eight beats each, and the finishing pose,
-// mirrored when asked.
-BlockRow DanceRow(bool mirrored) {
-  const int order[] = {6, 0, 1, 5, 3, 0, 4, 2, 6, 1, 5, 3, 4, 2, 1, 11};
+// The ending dances: the finishing pose and the bow.
+constexpr int kFinishPose = 11, kBow = 12;
+
+// The dances one after another, eight beats each, then the two ending dances
+// of four beats, the last ending on the song's last beat (the dancer holds
+// its last frame only past the end), mirrored when asked. The middle dancer
+// bows first and ends in the finishing pose; the others finish with the bow.
+BlockRow DanceRow(bool mirrored, bool finishLast) {
+  const int a = finishLast ? kBow : kFinishPose, b = finishLast ? kFinishPose : kBow;
+  const int order[] = {6, 0, 1, 5, 3, 0, 4, 2, 6, 1, 5, 3, 4, 2, 1, a, b};
   const std::vector<SampleDance>& dances = SampleDances();
   BlockRow row;
   int at = 0;
@@ -159,7 +165,7 @@ TimelineBlock SampleBlock(unsigned seed) {
   for (int c = 0; c < 3; ++c) {
     // The dances carry a dancer a little way as they follow one another; the
     // right one's mirrored twins carry it the other way, away from the middle.
-    block.characters[size_t(c)][0] = DanceRow(c == 2);
+    block.characters[size_t(c)][0] = DanceRow(c == 2, c == 0);
     block.characters[size_t(c)][1] = FaceRow(c);
   }
   block.characters[0][2] = LipRow(seed);
@@ -208,7 +214,8 @@ bool GenerateSampleProject(const std::filesystem::path& data, unsigned seed, std
     p.slots[size_t(c)].costumePath = os::Utf8ToCp932(kDancers[c]);
     for (int k = 0; k < 3; ++k) p.slots[size_t(c)].position[k] = places[c][k];
   }
-  const int seconds = int(SongSeconds(song)) + 2;  // the last bar rings out
+  // The project ends with the song, on its last beat.
+  const int seconds = int(SongSeconds(song));
   p.settings = {0, 0, 0, seconds * 120, song.bpm, 4, song.bpm * seconds / 60, 30, 0x00FF0000};
   p.bgmPath = std::string("data/sound/") + song.file;
   p.tail.volume = 100;

@@ -17,6 +17,7 @@
 #include "korvel/catalog/catalog_install.h"
 #include "korvel/catalog/content_catalog.h"
 #include "korvel/timeline/files/project_file.h"
+#include "korvel/timeline/items/item_spans.h"
 #include "platform/os/cp932.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -121,6 +122,28 @@ TEST_F(SampleProject, captions_read_over_the_light_floor_and_stand_clear_of_the_
     EXPECT_EQ(t.m_Anchor, 7);
     EXPECT_EQ(t.m_X, 360);
     EXPECT_LE(t.m_Y, 406 - 24);
+  }
+}
+
+// Each dancer ends in one of the ending dances (the dance page's last
+// category), its end on the song's last beat, which is where the project ends.
+TEST_F(SampleProject, every_dancer_ends_in_an_ending_dance_on_the_songs_last_beat) {
+  ProjectFileImage image;
+  ASSERT_NO_FATAL_FAILURE(Read("sample_01.edf", image));
+  const ProjectSettingsRecord& settings = image.payload.settings;
+  const int ticksPerBeat = 60 * 120 / settings.tempo;
+  EXPECT_EQ(settings.length % ticksPerBeat, 0) << "the project ends on a beat";
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    const std::vector<DragItem>& dances = image.block.characters[size_t(c)][0].items;
+    ASSERT_FALSE(dances.empty());
+    const DragItem& last = dances.back();
+    int category = 0;
+    for (const DanceItemRecord& r : m_catalog.danceItems)
+      if (r.head.number == last.m_ContentId) category = r.category;
+    EXPECT_EQ(category, 7) << "an ending dance: " << last.m_ContentId;
+    EXPECT_EQ(TrimmedEnd(last) + last.m_LengthAdjust, settings.length) << "it ends as the project does";
+    for (const DragItem& d : dances) EXPECT_LE(TrimmedEnd(d) + d.m_LengthAdjust, settings.length);
   }
 }
 

@@ -80,6 +80,9 @@ DragItem Item(int content, int start, int sourceLength, int length, float speed 
   return item;
 }
 
+// How long a dance blends into the next: half a beat.
+constexpr int kBlendTicks = kTicksPerBeat / 2;
+
 // The ending dances: the finishing pose and the bow.
 constexpr int kFinishPose = 11, kBow = 12;
 
@@ -99,6 +102,18 @@ BlockRow DanceRow(bool mirrored, bool finishLast) {
     item.m_Mirror = mirrored ? 1 : 0;
     row.items.push_back(std::move(item));
     at += length;
+  }
+  // Each dance blends into the next over its last half beat: a cross-fade
+  // where one ends in the pose type the next starts in, else through the
+  // transition motion between the two types.
+  for (size_t k = 0; k + 1 < row.items.size(); ++k) {
+    DragItem& from = row.items[k];
+    DragItem& to = row.items[k + 1];
+    const bool samePose = dances[size_t(from.m_ContentId)].endType == dances[size_t(to.m_ContentId)].startType;
+    from.m_Flags |= korvel::timeline::item_flags::kBlendOut;
+    if (samePose) from.m_Flags |= korvel::timeline::item_flags::kDirectTransition;
+    from.m_BlendOut = from.m_BlendOutSource = kBlendTicks;
+    to.m_Flags |= korvel::timeline::item_flags::kBlendIn;
   }
   return row;
 }

@@ -147,5 +147,44 @@ TEST_F(SampleProject, every_dancer_ends_in_an_ending_dance_on_the_songs_last_bea
   }
 }
 
+// The dances blend one into the next: cross-fades between dances that meet
+// in the same pose type and transition motions between the others, each
+// transition motion the content holds.
+TEST_F(SampleProject, dances_blend_into_each_other_with_cross_fades_and_transition_motions) {
+  ProjectFileImage image;
+  ASSERT_NO_FATAL_FAILURE(Read("sample_01.edf", image));
+  const auto typeName = [](int32_t type) { return "intR_0" + std::to_string((type & 0xF) + 1); };
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    const std::vector<DragItem>& dances = image.block.characters[size_t(c)][0].items;
+    int fades = 0, transitions = 0;
+    for (size_t k = 0; k + 1 < dances.size(); ++k) {
+      const DragItem& from = dances[k];
+      SCOPED_TRACE(k);
+      ASSERT_NE(from.m_Flags & item_flags::kBlendOut, 0u);
+      EXPECT_NE(dances[k + 1].m_Flags & item_flags::kBlendIn, 0u);
+      EXPECT_GT(from.m_BlendOut, 0);
+      EXPECT_LT(from.m_BlendOut, TrimmedEnd(from) - PlainStart(from));
+      if (from.m_Flags & item_flags::kDirectTransition) {
+        ++fades;
+        continue;
+      }
+      ++transitions;
+      const DanceTableEntry* a = nullptr;
+      const DanceTableEntry* b = nullptr;
+      for (const DanceItemRecord& r : m_catalog.danceItems) {
+        if (r.head.number == from.m_ContentId) a = &r.head;
+        if (r.head.number == dances[k + 1].m_ContentId) b = &r.head;
+      }
+      ASSERT_TRUE(a && b);
+      const std::string motion = "mot/" + typeName(a->endType) + "_to_" + typeName(b->startType) + ".anm";
+      EXPECT_TRUE(std::filesystem::is_regular_file(testsupport::SampleDataPath() / motion)) << motion;
+    }
+    EXPECT_GE(fades, 3);
+    EXPECT_GE(transitions, 3);
+    EXPECT_EQ(dances.back().m_Flags & item_flags::kBlendOut, 0u) << "the last dance ends the row";
+  }
+}
+
 }  // namespace
 }  // namespace korvel::timeline

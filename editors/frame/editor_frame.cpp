@@ -399,7 +399,12 @@ void EditorFrame::OpenManual() {
                        os::MB_OK | os::MB_ICONWARNING);
     return;
   }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(ManualPath()));
+  // A desktop without a viewer for the manual says so rather than nothing.
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ManualPath()))) {
+    const std::string text = std::string(kMsgManualNotOpened) + "\n" + ManualPath().toStdString();
+    os::ShowMessageBox(os::Utf8ToCp932Shown(text), os::Utf8ToCp932Shown(m_config.titleUtf8),
+                       os::MB_OK | os::MB_ICONWARNING);
+  }
 }
 
 void EditorFrame::OpenSettings() {

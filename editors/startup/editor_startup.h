@@ -3,6 +3,7 @@
 // archives. The environment is passed in, so the checks run without a screen.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <functional>
@@ -31,8 +32,16 @@ StartupOutcome RunStartupChecks(os::NamedMutex& mutex, const StartupEnvironment&
 // Shows a message box with UTF-8 text; an empty caption shows the program's
 // title (EditScreen::SetEditorTitle).
 int ShowEditorMessage(const char* textUtf8, unsigned flags, const char* captionUtf8 = nullptr);
-// "セーブ失敗" with the system's reason for the failed save on the next line
-// (a full disk, a read-only or missing folder), the path as the caption.
+// "セーブ失敗" with the reason for the failed save on the next line (a full
+// disk, a read-only or missing folder) and the path below, broken into lines
+// that fit the box; the path is also the caption.
 void ShowSaveFailed(const std::string& pathUtf8);
+// "ロード失敗" for the file at the path that a loader expecting the container
+// kind refused, with what is wrong with the file and the path, as above.
+void ShowLoadFailed(const std::string& pathUtf8, uint8_t expectedKind);
+// The path broken into lines of at most maxColumns (a wide character counts
+// two), after a '/' where one falls in the line: a long path in a message
+// box wraps rather than widening the box.
+std::string WrapPathForMessage(const std::string& pathUtf8, int maxColumns);
 
 }  // namespace pindle

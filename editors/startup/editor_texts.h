@@ -11,6 +11,7 @@ inline constexpr char kNewFileName[] = "新規ファイル.chf";
 inline constexpr char kDefaultMotionPath[] = "data/mot/taiki_mo.anm";
 inline constexpr char kManualFileName[] = "manual.pdf";
 inline constexpr char kMsgManualMissing[] = "マニュアルが見つかりません。";
+inline constexpr char kMsgManualNotOpened[] = "マニュアルを開けませんでした。";
 
 inline constexpr char kMsgAnotherEditorRuns[] = "Tevora 関連のプログラムが起動しているため、起動できません";
 inline constexpr char kMsgTooFewColours[] = "起動に必要な色数(ハイカラー以上)が足りません";
@@ -26,6 +27,14 @@ inline constexpr char kMsgMissingParts[] =
     "ピンドルデータで使用されているパーツに不足があります。\n不足分にデフォルトのパーツが適応されました";
 inline constexpr char kMsgLoadFailed[] = "ロード失敗";
 inline constexpr char kMsgSaveFailed[] = "セーブ失敗";
+// What follows "ロード失敗": what is wrong with the file.
+inline constexpr char kMsgFileMissing[] = "ファイルが見つかりません。";
+inline constexpr char kMsgFileUnreadable[] = "ファイルを読み込めません。";
+inline constexpr char kMsgFileForeign[] = "別の種類のファイルです。";
+inline constexpr char kMsgFileDamaged[] = "ファイルが壊れています。";
+inline constexpr char kMsgFileIsCharacter[] = "キャラクターのファイルです。";
+inline constexpr char kMsgFileIsCostume[] = "衣装のファイルです。";
+inline constexpr char kMsgFileIsProject[] = "ダンスのプロジェクトのファイルです。";
 inline constexpr char kMsgSaveChangesFormat[] = "%sの内容は変更されています。\n変更を保存しますか？";
 inline constexpr char kMsgOverwriteFormat[] = "[%s]に上書きしますか？";
 inline constexpr char kCaptionOverwrite[] = "上書き確認";

@@ -16,6 +16,7 @@
 #include "engine/character/part_slots.h"
 #include "engine/character/wearing_rules.h"
 #include "engine/package/id_data.h"
+#include "engine/package/tv_data.h"
 #include "pindle/rules/screen_pages.h"
 #include "pindle/screen/pindle_screen.h"
 #include "platform/os/cp932.h"
@@ -169,7 +170,7 @@ void CharacterView::ReadCharacterFile(const std::string& path) {
     // character from before the command comes back whole.
     CopyCharacterRecordIn(kSlot, &before);
     m_drawing = true;
-    ShowEditorMessage(kMsgLoadFailed, os::MB_OK, path.c_str());
+    ShowLoadFailed(path, kTvKindCharacter);
     return;
   }
   if (!ApplyWearingRules(kSlot)) {

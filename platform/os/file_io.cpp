@@ -353,11 +353,23 @@ void SetWriteFailureHookForTesting(std::function<bool(const std::filesystem::pat
   g_failureHook = std::move(hook);
 }
 
-std::string LastSaveErrorText() {
-  if (t_lastSaveError == 0) return {};
-  char buffer[256];
-  // The GNU form returns the text (in buffer or a static string).
-  return strerror_r(t_lastSaveError, buffer, sizeof buffer);
+std::string LastSaveErrorText() { return SaveErrorText(t_lastSaveError); }
+
+std::string SaveErrorText(int error) {
+  switch (error) {
+    case 0: return {};
+    case EACCES:
+    case EPERM: return "この場所には書き込めません。";
+    case EROFS: return "読み取り専用のため書き込めません。";
+    case ENAMETOOLONG: return "ファイルの名前が長すぎます。";
+    case ENOSPC:
+    case EDQUOT: return "ディスクの空きが足りません。";
+    case ENOENT:
+    case ENOTDIR: return "保存先のフォルダが見つかりません。";
+    case EISDIR: return "同じ名前のフォルダがあります。";
+    case EEXIST: return "一時ファイルを作れません。";
+    default: return "書き込めませんでした。";
+  }
 }
 
 }  // namespace os

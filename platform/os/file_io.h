@@ -60,10 +60,12 @@ class AtomicFileWriter {
 // reported, the files themselves being on disk).
 void SyncFolder(const std::filesystem::path& folder);
 
-// The system's words for why the last failed save on this thread failed (a
-// full disk, a folder that is read-only or missing, ...); empty when the last
-// save did not fail. For the message that tells the user.
+// Why the last failed save on this thread failed (a full disk, a folder that
+// is read-only or missing, ...), in the words the programs' messages use;
+// empty when the last save did not fail. For the message that tells the user.
 std::string LastSaveErrorText();
+// The same words for an errno value (empty for 0).
+std::string SaveErrorText(int error);
 
 // A fresh name of the kind WriteFileAtomic gives its temporaries for the target
 // (tests use it to leave one behind as a killed save would).

@@ -18,6 +18,12 @@
 #include "platform/ui/close_on_signals.h"
 
 namespace ui {
+namespace {
+
+// The widest a box grows for its title alone (pixels).
+constexpr int kWidestTitleStrut = 480;
+
+}  // namespace
 
 QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
   switch (flags & os::MB_TYPEMASK) {
@@ -103,6 +109,15 @@ void InstallMessageBoxHandler() {
     QMessageBox box(IconOf(flags), QString::fromStdString(os::Cp932ToUtf8(title)),
                     QString::fromStdString(os::Cp932ToUtf8(text)), buttons);
     for (QAbstractButton* b : box.buttons()) b->setText(ButtonLabel(box.standardButton(b)));
+    // A title as long as a file's path (the text names the path in full) is
+    // cut in its middle, as the window manager would cut it, so that the box
+    // keeps the width of its text rather than growing to the title's.
+    if (BoxWidthForTitle(box.windowTitle()) > kWidestTitleStrut) {
+      QFont font = QApplication::font();
+      font.setBold(true);
+      const int room = kWidestTitleStrut - (BoxWidthForTitle(QString()));
+      box.setWindowTitle(QFontMetrics(font).elidedText(box.windowTitle(), Qt::ElideMiddle, room));
+    }
     // A short question under a long title ("終了しますか？" under the program's
     // name) makes a box too narrow for its title: a strut across the box's
     // grid keeps it wide enough.

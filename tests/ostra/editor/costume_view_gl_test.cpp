@@ -16,6 +16,7 @@
 #include "editors/edit_screen/edit_screen.h"
 #include "editors/edit_screen/part_list.h"
 #include "editors/open_dialog/character_open_dialog_logic.h"
+#include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "editors/wearing/part_selection.h"
 #include "engine/character/character_database.h"
@@ -201,7 +202,8 @@ TEST_F(CostumeViewTest, a_failed_save_keeps_the_changes_marked_and_the_name) {
   // Save As of a new costume into a folder that does not exist.
   m_saveAnswer = Temp("no/such/folder/x");
   EXPECT_FALSE(m_view->FileSaveAs());
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n" + std::strerror(ENOENT));
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n保存先のフォルダが見つかりません。\n\n" +
+                                           pindle::WrapPathForMessage(Temp("no/such/folder/x.drf"), 48));
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), Temp("no/such/folder/x.drf"));
   EXPECT_TRUE(m_view->Modified());
   EXPECT_FALSE(m_view->HasPath());

@@ -4,6 +4,8 @@
 // the file back with the parts that were chosen.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -24,6 +26,7 @@
 #include "editors/edit_screen/part_list.h"
 #include "editors/frame/screen_widget.h"
 #include "editors/startup/editor_settings.h"
+#include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "editors/wearing/part_selection.h"
 #include "engine/character/character_slots.h"
@@ -233,7 +236,8 @@ TEST_F(CharacterWindow, a_character_file_named_at_start_opens_as_the_open_comman
   const std::string gone = (m_home.Path() / "どこにもない.chf").string();
   m_frame->OpenDocumentFile(gone);
   ASSERT_EQ(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), pindle::kMsgLoadFailed);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgLoadFailed) + "\n" + pindle::kMsgFileMissing + "\n\n" +
+                                           pindle::WrapPathForMessage(gone, 48));
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), gone);
   EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
   EXPECT_EQ(m_frame->View().FilePath(), file.string());
@@ -317,6 +321,23 @@ TEST_F(CharacterWindow, the_manual_command_says_so_when_the_manual_is_not_instal
   ASSERT_EQ(m_boxes.Count(), 1u);
   EXPECT_EQ(m_boxes.Last().TextUtf8(),
             std::string(pindle::kMsgManualMissing) + "\n" + (bare.Path() / pindle::kManualFileName).string());
+}
+
+TEST_F(CharacterWindow, the_manual_command_says_so_when_no_program_can_show_the_manual) {
+  // The manual is there, but the desktop finds no viewer for it.
+  const testsupport::TempDir bare;
+  std::ofstream(bare.Path() / pindle::kManualFileName) << "%PDF-1.4\n";
+  os::SetAppFolderForTesting(bare.Path());
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(bare.Path().string()));
+  QAction* manual = MenuAction("マニュアル(&H)...");
+  ASSERT_NE(manual, nullptr);
+  manual->trigger();
+  qputenv("PATH", path);
+  os::SetAppFolderForTesting(m_app);
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            std::string(pindle::kMsgManualNotOpened) + "\n" + (bare.Path() / pindle::kManualFileName).string());
 }
 
 }  // namespace

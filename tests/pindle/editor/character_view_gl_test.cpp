@@ -15,12 +15,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "editors/edit_screen/edit_screen.h"
 #include "editors/edit_screen/part_list.h"
+#include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "engine/character/body_shape.h"
 #include "engine/character/character_files.h"
@@ -191,7 +193,8 @@ TEST_F(CharacterViewTest, a_failed_save_keeps_the_changes_marked_and_claims_no_n
   m_saveAnswer = Temp("no/such/folder/x");
   EXPECT_FALSE(m_view->SaveCharacterFileAs());
   // The reason follows the words: here the folder that does not exist.
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n" + std::strerror(ENOENT));
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n保存先のフォルダが見つかりません。\n\n" +
+                                           pindle::WrapPathForMessage(Temp("no/such/folder/x.chf"), 48));
   EXPECT_TRUE(m_view->Modified());
   EXPECT_FALSE(m_view->HasFileName());
   EXPECT_EQ(m_view->FilePath(), pindle::kNewFileName);
@@ -216,11 +219,57 @@ TEST_F(CharacterViewTest, a_file_the_reader_refuses_leaves_the_character_as_it_w
   m_openAnswer = Temp("cut.chf");
   m_boxes.Answer(os::IDNO);  // do not save the changes first
   m_view->LoadCharacterFile();
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), pindle::kMsgLoadFailed);
+  EXPECT_EQ(m_boxes.Last().TextUtf8().rfind(std::string(pindle::kMsgLoadFailed) + "\n" + pindle::kMsgFileForeign, 0), 0u)
+      << m_boxes.Last().TextUtf8();
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), Temp("cut.chf"));
   EXPECT_TRUE(IsSameCharacter(0, &before));
   EXPECT_EQ(m_view->FilePath(), pindle::kNewFileName);
   EXPECT_TRUE(m_view->DrawingEnabled());
+}
+
+// "ロード失敗" says what is wrong with the file, in Japanese, and names the
+// path on lines short enough for the box.
+TEST_F(CharacterViewTest, a_refused_file_is_told_apart_by_what_is_wrong_with_it) {
+  std::vector<uint8_t> history(204148);
+  InitIdData(history.data());
+  const std::string costume = Temp("dress.drf");
+  ASSERT_EQ(WriteDressFile(0, costume.c_str(), history.data()), S_OK);
+  const std::string character = Temp("whole.chf");
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), character.c_str()), S_OK);
+  std::string damaged;
+  {
+    std::ifstream in(character, std::ios::binary);
+    damaged.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  damaged.resize(damaged.size() / 2);
+  std::ofstream(Temp("half.chf"), std::ios::binary) << damaged;
+  std::ofstream(Temp("notes.chf"), std::ios::binary) << "a text file, not a character";
+  std::filesystem::create_directories(Temp("folder.chf"));
+  const std::string deep = Temp((std::string(60, 'd') + "/" + std::string(70, 'e') + ".chf").c_str());
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {costume, pindle::kMsgFileIsCostume},       {Temp("half.chf"), pindle::kMsgFileDamaged},
+      {Temp("notes.chf"), pindle::kMsgFileForeign}, {Temp("folder.chf"), pindle::kMsgFileUnreadable},
+      {deep, pindle::kMsgFileMissing},
+  };
+  for (const auto& c : cases) {
+    m_openAnswer = c.path;
+    m_view->LoadCharacterFile();
+    const std::string text = m_boxes.Last().TextUtf8();
+    EXPECT_EQ(text, std::string(pindle::kMsgLoadFailed) + "\n" + c.reason + "\n\n" +
+                        pindle::WrapPathForMessage(c.path, 48));
+    EXPECT_EQ(m_boxes.Last().TitleUtf8(), c.path);
+  }
+}
+
+TEST(MessagePaths, a_long_path_is_broken_after_its_slashes_and_a_long_name_where_the_line_is_full) {
+  EXPECT_EQ(pindle::WrapPathForMessage("/home/a.chf", 48), "/home/a.chf");
+  EXPECT_EQ(pindle::WrapPathForMessage("/aaaa/bbbb/cccc", 11), "/aaaa/bbbb/\ncccc");
+  EXPECT_EQ(pindle::WrapPathForMessage("/" + std::string(12, 'x'), 6), "/\nxxxxxx\nxxxxxx");
+  // A wide character takes two columns and is never split.
+  EXPECT_EQ(pindle::WrapPathForMessage("/衣装/衣装衣装.drf", 8), "/衣装/\n衣装衣装\n.drf");
 }
 
 TEST_F(CharacterViewTest, a_file_from_before_the_sliders_gets_the_default_body) {

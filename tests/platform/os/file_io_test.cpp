@@ -63,13 +63,35 @@ TEST(AtomicWrite, replaced_file_keeps_its_permissions) {
 TEST(AtomicWrite, a_failed_save_tells_why_and_a_good_one_forgets_it) {
   TempDir dir;
   EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / "no/such/file", "a", 1));
-  EXPECT_EQ(os::LastSaveErrorText(), std::strerror(ENOENT));
+  EXPECT_EQ(os::LastSaveErrorText(), "保存先のフォルダが見つかりません。");
   os::SetWriteFailureHookForTesting([](const std::filesystem::path&) { return true; });
   EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / "full", "a", 1));
   os::SetWriteFailureHookForTesting(nullptr);
-  EXPECT_EQ(os::LastSaveErrorText(), std::strerror(ENOSPC));
+  EXPECT_EQ(os::LastSaveErrorText(), "ディスクの空きが足りません。");
   EXPECT_TRUE(os::WriteFileAtomic(dir.Path() / "fine", "a", 1));
   EXPECT_EQ(os::LastSaveErrorText(), "");
+}
+
+TEST(AtomicWrite, a_failed_save_tells_why_in_the_programs_words) {
+  TempDir dir;
+  // A name longer than the folder can hold, and a folder nobody may write to.
+  EXPECT_FALSE(os::WriteFileAtomic(dir.Path() / std::string(300, 'a'), "a", 1));
+  EXPECT_EQ(os::LastSaveErrorText(), "ファイルの名前が長すぎます。");
+  const auto closed = dir.Path() / "closed";
+  std::filesystem::create_directory(closed);
+  std::filesystem::permissions(closed, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  if (::access(closed.c_str(), W_OK) != 0) {  // (root may write anywhere)
+    EXPECT_FALSE(os::WriteFileAtomic(closed / "x", "a", 1));
+    EXPECT_EQ(os::LastSaveErrorText(), "この場所には書き込めません。");
+  }
+  std::filesystem::permissions(closed, std::filesystem::perms::owner_all);
+  // Every reason is told in Japanese: no errno falls through to the system's English.
+  for (int error : {EPERM, EROFS, EDQUOT, ENOTDIR, EISDIR, EEXIST, EIO, EINVAL}) {
+    const std::string text = os::SaveErrorText(error);
+    ASSERT_FALSE(text.empty()) << error;
+    EXPECT_GT(static_cast<unsigned char>(text[0]), 0x7f) << error << ": " << text;
+  }
+  EXPECT_EQ(os::SaveErrorText(0), "");
 }
 
 TEST(AtomicWrite, a_save_clears_what_killed_saves_left_in_its_folder) {

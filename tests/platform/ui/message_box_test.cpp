@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <string>
 #include <thread>
 
 #include "platform/os/cp932.h"
@@ -114,6 +115,24 @@ TEST(MessageBoxes, a_short_question_gets_a_box_wide_enough_for_its_whole_title) 
                      os::MB_YESNO | os::MB_ICONQUESTION);
   EXPECT_GE(width, ui::BoxWidthForTitle(title));
   EXPECT_GT(ui::BoxWidthForTitle(title), QFontMetrics(QApplication::font()).horizontalAdvance(title));
+}
+
+// A failed save's box names a long path in its caption: the box stays about
+// as wide as its text (the path is wrapped there) instead of about 990 pixels.
+TEST(MessageBoxes, a_long_title_does_not_widen_the_box_past_its_text) {
+  ui::InstallMessageBoxHandler();
+  const std::string path = "/home/user/" + std::string(120, 'a') + "/" + std::string(40, 'b') + ".chf";
+  int width = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      width = box->width();
+      box->done(QMessageBox::Ok);
+    }
+  });
+  os::ShowMessageBox(os::Utf8ToCp932("セーブ失敗"), path, os::MB_OK);
+  EXPECT_GT(width, 0);
+  EXPECT_LT(width, ui::BoxWidthForTitle(QString::fromStdString(path)));
+  EXPECT_LE(width, 560);
 }
 
 }  // namespace

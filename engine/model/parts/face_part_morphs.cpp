@@ -6,6 +6,7 @@
 #include "engine/character/part_record.h"
 #include "engine/character/parts_database.h"
 #include "engine/graphics/engine_state.h"
+#include "engine/graphics/renderer_state.h"
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/parts/character_assembly.h"
@@ -122,6 +123,7 @@ void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest) {
   if (!record || !table) return;
   FacePartState state(record);
   const int database = GetCharacterPartNumber(character, 0, 0, false);
+  const bool gaze = gazeRequest && (IsEditorFrameMode() || GetRenderModeFlag() != 0);
   for (int category : kCrossFadeOrder) {
     if (!TestInstanceFlag(slot, category)) continue;
     const float weight = state.Weight(category);
@@ -130,8 +132,9 @@ void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest) {
                      weight, slot);
     // The eye look part (irises and pupils) takes the eye's expression on
     // every frame, so closed eyes show none whether or not the dance editor
-    // plays; the gaze follows the camera only while it plays.
-    if (category == kEye) UpdateHeadAndEyeLookAt(character, slot, database, state, gazeRequest && GetRenderModeFlag());
+    // plays. The gaze follows the camera on every frame of the character and
+    // costume editors, and in the dance editor only while it plays.
+    if (category == kEye) UpdateHeadAndEyeLookAt(character, slot, database, state, gaze);
     if (weight < 1.0f) state.SetWeight(category, weight + kWeightStep);
     else state.SetPrevious(category, state.Current(category));
   }

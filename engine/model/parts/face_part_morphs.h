@@ -19,8 +19,8 @@ inline constexpr const char* kGazeHeadFrames[] = {
 // For every face category the instance carries (instance flag bit of the
 // category), in the order 29, 3, 5, 6, 4, 30: the worn part's mesh shows the
 // blend of the previous and the current expression at the transition weight,
-// the eye look part follows the eye's blend (and its gaze while the dance
-// editor plays), and the weight grows by 0.2 until it reaches 1, when the
+// the eye look part follows the eye's blend (and its gaze in the character
+// and costume editors, and while the dance editor plays), and the weight grows by 0.2 until it reaches 1, when the
 // previous expression becomes the current.
 void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest);
 

@@ -34,6 +34,7 @@
 #include "engine/graphics/engine_state.h"
 #include "engine/graphics/render_hooks.h"
 #include "engine/model/instance/instance_slots.h"
+#include "engine/model/parts/face_part_state.h"
 #include "engine/model/instance/shadow_view_settings.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/mesh/slots/mesh_slots.h"
@@ -545,6 +546,36 @@ TEST_F(CharacterViewTest, an_untouched_view_wants_frames_only_for_its_motion_and
   m_view->SetDrawingEnabled(false);
   EXPECT_FALSE(m_view->FrameWanted(later + 1));
   m_view->SetDrawingEnabled(true);
+}
+
+// 設定 › 目線追従: with the character's head off to the side of the camera,
+// the editor's frames turn the eyes towards the camera while the setting is
+// on, closing in over a few frames, and leave them alone while it is off.
+// (The turn is read from the character's gaze state: a head far enough off
+// the camera's axis for the eyes to turn lies at the picture's edge.)
+TEST_F(CharacterViewTest, the_eyes_follow_the_camera_while_gaze_following_is_on) {
+  SetEnginePhysicsFlag(0);
+  m_view->ToggleAnimation();
+  ASSERT_FALSE(m_view->Playing());
+  for (int i = 0; i < 20; ++i) m_view->Camera().ZoomOut();
+  m_view->Camera().Pan(225, 0);
+  const auto yaw = [] { return FacePartState(GetCharacterSlot(0)).Yaw(); };
+  const auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) m_view->DrawFrame();
+  };
+  // Off, the frames leave the gaze alone.
+  m_settings.morph = false;
+  frames(4);
+  EXPECT_EQ(yaw(), 0.0f) << "no gaze while 目線追従 is off";
+  m_settings.morph = true;
+  frames(1);
+  const float first = yaw();
+  frames(8);
+  const float settled = yaw();
+  EXPECT_GT(settled, 0.2f) << "the eyes turn towards the camera";
+  EXPECT_LT(first, settled) << "closing in over frames";
+  frames(2);
+  EXPECT_EQ(yaw(), settled) << "and rest there";
 }
 
 // The body size slider scales the frame-scale table's root entry, and the

@@ -22,6 +22,7 @@
 #include "platform/os/cp932.h"
 #include "platform/ui/file_dialog_folder.h"
 #include "platform/ui/open_file_dialog.h"
+#include "platform/ui/qt_message_box.h"
 
 namespace pindle::app {
 
@@ -37,6 +38,8 @@ QString QtFilter(const char* filterUtf8) { return ui::ToQtFileFilter(os::Utf8ToC
 void RunAboutDialog(QWidget* parent, const char* captionUtf8, const char* titleUtf8, const char* aboutUtf8) {
   QDialog dialog(parent);
   dialog.setWindowTitle(Q(captionUtf8));
+  // Wide enough for the window manager to show the whole caption.
+  dialog.setMinimumWidth(ui::BoxWidthForTitle(dialog.windowTitle()));
   auto* layout = new QVBoxLayout(&dialog);
   // The title and the version run together, as they always have.
   layout->addWidget(new QLabel(Q(titleUtf8) + Q(kVersionText)));

@@ -11,7 +11,7 @@ namespace {
 pindle::app::EditorFrameConfig OstraFrameConfig() {
   pindle::app::EditorFrameConfig c;
   c.titleUtf8 = kOstraTitle;
-  c.aboutCaptionUtf8 = kAboutCaption;
+  c.aboutCaptionUtf8 = kOstraTitle;  // the dialog takes the program's title as its caption
   c.aboutTextUtf8 = kAboutText;
   c.registryKey = kOstraRegistryKey;
   c.settingsItemUtf8 = kSettingsItem;

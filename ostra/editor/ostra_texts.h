@@ -5,7 +5,6 @@
 namespace ostra {
 
 inline constexpr char kOstraTitle[] = "Tevora -オストラ-";
-inline constexpr char kAboutCaption[] = "バージョン情報 Tevora -オストラ-";
 inline constexpr char kAboutText[] = "キャラクターに衣装を着せるエディタ";
 inline constexpr char kSettingsItem[] = "設定(&C)...";
 inline constexpr char kNewCostumeName[] = "新規ファイル.drf";

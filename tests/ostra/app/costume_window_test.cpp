@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
+#include <QDialog>
+#include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,6 +36,7 @@
 #include "ostra/editor/ostra_texts.h"
 #include "ostra/screen/costume_screen.h"
 #include "platform/os/cp932.h"
+#include "platform/ui/qt_message_box.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -248,6 +252,30 @@ TEST_F(CostumeWindow, a_costume_or_character_file_named_at_start_opens_as_the_op
   EXPECT_EQ(GetCharacterDbNumber(0), 1);
   EXPECT_EQ(m_frame->windowTitle(),
             Q(std::string(ostra::kNewCostumeName) + "(サンプルダンサーA) - " + ostra::kOstraTitle));
+}
+
+// ヘルプ › バージョン情報: the caption is the program's title, shown whole
+// (the box is wide enough for it); the title and the version run together.
+TEST_F(CostumeWindow, the_about_box_shows_its_whole_caption) {
+  QAction* about = nullptr;
+  for (QAction* a : m_frame->findChildren<QAction*>())
+    if (a->text() == QString::fromUtf8("バージョン情報(&A)...")) about = a;
+  ASSERT_NE(about, nullptr);
+  QString caption, version;
+  int width = 0;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      caption = box->windowTitle();
+      width = box->width();
+      for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text().contains("Version")) version = label->text();
+      box->reject();
+    }
+  });
+  about->trigger();
+  EXPECT_EQ(caption, QString::fromUtf8(ostra::kOstraTitle));
+  EXPECT_GE(width, ui::BoxWidthForTitle(caption));
+  EXPECT_EQ(version, QString::fromUtf8("Tevora -オストラ-Version 1.0.0.0"));
 }
 
 }  // namespace

@@ -130,12 +130,15 @@ void CharacterView::NewCharacter() {
   m_rules.ResetCharacter(kSlot);
   m_rules.NewCostume(kSlot);
   ClearSlotFile(kSlot, kCharacterFileKind);
+  // The shaping bones get their names back before the sliders set their
+  // scales: the new character is drawn, and saved, with the body its sliders
+  // show, as it is when the file is opened again.
+  ResetFrameScales(kSlot);
   m_rules.LoadSliders(kSlot);
   m_modified = false;
   ResetHistory();
   ReloadCharacter();
   RebuildAllPartLists(kSlot);
-  ResetFrameScales(kSlot);
   ApplyFrameScales(kSlot, ShownFirst());
   m_hasFileName = false;
   m_filePath = kNewFileName;

@@ -173,14 +173,17 @@ void ApplySliders(int slot) {
   CharacterRecord* r = GetCharacterSlot(slot);
   if (!r) return;
   if (GetCharacterFlagByte(slot) == 0) {
-    // The order matters: the shape services share the factors, so slider 2
-    // sees the neck offset from before slider 3, and slider 0 runs again at
-    // the end so that its entry takes the new width.
+    // The shape services share their factors: the height, width and neck
+    // factors are set first, so that the size and the head are computed from
+    // this character's values and not from those the previous one left. One
+    // application then settles every scale, and an opened character shows
+    // (and saves) the body its file holds.
     SetBodyValue(slot, SliderValue(kBodyValueKnob));
     SetBodyShape01(slot, SliderValue(Knob(1)));
+    SetBodyShape14(slot, SliderValue(Knob(14)));
+    SetBodyShape03(slot, SliderValue(Knob(3)));
     SetBodyShape00(slot, SliderValue(Knob(0)));
     SetBodyShape02(slot, SliderValue(Knob(2)));
-    SetBodyShape03(slot, SliderValue(Knob(3)));
     SetBodyShape04(slot, SliderValue(Knob(4)));
     SetBodyShape05(slot, SliderValue(Knob(5)));
     SetBodyShape07(slot, SliderValue(Knob(7)));
@@ -189,8 +192,6 @@ void ApplySliders(int slot) {
     SetBodyShape10(slot, SliderValue(Knob(10)));
     SetBodyShape11(slot, SliderValue(Knob(11)));
     SetBodyShape12(slot, SliderValue(Knob(12)));
-    SetBodyShape14(slot, SliderValue(Knob(14)));
-    SetBodyShape00(slot, SliderValue(Knob(0)));
   }
   for (int g = 0; g < 6; ++g) {
     int rgb[3];

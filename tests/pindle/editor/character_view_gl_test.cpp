@@ -30,6 +30,7 @@
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/graphics/device.h"
+#include "engine/limits.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_state.h"
 #include "engine/graphics/render_hooks.h"
@@ -694,5 +695,104 @@ TEST_F(CharacterViewTest, the_worn_eye_brow_and_hair_thumbnails_show_the_colours
     const int inCell = PixelsOfColour(m_window.last, EditScreen::GetElementRect(6 + worn), colour);
     EXPECT_GT(onCharacter, 40) << "the character wears the part in its colour";
     EXPECT_GT(inCell, 40) << "and its thumbnail shows it so, as bright";
+  }
+}
+
+// The body fields of a slot: body value, skin colour, frame scales, sliders,
+// skin tone and the special-scales byte, then the eye, brow and hair colours.
+std::vector<uint8_t> BodyFields(int slot = 0) {
+  std::vector<uint8_t> out;
+  const CharacterRecord* r = GetCharacterSlot(slot);
+  const auto take = [&](size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) out.push_back(r->ByteAt(i));
+  };
+  take(chr::kBoneMorphWeight, chr::kFlagByte + 1);
+  take(chr::kEyeColour, chr::kEyeColour + chr::kColourBytes);
+  take(chr::kEyebrowColour, chr::kEyebrowColour + chr::kColourBytes);
+  take(chr::kHairColours, chr::kHairColours + chr::kHairPartCount * chr::kColourBytes);
+  return out;
+}
+
+// The first byte where two byte strings differ, or -1.
+long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  const auto m = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return m.first == a.end() && m.second == b.end() ? -1 : long(m.first - a.begin());
+}
+
+// The body fields a character file holds, read into a spare slot as they are
+// in the file (a file is stamped with the time it is written: its bytes differ).
+std::vector<uint8_t> BodyFieldsOfFile(const std::string& path) {
+  constexpr int kSpareSlot = 1;
+  std::vector<uint8_t> history(kIdDataBytes);
+  EXPECT_EQ(LoadCharacterFile(kSpareSlot, history.data(), path.c_str(), false), S_OK) << path;
+  return BodyFields(kSpareSlot);
+}
+
+// A character opened after another one shows the body it was saved with, and
+// a save straight after the open writes the very bytes of the first file: the
+// shape factors the sliders share come from the opened values, not from the
+// character shown before.
+TEST_F(CharacterViewTest, an_opened_character_shows_and_saves_the_body_it_was_saved_with) {
+  SetEnginePhysicsFlag(0);
+  // The character in its first pose, left of the editing screen.
+  const auto character = [this] {
+    if (m_view->Playing()) m_view->ToggleAnimation();
+    EXPECT_TRUE(m_view->ResetPose());
+    for (int i = 0; i < 4; ++i) m_view->DrawFrame();
+    const gfx::Image& frame = m_window.last;
+    gfx::Image out(600, 560);
+    for (uint32_t y = 0; y < out.height && y < frame.height; ++y)
+      std::memcpy(out.bgra.data() + y * out.width * 4, frame.Row(y), out.width * 4);
+    return out;
+  };
+  struct Knob {
+    int knob, value;
+  };
+  struct Case {
+    const char* name;
+    int preset;  // -1: the knobs below
+    std::vector<Knob> knobs;
+  };
+  // Knobs: 176 size, 248 height, 182 head, 188 neck, 194 .. 242 the others, 242 width.
+  std::vector<Case> cases = {
+      {"new character", -1, {}},
+      {"head 34, neck 54", -1, {{182, 34}, {188, 54}}},
+      {"long neck, big head, tall and narrow", -1, {{188, 100}, {182, 100}, {176, 100}, {248, 100}, {242, 0}}},
+      {"short neck, small head, low and wide", -1, {{188, 0}, {182, 0}, {176, 0}, {248, 0}, {242, 100}}},
+      {"every slider off its default", -1,
+       {{176, 70}, {182, 20}, {188, 80}, {194, 10}, {200, 90}, {206, 30}, {212, 75}, {218, 15}, {224, 95}, {230, 40},
+        {236, 65}, {242, 85}, {248, 25}}},
+  };
+  for (int p = 0; p < kBodyPresetCount; ++p) cases.push_back({"preset", p, {}});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.preset));
+    m_view->NewCharacter();
+    if (c.preset >= 0) {
+      EditScreen::ApplyBodyPreset(c.preset);
+    } else {
+      for (const Knob& k : c.knobs) {
+        EditScreen::SetSliderValue(k.value, k.knob);
+        EditScreen::ApplySliders(0);  // as a step of the slider applies it
+      }
+    }
+    m_view->SetModified();
+    const std::vector<uint8_t> body = BodyFields();
+    const gfx::Image picture = character();
+    m_saveAnswer = Temp("saved");
+    ASSERT_TRUE(m_view->SaveCharacterFileAs());
+
+    // Start again on another body, then open the file.
+    m_view->NewCharacter();
+    EditScreen::ApplyBodyPreset((c.preset + 3) % kBodyPresetCount);
+    m_view->OpenDocumentFile(Temp("saved.chf"));
+    ASSERT_EQ(m_view->FilePath(), Temp("saved.chf"));
+    EXPECT_EQ(FirstDifference(BodyFieldsOfFile(Temp("saved.chf")), body), -1) << "the file holds the body shown";
+    EXPECT_EQ(FirstDifference(BodyFields(), body), -1) << "the opened body is the saved one";
+    EXPECT_EQ(DifferingPixels(picture, character()), 0) << "the opened character is drawn as it was saved";
+
+    m_saveAnswer = Temp("again");
+    ASSERT_TRUE(m_view->SaveCharacterFileAs());
+    EXPECT_EQ(FirstDifference(BodyFieldsOfFile(Temp("again.chf")), body), -1) << "a save after the open keeps the body";
   }
 }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "editors/edit_screen/edit_screen.h"
 #include "engine/character/body_shape.h"
@@ -117,7 +118,11 @@ TEST_F(Sliders, StepsApplyAndReportChanges) {
   EXPECT_FALSE(SliderSnapshotEquals(snapshot));
 }
 
-TEST_F(Sliders, ApplyingFollowsTheOrderOfTheShapeServices) {
+// The height, width and neck factors the shape services share are set before
+// the sliders that read them: one application settles every scale, whatever
+// factors an earlier character left behind.
+TEST_F(Sliders, ApplyingSetsTheSharedFactorsBeforeTheSlidersThatReadThem) {
+  SetBodyShapeFactors({1.0, 1.0, 1.0, 0.0});  // as another character left them
   SetSliderValue(75, 248);   // body slider 1: height 1.1
   SetSliderValue(25, 242);   // body slider 14: width 0.9
   SetSliderValue(100, 176);  // body slider 0: size 1.2
@@ -127,19 +132,23 @@ TEST_F(Sliders, ApplyingFollowsTheOrderOfTheShapeServices) {
   SetSliderValue(37, 80);    // body value
   ApplySliders(0);
   EXPECT_FLOAT_EQ(At(chr::kBoneMorphWeight), 0.37f);
-  // Entry 0 takes the new width from the second run of slider 0.
+  // Entry 0 takes this character's height and width.
   EXPECT_FLOAT_EQ(ScaleOf(0, 0), 1.08f);
   EXPECT_FLOAT_EQ(ScaleOf(0, 1), 1.32f);
   EXPECT_FLOAT_EQ(ScaleOf(0, 2), 1.08f);
-  // Slider 2 still saw the neck offset from before slider 3.
+  // The head takes this character's neck offset.
   EXPECT_FLOAT_EQ(ScaleOf(3, 0), 1.2f);
-  EXPECT_FLOAT_EQ(ScaleOf(3, 1), 1.2f);
+  EXPECT_FLOAT_EQ(ScaleOf(3, 1), 1.4796f);
   EXPECT_FLOAT_EQ(ScaleOf(16, 1), 1.2f);
   const std::map<int, int> stored = {{0, 100}, {1, 75}, {2, 50}, {3, 100}, {8, 50}, {14, 25}};
   for (const auto& [n, v] : stored) EXPECT_EQ(GetSliderValue(0, n), v) << n;
-  // A second application settles every value.
+  // A second application changes nothing.
+  std::vector<float> first;
+  for (int e = 0; e < 17; ++e)
+    for (int a = 0; a < 3; ++a) first.push_back(ScaleOf(e, a));
   ApplySliders(0);
-  EXPECT_FLOAT_EQ(ScaleOf(3, 1), 1.4796f);
+  for (int e = 0; e < 17; ++e)
+    for (int a = 0; a < 3; ++a) EXPECT_EQ(ScaleOf(e, a), first[size_t(e * 3 + a)]) << e << " " << a;
 }
 
 TEST_F(Sliders, ColoursAreClampedWhereTheRecordStoresThem) {

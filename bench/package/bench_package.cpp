@@ -3,6 +3,11 @@
 // `gzip -1` on the same bytes.
 //
 //   bench_package [scratch folder]      (default: the system's temporary folder)
+//
+// Each run works in a folder of its own, so runs of several builds at once
+// on one machine do not remove each other's files; a failed pack or mount
+// ends the run with status 1.
+#include <stdlib.h>
 #include <zlib.h>
 
 #include <chrono>
@@ -20,6 +25,9 @@
 #include "engine/package/pac_writer.h"
 #include "engine/package/package_constants.h"
 #include "engine/package/package_list.h"
+
+#include "bench/figures.h"
+#include "bench/remove_on_interrupt.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -83,16 +91,17 @@ bool Pack(const fs::path& src, const fs::path& out, uint32_t timeValue) {
   return writer.Finish() == 0;
 }
 
-void BenchPackUnpack(const fs::path& scratch) {
+bool BenchPackUnpack(const fs::path& scratch) {
   const fs::path src = scratch / "mixed";
   std::string all;
-  const uint64_t total = MakeMixedTree(src, 50'000'000, all);
+  // A smoke run only shows that the bench still runs: a tenth of the bytes.
+  const uint64_t total = MakeMixedTree(src, bench::Smoke() ? 5'000'000 : 50'000'000, all);
   const fs::path archive = scratch / "mixed.pac";
 
   auto t = Clock::now();
   if (!Pack(src, archive, 1)) {
     std::printf("pack failed\n");
-    return;
+    return false;
   }
   const double packSeconds = Seconds(t);
   const uint64_t archiveBytes = fs::file_size(archive);
@@ -137,22 +146,32 @@ void BenchPackUnpack(const fs::path& scratch) {
   } else {
     std::printf("  gzip -1                 not available\n");
   }
+  return true;
 }
 
-void BenchMount(const fs::path& scratch) {
+bool BenchMount(const fs::path& scratch) {
   const fs::path src = scratch / "many";
   for (int i = 0; i < 5000 - 1; ++i) {
     WriteFile(src / ("d" + std::to_string(i % 50)) / ("e" + std::to_string(i) + ".dat"), "entry " + std::to_string(i));
   }
   std::vector<std::string> archives;
-  for (int a = 0; a < 20; ++a) {
+  const int archiveCount = bench::Smoke() ? 2 : 20;
+  for (int a = 0; a < archiveCount; ++a) {
     const fs::path out = scratch / ("many" + std::to_string(a) + ".pac");
-    if (!Pack(src, out, 1000 + a)) return;
+    if (!Pack(src, out, 1000 + a)) {
+      std::printf("pack failed\n");
+      return false;
+    }
     archives.push_back(out.string());
   }
   const auto t = Clock::now();
   MountPackageFiles(archives);
   const double seconds = Seconds(t);
+  if (GetMountedPackageCount() != int(archives.size())) {
+    std::printf("mount failed: %d of %d archives\n", GetMountedPackageCount(), int(archives.size()));
+    UnmountPackages();
+    return false;
+  }
   std::printf("mount: %d archives of %d entries in %.1f ms\n", GetMountedPackageCount(),
               GetMountedPackage(0)->GetEntryCount(), seconds * 1000.0);
   // The worst lookup: a name no archive holds scans every table.
@@ -166,17 +185,22 @@ void BenchMount(const fs::path& scratch) {
   std::printf("  lookup of a missing name (all %d x %d entries scanned): %.2f ms\n", GetMountedPackageCount(),
               GetMountedPackage(0)->GetEntryCount(), Seconds(l) * 1000.0 / lookups);
   UnmountPackages();
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
-  const fs::path scratch = base / "tevora-bench-package";
+  std::string pattern = (base / "tevora-bench-package-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::printf("no scratch folder in %s\n", base.c_str());
+    return 1;
+  }
+  const fs::path scratch = pattern;
+  bench::RemoveOnInterrupt(scratch);
+  const bool ok = BenchPackUnpack(scratch) && BenchMount(scratch);
+  std::printf("load average %s\n", bench::LoadAverage().c_str());
   fs::remove_all(scratch);
-  fs::create_directories(scratch);
-  BenchPackUnpack(scratch);
-  BenchMount(scratch);
-  fs::remove_all(scratch);
-  return 0;
+  return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
 #include <QUrl>
@@ -39,6 +40,10 @@ namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
 constexpr int kPumpIntervalMs = 16;
+// How long a shown window waits for the window manager to frame it once the
+// event loop runs: a minute, as a manager on a loaded machine can be that
+// late; a desktop without a window manager has no frame to wait for.
+constexpr qint64 kFrameWaitMs = 60000;
 
 QString ManualPath() {
   return QString::fromStdString((os::AppFolder() / kManualFileName).string());
@@ -119,11 +124,17 @@ void EditorFrame::ShowInMode() {
     // little later: placed before they are known, a window taller than the
     // free area would get its client at the top and its title bar above the
     // screen, out of the user's reach.
-    // On a loaded machine they may come later still, so the window is
+    // On a loaded machine they may come much later, so the window is
     // placed again once they are there.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    PlaceInFreeArea();
-    m_placeChecks = 0;
+    // Not framed yet, the window is left where the manager puts it: a move
+    // asked for before the frame is there can outlast the one made once it
+    // is (a manager late to frame the window carries both out, the first
+    // one last), putting the title bar above the screen again.
+    if (frameGeometry() != geometry()) PlaceInFreeArea();
+    // The minute runs from the first check: the engine starts before the
+    // event loop runs, which on a loaded machine takes a while itself.
+    m_placeDeadline = QDeadlineTimer(QDeadlineTimer::Forever);
     m_placeTimer.start();
   }
 }
@@ -135,16 +146,32 @@ void EditorFrame::PlaceInFreeArea() {
 }
 
 void EditorFrame::PlaceOnceFramed() {
-  // Five seconds; a desktop without a frame has none to wait for.
-  constexpr int kMaxChecks = 100;
-  if (!isVisible() || isFullScreen() || ++m_placeChecks > kMaxChecks) {
+  if (m_placeDeadline.isForever()) m_placeDeadline.setRemainingTime(kFrameWaitMs);
+  if (!isVisible() || isFullScreen() || m_placeDeadline.hasExpired()) {
     m_placeTimer.stop();
     return;
   }
-  // Not framed yet, or framed and placed where its title bar can be reached.
+  // Not framed yet: the window manager's frame (its title bar and border) is
+  // what the placement needs, however late it comes.
+  if (frameGeometry() == geometry()) return;
+  m_placeTimer.stop();
+  KeepTitleBarInReach();
+}
+
+void EditorFrame::KeepTitleBarInReach() {
+  if (!isVisible() || isFullScreen() || isMinimized()) return;
   const QRect frame = frameGeometry();
   if (frame == geometry() || frame.top() >= ui::AvailableAreaFor(frame).top()) return;
   PlaceInFreeArea();
+}
+
+void EditorFrame::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // A move the window manager carries out late (one the window asked for
+  // before it was framed, or its own placement) may put the title bar above
+  // the free area again; for as long as the frame is waited for, it is
+  // brought back.
+  if (!m_placeDeadline.hasExpired() && !m_placeTimer.isActive()) KeepTitleBarInReach();
 }
 
 void EditorFrame::ApplyLayout(FrameLayout layout) {

@@ -3,6 +3,7 @@
 // 1024 x 768 screen widget in a fixed-size window or centred on a full screen,
 // the idle frame pump, the question on close and the settings written when it
 // goes. Each editor brings its view, title and settings key.
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -68,6 +69,7 @@ class EditorFrame : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private:
   void BuildMenu();
@@ -84,10 +86,12 @@ class EditorFrame : public QMainWindow {
   void ApplyLayout(FrameLayout layout);
   // Centres the whole frame in the screen's free area, kept inside it.
   void PlaceInFreeArea();
-  // For a few seconds after the first show, places the window again when the
-  // window manager has framed it with its title bar above the free area
-  // (framed after the first placement, or placed again by the manager).
+  // After the first show, until the window manager has framed the window
+  // (or a minute has gone), waits for the frame, then keeps the title bar in
+  // reach; the moves of the rest of that minute keep it there too.
   void PlaceOnceFramed();
+  // Places the window again when its frame puts the title bar above the free area.
+  void KeepTitleBarInReach();
   void ScreenChanged();
   // Full screen shows the menu bar only while the pointer is on the top two rows.
   void PointerAt(int clientY);
@@ -100,9 +104,10 @@ class EditorFrame : public QMainWindow {
   std::unique_ptr<EditorView> m_view;
   ScreenWidget* m_screen = nullptr;
   QTimer m_pump;
-  // Watches the frame for a while after the first show.
+  // Watches for the frame after the first show; the moves until the
+  // deadline keep the title bar in reach.
   QTimer m_placeTimer;
-  int m_placeChecks = 0;
+  QDeadlineTimer m_placeDeadline;
   ScreenModeMachine m_modes;
   bool m_wasMinimised = false;
   bool m_closed = false;

@@ -3,6 +3,7 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTest>
+#include <string>
 
 namespace testsupport {
 
@@ -32,6 +33,10 @@ int XWinInfoField(const QString& xwininfo, const QString& name) {
 }
 
 QString DesktopSession::Run(const QString& tool, const QStringList& arguments) const {
+  return QString::fromUtf8(RunForBytes(tool, arguments));
+}
+
+QByteArray DesktopSession::RunForBytes(const QString& tool, const QStringList& arguments) const {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
@@ -42,7 +47,7 @@ QString DesktopSession::Run(const QString& tool, const QStringList& arguments) c
     p.waitForFinished(5000);
     return {};
   }
-  return QString::fromUtf8(p.readAllStandardOutput());
+  return p.readAllStandardOutput();
 }
 
 std::string DesktopSession::StartDesktop(const char* screenSize) {
@@ -66,15 +71,21 @@ std::string DesktopSession::StartDesktop(const char* screenSize) {
   m_manager.process->setProcessEnvironment(env);
   m_manager.process->start(QStringLiteral("jwm"), {});
   if (!m_manager.process->waitForStarted(10000)) return "jwm did not start";
-  // A user's desktop has its window manager before any program starts.
-  if (!QTest::qWaitFor(
-          [&] {
-            return Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
-                .contains(QLatin1Char('='));
-          },
-          60000))
-    return "the window manager did not come up";
-  return "";
+  // A user's desktop has its window manager before any program starts: it is
+  // up once it has told the free area. On a loaded machine that takes a while.
+  bool up = false;
+  (void)QTest::qWaitFor(
+      [&] {
+        up = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_WORKAREA")})
+                 .contains(QLatin1Char('='));
+        return up || m_manager.process->state() == QProcess::NotRunning;
+      },
+      kProgramWaitMs);
+  if (up) return "";
+  if (m_manager.process->state() == QProcess::NotRunning)
+    return "the window manager ended with status " + std::to_string(m_manager.process->exitCode()) + ": " +
+           m_manager.process->readAllStandardError().toStdString();
+  return "the window manager did not come up";
 }
 
 std::string DesktopSession::StartProgram(const char* program, const QStringList& arguments) {
@@ -133,13 +144,31 @@ ScreenRect DesktopSession::Rect(const QString& window) const {
           XWinInfoField(info, QStringLiteral("Height"))};
 }
 
+QByteArray DesktopSession::Picture(const QString& window, const QRect& area) const {
+  return RunForBytes(QStringLiteral("import"),
+                     {QStringLiteral("-window"), window, QStringLiteral("-crop"),
+                      QStringLiteral("%1x%2+%3+%4").arg(area.width()).arg(area.height()).arg(area.x()).arg(area.y()),
+                      QStringLiteral("-depth"), QStringLiteral("8"), QStringLiteral("rgb:-")});
+}
+
+bool DesktopSession::WaitForChange(const QString& window, const QRect& area, const QByteArray& before) const {
+  return QTest::qWaitFor(
+      [&] {
+        const QByteArray now = Picture(window, area);
+        return !now.isEmpty() && now != before;
+      },
+      kProgramWaitMs);
+}
+
+// The server moves the pointer before it takes the press, so the program
+// sees the pointer arrive first.
 void DesktopSession::MovePointer(int x, int y) const {
-  Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y)});
+  Run(QStringLiteral("xdotool"),
+      {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y)});
 }
 
 void DesktopSession::Click(int x, int y) const {
   MovePointer(x, y);
-  QTest::qWait(200);  // the pointer's arrival is seen before the press
   Run(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
 }
 

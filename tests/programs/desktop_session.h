@@ -4,7 +4,9 @@
 // temporary home, and the X tools (xdotool, xwininfo, xprop) that look at its
 // windows and move and click the real pointer. Every process it starts it
 // ends by its own id.
+#include <QByteArray>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -13,6 +15,10 @@
 #include "tests/support/temp_home.h"
 
 namespace testsupport {
+
+// How long a wait for a program of the desktop (the window manager, a
+// program's window) may take on a loaded machine before it counts as failed.
+constexpr int kProgramWaitMs = 180000;
 
 // Whether Xvfb, jwm and the X tools are installed (scripts/install-deps.sh
 // installs them all, and a CI run fails on a skip).
@@ -40,12 +46,18 @@ class DesktopSession {
   // The program's visible windows, as window ids.
   QStringList Windows() const;
   // The program's visible window of this width once it is up; "" when none came.
-  QString WaitForWindow(int width, int timeoutMs = 180000) const;
+  QString WaitForWindow(int width, int timeoutMs = kProgramWaitMs) const;
   // A visible window of the program other than `except`, once one is up; "" when none came.
-  QString WaitForOtherWindow(const QString& except, int timeoutMs = 60000) const;
+  QString WaitForOtherWindow(const QString& except, int timeoutMs = kProgramWaitMs) const;
   ScreenRect Rect(const QString& window) const;
   QString Info(const QString& window) const;
 
+  // The window's picture in an area of its client, as raw RGB ("" on failure).
+  QByteArray Picture(const QString& window, const QRect& area) const;
+  // Whether that area comes to differ from `before` within the bound.
+  bool WaitForChange(const QString& window, const QRect& area, const QByteArray& before) const;
+
+  // Returns once the pointer is there.
   void MovePointer(int x, int y) const;
   // A real press and release of the left button at the point.
   void Click(int x, int y) const;
@@ -53,6 +65,7 @@ class DesktopSession {
 
   // Runs an X tool on the display and returns what it wrote ("" on failure).
   QString Run(const QString& tool, const QStringList& arguments) const;
+  QByteArray RunForBytes(const QString& tool, const QStringList& arguments) const;
 
   QProcess& Program() { return *m_program.process; }
   const std::filesystem::path& Home() const { return m_home.Path(); }

@@ -19,6 +19,9 @@ namespace {
 // lies in its client area in the default layout.
 constexpr int kMainWidth = 1288;
 constexpr int kListButtonX = 1174, kListButtonY = 143;
+// A strip at the left of where the opened list lies, over the page's plain
+// background while it is closed.
+const QRect kListStrip(781, 154, 8, 95);
 
 int FirstExecValue() {
   korvel::shell::AppProfile profile;
@@ -45,24 +48,28 @@ TEST(KorvelOnDesktop, a_new_user_answers_the_first_run_notice_and_ends_the_edito
   EXPECT_EQ(FirstExecValue(), 0xFFFF);
   const QPoint ok = ButtonFromRight(desktop.Rect(notice), 53);
   desktop.Click(ok.x(), ok.y());
-  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Rect(notice).width < 0; }, 30000)) << "the click on OK went nowhere";
-  EXPECT_TRUE(QTest::qWaitFor([&] { return FirstExecValue() == 0; }, 10000))
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Rect(notice).width < 0; }, testsupport::kProgramWaitMs)) << "the click on OK went nowhere";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return FirstExecValue() == 0; }, testsupport::kProgramWaitMs))
       << "the answered notice is not remembered while the editor runs";
 
   // The dance page's category list opens under the pointer and holds the
   // mouse; the exit question comes from the keyboard (ファイル › 終了).
   const testsupport::ScreenRect window = desktop.Rect(main);
+  const QByteArray closedList = desktop.Picture(main, kListStrip);
+  ASSERT_FALSE(closedList.isEmpty()) << "no picture of the window";
   desktop.Click(window.x + kListButtonX, window.y + kListButtonY);
-  QTest::qWait(1000);
+  ASSERT_TRUE(desktop.WaitForChange(main, kListStrip, closedList)) << "the category list did not open";
   desktop.Key("alt+f");
-  QTest::qWait(700);
+  const QString menu = desktop.WaitForOtherWindow(main);
+  ASSERT_FALSE(menu.isEmpty()) << "the file menu did not open";
   desktop.Key("x");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Rect(menu).width < 0; }, testsupport::kProgramWaitMs))
+      << "the file menu stayed open";
   const QString question = desktop.WaitForOtherWindow(main);
   ASSERT_FALSE(question.isEmpty()) << "no exit question";
-  QTest::qWait(500);
   const QPoint yes = ButtonFromRight(desktop.Rect(question), 142);
   desktop.Click(yes.x(), yes.y());
-  EXPECT_TRUE(desktop.Program().waitForFinished(60000)) << "the click on はい did not end the editor";
+  EXPECT_TRUE(desktop.Program().waitForFinished(testsupport::kProgramWaitMs)) << "the click on はい did not end the editor";
   EXPECT_EQ(desktop.Program().exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(desktop.Program().exitCode(), 0);
 }

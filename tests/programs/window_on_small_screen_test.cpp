@@ -21,7 +21,7 @@ TEST(ProgramWindows, an_editor_taller_than_the_free_area_keeps_its_title_bar_on_
   const QString window = desktop.WaitForWindow(1024);
   ASSERT_FALSE(window.isEmpty()) << "the editor's window did not come up";
 
-  // The placement follows the first show; on a loaded machine it may take a while.
+  // The placement follows the window manager's frame; on a loaded machine it may come late.
   QString info;
   int clientTop = 0, titleHeight = 0;
   const bool onScreen = QTest::qWaitFor(
@@ -31,7 +31,7 @@ TEST(ProgramWindows, an_editor_taller_than_the_free_area_keeps_its_title_bar_on_
         titleHeight = testsupport::XWinInfoField(info, QStringLiteral("Relative upper-left Y"));
         return titleHeight > 0 && clientTop - titleHeight >= 0;
       },
-      30000);
+      testsupport::kProgramWaitMs);
   ASSERT_GT(titleHeight, 0) << "the window manager gave the window no title bar:\n" << info.toStdString();
   EXPECT_TRUE(onScreen) << "the title bar lies above the screen:\n" << info.toStdString();
 }

@@ -44,6 +44,7 @@ EditorWindowFrame::EditorWindowFrame(const QString& title, QWidget* parent) : QF
 }
 
 void EditorWindowFrame::SetDocked(bool docked) {
+  EndFit();
   m_docked = docked;
   m_caption->setVisible(!docked);
   setFrameStyle(docked ? QFrame::NoFrame : (QFrame::Panel | QFrame::Raised));
@@ -54,7 +55,25 @@ void EditorWindowFrame::SetDocked(bool docked) {
   update();
 }
 
+QRect EditorWindowFrame::Placement() const {
+  if (m_fitted) return m_fitPlacement;
+  return QRect(pos(), m_placedSize.isValid() ? m_placedSize : size());
+}
+
+void EditorWindowFrame::ShowFitted(const QRect& shown) {
+  if (!m_fitted) m_fitPlacement = Placement();
+  m_fitted = true;
+  setGeometry(QRect(shown.topLeft(), shown.size().expandedTo(minimumSize())));
+}
+
+void EditorWindowFrame::EndFit() {
+  if (!m_fitted) return;
+  m_fitted = false;
+  m_placedSize = size();
+}
+
 void EditorWindowFrame::Place(const QRect& placement) {
+  EndFit();
   // A stored placement below the window's minimum grows to it, as a sizing does.
   m_placedSize = placement.size().expandedTo(minimumSize());
   setGeometry(QRect(placement.topLeft(), m_placedSize));
@@ -72,6 +91,7 @@ bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
       if (mouse->button() == Qt::LeftButton) {
         raise();
+        emit ArrangedByUser();
         m_dragging = true;
         m_dragOffset = mouse->globalPosition().toPoint() - pos();
         return true;
@@ -103,10 +123,12 @@ void EditorWindowFrame::mousePressEvent(QMouseEvent* event) {
   const QWidget* under = childAt(p);
   const bool ownBackground = !under || under == m_body || under->parentWidget() == m_body;
   if (!m_docked && p.x() >= width() - kSizeGrip && p.y() >= height() - kSizeGrip) {
+    emit ArrangedByUser();
     m_sizing = true;
     m_sizeStart = event->globalPosition().toPoint();
     m_startSize = size();
   } else if (!m_docked && event->button() == Qt::LeftButton && ownBackground) {
+    emit ArrangedByUser();
     m_dragging = true;
     m_dragOffset = event->globalPosition().toPoint() - pos();
   }

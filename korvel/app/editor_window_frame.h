@@ -23,10 +23,21 @@ class EditorWindowFrame : public QFrame {
   // stretch a window beyond it (ResizeBeyondPlacement); the placement is what
   // is stored.
   void Place(const QRect& placement);
-  QRect Placement() const { return QRect(pos(), m_placedSize.isValid() ? m_placedSize : size()); }
+  QRect Placement() const;
   void ResizeBeyondPlacement(const QSize& size);
+  // Shows the window at `shown` for the view's size while its placement
+  // stays what it was (the view lays the default layout out anew for a view
+  // too small for it); a move or sizing by the user, a Place or a docking
+  // ends that, and the window's placement is then where it is shown.
+  void ShowFitted(const QRect& shown);
+  bool IsFitted() const { return m_fitted; }
+  void EndFit();
   void SetDocked(bool docked);
   bool IsDocked() const { return m_docked; }
+
+ signals:
+  // The user starts to move or size the window.
+  void ArrangedByUser();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -46,6 +57,8 @@ class EditorWindowFrame : public QFrame {
   QPoint m_sizeStart;
   QSize m_startSize;
   QSize m_placedSize;  // invalid until placed: the window's own size is its placement
+  bool m_fitted = false;
+  QRect m_fitPlacement;  // the placement while the window is shown fitted
 };
 
 }  // namespace korvel::app

@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "korvel/app/movie_output_link.h"
 #include "korvel/app/program_objects.h"
@@ -14,6 +15,7 @@
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/shell/view_fit.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/tabs_ui/dance/dance_tab.h"
 #include "korvel/scene/scene_slot_map.h"
@@ -154,7 +156,41 @@ void CTevoraKorvelView::PlaceAndShowEditorWindow(EditorWindow window,
   if (!frame) return;
   frame->Place(QRect(placement.x, placement.y, placement.width, placement.height));
   frame->show();
-  if (window == EditorWindow::kTimeline) FitTimelineToView();
+  connect(frame, &EditorWindowFrame::ArrangedByUser, this, &CTevoraKorvelView::EndLayOutForView,
+          Qt::UniqueConnection);
+  m_placedAtDefault[static_cast<size_t>(window)] = placement == korvel::shell::DefaultSubWindowPlacement(window);
+  if (window == EditorWindow::kTimeline) {
+    m_layOutForView = std::all_of(m_placedAtDefault.begin(), m_placedAtDefault.end(), [](bool d) { return d; });
+    LayOutForView();
+  }
+}
+
+void CTevoraKorvelView::LayOutForView() {
+  if (m_layOutForView) {
+    // The view's size without scroll bars, which the layout leaves no need for.
+    const QSize view = maximumViewportSize();
+    const korvel::shell::EditorWindowRects rects = korvel::shell::EditorWindowsInView(view.width(), view.height());
+    const bool fits = korvel::shell::DefaultLayoutFits(view.width(), view.height());
+    for (int i = 0; i < korvel::shell::kEditorWindowCount; ++i) {
+      EditorWindowFrame* frame = m_windows[static_cast<size_t>(i)];
+      if (!frame || frame->IsDocked()) continue;
+      const korvel::shell::SubWindowPlacement& r = rects[static_cast<size_t>(i)];
+      QSize size(r.width, r.height);
+      // In the default layout the timeline takes the room right of and below
+      // it, as from its placement; laid out for a smaller view it reaches the
+      // view's bottom already.
+      if (static_cast<EditorWindow>(i) == EditorWindow::kTimeline && fits)
+        size = size.expandedTo(QSize(view.width() - r.x, view.height() - r.y));
+      frame->ShowFitted(QRect(QPoint(r.x, r.y), size));
+    }
+  }
+  FitTimelineToView();
+}
+
+void CTevoraKorvelView::EndLayOutForView() {
+  m_layOutForView = false;
+  for (EditorWindowFrame* frame : m_windows)
+    if (frame) frame->EndFit();
 }
 
 void CTevoraKorvelView::SetPreviewViewSize(int width, int height) {
@@ -190,17 +226,20 @@ void CTevoraKorvelView::SetScrollSize(int width, int height) {
 
 void CTevoraKorvelView::FitTimelineToView() {
   const QSize view = viewport()->size();
-  m_surface->resize(m_scrollSize.expandedTo(view));
-  EditorWindowFrame* timeline = EditorFrame(EditorWindow::kTimeline);
-  if (!timeline) return;
-  const QRect placed = timeline->Placement();
-  timeline->ResizeBeyondPlacement(
-      placed.size().expandedTo(QSize(view.width() - placed.x(), view.height() - placed.y())));
+  if (EditorWindowFrame* timeline = EditorFrame(EditorWindow::kTimeline); timeline && !timeline->IsFitted()) {
+    const QRect placed = timeline->Placement();
+    timeline->ResizeBeyondPlacement(
+        placed.size().expandedTo(QSize(view.width() - placed.x(), view.height() - placed.y())));
+  }
+  QRect windows;
+  for (const EditorWindowFrame* frame : m_windows)
+    if (frame) windows |= frame->geometry();
+  m_surface->resize(QSize(windows.right() + 1, windows.bottom() + 1).boundedTo(m_scrollSize).expandedTo(view));
 }
 
 void CTevoraKorvelView::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
-  FitTimelineToView();
+  LayOutForView();
 }
 
 void CTevoraKorvelView::wheelEvent(QWheelEvent* event) { event->accept(); }

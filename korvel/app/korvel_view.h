@@ -1,6 +1,7 @@
 #pragma once
-// The form view that hosts the editor windows: a scrolling surface of
-// 1400 x 900, or the whole view where it is larger, with the preview, property
+// The form view that hosts the editor windows: a scrolling surface as large
+// as the windows need (at most 1400 x 900), or the whole view where it is
+// larger, with the preview, property
 // and timeline windows as children. Where the view has room below and right
 // of the timeline window, the timeline takes it (a maximised editor gives its
 // timeline the screen's rows); it never gets smaller than its placement.
@@ -52,8 +53,15 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   void SetScrollSize(int width, int height) override;
 
   // Stretches the timeline window to the view's right and bottom edges where
-  // they lie beyond its placement, and back to its placement where not.
+  // they lie beyond its placement, and back to its placement where not; the
+  // scrolling surface then holds the windows and no more than the view
+  // where they fit in it.
   void FitTimelineToView();
+  // While the editor windows stand at the default layout, as a first start
+  // places them, they are shown laid out for the view's size (see
+  // EditorWindowsInView); their placement, the one stored, stays the default.
+  // The user's first move or sizing of a window ends it for all of them.
+  bool LaysOutForView() const { return m_layOutForView; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -69,6 +77,13 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   std::array<EditorWindowFrame*, korvel::shell::kEditorWindowCount> m_windows{};
   std::function<void(const std::vector<std::string>&)> m_onDrop;
   QSize m_scrollSize{korvel::shell::kViewScrollWidth, korvel::shell::kViewScrollHeight};
+  // The windows placed so far at their default placement, and whether the
+  // view lays them out for its size.
+  std::array<bool, korvel::shell::kEditorWindowCount> m_placedAtDefault{};
+  bool m_layOutForView = false;
+
+  void LayOutForView();
+  void EndLayOutForView();
 };
 
 }  // namespace korvel::app

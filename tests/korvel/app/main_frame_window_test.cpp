@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -161,14 +162,21 @@ TEST_F(MainFrameWindow, EveryToolbarButtonHasAPictureWhateverTheIconTheme) {
   }
 }
 
+// Resizes the view so that its viewport, without scroll bars, is `room`.
+void GiveViewRoom(korvel::app::CTevoraKorvelView* view, QSize room) {
+  view->resize(room + QSize(2 * view->frameWidth(), 2 * view->frameWidth()));
+}
+
 TEST_F(MainFrameWindow, TheViewPlacesTheEditorWindowsAndKeepsThePreviewAt720By406) {
   korvel::app::CTevoraKorvelView* view = Main().View();
   ASSERT_NE(view->EditorFrame(EditorWindow::kPreview), nullptr);
+  // A view that holds the default layout exactly.
+  GiveViewRoom(view, QSize(1257, 875));
   EXPECT_EQ(view->EditorFrame(EditorWindow::kPreview)->geometry(), QRect(0, 0, 753, 575));
   EXPECT_EQ(view->EditorFrame(EditorWindow::kProperty)->geometry(), QRect(753, 0, 504, 575));
   EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry(), QRect(0, 575, 1257, 300));
   EXPECT_EQ(view->PreviewView()->size(), QSize(720, 406));
-  EXPECT_EQ(view->Surface()->size(), QSize(1400, 900));
+  EXPECT_EQ(view->Surface()->size(), QSize(1257, 875)) << "no scroll bars where the windows fit";
 
   // Docking takes the captions away and puts the windows at their docked places.
   Main().Frame().OnCommand(ids::kCmdDockWindows);
@@ -202,6 +210,7 @@ TEST_F(MainFrameWindow, TheTimelineShowsEveryRowAndTakesTheRoomALargerViewGives)
     }
     return rows;
   };
+  GiveViewRoom(view, QSize(1257, 875));
   EXPECT_EQ(frame->geometry(), QRect(0, 575, 1257, 300));
   EXPECT_EQ(rowsInsideHost(), 3);
 
@@ -210,7 +219,7 @@ TEST_F(MainFrameWindow, TheTimelineShowsEveryRowAndTakesTheRoomALargerViewGives)
   const QSize room = view->viewport()->size();
   ASSERT_GT(room.height(), 575 + 300);
   EXPECT_EQ(frame->geometry(), QRect(0, 575, room.width(), room.height() - 575));
-  EXPECT_EQ(view->Surface()->size(), room.expandedTo(QSize(1400, 900)));
+  EXPECT_EQ(view->Surface()->size(), room);
   EXPECT_EQ(rowsInsideHost(), 3);
   // Ten effect rows get the screen's rows too.
   timeline->Model().Effect().AddLines(9);
@@ -221,8 +230,70 @@ TEST_F(MainFrameWindow, TheTimelineShowsEveryRowAndTakesTheRoomALargerViewGives)
   ReadRegDword(korvel::shell::kEditorKeyPath, "SubWnd2H", &stored);
   EXPECT_EQ(stored, 300u);
 
-  view->resize(900, 700);
+  GiveViewRoom(view, QSize(1257, 875));
   EXPECT_EQ(frame->geometry(), QRect(0, 575, 1257, 300));
+}
+
+// A maximised editor on a 1366 x 768 screen: the preview's picture, the whole
+// property window and the timeline's first row in sight at once, without the
+// view's scroll bars; the placement stored stays the default layout until the
+// user moves a window, and then it is where the windows are.
+TEST_F(MainFrameWindow, ALaptopScreenShowsThePictureThePanelAndTheFirstTimelineRowAtOnce) {
+  Main().show();
+  korvel::app::CTevoraKorvelView* view = Main().View();
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_TRUE(timeline);
+  const QSize room(1350, 642);
+  GiveViewRoom(view, room);
+  EXPECT_TRUE(view->LaysOutForView());
+  EXPECT_EQ(view->Surface()->size(), room);
+  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+  const QRect inView(QPoint(0, 0), room);
+  const QRect preview = view->EditorFrame(EditorWindow::kPreview)->geometry();
+  const QRect property = view->EditorFrame(EditorWindow::kProperty)->geometry();
+  const QRect timelineFrame = view->EditorFrame(EditorWindow::kTimeline)->geometry();
+  const QRect picture(view->PreviewView()->mapTo(view->Surface(), QPoint(0, 0)), view->PreviewView()->size());
+  EXPECT_TRUE(inView.contains(picture)) << "the picture";
+  EXPECT_FALSE(picture.intersects(timelineFrame) || picture.intersects(property)) << "the picture uncovered";
+  EXPECT_TRUE(inView.contains(property)) << "the property window";
+  EXPECT_FALSE(property.intersects(timelineFrame) || property.intersects(preview));
+  EXPECT_TRUE(inView.contains(timelineFrame)) << "the timeline";
+  int rowsInSight = 0;
+  for (auto* row : timeline->findChildren<korvel::timeline_ui::TimelineRowWindow*>()) {
+    if (!row->isVisibleTo(timeline)) continue;
+    const QRect r(row->mapTo(view->Surface(), QPoint(0, 0)), QSize(1, row->height()));
+    if (inView.contains(r)) ++rowsInSight;
+  }
+  EXPECT_GE(rowsInSight, 1) << "the dance row";
+
+  // What is stored is the default layout.
+  Main().Frame().SaveWindowPlacement(korvel::shell::kEditorKeyPath);
+  const auto stored = [](const char* name) {
+    uint32_t v = 0;
+    ReadRegDword(korvel::shell::kEditorKeyPath, name, &v);
+    return static_cast<int>(v);
+  };
+  EXPECT_EQ(stored("SubWnd1X"), 753);
+  EXPECT_EQ(stored("SubWnd2Y"), 575);
+  EXPECT_EQ(stored("SubWnd2H"), 300);
+
+  // The user drags the property window by its caption: the windows stay
+  // where they are shown, now whatever the view's size, and that is stored.
+  korvel::app::EditorWindowFrame* panel = view->EditorFrame(EditorWindow::kProperty);
+  QLabel* caption = panel->Caption();
+  QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(100, 10));
+  QTest::mouseMove(caption, QPoint(90, 10));
+  QTest::mouseRelease(caption, Qt::LeftButton, {}, QPoint(90, 10));
+  EXPECT_FALSE(view->LaysOutForView());
+  const QRect moved = panel->geometry();
+  EXPECT_EQ(moved.topLeft(), property.topLeft() - QPoint(10, 0));
+  GiveViewRoom(view, QSize(1600, 1000));
+  EXPECT_EQ(panel->geometry(), moved);
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry().topLeft(), timelineFrame.topLeft());
+  Main().Frame().SaveWindowPlacement(korvel::shell::kEditorKeyPath);
+  EXPECT_EQ(stored("SubWnd1X"), moved.x());
+  EXPECT_EQ(stored("SubWnd2Y"), timelineFrame.y());
 }
 
 // A row shows the panel's colour where its header picture is transparent and

@@ -51,10 +51,13 @@ QByteArray DesktopSession::RunForBytes(const QString& tool, const QStringList& a
 }
 
 std::string DesktopSession::StartDesktop(const char* screenSize) {
+  // -noreset: the server would reset whenever its last client leaves, and the
+  // checks below are short-lived clients that can leave before the window
+  // manager has connected, which then finds no server to talk to.
   m_server.process->start(QStringLiteral("Xvfb"),
-                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                           QStringLiteral("0"), QString::fromUtf8(screenSize), QStringLiteral("-nolisten"),
-                           QStringLiteral("tcp")});
+                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                           QStringLiteral("-screen"), QStringLiteral("0"), QString::fromUtf8(screenSize),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   if (!m_server.process->waitForStarted(10000)) return "Xvfb did not start";
   QString number;
   if (!QTest::qWaitFor(

@@ -54,6 +54,24 @@ class TimelineViewDialogTest : public ::testing::Test {
     return true;
   }
   static uint32_t Msg(Bus bus) { return static_cast<uint32_t>(bus); }
+  // Two custom cameras on the camera panel's first row, both selected and
+  // linked by the fade command run on a range between them.
+  timeline::CCusCtrlTimeline& TwoCamerasLinkedByAFade() {
+    m_dialog->SelectTab(panel::kCamera);
+    timeline::CCusCtrlTimeline& row = *m_dialog->Model().Camera().GetLine(0);
+    for (int start : {0, 300}) {
+      timeline::DragItem* item = row.InsertNewItemAt(row.GetItemCount());
+      item->m_Kind = timeline::kKindCamera;
+      item->m_ContentId = timeline::kCustomCameraBase;
+      item->m_Start = start;
+      item->m_Speed = 1.0f;
+      item->m_SourceLength = 240;
+      row.SelectItemAt(row.GetItemCount() - 1);
+    }
+    row.SetRange(200, 360, true);
+    m_dialog->RunItemMenuCommand(row, timeline::row_command::kFadeOn);
+    return row;
+  }
 
   testsupport::TempHome m_home;
   timeline::CEditData m_edit;
@@ -339,20 +357,8 @@ TEST_F(TimelineViewDialogTest, ARowDrawsTheCurrentPositionAndTheProjectsBeatGuid
 // The camera rows' fade command writes the fade between the two selected
 // items of the camera panel as one step and lays the panel's fades out.
 TEST_F(TimelineViewDialogTest, TheFadeCommandLinksTheTwoSelectedCameras) {
-  m_dialog->SelectTab(panel::kCamera);
   timeline::CTimelineCamera& cameras = m_dialog->Model().Camera();
-  timeline::CCusCtrlTimeline& row = *cameras.GetLine(0);
-  for (int start : {0, 300}) {
-    timeline::DragItem* item = row.InsertNewItemAt(row.GetItemCount());
-    item->m_Kind = timeline::kKindCamera;
-    item->m_ContentId = timeline::kCustomCameraBase;
-    item->m_Start = start;
-    item->m_Speed = 1.0f;
-    item->m_SourceLength = 240;
-    row.SelectItemAt(row.GetItemCount() - 1);
-  }
-  row.SetRange(200, 360, true);
-  m_dialog->RunItemMenuCommand(row, timeline::row_command::kFadeOn);
+  timeline::CCusCtrlTimeline& row = TwoCamerasLinkedByAFade();
   const timeline::FadeLink& link = row.TimelineItemAt(1)->m_FadeLinks[timeline::kFadeInLink];
   EXPECT_EQ(link.fadeType, 1);
   EXPECT_EQ(link.pTarget, row.TimelineItemAt(0));
@@ -416,20 +422,7 @@ TEST_F(TimelineViewDialogTest, ARowPressedInAnOverviewTabIsTheTabsSelectedRowAnd
 // In 全て, right click › フェード › しない on a fade of a camera row listed
 // below the tab's first row takes that fade away.
 TEST_F(TimelineViewDialogTest, FadeOffFromTheAllTabTakesAwayTheFadeUnderThePointer) {
-  m_dialog->SelectTab(panel::kCamera);
-  timeline::CTimelineCamera& cameras = m_dialog->Model().Camera();
-  timeline::CCusCtrlTimeline& row = *cameras.GetLine(0);
-  for (int start : {0, 300}) {
-    timeline::DragItem* item = row.InsertNewItemAt(row.GetItemCount());
-    item->m_Kind = timeline::kKindCamera;
-    item->m_ContentId = timeline::kCustomCameraBase;
-    item->m_Start = start;
-    item->m_Speed = 1.0f;
-    item->m_SourceLength = 240;
-    row.SelectItemAt(row.GetItemCount() - 1);
-  }
-  row.SetRange(200, 360, true);
-  m_dialog->RunItemMenuCommand(row, timeline::row_command::kFadeOn);
+  timeline::CCusCtrlTimeline& row = TwoCamerasLinkedByAFade();
   const timeline::FadeLink& link = row.TimelineItemAt(1)->m_FadeLinks[timeline::kFadeInLink];
   ASSERT_EQ(link.fadeType, 1);
   row.TimelineClearSelection();

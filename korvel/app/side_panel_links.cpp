@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "editors/open_dialog_ui/character_open_dialog.h"
-#include "engine/graphics/view_slots.h"
 #include "korvel/app/camera_editor_link.h"
 #include "korvel/app/character_thumbnail_link.h"
 #include "korvel/app/face_editor_link.h"
@@ -211,8 +210,6 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   ports.history = &timeline->Recorder();
   ports.defaults = &ProgramDanceBlendDefaults();
   ports.askInsertQuestion = [panel](int question, bool plain) { return panel->OnInsertQuestion(question, plain); };
-  // The row ends the page's live preview in slot 1 when it takes the drop.
-  ports.stopTabPreview = [] { SetViewRenderCallback(1, nullptr, nullptr); };
   ports.refreshCurrentPosition = [] { ProgramEditorWindows().RefreshCurrentPositionKeepFocus(); };
   drop = std::make_unique<korvel::tabs_ui::TimelineRowsDropPort>(
       timeline->Model(), timeline->Rows(), [] { return ProgramEditorWindows().CurrentTab(); }, std::move(ports));

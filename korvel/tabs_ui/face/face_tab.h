@@ -49,6 +49,7 @@ class CFaceTab : public QWidget, public timeline::TabDragSource {
   void SetDragIndex(int index) override {
     if (m_list) m_list->SetDragIndex(index);
   }
+  void StopLivePreview() override { ClearSelection(); }
   QPixmap GetCellBitmap(int index) const { return m_list ? m_list->GetCellBitmap(index) : QPixmap(); }
   // The face number of table entry index, asked when every drag is cancelled.
   int GetListItemNoAt(int index) const { return m_list ? m_list->GetItemNoByIndex(index) : -1; }

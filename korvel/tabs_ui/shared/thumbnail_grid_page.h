@@ -58,6 +58,7 @@ class ThumbnailGridPage : public QWidget, public timeline::TabDragSource, protec
 
   timeline::RowPoint GetDragPoint() const override { return m_drag.DragPoint(); }
   void SetDragIndex(int index) override { m_drag.SetDragIndex(index); }
+  void StopLivePreview() override { ClearSelection(); }
 
  protected:
   // The number the tab preview loads for a cell.

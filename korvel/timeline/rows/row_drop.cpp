@@ -102,7 +102,7 @@ RowDropResult Drop(CCusCtrlTimeline& row, const RowDropPorts& ports, int x, int 
   row.SetRange(row.GetClickTime(), row.GetRangeEnd(), false);
   page->GetDragDataNo();
   if (page->GetDragPoint() == screen) return RowDropResult::kClick;
-  if (kind != kKindLip && ports.stopTabPreview) ports.stopTabPreview();
+  if (kind != kKindLip) page->StopLivePreview();
 
   // Where the new item goes, in ticks: the drop point and the neighbours'
   // edges on the start and end snapping units (whole frames without them).

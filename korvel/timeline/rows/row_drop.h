@@ -35,8 +35,6 @@ struct RowDropPorts {
   // The insert question through the side panel, as the three-way box or,
   // with plain set, as an OK/Cancel box; without one the answer is cancel.
   std::function<int(int question, bool plain)> askInsertQuestion;
-  // Window slot 1 stops drawing the page's live preview.
-  std::function<void()> stopTabPreview;
   // The scene is posed again at the current position (focus kept).
   std::function<void()> refreshCurrentPosition;
 };

@@ -25,6 +25,9 @@ class TabDragSource {
   virtual int GetIndexByItemNo(int itemNo) const = 0;
   // The row passes -1 once it has finished with a drop.
   virtual void SetDragIndex(int index) = 0;
+  // The row has taken the drop: the live preview in the pressed cell ends
+  // and the cell shows its picture again.
+  virtual void StopLivePreview() = 0;
 };
 
 // The five content pages by row kind (0 dance, 1 face, 2 lip, 3 effect,

@@ -24,6 +24,7 @@
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+#include "tests/korvel/tabs_ui/shared/live_preview_probe.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 
@@ -148,6 +149,9 @@ TEST_F(FacePageTest, AFaceDroppedOnTheCharactersFaceRowBecomesItsItemAsOneStep) 
   EXPECT_EQ(m_history.steps[0].opCode, timeline::op_code::kItemInsert);
   EXPECT_EQ(Faces().GetDragItemNo(), -1);
   EXPECT_EQ(Faces().GetDragDataNo(), -1);
+  EXPECT_EQ(List().GetSelectedCell(), -1) << "the accepted drop ends the live preview";
+  EXPECT_FALSE(testing::LivePreviewCovers(List(), 5));
+  EXPECT_FALSE(testing::SlotOneDraws());
 
   // While a cell is pressed the page tells the rows its face number.
   QTest::mousePress(&List(), Qt::LeftButton, {}, List().Cell(2)->geometry().center());

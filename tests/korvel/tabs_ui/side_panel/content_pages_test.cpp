@@ -25,6 +25,7 @@
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+#include "tests/korvel/tabs_ui/shared/live_preview_probe.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/temp_home.h"
 
@@ -179,6 +180,8 @@ TEST_F(ContentPagesTest, AnEffectDraggedOntoTheEffectRowBecomesOneItemAsOneStep)
   QTest::mousePress(&Effects(), Qt::LeftButton, {}, grab);
   EXPECT_TRUE(m_windows.updateEnabled);
   EXPECT_EQ(Effects().GetSelectedCell(), 2);
+  EXPECT_TRUE(testing::LivePreviewCovers(Effects(), 2)) << "the live preview lies over the pressed cell";
+  EXPECT_TRUE(testing::SlotOneDraws()) << "slot 1 draws the live preview";
   EXPECT_EQ(Effects().GetDragItemNo(), 23);
   EXPECT_EQ(Effects().GetDragDataNo(), 23) << "the data number is the effect id";
   const QPoint target = OnEffectRow(162 + 400, 20);  // frame 10
@@ -192,7 +195,10 @@ TEST_F(ContentPagesTest, AnEffectDraggedOntoTheEffectRowBecomesOneItemAsOneStep)
   ASSERT_EQ(m_history.steps.size(), 1u);
   EXPECT_EQ(m_history.steps[0].opCode, timeline::op_code::kItemInsert);
   EXPECT_EQ(Effects().GetDragIndex(), -1);
-  EXPECT_EQ(Effects().GetSelectedCell(), 2) << "the live preview stays with the cell";
+  // The accepted drop ends the live preview: the cell shows its picture again.
+  EXPECT_EQ(Effects().GetSelectedCell(), -1);
+  EXPECT_FALSE(testing::LivePreviewCovers(Effects(), 2));
+  EXPECT_FALSE(testing::SlotOneDraws()) << "slot 1 draws no live preview";
 
   // While the timeline shows a character's rows the release drops nothing.
   m_timelineTab = 0;
@@ -200,6 +206,7 @@ TEST_F(ContentPagesTest, AnEffectDraggedOntoTheEffectRowBecomesOneItemAsOneStep)
   QTest::mouseMove(&Effects(), target);
   QTest::mouseRelease(&Effects(), Qt::LeftButton, {}, target);
   EXPECT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(Effects().GetSelectedCell(), 0) << "a release that drops nothing keeps the live preview";
   // A scroll or a press on empty space ends the preview.
   QTest::mousePress(&Effects(), Qt::LeftButton, {}, QPoint(5, 5));
   EXPECT_EQ(Effects().GetSelectedCell(), -1);

@@ -29,6 +29,7 @@
 #include "korvel/timeline_ui/timeline_panel_window.h"
 #include "platform/os/message_box.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+#include "tests/korvel/tabs_ui/shared/live_preview_probe.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -175,6 +176,7 @@ TEST_F(SidePanelTest, ADanceDraggedOntoCharacterOnesDanceRowBecomesOneItemWithTh
   QTest::mousePress(&Dances(), Qt::LeftButton, {}, grab);
   EXPECT_TRUE(m_windows.updateEnabled) << "the idle renderer runs for the live preview";
   EXPECT_EQ(Dances().GetSelectedCell(), 1);
+  EXPECT_TRUE(testing::LivePreviewCovers(Dances(), 1));
   const QPoint target = OnDanceRow(0, 162 + 400, 20);  // frame 10
   QTest::mouseMove(&Dances(), target);
   ASSERT_NE(Dances().DragWindow(), nullptr);
@@ -192,7 +194,10 @@ TEST_F(SidePanelTest, ADanceDraggedOntoCharacterOnesDanceRowBecomesOneItemWithTh
   EXPECT_EQ(m_toolbar.BackwardTicks(), 40);
   EXPECT_EQ(Dances().GetDragIndex(), -1);
   EXPECT_EQ(Dances().DragWindow(), nullptr);
-  EXPECT_EQ(Dances().GetSelectedCell(), 1) << "the live preview stays with the cell";
+  // The accepted drop ends the live preview: the cell shows its picture again.
+  EXPECT_EQ(Dances().GetSelectedCell(), -1);
+  EXPECT_FALSE(testing::LivePreviewCovers(Dances(), 1));
+  EXPECT_FALSE(testing::SlotOneDraws());
 }
 
 TEST_F(SidePanelTest, AReleaseWhereTheDragBeganIsAClickAndAReleaseOffTheChosenRowDropsNothing) {

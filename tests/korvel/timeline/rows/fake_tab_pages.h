@@ -19,6 +19,7 @@ class FakeTabPage : public TabDragSource {
     dragIndex = index;
     dragIndexCalls.push_back(index);
   }
+  void StopLivePreview() override { ++previewStops; }
   // A drag of content itemNo grabbed at the screen point.
   void Drag(int item, RowPoint at) {
     dragIndex = 0;
@@ -32,12 +33,19 @@ class FakeTabPage : public TabDragSource {
   int dataNo = -1;
   RowPoint grab;
   std::vector<int> dragIndexCalls;
+  int previewStops = 0;
 };
 
 class FakeTabPages : public TabDragSources {
  public:
   TabDragSource* PageOfKind(int kind) override {
     return kind >= 0 && kind < 5 ? &pages[static_cast<std::size_t>(kind)] : nullptr;
+  }
+  // How often the rows ended a page's live preview, over all pages.
+  int PreviewStops() const {
+    int n = 0;
+    for (const FakeTabPage& page : pages) n += page.previewStops;
+    return n;
   }
   std::array<FakeTabPage, 5> pages;
 };

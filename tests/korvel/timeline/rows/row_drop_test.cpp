@@ -38,7 +38,6 @@ class RowDropTest : public ::testing::Test {
       m_plain.push_back(plain);
       return m_answer;
     };
-    m_ports.stopTabPreview = [this] { ++m_previewStops; };
     m_defaults.SetDefaultBlendLengths(PackBlendLengths(0, 60));
   }
   ~RowDropTest() override { ClearContentTables(); }
@@ -64,7 +63,6 @@ class RowDropTest : public ::testing::Test {
   std::vector<int> m_questions;
   std::vector<bool> m_plain;  // each question as an OK/Cancel box
   int m_answer = kInsertShift;
-  int m_previewStops = 0;
   DragItem* m_created = nullptr;
 };
 
@@ -84,7 +82,7 @@ TEST_F(RowDropTest, ADanceDroppedOnAnEmptyRowIsOneInsertionStepWithTheToolbarsBl
   EXPECT_EQ(m_history.steps[0].lists[0][0].pointer, item);
   EXPECT_FALSE(m_history.steps[0].lists[0][1].item.has_value()) << "a marker after the new item";
   EXPECT_EQ(m_pages.pages[0].dragIndex, -1) << "the page's drag ends";
-  EXPECT_EQ(m_previewStops, 1);
+  EXPECT_EQ(m_pages.PreviewStops(), 1);
 }
 
 TEST_F(RowDropTest, AReleaseThatIsNoDropPlacesNothingAndRecordsNothing) {
@@ -112,7 +110,7 @@ TEST_F(RowDropTest, AReleaseThatIsNoDropPlacesNothingAndRecordsNothing) {
     EXPECT_EQ(DropThumbnailOnRow(m_row, m_ports, XOfFrame(10), c.y, c.at), c.result) << c.what;
     EXPECT_EQ(m_row.GetItemCount(), 0) << c.what;
     EXPECT_TRUE(m_history.steps.empty()) << c.what;
-    EXPECT_EQ(m_previewStops, 0) << c.what;
+    EXPECT_EQ(pages.PreviewStops(), 0) << c.what;
     if (c.result == RowDropResult::kOutsideBand) {
       for (const auto& page : pages.pages) EXPECT_EQ(page.dragIndex, -1) << c.what << ": every page's drag ends";
     } else {
@@ -207,7 +205,7 @@ TEST_F(RowDropTest, TheLipPagesDragEndsAfterEveryAttemptOnALipRow) {
   EXPECT_EQ(lip.dragIndex, -1);
   lip.Drag(1, kGrab);
   EXPECT_EQ(DropThumbnailOnRow(m_row, m_ports, XOfFrame(10), 20, kRelease), RowDropResult::kDropped);
-  EXPECT_EQ(m_previewStops, 0) << "the lip row leaves the preview running";
+  EXPECT_EQ(m_pages.PreviewStops(), 0) << "the lip row leaves the preview running";
 }
 
 // A lip item is never shrunk into a gap: on a lip row the overlap asks OK or

@@ -40,6 +40,7 @@
 #include "bench/frame/no_window.h"
 #include "bench/frame/sample_engine.h"
 #include "bench/frame/thread_times.h"
+#include "bench/frame/timed_frames.h"
 #include "bench/sample_data_folder.h"
 #include "editors/wearing/part_selection.h"
 #include "engine/graphics/device.h"
@@ -88,14 +89,8 @@ struct FrameCost {
 
 template <typename Draw>
 FrameCost BackToBack(int frames, Draw draw) {
-  glFinish();
-  const ThreadTimes before = ReadThreadTimes();
-  const Clock::time_point t0 = Clock::now();
-  for (int i = 0; i < frames; ++i) draw();
-  glFinish();
-  const double wall = Ms(t0, Clock::now());
-  const ThreadTimes used = ReadThreadTimes() - before;
-  return {AllMs(used) / frames, used.callerMs / frames, used.rasteriserMs / frames, wall / frames};
+  const TimedFrames run = TimeFrames(frames, draw);
+  return {AllMs(run.used) / frames, run.used.callerMs / frames, run.used.rasteriserMs / frames, run.wallMs / frames};
 }
 
 void PrintCost(const char* what, std::vector<FrameCost> runs, double megapixels) {

@@ -42,6 +42,7 @@
 #include "bench/frame/no_window.h"
 #include "bench/frame/skinned_reference.h"
 #include "bench/frame/thread_times.h"
+#include "bench/frame/timed_frames.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
@@ -139,17 +140,11 @@ struct CpuTimes {
 // other work on the machine does not stretch.
 template <typename Draw>
 double Rate(int frames, Draw draw, CpuTimes* cpu) {
-  glFinish();
-  const ThreadTimes before = ReadThreadTimes();
-  const Clock::time_point t0 = Clock::now();
-  for (int i = 0; i < frames; ++i) draw();
-  glFinish();
-  const double wall = Ms(t0, Clock::now());
-  const ThreadTimes used = ReadThreadTimes() - before;
-  cpu->submitting = used.callerMs / frames;
-  cpu->rasteriser = used.rasteriserMs / frames;
-  cpu->others = used.otherMs / frames;
-  return 1000.0 * frames / wall;
+  const TimedFrames run = TimeFrames(frames, draw);
+  cpu->submitting = run.used.callerMs / frames;
+  cpu->rasteriser = run.used.rasteriserMs / frames;
+  cpu->others = run.used.otherMs / frames;
+  return 1000.0 * frames / run.wallMs;
 }
 
 // The submitting thread's processor time of one call of a over that of one

@@ -16,6 +16,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/named_mutex.h"
+#include "tests/programs/loop_waits.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -99,8 +100,8 @@ TEST_P(ProgramSignals, each_program_ends_with_status_0_on_a_termination_signal) 
   ASSERT_TRUE(process.waitForStarted(10000));
   const qint64 pid = process.processId();
   ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
-  // Settle, so that the signal meets a running event loop.
-  QTest::qWait(500);
+  // The signal meets a running event loop.
+  ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid)) << "the program's loop never waited";
   ExpectCleanEndOn(process, c.signal);
 }
 
@@ -132,8 +133,7 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
     ASSERT_TRUE(process.waitForStarted(10000));
     const qint64 pid = process.processId();
     ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
-    QTest::qWait(1500);  // the box is up and its loop waits
-    ASSERT_EQ(process.state(), QProcess::Running) << "the box did not wait";
+    ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid)) << "the box did not wait";
     ASSERT_NO_FATAL_FAILURE(ExpectCleanEndOn(process, SIGTERM));
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/registry.h"
 #include "tests/programs/desktop_session.h"
+#include "tests/programs/loop_waits.h"
 #include "tests/programs/korvel_profile_values.h"
 #include "tests/support/sample_data.h"
 
@@ -62,6 +63,11 @@ bool WaitForWindowCount(const testsupport::DesktopSession& desktop, int count, i
   return ::testing::AssertionSuccess();
 }
 
+// Once the program's loop (its own, a dialog's or a box's) waits for input.
+bool LoopWaits(testsupport::DesktopSession& desktop) {
+  return testsupport::WaitUntilItsLoopWaits(desktop.Program().processId());
+}
+
 constexpr char kNeedsDesktop[] = "needs Xvfb, jwm, xdotool, xwininfo and xprop";
 
 TEST(EndWithModalOpen, korvel_with_its_recovery_question_open_ends_cleanly_and_keeps_the_backup) {
@@ -80,7 +86,7 @@ TEST(EndWithModalOpen, korvel_with_its_recovery_question_open_ends_cleanly_and_k
 
   ASSERT_EQ(desktop.StartProgram(TEVORA_KORVEL_PROGRAM), "");
   ASSERT_TRUE(WaitForWindowCount(desktop, 2)) << "no recovery question";
-  QTest::qWait(500);  // the box's loop waits
+  ASSERT_TRUE(LoopWaits(desktop)) << "the box's loop does not wait";
   EXPECT_TRUE(EndsWithStatus0OnSigterm(desktop));
   EXPECT_EQ(ForcedTerminationValue(), 0) << "the end was not recorded as a clean one";
   EXPECT_EQ(FileBytes(backup), backupBytes);
@@ -105,12 +111,14 @@ class EndWithMovieDialogOpen : public ::testing::Test {
     ASSERT_EQ(desktop.StartProgram(TEVORA_KORVEL_PROGRAM, {QString::fromStdString(project.string())}), "");
     ASSERT_FALSE(desktop.WaitForWindow(kKorvelMainWidth).isEmpty()) << "the editor's window did not come up";
     ASSERT_TRUE(QTest::qWaitFor([] { return ForcedTerminationValue() == 1; }, 180000)) << "the editor is not up";
+    const QString main = desktop.WaitForWindow(kKorvelMainWidth);
     desktop.Key("alt+f");
-    QTest::qWait(700);
+    ASSERT_FALSE(desktop.WaitForOtherWindow(main).isEmpty()) << "no file menu";
+    ASSERT_TRUE(LoopWaits(desktop));
     desktop.Key("w");
     dialog = desktop.WaitForWindow(kMovieDialogWidth, 60000);
     ASSERT_FALSE(dialog.isEmpty()) << "no movie dialog";
-    QTest::qWait(500);
+    ASSERT_TRUE(LoopWaits(desktop)) << "the dialog's loop does not wait";
   }
 
   testsupport::DesktopSession desktop;
@@ -156,13 +164,12 @@ TEST_F(EndWithMovieDialogOpen, korvel_with_the_finished_movie_box_open_inside_th
   desktop.Run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(r.x + kRangeEndX),
                                           QString::number(r.y + kRangeEndY), QStringLiteral("click"),
                                           QStringLiteral("--repeat"), QStringLiteral("3"), QStringLiteral("1")});
-  QTest::qWait(300);
+  // The X server hands the program the clicks, the keys and the last click in this order.
   desktop.Run(QStringLiteral("xdotool"), {QStringLiteral("type"), QStringLiteral("48")});
   desktop.Key("Tab");
-  QTest::qWait(300);
   ClickStart(desktop, dialog);
   ASSERT_TRUE(WaitForWindowCount(desktop, 3, 120000)) << "no box at the run's end";
-  QTest::qWait(500);
+  ASSERT_TRUE(LoopWaits(desktop)) << "the box's loop does not wait";
   ASSERT_TRUE(std::filesystem::exists(output)) << "the box came before the movie";
   EXPECT_TRUE(EndsWithStatus0OnSigterm(desktop));
   EXPECT_EQ(ForcedTerminationValue(), 0) << "the end was not recorded as a clean one";
@@ -181,11 +188,11 @@ TEST(EndWithModalOpen, the_launcher_with_its_box_of_an_editor_that_did_not_start
   ASSERT_EQ(desktop.StartProgram(alone.c_str()), "");
   const QString menu = desktop.WaitForWindow(kLauncherWidth);
   ASSERT_FALSE(menu.isEmpty()) << "no menu";
-  QTest::qWait(500);
+  ASSERT_TRUE(LoopWaits(desktop));
   const testsupport::ScreenRect r = desktop.Rect(menu);
   desktop.Click(r.x + kPindleItemX, r.y + kPindleItemY);
   ASSERT_FALSE(desktop.WaitForOtherWindow(menu).isEmpty()) << "no box";
-  QTest::qWait(500);
+  ASSERT_TRUE(LoopWaits(desktop)) << "the box's loop does not wait";
   EXPECT_TRUE(EndsWithStatus0OnSigterm(desktop));
 }
 
@@ -209,7 +216,7 @@ TEST_P(EditorEndsWithBoxOpen, an_editor_with_a_message_box_open_ends_cleanly_and
   std::ofstream(broken, std::ios::binary) << std::string(3000, '\x5a');
   ASSERT_EQ(desktop.StartProgram(c.program, {QString::fromStdString(broken.string())}), "");
   ASSERT_TRUE(WaitForWindowCount(desktop, 2)) << "no box";
-  QTest::qWait(500);
+  ASSERT_TRUE(LoopWaits(desktop)) << "the box's loop does not wait";
   // The editor writes its settings when its window closes.
   ASSERT_FALSE(os::RegistryQueryValue(os::kHkeyCurrentUser, c.registrySubKey, "ScreenMode"));
   EXPECT_TRUE(EndsWithStatus0OnSigterm(desktop));

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "tests/programs/desktop_session.h"
+#include "tests/programs/loop_waits.h"
 
 namespace {
 
@@ -51,15 +52,32 @@ TEST(ProgramWindows, the_menu_bar_of_a_full_screen_editor_keeps_the_window_on_th
     return r.x == 0 && r.y == 0 && r.width == 1366 && r.height == 768;
   };
   ASSERT_TRUE(QTest::qWaitFor(covers, 30000)) << desktop.Info(window).toStdString();
-  // The pointer to the top edge shows the menu bar, then back into the picture.
+  // The pointer to the top edge shows the menu bar over the picture's top
+  // rows, then back into the picture hides it again.
+  // The strip spans the black margin left of the editor's picture and the
+  // picture's edge: one colour until the first frame is drawn.
+  const QRect menuRows(0, 0, 400, 18);
+  QByteArray hidden;
+  const auto drawn = [&] {
+    hidden = desktop.Picture(window, menuRows);
+    for (qsizetype i = 3; i + 2 < hidden.size(); i += 3)
+      if (hidden.mid(i, 3) != hidden.left(3)) return true;
+    return false;
+  };
+  ASSERT_TRUE(QTest::qWaitFor(drawn, testsupport::kProgramWaitMs)) << "the editor drew no picture";
+  const qint64 pid = desktop.Program().processId();
+  ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid));
   for (int round = 0; round < 2; ++round) {
     desktop.MovePointer(500, 0);
-    QTest::qWait(1000);
+    ASSERT_TRUE(desktop.WaitForChange(window, menuRows, hidden)) << "the menu bar did not show";
+    ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid));
     EXPECT_TRUE(covers()) << "with the menu bar shown:\n" << desktop.Info(window).toStdString();
     desktop.MovePointer(500, 300);
-    QTest::qWait(300);
     desktop.MovePointer(520, 400);
-    QTest::qWait(1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Picture(window, menuRows) == hidden; },
+                                testsupport::kProgramWaitMs))
+        << "the menu bar did not hide";
+    ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid));
     EXPECT_TRUE(covers()) << "with the menu bar hidden again:\n" << desktop.Info(window).toStdString();
   }
 }

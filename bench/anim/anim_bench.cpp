@@ -172,8 +172,8 @@ void SplitBench(int bones) {
   KeyframedAnimationSet* clips[2] = {MakeClip("walk", bones, 0), MakeClip("run", bones, 1.3f)};
   std::vector<std::int32_t> binding(bones);
   for (int b = 0; b < bones; ++b) binding[b] = b;
-  std::vector<KeyCursor> cursors[2] = {std::vector<KeyCursor>(bones), std::vector<KeyCursor>(bones)};
-  std::vector<TimeLineSample> lines(std::max(clips[0]->GetNumTimeLines(), clips[1]->GetNumTimeLines()));
+  SamplingPlan plans[2];
+  for (int t = 0; t < 2; ++t) clips[t]->PlanSampling(binding.data(), binding.size(), &plans[t]);
   std::vector<Matrix> local(bones), model(bones);
   std::vector<int> parent(bones);
   for (int b = 0; b < bones; ++b) parent[b] = b == 0 ? -1 : (b - 1) / 2;
@@ -186,7 +186,7 @@ void SplitBench(int bones) {
       KeyframedAnimationSet* set = clips[t];
       const float tick = static_cast<float>(set->GetPeriodicPosition(position) * set->GetSourceTicksPerSecond());
       blend.BeginTrack();
-      set->GatherKeys(tick, binding.data(), cursors[t].data(), bones, 0.5f, lines.data(), &blend);
+      set->GatherKeys(tick, plans[t], 0.5f, &blend);
       if (andBlend) blend.EndTrack();
     }
     if (!andBlend) return;

@@ -61,6 +61,22 @@ class TrackBlend {
     m_tf[o] = translationOffset;
     m_tl[o] = translationLength;
   }
+  // The current track's keys as arrays indexed by output, for setting many
+  // outputs of one kind at once (0 scale, 1 rotation, 2 translation): each
+  // component of the first and of the second key, and the offsets and
+  // lengths, as SetKeys takes them; and the weights, 0 until set.
+  struct KindKeys {
+    float* first[4];
+    float* second[4];
+    float* offset;
+    float* length;
+  };
+  KindKeys Keys(int kind) const {
+    if (kind == 0) return {{m_s0[0], m_s0[1], m_s0[2], nullptr}, {m_s1[0], m_s1[1], m_s1[2], nullptr}, m_sf, m_sl};
+    if (kind == 1) return {{m_q0[0], m_q0[1], m_q0[2], m_q0[3]}, {m_q1[0], m_q1[1], m_q1[2], m_q1[3]}, m_qf, m_ql};
+    return {{m_t0[0], m_t0[1], m_t0[2], nullptr}, {m_t1[0], m_t1[1], m_t1[2], nullptr}, m_tf, m_tl};
+  }
+  float* Weights() const { return m_weight; }
   // Interpolates the current track's keys and blends them in.
   void EndTrack();
   // Divides the sums by the weights and normalises the rotations.

@@ -207,17 +207,20 @@ void AnimationController::FireCallbacks(std::uint32_t index, const Track& track,
 }
 
 void AnimationController::Bind(Track& track) {
-  if (track.boundLayout == track.set->GetLayoutVersion() && track.boundOutputs == m_outputsVersion)
-    return;
-  track.binding.assign(m_outputs.size(), -1);
-  track.cursors.assign(m_outputs.size(), KeyCursor{});
-  for (std::size_t o = 0; o < m_outputs.size(); ++o) {
-    std::uint32_t index;
-    if (Succeeded(track.set->GetAnimationIndexByName(m_outputs[o].name.c_str(), &index)))
-      track.binding[o] = static_cast<std::int32_t>(index);
+  if (track.boundLayout != track.set->GetLayoutVersion() || track.boundOutputs != m_outputsVersion) {
+    track.binding.assign(m_outputs.size(), -1);
+    for (std::size_t o = 0; o < m_outputs.size(); ++o) {
+      std::uint32_t index;
+      if (Succeeded(track.set->GetAnimationIndexByName(m_outputs[o].name.c_str(), &index)))
+        track.binding[o] = static_cast<std::int32_t>(index);
+    }
+    track.boundLayout = track.set->GetLayoutVersion();
+    track.boundOutputs = m_outputsVersion;
+    track.plan.keysVersion = ~0u;
   }
-  track.boundLayout = track.set->GetLayoutVersion();
-  track.boundOutputs = m_outputsVersion;
+  // Changed keys may move lists between time lines and columns.
+  if (track.plan.keysVersion != track.set->GetKeysVersion())
+    track.set->PlanSampling(track.binding.data(), track.binding.size(), &track.plan);
 }
 
 void AnimationController::WriteOutputs() {
@@ -231,11 +234,8 @@ void AnimationController::WriteOutputs() {
     any = true;
     const float tick = static_cast<float>(t.set->GetPeriodicPosition(t.desc.Position) *
                                           t.set->GetSourceTicksPerSecond());
-    const std::size_t lines = t.set->GetNumTimeLines();
-    if (m_lineSamples.size() < lines) m_lineSamples.resize(lines);
     m_blend.BeginTrack();
-    t.set->GatherKeys(tick, t.binding.data(), t.cursors.data(), m_outputs.size(), t.desc.Weight,
-                      m_lineSamples.data(), &m_blend);
+    t.set->GatherKeys(tick, t.plan, t.desc.Weight, &m_blend);
     m_blend.EndTrack();
   }
   if (!any) return;

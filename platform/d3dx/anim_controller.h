@@ -127,8 +127,8 @@ class AnimationController : public RefCounted {
     // Animation index of the set per output (-1: not animated), valid while the
     // set's layout and the output list are unchanged.
     std::vector<std::int32_t> binding;
-    // Per output, where the last sample found its keys (see KeyCursor).
-    std::vector<KeyCursor> cursors;
+    // How the track samples its set onto the outputs, with its cursors.
+    SamplingPlan plan;
     std::uint32_t boundLayout = ~0u;
     std::uint32_t boundOutputs = ~0u;
   };
@@ -149,7 +149,6 @@ class AnimationController : public RefCounted {
   std::vector<Track> m_tracks;
   double m_time = 0.0;
   anim::TrackBlend m_blend;  // the blend's working arrays, kept from pose to pose
-  std::vector<TimeLineSample> m_lineSamples;  // a track's time lines in one pose, the same
 };
 
 // Creates an empty controller; every track starts without a set, disabled,

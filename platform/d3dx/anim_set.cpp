@@ -86,6 +86,23 @@ template <class Key, class Value>
   return {t - a.Time, b.Time - a.Time};
 }
 
+// The number of components of each kind of key, by its number in a plan.
+constexpr int kComponents[3] = {3, 4, 3};
+
+// A value from its components `stride` floats apart, and into them.
+[[gnu::always_inline]] inline void Unpack(const float* v, std::size_t stride, Vector3* out) {
+  *out = {v[0], v[stride], v[2 * stride]};
+}
+[[gnu::always_inline]] inline void Unpack(const float* v, std::size_t stride, Quaternion* out) {
+  *out = {v[0], v[stride], v[2 * stride], v[3 * stride]};
+}
+void Pack(const Vector3& value, std::size_t stride, float* v) {
+  v[0] = value.x, v[stride] = value.y, v[2 * stride] = value.z;
+}
+void Pack(const Quaternion& value, std::size_t stride, float* v) {
+  v[0] = value.x, v[stride] = value.y, v[2 * stride] = value.z, v[3 * stride] = value.w;
+}
+
 // Where a time lies on a line of two or more times in order, searched from
 // *cursor: the same answer Span finds in a key list with those times.
 TimeLineSample FindOnLine(const std::vector<float>& times, float t, std::uint32_t* cursor) {
@@ -107,29 +124,36 @@ TimeLineSample FindOnLine(const std::vector<float>& times, float t, std::uint32_
 // Span for a list on time line `line` (Span's own search when it is on none),
 // the line found from *cursor the first time a pose asks for it (or always,
 // without the pose's samples) and taken as found for every further list on it.
-template <class Key, class Value, class Lines>
+// The list's values are read from its column of the line's packed keys,
+// which hold the same values bit for bit.
+template <int kind, class Key, class Value, class Lines>
 [[gnu::always_inline]] inline SpanOffset SpanOnLine(const std::vector<Key>& keys, float t, Value identity,
-                                                    KeyListShape shape, std::int32_t line,
+                                                    KeyListShape shape, std::int32_t line, std::uint32_t slot,
                                                     const Lines& lines, TimeLineSample* samples,
                                                     std::uint32_t* cursor, Value span[2]) {
   if (line < 0) return Span(keys, t, identity, shape, span);
+  const auto& on = lines[static_cast<std::size_t>(line)];
   TimeLineSample found;
   TimeLineSample& sample = samples ? samples[line] : found;
   if (sample.where == TimeLineSample::kUnfound) {
-    sample = FindOnLine(lines[static_cast<std::size_t>(line)].times, t, cursor);
+    sample = FindOnLine(on.times, t, cursor);
   } else if (sample.where == TimeLineSample::kBetween) {
     *cursor = sample.index;
   }
+  const auto& columns = on.columns[kind];
+  constexpr int n = kComponents[kind];
   switch (sample.where) {
     case TimeLineSample::kBetween:
-      span[0] = keys[sample.index].Value;
-      span[1] = keys[sample.index + 1].Value;
+      Unpack(columns.At(sample.index, n, slot), columns.stride, &span[0]);
+      Unpack(columns.At(sample.index + 1, n, slot), columns.stride, &span[1]);
       return {sample.offset, sample.length};
     case TimeLineSample::kLast:
-      span[0] = span[1] = keys.back().Value;
+      Unpack(columns.At(on.times.size() - 1, n, slot), columns.stride, &span[0]);
+      span[1] = span[0];
       return {};
     default:
-      span[0] = span[1] = keys.front().Value;
+      Unpack(columns.At(0, n, slot), columns.stride, &span[0]);
+      span[1] = span[0];
       return {};
   }
 }
@@ -146,12 +170,12 @@ template <class Animation, class Lines>
 [[gnu::always_inline]] inline void SampleKeys(const Animation& a, const Lines& lines, float tick,
                                               KeyCursor& cursor, TimeLineSample* samples,
                                               KeySpans& out) {
-  out.scaleAt = SpanOnLine(a.scale, tick, Vector3{1, 1, 1}, a.scaleShape, a.scaleLine, lines, samples,
-                           &cursor.scale, out.scale);
-  out.rotationAt = SpanOnLine(a.rotation, tick, Quaternion{0, 0, 0, 1}, a.rotationShape, a.rotationLine,
-                              lines, samples, &cursor.rotation, out.rotation);
-  out.translationAt = SpanOnLine(a.translation, tick, Vector3{0, 0, 0}, a.translationShape,
-                                 a.translationLine, lines, samples, &cursor.translation,
+  out.scaleAt = SpanOnLine<0>(a.scale, tick, Vector3{1, 1, 1}, a.scaleShape, a.scaleLine, a.scaleSlot, lines,
+                           samples, &cursor.scale, out.scale);
+  out.rotationAt = SpanOnLine<1>(a.rotation, tick, Quaternion{0, 0, 0, 1}, a.rotationShape, a.rotationLine,
+                              a.rotationSlot, lines, samples, &cursor.rotation, out.rotation);
+  out.translationAt = SpanOnLine<2>(a.translation, tick, Vector3{0, 0, 0}, a.translationShape,
+                                 a.translationLine, a.translationSlot, lines, samples, &cursor.translation,
                                  out.translation);
 }
 
@@ -297,20 +321,127 @@ HRESULT KeyframedAnimationSet::SampleSRT(float tick, std::uint32_t animation, Ke
   return S_OK;
 }
 
-void KeyframedAnimationSet::GatherKeys(float tick, const std::int32_t* animations,
-                                       KeyCursor* cursors, std::size_t count, float weight,
-                                       TimeLineSample* lines, anim::TrackBlend* blend) const {
-  std::fill(lines, lines + m_timeLines.size(), TimeLineSample{});
+namespace {
+
+// One kind's lists of an animation, by the kind's number in a plan.
+template <class Animation, class Visit>
+void WithList(const Animation& a, int kind, Visit&& visit) {
+  if (kind == 0) visit(a.scale, Vector3{1, 1, 1}, a.scaleShape, a.scaleLine, a.scaleSlot);
+  else if (kind == 1) visit(a.rotation, Quaternion{0, 0, 0, 1}, a.rotationShape, a.rotationLine, a.rotationSlot);
+  else visit(a.translation, Vector3{0, 0, 0}, a.translationShape, a.translationLine, a.translationSlot);
+}
+
+void SetFixed(std::vector<float>& values, const Vector3& v) { values.insert(values.end(), {v.x, v.y, v.z, 0.0f}); }
+void SetFixed(std::vector<float>& values, const Quaternion& q) {
+  values.insert(values.end(), {q.x, q.y, q.z, q.w});
+}
+
+
+}  // namespace
+
+void KeyframedAnimationSet::PlanSampling(const std::int32_t* animations, std::size_t count,
+                                         SamplingPlan* plan) const {
+  *plan = SamplingPlan{};
+  std::vector<std::int32_t> readsOfLine(m_timeLines.size(), -1);
   for (std::size_t o = 0; o < count; ++o) {
     const std::int32_t index = animations[o];
     if (index < 0 || static_cast<std::size_t>(index) >= m_animations.size()) continue;
+    const std::uint32_t output = static_cast<std::uint32_t>(o);
+    plan->animated.push_back(output);
     const Animation& a = m_animations[static_cast<std::size_t>(index)];
-    KeySpans k;
-    SampleKeys(a, m_timeLines, tick, cursors[o], lines, k);
-    // The blend divides the offsets by the lengths for all outputs at once.
-    blend->SetKeys(o, weight, k.scale, k.scaleAt.offset, k.scaleAt.length, k.rotation,
-                   k.rotationAt.offset, k.rotationAt.length, k.translation, k.translationAt.offset,
-                   k.translationAt.length);
+    for (int kind = 0; kind < 3; ++kind) {
+      WithList(a, kind, [&](const auto& keys, auto identity, KeyListShape shape, std::int32_t line,
+                            std::uint32_t slot) {
+        if (line >= 0) {
+          std::int32_t& reads = readsOfLine[static_cast<std::size_t>(line)];
+          if (reads < 0) {
+            reads = static_cast<std::int32_t>(plan->lines.size());
+            plan->lines.emplace_back().line = static_cast<std::uint32_t>(line);
+          }
+          // Outputs in order usually read columns in order: one run for them all.
+          std::vector<SamplingPlan::Run>& runs = plan->lines[static_cast<std::size_t>(reads)].runs[kind];
+          if (!runs.empty() && runs.back().output + runs.back().count == output &&
+              runs.back().slot + runs.back().count == slot)
+            ++runs.back().count;
+          else
+            runs.push_back({output, slot, 1});
+        } else if (keys.empty() || keys.size() == 1 || shape.constant) {
+          // No keys, one key or one value: the same sample at every time.
+          plan->fixedOutputs[kind].push_back(output);
+          SetFixed(plan->fixedValues[kind], keys.empty() ? identity : keys.front().Value);
+        } else {
+          plan->searchOutputs[kind].push_back(output);
+          plan->searchAnimations[kind].push_back(static_cast<std::uint32_t>(index));
+        }
+      });
+    }
+  }
+  plan->keysVersion = m_keysVersion;
+}
+
+void KeyframedAnimationSet::GatherKeys(float tick, SamplingPlan& plan, float weight,
+                                       anim::TrackBlend* blend) const {
+  float* weights = blend->Weights();
+  for (std::uint32_t o : plan.animated) weights[o] = weight;
+  for (SamplingPlan::LineReads& r : plan.lines) {
+    const TimeLine& line = m_timeLines[r.line];
+    const TimeLineSample sample = FindOnLine(line.times, tick, &r.cursor);
+    // The keys either side, and where the time lies between them; on the
+    // first or the last key both are that key, at offset and length 0.
+    std::size_t first = 0, second = 0;
+    float offset = 0, length = 0;
+    if (sample.where == TimeLineSample::kBetween) {
+      first = sample.index;
+      second = first + 1;
+      offset = sample.offset;
+      length = sample.length;
+    } else if (sample.where == TimeLineSample::kLast) {
+      first = second = line.times.size() - 1;
+    }
+    for (int kind = 0; kind < 3; ++kind) {
+      if (r.runs[kind].empty()) continue;
+      const anim::TrackBlend::KindKeys to = blend->Keys(kind);
+      const Columns& columns = line.columns[kind];
+      const int n = kComponents[kind];
+      const float* keys[2] = {columns.At(first, n, 0), columns.At(second, n, 0)};
+      for (const SamplingPlan::Run& run : r.runs[kind]) {
+        for (int c = 0; c < n; ++c) {
+          const std::size_t component = static_cast<std::size_t>(c) * columns.stride + run.slot;
+          std::copy_n(keys[0] + component, run.count, to.first[c] + run.output);
+          std::copy_n(keys[1] + component, run.count, to.second[c] + run.output);
+        }
+        std::fill_n(to.offset + run.output, run.count, offset);
+        std::fill_n(to.length + run.output, run.count, length);
+      }
+    }
+  }
+  for (int kind = 0; kind < 3; ++kind) {
+    const anim::TrackBlend::KindKeys to = blend->Keys(kind);
+    const std::vector<std::uint32_t>& fixed = plan.fixedOutputs[kind];
+    for (std::size_t i = 0; i < fixed.size(); ++i) {
+      const std::uint32_t o = fixed[i];
+      for (int c = 0; c < kComponents[kind]; ++c)
+        to.first[c][o] = to.second[c][o] = plan.fixedValues[kind][4 * i + static_cast<std::size_t>(c)];
+      to.offset[o] = to.length[o] = 0;
+    }
+    const std::vector<std::uint32_t>& search = plan.searchOutputs[kind];
+    for (std::size_t i = 0; i < search.size(); ++i) {
+      const std::uint32_t o = search[i];
+      WithList(m_animations[plan.searchAnimations[kind][i]], kind,
+               [&](const auto& keys, auto identity, KeyListShape shape, std::int32_t, std::uint32_t) {
+                 decltype(identity) span[2];
+                 const SpanOffset at = Span(keys, tick, identity, shape, span);
+                 float values[2][4] = {};
+                 std::memcpy(values[0], &span[0], sizeof span[0]);
+                 std::memcpy(values[1], &span[1], sizeof span[1]);
+                 for (int c = 0; c < kComponents[kind]; ++c) {
+                   to.first[c][o] = values[0][c];
+                   to.second[c][o] = values[1][c];
+                 }
+                 to.offset[o] = at.offset;
+                 to.length[o] = at.length;
+               });
+    }
   }
 }
 
@@ -321,7 +452,8 @@ void KeyframedAnimationSet::Animation::UpdateShapes() {
 }
 
 template <class Key>
-std::int32_t KeyframedAnimationSet::LineOf(const std::vector<Key>& keys, KeyListShape shape) {
+std::int32_t KeyframedAnimationSet::LineOf(const std::vector<Key>& keys, KeyListShape shape, int kind,
+                                           std::uint32_t* slot) {
   // Fewer than two keys or one value need no search; keys out of order keep
   // the plain binary search of their own.
   if (keys.size() < 2 || shape.constant || !shape.inOrder) return -1;
@@ -329,20 +461,38 @@ std::int32_t KeyframedAnimationSet::LineOf(const std::vector<Key>& keys, KeyList
   line.times.reserve(keys.size());
   for (const Key& k : keys) line.times.push_back(k.Time);
   line.hash = HashOfTimes(line.times);
-  for (std::size_t i = 0; i < m_timeLines.size(); ++i) {
-    const TimeLine& other = m_timeLines[i];
+  std::size_t at = 0;
+  while (at < m_timeLines.size()) {
+    const TimeLine& other = m_timeLines[at];
     if (other.hash == line.hash && other.times.size() == line.times.size() &&
         std::memcmp(other.times.data(), line.times.data(), line.times.size() * sizeof(float)) == 0)
-      return static_cast<std::int32_t>(i);
+      break;
+    ++at;
   }
-  m_timeLines.push_back(std::move(line));
-  return static_cast<std::int32_t>(m_timeLines.size() - 1);
+  TimeLine& on = at < m_timeLines.size() ? m_timeLines[at] : m_timeLines.emplace_back(std::move(line));
+  // A full line is laid out again with twice the columns, into new storage
+  // so that a failed allocation leaves it as it was.
+  Columns& columns = on.columns[kind];
+  const std::size_t components = static_cast<std::size_t>(kComponents[kind]);
+  const std::size_t rows = on.times.size() * components;
+  if (columns.slots == columns.stride) {
+    const std::size_t stride = std::max<std::size_t>(8, 2 * std::size_t{columns.stride});
+    std::vector<float> values(rows * stride);
+    for (std::size_t row = 0; row < rows; ++row)
+      std::copy_n(columns.values.data() + row * columns.stride, columns.slots, values.data() + row * stride);
+    columns.values = std::move(values);
+    columns.stride = static_cast<std::uint32_t>(stride);
+  }
+  *slot = columns.slots++;
+  for (std::size_t k = 0; k < keys.size(); ++k)
+    Pack(keys[k].Value, columns.stride, columns.values.data() + k * components * columns.stride + *slot);
+  return static_cast<std::int32_t>(at);
 }
 
 void KeyframedAnimationSet::AssignLines(Animation& a) {
-  a.scaleLine = LineOf(a.scale, a.scaleShape);
-  a.rotationLine = LineOf(a.rotation, a.rotationShape);
-  a.translationLine = LineOf(a.translation, a.translationShape);
+  a.scaleLine = LineOf(a.scale, a.scaleShape, 0, &a.scaleSlot);
+  a.rotationLine = LineOf(a.rotation, a.rotationShape, 1, &a.rotationSlot);
+  a.translationLine = LineOf(a.translation, a.translationShape, 2, &a.translationSlot);
 }
 
 void KeyframedAnimationSet::RebuildLines() {
@@ -378,6 +528,7 @@ HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
   }
   if (index) *index = static_cast<std::uint32_t>(m_animations.size() - 1);
   ++m_layoutVersion;
+  ++m_keysVersion;
   UpdatePeriod();
   return S_OK;
 }
@@ -386,6 +537,7 @@ HRESULT KeyframedAnimationSet::UnregisterAnimation(std::uint32_t index) {
   if (index >= m_animations.size()) return D3DERR_INVALIDCALL;
   m_animations.erase(m_animations.begin() + index);
   RebuildLines();
+  ++m_keysVersion;
   ++m_layoutVersion;
   UpdatePeriod();
   return S_OK;
@@ -456,6 +608,7 @@ HRESULT KeyframedAnimationSet::SetScaleKey(std::uint32_t animation, std::uint32_
   a->scale[key] = *in;
   a->UpdateShapes();
   RebuildLines();
+  ++m_keysVersion;
   UpdatePeriod();
   return S_OK;
 }
@@ -466,6 +619,7 @@ HRESULT KeyframedAnimationSet::SetRotationKey(std::uint32_t animation, std::uint
   a->rotation[key] = *in;
   a->UpdateShapes();
   RebuildLines();
+  ++m_keysVersion;
   UpdatePeriod();
   return S_OK;
 }
@@ -476,6 +630,7 @@ HRESULT KeyframedAnimationSet::SetTranslationKey(std::uint32_t animation, std::u
   a->translation[key] = *in;
   a->UpdateShapes();
   RebuildLines();
+  ++m_keysVersion;
   UpdatePeriod();
   return S_OK;
 }

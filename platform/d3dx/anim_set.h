@@ -78,6 +78,31 @@ struct TimeLineSample {
   float length = 0;
 };
 
+// A track's plan for sampling one set onto its outputs, made once for its
+// binding of outputs to animations (KeyframedAnimationSet::PlanSampling) and
+// kept from pose to pose. Per kind of key (0 scale, 1 rotation, 2
+// translation) it says which outputs read which column of which time line,
+// which read one value whatever the time, and which search keys of their
+// own; and it keeps the track's cursor on each time line, which its poses
+// move along (a seek or a loop only costs a search from there).
+struct SamplingPlan {
+  // Outputs output .. output + count - 1 read columns slot .. slot + count - 1.
+  struct Run {
+    std::uint32_t output = 0, slot = 0, count = 0;
+  };
+  struct LineReads {
+    std::uint32_t line = 0;
+    std::uint32_t cursor = 0;
+    std::vector<Run> runs[3];
+  };
+  std::vector<LineReads> lines;
+  std::vector<std::uint32_t> fixedOutputs[3];
+  std::vector<float> fixedValues[3];  // four per output, the vectors' fourth 0
+  std::vector<std::uint32_t> searchOutputs[3], searchAnimations[3];
+  std::vector<std::uint32_t> animated;  // every output the set animates
+  std::uint32_t keysVersion = ~0u;      // the set's, when the plan was made
+};
+
 // What sampling may rely on in one key list: times in order (no NaN), so that
 // a search may start at a cursor (lists out of order keep the plain binary
 // search); every value the same finite value, so that no search is needed.
@@ -113,13 +138,17 @@ class KeyframedAnimationSet : public RefCounted {
   // cursor and leaving it at the keys found. Every output must be given.
   HRESULT SampleSRT(float tick, std::uint32_t animation, KeyCursor* cursor, Vector3* scale,
                     Quaternion* rotation, Vector3* translation) const;
-  // For the controller's blend: the keys that SampleSRT would interpolate, for
-  // count outputs at once, output o sampling animation animations[o] (none
-  // when negative or not an animation of this set) from cursors[o], handed to
-  // the blend as the current track's keys with the given weight. `lines` is
-  // the caller's room for GetNumTimeLines() samples, which this fills.
-  void GatherKeys(float tick, const std::int32_t* animations, KeyCursor* cursors, std::size_t count,
-                  float weight, TimeLineSample* lines, anim::TrackBlend* blend) const;
+  // Plans sampling for count outputs, output o sampling animation
+  // animations[o] (none when negative or not an animation of this set). The
+  // plan holds while GetKeysVersion() stays what it was.
+  void PlanSampling(const std::int32_t* animations, std::size_t count, SamplingPlan* plan) const;
+  // For the controller's blend: the keys that SampleSRT would interpolate for
+  // every output of the plan, handed to the blend as the current track's keys
+  // with the given weight. Each time line is looked up once, from the plan's
+  // cursor, and its keys copied column by column for all outputs at once.
+  void GatherKeys(float tick, SamplingPlan& plan, float weight, anim::TrackBlend* blend) const;
+  // Changes whenever an animation or a key changes.
+  std::uint32_t GetKeysVersion() const { return m_keysVersion; }
   // How many distinct lists of key times the set's key lists of two or more
   // keys in order have: most motions key every frame at the same times, so
   // that a pose looks a time up once per list of times, not once per bone.
@@ -173,15 +202,35 @@ class KeyframedAnimationSet : public RefCounted {
     // The time line of each list, -1 for a list that searches its own keys
     // or needs no search (fewer than two keys, one value, out of order).
     std::int32_t scaleLine = -1, rotationLine = -1, translationLine = -1;
+    // Their columns on those lines.
+    std::uint32_t scaleSlot = 0, rotationSlot = 0, translationSlot = 0;
     void UpdateShapes();
   };
-  // A distinct list of key times, with a hash of them to find it by.
+  // A distinct list of key times, with a hash of them to find it by, and the
+  // values of every key list on it laid out in the order a pose reads them:
+  // per kind of key, key by key and component by component, each component
+  // of all the lists of that kind side by side (a list's column is its
+  // slot). A pose then copies the keys either side of its time for every
+  // bone from a few runs of memory, where the lists' own arrays lie apart.
+  struct Columns {
+    std::uint32_t slots = 0;    // columns in use
+    std::uint32_t stride = 0;   // columns per component, grown by doubling
+    std::vector<float> values;  // keys x components x stride
+    // Component 0 of column `slot` at key k; component c lies c x stride further.
+    const float* At(std::size_t k, int components, std::uint32_t slot) const {
+      return values.data() + (k * static_cast<std::size_t>(components)) * stride + slot;
+    }
+  };
   struct TimeLine {
     std::vector<float> times;
     std::uint64_t hash = 0;
+    Columns columns[3];  // 0 scale, 1 rotation, 2 translation
   };
+  // Puts a list of two or more keys in order and of more than one value on
+  // its line (a new one for new times), its values in a new column of its
+  // kind; -1 for a list on no line.
   template <class Key>
-  std::int32_t LineOf(const std::vector<Key>& keys, KeyListShape shape);
+  std::int32_t LineOf(const std::vector<Key>& keys, KeyListShape shape, int kind, std::uint32_t* slot);
   void AssignLines(Animation& a);
   void RebuildLines();
   const Animation* Find(std::uint32_t animation) const {
@@ -201,6 +250,7 @@ class KeyframedAnimationSet : public RefCounted {
   std::vector<TimeLine> m_timeLines;
   float m_lastKeyTime = 0;
   std::uint32_t m_layoutVersion = 0;
+  std::uint32_t m_keysVersion = 0;
 };
 
 // Creates an empty set with room for `numAnimations` animations and

@@ -1,6 +1,7 @@
 #include "platform/math/math.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace d3dx {
 
@@ -128,14 +129,17 @@ bool operator==(const Matrix& a, const Matrix& b) {
 }
 
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b) {
-  Matrix r;
-  for (int i = 0; i < 4; ++i) {
-    for (int j = 0; j < 4; ++j) {
-      r.m[i][j] = a->m[i][0] * b->m[0][j] + a->m[i][1] * b->m[1][j] +
-                  a->m[i][2] * b->m[2][j] + a->m[i][3] * b->m[3][j];
-    }
-  }
-  *out = r;
+  // Row i of the product is b's rows weighted by row i of a and summed in
+  // the order a[i][0] b[0][j] + a[i][1] b[1][j] + a[i][2] b[2][j] +
+  // a[i][3] b[3][j], four elements at once: every element gets the bits of
+  // that sum written out one by one. Posing takes one product per bone.
+  using Row = float __attribute__((vector_size(16)));
+  Row rows[4];
+  std::memcpy(rows, b->m, sizeof rows);
+  Row product[4];
+  for (int i = 0; i < 4; ++i)
+    product[i] = a->m[i][0] * rows[0] + a->m[i][1] * rows[1] + a->m[i][2] * rows[2] + a->m[i][3] * rows[3];
+  std::memcpy(out->m, product, sizeof product);
   return out;
 }
 

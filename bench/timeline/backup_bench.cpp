@@ -1,14 +1,17 @@
-// Automatic backup benchmark, for projects of 1,000 and 10,000 items with
-// the 320,000-byte user-item table: the part of a backup that runs on the
-// editing thread (the project captured as a payload), the backup thread's
-// compress-and-write with the rotation, and the load of the same project.
+// Automatic backup benchmark, for projects of 1,000, 10,000 and 50,000 items
+// with the 320,000-byte user-item table: the part of a backup that runs on the
+// editing thread (the project captured for the backup thread), the backup
+// thread's encode, compress and write with the rotation, a save of the
+// project to a file of its own, and the load of the same project.
 // The items are placed after the model is handed to the project state, which
 // clears the panels it is given, and the counts printed are those the
-// project and the loaded backup really hold. The goal is a capture well
-// inside one 60 Hz frame (16 ms). Prints the median of 15 runs with the
+// project and the loaded backup really hold. The goal is a capture under
+// 4 ms at 50,000 items, and a save and a load that grow with the items and
+// no faster. Prints the median of 15 runs with the
 // fastest and the slowest, in milliseconds.
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "bench/figures.h"
@@ -72,7 +75,7 @@ void Print(const char* what, const std::vector<double>& runs) {
   std::printf("  %-48s median %8.3f ms  (fastest %8.3f, slowest %8.3f)\n", what, s.median, s.low, s.high);
 }
 
-void Measure(int scale) {
+void Measure(int scale, const std::string& savePath) {
   const int runs = bench::Runs(15);
   TimeBase time;
   RowHost host;
@@ -82,7 +85,7 @@ void Measure(int scale) {
   Fill(model, scale);
   const int items = CountItems(model);
 
-  std::vector<double> capture, write, load;
+  std::vector<double> capture, write, save, load;
   for (int run = 0; run < runs; ++run) {
     Clock::time_point t = Clock::now();
     data.WriteAutoBackup();
@@ -90,6 +93,11 @@ void Measure(int scale) {
     t = Clock::now();
     data.WaitForBackups();
     write.push_back(Milliseconds(t));
+  }
+  for (int run = 0; run < runs; ++run) {
+    const Clock::time_point t = Clock::now();
+    data.SaveProject(savePath);
+    save.push_back(Milliseconds(t));
   }
   TimeBase loadTime;
   TimelineModel loaded(loadTime, host, {});
@@ -103,7 +111,8 @@ void Measure(int scale) {
   std::printf("automatic backup of a project of %d items (%d read back), load average %s\n", items,
               CountItems(loaded), bench::LoadAverage().c_str());
   Print("capture on the editing thread", capture);
-  Print("compress, write and rotate on the backup thread", write);
+  Print("encode, compress, write, rotate (backup thread)", write);
+  Print("SaveProject to a file of its own", save);
   Print("load of the backup", load);
 }
 
@@ -113,7 +122,9 @@ int main() {
   testsupport::TempHome home;
   // The benchmark's dances are not installed: the load's warnings are answered unseen.
   os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; });
-  Measure(1);
-  Measure(10);
+  const std::string savePath = (home.Path() / "bench_save.edf").string();
+  Measure(1, savePath);
+  Measure(10, savePath);
+  Measure(50, savePath);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include "korvel/shell/project_file_names.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/files/project_file.h"
+#include "korvel/timeline/files/project_payload.h"
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
@@ -79,6 +80,8 @@ bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& id
   return promoted;
 }
 
+BackupWriter::BackupWriter() = default;
+
 BackupWriter::~BackupWriter() {
   {
     std::unique_lock lock(m_mutex);
@@ -88,7 +91,7 @@ BackupWriter::~BackupWriter() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-void BackupWriter::Queue(std::vector<uint8_t> payload, std::vector<uint8_t> idData) {
+void BackupWriter::Queue(std::unique_ptr<ProjectPayload> payload, std::vector<uint8_t> idData) {
   {
     std::unique_lock lock(m_mutex);
     m_jobs.push_back({std::move(payload), std::move(idData)});
@@ -115,7 +118,10 @@ void BackupWriter::Run() {
     m_jobs.pop_front();
     m_busy = true;
     lock.unlock();
-    const bool written = WriteBackupFiles(job.payload, job.idData);
+    std::vector<uint8_t> payload;
+    std::string error;
+    const bool written = EncodeProjectPayload(*job.payload, payload, error) && WriteBackupFiles(payload, job.idData);
+    job = Job{};  // the captured project is freed on this thread too
     if (!written) os::DebugOutput("the automatic backup could not be written\n");
     lock.lock();
     if (!written) m_allWritten = false;

@@ -7,9 +7,10 @@
 // resolved against the user data folder, never the working folder. A failed
 // backup is told to the user once, and again only after one was written.
 //
-// The project is captured on the editing thread; compressing and writing run
-// on the writer's own thread, one backup after the other in the order they
-// were queued, so an edit never waits for the disk.
+// The project is captured on the editing thread (its settings, and its
+// timeline as the block's bytes); putting the payload together, compressing
+// and writing run on the writer's own thread, one backup after the other in
+// the order they were queued, so an edit never waits for the disk.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -17,9 +18,12 @@
 #include <mutex>
 #include <span>
 #include <thread>
+#include <memory>
 #include <vector>
 
 namespace korvel::timeline {
+
+struct ProjectPayload;
 
 // Writes one backup now: the payload in a container with the identity block
 // (which gets the save's record). False when it could not be written; the
@@ -32,21 +36,22 @@ void SetBackupRenameHookForTesting(std::function<bool()> hook);
 
 class BackupWriter {
  public:
-  BackupWriter() = default;
+  BackupWriter();
   // Waits for the queued backups, then ends the thread.
   ~BackupWriter();
   BackupWriter(const BackupWriter&) = delete;
   BackupWriter& operator=(const BackupWriter&) = delete;
 
-  // Queues a captured project (its payload and identity block).
-  void Queue(std::vector<uint8_t> payload, std::vector<uint8_t> idData);
+  // Queues a captured project (its payload, which CheckProjectPayload passed,
+  // and its identity block).
+  void Queue(std::unique_ptr<ProjectPayload> payload, std::vector<uint8_t> idData);
   // Waits until every queued backup is written; true when each one written
   // since the previous wait succeeded.
   bool Wait();
 
  private:
   struct Job {
-    std::vector<uint8_t> payload;
+    std::unique_ptr<ProjectPayload> payload;
     std::vector<uint8_t> idData;
   };
   void Run();

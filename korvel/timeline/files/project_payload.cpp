@@ -72,7 +72,7 @@ constexpr const char* kDamagedMessage = kProjectUnreadableUtf8;
 
 }  // namespace
 
-bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& out, std::string& error) {
+bool CheckProjectPayload(const ProjectPayload& payload, std::string& error) {
   for (const ProjectCharacterSlot& slot : payload.slots) {
     for (const std::string* path : {&slot.characterPath, &slot.costumePath}) {
       if (path->size() > kProjectPathMaxBytes) {
@@ -91,6 +91,11 @@ bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& o
     error = "the user-item table must have 10000 entries";
     return false;
   }
+  return true;
+}
+
+bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& out, std::string& error) {
+  if (!CheckProjectPayload(payload, error)) return false;
   std::vector<uint8_t> bytes;
   bytes.reserve(2048 + kUserItemTableBytes + payload.timelineBlock.size());
   ByteWriter w(bytes);
@@ -111,7 +116,8 @@ bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& o
   const auto* table = reinterpret_cast<const uint8_t*>(payload.userItems.data());
   bytes.insert(bytes.end(), table, table + kUserItemTableBytes);
   bytes.insert(bytes.end(), payload.timelineBlock.begin(), payload.timelineBlock.end());
-  out.insert(out.end(), bytes.begin(), bytes.end());
+  if (out.empty()) out = std::move(bytes);
+  else out.insert(out.end(), bytes.begin(), bytes.end());
   return true;
 }
 

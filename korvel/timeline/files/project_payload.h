@@ -84,8 +84,11 @@ struct ProjectPayload {
   std::vector<uint8_t> timelineBlock;
 };
 
-// The payload's bytes in version 129. False, with the reason in error, for a
+// Whether the payload can be stored: false, with the reason in error, for a
 // path longer than 259 bytes or a user-item table that is not whole.
+bool CheckProjectPayload(const ProjectPayload& payload, std::string& error);
+// The payload's bytes in version 129; false as CheckProjectPayload, and
+// nothing written then.
 bool EncodeProjectPayload(const ProjectPayload& payload, std::vector<uint8_t>& out, std::string& error);
 
 // Reads a payload of version 127, 128 or 129 (version 127 stores no frame

@@ -1,8 +1,11 @@
 #include "korvel/timeline/files/timeline_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/util/bounded_bytes.h"
 #include "korvel/timeline/items/checked_ticks.h"
@@ -32,38 +35,84 @@ constexpr std::size_t kMinRecordBytes[] = {
 
 constexpr uint8_t kMaxFadeType = 11;
 
+// The largest record of fixed size, with its kind's reserved bytes.
+constexpr std::size_t kLargestFixedRecordBytes =
+    std::max({sizeof(block::DanceRecord), sizeof(block::ItemHead) + 5 + sizeof(block::FaceTail),
+              sizeof(block::LipRecord), sizeof(block::EffectRecord),
+              sizeof(block::CameraHead) + block::kCameraReserved + 5,
+              sizeof(block::ItemHead) + 5 + sizeof(block::TextTail),
+              sizeof(block::EventHead) + block::kEventReserved + sizeof(block::EventImageFixed)});
+
 TimelinePanel& PanelOf(TimelineModel& model, int panelIndex) { return *model.GetTimelinePanel(panelIndex); }
 
 // [SECTION] collecting the panels
 
-BlockRow CollectRow(const CCusCtrlTimeline& row, const TimelinePanel& cameraPanel) {
+// Where the camera panel holds each fade partner: its row and list position,
+// as the saved links name it. Each row's positions are looked up once, so
+// that a panel of many linked cameras is collected in time linear in them.
+class CameraPositions {
+ public:
+  explicit CameraPositions(const TimelinePanel& cameraPanel) : m_panel(cameraPanel) {}
+
+  // The link as stored: the partner's row and position, both -1 for a link
+  // without a partner or with one that is not in the row it was made on.
+  FadeLink Stored(const FadeLink& link) {
+    FadeLink stored = link;
+    stored.pTarget = nullptr;
+    stored.targetRow = -1;
+    stored.targetIndex = -1;
+    const DragItem* partner = link.pTarget;
+    if (partner == nullptr) return stored;
+    const int position = PositionIn(partner->m_RowIndex, partner);
+    if (position < 0) return stored;
+    stored.targetRow = static_cast<int16_t>(partner->m_RowIndex);
+    stored.targetIndex = static_cast<int16_t>(position);
+    return stored;
+  }
+
+ private:
+  int PositionIn(int row, const DragItem* item) {
+    auto found = std::find_if(m_rows.begin(), m_rows.end(), [row](const auto& r) { return r.first == row; });
+    if (found == m_rows.end()) {
+      std::unordered_map<const DragItem*, int> positions;
+      if (const CCusCtrlTimeline* line = m_panel.LineAt(row)) {
+        positions.reserve(static_cast<std::size_t>(line->GetItemCount()));
+        for (int n = 0; n < line->GetItemCount(); ++n) positions.emplace(line->TimelineItemAt(n), n);
+      }
+      found = m_rows.insert(m_rows.end(), {row, std::move(positions)});
+    }
+    const auto at = found->second.find(item);
+    return at == found->second.end() ? -1 : at->second;
+  }
+
+  const TimelinePanel& m_panel;
+  std::vector<std::pair<int, std::unordered_map<const DragItem*, int>>> m_rows;
+};
+
+BlockRow CollectRow(const CCusCtrlTimeline& row, CameraPositions& cameras) {
   BlockRow out;
   out.favorite = row.IsFavorite();
   out.disabled = row.IsDisabled();
+  out.items.reserve(static_cast<std::size_t>(row.GetItemCount()));
   for (int n = 0; n < row.GetItemCount(); ++n) {
-    const DragItem* item = row.TimelineItemAt(n);
-    DragItem copy = *item;
-    for (FadeLink& link : copy.m_FadeLinks) {
-      const DragItem* partner = link.pTarget;
-      link.pTarget = nullptr;
-      link.targetRow = -1;
-      link.targetIndex = -1;
-      if (partner == nullptr) continue;
-      const int position = cameraPanel.GetItemIndex(partner->m_RowIndex, partner);
-      if (position < 0) continue;
-      link.targetRow = static_cast<int16_t>(partner->m_RowIndex);
-      link.targetIndex = static_cast<int16_t>(position);
-    }
-    out.items.push_back(std::move(copy));
+    DragItem& copy = out.items.emplace_back(*row.TimelineItemAt(n));
+    for (FadeLink& link : copy.m_FadeLinks) link = cameras.Stored(link);
   }
   return out;
 }
 
-std::vector<BlockRow> CollectPanel(TimelinePanel& panel, const TimelinePanel& cameraPanel) {
-  std::vector<BlockRow> rows;
+// The panel's rows in table order, the empty entries left out.
+std::vector<const CCusCtrlTimeline*> RowsOf(TimelinePanel& panel) {
+  std::vector<const CCusCtrlTimeline*> rows;
   for (int r = 0; r < panel.GetLineCount(); ++r) {
-    if (const CCusCtrlTimeline* line = panel.GetLine(r)) rows.push_back(CollectRow(*line, cameraPanel));
+    if (const CCusCtrlTimeline* line = panel.GetLine(r)) rows.push_back(line);
   }
+  return rows;
+}
+
+std::vector<BlockRow> CollectPanel(TimelinePanel& panel, CameraPositions& cameras) {
+  std::vector<BlockRow> rows;
+  for (const CCusCtrlTimeline* line : RowsOf(panel)) rows.push_back(CollectRow(*line, cameras));
   return rows;
 }
 
@@ -118,11 +167,13 @@ void PutEffect(ByteWriter& w, const DragItem& item) {
   w.Put(r);
 }
 
-void PutCamera(ByteWriter& w, const DragItem& item) {
+// `cameras` names the partners of an item still in its row; null for an
+// item whose links already hold them.
+void PutCamera(ByteWriter& w, const DragItem& item, CameraPositions* cameras) {
   block::CameraHead r{};
   r.head = HeadOf(item);
   for (int k = 0; k < 2; ++k) {
-    const FadeLink& link = item.m_FadeLinks[k];
+    const FadeLink link = cameras ? cameras->Stored(item.m_FadeLinks[k]) : item.m_FadeLinks[k];
     r.links[k] = {link.fadeType, link.fadeStart, link.fadeEnd, link.partnerTrack, link.targetRow, link.targetIndex};
     if (link.targetRow < 0 || link.targetIndex < 0) r.links[k].partnerRow = r.links[k].partnerPosition = -1;
   }
@@ -239,25 +290,30 @@ void PutEvent(ByteWriter& w, const DragItem& item) {
   w.PutZeros(block::kEventReserved);
 }
 
-void PutItem(ByteWriter& w, const DragItem& item, int kind, const BlockFaceCatalog& faces) {
+void PutItem(ByteWriter& w, const DragItem& item, int kind, const BlockFaceCatalog& faces,
+             CameraPositions* cameras = nullptr) {
   switch (kind) {
     case kKindDance: PutDance(w, item); break;
     case kKindFace: PutFace(w, item, faces); break;
     case kKindLip: PutLip(w, item); break;
     case kKindEffect: PutEffect(w, item); break;
-    case kKindCamera: PutCamera(w, item); break;
+    case kKindCamera: PutCamera(w, item, cameras); break;
     case kKindText: PutText(w, item); break;
     default: PutEvent(w, item); break;
   }
 }
 
 // kind kKindItemBox: items of every kind, each after its kind.
-void PutRow(ByteWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog& faces) {
+void PutRowHeader(ByteWriter& w, bool favorite, bool disabled, std::size_t items) {
   block::RowHeader header{};
-  header.favorite = row.favorite ? 1 : 0;
-  header.itemCount = static_cast<int32_t>(row.items.size());
-  header.disabled = row.disabled ? 1 : 0;
+  header.favorite = favorite ? 1 : 0;
+  header.itemCount = static_cast<int32_t>(items);
+  header.disabled = disabled ? 1 : 0;
   w.Put(header);
+}
+
+void PutRow(ByteWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog& faces) {
+  PutRowHeader(w, row.favorite, row.disabled, row.items.size());
   for (const DragItem& item : row.items) {
     if (kind == kKindItemBox) {
       w.Put(item.m_Kind.Get());
@@ -268,21 +324,41 @@ void PutRow(ByteWriter& w, const BlockRow& row, int kind, const BlockFaceCatalog
   }
 }
 
+// A row of a panel as PutRow writes its collected copy (a panel row, so
+// never the item box's); null for a missing character row, which is empty.
+void PutLiveRow(ByteWriter& w, const CCusCtrlTimeline* row, int kind, const BlockFaceCatalog& faces,
+                CameraPositions& cameras) {
+  if (row == nullptr) return PutRowHeader(w, false, false, 0);
+  PutRowHeader(w, row->IsFavorite(), row->IsDisabled(), static_cast<std::size_t>(row->GetItemCount()));
+  for (int n = 0; n < row->GetItemCount(); ++n) PutItem(w, *row->TimelineItemAt(n), kind, faces, &cameras);
+}
+
 void PutCountedRows(ByteWriter& w, const std::vector<BlockRow>& rows, int kind, const BlockFaceCatalog& faces) {
   w.Put(static_cast<int32_t>(rows.size()));
   for (const BlockRow& row : rows) PutRow(w, row, kind, faces);
 }
 
+void PutCountedLiveRows(ByteWriter& w, const std::vector<const CCusCtrlTimeline*>& rows, int kind,
+                        const BlockFaceCatalog& faces, CameraPositions& cameras) {
+  w.Put(static_cast<int32_t>(rows.size()));
+  for (const CCusCtrlTimeline* row : rows) PutLiveRow(w, row, kind, faces, cameras);
+}
+
 // The block refuses what it cannot carry: more rows than a panel holds, a
 // panel without its first row, and strings whose length does not fit an int32.
-bool CheckEncodable(const TimelineBlock& block, std::string& error) {
-  for (const auto* rows : {&block.effects, &block.cameras, &block.texts, &block.events}) {
-    if (rows->empty() || rows->size() > kMaxBlockRows) {
+bool CheckRowCounts(std::initializer_list<std::size_t> rowCounts, std::string& error) {
+  for (std::size_t rows : rowCounts) {
+    if (rows == 0 || rows > kMaxBlockRows) {
       error = "a panel must have 1 to 10 rows";
       return false;
     }
   }
   return true;
+}
+
+bool CheckEncodable(const TimelineBlock& block, std::string& error) {
+  return CheckRowCounts({block.effects.size(), block.cameras.size(), block.texts.size(), block.events.size()},
+                        error);
 }
 
 // [SECTION] decoding
@@ -701,20 +777,52 @@ TimelineBlock EmptyTimelineBlock() {
 
 TimelineBlock CollectTimelineBlock(TimelineModel& model, int32_t nextTextSerial) {
   TimelineBlock block;
-  const TimelinePanel& camera = model.Camera();
+  CameraPositions cameras(model.Camera());
   for (int c = 0; c < 3; ++c) {
     for (int r = 0; r < 3; ++r) {
       if (const CCusCtrlTimeline* line = model.Character(c).GetLine(r)) {
-        block.characters[c][r] = CollectRow(*line, camera);
+        block.characters[c][r] = CollectRow(*line, cameras);
       }
     }
   }
-  block.effects = CollectPanel(model.Effect(), camera);
-  block.cameras = CollectPanel(model.Camera(), camera);
-  block.texts = CollectPanel(model.Text(), camera);
-  block.events = CollectPanel(model.Event(), camera);
+  block.effects = CollectPanel(model.Effect(), cameras);
+  block.cameras = CollectPanel(model.Camera(), cameras);
+  block.texts = CollectPanel(model.Text(), cameras);
+  block.events = CollectPanel(model.Event(), cameras);
   block.nextTextSerial = nextTextSerial;
   return block;
+}
+
+bool EncodeTimelineRows(TimelineModel& model, int32_t nextTextSerial, const BlockFaceCatalog& faces,
+                        std::vector<uint8_t>& out, std::string& error) {
+  const std::vector<const CCusCtrlTimeline*> effects = RowsOf(model.Effect()), cameraRows = RowsOf(model.Camera()),
+                                             texts = RowsOf(model.Text()), events = RowsOf(model.Event());
+  if (!CheckRowCounts({effects.size(), cameraRows.size(), texts.size(), events.size()}, error)) return false;
+  const CCusCtrlTimeline* characters[3][3];
+  std::size_t items = 0;
+  for (int c = 0; c < 3; ++c) {
+    for (int r = 0; r < 3; ++r) {
+      characters[c][r] = model.Character(c).GetLine(r);
+      if (characters[c][r]) items += static_cast<std::size_t>(characters[c][r]->GetItemCount());
+    }
+  }
+  for (const auto* rows : {&effects, &cameraRows, &texts, &events})
+    for (const CCusCtrlTimeline* row : *rows) items += static_cast<std::size_t>(row->GetItemCount());
+  // Room for every record at its largest fixed size, so that the bytes are
+  // written once without the buffer moving (untouched room costs nothing).
+  out.reserve(out.size() + 1024 + items * kLargestFixedRecordBytes);
+  ByteWriter w(out);
+  CameraPositions cameras(model.Camera());
+  w.Put(static_cast<int32_t>(events.size()));
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) PutLiveRow(w, characters[c][r], r, faces, cameras);
+  }
+  PutCountedLiveRows(w, effects, kKindEffect, faces, cameras);
+  PutCountedLiveRows(w, cameraRows, kKindCamera, faces, cameras);
+  PutCountedLiveRows(w, texts, kKindText, faces, cameras);
+  w.Put(nextTextSerial);
+  for (const CCusCtrlTimeline* row : events) PutLiveRow(w, row, kKindEvent, faces, cameras);
+  return true;
 }
 
 bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& faces, std::vector<uint8_t>& out,
@@ -806,12 +914,14 @@ void ClearTimelinePanels(TimelineModel& model) {
 
 std::vector<BlockRow> CollectPanelRows(TimelineModel& model, int panelIndex) {
   TimelinePanel* panel = model.GetTimelinePanel(panelIndex);
-  return panel ? CollectPanel(*panel, model.Camera()) : std::vector<BlockRow>{};
+  CameraPositions cameras(model.Camera());
+  return panel ? CollectPanel(*panel, cameras) : std::vector<BlockRow>{};
 }
 
 ItemBoxBlock CollectItemBoxBlock(TimelineModel& model) {
   ItemBoxBlock block;
-  block.rows = CollectPanel(model.ItemBoxPanel(), model.Camera());
+  CameraPositions cameras(model.Camera());
+  block.rows = CollectPanel(model.ItemBoxPanel(), cameras);
   return block;
 }
 

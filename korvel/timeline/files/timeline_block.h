@@ -68,6 +68,11 @@ std::vector<BlockRow> CollectPanelRows(TimelineModel& model, int panelIndex);
 // (false, with the reason in error); nothing is written then.
 bool EncodeTimelineBlock(const TimelineBlock& block, const BlockFaceCatalog& faces, std::vector<uint8_t>& out,
                          std::string& error);
+// The bytes EncodeTimelineBlock appends for CollectTimelineBlock(model,
+// nextTextSerial), written straight from the panels without copying their
+// items: what a save and an automatic backup take on the editing thread.
+bool EncodeTimelineRows(TimelineModel& model, int32_t nextTextSerial, const BlockFaceCatalog& faces,
+                        std::vector<uint8_t>& out, std::string& error);
 
 // Reads a block from the front of bytes into block and sets consumed to its
 // size. False, with the reason in error, when anything is out of range: a

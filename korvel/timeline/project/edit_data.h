@@ -322,8 +322,12 @@ class CEditData : public korvel::shell::EditDataAccess {
   static constexpr size_t kEditOptionCount = 8;
   std::array<EditOption, kEditOptionCount> EditOptions();
   void FillItemBitmapTable();
-  // sourcePath: for a backup, the project file it is made from.
-  bool EncodeProject(std::vector<uint8_t>& out, const std::string& sourcePath = {});
+  // The project as its file stores it, the timeline already as the block's
+  // bytes; false when the file cannot store it. sourcePath: for a backup,
+  // the project file it is made from.
+  bool CaptureProject(ProjectPayload& p, const std::string& sourcePath = {});
+  // The captured project's payload bytes.
+  bool EncodeProject(std::vector<uint8_t>& out);
   const std::string* UnstorablePath() const;
   std::string UnstorablePathText(const std::string& pathCp932, const std::string& unstorable) const;
   void ApplyProjectImage(ProjectFileImage& image, const std::string& pathCp932);

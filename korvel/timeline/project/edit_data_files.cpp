@@ -85,13 +85,12 @@ void CEditData::SetTimelineModel(TimelineModel* model) {
   m_history.ResetToCurrent();
 }
 
-bool CEditData::EncodeProject(std::vector<uint8_t>& out, const std::string& sourcePath) {
+bool CEditData::CaptureProject(ProjectPayload& p, const std::string& sourcePath) {
   InitialPlacement placement = m_initialPlacement;
   if (!m_pages->CurrentPlacement(&placement)) placement = m_initialPlacement;
   int32_t textSerial = m_nextTextSerial;
   if (!m_pages->NextTextSerial(&textSerial)) textSerial = m_nextTextSerial;
 
-  ProjectPayload p;
   for (int i = 0; i < kProjectCharacters; ++i) {
     p.characterInUse[i] = m_characterInUse[i];
     p.slots[i].characterPath = m_characterFile[i][0];
@@ -115,14 +114,20 @@ bool CEditData::EncodeProject(std::vector<uint8_t>& out, const std::string& sour
   p.userItems = UserItemTable(m_catalog);
   if (sourcePath.size() <= kProjectPathMaxBytes) p.sourcePath = sourcePath;
 
-  const TimelineBlock block = m_timeline ? CollectTimelineBlock(*m_timeline, textSerial) : [&] {
-    TimelineBlock held = m_heldBlock;
-    held.nextTextSerial = textSerial;
-    return held;
-  }();
   std::string error;
+  if (!CheckProjectPayload(p, error)) return false;
   const CatalogFaceNames faces(m_catalog);
-  return EncodeTimelineBlock(block, faces, p.timelineBlock, error) && EncodeProjectPayload(p, out, error);
+  // The panels are written out as they stand, without a copy of their items.
+  if (m_timeline) return EncodeTimelineRows(*m_timeline, textSerial, faces, p.timelineBlock, error);
+  TimelineBlock held = m_heldBlock;
+  held.nextTextSerial = textSerial;
+  return EncodeTimelineBlock(held, faces, p.timelineBlock, error);
+}
+
+bool CEditData::EncodeProject(std::vector<uint8_t>& out) {
+  ProjectPayload p;
+  std::string error;
+  return CaptureProject(p) && EncodeProjectPayload(p, out, error);
 }
 
 // The first path the project holds that its file cannot store, if any: the
@@ -175,9 +180,9 @@ bool CEditData::WriteAutoBackup() {
   // A project opened from a backup still belongs to the file that backup was made from.
   const std::string path = GetProjectPath();
   const std::string source = path.empty() || korvel::shell::IsBackupFilePath(path) ? m_backupSource : path;
-  std::vector<uint8_t> payload;
-  if (!EncodeProject(payload, source)) return false;
-  m_backups.Queue(std::move(payload), std::vector<uint8_t>(m_idData.get(), m_idData.get() + kIdDataBytes));
+  auto captured = std::make_unique<ProjectPayload>();
+  if (!CaptureProject(*captured, source)) return false;
+  m_backups.Queue(std::move(captured), std::vector<uint8_t>(m_idData.get(), m_idData.get() + kIdDataBytes));
   return true;
 }
 

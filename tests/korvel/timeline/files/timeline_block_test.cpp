@@ -4,6 +4,7 @@
 // values; and damaged blocks are refused without reading past their end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -326,6 +327,63 @@ TEST(TimelineBlockTest, ACameraLinkToAMissingPartnerIsDroppedAndTheRestLoads) {
     EXPECT_EQ(link.targetIndex, -1) << p[0] << " " << p[1];
     EXPECT_EQ(link.fadeType, 1);
   }
+}
+
+// A save writes the panels straight into the block's bytes: for a large
+// project of every kind, with rows flagged, a hundred cameras linked across
+// the two camera rows and links whose partner stands in no row they name,
+// the bytes are those of the items' collected copies, byte for byte.
+TEST(TimelineBlockTest, ALargeProjectWrittenStraightFromThePanelsHasTheBytesOfItsCollectedCopy) {
+  Panels panels;
+  TimelineModel& model = panels.model;
+  FillEveryKind(model);
+  for (int c = 0; c < 3; ++c)
+    for (int r = 0; r < 3; ++r)
+      for (int n = 0; n < 400; ++n)
+        model.Character(c).GetLine(r)->AddItem(n % 20, 1000 + n * 30, n % 7, 0, 1.0f + 0.25f * (n % 3), nullptr,
+                                               nullptr, 0, r == 1 ? "smile" : "", 30);
+  for (int n = 0; n < 300; ++n) model.Effect().GetLine(n % 3)->AddItem(n, 1000 + n * 40, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 30);
+  std::vector<DragItem*> cameras[2];
+  for (int n = 0; n < 100; ++n)
+    for (int r = 0; r < 2; ++r)
+      cameras[r].push_back(
+          model.Camera().GetLine(r)->AddItem(n, 1000 + n * 50 + r * 20, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 40));
+  for (int n = 0; n < 100; ++n) {
+    DragItem* a = cameras[0][static_cast<std::size_t>(n)];
+    DragItem* b = cameras[1][static_cast<std::size_t>(n)];
+    a->m_FadeLinks[1] = {static_cast<uint8_t>(1 + n % 11), 1.5, 2, n, b, -1, -1, 1};
+    b->m_FadeLinks[0] = {static_cast<uint8_t>(1 + n % 11), 1.5, 2, n, a, -1, -1, 1};
+  }
+  // A partner that names a row it is not in, and one in a row the panel lacks.
+  DragItem stray;
+  stray.m_RowIndex = 7;
+  cameras[0][5]->m_FadeLinks[0].pTarget = cameras[1][9];
+  cameras[1][9]->m_RowIndex = 0;
+  cameras[0][6]->m_FadeLinks[0].pTarget = &stray;
+  DragItemTextData text;
+  text.m_String = "caption";
+  for (int n = 0; n < 50; ++n) model.Text().GetLine(0)->AddItem(n, 5000 + n * 60, 0, 0, 1.0f, &text, nullptr, 0, {}, 0);
+  for (int n = 0; n < 70; ++n) {
+    DragItem* event = model.Event().GetLine(n % 2)->AddItem(n, 5000 + n * 60, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 60);
+    event->m_Event = std::make_unique<DragItemEventData>(EventOfType(n % 7));
+  }
+  model.Camera().GetLine(1)->SetDisabled(true);
+  model.Text().GetLine(0)->SetFavorite(true);
+
+  const std::vector<uint8_t> collected = Encode(model, 9);
+  std::vector<uint8_t> straight = {0xab, 0xcd};  // appended to what the buffer holds
+  std::string error;
+  ASSERT_TRUE(EncodeTimelineRows(model, 9, TwoFaces{}, straight, error)) << error;
+  ASSERT_EQ(straight.size(), collected.size() + 2);
+  EXPECT_EQ(straight[0], 0xab);
+  EXPECT_TRUE(std::equal(collected.begin(), collected.end(), straight.begin() + 2));
+  TimelineBlock block;
+  ASSERT_TRUE(Decode(collected, block, error)) << error;
+  // Row 1 starts with the camera that FillEveryKind put there.
+  EXPECT_EQ(block.cameras[1].items[43].m_FadeLinks[0].targetRow, 0);
+  EXPECT_EQ(block.cameras[1].items[43].m_FadeLinks[0].targetIndex, 43);
+  EXPECT_EQ(block.cameras[0].items[5].m_FadeLinks[0].targetRow, -1);
+  EXPECT_EQ(block.cameras[0].items[6].m_FadeLinks[0].targetRow, -1);
 }
 
 }  // namespace

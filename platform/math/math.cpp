@@ -134,12 +134,18 @@ Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b) {
   // a[i][3] b[3][j], four elements at once: every element gets the bits of
   // that sum written out one by one. Posing takes one product per bone.
   using Row = float __attribute__((vector_size(16)));
-  Row rows[4];
-  std::memcpy(rows, b->m, sizeof rows);
-  Row product[4];
-  for (int i = 0; i < 4; ++i)
-    product[i] = a->m[i][0] * rows[0] + a->m[i][1] * rows[1] + a->m[i][2] * rows[2] + a->m[i][3] * rows[3];
-  std::memcpy(out->m, product, sizeof product);
+  Row b0, b1, b2, b3;
+  std::memcpy(&b0, b->m[0], sizeof b0);
+  std::memcpy(&b1, b->m[1], sizeof b1);
+  std::memcpy(&b2, b->m[2], sizeof b2);
+  std::memcpy(&b3, b->m[3], sizeof b3);
+  const auto row = [&](const float* r) { return r[0] * b0 + r[1] * b1 + r[2] * b2 + r[3] * b3; };
+  // All four rows are read before out is written, as out may be a or b.
+  const Row p0 = row(a->m[0]), p1 = row(a->m[1]), p2 = row(a->m[2]), p3 = row(a->m[3]);
+  std::memcpy(out->m[0], &p0, sizeof p0);
+  std::memcpy(out->m[1], &p1, sizeof p1);
+  std::memcpy(out->m[2], &p2, sizeof p2);
+  std::memcpy(out->m[3], &p3, sizeof p3);
   return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -290,6 +291,71 @@ TEST(AnimationController, lists_sharing_their_key_times_pose_as_their_own_keys_s
   ASSERT_EQ(set->UnregisterAnimation(0), S_OK);  // "a"
   EXPECT_EQ(set->GetNumTimeLines(), 2u);
   expectOwnSamples("one removed", 1);
+  c->Release();
+  set->Release();
+}
+
+// A track samples its set through a plan made once: key lists on shared
+// times read from the set's packed keys with a cursor per list of times, the
+// rest as one value or by a search of their own. With outputs registered in
+// an order of their own (so the packed columns are read in pieces), lists of
+// every shape (on shared times, on times of their own, out of order, one
+// key, one value, none) and positions jumping back and forth across loop
+// wraps and before the start, every output writes exactly the plain sample
+// of its own keys at the track's position.
+TEST(AnimationController, the_planned_pose_is_the_plain_sample_of_every_list_at_random_positions) {
+  constexpr int kBones = 24;
+  KeyframedAnimationSet* set = nullptr;
+  ASSERT_EQ(CreateKeyframedAnimationSet("mixed", 4800, PLAYBACK_LOOP, kBones, 0, nullptr, &set), S_OK);
+  auto name = [](int b) { return "bone" + std::to_string(b); };
+  for (int b = 0; b < kBones; ++b) {
+    std::vector<KeyVector3> s, t;
+    std::vector<KeyQuaternion> r;
+    const int keys = b % 6 == 1 ? 13 : 31;  // some bones keyed at times of their own
+    for (int k = 0; k < keys; ++k) {
+      const float time = 4800.0f * k / (keys - 1);
+      const float a = 0.4f * k + 0.7f * b;
+      s.push_back({time, {1 + 0.02f * k, 1, 1 - 0.01f * b}});
+      r.push_back({time, {std::sin(a) * 0.6f, std::cos(a) * 0.8f * std::sin(a), 0, 0}});
+      const Quaternion& q = r.back().Value;
+      r.back().Value.w = std::sqrt(std::max(0.0f, 1 - q.x * q.x - q.y * q.y));
+      t.push_back({time, {0.1f * k, std::sin(a), float(b)}});
+    }
+    if (b % 6 == 2) std::swap(t[4], t[9]);                            // out of order
+    if (b % 6 == 3) for (auto& key : s) key.Value = {2, 2, 2};        // one value
+    const std::uint32_t scaleKeys = b % 6 == 4 ? 1 : b % 6 == 5 ? 0 : static_cast<std::uint32_t>(keys);
+    ASSERT_EQ(set->RegisterAnimationSRTKeys(name(b).c_str(), scaleKeys, static_cast<std::uint32_t>(keys),
+                                            static_cast<std::uint32_t>(keys), s.data(), r.data(), t.data()),
+              S_OK);
+  }
+  AnimationController* c = nullptr;
+  ASSERT_EQ(CreateAnimationController(kBones, 1, 1, 0, &c), S_OK);
+  Matrix m[kBones];
+  // Registered in pieces: 10..23, then 0..9 backwards.
+  std::vector<int> order;
+  for (int b = 10; b < kBones; ++b) order.push_back(b);
+  for (int b = 9; b >= 0; --b) order.push_back(b);
+  for (int b : order) ASSERT_EQ(c->RegisterAnimationOutput(name(b).c_str(), &m[b]), S_OK);
+  Play(c, 0, set);
+  std::uint32_t seed = 12345;
+  auto random = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) / 16777216.0;  // [0, 1)
+  };
+  for (int frame = 0; frame < 300; ++frame) {
+    // Mostly small steps forward, now and then a seek anywhere in five loops
+    // either side of the start, or onto a key.
+    const double roll = random();
+    if (roll < 0.15) c->SetTrackPosition(0, (random() - 0.5) * 10);
+    else if (roll < 0.2) c->SetTrackPosition(0, std::floor(random() * 60) / 30);
+    ASSERT_EQ(c->AdvanceTime(roll < 0.2 ? 0.0 : random() / 20, nullptr), S_OK);
+    TrackDesc d;
+    c->GetTrackDesc(0, &d);
+    for (int b = 0; b < kBones; ++b) {
+      const Matrix e = Expected(set, name(b).c_str(), d.Position);
+      ASSERT_EQ(std::memcmp(&m[b], &e, sizeof e), 0) << name(b) << ", frame " << frame << ", at " << d.Position;
+    }
+  }
   c->Release();
   set->Release();
 }

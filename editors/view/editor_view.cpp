@@ -8,9 +8,11 @@
 #include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "engine/character/data_tables.h"
+#include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_state.h"
 #include "engine/graphics/main_effect.h"
+#include "engine/graphics/render_hooks.h"
 #include "engine/graphics/render_settings.h"
 #include "engine/graphics/renderer_state.h"
 #include "engine/graphics/view_slots.h"
@@ -119,6 +121,16 @@ EditorView::DeviceStart EditorView::CreateDevice() {
   SetRenderSize(1024, 768);
   ApplyRenderSettings();
   if (InitDirect3D(m_window, nullptr, 0) != 1) return DeviceStart::kNoDevice;
+  // A stored multisample count the device cannot draw would leave the scene's
+  // targets unmade and the character's area black: the start goes without
+  // anti-aliasing, as the settings dialog switches such a mode off.
+  if (m_settings.antiAlias && m_settings.multiSamples != 0) {
+    CheckMultiSample(nullptr);
+    if (!HookIsMultiSampleSupported(m_settings.multiSamples)) {
+      ApplyAntiAliasMode(m_settings, 0);
+      ApplyRenderSettings();
+    }
+  }
   if (!AllocEffectBuffers(m_settings.antiAlias ? m_settings.requestedFactor : 1)) return DeviceStart::kNoBuffers;
   return DeviceStart::kReady;
 }
@@ -407,8 +419,12 @@ int EditorView::CurrentAntiAliasMode() const {
 
 void EditorView::SwitchOffAntiAliasing() {
   RequestFrames();
-  GetRenderSettings().AntiAliasSetting = 0;
   ApplyAntiAliasMode(m_settings, 0);
+  ApplyRenderSettings();
+  // The buffers were made for the multisample count: they are made again
+  // for drawing without it.
+  FreeAntiAliasBuffers();
+  AllocAntiAliasBuffers(1);
 }
 
 void EditorView::ApplySettingsBlock(const int block[11]) {

@@ -303,6 +303,41 @@ TEST_F(CharacterWindowOnAStoredMultisampleMode, a_mode_the_machine_cannot_draw_i
   EXPECT_EQ(LoadPindleSettings(false).antiAliasMode, 0) << "the next start would try the mode again";
 }
 
+// Pixels of the area the character stands in, left of the editing screen and
+// above its buttons, that are not black.
+int LitPixelsOfTheCharacterArea(const QImage& frame) {
+  int n = 0;
+  for (int y = 0; y < std::min(560, frame.height()); ++y)
+    for (int x = 0; x < std::min(600, frame.width()); ++x) n += (frame.pixel(x, y) & 0xffffffu) != 0;
+  return n;
+}
+
+// Started on the mode the machine lacks, the window draws the character at
+// once (without anti-aliasing), and still after the settings dialog.
+TEST_F(CharacterWindowOnAStoredMultisampleMode, the_character_is_drawn_from_the_start_and_after_the_dialog) {
+  if (IsMultiSampleSupported(AntiAliasMode(m_storedMode).samples)) GTEST_SKIP() << "the machine draws every mode";
+  const auto drawn = [this] { return LitPixelsOfTheCharacterArea(m_screen->CurrentFrame()) > 5000; };
+  EXPECT_TRUE(QTest::qWaitFor(drawn, 20000)) << "the character area stays black";
+  EXPECT_FALSE(m_settings.antiAlias);
+  QAction* settings = MenuAction("設定(&C)");
+  ASSERT_NE(settings, nullptr);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  settings->trigger();
+  // Frames drawn after the dialog: the shown picture is replaced a few times.
+  qint64 key = m_screen->CurrentFrame().cacheKey();
+  int newFrames = 0;
+  const auto drawnAgain = [&] {
+    if (m_screen->CurrentFrame().cacheKey() != key) {
+      key = m_screen->CurrentFrame().cacheKey();
+      ++newFrames;
+    }
+    return newFrames >= 3 && drawn();
+  };
+  EXPECT_TRUE(QTest::qWaitFor(drawnAgain, 20000)) << "black after the dialog";
+}
+
 TEST_F(CharacterWindow, the_fixed_size_window_offers_no_maximise_button) {
   EXPECT_FALSE(m_frame->windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(m_frame->windowFlags() & Qt::WindowMinimizeButtonHint);

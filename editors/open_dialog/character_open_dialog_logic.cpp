@@ -123,6 +123,9 @@ int CharacterOpenForm::EntryOfDbNumber(int number) const {
 void CharacterOpenForm::Select(int entry) {
   m_selection = entry >= 0 && entry < int(m_dbNumbers.size()) ? entry : 0;
   ApplyEntryRule();
+  // A database character takes the file's place: its locked field shows no
+  // path, as when the dialog opens on one and as OK leaves it.
+  if (!m_characterEditable) m_characterPath.clear();
 }
 
 // Entry 0 lets the user type or browse a character file; a database character

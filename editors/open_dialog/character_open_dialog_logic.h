@@ -76,7 +76,8 @@ class CharacterOpenForm {
   const std::vector<std::string>& EntryNames() const { return m_names; }
   int EntryDbNumber(int entry) const;
   int Selection() const { return m_selection; }
-  // Selects an entry (outside the list: entry 0) and applies its rule.
+  // Selects an entry (outside the list: entry 0) and applies its rule; a
+  // database character empties the character path.
   void Select(int entry);
   const std::string& CharacterPath() const { return m_characterPath; }
   const std::string& CostumePath() const { return m_costumePath; }

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <cstdio>
 #include <memory>
 
 #include "engine/character/body_shape.h"
@@ -76,6 +77,19 @@ TEST_F(CharacterOpenDialogWindow, a_database_character_locks_the_fields_it_decid
   emit dialog.SourceCombo()->activated(0);
   EXPECT_FALSE(dialog.CharacterEdit()->isReadOnly());
   EXPECT_TRUE(dialog.CostumeBrowseButton()->isEnabled());
+}
+
+// A database character replaces the file: its locked field shows no path
+// (the file's path would read as the one to be loaded), as when the dialog
+// opens on such a character.
+TEST_F(CharacterOpenDialogWindow, choosing_a_database_character_clears_the_locked_file_field) {
+  std::snprintf(m_request->characterPath, sizeof m_request->characterPath, "%s", "/home/u/dancer.chf");
+  CFileOpenDlg dialog(*m_request, nullptr, kOptions, nullptr);
+  ASSERT_EQ(dialog.CharacterEdit()->text(), QStringLiteral("/home/u/dancer.chf"));
+  emit dialog.SourceCombo()->activated(1);
+  EXPECT_TRUE(dialog.CharacterEdit()->isReadOnly());
+  EXPECT_EQ(dialog.CharacterEdit()->text(), QString());
+  EXPECT_EQ(dialog.Form().CharacterPath(), "");
 }
 
 TEST_F(CharacterOpenDialogWindow, browse_fills_the_field_and_ok_reports_the_load) {

@@ -5,7 +5,8 @@
 // character on special frame scales keeps them when opened; a lost device is
 // only checked until it is back; an anti-aliasing mode that gets a smaller
 // factor than it asks rebuilds the engine. The thumbnails of the eyes, brows
-// and hair show them in the new character's colours.
+// and hair show them in the new character's colours; each body slider shapes
+// the part of the figure its row names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -46,6 +47,7 @@
 #include "pindle/editor/character_view.h"
 #include "pindle/editor/program_screen_rules.h"
 #include "pindle/rules/body_sliders.h"
+#include "pindle/screen/body_row_labels.h"
 #include "pindle/rules/slider_table.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
@@ -794,5 +796,84 @@ TEST_F(CharacterViewTest, an_opened_character_shows_and_saves_the_body_it_was_sa
     m_saveAnswer = Temp("again");
     ASSERT_TRUE(m_view->SaveCharacterFileAs());
     EXPECT_EQ(FirstDifference(BodyFieldsOfFile(Temp("again.chf")), body), -1) << "a save after the open keeps the body";
+  }
+}
+
+namespace {
+
+// A rectangle of the screen, in pixels: [x0, x1) x [y0, y1).
+struct Area {
+  int x0, y0, x1, y1;
+  bool Holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+};
+
+// Where on the new character, as the view first frames it, a part of the
+// figure is drawn (the character stands in x 70..530, hair top at y 120,
+// chin at 330, the skirt's hem at 730, the legs cut by the screen's bottom).
+const std::vector<Area> kHead = {{190, 0, 410, 345}};
+const std::vector<Area> kNeck = {{225, 300, 375, 390}};
+const std::vector<Area> kUpperBody = {{0, 320, 600, 650}};
+const std::vector<Area> kArms = {{0, 330, 235, 768}, {365, 330, 600, 768}};
+const std::vector<Area> kShoulders = {{0, 330, 255, 768}, {345, 330, 600, 768}};
+const std::vector<Area> kHands = {{0, 560, 140, 768}, {460, 560, 600, 768}};
+const std::vector<Area> kHips = {{120, 500, 480, 768}};
+// Above the hips: all that hangs on the spine, the arms to the hands.
+const std::vector<Area> kAboveHips = {{0, 0, 600, 560}, {0, 560, 150, 768}, {450, 560, 600, 768}};
+const std::vector<Area> kTorso = {{150, 320, 450, 700}};
+
+}  // namespace
+
+// Every body slider shapes the part of the figure its row names: between its
+// values 0 and 100 a good many pixels change, and nearly all of them lie
+// there (the sliders of the whole figure change it from the hair to the legs).
+TEST_F(CharacterViewTest, each_body_slider_shapes_the_part_its_row_names) {
+  SetEnginePhysicsFlag(0);  // swinging hair would move on its own
+  m_view->ToggleAnimation();
+  ASSERT_TRUE(m_view->ResetPose());
+  struct Row {
+    int slider, knob;
+    const char* label;
+    const std::vector<Area>* where;  // null: the whole figure
+    int least = 2000;                // changed pixels at the least
+  };
+  const Row rows[] = {
+      {0, 176, "体の大きさ", nullptr}, {1, 248, "脚の長さ", nullptr},     {2, 182, "頭の大きさ", &kHead},
+      {3, 188, "顔の長さ", &kHead},     {4, 194, "首の太さ", &kNeck, 300}, {5, 200, "首の長さ", &kNeck, 300},  // a short neck under the chin
+      {6, 80, "体つき", &kUpperBody},   {7, 206, "肩幅", &kShoulders},    {8, 212, "胴の長さ", &kAboveHips},
+      {9, 218, "胴の太さ", &kTorso},    {10, 224, "腕の横幅", &kArms},    {11, 230, "腕の太さ", &kArms},
+      {12, 236, "手の大きさ", &kHands}, {14, 242, "腰の幅", &kHips},
+  };
+  const auto shaped = [this](int knob, int value) {
+    EditScreen::SetSliderValue(value, knob);
+    EditScreen::ApplySliders(0);
+    EditScreen::ApplySliders(0);  // a second pass settles the shared factors
+    for (int i = 0; i < 3; ++i) m_view->DrawFrame();
+    return m_window.last;
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.label);
+    EXPECT_STREQ(pindle::BodyRowLabel(r.slider), r.label);
+    const int initial = EditScreen::SliderValue(r.knob);
+    const gfx::Image low = shaped(r.knob, 0);
+    const gfx::Image high = shaped(r.knob, 100);
+    shaped(r.knob, initial);
+    int changed = 0, inside = 0, top = 768, bottom = -1;
+    for (int y = 0; y < 768; ++y)
+      for (int x = 0; x < 600; ++x) {  // the character's side of the screen
+        if (std::memcmp(low.Row(uint32_t(y)) + 4 * x, high.Row(uint32_t(y)) + 4 * x, 4) == 0) continue;
+        ++changed;
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+        if (r.where && std::any_of(r.where->begin(), r.where->end(), [&](const Area& a) { return a.Holds(x, y); }))
+          ++inside;
+      }
+    EXPECT_GE(changed, r.least) << "the slider shapes little";
+    if (!r.where) {
+      EXPECT_LT(top, 200) << "the whole figure: from the hair";
+      EXPECT_GT(bottom, 700) << "to the legs";
+    } else {
+      EXPECT_GE(inside, changed * 9 / 10) << inside << " of " << changed << " changed pixels in place (y " << top
+                                          << ".." << bottom << ")";
+    }
   }
 }

@@ -26,10 +26,14 @@ void AddArm(std::vector<RigBone>& rig, float s) {
   const Vector3 d = ArmDirection(s);
   const Vector3 fwd{0, 0, 1};
   const Vector3 shoulder{s * 0.25f, 12.5f, 0};
+  // The shoulder root lies on the far side of the spine: the body page's
+  // shoulder width scales that root, and the shoulder, with the arm that
+  // hangs on it, then moves out or in by a visible amount.
+  const Vector3 shoulderRoot{-s * 1.0f, 12.5f, 0};
   const Vector3 armRoot{s * 1.35f, 12.45f, 0};
   const Vector3 elbow = armRoot + d * 2.3f;
   const Vector3 wrist = elbow + d * 2.1f;
-  Add(rig, b + "ShoulderRoot", "DanceBiped_Lumbar4", shoulder);
+  Add(rig, b + "ShoulderRoot", "DanceBiped_Lumbar4", shoulderRoot);
   Add(rig, b + "Shoulder", b + "ShoulderRoot", shoulder);
   Add(rig, b + "ArmRoot", b + "Shoulder", armRoot);
   Add(rig, b + "Arm", b + "ArmRoot", armRoot);

@@ -5,6 +5,7 @@
 #include <QPolygonF>
 #include <cmath>
 
+#include "pindle/screen/body_row_labels.h"
 #include "tools/mkdata/pictures/screen_art_style.h"
 
 namespace mkdata::screenart {
@@ -20,26 +21,6 @@ const char* const kBodyTabLabels[] = {"体格", "細部", "手足", "見本", "�
 const char* const kGroupLabels[] = {"瞳の色", "眉の色", "前髪の色", "横髪の色", "後ろ髪の色", "アホ毛の色", "肌の色", "肌の影"};
 const char* const kCopyLabels[] = {"眉の色を髪へ", "前髪の色を全体へ"};
 const char* const kChannelLabels[] = {"赤", "緑", "青"};
-
-QString BodyRowLabel(int slider) {
-  switch (slider) {
-    case 0: return "身長";
-    case 1: return "縦の比率";
-    case 2: return "頭の大きさ";
-    case 3: return "首の長さ";
-    case 4: return "胸の大きさ";
-    case 5: return "肩幅";
-    case 6: return "体つき";
-    case 7: return "腕の太さ";
-    case 8: return "脚の長さ";
-    case 9: return "脚の太さ";
-    case 10: return "腰の幅";
-    case 11: return "お尻の大きさ";
-    case 12: return "手足の大きさ";
-    case 14: return "横の比率";
-    default: return "";
-  }
-}
 
 QString PresetLabel(int button) {
   if (button < 8) return QStringLiteral("体型見本 %1").arg(button + 1);
@@ -273,7 +254,7 @@ void PaletteBack(QPainter& p, const QRectF& r) {
 
 void BodyRow(QPainter& p, const QRectF& r, int slider) {
   Plate(p, r, 4, QColor(0x30, 0x25, 0x55), QColor(0x26, 0x1D, 0x44), WithAlpha(kLine, 170));
-  LeftText(p, QRectF(10, 4, 176, 20), BodyRowLabel(slider), 13, true, kPale);
+  LeftText(p, QRectF(10, 4, 176, 20), QString::fromUtf8(pindle::BodyRowLabel(slider)), 13, true, kPale);
   GrooveAt(p, 8, 28, 180, 18);  // the track element's place (8, 28)
   Plate(p, QRectF(190, 26, 40, 20), 4, kInk, kInk, WithAlpha(kLine, 160));
 }

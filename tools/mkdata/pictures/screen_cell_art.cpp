@@ -19,7 +19,7 @@ const char* const kFaceTabLabels[] = {"目", "眉", "口", "色"};
 const char* const kHairTabLabels[] = {"前髪", "後ろ髪", "横髪", "アホ毛", "色"};
 const char* const kBodyTabLabels[] = {"体格", "細部", "手足", "見本", "特殊", "肌"};
 const char* const kGroupLabels[] = {"瞳の色", "眉の色", "前髪の色", "横髪の色", "後ろ髪の色", "アホ毛の色", "肌の色", "肌の影"};
-const char* const kCopyLabels[] = {"眉の色を髪へ", "前髪の色を全体へ"};
+const char* const kCopyLabels[] = {"眉の色を髪へ", "全ての髪へ"};
 const char* const kChannelLabels[] = {"赤", "緑", "青"};
 
 QString PresetLabel(int button) {
@@ -63,8 +63,13 @@ void Button(QPainter& p, const QRectF& r, double radius, CellLook look, const QS
   if (!text.isEmpty()) CentredText(p, r, text, pixelSize, true, l.text);
 }
 
-// A tab: rounded on top; the selected tab (pressed look) is lit with an amber bar.
-void Tab(QPainter& p, const QRectF& r, CellLook look, const QString& text) {
+// A tab: rounded on top; the selected tab (pressed look) is lit with an amber
+// bar. Its last rows stay empty: the tab rests on the tab strip's line, which
+// keeps clear of the cells below.
+constexpr double kTabFoot = 3;
+
+void Tab(QPainter& p, const QRectF& cell, CellLook look, const QString& text) {
+  const QRectF r = cell.adjusted(0, 0, 0, -kTabFoot);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   QPainterPath path;
@@ -220,8 +225,10 @@ void MainPanel(QPainter& p, const QRectF& r, int editor) {
   }
   Plate(p, r, 6, QColor(0x26, 0x1C, 0x45), QColor(0x18, 0x12, 0x2E), kLine);
   // The tab strip above the cells.
-  p.fillRect(QRectF(8, 118, r.width() - 16, 45), QColor(0x1C, 0x15, 0x35));
-  p.fillRect(QRectF(8, 161, r.width() - 16, 1), kLine);
+  // Its line, on which the tabs (y 123..158) rest, stays clear of the cells
+  // and the slider panel below (y 167).
+  p.fillRect(QRectF(8, 118, r.width() - 16, 41), QColor(0x1C, 0x15, 0x35));
+  p.fillRect(QRectF(8, 158, r.width() - 16, 1), kLine);
   // Title between the page buttons and the tabs.
   p.save();
   p.setFont(ScreenFont(20, true));
@@ -236,9 +243,17 @@ void SliderPanel(QPainter& p, const QRectF& r) {
   Plate(p, r, 6, QColor(0x2C, 0x22, 0x4C), QColor(0x1F, 0x18, 0x38), WithAlpha(kLine, 200));
 }
 
+// A colour group's frame and the controls on its top row (the palette and
+// sliders buttons, the hair's copy button) start this far below their
+// elements' tops: the first group lies 2 pixels under its panel's edge, and
+// the controls sit at the group's top, inside its frame.
+constexpr double kGroupTopInset = 4;
+
+QRectF BelowGroupTop(const QRectF& r) { return r.adjusted(0, kGroupTopInset, 0, 0); }
+
 void ColourGroup(QPainter& p, const QRectF& r, int group) {
-  Plate(p, r, 5, QColor(0x33, 0x28, 0x5A), QColor(0x27, 0x1E, 0x46), kLine);
-  LeftText(p, QRectF(8, 1, 82, 19), Label(kGroupLabels, group), 12, true, kPale);
+  Plate(p, BelowGroupTop(r), 5, QColor(0x33, 0x28, 0x5A), QColor(0x27, 0x1E, 0x46), kLine);
+  LeftText(p, QRectF(8, kGroupTopInset + 1, 82, 18), Label(kGroupLabels, group), 12, true, kPale);
   for (int k = 0; k < 3; ++k) {
     const QColor tint = k == 0 ? QColor(0xFF, 0x8A, 0x8A) : (k == 1 ? QColor(0x8A, 0xE8, 0x9A) : QColor(0x8A, 0xB4, 0xFF));
     CentredText(p, QRectF(10, 27 + 27 * k, 30, 18), Label(kChannelLabels, k), 12, true, tint);
@@ -248,7 +263,7 @@ void ColourGroup(QPainter& p, const QRectF& r, int group) {
 }
 
 void PaletteBack(QPainter& p, const QRectF& r) {
-  Plate(p, r, 5, QColor(0x33, 0x28, 0x5A), QColor(0x27, 0x1E, 0x46), kLine);
+  Plate(p, BelowGroupTop(r), 5, QColor(0x33, 0x28, 0x5A), QColor(0x27, 0x1E, 0x46), kLine);
   Plate(p, QRectF(6, 22, 240, 79), 4, QColor(0x1C, 0x15, 0x35), QColor(0x1C, 0x15, 0x35), WithAlpha(kLine, 120));
 }
 
@@ -527,20 +542,27 @@ void DrawCell(QPainter& p, const UiCellDef& d) {
     case CellArt::kFaceTab: Tab(p, r, look, Label(kFaceTabLabels, d.param)); break;
     case CellArt::kHairTab: Tab(p, r, look, Label(kHairTabLabels, d.param)); break;
     case CellArt::kBodyTab: Tab(p, r, look, Label(kBodyTabLabels, d.param)); break;
-    case CellArt::kCopyButton: Button(p, r, d.h / 2.0, look, Label(kCopyLabels, d.param), 11); break;
+    case CellArt::kCopyButton: {
+      // Param 1, the hair's, sits on its group's top row, inside the frame.
+      const QRectF b = d.param == 1 ? BelowGroupTop(r) : r;
+      Button(p, b, b.height() / 2.0, look, Label(kCopyLabels, d.param), 11);
+      break;
+    }
     case CellArt::kSlidersButton: {
       const Look l = ControlLook(look);
-      Plate(p, r, 4, l.top, l.bottom, l.border);
-      Triangle(p, QRectF(2, 2, 14, 16), true, kAmber);
-      LeftText(p, QRectF(16, 0, d.w - 18, d.h), Label(kGroupLabels, d.param), 11, true, l.text);
+      const QRectF b = BelowGroupTop(r);
+      Plate(p, b, 4, l.top, l.bottom, l.border);
+      Triangle(p, QRectF(2, b.top() + 1, 14, b.height() - 2), true, kAmber);
+      LeftText(p, QRectF(16, b.top(), d.w - 18, b.height()), Label(kGroupLabels, d.param), 11, true, l.text);
       break;
     }
     case CellArt::kPaletteButton: {
       const Look l = ControlLook(look);
-      Plate(p, r, 4, l.top, l.bottom, l.border);
+      const QRectF b = BelowGroupTop(r);
+      Plate(p, b, 4, l.top, l.bottom, l.border);
       const QColor dots[] = {QColor(0xE8, 0x60, 0x3C), QColor(0x3F, 0xA4, 0x6A), QColor(0x3D, 0x6F, 0xD1)};
-      for (int i = 0; i < 3; ++i) p.fillRect(QRectF(5 + 5 * i, 7, 4, 6), dots[i]);
-      CentredText(p, QRectF(20, 0, d.w - 22, d.h), Text("パレット"), 11, true, l.text);
+      for (int i = 0; i < 3; ++i) p.fillRect(QRectF(5 + 5 * i, b.top() + 5, 4, 6), dots[i]);
+      CentredText(p, QRectF(20, b.top(), d.w - 22, b.height()), Text("パレット"), 11, true, l.text);
       break;
     }
     case CellArt::kCameraReset: {

@@ -24,7 +24,8 @@ constexpr int kScrollUp = 31, kScrollDown = 32, kStrip = 54, kKnob = 34;
 constexpr int kVariationButton = 55, kVariationFrame = 65, kVariationMarker = 75, kSpareFrame = 85;
 constexpr int kVariationButtons = 10;
 constexpr int kPaletteModeButton = 35;
-constexpr int kChip = 8;  // colour chips under a thumbnail: 8 x 8 each
+constexpr int kChip = 8;  // colour chips on a thumbnail: 8 x 8 each
+constexpr int kChipInset = 3;  // their row from the thumbnail's top and right edges
 
 void Hide(int first, int last) {
   for (int id = first; id <= last; ++id) SetElementState(id, 0);
@@ -152,12 +153,12 @@ void DecorateCanvas(PartList& list) {
     const int x = kCanvasCellOrigin + kCanvasCellStepX * (k % kListColumns);
     const int y = kCanvasCellOrigin + kCanvasCellStepY * (k / kListColumns);
     const int n = std::min(e.colourCount, kMaxColourThumbnails);
-    // Side by side along the thumbnail's bottom edge, the last one ending at
-    // its right edge.
+    // Side by side in the thumbnail's top right corner, clear of the name
+    // along its bottom edge, the last one ending by its right edge.
     for (int i = 0; i < n; ++i) {
       const CBmpImage& chip = images->colours[i];
       if (!chip.HasFileImage()) continue;
-      canvas.Transfer(&chip, 0, 0, kChip, kChip, x + kThumbnailWidth - kChip * (n - i), y + kThumbnailHeight - kChip);
+      canvas.Transfer(&chip, 0, 0, kChip, kChip, x + kThumbnailWidth - kChipInset - kChip * (n - i), y + kChipInset);
     }
   }
   const PartListEntry w = CostumeScreen::GetWornListEntry(list);

@@ -186,12 +186,18 @@ TEST_F(CostumePages, ThePagePictureHasTheThumbnailsTheirColourChipsAndTheWornPar
   ScrollPartList(EditScreen::State().lists[kBody], 0);
   const CBmpImage& canvas = EditScreen::State().lists[kBody].canvas;
   EXPECT_EQ(canvas.GetPixel(2 + 10, 2 + 10), kThumb);  // stored as loaded: no thumbnail mask
-  // Chips along the bottom edge, the last ending at the thumbnail's right edge.
-  const int bottom = 2 + 101 - 8, right = 2 + 137;
-  EXPECT_EQ(canvas.GetPixel(right - 1, bottom), 0xFF000030u);
-  EXPECT_EQ(canvas.GetPixel(right - 9, bottom + 7), 0xFF000020u);
-  EXPECT_EQ(canvas.GetPixel(right - 17, bottom), 0xFF000010u);
-  EXPECT_EQ(canvas.GetPixel(right - 25, bottom), kThumb);
+  // Chips in a row in the top right corner, 3 pixels in from the edges, the
+  // last ending by the thumbnail's right edge; the name's band along the
+  // bottom keeps the thumbnail's own pixels.
+  const int top = 2 + 3, right = 2 + 137 - 3;
+  EXPECT_EQ(canvas.GetPixel(right - 1, top), 0xFF000030u);
+  EXPECT_EQ(canvas.GetPixel(right - 9, top + 7), 0xFF000020u);
+  EXPECT_EQ(canvas.GetPixel(right - 17, top), 0xFF000010u);
+  EXPECT_EQ(canvas.GetPixel(right - 25, top), kThumb);
+  EXPECT_EQ(canvas.GetPixel(right, top), kThumb);
+  EXPECT_EQ(canvas.GetPixel(right - 1, top - 1), kThumb);
+  for (int x = 2; x < 2 + 137; ++x)
+    for (int y = 2 + 101 - 20; y < 2 + 101; ++y) ASSERT_EQ(canvas.GetPixel(x, y), kThumb) << x << "," << y;
   // The worn part's variations at (284, 40 v), at their own size.
   for (int v = 0; v < 3; ++v) {
     EXPECT_EQ(canvas.GetPixel(284 + 47, 40 * v + 31), 0xFF000000u | (0x10u * (v + 1))) << v;

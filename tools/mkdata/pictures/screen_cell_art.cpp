@@ -384,19 +384,25 @@ QString CostumeTabLabel(int category) {
 
 const Accent kOstraAccent{kOstraTeal, kTealDeep, QColor(0xB8, 0xF5, 0xEE)};
 
-void CostumeTab(QPainter& p, const QRectF& r, CellLook look, const QString& text) {
+void CostumeTab(QPainter& p, const QRectF& cell, CellLook look, const QString& text) {
+  const QRectF r = cell.adjusted(0, 0, 0, -kTabFoot);  // resting on the strip's line, as Pindle's tabs
+  p.save();
+  p.setClipRect(r);
   const bool selected = look == CellLook::kPressed;
   const QColor fill = selected ? kDusk : (look == CellLook::kHover ? kHaze : QColor(0x2A, 0x20, 0x4A));
   Plate(p, r.adjusted(0, 0, 0, 6), 6, fill, fill, selected ? kOstraTeal : kLine);
   if (selected) p.fillRect(QRectF(4, r.bottom() - 4, r.width() - 8, 3), kOstraTeal);
+  p.restore();
   CentredText(p, r.adjusted(0, 0, 0, -3), text, 13, true,
               selected ? kOstraTeal : (look == CellLook::kHover ? kPale : kMist));
 }
 
 void CostumePanel(QPainter& p, const QRectF& r) {
   Plate(p, r, 6, QColor(0x26, 0x1C, 0x45), QColor(0x18, 0x12, 0x2E), kLine);
-  p.fillRect(QRectF(8, 118, r.width() - 16, 32), QColor(0x1C, 0x15, 0x35));
-  p.fillRect(QRectF(8, 150, r.width() - 16, 1), kLine);
+  // The tab strip: its line, on which the tabs (y 123..148) rest, stays
+  // clear of the cells below (y 155).
+  p.fillRect(QRectF(8, 118, r.width() - 16, 30), QColor(0x1C, 0x15, 0x35));
+  p.fillRect(QRectF(8, 147, r.width() - 16, 1), kLine);
   p.save();
   p.setFont(ScreenFont(20, true));
   p.setPen(kOstraTeal);

@@ -78,7 +78,10 @@ QFont PictureFont(int pixelSize, bool bold) {
   font.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("IPAGothic"), QStringLiteral("IPAPGothic")});
   font.setPixelSize(pixelSize);
   font.setBold(bold);
-  font.setHintingPreference(QFont::PreferFullHinting);
+  // Hinted vertically only: IPA Gothic's full hinting packs the strokes of
+  // a dense kanji such as 着 at 13 pixels into a heavier face than the
+  // letters around it.
+  font.setHintingPreference(QFont::PreferVerticalHinting);
   font.setStyleStrategy(QFont::PreferAntialias);
   return font;
 }

@@ -37,15 +37,7 @@ bool AsleepInPoll(qint64 pid) {
 }  // namespace
 
 bool WaitUntilItsLoopWaits(qint64 pid, int timeoutMs) {
-  bool seenBefore = false;
-  return QTest::qWaitFor(
-      [&] {
-        const bool now = AsleepInPoll(pid);
-        const bool twice = now && seenBefore;
-        seenBefore = now;
-        return twice;
-      },
-      timeoutMs);
+  return QTest::qWaitFor([&] { return AsleepInPoll(pid); }, timeoutMs);
 }
 
 }  // namespace testsupport

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <filesystem>
+#include <string>
 
 #include "tests/programs/desktop_session.h"
-#include "tests/programs/loop_waits.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -44,7 +46,12 @@ TEST(ProgramWindows, the_menu_bar_of_a_full_screen_editor_keeps_the_window_on_th
   if (!testsupport::DesktopToolsThere()) GTEST_SKIP() << "needs Xvfb, jwm, xdotool, xwininfo and xprop";
   testsupport::DesktopSession desktop;
   ASSERT_EQ(desktop.StartDesktop("1366x768x24"), "");
-  ASSERT_EQ(desktop.StartProgram(TEVORA_PINDLE_PROGRAM), "");
+  // The editor notes its start-up moments; the last is its first character drawn.
+  const std::filesystem::path trace = desktop.Home() / "startup.trace";
+  qputenv("TEVORA_STARTUP_TRACE", QByteArray::fromStdString(trace.string()));
+  const std::string started = desktop.StartProgram(TEVORA_PINDLE_PROGRAM);
+  qunsetenv("TEVORA_STARTUP_TRACE");
+  ASSERT_EQ(started, "");
   const QString window = desktop.WaitForWindow(1366);
   ASSERT_FALSE(window.isEmpty()) << "the editor did not cover the screen";
   const auto covers = [&] {
@@ -52,32 +59,30 @@ TEST(ProgramWindows, the_menu_bar_of_a_full_screen_editor_keeps_the_window_on_th
     return r.x == 0 && r.y == 0 && r.width == 1366 && r.height == 768;
   };
   ASSERT_TRUE(QTest::qWaitFor(covers, 30000)) << desktop.Info(window).toStdString();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return testsupport::ReadFileBytes(trace).find("character") != std::string::npos; },
+      testsupport::kProgramWaitMs))
+      << "the editor did not finish its start";
   // The pointer to the top edge shows the menu bar over the picture's top
-  // rows, then back into the picture hides it again.
-  // The strip spans the black margin left of the editor's picture and the
-  // picture's edge: one colour until the first frame is drawn.
-  const QRect menuRows(0, 0, 400, 18);
-  QByteArray hidden;
-  const auto drawn = [&] {
-    hidden = desktop.Picture(window, menuRows);
-    for (qsizetype i = 3; i + 2 < hidden.size(); i += 3)
-      if (hidden.mid(i, 3) != hidden.left(3)) return true;
+  // rows, then back into the picture hides it again. Its entries show in the
+  // black margin left of the editor's 1024-wide picture.
+  const QRect menuRows(0, 0, 160, 18);
+  const auto menuShown = [&] {
+    const QByteArray strip = desktop.Picture(window, menuRows);
+    for (qsizetype i = 3; i + 2 < strip.size(); i += 3)
+      if (strip.mid(i, 3) != strip.left(3)) return true;
     return false;
   };
-  ASSERT_TRUE(QTest::qWaitFor(drawn, testsupport::kProgramWaitMs)) << "the editor drew no picture";
-  const qint64 pid = desktop.Program().processId();
-  ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid));
+  ASSERT_FALSE(menuShown()) << "the menu bar shows before the pointer came to the top";
   for (int round = 0; round < 2; ++round) {
     desktop.MovePointer(500, 0);
-    ASSERT_TRUE(desktop.WaitForChange(window, menuRows, hidden)) << "the menu bar did not show";
-    ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid));
+    // The window's size follows the menu bar's layout, which comes before its picture.
+    ASSERT_TRUE(QTest::qWaitFor(menuShown, testsupport::kProgramWaitMs)) << "the menu bar did not show";
     EXPECT_TRUE(covers()) << "with the menu bar shown:\n" << desktop.Info(window).toStdString();
     desktop.MovePointer(500, 300);
     desktop.MovePointer(520, 400);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.Picture(window, menuRows) == hidden; },
-                                testsupport::kProgramWaitMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menuShown(); }, testsupport::kProgramWaitMs))
         << "the menu bar did not hide";
-    ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid));
     EXPECT_TRUE(covers()) << "with the menu bar hidden again:\n" << desktop.Info(window).toStdString();
   }
 }

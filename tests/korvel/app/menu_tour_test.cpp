@@ -1,0 +1,217 @@
+// A tour of Korvel's main menu: every entry the menu bar offers is triggered
+// through its own action in the real main window, as a click on it does, and
+// what the user then sees is checked: the dialog that opens (closed again at
+// once), the message box that comes, the check mark and the state it stands
+// for, the window title. One table drives the tour; the entries the menu
+// removes when it opens are checked to stay away.
+#include <gtest/gtest.h>
+
+// Before Qt's headers, whose "slots" keyword would rename a member of it.
+#include "korvel/timeline/files/project_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/util/registry.h"
+#include "korvel/app/editor_window_frame.h"
+#include "korvel/app/korvel_view.h"
+#include "korvel/app/program_objects.h"
+#include "korvel/app/qt_shell_windows.h"
+#include "korvel/shell/frame_ids.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/shell/shell_limits.h"
+#include "platform/os/message_box.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+namespace {
+
+using korvel::app::KorvelMainWindow;
+namespace ids = korvel::shell;
+
+// What a press of one control showed: the modal windows that came up (their
+// class and title), and the message boxes.
+struct Seen {
+  std::vector<std::string> dialogs;  // "ClassName: title"
+  std::vector<std::string> boxes;    // the boxes' texts
+};
+
+class MenuTour : public ::testing::Test {
+ public:  // the table's checks reach the window
+  MenuTour() {
+    WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
+    korvel::shell::ShellServices services;
+    services.mountPackages = [] {};
+    services.loadContentCatalog = [] {};
+    app = std::make_unique<CTevoraKorvelApp>(windows, services);
+    EXPECT_TRUE(app->InitInstance());
+    Main().show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  }
+  ~MenuTour() override {
+    windows.DestroyMainWindow();
+    app->ExitInstance();
+  }
+  KorvelMainWindow& Main() { return *windows.MainWindow(); }
+
+  // Triggers the action as a click on it does; every modal window that comes
+  // up meanwhile is noted and closed, as a user closes it.
+  Seen Press(QAction* action) {
+    Seen seen;
+    const size_t boxesBefore = boxes.Count();
+    QTimer closer;
+    closer.setInterval(5);
+    QObject::connect(&closer, &QTimer::timeout, [&seen] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      seen.dialogs.push_back(std::string(modal->metaObject()->className()) + ": " + modal->windowTitle().toStdString());
+      if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+      else
+        modal->close();
+    });
+    closer.start();
+    action->trigger();
+    QCoreApplication::processEvents();
+    closer.stop();
+    const std::vector<testsupport::MessageBoxRequest> all = boxes.Requests();
+    for (size_t i = boxesBefore; i < all.size(); ++i) seen.boxes.push_back(all[i].TextUtf8());
+    return seen;
+  }
+  Seen Press(int command) {
+    QAction* action = Main().MenuAction(command);
+    EXPECT_NE(action, nullptr) << command;
+    return action ? Press(action) : Seen{};
+  }
+
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  korvel::app::QtShellWindows windows;
+  std::unique_ptr<CTevoraKorvelApp> app;
+};
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& t : texts) all += (all.empty() ? "" : " | ") + t;
+  return all;
+}
+
+// One entry of the main menu, pressed on an untouched new project, and what
+// the user sees: the modal window that opens ("" none), the message box that
+// comes ("" none), the check mark afterwards, and a check of its own.
+struct MenuCase {
+  int command;
+  const char* dialog;  // the opened window's class and title, "" none
+  const char* box;     // the start of the box's text, "" none
+  bool checkedAfter;
+  std::function<void(MenuTour&)> effect;
+};
+
+const MenuCase kMenuCases[] = {
+    {ids::kCmdNewProject, "", "", false,
+     [](MenuTour& t) {
+       EXPECT_EQ(t.Main().windowTitle().toStdString(), "新規プロジェクト - Tevora -コルヴェル-");
+     }},
+    {ids::kCmdOpenProject, "QFileDialog: ", "", false, {}},
+    // An untitled project is saved under a name the user gives first.
+    {ids::kCmdSaveProject, "QFileDialog: ", "", false, {}},
+    {ids::kCmdSaveProjectAs, "QFileDialog: ", "", false, {}},
+    // Nothing to act on in an empty project: no dialog, no box.
+    {ids::kCmdDelete, "", "", false, {}},
+    {ids::kCmdSelectAll, "", "", false, {}},
+    {ids::kCmdCopyTimeline, "", "", false, {}},
+    {ids::kCmdPasteTimeline, "", "", false, {}},
+    {ids::kCmdRenderSettings, "korvel::app::CSetingDialog: プレビュー用画面表示設定", "", false, {}},
+    {ids::kCmdOtherSettings, "korvel::timeline_ui::CTimelineSetingDialog: その他の設定", "", false, {}},
+    // The picture is asked for first; a closed dialog leaves projection off.
+    {ids::kCmdScreenProjection, "QFileDialog: ", "", false,
+     [](MenuTour&) { EXPECT_EQ(korvel::app::ProgramEditData().GetScreenProjection(), 0); }},
+    {ids::kCmdPreviewCamera, "", "", true,
+     [](MenuTour& t) { EXPECT_NE(t.app->PreviewCamera.PreviewCameraMode, 0); }},
+    {ids::kCmdDockWindows, "", "", true,
+     [](MenuTour& t) {
+       EXPECT_TRUE(t.Main().View()->EditorFrame(korvel::shell::EditorWindow::kProperty)->IsDocked());
+     }},
+    // The test program's folder holds no manual.
+    {ids::kCmdManual, "", "マニュアルが見つかりません。", false, {}},
+    {ids::kCmdAbout, "korvel::app::CAboutDlg: Tevora -コルヴェル-", "", false, {}},
+};
+
+TEST_F(MenuTour, EveryEntryOfTheMainMenuShowsItsEffectWhenPressed) {
+  for (QMenu* popup : Main().menuBar()->findChildren<QMenu*>()) emit popup->aboutToShow();
+  for (const MenuCase& c : kMenuCases) {
+    SCOPED_TRACE(c.command);
+    QAction* action = Main().MenuAction(c.command);
+    ASSERT_NE(action, nullptr);
+    ASSERT_TRUE(action->isEnabled());
+    const Seen seen = Press(action);
+    if (*c.dialog) {
+      ASSERT_EQ(seen.dialogs.size(), 1u) << Joined(seen.dialogs);
+      EXPECT_EQ(seen.dialogs[0].rfind(c.dialog, 0), 0u) << seen.dialogs[0];
+    } else {
+      EXPECT_TRUE(seen.dialogs.empty()) << Joined(seen.dialogs);
+    }
+    if (*c.box) {
+      ASSERT_EQ(seen.boxes.size(), 1u) << Joined(seen.boxes);
+      EXPECT_EQ(seen.boxes[0].rfind(c.box, 0), 0u) << seen.boxes[0];
+    } else {
+      EXPECT_TRUE(seen.boxes.empty()) << Joined(seen.boxes);
+    }
+    EXPECT_EQ(action->isChecked(), c.checkedAfter);
+    if (c.effect) c.effect(*this);
+  }
+}
+
+// Every entry the menu bar offers is in the tour's table, but for the ones
+// the tour leaves to tests of their own: the movie output (it needs the
+// preview device), the exit (it ends the window), the edit steps and
+// clipboard entries (greyed in an empty project; the timeline tests press
+// them on rows), the default layout (greyed at the default layout).
+TEST_F(MenuTour, TheTourCoversEveryEntryTheMenuBarOffers) {
+  for (QMenu* popup : Main().menuBar()->findChildren<QMenu*>()) emit popup->aboutToShow();
+  std::vector<int> covered;
+  for (const MenuCase& c : kMenuCases) covered.push_back(c.command);
+  const std::vector<int> elsewhere = {ids::kCmdMovieOutput, ids::kCmdExit,  ids::kCmdUndo,
+                                      ids::kCmdRedo,        ids::kCmdCut,   ids::kCmdCopy,
+                                      ids::kCmdPaste,       ids::kCmdAddTimeline, ids::kCmdDeleteTimeline,
+                                      ids::kCmdDefaultLayout};
+  for (QAction* top : Main().menuBar()->actions()) {
+    if (!top->menu()) continue;
+    for (QAction* entry : top->menu()->actions()) {
+      if (entry->isSeparator() || entry->menu()) continue;
+      const int command = entry->data().toInt();
+      const bool listed = std::find(covered.begin(), covered.end(), command) != covered.end() ||
+                          std::find(elsewhere.begin(), elsewhere.end(), command) != elsewhere.end();
+      EXPECT_TRUE(listed) << entry->text().toStdString();
+    }
+  }
+}
+
+// The edit steps and the clipboard entries are greyed while nothing can be
+// undone, redone, copied or pasted, and pressing one then changes nothing.
+TEST_F(MenuTour, TheGreyedEditEntriesOfAnEmptyProjectDoNothing) {
+  emit Main().Popup(1)->aboutToShow();
+  const QString title = Main().windowTitle();
+  for (int command : {ids::kCmdUndo, ids::kCmdRedo, ids::kCmdCut, ids::kCmdCopy, ids::kCmdPaste}) {
+    SCOPED_TRACE(command);
+    QAction* action = Main().MenuAction(command);
+    ASSERT_NE(action, nullptr);
+    EXPECT_FALSE(action->isEnabled());
+    const Seen seen = Press(action);
+    EXPECT_TRUE(seen.dialogs.empty() && seen.boxes.empty());
+    EXPECT_EQ(Main().windowTitle(), title) << "the project is untouched";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// A tour of the timeline rows' context menus in the real timeline window: for
+// each entry of a table, one item of the row's kind is put on its row, the row
+// is right-clicked over the item, the entry is chosen from the popup as a user
+// does (its submenus opened with the keyboard, the entry taken with Return),
+// and the item or the row then shows the entry's effect.
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+
+#include "korvel/timeline_ui/timeline_editor_windows.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "korvel/resources/korvel_bitmaps.h"
+#include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "tests/support/temp_home.h"
+
+namespace korvel::timeline_ui {
+namespace {
+
+namespace panel = timeline::panel;
+namespace flags = timeline::item_flags;
+
+// Whether the menu, or a submenu of it at any depth, holds the command.
+bool Holds(QMenu* menu, int command) {
+  for (QAction* a : menu->actions()) {
+    if (a->data().toInt() == command && !a->menu()) return true;
+    if (a->menu() && Holds(a->menu(), command)) return true;
+  }
+  return false;
+}
+
+// The real timeline window over a new project, one for each entry.
+class TourWindow {
+ public:
+  TourWindow() {
+    res::RegisterKorvelBitmaps();
+    m_dialog = std::make_unique<CTimelineViewDialog>(m_edit, nullptr, korvel::shell::kEditorKeyPath);
+    m_dialog->resize(1257, 280);
+    m_dialog->show();
+    QApplication::processEvents();
+  }
+
+  // Right-clicks the row at x and chooses the command from its popup as a
+  // user does; false when the popup never offered it enabled.
+  bool Choose(timeline::CCusCtrlTimeline& row, int x, int command) {
+    TimelineRowWindow* window = m_dialog->Rows().Find(&row);
+    if (!window) return false;
+    bool offered = false;
+    QTimer chooser;
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      for (QAction* a : menu->actions()) {
+        if (a->menu() || a->data().toInt() != command) continue;
+        if (!a->isEnabled()) {
+          while (QWidget* open = QApplication::activePopupWidget()) open->close();
+          return;
+        }
+        offered = true;
+        menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+        return;
+      }
+      for (QAction* a : menu->actions()) {
+        if (!a->menu() || !Holds(a->menu(), command)) continue;
+        if (!a->isEnabled()) break;
+        menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Right);
+        return;
+      }
+      while (QWidget* open = QApplication::activePopupWidget()) open->close();  // not offered
+    });
+    chooser.start(10);
+    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20));
+    chooser.stop();
+    QApplication::processEvents();
+    return offered;
+  }
+  // A point over the item's middle (tick 120) in the row window.
+  int OverTheItem(timeline::CCusCtrlTimeline& row) {
+    TimelineRowWindow* window = m_dialog->Rows().Find(&row);
+    int x = timeline::kRowHeaderWidth + 1;
+    while (window && x < window->width() && row.TimeAtX(x) < 120) ++x;
+    return x;
+  }
+
+  testsupport::TempHome m_home;
+  timeline::CEditData m_edit;
+  std::unique_ptr<CTimelineViewDialog> m_dialog;
+};
+
+// The row of the tour: a panel and a row of it (the face and lip rows are
+// rows 1 and 2 of character 1's panel).
+struct RowAt {
+  int panelIndex;
+  int rowIndex;
+};
+constexpr RowAt kDanceRow{panel::kCharacter1, 0}, kFaceRow{panel::kCharacter1, 1}, kLipRow{panel::kCharacter1, 2},
+    kEffectRow{panel::kEffect, 0}, kCameraRow{panel::kCamera, 0}, kEventRow{panel::kEvent, 0};
+
+// One entry chosen over a fresh item (or, header, over the row's header):
+// whether the popup offers it, and what the item or the rows show after.
+struct ItemMenuCase {
+  const char* entry;
+  RowAt at;
+  bool header;
+  int command;
+  bool offered;
+  std::function<void(TourWindow&, timeline::CCusCtrlTimeline&)> effect;
+};
+
+const timeline::DragItem& Only(timeline::CCusCtrlTimeline& row) {
+  EXPECT_EQ(row.GetItemCount(), 1);
+  return *row.TimelineItemAt(0);
+}
+
+const ItemMenuCase kItemMenuCases[] = {
+    {"逆再生 › する", kDanceRow, false, 33210, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Reverse, 1); }},
+    {"手の握り方 › 左手 › TYPE1", kDanceRow, false, 33223, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_LeftHand, 1); }},
+    {"手の握り方 › 右手 › TYPE3", kDanceRow, false, 33229, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_RightHand, 3); }},
+    // A play speed of 25 % stretches the content four times.
+    {"再生速度設定 › 25%", kDanceRow, false, 32829, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f); }},
+    {"再生速度設定 › 50%", kDanceRow, false, 32786, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 2.0f); }},
+    {"削除", kDanceRow, false, 32840, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"瞬き › する", kFaceRow, false, 32884, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_NE(Only(r).m_Flags & flags::kBlink, 0u); }},
+    {"カメラ目線 › する", kFaceRow, false, 32885, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_NE(Only(r).m_Flags & flags::kLookIntoCamera, 0u); }},
+    {"口の大きさ › 50％", kLipRow, false, 32993, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_MouthSize, 0.5f); }},
+    {"口の大きさ › 0％", kLipRow, false, 32998, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_MouthSize, 0.0f); }},
+    {"再生速度設定 › 200% (effect)", kEffectRow, false, 32788, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 0.5f); }},
+    {"再生速度設定 › 200% (event)", kEventRow, false, 32788, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 0.5f); }},
+    // Without a loaded character 1 its look-at popup is greyed, and without a
+    // look-at the axis locks are; the relative distance needs a look-at too
+    // and leaves a camera without one as it was.
+    {"注視点 › キャラ 1 › 顔", kCameraRow, false, 33108, false, {}},
+    {"視点の軸固定 › X固定", kCameraRow, false, 33028, false, {}},
+    {"視点 › キャラと相対距離をとる", kCameraRow, false, 32967, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Flags & flags::kRelativeDistance, 0u); }},
+    {"タイムライン › 無効", kEffectRow, true, 33036, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_TRUE(r.IsDisabled()); }},
+    {"Favorites › 追加", kEffectRow, true, 32842, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_TRUE(r.IsFavorite()); }},
+    {"タイムライン › この種類のタイムラインを追加", kEffectRow, true, 32837, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().Effect().GetLineCount(), 2); }},
+    {"タイムライン › 追加 › カメラ", kEffectRow, true, 32870, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().Camera().GetLineCount(), 2); }},
+};
+
+TEST(ItemMenuTour, EachEntryChosenFromARowsMenuShowsItsEffectOnTheItemOrTheRow) {
+  for (const ItemMenuCase& c : kItemMenuCases) {
+    SCOPED_TRACE(c.entry);
+    TourWindow fresh;
+    fresh.m_dialog->SelectTab(c.at.panelIndex);
+    timeline::CCusCtrlTimeline* row = fresh.m_dialog->Model().GetTimelinePanel(c.at.panelIndex)->GetLine(c.at.rowIndex);
+    ASSERT_NE(row, nullptr);
+    timeline::DragItem* item = row->InsertNewItemAt(0);
+    item->m_Kind = row->GetKind();
+    item->m_ContentId = 1;
+    item->m_Start = 0;
+    item->m_Speed = 1.0f;
+    item->m_SourceLength = 240;
+    QApplication::processEvents();
+    const int x = c.header ? 10 : fresh.OverTheItem(*row);
+    EXPECT_EQ(fresh.Choose(*row, x, c.command), c.offered);
+    if (c.effect) c.effect(fresh, *row);
+  }
+}
+
+}  // namespace
+}  // namespace korvel::timeline_ui

@@ -11,11 +11,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -32,6 +30,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/message_box.h"
+#include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -66,25 +65,11 @@ class MenuTour : public ::testing::Test {
   KorvelMainWindow& Main() { return *windows.MainWindow(); }
 
   // Triggers the action as a click on it does; every modal window that comes
-  // up meanwhile is noted and closed, as a user closes it.
+  // up meanwhile is noted and closed, as a user closes it, and the boxes noted.
   Seen Press(QAction* action) {
     Seen seen;
     const size_t boxesBefore = boxes.Count();
-    QTimer closer;
-    closer.setInterval(5);
-    QObject::connect(&closer, &QTimer::timeout, [&seen] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal) return;
-      seen.dialogs.push_back(std::string(modal->metaObject()->className()) + ": " + modal->windowTitle().toStdString());
-      if (auto* dialog = qobject_cast<QDialog*>(modal))
-        dialog->reject();
-      else
-        modal->close();
-    });
-    closer.start();
-    action->trigger();
-    QCoreApplication::processEvents();
-    closer.stop();
+    seen.dialogs = testsupport::ModalWindowsOfPress([action] { action->trigger(); });
     const std::vector<testsupport::MessageBoxRequest> all = boxes.Requests();
     for (size_t i = boxesBefore; i < all.size(); ++i) seen.boxes.push_back(all[i].TextUtf8());
     return seen;

@@ -33,6 +33,7 @@
 #include "engine/graphics/device.h"
 #include "engine/graphics/render_settings.h"
 #include "pindle/app/main_frame.h"
+#include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -373,6 +374,43 @@ TEST_F(CharacterWindow, the_manual_command_says_so_when_no_program_can_show_the_
   ASSERT_EQ(m_boxes.Count(), 1u);
   EXPECT_EQ(m_boxes.Last().TextUtf8(),
             std::string(pindle::kMsgManualNotOpened) + "\n" + (bare.Path() / pindle::kManualFileName).string());
+}
+
+// The tour of the editor's menu on a new character: each entry the menu bar
+// offers, pressed through its own action, shows the window it stands for
+// (closed again at once) or is greyed while it cannot act. The frame's menu
+// is Ostra's too.
+TEST_F(CharacterWindow, each_menu_entry_shows_its_window_or_stays_greyed_until_it_can_act) {
+  struct Entry {
+    const char* text;
+    bool enabled;
+    const char* window;  // the start of "ClassName: title", "" none
+  };
+  const Entry entries[] = {
+      {"新規作成(&N)", true, ""},
+      {"読み込み(&O)...", true, "QFileDialog: "},
+      // A new character is named "新規ファイル.chf" and asks for a name when saved.
+      {"上書き保存(&S)", true, "QFileDialog: "},
+      {"名前を付けて保存(&A)...", true, "QFileDialog: "},
+      {"設定(&C)", true, "QDialog: 設定"},
+      {"バージョン情報(&A)...", true, "QDialog: Tevora -ピンドル-"},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.text);
+    QAction* action = MenuAction(e.text);
+    ASSERT_NE(action, nullptr);
+    for (QMenu* popup : m_frame->menuBar()->findChildren<QMenu*>()) emit popup->aboutToShow();  // opened anew
+    EXPECT_EQ(action->isEnabled(), e.enabled);
+    if (!e.enabled) continue;
+    const std::vector<std::string> seen = testsupport::ModalWindowsOfPress([action] { action->trigger(); });
+    if (*e.window) {
+      ASSERT_EQ(seen.size(), 1u);
+      EXPECT_EQ(seen[0].rfind(e.window, 0), 0u) << seen[0];
+    } else {
+      for (const std::string& s : seen) ADD_FAILURE() << "unexpected " << s;
+    }
+  }
+  EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
 }  // namespace

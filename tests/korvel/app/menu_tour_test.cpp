@@ -2,18 +2,16 @@
 // through its own action in the real main window, as a click on it does, and
 // what the user then sees is checked: the dialog that opens (closed again at
 // once), the message box that comes, the check mark and the state it stands
-// for, the window title. One table drives the tour; the entries the menu
-// removes when it opens are checked to stay away.
+// for, the window title. One table drives the tour, and a check that the
+// table and the tests it names leave no entry of the menu bar out.
 #include <gtest/gtest.h>
 
 // Before Qt's headers, whose "slots" keyword would rename a member of it.
 #include "korvel/timeline/files/project_file.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -21,70 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/util/registry.h"
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/app/korvel_view.h"
-#include "korvel/app/program_objects.h"
-#include "korvel/app/qt_shell_windows.h"
 #include "korvel/shell/frame_ids.h"
-#include "korvel/shell/korvel_app.h"
-#include "korvel/shell/shell_limits.h"
-#include "platform/os/message_box.h"
-#include "tests/support/gui/modal_watch.h"
-#include "tests/support/message_box_script.h"
-#include "tests/support/temp_home.h"
+#include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
 
 using korvel::app::KorvelMainWindow;
+using korvel::app::testing::Seen;
 namespace ids = korvel::shell;
 
-// What a press of one control showed: the modal windows that came up (their
-// class and title), and the message boxes.
-struct Seen {
-  std::vector<std::string> dialogs;  // "ClassName: title"
-  std::vector<std::string> boxes;    // the boxes' texts
-};
-
-class MenuTour : public ::testing::Test {
- public:  // the table's checks reach the window
-  MenuTour() {
-    WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
-    korvel::shell::ShellServices services;
-    services.mountPackages = [] {};
-    services.loadContentCatalog = [] {};
-    app = std::make_unique<CTevoraKorvelApp>(windows, services);
-    EXPECT_TRUE(app->InitInstance());
-    Main().show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
-  }
-  ~MenuTour() override {
-    windows.DestroyMainWindow();
-    app->ExitInstance();
-  }
-  KorvelMainWindow& Main() { return *windows.MainWindow(); }
-
-  // Triggers the action as a click on it does; every modal window that comes
-  // up meanwhile is noted and closed, as a user closes it, and the boxes noted.
-  Seen Press(QAction* action) {
-    Seen seen;
-    const size_t boxesBefore = boxes.Count();
-    seen.dialogs = testsupport::ModalWindowsOfPress([action] { action->trigger(); });
-    const std::vector<testsupport::MessageBoxRequest> all = boxes.Requests();
-    for (size_t i = boxesBefore; i < all.size(); ++i) seen.boxes.push_back(all[i].TextUtf8());
-    return seen;
-  }
-  Seen Press(int command) {
-    QAction* action = Main().MenuAction(command);
-    EXPECT_NE(action, nullptr) << command;
-    return action ? Press(action) : Seen{};
-  }
-
-  testsupport::TempHome home;
-  testsupport::MessageBoxScript boxes;
-  korvel::app::QtShellWindows windows;
-  std::unique_ptr<CTevoraKorvelApp> app;
-};
+using MenuTour = korvel::app::testing::KorvelWindowTour;
 
 std::string Joined(const std::vector<std::string>& texts) {
   std::string all;

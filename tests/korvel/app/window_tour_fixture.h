@@ -1,0 +1,74 @@
+#pragma once
+// The real Korvel main window for the tours of its controls: the program's
+// objects as it starts them (without the package mount and the catalogue
+// load, which the tours do not need), the window shown and active, message
+// boxes recorded, and a press of a control that notes the modal windows and
+// boxes it brought up.
+#include <QAction>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/util/registry.h"
+#include "korvel/app/program_objects.h"
+#include "korvel/app/qt_shell_windows.h"
+#include "korvel/shell/korvel_app.h"
+#include "korvel/shell/shell_limits.h"
+#include "tests/support/gui/modal_watch.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/temp_home.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace korvel::app::testing {
+
+// What a press of one control showed: the modal windows that came up (their
+// class and title), and the message boxes.
+struct Seen {
+  std::vector<std::string> dialogs;  // "ClassName: title"
+  std::vector<std::string> boxes;    // the boxes' texts
+};
+
+class KorvelWindowTour : public ::testing::Test {
+ public:  // the table's checks reach the window
+  KorvelWindowTour() {
+    WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
+    korvel::shell::ShellServices services;
+    services.mountPackages = [] {};
+    services.loadContentCatalog = [] {};
+    app = std::make_unique<CTevoraKorvelApp>(windows, services);
+    EXPECT_TRUE(app->InitInstance());
+    Main().show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  }
+  ~KorvelWindowTour() override {
+    windows.DestroyMainWindow();
+    app->ExitInstance();
+  }
+  KorvelMainWindow& Main() { return *windows.MainWindow(); }
+
+  // Runs the press; every modal window that comes up meanwhile is noted and
+  // closed, as a user closes it, and the boxes are noted.
+  Seen Press(const std::function<void()>& press) {
+    Seen seen;
+    const size_t boxesBefore = boxes.Count();
+    seen.dialogs = testsupport::ModalWindowsOfPress(press);
+    const std::vector<testsupport::MessageBoxRequest> all = boxes.Requests();
+    for (size_t i = boxesBefore; i < all.size(); ++i) seen.boxes.push_back(all[i].TextUtf8());
+    return seen;
+  }
+  // Triggers the action as a click on it does.
+  Seen Press(QAction* action) {
+    return Press([action] { action->trigger(); });
+  }
+
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  korvel::app::QtShellWindows windows;
+  std::unique_ptr<CTevoraKorvelApp> app;
+};
+
+}  // namespace korvel::app::testing

@@ -21,6 +21,7 @@
 
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/app/korvel_view.h"
+#include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
@@ -143,6 +144,60 @@ TEST_F(MenuTour, TheGreyedEditEntriesOfAnEmptyProjectDoNothing) {
     EXPECT_TRUE(seen.dialogs.empty() && seen.boxes.empty());
     EXPECT_EQ(Main().windowTitle(), title) << "the project is untouched";
   }
+}
+
+// The bound keys pressed on the window, as a user types them, and the
+// toolbar's file buttons clicked: each shows what its menu entry shows.
+TEST_F(MenuTour, TheBoundKeysAndTheToolbarButtonsShowWhatTheirMenuEntriesShow) {
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* dialog;
+    const char* box;
+  };
+  const Key keys[] = {
+      {Qt::Key_O, Qt::ControlModifier, "QFileDialog: ", ""},
+      {Qt::Key_S, Qt::ControlModifier, "QFileDialog: ", ""},
+      {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "QFileDialog: ", ""},
+      {Qt::Key_F1, Qt::NoModifier, "", "マニュアルが見つかりません。"},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+    // The window manager gives the window back its activation when a dialog
+    // closes; the offscreen platform leaves that to the program.
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    const Seen seen = Press([&] { QTest::keyClick(&Main(), k.key, k.modifiers); });
+    if (*k.dialog) {
+      ASSERT_EQ(seen.dialogs.size(), 1u) << Joined(seen.dialogs);
+      EXPECT_EQ(seen.dialogs[0].rfind(k.dialog, 0), 0u) << seen.dialogs[0];
+    } else {
+      EXPECT_TRUE(seen.dialogs.empty()) << Joined(seen.dialogs);
+    }
+    if (*k.box) {
+      ASSERT_EQ(seen.boxes.size(), 1u) << Joined(seen.boxes);
+      EXPECT_EQ(seen.boxes[0].rfind(k.box, 0), 0u) << seen.boxes[0];
+    } else {
+      EXPECT_TRUE(seen.boxes.empty()) << Joined(seen.boxes);
+    }
+  }
+  // F5 plays and F6 stops, back at the start.
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  Main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  QTest::keyClick(&Main(), Qt::Key_F5);
+  EXPECT_TRUE(access.IsPreviewPlaying());
+  QTest::keyClick(&Main(), Qt::Key_F6);
+  EXPECT_FALSE(access.IsPreviewPlaying());
+
+  // The toolbar's save button asks for a name as the menu's entry does; its
+  // new button gives the new project's title.
+  const Seen saved = Press(Main().ToolbarAction(ids::kCmdSaveProject));
+  ASSERT_EQ(saved.dialogs.size(), 1u) << Joined(saved.dialogs);
+  EXPECT_EQ(saved.dialogs[0].rfind("QFileDialog: ", 0), 0u);
+  const Seen renewed = Press(Main().ToolbarAction(ids::kCmdNewProject));
+  EXPECT_TRUE(renewed.dialogs.empty() && renewed.boxes.empty());
+  EXPECT_EQ(Main().windowTitle().toStdString(), "新規プロジェクト - Tevora -コルヴェル-");
 }
 
 }  // namespace

@@ -73,6 +73,7 @@
 #include <QMessageBox>
 #include <QWindow>
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+#include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -84,14 +85,7 @@ namespace ids = korvel::shell;
 
 class MainFrameWindow : public ::testing::Test {
  protected:
-  MainFrameWindow() {
-    WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
-    korvel::shell::ShellServices services;
-    services.mountPackages = [] {};
-    services.loadContentCatalog = [] {};
-    app = std::make_unique<CTevoraKorvelApp>(windows, services);
-    EXPECT_TRUE(app->InitInstance());
-  }
+  MainFrameWindow() : app(korvel::app::testing::StartKorvelWithoutContent(windows)) {}
   ~MainFrameWindow() override {
     windows.DestroyMainWindow();
     app->ExitInstance();

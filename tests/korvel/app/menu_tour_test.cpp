@@ -33,11 +33,7 @@ namespace ids = korvel::shell;
 
 using MenuTour = korvel::app::testing::KorvelWindowTour;
 
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& t : texts) all += (all.empty() ? "" : " | ") + t;
-  return all;
-}
+using testsupport::ExpectOneStartingWith;
 
 // One entry of the main menu, pressed on an untouched new project, and what
 // the user sees: the modal window that opens ("" none), the message box that
@@ -88,18 +84,8 @@ TEST_F(MenuTour, EveryEntryOfTheMainMenuShowsItsEffectWhenPressed) {
     ASSERT_NE(action, nullptr);
     ASSERT_TRUE(action->isEnabled());
     const Seen seen = Press(action);
-    if (*c.dialog) {
-      ASSERT_EQ(seen.dialogs.size(), 1u) << Joined(seen.dialogs);
-      EXPECT_EQ(seen.dialogs[0].rfind(c.dialog, 0), 0u) << seen.dialogs[0];
-    } else {
-      EXPECT_TRUE(seen.dialogs.empty()) << Joined(seen.dialogs);
-    }
-    if (*c.box) {
-      ASSERT_EQ(seen.boxes.size(), 1u) << Joined(seen.boxes);
-      EXPECT_EQ(seen.boxes[0].rfind(c.box, 0), 0u) << seen.boxes[0];
-    } else {
-      EXPECT_TRUE(seen.boxes.empty()) << Joined(seen.boxes);
-    }
+    ExpectOneStartingWith(seen.dialogs, c.dialog);
+    ExpectOneStartingWith(seen.boxes, c.box);
     EXPECT_EQ(action->isChecked(), c.checkedAfter);
     if (c.effect) c.effect(*this);
   }
@@ -141,7 +127,7 @@ TEST_F(MenuTour, TheGreyedEditEntriesOfAnEmptyProjectDoNothing) {
     ASSERT_NE(action, nullptr);
     EXPECT_FALSE(action->isEnabled());
     const Seen seen = Press(action);
-    EXPECT_TRUE(seen.dialogs.empty() && seen.boxes.empty());
+    EXPECT_TRUE(seen.dialogs.empty() && seen.boxes.empty()) << testsupport::Joined(seen.dialogs);
     EXPECT_EQ(Main().windowTitle(), title) << "the project is untouched";
   }
 }
@@ -168,18 +154,8 @@ TEST_F(MenuTour, TheBoundKeysAndTheToolbarButtonsShowWhatTheirMenuEntriesShow) {
     Main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
     const Seen seen = Press([&] { QTest::keyClick(&Main(), k.key, k.modifiers); });
-    if (*k.dialog) {
-      ASSERT_EQ(seen.dialogs.size(), 1u) << Joined(seen.dialogs);
-      EXPECT_EQ(seen.dialogs[0].rfind(k.dialog, 0), 0u) << seen.dialogs[0];
-    } else {
-      EXPECT_TRUE(seen.dialogs.empty()) << Joined(seen.dialogs);
-    }
-    if (*k.box) {
-      ASSERT_EQ(seen.boxes.size(), 1u) << Joined(seen.boxes);
-      EXPECT_EQ(seen.boxes[0].rfind(k.box, 0), 0u) << seen.boxes[0];
-    } else {
-      EXPECT_TRUE(seen.boxes.empty()) << Joined(seen.boxes);
-    }
+    ExpectOneStartingWith(seen.dialogs, k.dialog);
+    ExpectOneStartingWith(seen.boxes, k.box);
   }
   // F5 plays and F6 stops, back at the start.
   korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
@@ -192,9 +168,7 @@ TEST_F(MenuTour, TheBoundKeysAndTheToolbarButtonsShowWhatTheirMenuEntriesShow) {
 
   // The toolbar's save button asks for a name as the menu's entry does; its
   // new button gives the new project's title.
-  const Seen saved = Press(Main().ToolbarAction(ids::kCmdSaveProject));
-  ASSERT_EQ(saved.dialogs.size(), 1u) << Joined(saved.dialogs);
-  EXPECT_EQ(saved.dialogs[0].rfind("QFileDialog: ", 0), 0u);
+  ExpectOneStartingWith(Press(Main().ToolbarAction(ids::kCmdSaveProject)).dialogs, "QFileDialog: ");
   const Seen renewed = Press(Main().ToolbarAction(ids::kCmdNewProject));
   EXPECT_TRUE(renewed.dialogs.empty() && renewed.boxes.empty());
   EXPECT_EQ(Main().windowTitle().toStdString(), "新規プロジェクト - Tevora -コルヴェル-");

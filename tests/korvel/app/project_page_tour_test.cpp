@@ -27,12 +27,6 @@ namespace {
 using korvel::app::testing::Seen;
 using ProjectPageTour = korvel::app::testing::KorvelWindowTour;
 
-std::string Joined(const std::vector<std::string>& texts) {
-  std::string all;
-  for (const std::string& t : texts) all += (all.empty() ? "" : " | ") + t;
-  return all;
-}
-
 // The project page shown by a click on its tab, as a user chooses it.
 korvel::tabs_ui::CPropertyTab* ShowProjectPage(korvel::app::KorvelMainWindow& main) {
   auto* panel = main.findChild<korvel::tabs_ui::CPropertyDialog*>();
@@ -75,13 +69,8 @@ TEST_F(ProjectPageTour, EachButtonOfThePageOpensItsDialogOrStaysGreyedWhileItHas
     ASSERT_TRUE(button->isVisible());
     EXPECT_EQ(button->isEnabled(), c.enabled);
     const Seen seen = Press([button] { QTest::mouseClick(button, Qt::LeftButton); });
-    if (*c.window) {
-      ASSERT_EQ(seen.dialogs.size(), 1u) << Joined(seen.dialogs);
-      EXPECT_EQ(seen.dialogs[0].rfind(c.window, 0), 0u) << seen.dialogs[0];
-    } else {
-      EXPECT_TRUE(seen.dialogs.empty()) << Joined(seen.dialogs);
-    }
-    EXPECT_TRUE(seen.boxes.empty()) << Joined(seen.boxes);
+    testsupport::ExpectOneStartingWith(seen.dialogs, c.window);
+    testsupport::ExpectOneStartingWith(seen.boxes, "");
   }
   // The closed dialogs changed nothing.
   EXPECT_EQ(page->CharacterLabel()->text(), QString::fromUtf8("読み込まれていません"));

@@ -25,6 +25,18 @@
 
 namespace korvel::app::testing {
 
+// Korvel's program objects as the program starts them, but for the package
+// mount and the catalogue load, with HDR off; InitInstance has run.
+inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithoutContent(QtShellWindows& windows) {
+  WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
+  korvel::shell::ShellServices services;
+  services.mountPackages = [] {};
+  services.loadContentCatalog = [] {};
+  auto app = std::make_unique<CTevoraKorvelApp>(windows, services);
+  EXPECT_TRUE(app->InitInstance());
+  return app;
+}
+
 // What a press of one control showed: the modal windows that came up (their
 // class and title), and the message boxes.
 struct Seen {
@@ -34,13 +46,7 @@ struct Seen {
 
 class KorvelWindowTour : public ::testing::Test {
  public:  // the table's checks reach the window
-  KorvelWindowTour() {
-    WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
-    korvel::shell::ShellServices services;
-    services.mountPackages = [] {};
-    services.loadContentCatalog = [] {};
-    app = std::make_unique<CTevoraKorvelApp>(windows, services);
-    EXPECT_TRUE(app->InitInstance());
+  KorvelWindowTour() : app(StartKorvelWithoutContent(windows)) {
     Main().show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
   }

@@ -402,13 +402,7 @@ TEST_F(CharacterWindow, each_menu_entry_shows_its_window_or_stays_greyed_until_i
     for (QMenu* popup : m_frame->menuBar()->findChildren<QMenu*>()) emit popup->aboutToShow();  // opened anew
     EXPECT_EQ(action->isEnabled(), e.enabled);
     if (!e.enabled) continue;
-    const std::vector<std::string> seen = testsupport::ModalWindowsOfPress([action] { action->trigger(); });
-    if (*e.window) {
-      ASSERT_EQ(seen.size(), 1u);
-      EXPECT_EQ(seen[0].rfind(e.window, 0), 0u) << seen[0];
-    } else {
-      for (const std::string& s : seen) ADD_FAILURE() << "unexpected " << s;
-    }
+    testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress([action] { action->trigger(); }), e.window);
   }
   EXPECT_EQ(m_boxes.Count(), 0u);
 }

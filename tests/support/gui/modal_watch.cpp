@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 std::vector<std::string> ModalWindowsOfPress(const std::function<void()>& press) {
@@ -25,6 +27,21 @@ std::vector<std::string> ModalWindowsOfPress(const std::function<void()>& press)
   QCoreApplication::processEvents();
   closer.stop();
   return seen;
+}
+
+void ExpectOneStartingWith(const std::vector<std::string>& texts, const char* start) {
+  if (!*start) {
+    EXPECT_TRUE(texts.empty()) << Joined(texts);
+    return;
+  }
+  ASSERT_EQ(texts.size(), 1u) << Joined(texts);
+  EXPECT_EQ(texts[0].rfind(start, 0), 0u) << texts[0];
+}
+
+std::string Joined(const std::vector<std::string>& texts) {
+  std::string all;
+  for (const std::string& t : texts) all += (all.empty() ? "" : " | ") + t;
+  return all;
 }
 
 }  // namespace testsupport

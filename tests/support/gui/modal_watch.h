@@ -11,4 +11,9 @@ namespace testsupport {
 // "ClassName: title" of each modal window the press opened, in order.
 std::vector<std::string> ModalWindowsOfPress(const std::function<void()>& press);
 
+// Expects exactly one text, starting with `start`, or none when start is "".
+void ExpectOneStartingWith(const std::vector<std::string>& texts, const char* start);
+// The texts in one line, for a failure's message.
+std::string Joined(const std::vector<std::string>& texts);
+
 }  // namespace testsupport

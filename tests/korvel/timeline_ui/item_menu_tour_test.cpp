@@ -23,6 +23,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/rows/row_geometry.h"
+#include "tests/support/gui/modal_watch.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::timeline_ui {
@@ -40,6 +41,15 @@ bool Holds(QMenu* menu, int command) {
   return false;
 }
 
+// The row of the tour: a panel and a row of it (the face and lip rows are
+// rows 1 and 2 of character 1's panel).
+struct RowAt {
+  int panelIndex;
+  int rowIndex;
+};
+constexpr RowAt kDanceRow{panel::kCharacter1, 0}, kFaceRow{panel::kCharacter1, 1}, kLipRow{panel::kCharacter1, 2},
+    kEffectRow{panel::kEffect, 0}, kCameraRow{panel::kCamera, 0}, kEventRow{panel::kEvent, 0};
+
 // The real timeline window over a new project, one for each entry.
 class TourWindow {
  public:
@@ -49,6 +59,23 @@ class TourWindow {
     m_dialog->resize(1257, 280);
     m_dialog->show();
     QApplication::processEvents();
+  }
+
+  // The row shown in its tab, with one item of its kind at tick 0, 240
+  // ticks long, made as a drop makes it; null when the panel has no such row.
+  timeline::CCusCtrlTimeline* RowWithOneItem(RowAt at) {
+    m_dialog->SelectTab(at.panelIndex);
+    timeline::CCusCtrlTimeline* row = m_dialog->Model().GetTimelinePanel(at.panelIndex)->GetLine(at.rowIndex);
+    if (!row) return nullptr;
+    timeline::DragItem* item = row->InsertNewItemAt(0);
+    item->m_Kind = row->GetKind();
+    item->m_ContentId = 1;
+    item->m_Start = 0;
+    item->m_Speed = 1.0f;
+    item->m_SourceLength = 240;
+    item->m_Tempo = m_edit.GetTempo();
+    QApplication::processEvents();
+    return row;
   }
 
   // Right-clicks the row at x and chooses the command from its popup as a
@@ -87,11 +114,11 @@ class TourWindow {
     QApplication::processEvents();
     return offered;
   }
-  // A point over the item's middle (tick 120) in the row window.
-  int OverTheItem(timeline::CCusCtrlTimeline& row) {
+  // A point of the row window at a tick (by default over the item's middle).
+  int OverTheItem(timeline::CCusCtrlTimeline& row, int tick = 120) {
     TimelineRowWindow* window = m_dialog->Rows().Find(&row);
     int x = timeline::kRowHeaderWidth + 1;
-    while (window && x < window->width() && row.TimeAtX(x) < 120) ++x;
+    while (window && x < window->width() && row.TimeAtX(x) < tick) ++x;
     return x;
   }
 
@@ -99,15 +126,6 @@ class TourWindow {
   timeline::CEditData m_edit;
   std::unique_ptr<CTimelineViewDialog> m_dialog;
 };
-
-// The row of the tour: a panel and a row of it (the face and lip rows are
-// rows 1 and 2 of character 1's panel).
-struct RowAt {
-  int panelIndex;
-  int rowIndex;
-};
-constexpr RowAt kDanceRow{panel::kCharacter1, 0}, kFaceRow{panel::kCharacter1, 1}, kLipRow{panel::kCharacter1, 2},
-    kEffectRow{panel::kEffect, 0}, kCameraRow{panel::kCamera, 0}, kEventRow{panel::kEvent, 0};
 
 // One entry chosen over a fresh item (or, header, over the row's header):
 // whether the popup offers it, and what the item or the rows show after.
@@ -158,6 +176,27 @@ const ItemMenuCase kItemMenuCases[] = {
     {"視点の軸固定 › X固定", kCameraRow, false, 33028, false, {}},
     {"視点 › キャラと相対距離をとる", kCameraRow, false, 32967, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Flags & flags::kRelativeDistance, 0u); }},
+    {"再生速度設定 › 長さを初期値にする", kEffectRow, false, 32786, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
+       ASSERT_FLOAT_EQ(Only(r).m_Speed, 2.0f);  // 50 % first
+       EXPECT_TRUE(t.Choose(r, t.OverTheItem(r), 33161));
+       EXPECT_FLOAT_EQ(Only(r).m_Speed, 1.0f);
+     }},
+    // Pasted with nothing selected, the copy goes after the item at the
+    // current position (over a selection it would ask to overwrite it).
+    {"コピー, then ペースト with nothing selected", kEffectRow, false, 32853, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
+       const int empty = t.OverTheItem(r, 600);
+       QTest::mouseClick(t.m_dialog->Rows().Find(&r), Qt::LeftButton, {}, QPoint(empty, 20));
+       QApplication::processEvents();
+       ASSERT_TRUE(r.TimelineSelectedIndices().empty());
+       EXPECT_TRUE(t.Choose(r, empty, 32854));
+       ASSERT_EQ(r.GetItemCount(), 2);
+       EXPECT_GE(r.TimelineItemAt(1)->m_Start, 240);
+     }},
+    // The row's own speed entries change every item of the row.
+    {"タイムラインの再生速度設定 › 200%", kEffectRow, true, 32924, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 0.5f); }},
     {"タイムライン › 無効", kEffectRow, true, 33036, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_TRUE(r.IsDisabled()); }},
     {"Favorites › 追加", kEffectRow, true, 32842, true,
@@ -172,19 +211,40 @@ TEST(ItemMenuTour, EachEntryChosenFromARowsMenuShowsItsEffectOnTheItemOrTheRow) 
   for (const ItemMenuCase& c : kItemMenuCases) {
     SCOPED_TRACE(c.entry);
     TourWindow fresh;
-    fresh.m_dialog->SelectTab(c.at.panelIndex);
-    timeline::CCusCtrlTimeline* row = fresh.m_dialog->Model().GetTimelinePanel(c.at.panelIndex)->GetLine(c.at.rowIndex);
+    timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(c.at);
     ASSERT_NE(row, nullptr);
-    timeline::DragItem* item = row->InsertNewItemAt(0);
-    item->m_Kind = row->GetKind();
-    item->m_ContentId = 1;
-    item->m_Start = 0;
-    item->m_Speed = 1.0f;
-    item->m_SourceLength = 240;
-    QApplication::processEvents();
     const int x = c.header ? 10 : fresh.OverTheItem(*row);
     EXPECT_EQ(fresh.Choose(*row, x, c.command), c.offered);
     if (c.effect) c.effect(fresh, *row);
+  }
+}
+
+// The entries that open a window of their own: the window comes (closed
+// again at once, which leaves the item as it was).
+TEST(ItemMenuTour, TheEntriesWithADialogOpenItOverTheRow) {
+  struct Case {
+    const char* entry;
+    RowAt at;
+    int command;
+    const char* window;
+  };
+  const Case cases[] = {
+      {"再生速度設定 › 倍率入力", kEffectRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
+      {"タイムラインの再生速度設定 › 倍率入力", kEffectRow, 33154,
+       "korvel::timeline_ui::CAllSpeedChangeDialog: タイムラインの再生速度設定"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TourWindow fresh;
+    timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(c.at);
+    ASSERT_NE(row, nullptr);
+    const int x = c.command == 33154 ? 10 : fresh.OverTheItem(*row);
+    bool offered = false;
+    const std::vector<std::string> seen =
+        testsupport::ModalWindowsOfPress([&] { offered = fresh.Choose(*row, x, c.command); });
+    EXPECT_TRUE(offered);
+    testsupport::ExpectOneStartingWith(seen, c.window);
+    EXPECT_FLOAT_EQ(row->TimelineItemAt(0)->m_Speed, 1.0f);
   }
 }
 

@@ -25,7 +25,8 @@ bool GenerateEffects(const std::filesystem::path& dataFolder, unsigned seed, std
 // The content catalogue; runs after the content it points at.
 bool GenerateCatalog(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 
-// The sample project, data/database/sample_01.edf; runs after the catalogue.
+// The sample projects, data/database/sample_01.edf and sample_02.edf, and the
+// picture for the stage screen; runs after the catalogue.
 bool GenerateSampleProject(const std::filesystem::path& dataFolder, unsigned seed, std::string* error);
 
 // Writes the suite's manual, a PDF, at pdfPath (beside the programs).

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -19,6 +20,10 @@
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/preview/stage_screen.h"
+#include "korvel/tabs/stage/engine_stage_port.h"
+#include "korvel/tabs/stage/stage_environment.h"
+#include "korvel/tabs/stage/stage_playback_hooks.h"
 #include "platform/gfx/image.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/timeline/scene/engine_scene_fixture.h"
@@ -47,11 +52,11 @@ int PresetNumber(const std::string& nameCp932) {
 // Opens the sample project as the editor does (the catalogue already in the
 // engine's tables) and loads what it names: each named preset at its place,
 // the stage with its camera set, and the play tracks.
-void OpenSampleProject(ProgramRuntime& program, int places[3][3]) {
+void OpenSampleProject(ProgramRuntime& program, int places[3][3], const char* file = "sample_01.edf") {
   CEditData& project = program.project;
   project.SetBackupOption(0);
   project.SetTimelineModel(&program.model);
-  const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
+  const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / file).string());
   ASSERT_EQ(project.OpenProjectFile(path), 0);
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(c);
@@ -65,6 +70,7 @@ void OpenSampleProject(ProgramRuntime& program, int places[3][3]) {
     ApplyCharacterPosition(c);
     SetCharacterVisible(c, 1);
   }
+  MarkStageReady();  // as the catalogue's installation in the program marks it
   LoadFullStage(project.GetStageNo());
   ASSERT_TRUE(program.runtime.BuildPlayTracks());
 }
@@ -173,6 +179,105 @@ TEST_F(SampleProjectOnEngine, first_picture_shows_every_dancer_whole_through_the
           differing += picture.Pixel(uint32_t(x), uint32_t(y)) != without.Pixel(uint32_t(x), uint32_t(y));
     EXPECT_GT(differing, 4u) << "a foot is drawn where it stands";
   }
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+  program.project.SetTimelineModel(nullptr);
+}
+
+// The first project's events play: its sound effects are found, the side
+// dancers walk in beside the middle one for the first chorus and out again
+// after it, and the evening falls gradually over the last chorus, the floor
+// darkening step by step across the change.
+TEST_F(SampleProjectOnEngine, the_sounds_are_found_the_side_dancers_walk_in_and_out_and_the_evening_falls_gradually) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  int places[3][3] = {};
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  korvel::tabs::EngineStagePort engine;
+  korvel::tabs::StageEnvironment environment(engine, &m_catalog, &program.project);
+  environment.ApplyTimeAndWeather(0, 0);
+  korvel::tabs::LinkWeatherEventsToStage(program.runtime.SceneHooks(), environment);
+
+  int sounds = 0;
+  for (const PlayTrackItem& e : program.runtime.Tables().List(kEventList))
+    if (e.eventType == 4) {
+      ++sounds;
+      EXPECT_FALSE(e.IsContentMissing()) << e.names[0];
+    }
+  EXPECT_GE(sounds, 3);
+
+  constexpr int kBar = 240;
+  const auto sideX = [&](int tick) {
+    program.runtime.PoseSceneAtCurrentPosition(tick);
+    return std::array<float, 2>{FramePosition(1, "DanceBiped_COG").x, FramePosition(2, "DanceBiped_COG").x};
+  };
+  const std::array<float, 2> before = sideX(11 * kBar), in = sideX(12 * kBar + 8), out = sideX(21 * kBar + 8);
+  EXPECT_GT(in[0] - before[0], 2.5f) << "the left dancer walks in";
+  EXPECT_LT(in[1] - before[1], -2.5f) << "the right dancer walks in";
+  EXPECT_LT(out[0] - in[0], -2.5f) << "and out again";
+  EXPECT_GT(out[1] - in[1], 2.5f);
+
+  // The floor's green in front of the dancers, which the evening takes down.
+  const auto floorGreen = [&](int tick) {
+    program.runtime.PoseSceneAtCurrentPosition(tick);
+    SetCameraF(0, 14, 60, 0, 9, 0, 0, 1, 0, 40);
+    RenderPreviewWindow();
+    const gfx::Image frame = PreviewBackBuffer();
+    int sum = 0, n = 0;
+    for (uint32_t y = frame.height - 12; y < frame.height - 2; ++y)
+      for (uint32_t x = frame.width / 2 - 40; x < frame.width / 2 + 40; ++x, ++n) sum += int(frame.Pixel(x, y) >> 8 & 0xFF);
+    return sum / n;
+  };
+  const int day = floorGreen(23 * kBar), early = floorGreen(25 * kBar), late = floorGreen(27 * kBar),
+            evening = floorGreen(29 * kBar);
+  EXPECT_GT(day - evening, 30) << "the evening is darker on the floor";
+  EXPECT_LT(early, day - 5);
+  EXPECT_LT(late, early - 5);
+  EXPECT_GT(late, evening + 5);
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+  program.project.SetTimelineModel(nullptr);
+}
+
+// The content's picture for the stage screen, projected with the sample
+// project open, stands on the wooden stage's screen: the screen's pixels
+// change to the picture's and come back when the projection ends.
+TEST_F(SampleProjectOnEngine, the_contents_screen_picture_shows_on_the_sample_stages_screen) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  int places[3][3] = {};
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  ASSERT_EQ(program.project.GetStageNo(), 0) << "a stage with a screen";
+  program.runtime.PoseSceneAtCurrentPosition(0);
+  const auto screen = [] {
+    SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+    RenderPreviewWindow();
+    return PreviewBackBuffer();
+  };
+  const gfx::Image plain = screen();
+  const std::string file = os::Utf8ToCp932((testsupport::SampleDataPath() / "picture" / "sample_screen.bmp").string());
+  ASSERT_EQ(SetStageScreenImage(file.c_str()), S_OK);
+  host.projection = 1;
+  PrepareStageScreenTexture();
+  const gfx::Image projected = screen();
+  EXPECT_TRUE(gfx::SaveImagePng(projected, std::filesystem::current_path() / "sample_project_screen_picture.png"));
+  // The screen's band across the top of the picture, over the dancers' heads.
+  uint32_t changed = 0, yellow = 0;
+  for (uint32_t y = 30; y < 80; ++y)
+    for (uint32_t x = 110; x < 250; ++x) {
+      const gfx::Color32 p = projected.Pixel(x, y);
+      changed += p != plain.Pixel(x, y);
+      const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+      yellow += r > 180 && g > 150 && b < 140;
+    }
+  EXPECT_GT(changed, 2000u) << "the screen shows the picture";
+  EXPECT_GT(yellow, 100u) << "the picture's sun rings";
+  ClearStageScreen();
+  host.projection = 0;
+  PrepareStageScreenTexture();
+  const gfx::Image again = screen();
+  uint32_t back = 0;
+  for (uint32_t y = 30; y < 80; ++y)
+    for (uint32_t x = 110; x < 250; ++x) back += again.Pixel(x, y) != plain.Pixel(x, y);
+  EXPECT_LT(back, changed / 10) << "the stage's own screen comes back";
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
   program.project.SetTimelineModel(nullptr);
 }

@@ -4,6 +4,8 @@
 
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "tests/tools/mkdata/sample_model.h"
@@ -152,6 +154,39 @@ TEST(SampleTextures, weather_textures_are_32_bit_tga_of_their_sprite_shapes) {
     int opaque = 0;
     for (size_t i = 18 + 3; i < b.size(); i += 4) opaque += b[i] > 128;
     EXPECT_GT(opaque, 0);
+  }
+}
+
+// A snowflake fills its particle as a round, soft disc, so that the falling
+// snow reads as flakes: a fifth or more of the texels well covered, no arm
+// reaching out past the others (the covered radius the same all round), and
+// the corners clear.
+TEST(SampleTextures, snowflakes_are_round_soft_discs_that_fill_the_particle) {
+  for (const char* file : {"eff/Weather/effect_snow_01.tga", "eff/Weather/effect_snow_02.tga",
+                           "eff/Weather/effect_snow_03.tga"}) {
+    SCOPED_TRACE(file);
+    const auto b = ReadSample(file);
+    ASSERT_EQ(b.size(), 18u + 32 * 32 * 4);
+    const auto alpha = [&](int x, int y) { return int(b[18 + size_t(y * 32 + x) * 4 + 3]); };
+    int covered = 0;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x) covered += alpha(x, y) > 128;
+    EXPECT_GE(covered, 32 * 32 / 5) << "a full flake, not a point";
+    // How far the covered part reaches from the middle, in twelve directions.
+    float nearest = 99, farthest = 0;
+    for (int k = 0; k < 12; ++k) {
+      const float a = 6.2831853f * float(k) / 12 + 0.1f;
+      float reach = 0;
+      for (float r = 0; r < 16; r += 0.25f) {
+        const int x = int(15.5f + r * std::cos(a)), y = int(15.5f + r * std::sin(a));
+        if (x < 0 || y < 0 || x > 31 || y > 31 || alpha(x, y) <= 128) break;
+        reach = r;
+      }
+      nearest = std::min(nearest, reach);
+      farthest = std::max(farthest, reach);
+    }
+    EXPECT_GE(nearest, 0.7f * farthest) << "round, without arms";
+    EXPECT_EQ(alpha(0, 0) + alpha(31, 0) + alpha(0, 31) + alpha(31, 31), 0);
   }
 }
 

@@ -82,14 +82,18 @@ bool WriteSquare(const std::filesystem::path& data, unsigned seed, std::string* 
 
   SkinnedMesh ground;
   ground.name = name + "_floor";
-  const std::uint32_t stone = AddMaterial(ground, {1, 1, 1, 1}, 12, 0.1f);
+  // The paving and the dance circle reflect little enough that the high sun
+  // and the ambient light together leave them short of white (the circle
+  // read as a flat white disc by day and a flat red one in the evening).
+  const std::uint32_t stone = AddMaterial(ground, {0.62f, 0.62f, 0.62f, 1}, 12, 0.1f);
   ground.materials[stone].texture = name + "_floor.tga";
   ground.materials[stone].selfShadow = true;
   AddQuad(ground, {-90, 0, 90}, {90, 0, 90}, {90, 0, -90}, {-90, 0, -90}, stone, 12);
   // Grass beyond the paving, out to the sky's horizon.
   const std::uint32_t grass = AddMaterial(ground, {0.36f, 0.55f, 0.3f, 1}, 5, 0.05f);
   AddDisc(ground, {0, -0.05f, 0}, 262, 48, grass);
-  const std::uint32_t circle = AddMaterial(ground, {0.93f, 0.88f, 0.78f, 1}, 20, 0.15f);
+  const std::uint32_t circle = AddMaterial(ground, {0.5f, 0.5f, 0.5f, 1}, 20, 0.15f);
+  ground.materials[circle].texture = name + "_circle.tga";
   AddDisc(ground, {0, 0.03f, 0}, 30, 48, circle);
   // Benches round the circle, and the billboard's two posts.
   const std::uint32_t wood = AddMaterial(ground, {0.55f, 0.36f, 0.2f, 1}, 20, 0.1f);
@@ -131,6 +135,15 @@ bool WriteSquare(const std::filesystem::path& data, unsigned seed, std::string* 
     const float v = mortar ? 0.32f : t;
     return Rgba{v * 1.02f, v, v * 0.95f, 1};
   });
+  // The dance circle: pale sand with rings of a darker tone and a border,
+  // across the whole texture as the disc's coordinates span it.
+  const auto circleTexture = MakeTga(128, 128, [](int x, int y) {
+    const float u = (float(x) + 0.5f) / 64 - 1, v = (float(y) + 0.5f) / 64 - 1;
+    const float r = std::sqrt(u * u + v * v);
+    const bool ring = std::fmod(r * 5, 1.0f) < 0.08f;
+    const float t = r > 0.93f ? 0.55f : ring ? 0.68f : 0.95f;
+    return Rgba{t, t * 0.92f, t * 0.8f, 1};
+  });
   // A clear day sky, pale at the horizon and deep blue above.
   const auto sky = MakeTga(64, 64, [](int, int y) {
     const float v = float(y) / 63;  // 0 at the top
@@ -141,6 +154,7 @@ bool WriteSquare(const std::filesystem::path& data, unsigned seed, std::string* 
     return Rgba{0.9f - 0.3f * v, 0.5f + 0.3f * u, 0.3f + 0.2f * v, 1};
   });
   return WriteContentFile(data, "stage/" + name + "_floor.tga", floor, error) &&
+         WriteContentFile(data, "stage/" + name + "_circle.tga", circleTexture, error) &&
          WriteContentFile(data, "stage/" + name + "_sky.tga", sky, error) &&
          WriteContentFile(data, "stage/" + name + "_screen.tga", screen, error);
 }

@@ -50,7 +50,7 @@ struct Tempo {
 };
 
 // The captions' colours (0x00BBGGRR).
-constexpr uint32_t kCaptionInk = 0x00781C28;
+constexpr uint32_t kCaptionInk = 0x00500A14;
 constexpr uint32_t kCaptionShadow = 0x00FFFFFF;
 
 // The preset dancers by the names the project stores them under (a database
@@ -175,7 +175,7 @@ BlockRow LipRow(const Tempo& tempo, unsigned seed) {
   return row;
 }
 
-// Captions stand over the light floors: deep indigo letters, large and bold,
+// Captions stand over the lit floors: deep navy letters, large and bold,
 // with a white shadow that edges them where they cross a dark backdrop. A
 // reading in the text page's markup ("[base,reading]") stands over its base.
 DragItemTextData Caption(const char* utf8, int length) {

@@ -42,7 +42,10 @@ constexpr float kStripGlowPower = 4.0f;
 SkinnedMesh Floor() {
   SkinnedMesh m;
   m.name = "stage_000_floor";
-  const std::uint32_t wood = AddMaterial(m, {1, 1, 1, 1}, 30, 0.25f);
+  // The boards reflect two thirds of the light: under the day's key and
+  // ambient light together they stay short of white, and under the evening's
+  // red light the grain and the squares still show instead of one flat red.
+  const std::uint32_t wood = AddMaterial(m, {0.66f, 0.66f, 0.66f, 1}, 30, 0.25f);
   m.materials[wood].texture = "stage_000_floor.tga";
   m.materials[wood].selfShadow = true;
   const std::uint32_t rim = AddMaterial(m, {0.25f, 0.22f, 0.3f, 1}, 20, 0.2f);

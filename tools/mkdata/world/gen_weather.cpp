@@ -19,16 +19,19 @@ float Smooth(float edge0, float edge1, float x) {
   return t * t * (3 - 2 * t);
 }
 
-// A soft flake: a bright core and six faint arms, turned by `turn`.
-Rgba Flake(int x, int y, int size, float turn, float arms) {
+// A soft flake: a round, full disc with a soft rim and faint lumps round it,
+// turned by `turn`, filling the particle so that it reads as a snowflake
+// falling and not as a twinkling point (thin arms on a small core did).
+Rgba Flake(int x, int y, int size, float turn, float lumps) {
   const float c = float(size - 1) / 2;
   const float dx = (float(x) - c) / c, dy = (float(y) - c) / c;
   const float r = std::sqrt(dx * dx + dy * dy);
   const float a = std::atan2(dy, dx) + turn;
-  const float core = 1 - Smooth(0.15f, 0.55f, r);
-  const float arm = arms * std::pow(std::fabs(std::cos(a * 3)), 24.0f) * (1 - Smooth(0.5f, 0.95f, r));
-  const float alpha = std::min(1.0f, core + arm);
-  return {1, 1, 1, alpha};
+  const float edge = 0.72f + 0.03f * lumps * std::cos(a * 6);
+  const float alpha = 0.95f * (1 - Smooth(edge - 0.35f, edge, r));
+  // A touch of blue in the shade of the rim, white in the middle.
+  const float rim = Smooth(0.2f, edge, r);
+  return {1 - 0.08f * rim, 1 - 0.04f * rim, 1, alpha};
 }
 
 }  // namespace
@@ -45,8 +48,8 @@ bool GenerateWeatherTextures(const std::filesystem::path& data, unsigned seed, s
   if (!WriteContentFile(data, folder + "effect_rain_01.tga", rain, error)) return false;
   for (int i = 1; i <= 3; ++i) {
     const float turn = float(random.Range(0, 1.0));
-    const float arms = 0.4f + 0.2f * float(i);
-    const auto snow = MakeTga(32, 32, [&](int x, int y) { return Flake(x, y, 32, turn, arms); });
+    const float lumps = 0.4f + 0.2f * float(i);
+    const auto snow = MakeTga(32, 32, [&](int x, int y) { return Flake(x, y, 32, turn, lumps); });
     if (!WriteContentFile(data, folder + "effect_snow_0" + std::to_string(i) + ".tga", snow, error)) return false;
   }
   // A petal: a rounded drop with a notch at its tip, pink fading to white at the base.

@@ -114,8 +114,9 @@ TEST_F(SampleProject, captions_read_over_the_light_floor_and_stand_clear_of_the_
     SCOPED_TRACE(file);
     ProjectFileImage image;
     ASSERT_NO_FATAL_FAILURE(Read(file, image));
-    // The wooden stage's floor as the preview shows it under the stage lights.
-    const uint32_t litFloor = 0x00A0CDEB;
+    // The wooden stage's darker boards behind the captions as the preview
+    // shows them under the day's lights.
+    const uint32_t litFloor = 0x005A81A5;
     ASSERT_FALSE(image.block.texts.at(0).items.empty());
     for (const DragItem& item : image.block.texts.at(0).items) {
       ASSERT_NE(item.m_Text, nullptr);

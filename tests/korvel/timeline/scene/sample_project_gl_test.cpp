@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/character/character_database.h"
@@ -280,6 +281,78 @@ TEST_F(SampleProjectOnEngine, the_contents_screen_picture_shows_on_the_sample_st
   EXPECT_LT(back, changed / 10) << "the stage's own screen comes back";
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
   program.project.SetTimelineModel(nullptr);
+}
+
+}  // namespace
+}  // namespace korvel::timeline
+
+namespace korvel::timeline {
+namespace {
+
+// Every sample stage at every time of day, as the stage page sets it, looks
+// like its name from where the front camera stands: the floor in front of the dancers
+// keeps its pattern (no channel runs to white, nor to one flat colour), the
+// evening is warm and darker than the day, the night blue and darker still.
+using SampleStagesOnEngine = testing_records::EngineSceneTest;
+
+TEST_F(SampleStagesOnEngine, each_stage_reads_as_day_evening_and_night_with_its_floor_pattern_showing) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  korvel::tabs::EngineStagePort engine;
+  korvel::tabs::StageEnvironment environment(engine, &m_catalog, &program.project);
+  struct Floor {
+    double r = 0, g = 0, b = 0;
+    int clipped = 0, shades = 0;
+    double Light() const { return 0.2126 * r + 0.7152 * g + 0.0722 * b; }
+  };
+  for (int stage = 0; stage < 3; ++stage) {
+    SCOPED_TRACE(stage);
+    program.project.SetStageNo(stage);
+    host.stage = stage;
+    UnloadStage();
+    MarkStageReady();
+    LoadFullStage(stage);
+    Floor floors[3];
+    for (int time = 0; time < 3; ++time) {
+      SCOPED_TRACE(time);
+      environment.ApplyTimeAndWeather(time, 0);
+      // Where the stages' front cameras stand.
+      SetCameraF(0, 14, 70, 0, 10, 0, 0, 1, 0, 40);
+      RenderPreviewWindow();
+      const gfx::Image frame = PreviewBackBuffer();
+      gfx::SaveImagePng(frame, std::filesystem::current_path() /
+                                   ("sample_stage_" + std::to_string(stage) + "_time_" + std::to_string(time) + ".png"));
+      // The floor's band across the bottom of the picture, either side of the
+      // middle (where the street has its white line).
+      Floor& f = floors[time];
+      std::set<uint32_t> shades;
+      int n = 0;
+      for (uint32_t y = frame.height - 30; y < frame.height - 4; ++y)
+        for (uint32_t x = frame.width / 2 - 70; x < frame.width / 2 + 70; ++x) {
+          if (x + 12 > frame.width / 2 && x < frame.width / 2 + 12) continue;
+          ++n;
+          const gfx::Color32 p = frame.Pixel(x, y);
+          const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+          f.r += r;
+          f.g += g;
+          f.b += b;
+          f.clipped += std::max({r, g, b}) >= 250;
+          shades.insert(p & 0xFFFFFF);
+        }
+      f.r /= n;
+      f.g /= n;
+      f.b /= n;
+      f.shades = int(shades.size());
+      EXPECT_LT(f.clipped, n / 20) << "the floor does not run to white or one flat colour";
+      EXPECT_GE(f.shades, 12) << "the floor's pattern shows, not one flat colour";
+    }
+    EXPECT_LT(floors[1].Light(), floors[0].Light()) << "the evening is darker than the day";
+    EXPECT_GT(floors[1].r, 1.5 * floors[1].b) << "and warm";
+    EXPECT_GT(floors[2].b, 1.3 * floors[2].r) << "the night is blue";
+    EXPECT_LT(floors[2].Light(), floors[1].Light()) << "and darker still";
+  }
+  UnloadStage();
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
 }
 
 }  // namespace

@@ -228,6 +228,42 @@ TEST(SampleModels, the_whole_dancer_stays_within_its_triangle_budget) {
   EXPECT_LE(triangles, 17000u);
 }
 
+// The front hair leaves the eyes free: over the eyes, no part of the fringe
+// comes down near the top of the eyes, seen level or from a camera looking
+// down on the face at 25 degrees (what stands out in front of the eyes hides
+// them from above), with the bind pose of each hair and eye part.
+TEST(SampleModels, the_fringes_leave_the_eyes_free_seen_level_and_from_above) {
+  for (const char* v : {"000", "001", "002"}) {
+    SCOPED_TRACE(v);
+    SampleModel hair, eye;
+    ASSERT_TRUE(hair.Load(std::string("body/I_") + v + ".x", nullptr));
+    ASSERT_TRUE(eye.Load(std::string("eye/D_") + v + ".x", nullptr));
+    float eyeTop = -1e9f, eyeFront = -1e9f, eyeHalfWidth = 0;
+    for (d3dx::MeshContainer* c : eye.Containers())
+      for (std::uint32_t i = 0; i < c->MeshData.pMesh->GetNumVertices(); ++i) {
+        const float* p = c->MeshData.pMesh->GetPosition(i);
+        eyeTop = std::max(eyeTop, p[1]);
+        eyeFront = std::max(eyeFront, p[2]);
+        eyeHalfWidth = std::max(eyeHalfWidth, std::fabs(p[0]));
+      }
+    ASSERT_GT(eyeHalfWidth, 0.3f);
+    const float slope = std::tan(25.0f * 3.14159265f / 180);
+    float lowest = 1e9f;
+    int over = 0;
+    for (d3dx::MeshContainer* c : hair.Containers())
+      for (std::uint32_t i = 0; i < c->MeshData.pMesh->GetNumVertices(); ++i) {
+        const float* p = c->MeshData.pMesh->GetPosition(i);
+        // The hair in front of the face and over the eyes' width.
+        if (std::fabs(p[0]) > eyeHalfWidth || p[2] < eyeFront - 0.4f) continue;
+        ++over;
+        lowest = std::min(lowest, p[1] - std::max(0.0f, p[2] - eyeFront) * slope);
+      }
+    ASSERT_GT(over, 10) << "a fringe over the brow";
+    // Room for the hair's outline and the brows between the fringe and the eyes.
+    EXPECT_GT(lowest, eyeTop + 0.4f) << "the fringe reaches down to " << lowest << ", the eyes' top is " << eyeTop;
+  }
+}
+
 TEST(SampleModels, the_rear_hair_hangs_on_the_two_physics_bones) {
   for (const char* file : {"body/K_000.x", "body/K_001.x"}) {
     SampleModel m;

@@ -78,18 +78,20 @@ float HairEdge(int variant, float phi) {
   const float t = phi / (2 * d3dx::kPi) * kFringeStrands + 0.5f;
   const float tooth = std::pow(1 - std::fabs(2 * (t - std::floor(t)) - 1), 1.5f);
   float fringe, side, back;
+  // The fringes end above the brows, so that the eyes show from the stage
+  // cameras, the rising ones too (lower fringes hid them in many frames).
   if (variant % 3 == 0) {
-    fringe = 14.92f - 0.16f * tooth;
+    fringe = 15.14f - 0.14f * tooth;
     side = 13.55f;
     back = 13.35f;
   } else if (variant % 3 == 2) {
     // Cut straight across the brow, long and straight at the sides and back.
-    fringe = 14.86f - 0.03f * tooth;
+    fringe = 15.1f - 0.03f * tooth;
     side = 12.85f;
     back = 12.55f;
   } else {
     // Swept towards the left, longer on that side.
-    fringe = 15.0f - 0.4f * SmoothStep((phi + 0.7f) / 1.4f) - 0.07f * tooth;
+    fringe = 15.2f - 0.3f * SmoothStep((phi + 0.7f) / 1.4f) - 0.07f * tooth;
     side = 13.9f;
     back = 13.55f;
   }
@@ -107,7 +109,12 @@ Vector3 CapPoint(int variant, float phi, float f) {
   constexpr float kArcRadius = 1.35f;  // turns the cap's angle into a path length
   const float total = endAngle * kArcRadius + drop;
   const float along = f * total;
-  const float sx = std::sin(phi), cz = std::cos(phi);
+  // Over the forehead the fringe draws in towards the brow as it nears its
+  // edge, so that it lies on the forehead rather than standing out over the
+  // eyes when the head tips forward or a camera looks down on it.
+  const float front = SmoothStep((1.05f - std::fabs(std::remainder(phi, 2 * d3dx::kPi))) / 0.4f);
+  const float hug = 1 - 0.07f * front * f * f;
+  const float sx = std::sin(phi) * hug, cz = std::cos(phi) * hug;
   if (along <= endAngle * kArcRadius) {
     const float alpha = along / kArcRadius;
     return kCapCentre + Vector3{kCapRadii.x * std::sin(alpha) * sx, kCapRadii.y * std::cos(alpha),

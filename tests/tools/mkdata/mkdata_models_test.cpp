@@ -264,6 +264,79 @@ TEST(SampleModels, the_fringes_leave_the_eyes_free_seen_level_and_from_above) {
   }
 }
 
+// Whether the ray from `from` along `dir` crosses the triangle beyond `from`.
+bool RayHits(d3dx::Vector3 from, d3dx::Vector3 dir, const mkdatatest::PosedTriangle& t) {
+  const d3dx::Vector3 e1 = t.p[1] - t.p[0], e2 = t.p[2] - t.p[0];
+  d3dx::Vector3 h, q;
+  d3dx::Vec3Cross(&h, &dir, &e2);
+  const float a = d3dx::Vec3Dot(&e1, &h);
+  if (std::fabs(a) < 1e-7f) return false;
+  const d3dx::Vector3 s = from - t.p[0];
+  const float u = d3dx::Vec3Dot(&s, &h) / a;
+  if (u < 0 || u > 1) return false;
+  d3dx::Vec3Cross(&q, &s, &e1);
+  const float v = d3dx::Vec3Dot(&dir, &q) / a;
+  if (v < 0 || u + v > 1) return false;
+  return d3dx::Vec3Dot(&e2, &q) / a > 1e-4f;
+}
+
+// The long skirt worn over the shorts hides them, at rest and as a knee
+// lifts in the third dance: every point of the shorts between the skirt's hem
+// and its waistband that a camera in front of the dancer or at either side
+// would see, where the skirt hangs down past it, is behind the skirt (what
+// pokes through shows as patches of the shorts' colour).
+TEST(SampleModels, the_long_skirt_hides_the_shorts_under_it_at_rest_and_as_a_knee_lifts) {
+  SampleModel body, shorts, skirt;
+  ASSERT_TRUE(body.Load("body/A_000.x", nullptr));
+  ASSERT_TRUE(shorts.Load("cos/U_000.x", nullptr));
+  ASSERT_TRUE(skirt.Load("cos/V_001.x", nullptr));
+  const auto image = mkdatatest::ReadSample("mot/dance_003.anm");
+  d3dx::KeyframedAnimationSet* set = mkdatatest::MotionSet(image);
+  ASSERT_NE(set, nullptr);
+  for (const double seconds : {-1.0, 1.0}) {
+    SCOPED_TRACE(seconds < 0 ? "at rest" : "a knee lifted");
+    const auto under = mkdatatest::SkinModel(shorts, shorts.Pose(seconds < 0 ? nullptr : set, seconds));
+    const auto over = mkdatatest::SkinModel(skirt, skirt.Pose(seconds < 0 ? nullptr : set, seconds));
+    // The body hides what lies behind it too (a leg in front of the other).
+    const auto legs = mkdatatest::SkinModel(body, body.Pose(seconds < 0 ? nullptr : set, seconds));
+    ASSERT_FALSE(under.empty());
+    ASSERT_FALSE(over.empty());
+    float hem = 1e9f, waist = -1e9f;
+    for (const auto& t : over)
+      for (const d3dx::Vector3& p : t.p) {
+        hem = std::min(hem, p.y);
+        waist = std::max(waist, p.y);
+      }
+    int checked = 0, showing = 0;
+    for (const auto& t : under) {
+      const d3dx::Vector3 c = (t.p[0] + t.p[1] + t.p[2]) * (1.0f / 3);
+      // Between the hem and the waistband (which the tops cover).
+      if (c.y < hem + 0.3f || c.y > waist - 0.3f) continue;
+      ++checked;
+      for (const d3dx::Vector3 dir : {d3dx::Vector3{0, 0, 1}, d3dx::Vector3{1, 0, 0}, d3dx::Vector3{-1, 0, 0}}) {
+        // Only where the skirt hangs down past the point on that side: below a
+        // hem that a knee lifts, what is under it may show.
+        float lowest = 1e9f;
+        for (const auto& o : over)
+          for (const d3dx::Vector3& p : o.p) {
+            const d3dx::Vector3 to = p - c;
+            const float along = d3dx::Vec3Dot(&to, &dir);
+            const d3dx::Vector3 across = to - dir * along;
+            if (along > 0 && std::hypot(across.x, across.z) < 0.6f) lowest = std::min(lowest, p.y);
+          }
+        if (lowest > c.y - 0.3f) continue;
+        bool covered = false;
+        for (const auto& o : over) covered = covered || RayHits(c, dir, o);
+        for (const auto& o : legs) covered = covered || RayHits(c, dir, o);
+        showing += !covered;
+      }
+    }
+    ASSERT_GT(checked, 50);
+    EXPECT_EQ(showing, 0) << "of " << checked << " points of the shorts, seen from the front and the sides";
+  }
+  set->Release();
+}
+
 TEST(SampleModels, the_rear_hair_hangs_on_the_two_physics_bones) {
   for (const char* file : {"body/K_000.x", "body/K_001.x"}) {
     SampleModel m;

@@ -312,13 +312,22 @@ void AddSkirt(SkinnedMesh& m, std::uint32_t cloth, float top, float hem, float f
         const float a = 2 * d3dx::kPi * float(k) / float(kSegments);
         const float pleat =
             pleats == 0 ? 0.0f : 0.06f * h * ((k % (kSegments / pleats)) < kSegments / pleats / 2 ? 1.0f : -0.3f);
-        const float rx = r.ru + 0.12f + flare * (top - y) + pleat + inset;
-        const float rz = r.rv + 0.12f + flare * (top - y) + pleat + inset;
+        // Clear of the hips and the tops of the thighs, with what is worn under it.
+        const float clearance = 0.12f + 0.14f * SmoothStep(h / 0.25f);
+        // The front stands a little further out below the waist, where a
+        // lifted thigh comes forward under it.
+        const float front = std::clamp(0.6f + 1.2f * std::sin(a), 0.0f, 1.0f);
+        const float ease = 0.4f * front * SmoothStep(h / 0.3f) * std::min(1.0f, length / 3.0f);
+        const float rx = r.ru + clearance + flare * (top - y) + pleat + inset;
+        const float rz = r.rv + clearance + ease + flare * (top - y) + pleat + inset;
         const Vector3 p{rx * std::cos(a), y, r.shift + rz * std::sin(a)};
         Weights w = ChainWeights(chain, y, 0.35f);
         if (h > 0) {
-          // The thighs carry less of a long skirt's hem, so that it does not tear at a kick.
-          const float thigh = 0.45f * std::pow(h, 1.5f) * std::min(1.0f, 3.0f / length);
+          // The thighs carry less of a long skirt's hem, so that it does not
+          // tear at a kick; its front rides a lifted thigh from just below the
+          // waist, so that the knee lifts the cloth instead of going through it.
+          const float thigh = std::max(0.45f * std::pow(h, 1.5f) * std::min(1.0f, 3.0f / length),
+                                       0.7f * front * SmoothStep(h / 0.3f));
           const float share = std::clamp((p.x + 0.4f) / 0.8f, 0.0f, 1.0f);
           for (auto& e : w) e.second *= 1 - thigh;
           w.push_back({left, thigh * share});

@@ -18,7 +18,7 @@
 //   cdp_0000..0002  the initial positions of the three dancers
 //   stl_0000..0003  the three sample stages and the custom stage 999
 //   fce_, fceb_, fcm_0000..0003 the face editor's eye, eyebrow and mouth parts, one per
-//                   expression of the sample parts, each with a 143 x 85 pictogram of it
+//                   expression of the sample parts, each with a 143 x 85 close-up of it on the face
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -356,72 +356,21 @@ bool WriteStage(CatalogWriter& w, CatalogPictures& pictures) {
   return w.Write(kKindStage, kCameraSetCount, custom);
 }
 
-// [SECTION] face part pictograms
-// What the face editor's strips show of each expression: dark strokes on a
-// white ground (the strip's cells are white), in coordinates from -1 to 1 across and down the picture.
+// [SECTION] face parts
 
 constexpr int kPartPictureWidth = 143, kPartPictureHeight = 85;
-
-// Near the curve y = f(x) for |x| <= half.
-bool NearCurve(float u, float v, float half, float thickness, const std::function<float(float)>& f) {
-  return std::fabs(u) <= half && std::fabs(v - f(u)) < thickness;
-}
-bool InEllipse(float u, float v, float cx, float cy, float rx, float ry) {
-  const float x = (u - cx) / rx, y = (v - cy) / ry;
-  return x * x + y * y <= 1.0f;
-}
-
-// 0 ground, 1 stroke, 2 iris.
-int EyeInk(int expression, float u, float v) {
-  switch (expression) {
-    case 1: return NearCurve(u, v, 0.6f, 0.08f, [](float x) { return 0.1f * (1 - x * x / 0.36f); }) ? 1 : 0;
-    case 2: return NearCurve(u, v, 0.6f, 0.08f, [](float x) { return 0.2f - 0.45f * (1 - x * x / 0.36f); }) ? 1 : 0;
-    default: {
-      const float ry = expression == 3 ? 0.75f : 0.55f, iris = expression == 3 ? 0.28f : 0.38f;
-      if (InEllipse(u, v, 0, 0, 0.62f, ry) && !InEllipse(u, v, 0, 0, 0.55f, ry - 0.1f)) return 1;
-      return InEllipse(u, v, 0, 0, iris * 0.6f, iris) ? 2 : 0;
-    }
-  }
-}
-
-int BrowInk(int expression, float u, float v) {
-  switch (expression) {
-    case 1: return NearCurve(u, v, 0.7f, 0.1f, [](float x) { return -0.1f - 0.35f * (1 - x * x / 0.49f); });
-    case 2: return NearCurve(u, v, 0.7f, 0.1f, [](float x) { return 0.35f * x; });
-    case 3: return NearCurve(u, v, 0.7f, 0.1f, [](float x) { return -0.35f * x; });
-    default: return NearCurve(u, v, 0.7f, 0.1f, [](float) { return 0.0f; });
-  }
-}
-
-int MouthInk(int expression, float u, float v) {
-  switch (expression) {
-    case 1: return InEllipse(u, v, 0, 0, 0.3f, 0.6f) ? 1 : 0;
-    case 2: return InEllipse(u, v, 0, 0, 0.7f, 0.22f) ? 1 : 0;
-    case 3: return InEllipse(u, v, 0, 0, 0.35f, 0.45f) && !InEllipse(u, v, 0, 0, 0.22f, 0.3f) ? 1 : 0;
-    default: return NearCurve(u, v, 0.6f, 0.08f, [](float x) { return 0.3f * (1 - x * x / 0.36f) - 0.15f; }) ? 1 : 0;
-  }
-}
-
-std::vector<std::uint8_t> PartPictogram(int kind, int expression) {
-  return MakeBmp(kPartPictureWidth, kPartPictureHeight, [kind, expression](int x, int y) {
-    const float u = (2.0f * x + 1) / kPartPictureWidth - 1, v = (2.0f * y + 1) / kPartPictureHeight - 1;
-    const int ink = kind == kKindEyePart     ? EyeInk(expression, u, v)
-                    : kind == kKindEyebrowPart ? BrowInk(expression, u, v)
-                                               : MouthInk(expression, u, v);
-    if (ink == 1) return Rgba{0.25f, 0.16f, 0.18f, 1};
-    if (ink == 2) return Rgba{0.25f, 0.35f, 0.7f, 1};
-    return Rgba{1, 1, 1, 1};
-  });
-}
 
 // The parts of the editor's strips: one per expression of the sample face
 // parts (four each), keyed by their position. The closed eye is a quick part:
 // a blink shows at once.
-bool WriteFaceParts(CatalogWriter& w) {
+bool WriteFaceParts(CatalogWriter& w, CatalogPictures& pictures) {
+  using Part = CatalogPictures::FacePartKind;
   const struct {
     int kind;
     const char* prefix;
-  } kinds[] = {{kKindEyePart, "fce"}, {kKindEyebrowPart, "fceb"}, {kKindMouthPart, "fcm"}};
+    Part part;
+  } kinds[] = {{kKindEyePart, "fce", Part::kEyes}, {kKindEyebrowPart, "fceb", Part::kEyebrows},
+               {kKindMouthPart, "fcm", Part::kMouth}};
   constexpr int kExpressions = 4;
   for (const auto& k : kinds) {
     for (int i = 0; i < kExpressions; ++i) {
@@ -430,7 +379,9 @@ bool WriteFaceParts(CatalogWriter& w) {
       r.partNumber = i;
       r.flags = k.kind == kKindEyePart && i == 1 ? 1u : 0u;
       const std::string relative = "ui/catalog/" + std::string(k.prefix) + Number("_%04d", i) + ".bmp";
-      if (!w.WriteFile(relative, PartPictogram(k.kind, i))) return false;
+      const std::vector<std::uint8_t> picture =
+          pictures.FacePart(k.part, i, kPartPictureWidth, kPartPictureHeight, w.Error());
+      if (picture.empty() || !w.WriteFile(relative, picture)) return false;
       SetText(r.thumbnail, sizeof r.thumbnail, "data/" + relative);
       if (!w.Write(k.kind, i, r)) return false;
     }
@@ -445,7 +396,7 @@ bool GenerateCatalog(const std::filesystem::path& data, unsigned seed, std::stri
   const std::unique_ptr<CatalogPictures> pictures = CatalogPictures::Create(data, error);
   if (!pictures) return false;
   return WriteDances(w, *pictures) && WriteFaces(w, *pictures) && WriteLipItems(w, *pictures) && WriteEffects(w, *pictures) &&
-         WriteCameras(w, *pictures) && WriteInitialPositions(w, *pictures) && WriteStage(w, *pictures) && WriteFaceParts(w) &&
+         WriteCameras(w, *pictures) && WriteInitialPositions(w, *pictures) && WriteStage(w, *pictures) && WriteFaceParts(w, *pictures) &&
          !w.Failed();
 }
 

@@ -7,6 +7,9 @@
 #include <set>
 #include <string>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 
 #include "engine/model/mesh/anim/dxanm_file.h"
@@ -156,6 +159,41 @@ TEST_F(SampleCatalog, every_thumbnail_is_its_own_picture_with_something_in_the_m
     }
     EXPECT_EQ(pictures.size(), k.paths.size()) << "each its own picture";
   }
+}
+
+// Every picture of the catalogue's folder is drawn from its content, with
+// the shading a rendered picture has (a flat pictogram has a handful of
+// colours); the face editor's part pictures, one per expression, each show
+// their own expression of the part.
+TEST_F(SampleCatalog, every_catalogue_picture_is_a_shaded_picture_and_each_face_part_shows_its_expression) {
+  std::map<std::string, std::set<std::vector<uint32_t>>> partPictures;
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(testsupport::SampleDataPath() / "ui" / "catalog")) {
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CBmpImage image;
+    ASSERT_NE(image.LoadFromMemoryCopy(bytes.data(), int(bytes.size())), 0);
+    std::set<uint32_t> colours;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width(); ++x) {
+        colours.insert(image.GetPixel(x, y) & 0xFFFFFF);
+        pixels.push_back(image.GetPixel(x, y) & 0xFFFFFF);
+      }
+    EXPECT_GT(colours.size(), 64u) << "a shaded picture";
+    ++pictures;
+    const std::string kind = name.substr(0, name.find('_'));
+    if (kind == "fce" || kind == "fceb" || kind == "fcm") {
+      EXPECT_EQ(image.Width(), 143);
+      EXPECT_EQ(image.Height(), 85);
+      partPictures[kind].insert(pixels);
+    }
+  }
+  EXPECT_GE(pictures, 90);
+  ASSERT_EQ(partPictures.size(), 3u);
+  for (const auto& [kind, set] : partPictures) EXPECT_EQ(set.size(), 4u) << kind << ": one picture per expression";
 }
 
 TEST_F(SampleCatalog, loads_without_a_message_box_as_every_face_finds_its_expression_files) {

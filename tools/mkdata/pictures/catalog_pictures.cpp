@@ -126,6 +126,28 @@ std::vector<std::uint8_t> CatalogPictures::Camera(int set, int camera, float u, 
 
 std::vector<std::uint8_t> CatalogPictures::Face(int eye, int eyebrow, int mouth, int lipShape, int width,
                                                  int height, std::string* error) {
+  // The face preview's camera: in front of the eyes, close.
+  return FaceSeen(eye, eyebrow, mouth, lipShape, width, height, {0, 16.7f, 5.8f}, {0, 16.5f, 0}, error);
+}
+
+std::vector<std::uint8_t> CatalogPictures::FacePart(FacePartKind kind, int expression, int width, int height,
+                                                     std::string* error) {
+  // Close on the part, the rest of the face in its first expression. The
+  // heights are the parts' own on the face, at the scene's scale.
+  switch (kind) {
+    case FacePartKind::kEyes:
+      return FaceSeen(expression, 0, 0, -1, width, height, {0, 16.82f, 3.3f}, {0, 16.78f, 0}, error);
+    case FacePartKind::kEyebrows:
+      return FaceSeen(0, expression, 0, -1, width, height, {0, 17.3f, 3.3f}, {0, 17.2f, 0}, error);
+    case FacePartKind::kMouth:
+      break;
+  }
+  return FaceSeen(0, 0, expression, -1, width, height, {0, 16.45f, 2.6f}, {0, 16.38f, 0}, error);
+}
+
+std::vector<std::uint8_t> CatalogPictures::FaceSeen(int eye, int eyebrow, int mouth, int lipShape, int width,
+                                                     int height, d3dx::Vector3 from, d3dx::Vector3 at,
+                                                     std::string* error) {
   ModelPictureRenderer* r = Renderer(width, height, error);
   if (!r) return {};
   // The head with its face parts in the expressions, as one model of its own
@@ -162,8 +184,7 @@ std::vector<std::uint8_t> CatalogPictures::Face(int eye, int eyebrow, int mouth,
   std::error_code ec;
   std::filesystem::remove_all(work.parent_path(), ec);
   if (!loaded) return {};
-  // The face preview's camera: in front of the eyes, close.
-  PictureView view = Lit({0, 16.7f, 5.8f}, {0, 16.5f, 0}, 40, 0xFFDCE4F4);
+  PictureView view = Lit(from, at, 40, 0xFFDCE4F4);
   // Lit from in front, a little above, as a face is seen in the face preview.
   view.lightDirections[0] = {0.2f, 0.45f, 1.0f, 0};
   view.lightColours[0] = {0.95f, 0.92f, 0.9f, 1};

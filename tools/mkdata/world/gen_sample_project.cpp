@@ -231,17 +231,24 @@ void AddCameras(const Tempo& tempo, TimelineBlock& block, int first, std::initia
   }
 }
 
+// Each dancer's dances (the middle one finishing in the finishing pose) and
+// `faces` faces, one every four bars. The dances carry a dancer a little way
+// as they follow one another; the right one's mirrored twins carry it the
+// other way, away from the middle.
+void AddDancerRows(const Tempo& tempo, TimelineBlock& block, std::vector<int> (*dances)(bool finishLast),
+                   int faces) {
+  for (int c = 0; c < 3; ++c) {
+    block.characters[size_t(c)][0] = DanceRow(tempo, dances(c == 0), c == 2);
+    block.characters[size_t(c)][1] = FaceRow(tempo, c, faces, 4);
+  }
+}
+
 // The first project: 120 BPM, the wooden stage, 32 bars of the first song.
 TimelineBlock FirstBlock(unsigned seed) {
   const Tempo tempo{120};
   const int bar = tempo.Bar();
   TimelineBlock block = korvel::timeline::EmptyTimelineBlock();
-  for (int c = 0; c < 3; ++c) {
-    // The dances carry a dancer a little way as they follow one another; the
-    // right one's mirrored twins carry it the other way, away from the middle.
-    block.characters[size_t(c)][0] = DanceRow(tempo, FirstProjectDances(c == 0), c == 2);
-    block.characters[size_t(c)][1] = FaceRow(tempo, c, 9, 4);
-  }
+  AddDancerRows(tempo, block, FirstProjectDances, 9);
   block.characters[0][2] = LipRow(tempo, seed);
 
   // Effects of the wooden stage's group (numbers 0..): the ring as they
@@ -265,10 +272,7 @@ TimelineBlock SecondBlock() {
   const Tempo tempo{90};
   const int bar = tempo.Bar();
   TimelineBlock block = korvel::timeline::EmptyTimelineBlock();
-  for (int c = 0; c < 3; ++c) {
-    block.characters[size_t(c)][0] = DanceRow(tempo, SecondProjectDances(c == 0), c == 2);
-    block.characters[size_t(c)][1] = FaceRow(tempo, c, 4, 4);
-  }
+  AddDancerRows(tempo, block, SecondProjectDances, 4);
   // The town square's effects (group 1, numbers 16..): hearts, then petals
   // of light as they end.
   BlockRow& effects = block.effects.at(0);

@@ -6,9 +6,10 @@
 // - the processor time of one frame drawn back to back (all threads: the
 //   drawing thread, the rasteriser's threads, the others) and the frame's
 //   wall time;
-// - paced as the program's pump paces it (a look every 16 ms, a frame when
-//   the view wants one): frames per second and the processors used, with the
-//   motion playing and with it off (the untouched editor after its settling).
+// - paced as the program's pump paces it (a look every 16 ms or when the
+//   motion's next frame is due, a frame when the view wants one): frames per
+//   second and the processors used, with the motion playing and with it off
+//   (the untouched editor after its settling).
 // Beside them, as the anchor, the dance editor's preview frame: RenderFrame
 // at 720 x 406 with the sample stage and one dancer, shadows and
 // anti-aliasing x2, back to back. Per-pixel figures divide by the frame's
@@ -65,7 +66,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kPumpMs = 16;
 constexpr int kBackToBackFrames = 30;
 constexpr int kRuns = 3;
 
@@ -166,11 +166,9 @@ void Paced(pindle::EditorView& view, CountingWindow& window, double seconds, con
   const int framesBefore = window.frames;
   const ThreadTimes before = ReadThreadTimes();
   const Clock::time_point t0 = Clock::now();
-  Clock::time_point next = t0;
   while (Ms(t0, Clock::now()) < seconds * 1000) {
-    next += std::chrono::milliseconds(kPumpMs);
     if (view.FrameWanted()) view.DrawFrame();
-    std::this_thread::sleep_until(next);
+    std::this_thread::sleep_for(std::chrono::milliseconds(view.PumpWaitMs()));
   }
   const double wall = Ms(t0, Clock::now());
   const ThreadTimes used = ReadThreadTimes() - before;

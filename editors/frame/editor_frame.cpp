@@ -39,7 +39,6 @@ namespace {
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-constexpr int kPumpIntervalMs = 16;
 // How long a shown window waits for the window manager to frame it once the
 // event loop runs: a minute, as a manager on a loaded machine can be that
 // late; a desktop without a window manager has no frame to wait for.
@@ -101,13 +100,15 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
   BuildMenu();
   SetTitle(m_config.titleUtf8);
 
-  // The pump looks every 16 ms (the engine's frame pacing) whether the view
-  // wants a frame, while the window is shown and not minimised; the view
+  // The pump looks every 16 ms (the engine's frame pacing), or when the
+  // motion's next frame is due, whether the view wants a frame, while the
+  // window is shown and not minimised; the view
   // draws only when the picture can change, so an untouched window costs
   // next to nothing. Every input event of the program, its dialogs' too,
   // may change the picture.
   qApp->installEventFilter(this);
-  m_pump.setInterval(kPumpIntervalMs);
+  m_pump.setTimerType(Qt::PreciseTimer);
+  m_pump.setInterval(static_cast<int>(EditorView::kPumpLookMs));
   connect(&m_pump, &QTimer::timeout, this, &EditorFrame::Pump);
   m_placeTimer.setInterval(50);
   connect(&m_placeTimer, &QTimer::timeout, this, &EditorFrame::PlaceOnceFramed);
@@ -346,10 +347,13 @@ void EditorFrame::Pump() {
   if (m_view->Modified() != m_titleMarked) ShowTitle();
   // A held button repeats its work (held buttons, a camera drag) without new events.
   if (QGuiApplication::mouseButtons() != Qt::NoButton) m_view->RequestFrames();
-  if (!m_view->FrameWanted()) return;
-  const bool first = m_view->ScreenFirstPending();
-  m_view->DrawFrame();
-  if (first && !m_view->ScreenFirstPending()) KeepStartPicture();
+  if (m_view->FrameWanted()) {
+    const bool first = m_view->ScreenFirstPending();
+    m_view->DrawFrame();
+    if (first && !m_view->ScreenFirstPending()) KeepStartPicture();
+  }
+  // The next look comes when the motion's next frame is due, if that is sooner than a tick.
+  m_pump.setInterval(static_cast<int>(m_view->PumpWaitMs()));
 }
 
 void EditorFrame::ResumePump() {

@@ -238,13 +238,31 @@ bool EditorView::FrameWanted(uint32_t nowMs) const {
   if (IsDeviceLost() || m_firstFrames != FirstFrames::kDone) return true;
   // Differences of 32-bit millisecond counts, which wrap.
   if (static_cast<int32_t>(m_settleUntil - nowMs) > 0) return true;
-  const bool motionRuns = m_playing && !m_resetPose && m_motionLength > 0;
-  return motionRuns && static_cast<uint32_t>(nowMs - m_lastFrame) >= m_motionFrameMs;
+  return MotionRuns() && static_cast<int32_t>(nowMs - m_nextMotionFrame) >= 0;
 }
 
-void EditorView::DrawFrame() {
+bool EditorView::MotionRuns() const { return m_playing && !m_resetPose && m_motionLength > 0; }
+
+uint32_t EditorView::PumpWaitMs(uint32_t nowMs) const {
+  if (!m_drawing || !m_initialised || !MotionRuns()) return kPumpLookMs;
+  const int32_t untilDue = static_cast<int32_t>(m_nextMotionFrame - nowMs);
+  return static_cast<uint32_t>(std::clamp<int32_t>(untilDue, 1, kPumpLookMs));
+}
+
+void EditorView::StepMotionFrameDue(uint32_t nowMs) {
+  if (!MotionRuns()) return;
+  // Drawn early (for a change on the screen): the motion's frame stays due.
+  if (static_cast<int32_t>(nowMs - m_nextMotionFrame) < 0) return;
+  m_nextMotionFrame += m_motionFrameMs;
+  // A whole key behind (the motion just started, or the program was held
+  // up): the keys start again from now rather than drawing to catch up.
+  if (static_cast<int32_t>(nowMs - m_nextMotionFrame) >= 0) m_nextMotionFrame = nowMs + m_motionFrameMs;
+}
+
+void EditorView::DrawFrame(uint32_t nowMs) {
   if (!m_drawing || !m_initialised) return;
-  m_lastFrame = NowMs();
+  m_lastFrame = nowMs;
+  StepMotionFrameDue(nowMs);
   // A lost device is only checked, and drawn into again once it is back.
   if (IsDeviceLost()) {
     CheckDeviceLost();

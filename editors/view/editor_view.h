@@ -81,7 +81,8 @@ class EditorView {
   // engine tick with the render callback. Nothing while drawing is off.
   // The first frame after Start shows the screen without the character's
   // models, which come with the next one (see m_firstFrames).
-  void DrawFrame();
+  void DrawFrame() { DrawFrame(NowMs()); }
+  void DrawFrame(uint32_t nowMs);
   // [SECTION] When frames are drawn
   // Nothing on the screen moves by itself but the preview motion, the bone
   // physics settling after a change and the screen's answer to the pointer,
@@ -89,6 +90,9 @@ class EditorView {
   // RequestFrames (the frame calls it for every input event, and while a
   // button is held), and while the motion plays, one frame per key of it.
   static constexpr uint32_t kSettleMs = 3000;
+  // The idle pump looks this often whether a frame is wanted (the engine's
+  // frame pacing), and sooner when the motion's next frame is due before.
+  static constexpr uint32_t kPumpLookMs = 16;
   // Something the picture shows may have changed.
   void RequestFrames() { RequestFrames(NowMs()); }
   void RequestFrames(uint32_t nowMs);
@@ -99,6 +103,14 @@ class EditorView {
   uint32_t MotionFrameMs() const { return m_motionFrameMs; }
   // When the last frame was drawn (the clock's milliseconds).
   uint32_t LastFrameMs() const { return m_lastFrame; }
+  // When the playing motion's next frame is due: one key after the last one
+  // was due, so that a pump that looks late draws the motion at its key rate
+  // all the same (the clock's milliseconds).
+  uint32_t NextMotionFrameMs() const { return m_nextMotionFrame; }
+  // How long the idle pump waits from nowMs before it looks again: its
+  // kPumpLookMs, or less when the motion's next frame is due sooner (at least 1).
+  uint32_t PumpWaitMs() const { return PumpWaitMs(NowMs()); }
+  uint32_t PumpWaitMs(uint32_t nowMs) const;
 
   // True until the first frame after Start has been drawn.
   bool ScreenFirstPending() const { return m_firstFrames == FirstFrames::kScreen; }
@@ -184,6 +196,10 @@ class EditorView {
   // ShowCharacterModels puts back.
   std::vector<int> HideCharacterModels();
   void ShowCharacterModels(const std::vector<int>& shown);
+  // The motion plays and moves the picture by itself.
+  bool MotionRuns() const;
+  // A frame drawn at nowMs moves the motion's next frame on by a key.
+  void StepMotionFrameDue(uint32_t nowMs);
   static uint32_t NowMs();
 
   PindleSettings& m_settings;
@@ -210,10 +226,11 @@ class EditorView {
   double m_motionTime = 0, m_motionLength = 0;
   uint32_t m_previousFrame = 0;
   bool m_havePreviousFrame = false;
-  // When frames are wanted: until m_settleUntil, and a motion frame every
-  // m_motionFrameMs after m_lastFrame.
+  // When frames are wanted: until m_settleUntil, and a motion frame at
+  // m_nextMotionFrame, which steps by m_motionFrameMs.
   uint32_t m_settleUntil = 0;
   uint32_t m_lastFrame = 0;
+  uint32_t m_nextMotionFrame = 0;
   uint32_t m_motionFrameMs = 33;
 };
 

@@ -530,8 +530,11 @@ TEST_F(CharacterViewTest, an_untouched_view_wants_frames_only_for_its_motion_and
   const uint32_t key = m_view->MotionFrameMs();
   EXPECT_GE(key, 16u);
   EXPECT_LE(key, 50u);
-  EXPECT_FALSE(m_view->FrameWanted(drawn + key - 1));
-  EXPECT_TRUE(m_view->FrameWanted(drawn + key));
+  const uint32_t due = m_view->NextMotionFrameMs();
+  EXPECT_GT(due - drawn, 0u);
+  EXPECT_LE(due - drawn, key) << "the next key's frame comes at most a key after this one";
+  EXPECT_FALSE(m_view->FrameWanted(due - 1));
+  EXPECT_TRUE(m_view->FrameWanted(due));
 
   // Stopped, nothing asks but a change, for the settling time after it.
   m_view->ToggleAnimation();
@@ -549,6 +552,69 @@ TEST_F(CharacterViewTest, an_untouched_view_wants_frames_only_for_its_motion_and
   m_view->SetDrawingEnabled(false);
   EXPECT_FALSE(m_view->FrameWanted(later + 1));
   m_view->SetDrawingEnabled(true);
+}
+
+// The playing motion is drawn at its own key rate however late the pump
+// looks: each frame's key follows the last one's, a pump that is held up a
+// whole key starts the keys again instead of drawing to catch up, a frame
+// drawn for a change leaves the motion's key where it was, and the pump looks
+// again no later than the next key.
+TEST_F(CharacterViewTest, the_playing_motion_is_drawn_at_its_key_rate_however_late_the_pump_looks) {
+  SetEnginePhysicsFlag(0);
+  ASSERT_TRUE(m_view->Playing());
+  m_view->DrawFrame();
+  m_view->DrawFrame();
+  ASSERT_FALSE(m_view->ScreenFirstPending());
+  const uint32_t key = m_view->MotionFrameMs();
+  uint32_t t = os::TimeGetTime();
+  m_view->RequestFrames(t - 2 * pindle::EditorView::kSettleMs);
+  m_view->DrawFrame(t);
+
+  struct Case {
+    const char* what;
+    uint32_t late;    // after the due moment, in ms
+    bool restarts;    // the next key counts from the draw, not from the due moment
+  };
+  const Case cases[] = {
+      {"on time", 0, false},
+      {"a pump's tick late", 15, false},
+      {"just short of a key late", key - 1, false},
+      {"a key late", key, true},
+      {"five keys late", 5 * key, true},
+  };
+  for (const Case& c : cases) {
+    const uint32_t due = m_view->NextMotionFrameMs();
+    ASSERT_TRUE(m_view->FrameWanted(due + c.late)) << c.what;
+    m_view->DrawFrame(due + c.late);
+    EXPECT_EQ(m_view->NextMotionFrameMs(), c.restarts ? due + c.late + key : due + key) << c.what;
+  }
+
+  const uint32_t due = m_view->NextMotionFrameMs();
+  m_view->RequestFrames(due - key / 2);
+  m_view->DrawFrame(due - key / 2);
+  EXPECT_EQ(m_view->NextMotionFrameMs(), due) << "a frame for a change";
+  m_view->RequestFrames(due - 2 * pindle::EditorView::kSettleMs);
+  EXPECT_EQ(m_view->PumpWaitMs(due - 5), 5u);
+  EXPECT_EQ(m_view->PumpWaitMs(due - key), std::min(key, pindle::EditorView::kPumpLookMs));
+  EXPECT_EQ(m_view->PumpWaitMs(due + 3), 1u) << "a frame already due";
+
+  // A second of the pump as the program runs it, each look a millisecond late.
+  t = m_view->NextMotionFrameMs();
+  const uint32_t end = t + 1000;
+  int frames = 0;
+  while (static_cast<int32_t>(end - t) > 0) {
+    if (m_view->FrameWanted(t)) {
+      m_view->DrawFrame(t);
+      ++frames;
+    }
+    t += m_view->PumpWaitMs(t) + 1;
+  }
+  EXPECT_NEAR(frames, 1000.0 / key, 1.0) << "frames in a second at a key every " << key << " ms";
+
+  // Stopped: the pump keeps its own pace.
+  m_view->ToggleAnimation();
+  m_view->RequestFrames(t - 2 * pindle::EditorView::kSettleMs);
+  EXPECT_EQ(m_view->PumpWaitMs(t), pindle::EditorView::kPumpLookMs);
 }
 
 // 設定 › 目線追従: with the character's head off to the side of the camera,

@@ -24,9 +24,9 @@ if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v 
   xdpyinfo >/dev/null 2>&1 || no_display "the X display $DISPLAY cannot be reached"
 fi
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
-# Only the programs, the sample content and Pindle's and Ostra's start-draws
-# lists (which let their first start compile its shaders ahead); the tests are
-# scripts/test.sh's job. All four programs are part of every build, so they are
+# Only the programs, the sample content and the start-draws lists of Korvel,
+# Pindle and Ostra (which let their first start compile its shaders ahead);
+# the tests are scripts/test.sh's job. All four programs are part of every build, so they are
 # named outright: a build that lacks one fails here, loudly, instead of
 # starting less than the suite.
 cmake --build "$build" --parallel "$(nproc)" --target sample_data Tevora Korvel Pindle Ostra start_draws

@@ -6,7 +6,9 @@
 // "sheets" and "screen" moments tell where the time before the first frame
 // goes. On a later start they show the picture of the editing screen that the
 // last start drew first until their first frame comes: their "picture" moment
-// (none on a first start, nor from builds without it). Each start has a
+// (none on a first start, nor from builds without it). Korvel's "catalogue",
+// "editors" and "device" moments tell where its time goes (none from builds
+// without them). Each start has a
 // private home and runs under Qt's offscreen platform; the programs
 // write their moments to the file named by TEVORA_STARTUP_TRACE.
 //
@@ -24,8 +26,9 @@
 // each program first. "cold" starts are first starts after an install: an
 // empty shader cache and a fresh home each (with Korvel's first-run notice
 // marked as seen, so that no box waits). What the build put beside the
-// programs is installed: Pindle's and Ostra's start-draws lists, from which
-// a cold start compiles its shaders ahead on worker threads, count as such.
+// programs is installed: the start-draws lists of Korvel, Pindle and Ostra,
+// from which a cold start compiles its shaders ahead on worker threads, count
+// as such.
 // --idle SECONDS (default 20; 0 leaves it out): after the start-up figures,
 // each program is started warm once more and left untouched; the processor
 // time it takes over that many seconds, after a settling pause, is printed as
@@ -66,10 +69,16 @@ struct Program {
 const std::vector<std::string> kEditorMoments = {"window", "picture", "engine", "sheets",
                                                  "screen", "frame", "character"};
 
+// Korvel's phases before its first preview frame: "catalogue" (the packages
+// mounted and the content catalogue read), "editors" (the main window's
+// editor windows made), "device" (the preview's device started with the
+// catalogue in the engine); the first frame's drawing follows.
+const std::vector<std::string> kKorvelMoments = {"window", "catalogue", "editors", "device", "frame"};
+
 const std::vector<Program> kPrograms = {
     {"bare Qt window", "", "window", {"window"}},
     {"Tevora (launcher)", "Tevora", "window", {"window"}},
-    {"Korvel", "Korvel", "frame", {"window", "frame"}},
+    {"Korvel", "Korvel", "frame", kKorvelMoments},
     {"Pindle", "Pindle", "character", kEditorMoments},
     {"Ostra", "Ostra", "character", kEditorMoments},
 };

@@ -14,8 +14,12 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
+#include "platform/gfx/draw_warm_up.h"
 #include "platform/gfx/egl_context.h"
+#include "platform/gfx/start_draws.h"
 #include "platform/os/command_line.h"
+#include "platform/os/paths.h"
+#include "platform/os/startup_trace.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
@@ -29,6 +33,14 @@ int KorvelMain(int argc, char** argv) {
   // The GL driver loads while the program reads its settings and data (after
   // Qt's own plugins, which would otherwise wait for the loader's lock).
   gfx::StartContextCreation();
+  // Workers compile what this start links and draws, from the list the build
+  // recorded beside the program, while the program reads its data and makes
+  // its windows; they end before the device and the display go.
+  gfx::StartDrawWarmUp(os::AppFolder() / (std::string("Korvel") + gfx::kStartDrawsSuffix),
+                       gfx::DefaultWarmUpWorkers());
+  const struct WarmUpEnd {
+    ~WarmUpEnd() { gfx::StopDrawWarmUp(); }
+  } warmUpEnd;
   QApplication::setApplicationName(QStringLiteral("Korvel"));
   korvel::res::RegisterKorvelBitmaps();
   ui::InstallMessageBoxHandler();
@@ -56,6 +68,8 @@ int KorvelMain(int argc, char** argv) {
   // over that scene.
   QTimer::singleShot(0, &app, [&theApp] {
     const bool device = theApp.StartPreviewDevice();
+    // The preview's device is up with the catalogue in the engine.
+    os::MarkStartupMoment("device");
     korvel::app::ReapplyStagePreset();
     // Without a device the editor is ending: the failure was told.
     if (device) theApp.OpenCommandLineDocument();

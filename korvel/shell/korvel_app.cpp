@@ -21,6 +21,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "platform/os/startup_trace.h"
 
 using namespace korvel::shell;
 
@@ -109,6 +110,8 @@ bool CTevoraKorvelApp::InitInstance(const os::CommandLineInfo& commandLine) {
   m_recentFilesLoaded = true;
 
   m_services.loadContentCatalog();
+  // Start-up moments for measurements: the catalogue read, the editor windows made.
+  os::MarkStartupMoment("catalogue");
   CopySampleNames();
   SetSplashProgress(kSplashCatalogLoaded1);
   SetSplashProgress(kSplashCatalogLoaded2);
@@ -121,6 +124,7 @@ bool CTevoraKorvelApp::InitInstance(const os::CommandLineInfo& commandLine) {
     m_splashExists = false;
     return false;
   }
+  os::MarkStartupMoment("editors");
 
   SetSplashProgress(kSplashDone);
   m_windows.SetMainWindowText(kMainWindowTextUtf8);

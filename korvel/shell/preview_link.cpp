@@ -26,6 +26,7 @@
 #include "korvel/shell/main_frame.h"
 #include "korvel/shell/preview_start_settings.h"
 #include "korvel/shell/shell_limits.h"
+#include "platform/gfx/start_draw_recorder.h"
 #include "platform/os/message_box.h"
 
 namespace korvel::shell {
@@ -85,6 +86,9 @@ class AppIdleFrameHost : public korvel::IdleFrameHost {
   // The timeline view's frame step once it has one; until then a bare tick.
   void RenderPreviewFrame() override {
     if (!m_windows || !m_windows->RenderPreviewFrame()) korvel::RunPreviewEngineTick();
+    // The first preview frame is drawn: the start's links and draws are all
+    // made, and a recording of them ends.
+    gfx::FinishStartDrawRecording();
   }
   void Sleep(uint32_t) override {}
 

@@ -142,11 +142,12 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
 // ahead on worker threads from the list beside them; a signal while they do
 // ends the program as cleanly as at any other time.
 TEST(Programs, an_editor_ended_on_its_first_start_while_it_compiles_ahead_ends_with_status_0) {
-  for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_OSTRA_PROGRAM}) {
+  for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_KORVEL_PROGRAM, TEVORA_OSTRA_PROGRAM}) {
     SCOPED_TRACE(program);
     std::error_code ec;
     EXPECT_GT(std::filesystem::file_size(std::string(program) + ".start-draws", ec), 0u) << "no list to compile from";
     testsupport::TempHome home;
+    MarkKorvelStartedBefore();
     const std::filesystem::path trace = home.Path() / "startup.trace";
     QProcessEnvironment env = ProgramEnvironment(home.Path());
     env.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), QString::fromStdString((home.Path() / "shader-cache").string()));

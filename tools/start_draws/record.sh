@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Records the links and draws an editor makes on its first start (the default
+# Records the links and draws a program makes on its first start (the default
 # settings, a fresh home, an empty shader cache) into the list the editor
 # finds beside itself at its next starts (the program's own recording, see
 # platform/gfx/start_draw_recorder.h), then ends the program.
@@ -16,11 +16,21 @@ trap 'rm -rf "$scratch"' EXIT
 # A screen large enough for the editors' start-up checks.
 printf '%s' '{"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}' \
   > "$scratch/screen.json"
+# Korvel's first start waits on its first-run notice, which nobody answers
+# here: the home holds the mark that the notice was seen (the profile value
+# the notice writes, in the settings store's CP932 text), as nothing the
+# notice shows is drawn through GL.
+if [ "$(basename "$program")" = Korvel ]; then
+  mkdir -p "$scratch/home/config"
+  printf '[Software\\Tevora\\Tevora \xef\xbc\x8d\xe3\x82\xb3\xe3\x83\xab\xe3\x83\xb4\xe3\x82\xa7\xe3\x83\xab\xef\xbc\x8d\\Settings]\n"First exec"=dword:00000000\n' |
+    iconv -f UTF-8 -t CP932 > "$scratch/home/config/HKEY_CURRENT_USER.ini"
+fi
 TEVORA_HOME="$scratch/home" MESA_SHADER_CACHE_DIR="$scratch/shader-cache" \
   QT_QPA_PLATFORM="offscreen:configfile=$scratch/screen.json" EGL_PLATFORM=surfaceless SDL_AUDIODRIVER=dummy \
   TEVORA_RECORD_START_DRAWS="$scratch/draws" "$program" >"$scratch/output" 2>&1 &
 pid=$!
-# The program writes the list once its first frame with the character is drawn.
+# The program writes the list once its first frame (the editors': with the
+# character) is drawn.
 for _ in $(seq 1200); do
   [ -f "$scratch/draws" ] && break
   kill -0 "$pid" 2>/dev/null || break

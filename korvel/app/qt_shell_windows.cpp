@@ -69,6 +69,13 @@ bool QtShellWindows::ProcessShellCommand() {
                                                       [] { ProgramEditorWindows().BuildPlayTracks(); }, window);
     dialog.exec();
   });
+  // Shown before its editor windows are made, which takes most of the
+  // start: the user sees the program come up at once, and the windows fill
+  // it; the start-up's placement follows once they are there.
+  ui::TraceStartupWindow(window);
+  window->showNormal();
+  FlushWindowEvents();
+  if (m_splash) m_splash->raise();
   // The view's initial update; an editor window that cannot be made leaves
   // the editor running without the windows after it.
   korvel::shell::RunViewInitialUpdate(*app, *m_mainWindow->View(), korvel::shell::kEditorKeyPath);
@@ -84,7 +91,6 @@ void QtShellWindows::SetMainWindowText(std::string_view utf8) {
 
 void QtShellWindows::ShowMainWindow(bool maximized) {
   if (!m_mainWindow) return;
-  ui::TraceStartupWindow(m_mainWindow.get());
   if (maximized) {
     m_mainWindow->showMaximized();
   } else {

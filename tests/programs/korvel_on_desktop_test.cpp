@@ -8,6 +8,7 @@
 
 #include <QTest>
 
+#include "korvel/app/app_layout.h"
 #include "korvel/shell/app_profile.h"
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
@@ -42,8 +43,18 @@ TEST(KorvelOnDesktop, a_new_user_answers_the_first_run_notice_and_ends_the_edito
   const QString main = desktop.WaitForWindow(kMainWidth);
   ASSERT_FALSE(main.isEmpty()) << "the editor's window did not come up";
 
-  // The first-run notice, a box with OK alone.
-  const QString notice = desktop.WaitForOtherWindow(main);
+  // The first-run notice, a box with OK alone. The window shows while the
+  // splash still stands over it; the notice comes once the splash is gone.
+  QString notice;
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (const QString& id : desktop.Windows()) {
+          const int width = desktop.Rect(id).width;
+          if (id != main && width > 0 && width != korvel::app::kSplashWidth) notice = id;
+        }
+        return !notice.isEmpty();
+      },
+      testsupport::kProgramWaitMs));
   ASSERT_FALSE(notice.isEmpty()) << "no first-run notice";
   EXPECT_EQ(FirstExecValue(), 0xFFFF);
   const QPoint ok = ButtonFromRight(desktop.Rect(notice), 53);

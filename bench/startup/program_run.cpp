@@ -18,6 +18,8 @@
 #include "engine/util/registry.h"
 #include "korvel/shell/app_profile.h"
 #include "korvel/shell/shell_limits.h"
+#include "platform/gfx/start_draws.h"
+#include "platform/gfx/warm_up_stamp.h"
 #include "platform/os/cp932.h"
 
 extern char** environ;
@@ -48,37 +50,41 @@ class ScratchFolder {
   std::filesystem::path m_path;
 };
 
-// The state of a user who has started Korvel before, so that no first-run box
-// waits for an answer. The profile is written through the programs' own store
-// below the home named by TEVORA_HOME.
-bool MarkKorvelStartedBefore(const std::filesystem::path& home) {
+// Runs job with TEVORA_HOME naming home, as the programs' own store and
+// folders find it, and puts the variable back after.
+template <typename Job>
+auto WithHome(const std::filesystem::path& home, Job job) {
   const char* previous = std::getenv("TEVORA_HOME");
   const std::string kept = previous ? previous : "";
   setenv("TEVORA_HOME", home.c_str(), 1);
-  korvel::shell::AppProfile profile;
-  profile.SetRegistryKey(korvel::shell::kProfileRegistryKey, os::Utf8ToCp932(korvel::shell::kAppTitleUtf8));
-  const bool written = profile.WriteProfileInt(korvel::shell::kSettingsSection, korvel::shell::kFirstExecValue, 0);
+  const auto result = job();
   if (previous)
     setenv("TEVORA_HOME", kept.c_str(), 1);
   else
     unsetenv("TEVORA_HOME");
-  return written;
+  return result;
+}
+
+// The state of a user who has started Korvel before, so that no first-run box
+// waits for an answer. The profile is written through the programs' own store
+// below the home named by TEVORA_HOME.
+bool MarkKorvelStartedBefore(const std::filesystem::path& home) {
+  return WithHome(home, [] {
+    korvel::shell::AppProfile profile;
+    profile.SetRegistryKey(korvel::shell::kProfileRegistryKey, os::Utf8ToCp932(korvel::shell::kAppTitleUtf8));
+    return profile.WriteProfileInt(korvel::shell::kSettingsSection, korvel::shell::kFirstExecValue, 0);
+  });
 }
 
 // The settings a run asks for, written through the programs' own store.
 bool WriteSettings(const std::filesystem::path& home, const std::vector<RunRequest::Dword>& settings) {
   if (settings.empty()) return true;
-  const char* previous = std::getenv("TEVORA_HOME");
-  const std::string kept = previous ? previous : "";
-  setenv("TEVORA_HOME", home.c_str(), 1);
-  bool written = true;
-  for (const RunRequest::Dword& d : settings)
-    written = WriteRegDword(d.key.c_str(), d.name.c_str(), d.value) != 0 && written;
-  if (previous)
-    setenv("TEVORA_HOME", kept.c_str(), 1);
-  else
-    unsetenv("TEVORA_HOME");
-  return written;
+  return WithHome(home, [&settings] {
+    bool written = true;
+    for (const RunRequest::Dword& d : settings)
+      written = WriteRegDword(d.key.c_str(), d.name.c_str(), d.value) != 0 && written;
+    return written;
+  });
 }
 
 // The processor time a process has used, user and system, in seconds.
@@ -239,6 +245,21 @@ RunResult RunOnce(const RunRequest& request) {
     usleep(2000);
   }
   if (!result.finished && result.problem.empty()) result.problem = "no " + request.awaited + " moment in time";
+  // The note of a warm-up that went through its list, which a start writes
+  // once its workers are done (they may still be at the awaited moment).
+  if (result.finished && !exited && request.awaitWarmUpNote) {
+    const std::filesystem::path note = WithHome(home, [&request] {
+      return gfx::WarmUpStampPath(request.program.string() + gfx::kStartDrawsSuffix);
+    });
+    int status = 0;
+    while (!std::filesystem::exists(note, ec) && NowSeconds() < deadline) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        exited = true;
+        break;
+      }
+      usleep(10000);
+    }
+  }
   if (result.finished && !exited && request.idleSeconds > 0) {
     double before = -1;
     const bool alive = WaitAlive(pid, request.idleSettleSeconds) && (before = ProcessorSeconds(pid)) >= 0 &&

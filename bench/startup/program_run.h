@@ -34,6 +34,11 @@ struct RunRequest {
   // The folder of Mesa's shader cache; empty gives the run a fresh one of its
   // own, as on the first start after an install.
   std::filesystem::path shaderCache;
+  // After the awaited moment the run goes on, within the time-out, until the
+  // program's warm-up of its start-draws list has noted that it went through
+  // (platform/gfx/warm_up_stamp.h): a start into a fresh shader cache that is
+  // ended before leaves the next starts to replay the list again.
+  bool awaitWarmUpNote = false;
   // When above 0: after the awaited moment and a settling pause, the
   // processor time the untouched program takes over this many seconds.
   double idleSeconds = 0;

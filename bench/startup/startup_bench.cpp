@@ -50,6 +50,7 @@
 #include "bench/startup/program_run.h"
 #include "editors/startup/editor_settings.h"
 #include "ostra/screen/costume_screen.h"
+#include "platform/gfx/start_draws.h"
 
 namespace {
 
@@ -181,6 +182,9 @@ void FillWarmState(const std::vector<const Program*>& programs, const std::vecto
       request.home = HomeTemplateFor(state, folder);
       request.markKorvelStartedBefore = first;
       first = false;
+      std::error_code ec;
+      request.awaitWarmUpNote =
+          std::filesystem::file_size(request.program.string() + gfx::kStartDrawsSuffix, ec) > 0 && !ec;
       startup_bench::RunOnce(request);
     }
   }

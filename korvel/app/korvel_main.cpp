@@ -21,6 +21,7 @@
 #include "platform/os/paths.h"
 #include "platform/os/startup_trace.h"
 #include "platform/ui/close_on_signals.h"
+#include "platform/ui/font_loading.h"
 #include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_settings_home.h"
@@ -29,6 +30,7 @@
 namespace korvel::app {
 
 int KorvelMain(int argc, char** argv) {
+  const ui::FontLoading fonts;  // for the splash's and the main window's text, before they show
   QApplication app(argc, argv);
   // The GL driver loads while the program reads its settings and data (after
   // Qt's own plugins, which would otherwise wait for the loader's lock).

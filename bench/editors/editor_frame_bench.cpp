@@ -7,9 +7,10 @@
 //   drawing thread, the rasteriser's threads, the others) and the frame's
 //   wall time;
 // - paced as the program's pump paces it (a look every 16 ms or when the
-//   motion's next frame is due, a frame when the view wants one): frames per
-//   second and the processors used, with the motion playing and with it off
-//   (the untouched editor after its settling).
+//   motion's next frame is due, with 8 ms of rest after a frame, and a frame
+//   when the view wants one): frames per second and the processors used, with
+//   the motion playing and with it off (the untouched editor after its
+//   settling).
 // Beside them, as the anchor, the dance editor's preview frame: RenderFrame
 // at 720 x 406 with the sample stage and one dancer, shadows and
 // anti-aliasing x2, back to back. Per-pixel figures divide by the frame's
@@ -26,6 +27,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -167,8 +169,12 @@ void Paced(pindle::EditorView& view, CountingWindow& window, double seconds, con
   const ThreadTimes before = ReadThreadTimes();
   const Clock::time_point t0 = Clock::now();
   while (Ms(t0, Clock::now()) < seconds * 1000) {
-    if (view.FrameWanted()) view.DrawFrame();
-    std::this_thread::sleep_for(std::chrono::milliseconds(view.PumpWaitMs()));
+    uint32_t wait = view.PumpWaitMs();
+    if (view.FrameWanted()) {
+      view.DrawFrame();
+      wait = std::max(view.PumpWaitMs(), pindle::EditorView::kPumpRestAfterFrameMs);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(wait));
   }
   const double wall = Ms(t0, Clock::now());
   const ThreadTimes used = ReadThreadTimes() - before;

@@ -347,13 +347,15 @@ void EditorFrame::Pump() {
   if (m_view->Modified() != m_titleMarked) ShowTitle();
   // A held button repeats its work (held buttons, a camera drag) without new events.
   if (QGuiApplication::mouseButtons() != Qt::NoButton) m_view->RequestFrames();
+  uint32_t wait = m_view->PumpWaitMs();
   if (m_view->FrameWanted()) {
     const bool first = m_view->ScreenFirstPending();
     m_view->DrawFrame();
     if (first && !m_view->ScreenFirstPending()) KeepStartPicture();
+    wait = std::max(m_view->PumpWaitMs(), EditorView::kPumpRestAfterFrameMs);
   }
   // The next look comes when the motion's next frame is due, if that is sooner than a tick.
-  m_pump.setInterval(static_cast<int>(m_view->PumpWaitMs()));
+  m_pump.setInterval(static_cast<int>(wait));
 }
 
 void EditorFrame::ResumePump() {

@@ -93,6 +93,10 @@ class EditorView {
   // The idle pump looks this often whether a frame is wanted (the engine's
   // frame pacing), and sooner when the motion's next frame is due before.
   static constexpr uint32_t kPumpLookMs = 16;
+  // After a frame the pump leaves the loop at least this long to input and
+  // the other events before it looks again: frames slower than the motion's
+  // keys (a loaded machine) must not keep the program's loop busy throughout.
+  static constexpr uint32_t kPumpRestAfterFrameMs = 8;
   // Something the picture shows may have changed.
   void RequestFrames() { RequestFrames(NowMs()); }
   void RequestFrames(uint32_t nowMs);

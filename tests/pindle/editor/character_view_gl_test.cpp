@@ -598,16 +598,19 @@ TEST_F(CharacterViewTest, the_playing_motion_is_drawn_at_its_key_rate_however_la
   EXPECT_EQ(m_view->PumpWaitMs(due - key), std::min(key, pindle::EditorView::kPumpLookMs));
   EXPECT_EQ(m_view->PumpWaitMs(due + 3), 1u) << "a frame already due";
 
-  // A second of the pump as the program runs it, each look a millisecond late.
+  // A second of the pump as the program runs it, each look a millisecond
+  // late, with its rest after each frame.
   t = m_view->NextMotionFrameMs();
   const uint32_t end = t + 1000;
   int frames = 0;
   while (static_cast<int32_t>(end - t) > 0) {
+    uint32_t wait = m_view->PumpWaitMs(t);
     if (m_view->FrameWanted(t)) {
       m_view->DrawFrame(t);
       ++frames;
+      wait = std::max(m_view->PumpWaitMs(t), pindle::EditorView::kPumpRestAfterFrameMs);
     }
-    t += m_view->PumpWaitMs(t) + 1;
+    t += wait + 1;
   }
   EXPECT_NEAR(frames, 1000.0 / key, 1.0) << "frames in a second at a key every " << key << " ms";
 

@@ -225,16 +225,25 @@ bool SkipForShadowMaps(int slot, const int32_t* table) {
   return FrameScene::CharMap(slot).surface == nullptr;
 }
 
-// True when an earlier slot of the range has the same kind and owner. The
-// passes read only the maps of draw-table entries, and an entry is the lowest
-// slot of its kind and owner, so such a slot's own map is never read: a
-// character spread over part slots would otherwise draw itself once more into
-// a map of its own for every part it wears.
-bool FollowsEarlierSlot(int slot, int first) {
-  const int kind = FrameScene::Kind(slot), owner = FrameScene::Owner(slot);
-  for (int t = first; t < slot; ++t)
-    if (FrameScene::Exists(t) && FrameScene::Kind(t) == kind && FrameScene::Owner(t) == owner) return true;
+bool IsEntryOf(int slot, const int32_t* table, int firstEntry, int count) {
+  for (int i = 0; i < count; ++i)
+    if (table[firstEntry + i] == slot) return true;
   return false;
+}
+
+// True when some pass of the frame samples the slot's own character map: the
+// passes read the maps of the character, kind-3 and effect entries of the
+// draw table alone (and the stage's, which SkipForShadowMaps decides). Any
+// other slot's map would be drawn for nothing: a part slot behind its
+// character's entry (a character spread over part slots would draw itself
+// once more for every part it wears), the camera-motion model (drawn without
+// self-shadow), the kinds the passes do not draw and the owners beyond their
+// kind's entries.
+bool ReadsOwnCharacterMap(int slot, const int32_t* table) {
+  if (slot == table[kDrawStageEntry]) return true;
+  return IsEntryOf(slot, table, kDrawCharacterFirst, kDrawCharacterCount) ||
+         IsEntryOf(slot, table, kDrawKind3First, kDrawKind3Count) ||
+         IsEntryOf(slot, table, kDrawEffectFirst, kDrawEffectCount);
 }
 
 // The drop-shadow casters drawn so far this frame: a caster's draw covers
@@ -271,7 +280,7 @@ void RenderCharacterMaps(gfx::Device* device, int view, int first, int end, cons
   MeshDrawFlags flags;
   flags.shadowView = 1;
   for (int s = first; s < end; ++s) {
-    if (!FrameScene::Exists(s) || SkipForShadowMaps(s, table) || FollowsEarlierSlot(s, first)) continue;
+    if (!FrameScene::Exists(s) || SkipForShadowMaps(s, table) || !ReadsOwnCharacterMap(s, table)) continue;
     const int e = FindCharacterGroupEnd(s, end);
     BeginShadowTarget(device, FrameScene::CharMap(s).surface);
     FrameScene::ApplyLight0();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/render/depth_of_field.h"
 #include "engine/graphics/device_holder.h"
@@ -396,9 +397,10 @@ TEST_F(FrameRenderTest, self_shadow_maps_follow_the_setting_and_the_camera_model
     EXPECT_EQ(seen[1][0].second, c.bodyStage) << c.shadow;
     ASSERT_EQ(seen[2].size(), 1u);
     EXPECT_EQ(seen[2][0].first, c.camera) << "the camera-motion model has no self-shadow";
+    // The body's and the stage's maps; the camera model's is never sampled.
     int shadowMaps = 0;
     for (const DrawCall& d : m_scene.draws) shadowMaps += d.flags.shadowView && !d.flags.kind2Light;
-    EXPECT_EQ(shadowMaps, c.shadow ? 3 : 0);
+    EXPECT_EQ(shadowMaps, c.shadow ? 2 : 0);
   }
   // With the stage char-map switch off the stage gets no map of its own.
   GetRenderSettings().ShadowSetting = 1;
@@ -409,7 +411,7 @@ TEST_F(FrameRenderTest, self_shadow_maps_follow_the_setting_and_the_camera_model
   EXPECT_EQ(seen[1][0].second, 0);
   int shadowMaps = 0;
   for (const DrawCall& d : m_scene.draws) shadowMaps += d.flags.shadowView && !d.flags.kind2Light;
-  EXPECT_EQ(shadowMaps, 2);
+  EXPECT_EQ(shadowMaps, 1);
   bodyMap.Release();
   cameraMap.Release();
   stageMap.Release();
@@ -449,6 +451,42 @@ TEST_F(FrameRenderTest, a_character_spread_over_part_slots_is_drawn_once_into_ea
   m_scene.draws.clear();
   Render();
   EXPECT_EQ(shadowDraws(true), (std::vector<int>{1, 3, 4}));
+  for (RenderTexture& m : maps) m.Release();
+}
+
+// Only the maps a pass samples are drawn: those of the character, kind-3 and
+// effect entries. Slots the passes never draw with their own map (the camera
+// model, the kinds without passes, owners beyond their kind's entries) get no
+// character-map draw, while every character still casts its drop shadow.
+TEST_F(FrameRenderTest, a_character_map_is_drawn_only_where_a_pass_samples_it) {
+  ASSERT_TRUE(StartWith(1));
+  GetRenderSettings().ShadowSetting = 1;
+  SetStageCharMap(false);
+  const struct {
+    int slot, kind, owner;
+    bool drawn;
+  } slots[] = {
+      {1, 0, 0, true},    // a character entry
+      {2, 4, 0, false},   // the camera-motion model
+      {3, 3, 0, true},    // a kind-3 entry
+      {4, 1, 0, true},    // an effect entry
+      {5, 5, 0, false},   // the stage's effect objects: no pass draws them
+      {6, 0, 20, false},  // a character owner beyond the entries
+      {7, 1, 10, false},  // an effect owner beyond the entries
+  };
+  RenderTexture maps[std::size(slots) + 1];
+  for (RenderTexture& m : maps) ASSERT_TRUE(m.Create(32, 32, gfx::fmt::kA8R8G8B8));
+  std::vector<int> expected;
+  for (size_t i = 0; i < std::size(slots); ++i) {
+    m_scene.Add(slots[i].slot, slots[i].kind, slots[i].owner).charMap = maps[i];
+    if (slots[i].drawn) expected.push_back(slots[i].slot);
+  }
+  m_scene.Add(9, 2, 0).dropShadow = maps[std::size(slots)];
+  Render();
+  std::vector<int> characterMaps;
+  for (const DrawCall& d : m_scene.draws)
+    if (d.flags.shadowView && !d.flags.kind2Light) characterMaps.push_back(d.first);
+  EXPECT_EQ(characterMaps, expected);
   for (RenderTexture& m : maps) m.Release();
 }
 

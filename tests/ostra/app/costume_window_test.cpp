@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -37,6 +39,7 @@
 #include "ostra/screen/costume_screen.h"
 #include "platform/os/cp932.h"
 #include "platform/ui/qt_message_box.h"
+#include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -133,6 +136,13 @@ class CostumeWindow : public ::testing::Test {
       }
     }
     return -1;
+  }
+
+  QAction* MenuAction(const char* text) {
+    for (QAction* menu : m_frame->menuBar()->actions())
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == QString::fromUtf8(text)) return a;
+    return nullptr;
   }
 
   testsupport::TempHome m_home;
@@ -276,6 +286,43 @@ TEST_F(CostumeWindow, the_about_box_shows_its_whole_caption) {
   EXPECT_EQ(caption, QString::fromUtf8(ostra::kOstraTitle));
   EXPECT_GE(width, ui::BoxWidthForTitle(caption));
   EXPECT_EQ(version, QString::fromUtf8("Tevora -オストラ-Version 1.0.0.0"));
+}
+
+// Every entry of Ostra's menu bar, chosen as a user chooses it on a new
+// costume: the window it opens (closed again at once) or none.
+TEST_F(CostumeWindow, each_menu_entry_shows_its_window) {
+  struct Entry {
+    const char* text;
+    const char* window;  // the start of "ClassName: title", "" none
+  };
+  const Entry entries[] = {
+      {"新規作成(&N)", ""},
+      {"読み込み(&O)...", "editors::CFileOpenDlg: "},
+      // A new costume is named "新規ファイル.drf" and asks for a name when saved.
+      {"上書き保存(&S)", "QFileDialog: "},
+      {"名前を付けて保存(&A)...", "QFileDialog: "},
+      {"設定(&C)...", "QDialog: 設定"},
+      {"バージョン情報(&A)...", "QDialog: Tevora -オストラ-"},
+  };
+  for (const Entry& e : entries) {
+    SCOPED_TRACE(e.text);
+    QAction* action = MenuAction(e.text);
+    ASSERT_NE(action, nullptr);
+    for (QMenu* popup : m_frame->menuBar()->findChildren<QMenu*>()) emit popup->aboutToShow();  // opened anew
+    ASSERT_TRUE(action->isEnabled());
+    testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress([action] { action->trigger(); }), e.window);
+  }
+  EXPECT_EQ(m_frame->windowTitle(), Q(std::string(ostra::kNewCostumeName) + " - " + ostra::kOstraTitle));
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// Alt+N typed on the window minimises it.
+TEST_F(CostumeWindow, alt_n_minimises_the_window) {
+  m_frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+  QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->isMinimized(); }, 5000));
+  m_frame->showNormal();
 }
 
 }  // namespace

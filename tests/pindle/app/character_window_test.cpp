@@ -407,4 +407,13 @@ TEST_F(CharacterWindow, each_menu_entry_shows_its_window_or_stays_greyed_until_i
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
+// Alt+N typed on the window minimises it.
+TEST_F(CharacterWindow, alt_n_minimises_the_window) {
+  m_frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+  QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->isMinimized(); }, 5000));
+  m_frame->showNormal();
+}
+
 }  // namespace

@@ -1,0 +1,274 @@
+// A tour of the timeline window's controls in the real main window: a panel
+// chosen by a click on its tab and a row by a click on it, then the main
+// window's keys typed and the toolbar's buttons clicked as a user does, and
+// what the user then sees checked: the rows of the panel, the items of the
+// row, the favourites tab, the buttons greyed while they have nothing to act on.
+#include <gtest/gtest.h>
+
+// Before Qt's headers, whose "slots" keyword would rename a member of it.
+#include "korvel/timeline/files/project_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMenu>
+#include <QTest>
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "engine/util/registry.h"
+#include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/shell/editor_access.h"
+#include "korvel/shell/frame_ids.h"
+#include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/timeline_toolbar.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "tests/korvel/app/window_tour_fixture.h"
+
+namespace {
+
+using korvel::app::testing::Seen;
+namespace ids = korvel::shell;
+namespace panel = korvel::timeline::panel;
+using korvel::timeline::CCusCtrlTimeline;
+using korvel::timeline_ui::CTimelineViewDialog;
+using korvel::timeline_ui::TimelineRowWindow;
+
+class TimelineTour : public korvel::app::testing::KorvelWindowTour {
+ protected:
+  CTimelineViewDialog& Timeline() { return *Main().findChild<CTimelineViewDialog*>(); }
+  korvel::timeline::TimelineModel& Model() { return Timeline().Model(); }
+
+  // The panel's tab clicked, as a user chooses it.
+  void ClickTab(int tab) {
+    CCusCtrlTab* tabs = Timeline().TabStrip();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Timeline().GetCurrentTab(), tab);
+  }
+  TimelineRowWindow* WindowOf(CCusCtrlTimeline& row) {
+    for (auto* candidate : Timeline().findChildren<TimelineRowWindow*>())
+      if (&candidate->Row() == &row && candidate->isVisible()) return candidate;
+    return nullptr;
+  }
+  // A click on the row at a tick, by default its empty start.
+  void ClickRow(CCusCtrlTimeline& row, int tick = -1) {
+    TimelineRowWindow* window = WindowOf(row);
+    ASSERT_NE(window, nullptr);
+    int x = 3;
+    if (tick >= 0) {
+      x = 0;
+      while (x < window->View()->width() && row.TimeAtX(x + TimelineRowWindow::kHeaderWidth) < tick) ++x;
+    }
+    QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
+    QApplication::processEvents();
+  }
+  // A drag with the mouse along the row from one tick to another.
+  void DragOnRow(CCusCtrlTimeline& row, int fromTick, int toTick) {
+    TimelineRowWindow* window = WindowOf(row);
+    ASSERT_NE(window, nullptr);
+    const auto at = [&](int tick) {
+      int x = 0;
+      while (x < window->View()->width() && row.TimeAtX(x + TimelineRowWindow::kHeaderWidth) < tick) ++x;
+      return QPoint(x, 20);
+    };
+    QTest::mousePress(window->View(), Qt::LeftButton, {}, at(fromTick));
+    QApplication::processEvents();
+    QTest::mouseMove(window->View(), at(toTick));
+    QApplication::processEvents();
+    QTest::mouseRelease(window->View(), Qt::LeftButton, {}, at(toTick));
+    QApplication::processEvents();
+  }
+  // A key typed on the main window; the rows' posted commands run after it.
+  void Type(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(&Main(), key, modifiers);
+    QApplication::processEvents();
+  }
+};
+
+// The effect panel's first row pressed, then the edit menu's row keys typed:
+// Ctrl+Shift+I adds a row, Ctrl+Shift+D takes the pressed row away but never
+// the last one (the edit menu's two entries alike, greyed where they cannot), Ctrl+Shift+C and Ctrl+Shift+V copy a row's items onto another
+// row, Ctrl+F and Ctrl+Shift+F put the row into the favourites tab and take it
+// out again.
+TEST_F(TimelineTour, TheRowKeysActOnThePressedRowOfTheEffectPanel) {
+  ClickTab(panel::kEffect);
+  korvel::timeline::TimelinePanel& effects = *Model().GetTimelinePanel(panel::kEffect);
+  ASSERT_EQ(effects.GetLineCount(), 1);
+  ClickRow(*effects.LineAt(0));
+  ASSERT_EQ(effects.GetSelectedLine(), 0);
+
+  Type(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(effects.GetLineCount(), 2);
+  Type(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(effects.GetLineCount(), 1);
+  ClickRow(*effects.LineAt(0));
+  Type(Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(effects.GetLineCount(), 1) << "the panel keeps its last row";
+  // The edit menu's entries do the same, and greyed where the panel cannot.
+  const auto entry = [this](int command) {
+    emit Main().Popup(1)->aboutToShow();  // opened anew
+    return Main().MenuAction(command);
+  };
+  EXPECT_FALSE(entry(ids::kCmdDeleteTimeline)->isEnabled());
+  ASSERT_TRUE(entry(ids::kCmdAddTimeline)->isEnabled());
+  entry(ids::kCmdAddTimeline)->trigger();
+  ASSERT_EQ(effects.GetLineCount(), 2);
+  ClickRow(*effects.LineAt(1));
+  ASSERT_TRUE(entry(ids::kCmdDeleteTimeline)->isEnabled());
+  entry(ids::kCmdDeleteTimeline)->trigger();
+  EXPECT_EQ(effects.GetLineCount(), 1);
+  ClickRow(*effects.LineAt(0));
+
+  // Two items on the first row are copied as a row and pasted on a second row.
+  CCusCtrlTimeline& first = *effects.LineAt(0);
+  first.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  first.AddItem(5, 1200, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  ClickRow(first);
+  Type(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  Type(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+  ASSERT_EQ(effects.GetLineCount(), 2);
+  CCusCtrlTimeline& second = *effects.LineAt(1);
+  ClickRow(second);
+  ASSERT_EQ(effects.GetSelectedLine(), 1);
+  const Seen pasted = Press([&] { Type(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier); });
+  ASSERT_EQ(second.GetItemCount(), 2) << testsupport::Joined(pasted.boxes);
+  EXPECT_EQ(second.TimelineItemAt(0)->m_Start, 480);
+  EXPECT_EQ(second.TimelineItemAt(1)->m_Start, 1200);
+  EXPECT_EQ(first.GetItemCount(), 2) << "the copied row keeps its items";
+
+  // The pressed row goes into the favourites tab and out again.
+  Type(Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(second.IsFavorite());
+  EXPECT_FALSE(first.IsFavorite());
+  Type(Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_FALSE(second.IsFavorite());
+}
+
+// The toolbar's edit buttons are greyed as the edit menu's entries are, and
+// clicked they do what the entries do: コピー then 貼り付け puts the pressed
+// item again at the position, 一段階戻る takes the pasted one away and
+// 一段階進む brings it back, 切り取り takes the pressed item away.
+TEST_F(TimelineTour, TheToolbarsEditButtonsFollowTheMenuAndActOnThePressedRow) {
+  ClickTab(panel::kEffect);
+  CCusCtrlTimeline& row = *Model().GetTimelinePanel(panel::kEffect)->LineAt(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  const auto enabled = [this](int command) {
+    Main().Frame().UpdateToolbarStates();  // as the idle pump does
+    return Main().ToolbarAction(command)->isEnabled();
+  };
+  for (int command : {ids::kCmdCut, ids::kCmdCopy, ids::kCmdPaste, ids::kCmdUndo, ids::kCmdRedo}) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(enabled(command));
+  }
+
+  ClickRow(row, 600);  // on the item
+  ASSERT_TRUE(row.TimelineItemAt(0)->m_Selected);
+  ASSERT_TRUE(enabled(ids::kCmdCopy));
+  Main().ToolbarAction(ids::kCmdCopy)->trigger();
+  ASSERT_TRUE(enabled(ids::kCmdPaste));
+  // A click beside the item lets it go (a paste would write over a selected
+  // item, after a question).
+  ClickRow(row);
+  ASSERT_FALSE(row.TimelineItemAt(0)->m_Selected);
+  Timeline().Controller().SetCurrentPosition(2400);
+  const Seen pasted = Press([this] {
+    Main().ToolbarAction(ids::kCmdPaste)->trigger();
+    QApplication::processEvents();
+  });
+  EXPECT_TRUE(pasted.boxes.empty()) << testsupport::Joined(pasted.boxes);
+  ASSERT_EQ(row.GetItemCount(), 2);
+  EXPECT_EQ(row.TimelineItemAt(1)->m_Start, 2400);
+
+  ASSERT_TRUE(enabled(ids::kCmdUndo));
+  Main().ToolbarAction(ids::kCmdUndo)->trigger();
+  EXPECT_EQ(row.GetItemCount(), 1);
+  ASSERT_TRUE(enabled(ids::kCmdRedo));
+  Main().ToolbarAction(ids::kCmdRedo)->trigger();
+  ASSERT_EQ(row.GetItemCount(), 2);
+
+  ClickRow(row, 2500);  // on the pasted item
+  ASSERT_TRUE(enabled(ids::kCmdCut));
+  Main().ToolbarAction(ids::kCmdCut)->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 480);
+  EXPECT_FALSE(enabled(ids::kCmdCopy)) << "nothing is selected after the cut";
+}
+
+// "!" has no handler and Alt+N is not bound in the dance editor: typed on
+// the window, neither opens anything nor changes the window or the project.
+TEST_F(TimelineTour, TheUnhandledKeysChangeNothing) {
+  const QString title = Main().windowTitle();
+  for (auto [key, modifiers] : {std::pair{Qt::Key_Exclam, Qt::KeyboardModifiers(Qt::ShiftModifier)},
+                                std::pair{Qt::Key_N, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+    SCOPED_TRACE(key);
+    const Seen seen = Press([&] { Type(key, modifiers); });
+    EXPECT_TRUE(seen.dialogs.empty() && seen.boxes.empty()) << testsupport::Joined(seen.dialogs);
+    EXPECT_FALSE(Main().isMinimized());
+    EXPECT_EQ(Main().windowTitle(), title);
+  }
+}
+
+// 拍吸い付き and プレビュー反映 clicked: the options the rows and the preview
+// follow change with the box and are kept for the next start.
+TEST_F(TimelineTour, TheToolbarsTwoBoxesSetTheirOptionsAndKeepThem) {
+  korvel::timeline_ui::CTimelineComonDialog* toolbar = Timeline().GetTimelineComonDialog();
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  struct Box {
+    QCheckBox* box;
+    const char* value;
+    std::function<bool()> option;
+  };
+  const Box boxes[] = {
+      {toolbar->SnapCheck(), "StickTempo", [&] { return data.GetStickTempo() != 0; }},
+      {toolbar->PreviewCheck(), "Preview", [&] { return data.IsPreviewEnabled() != 0; }},
+  };
+  for (const Box& b : boxes) {
+    SCOPED_TRACE(b.value);
+    const bool was = b.box->isChecked();
+    ASSERT_EQ(b.option(), was);
+    QTest::mouseClick(b.box, Qt::LeftButton);
+    EXPECT_EQ(b.box->isChecked(), !was);
+    EXPECT_EQ(b.option(), !was);
+    uint32_t stored = 99;
+    ASSERT_EQ(ReadRegDword(korvel::shell::kEditorKeyPath, b.value, &stored), kRegValueCopied);
+    EXPECT_EQ(stored != 0, !was);
+  }
+}
+
+// 拍吸い付き clicked on, with the start snap the other settings dialog
+// chooses: an item dragged along its row starts on a beat (60 ticks at the new
+// project's tempo 120); clicked off, it starts on the frame the drag reached.
+TEST_F(TimelineTour, WithTheSnapBoxOnADraggedItemStartsOnABeat) {
+  korvel::app::ProgramEditData().SetBeatSnapKind(0, 1);
+  ClickTab(panel::kEffect);
+  CCusCtrlTimeline& row = *Model().GetTimelinePanel(panel::kEffect)->LineAt(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  QCheckBox* snap = Timeline().GetTimelineComonDialog()->SnapCheck();
+  if (snap->isChecked()) QTest::mouseClick(snap, Qt::LeftButton);  // as a user finds it
+  ASSERT_FALSE(snap->isChecked());
+
+  ClickRow(row, 600);
+  DragOnRow(row, 600, 730);
+  const int plain = row.TimelineItemAt(0)->m_Start;
+  EXPECT_GT(plain, 480);
+  EXPECT_NE(plain % 60, 0) << "without the snap the drag ends between beats";
+
+  QTest::mouseClick(snap, Qt::LeftButton);
+  ASSERT_TRUE(snap->isChecked());
+  DragOnRow(row, plain + 100, plain + 230);
+  const int snapped = row.TimelineItemAt(0)->m_Start;
+  EXPECT_GT(snapped, plain);
+  EXPECT_EQ(snapped % 60, 0) << snapped;
+}
+
+}  // namespace

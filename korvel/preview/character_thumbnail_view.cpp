@@ -120,7 +120,11 @@ void RenderCharacterThumbnailCallback() {
   CCritSecLock scene(host.SceneLock());
   const int character = g_character;
   // The render clears the preview camera's flag before it draws, so the
-  // picture always takes its own camera.
+  // picture always takes its own camera; the preview's camera comes back
+  // after it, or the preview frames drawn next (and the last one left on
+  // screen while a dialog is open) would show the scene through the close-up.
+  CameraState previewCamera{};
+  GetCameraState(&previewCamera);
   SetCameraF(0, 10, 30, 0, 10, 10, 0, 1, 0, 40);
   d3dx::Vector3 position{};
   GetCharacterPosition(&position, character);
@@ -143,6 +147,7 @@ void RenderCharacterThumbnailCallback() {
   }
   RestoreSceneStates(d);
   SetCharacterPosition(character, position.x, 0, position.z);
+  SetCameraD(previewCamera);
 }
 
 }  // namespace

@@ -737,6 +737,39 @@ TEST_F(EngineDancers, TheCharacterThumbnailShowsTheDancerAloneAndLeavesThePrevie
   EXPECT_NEAR(after.z, cog.z, 1e-3f);
 }
 
+// The picture takes its own close-up camera only while it is drawn: the
+// camera the preview had is there again afterwards, and a preview frame drawn
+// next (as the second of the page's two render frames is, and the last one
+// shown while a dialog keeps the idle pump away) shows the scene as before.
+TEST_F(EngineDancers, ThePreviewKeepsItsCameraThroughTheCharacterThumbnail) {
+  LoadDancer(0, 8);
+  SetClearColor(0xFF, 0x30, 0x38, 0x48);
+  SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);  // the preview's camera, set once
+  RenderPreviewWindow();
+  const gfx::Image before = PreviewBackBuffer();
+  CameraState camera{};
+  GetCameraState(&camera);
+
+  ASSERT_TRUE(BeginCharacterThumbnailView(0));
+  ShowCharacterInThumbnailView(0, true);
+  SetViewActive(kCharacterThumbnailSlot, 1);
+  RenderView(kCharacterThumbnailSlot);
+  SetViewActive(kCharacterThumbnailSlot, 0);
+  ShowCharacterInThumbnailView(0, false);
+  EndCharacterThumbnailView();
+
+  CameraState after{};
+  GetCameraState(&after);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(after.position[i], camera.position[i]) << i;
+    EXPECT_DOUBLE_EQ(after.lookAt[i], camera.lookAt[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(after.fov, camera.fov);
+  RenderPreviewWindow();
+  const testsupport::ImageDiff d = testsupport::CompareImages(before, PreviewBackBuffer(), 0, true);
+  EXPECT_EQ(d.differingPixels, 0u) << "the preview is not seen through the picture's close-up";
+}
+
 TEST(ThumbnailScale, EachPixelIsTheMeanOfTheSourcePixelsItCovers) {
   gfx::Image source(4, 2);
   const gfx::Color32 pixels[2][4] = {{0xFF000000u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFFFFFFFFu},

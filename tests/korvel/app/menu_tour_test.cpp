@@ -10,8 +10,12 @@
 #include "korvel/timeline/files/project_file.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,6 +27,9 @@
 #include "korvel/app/korvel_view.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
@@ -172,6 +179,64 @@ TEST_F(MenuTour, TheBoundKeysAndTheToolbarButtonsShowWhatTheirMenuEntriesShow) {
   const Seen renewed = Press(Main().ToolbarAction(ids::kCmdNewProject));
   EXPECT_TRUE(renewed.dialogs.empty() && renewed.boxes.empty());
   EXPECT_EQ(Main().windowTitle().toStdString(), "新規プロジェクト - Tevora -コルヴェル-");
+}
+
+// Answers the next file dialog with the path, as a user types the name and
+// presses Save.
+void AnswerFileDialogWith(const std::string& path) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    dialog->selectFile(QString::fromStdString(path));
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  poll->start(10);
+}
+
+// Two projects saved under their names are the recent-file entries, newest
+// first; after a new project the older entry chosen from the menu opens that
+// project again, with its row's item and its name in the title.
+TEST_F(MenuTour, ARecentFileEntryOpensThatProjectAgain) {
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::timeline::CCusCtrlTimeline& row =
+      *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  const std::string first = (home.Path() / "first.edf").string();
+  const std::string second = (home.Path() / "second.edf").string();
+  for (const std::string& path : {first, second}) {
+    AnswerFileDialogWith(path);
+    Main().MenuAction(ids::kCmdSaveProjectAs)->trigger();
+    ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    row.ClearItems();  // the second project has an empty row
+  }
+  ASSERT_EQ(Press(Main().MenuAction(ids::kCmdNewProject)).boxes.size(), 0u);
+  ASSERT_EQ(row.GetItemCount(), 0);
+
+  QMenu* file = Main().Popup(0);
+  emit file->aboutToShow();
+  QMenu* recent = nullptr;
+  for (QAction* entry : file->actions())
+    if (entry->menu() && entry->text().startsWith(QString::fromUtf8("最近使用したファイルを開く"))) recent = entry->menu();
+  ASSERT_NE(recent, nullptr);
+  ASSERT_GE(recent->actions().size(), 2);
+  EXPECT_EQ(recent->actions()[0]->text().toStdString(), "second.edf");
+  EXPECT_EQ(recent->actions()[1]->text().toStdString(), "first.edf");
+  const Seen opened = Press(recent->actions()[1]);
+  // No question first (the new project is untouched); the tour's window has
+  // no catalogue, so the load only says that the effect and the stage are
+  // not there.
+  EXPECT_TRUE(opened.dialogs.empty()) << testsupport::Joined(opened.dialogs);
+  ASSERT_EQ(opened.boxes.size(), 2u) << testsupport::Joined(opened.boxes);
+  EXPECT_EQ(opened.boxes[0].rfind("持っていないエフェクトがあります。", 0), 0u) << opened.boxes[0];
+  ASSERT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 480);
+  EXPECT_TRUE(Main().windowTitle().startsWith(QString::fromUtf8("first.edf"))) << Main().windowTitle().toStdString();
 }
 
 }  // namespace

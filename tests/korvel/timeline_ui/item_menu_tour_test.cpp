@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 
@@ -246,6 +247,36 @@ TEST(ItemMenuTour, TheEntriesWithADialogOpenItOverTheRow) {
     testsupport::ExpectOneStartingWith(seen, c.window);
     EXPECT_FLOAT_EQ(row->TimelineItemAt(0)->m_Speed, 1.0f);
   }
+}
+
+// A camera item's "フェード" popup offers "する" and "しない" only: the eleven
+// fade kinds are never shown on a row, and choosing one by its command from
+// the popup is not possible.
+TEST(ItemMenuTour, TheCameraFadePopupShowsNoFadeKinds) {
+  TourWindow fresh;
+  timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kCameraRow);
+  ASSERT_NE(row, nullptr);
+  QStringList fadeEntries;
+  QTimer looker;
+  QObject::connect(&looker, &QTimer::timeout, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu) return;
+    for (QAction* a : menu->actions())
+      if (a->menu() && a->text() == QString::fromUtf8("フェード"))
+        for (QAction* entry : a->menu()->actions())
+          if (!entry->isSeparator()) fadeEntries << entry->text();
+    while (QWidget* open = QApplication::activePopupWidget()) open->close();
+  });
+  looker.start(10);
+  QTest::mouseClick(fresh.m_dialog->Rows().Find(row), Qt::RightButton, {}, QPoint(fresh.OverTheItem(*row), 20));
+  looker.stop();
+  EXPECT_EQ(fadeEntries, (QStringList{QString::fromUtf8("する"), QString::fromUtf8("しない")}));
+  for (int kind : {33273, 33259, 33270, 33272}) {
+    SCOPED_TRACE(kind);
+    EXPECT_FALSE(fresh.Choose(*row, fresh.OverTheItem(*row), kind));
+  }
+  EXPECT_EQ(row->TimelineItemAt(0)->m_FadeLinks[0].fadeType, 0);
+  EXPECT_EQ(row->TimelineItemAt(0)->m_FadeLinks[1].fadeType, 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/rows/row_geometry.h"
 #include "tests/support/gui/modal_watch.h"
+#include "tests/support/gui/popup_choice.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::timeline_ui {
@@ -32,15 +33,6 @@ namespace {
 
 namespace panel = timeline::panel;
 namespace flags = timeline::item_flags;
-
-// Whether the menu, or a submenu of it at any depth, holds the command.
-bool Holds(QMenu* menu, int command) {
-  for (QAction* a : menu->actions()) {
-    if (a->data().toInt() == command && !a->menu()) return true;
-    if (a->menu() && Holds(a->menu(), command)) return true;
-  }
-  return false;
-}
 
 // The row of the tour: a panel and a row of it (the face and lip rows are
 // rows 1 and 2 of character 1's panel).
@@ -84,36 +76,7 @@ class TourWindow {
   bool Choose(timeline::CCusCtrlTimeline& row, int x, int command) {
     TimelineRowWindow* window = m_dialog->Rows().Find(&row);
     if (!window) return false;
-    bool offered = false;
-    QTimer chooser;
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu) return;
-      for (QAction* a : menu->actions()) {
-        if (a->menu() || a->data().toInt() != command) continue;
-        if (!a->isEnabled()) {
-          while (QWidget* open = QApplication::activePopupWidget()) open->close();
-          return;
-        }
-        offered = true;
-        menu->setActiveAction(a);
-        QTest::keyClick(menu, Qt::Key_Return);
-        return;
-      }
-      for (QAction* a : menu->actions()) {
-        if (!a->menu() || !Holds(a->menu(), command)) continue;
-        if (!a->isEnabled()) break;
-        menu->setActiveAction(a);
-        QTest::keyClick(menu, Qt::Key_Right);
-        return;
-      }
-      while (QWidget* open = QApplication::activePopupWidget()) open->close();  // not offered
-    });
-    chooser.start(10);
-    QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20));
-    chooser.stop();
-    QApplication::processEvents();
-    return offered;
+    return testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, command);
   }
   // A point of the row window at a tick (by default over the item's middle).
   int OverTheItem(timeline::CCusCtrlTimeline& row, int tick = 120) {

@@ -305,11 +305,13 @@ void CCusCtrlTimeline::OnRButtonDown(uint32_t keyFlags, int x, int y) {
   edit.RestoreLivePreview();
   edit.SetCurrentPosition(t);
   ForwardGesture(RowGesture::kPress, x, y);
-  edit.OpenItemMenu(*this, m_menuPoint);
-  // The menu has run: the click ends here, so that the pointer moving on
-  // afterwards sweeps no range in this row or the panel's others.
+  // The click ends before the menu runs, so that the pointer moving on
+  // afterwards sweeps no range in this row or the panel's others, and the
+  // text and event pages take up what the press selected before the chosen
+  // entry acts (テキストの挿入 fills the text page for a new text).
   m_dragState = 0;
   ForwardGesture(RowGesture::kRelease, x, y);
+  edit.OpenItemMenu(*this, m_menuPoint);
 }
 
 // [SECTION] the panel's share of a gesture

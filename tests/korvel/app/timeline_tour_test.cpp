@@ -11,6 +11,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 
@@ -20,6 +22,9 @@
 
 #include "engine/util/registry.h"
 #include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/tabs/shared/side_panel_model.h"
+#include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/tabs_ui/text/text_tab.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
@@ -28,7 +33,9 @@
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "platform/os/cp932.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/popup_choice.h"
 
 namespace {
 
@@ -269,6 +276,62 @@ TEST_F(TimelineTour, WithTheSnapBoxOnADraggedItemStartsOnABeat) {
   const int snapped = row.TimelineItemAt(0)->m_Start;
   EXPECT_GT(snapped, plain);
   EXPECT_EQ(snapped % 60, 0) << snapped;
+}
+
+// A text made on the text page as a user makes it (typed, then the page's
+// button) is the text row's item with its text. From the item's menu
+// テキストの挿入 brings the text page back for a new text at the position,
+// and 削除 takes the item away.
+TEST_F(TimelineTour, ATextMadeOnTheTextPageAnswersItsItemMenu) {
+  namespace text = korvel::tabs_ui::text_ctl;
+  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
+  ASSERT_NE(panel, nullptr);
+  const auto showPage = [panel](int page) {
+    CCusCtrlTab* tabs = panel->TabControl();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+    return panel->GetCurrentTab() == page;
+  };
+  ASSERT_TRUE(showPage(korvel::tabs::kPageText));
+  korvel::tabs_ui::CTextTab& page = *panel->GetTextTab();
+  const auto type = [&page](int id, const char* typed) {
+    QLineEdit* edit = page.Edit(id);
+    edit->setFocus();
+    edit->selectAll();
+    for (const QChar ch : QString::fromUtf8(typed)) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+  };
+  type(text::kEditText, "夜の歌");
+  type(text::kEditStart, "15");  // frame 15: tick 60
+  QTest::mouseClick(page.Button(text::kButtonAction), Qt::LeftButton);
+  CCusCtrlTimeline& row = *Model().GetTimelinePanel(panel::kText)->LineAt(0);
+  ASSERT_EQ(row.GetItemCount(), 1);
+  ASSERT_TRUE(row.TimelineItemAt(0)->m_Text);
+  EXPECT_EQ(row.TimelineItemAt(0)->m_Text->m_String, os::Utf8ToCp932("夜の歌"));
+  ASSERT_EQ(row.TimelineItemAt(0)->m_Start, 60);
+
+  ClickTab(panel::kText);
+  ASSERT_TRUE(showPage(korvel::tabs::kPageProperty));
+  TimelineRowWindow* window = WindowOf(row);
+  ASSERT_NE(window, nullptr);
+  int x = TimelineRowWindow::kHeaderWidth + 1;
+  while (x < window->width() && row.TimeAtX(x) < 100) ++x;  // over the item
+  const auto choose = [&](int command) {
+    return testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); },
+                                        command);
+  };
+  ASSERT_TRUE(choose(32827));  // テキストの挿入
+  EXPECT_EQ(panel->GetCurrentTab(), korvel::tabs::kPageText);
+  // The press set the position: the new text starts there, not where the
+  // pressed item starts.
+  ASSERT_NE(Timeline().Controller().GetCurrentPosition() / 4, 15);
+  EXPECT_EQ(page.Edit(text::kEditStart)->text().toStdString(),
+            std::to_string(Timeline().Controller().GetCurrentPosition() / 4));
+  EXPECT_EQ(row.GetItemCount(), 1) << "the page waits for the new text";
+
+  ASSERT_TRUE(choose(32840));  // 削除
+  EXPECT_EQ(row.GetItemCount(), 0);
 }
 
 }  // namespace

@@ -29,12 +29,8 @@ using ProjectPageTour = korvel::app::testing::KorvelWindowTour;
 
 // The project page shown by a click on its tab, as a user chooses it.
 korvel::tabs_ui::CPropertyTab* ShowProjectPage(korvel::app::KorvelMainWindow& main) {
-  auto* panel = main.findChild<korvel::tabs_ui::CPropertyDialog*>();
-  if (!panel) return nullptr;
-  CCusCtrlTab* tabs = panel->TabControl();
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(korvel::tabs::kPageProperty).center());
-  if (panel->GetCurrentTab() != korvel::tabs::kPageProperty) return nullptr;
-  return panel->GetPropertyTab();
+  auto* panel = korvel::app::testing::ShowSidePanelPage(main, korvel::tabs::kPageProperty);
+  return panel ? panel->GetPropertyTab() : nullptr;
 }
 
 QAbstractButton* Button(QWidget* page, const char* text) {

@@ -30,12 +30,8 @@ using StagePageTour = korvel::app::testing::KorvelWindowTour;
 
 // The stage page shown by a click on its tab, as a user chooses it.
 korvel::tabs_ui::CStageTab* ShowStagePage(korvel::app::KorvelMainWindow& main) {
-  auto* panel = main.findChild<korvel::tabs_ui::CPropertyDialog*>();
-  if (!panel) return nullptr;
-  CCusCtrlTab* tabs = panel->TabControl();
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(korvel::tabs::kPageStage).center());
-  if (panel->GetCurrentTab() != korvel::tabs::kPageStage) return nullptr;
-  return panel->GetStageTab();
+  auto* panel = korvel::app::testing::ShowSidePanelPage(main, korvel::tabs::kPageStage);
+  return panel ? panel->GetStageTab() : nullptr;
 }
 
 // The weather and time-of-day list stepped with the keys: each entry chosen

@@ -284,14 +284,9 @@ TEST_F(TimelineTour, WithTheSnapBoxOnADraggedItemStartsOnABeat) {
 // and 削除 takes the item away.
 TEST_F(TimelineTour, ATextMadeOnTheTextPageAnswersItsItemMenu) {
   namespace text = korvel::tabs_ui::text_ctl;
-  auto* panel = Main().findChild<korvel::tabs_ui::CPropertyDialog*>();
+  const auto showPage = [this](int page) { return korvel::app::testing::ShowSidePanelPage(Main(), page); };
+  korvel::tabs_ui::CPropertyDialog* panel = showPage(korvel::tabs::kPageText);
   ASSERT_NE(panel, nullptr);
-  const auto showPage = [panel](int page) {
-    CCusCtrlTab* tabs = panel->TabControl();
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
-    return panel->GetCurrentTab() == page;
-  };
-  ASSERT_TRUE(showPage(korvel::tabs::kPageText));
   korvel::tabs_ui::CTextTab& page = *panel->GetTextTab();
   const auto type = [&page](int id, const char* typed) {
     QLineEdit* edit = page.Edit(id);
@@ -312,7 +307,7 @@ TEST_F(TimelineTour, ATextMadeOnTheTextPageAnswersItsItemMenu) {
   ASSERT_EQ(row.TimelineItemAt(0)->m_Start, 60);
 
   ClickTab(panel::kText);
-  ASSERT_TRUE(showPage(korvel::tabs::kPageProperty));
+  ASSERT_NE(showPage(korvel::tabs::kPageProperty), nullptr);
   TimelineRowWindow* window = WindowOf(row);
   ASSERT_NE(window, nullptr);
   int x = TimelineRowWindow::kHeaderWidth + 1;

@@ -14,8 +14,10 @@
 #include "engine/util/registry.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/qt_shell_windows.h"
+#include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -35,6 +37,16 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithoutContent(QtShellWindow
   auto app = std::make_unique<CTevoraKorvelApp>(windows, services);
   EXPECT_TRUE(app->InitInstance());
   return app;
+}
+
+// The side panel with one of its pages shown by a click on the page's tab,
+// as a user chooses it; null when the page did not come.
+inline korvel::tabs_ui::CPropertyDialog* ShowSidePanelPage(KorvelMainWindow& main, int page) {
+  auto* panel = main.findChild<korvel::tabs_ui::CPropertyDialog*>();
+  if (!panel) return nullptr;
+  CCusCtrlTab* tabs = panel->TabControl();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+  return panel->GetCurrentTab() == page ? panel : nullptr;
 }
 
 // What a press of one control showed: the modal windows that came up (their

@@ -697,6 +697,20 @@ TEST_F(EngineDancers, ACaptionStandsOnThePreviewScreenWhateverTheWindowSize) {
   m_main.Resize(kW, kH);
 }
 
+// The character's picture drawn through render slot 2 as the project page
+// draws it, and read back.
+bool DrawCharacterThumbnail(int character, gfx::Image* picture) {
+  if (!BeginCharacterThumbnailView(character)) return false;
+  ShowCharacterInThumbnailView(character, true);
+  SetViewActive(kCharacterThumbnailSlot, 1);
+  RenderView(kCharacterThumbnailSlot);
+  SetViewActive(kCharacterThumbnailSlot, 0);
+  ShowCharacterInThumbnailView(character, false);
+  const bool read = CopyCharacterThumbnail(picture);
+  EndCharacterThumbnailView();
+  return read;
+}
+
 // The project page's picture of a character: the dancer alone, at the origin,
 // in render slot 2; afterwards the preview draws the scene exactly as before.
 TEST_F(EngineDancers, TheCharacterThumbnailShowsTheDancerAloneAndLeavesThePreviewAsItWas) {
@@ -706,15 +720,8 @@ TEST_F(EngineDancers, TheCharacterThumbnailShowsTheDancerAloneAndLeavesThePrevie
   const gfx::Image before = Frame();
   const d3dx::Vector3 cog = Cog(0);
 
-  ASSERT_TRUE(BeginCharacterThumbnailView(0));
-  ShowCharacterInThumbnailView(0, true);
-  SetViewActive(kCharacterThumbnailSlot, 1);
-  RenderView(kCharacterThumbnailSlot);
-  SetViewActive(kCharacterThumbnailSlot, 0);
-  ShowCharacterInThumbnailView(0, false);
   gfx::Image picture;
-  ASSERT_TRUE(CopyCharacterThumbnail(&picture));
-  EndCharacterThumbnailView();
+  ASSERT_TRUE(DrawCharacterThumbnail(0, &picture));
 
   ASSERT_EQ(picture.width, uint32_t(kCharacterThumbnailWidth));
   ASSERT_EQ(picture.height, uint32_t(kCharacterThumbnailHeight));
@@ -750,13 +757,8 @@ TEST_F(EngineDancers, ThePreviewKeepsItsCameraThroughTheCharacterThumbnail) {
   CameraState camera{};
   GetCameraState(&camera);
 
-  ASSERT_TRUE(BeginCharacterThumbnailView(0));
-  ShowCharacterInThumbnailView(0, true);
-  SetViewActive(kCharacterThumbnailSlot, 1);
-  RenderView(kCharacterThumbnailSlot);
-  SetViewActive(kCharacterThumbnailSlot, 0);
-  ShowCharacterInThumbnailView(0, false);
-  EndCharacterThumbnailView();
+  gfx::Image picture;
+  ASSERT_TRUE(DrawCharacterThumbnail(0, &picture));
 
   CameraState after{};
   GetCameraState(&after);

@@ -4,6 +4,7 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/device_state.h"
 #include "platform/gfx/format.h"
+#include "platform/gfx/start_draw_recorder.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/surface_io.h"
 
@@ -40,6 +41,14 @@ void ColorToFloats(Color32 c, GLfloat out[4]) {
   out[1] = ((c >> 8) & 0xFF) / 255.0f;
   out[2] = (c & 0xFF) / 255.0f;
   out[3] = ((c >> 24) & 0xFF) / 255.0f;
+}
+
+// Whether a clear of r leaves part of target untouched. GL decides for each
+// target it clears (a depth buffer larger than the color target it is drawn
+// with is cleared in part where the color target is cleared whole).
+bool ClearsPart(const Rect& r, const Surface& target) {
+  return r.left > 0 || r.top > 0 || r.right < static_cast<int32_t>(target.Width()) ||
+         r.bottom < static_cast<int32_t>(target.Height());
 }
 
 // Runs a blit between two surfaces with the scissor test out of the way.
@@ -212,10 +221,23 @@ Result Device::Clear(uint32_t rectCount, const Rect* rects, uint32_t flags, Colo
     Rect r = limit;
     if (rectCount > 0 && !Intersect(r, rects[i])) continue;
     glScissor(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    const bool hasStencil = depth && depth->Desc().format == fmt::kD24S8;
+    if (RecordingStartDraws()) {
+      // One entry per call below, as GL makes one clear of each.
+      bool colorPart = false;
+      for (const auto& target : m_state->renderTargets) colorPart = colorPart || (target && ClearsPart(r, *target.Get()));
+      const bool depthPart = depth && ClearsPart(r, *depth);
+      if (flags & clear::kTarget) RecordStartClear(GL_COLOR_BUFFER_BIT, colorPart);
+      if ((flags & clear::kZBuffer) && (flags & clear::kStencil) && hasStencil) {
+        RecordStartClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, depthPart);
+      } else {
+        if (flags & clear::kZBuffer) RecordStartClear(GL_DEPTH_BUFFER_BIT, depthPart);
+        if ((flags & clear::kStencil) && hasStencil) RecordStartClear(GL_STENCIL_BUFFER_BIT, depthPart);
+      }
+    }
     if (flags & clear::kTarget)
       for (uint32_t t = 0; t < kMaxRenderTargets; ++t)
         if (m_state->renderTargets[t]) glClearNamedFramebufferfv(m_drawFbo, GL_COLOR, static_cast<GLint>(t), rgba);
-    const bool hasStencil = depth && depth->Desc().format == fmt::kD24S8;
     if ((flags & clear::kZBuffer) && (flags & clear::kStencil) && hasStencil) {
       glClearNamedFramebufferfi(m_drawFbo, GL_DEPTH_STENCIL, 0, z, static_cast<GLint>(stencil));
     } else {

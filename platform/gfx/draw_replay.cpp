@@ -275,9 +275,50 @@ void DrawReplayer::SetUpPipeline(const DrawState& s) {
   glViewport(0, 0, kTargetSide, kTargetSide);
 }
 
+bool DrawReplayer::ReplayClear(const StartDraws::Entry& entry) {
+  const DrawState& s = entry.state;
+  if (!SetUpTargets(s)) return false;
+  const auto enable = [](GLenum cap, uint32_t on) {
+    if (on)
+      glEnable(cap);
+    else
+      glDisable(cap);
+  };
+  enable(GL_MULTISAMPLE, s.multisample);
+  enable(GL_FRAMEBUFFER_SRGB, s.framebufferSrgb);
+  // As the device clears: every channel written, the scissor over all of the
+  // targets or over part of them, each color target and the depth and
+  // stencil on their own.
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
+  glStencilMask(0xFF);
+  glEnable(GL_SCISSOR_TEST);
+  const GLsizei side = s.scissorTest ? kTargetSide / 2 : kTargetSide;
+  glScissor(0, 0, side, side);
+  glViewport(0, 0, kTargetSide, kTargetSide);
+  const GLfloat zeros[4] = {};
+  const GLfloat depth = 1;
+  const GLint stencil = 0;
+  if (entry.clearBuffers & GL_COLOR_BUFFER_BIT)
+    for (uint32_t i = 0; i < kDrawStateColorTargets; ++i)
+      if (s.colors[i].kind) glClearNamedFramebufferfv(m_fbo, GL_COLOR, static_cast<GLint>(i), zeros);
+  const uint32_t depthStencil = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  if ((entry.clearBuffers & depthStencil) == depthStencil) {
+    glClearNamedFramebufferfi(m_fbo, GL_DEPTH_STENCIL, 0, depth, stencil);
+  } else if (entry.clearBuffers & GL_DEPTH_BUFFER_BIT) {
+    glClearNamedFramebufferfv(m_fbo, GL_DEPTH, 0, &depth);
+  } else if (entry.clearBuffers & GL_STENCIL_BUFFER_BIT) {
+    glClearNamedFramebufferiv(m_fbo, GL_STENCIL, 0, &stencil);
+  }
+  glFlush();
+  return glGetError() == GL_NO_ERROR;
+}
+
 bool DrawReplayer::Prepare(const StartDraws::Entry& entry) {
   ReleaseEntryObjects();
   ClearErrors();
+  // A clear has no program of its own to link: Replay makes it.
+  if (!entry.draw && entry.clearBuffers) return true;
   const GLuint program = Program(entry.vertexShader, entry.pixelShader);
   if (!program) return false;
   if (!entry.draw) return true;
@@ -292,6 +333,7 @@ bool DrawReplayer::Prepare(const StartDraws::Entry& entry) {
 
 bool DrawReplayer::Replay(const StartDraws::Entry& entry) {
   if (!Prepare(entry)) return false;
+  if (!entry.draw && entry.clearBuffers) return ReplayClear(entry);
   if (!entry.draw) return true;
   if (entry.state.indexBuffer)
     glDrawElements(entry.mode, static_cast<GLsizei>(m_vertexCount), entry.indexType, nullptr);

@@ -2,7 +2,8 @@
 // Replaying a start-draws entry (start_draws.h) on the current context, which
 // is a worker's (egl_context.h WorkerContext): the program linked from the
 // same texts, then a draw of a few vertices with an equal DrawState on tiny
-// stand-ins for its buffers, textures and targets. Nothing is drawn that
+// stand-ins for its buffers, textures and targets; for a clear, the same
+// clear of part of stand-ins for its targets. Nothing is drawn that
 // anyone sees; what counts is what the driver compiles and keeps in its shader
 // cache on the way. An entry the driver refuses (a state it does not know, a
 // stand-in larger than a few megabytes) is left out, never drawn.
@@ -24,8 +25,9 @@ class DrawReplayer {
   DrawReplayer(const DrawReplayer&) = delete;
   DrawReplayer& operator=(const DrawReplayer&) = delete;
 
-  // Links the entry's program and, for a draw, draws it; false when the
-  // program does not link or the draw's state cannot be set up.
+  // Links the entry's program and, for a draw, draws it; a clear clears part
+  // of its targets. False when the program does not link or the draw's (the
+  // clear's) state cannot be set up.
   bool Replay(const StartDraws::Entry& entry);
   // Sets up the draw's program and state without drawing; false as Replay.
   bool Prepare(const StartDraws::Entry& entry);
@@ -33,6 +35,7 @@ class DrawReplayer {
  private:
   GLuint Program(uint32_t vertexShader, uint32_t pixelShader);
   GLuint Shader(uint32_t index);
+  bool ReplayClear(const StartDraws::Entry& entry);
   bool SetUpVertices(const StartDraws::Entry& entry);
   bool SetUpTargets(const DrawState& s);
   bool SetUpTextures(const DrawState& s);

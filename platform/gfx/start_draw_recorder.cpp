@@ -106,6 +106,25 @@ void RecordStartDraw(GLenum mode, GLenum indexType) {
   r.draws.AddEntry(e);
 }
 
+void RecordStartClear(GLbitfield buffers, bool part) {
+  if (!RecordingStartDraws() || !buffers) return;
+  Recorder& r = TheRecorder();
+  std::lock_guard<std::mutex> guard(r.lock);
+  if (!g_recording) return;
+  // The driver's clear sets its own program, vertices and pipeline; what it
+  // compiles for depends on the targets alone.
+  const DrawState now = ReadDrawState();
+  StartDraws::Entry e;
+  e.clearBuffers = buffers;
+  e.state.colors = now.colors;
+  e.state.depth = now.depth;
+  e.state.drawBuffers = now.drawBuffers;
+  e.state.multisample = now.multisample;
+  e.state.framebufferSrgb = now.framebufferSrgb;
+  e.state.scissorTest = part ? 1 : 0;
+  r.draws.AddEntry(e);
+}
+
 bool FinishStartDrawRecording() {
   if (!RecordingStartDraws()) return true;
   Recorder& r = TheRecorder();

@@ -1,6 +1,6 @@
 #pragma once
-// Recording a program's start-draws list (start_draws.h) from its real links
-// and draws. Recording is on from the start when TEVORA_RECORD_START_DRAWS
+// Recording a program's start-draws list (start_draws.h) from its real links,
+// draws and clears. Recording is on from the start when TEVORA_RECORD_START_DRAWS
 // names the file to write (the build records the list it puts beside each
 // editor that way), or from a call of RecordStartDrawsTo; otherwise every
 // call here returns at once.
@@ -18,6 +18,11 @@ bool RecordingStartDraws();
 void RecordStartLink(GLuint program);
 // The device is about to draw with the current context's state.
 void RecordStartDraw(GLenum mode, GLenum indexType);
+// The device is about to clear buffers (GL_*_BUFFER_BIT) of the current draw
+// framebuffer's targets, or of part of them (the scissor leaves some out),
+// one call each as it clears them. The driver may clear by drawing with
+// programs of its own, compiled for the targets' formats as a draw's are.
+void RecordStartClear(GLbitfield buffers, bool part);
 // Writes what was recorded to the file and ends the recording (the start is
 // over); false when the file cannot be written. Does nothing (true) when not
 // recording.

@@ -73,6 +73,8 @@ bool ShaderIndexOk(const StartDraws& d, uint32_t index, bool vertex) {
   return index < d.shaders.size() && d.shaders[index].vertex == vertex;
 }
 
+constexpr uint32_t kClearBits = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+
 }  // namespace
 
 uint32_t StartDraws::AddShader(bool vertex, const std::string& source) {
@@ -96,6 +98,12 @@ std::string StartDrawsText(const StartDraws& draws) {
     text += "\n";
   }
   for (const StartDraws::Entry& e : draws.entries) {
+    if (!e.draw && e.clearBuffers) {
+      text += "clear " + std::to_string(e.clearBuffers);
+      ForEachDrawStateField(e.state, [&text](const uint32_t& v) { text += " " + std::to_string(v); });
+      text += "\n";
+      continue;
+    }
     text += e.draw ? "draw " : "link ";
     text += std::to_string(e.vertexShader) + " " + std::to_string(e.pixelShader);
     if (e.draw) {
@@ -142,6 +150,15 @@ bool ParseStartDraws(const std::string& text, StartDraws* out, std::string* erro
       if (!c.Ok()) break;
       if (!ShaderIndexOk(d, e.vertexShader, true) || !ShaderIndexOk(d, e.pixelShader, false))
         return fail("an entry names a shader the file does not hold");
+      d.entries.push_back(e);
+    } else if (kind == "clear") {
+      if (d.entries.size() >= kMaxStartDrawsEntries) return fail("the file names too many links and draws");
+      StartDraws::Entry e;
+      e.clearBuffers = c.Number(kClearBits);
+      ForEachDrawStateField(e.state, [&c](uint32_t& v) { v = c.Number(UINT32_MAX); });
+      c.LineEnd();
+      if (!c.Ok()) break;
+      if (!e.clearBuffers || (e.clearBuffers & ~kClearBits)) return fail("a clear names no buffers or unknown ones");
       d.entries.push_back(e);
     } else if (c.Ok()) {
       c.Fail("an entry of an unknown kind");

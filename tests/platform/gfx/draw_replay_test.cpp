@@ -256,6 +256,41 @@ TEST_F(StartDrawReplay, a_multisampled_target_with_stencil_and_a_write_mask_repl
   ExpectReplaysMatch(list);
 }
 
+TEST_F(StartDrawReplay, clears_are_recorded_whole_or_in_part_for_each_target_and_replay) {
+  // A depth buffer larger than the color target: a clear of the whole color
+  // target clears only part of it, and GL decides that for each.
+  gfx::Ref<gfx::Surface> target, depth;
+  ASSERT_EQ(m_device->CreateRenderTarget(16, 16, gfx::fmt::kA8R8G8B8, 0, 0, false, target.Out()), gfx::Result::Ok);
+  ASSERT_EQ(m_device->CreateDepthStencilSurface(32, 32, gfx::fmt::kD24S8, 0, 0, false, depth.Out()), gfx::Result::Ok);
+  const gfx::Rect part{2, 2, 6, 6};
+  const gfx::StartDraws list = Record([&] {
+    m_device->SetRenderTarget(0, target.Get());
+    m_device->SetDepthStencilSurface(depth.Get());
+    ASSERT_EQ(m_device->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer | gfx::clear::kStencil, 0, 1.0f, 0),
+              gfx::Result::Ok);
+    ASSERT_EQ(m_device->Clear(1, &part, gfx::clear::kTarget, 0, 1.0f, 0), gfx::Result::Ok);
+    // The same clear again is kept once.
+    ASSERT_EQ(m_device->Clear(1, &part, gfx::clear::kTarget, 0, 1.0f, 0), gfx::Result::Ok);
+  });
+  const struct {
+    uint32_t buffers, part;
+  } expected[] = {
+      {GL_COLOR_BUFFER_BIT, 0},
+      {GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT, 1},
+      {GL_COLOR_BUFFER_BIT, 1},
+  };
+  ASSERT_EQ(list.entries.size(), std::size(expected));
+  for (size_t i = 0; i < std::size(expected); ++i) {
+    const gfx::StartDraws::Entry& e = list.entries[i];
+    EXPECT_FALSE(e.draw) << i;
+    EXPECT_EQ(e.clearBuffers, expected[i].buffers) << i;
+    EXPECT_EQ(e.state.scissorTest, expected[i].part) << i;
+    EXPECT_EQ(e.state.colors[0].internalFormat, static_cast<uint32_t>(GL_RGBA8)) << i;
+    EXPECT_EQ(e.state.depth.internalFormat, static_cast<uint32_t>(GL_DEPTH24_STENCIL8)) << i;
+  }
+  ExpectReplaysMatch(list);
+}
+
 TEST_F(StartDrawReplay, a_draw_met_again_with_the_same_state_is_kept_once_and_its_link_before_it) {
   const gfx::StartDraws list = Record([&] {
     m_device->SetTextureStageState(0, gfx::tss::kColorOp, gfx::top::kSelectArg1);

@@ -28,6 +28,12 @@ gfx::StartDraws SampleList() {
   draw.state.textures[15].borderColor = {0, 0xFFFFFFFFu, 7, 0x3F800000u};
   draw.state.clipDepthMode = 0x935F;
   EXPECT_TRUE(d.AddEntry(draw));
+  gfx::StartDraws::Entry clear;
+  clear.clearBuffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+  clear.state.colors[0] = {1, 0x8058, 0};
+  clear.state.depth = {2, 0x88F0, 4};
+  clear.state.scissorTest = 1;
+  EXPECT_TRUE(d.AddEntry(clear));
   return d;
 }
 
@@ -44,6 +50,8 @@ TEST(StartDraws, a_damaged_file_is_refused) {
   const std::string good = gfx::StartDrawsText(SampleList());
   const std::string header = "tevora-start-draws 1\n";
   const size_t drawAt = good.rfind("draw ");
+  const size_t clearAt = good.rfind("clear 16640 ");
+  const auto clearOf = [&](const char* bits) { return good.substr(0, clearAt) + "clear " + bits + good.substr(clearAt + 11); };
   const struct {
     const char* what;
     std::string text;
@@ -58,6 +66,9 @@ TEST(StartDraws, a_damaged_file_is_refused) {
       {"an entry naming a shader not there", header + "shader 1 0\n\nshader 0 0\n\nlink 0 2\n"},
       {"a pixel shader as the vertex one", header + "shader 1 0\n\nshader 0 0\n\nlink 1 0\n"},
       {"an unknown entry", good + "blit 0 1\n"},
+      {"a clear of no buffers", clearOf("0")},
+      {"a clear of a buffer GL has not", clearOf("16641")},
+      {"a clear's fields cut short", header + "clear 256 1 2 3\n"},
       {"a number with a sign", header + "shader +1 0\n\n"},
       {"two spaces", header + "shader  1 0\n\n"},
   };

@@ -11,6 +11,7 @@
 #include "platform/gfx/draw_replay.h"
 #include "platform/gfx/egl_context.h"
 #include "platform/gfx/start_draws.h"
+#include "platform/gfx/warm_up_order.h"
 #include "platform/gfx/warm_up_stamp.h"
 #include "platform/os/file_io.h"
 
@@ -22,6 +23,7 @@ struct Run {
   std::filesystem::path file;
   std::once_flag prepared;
   StartDraws list;
+  std::vector<uint32_t> order;  // the entries of list, in the order to replay them
   std::filesystem::path stampPath;
   std::string stamp;  // empty: nothing to note when done
   std::atomic<size_t> next{0};
@@ -46,6 +48,7 @@ void Prepare(Run& run) {
   run.stamp = WarmUpStampText(text, driver);
   if (WarmUpStampHolds(run.stampPath, run.stamp)) return;
   run.list = std::move(list);
+  run.order = WarmUpOrder(run.list);
   run.entries = static_cast<uint32_t>(run.list.entries.size());
 }
 
@@ -62,8 +65,8 @@ void Work(Run& run) {
     DrawReplayer replayer(run.list);
     while (!run.stop) {
       const size_t i = run.next.fetch_add(1);
-      if (i >= run.list.entries.size()) break;
-      if (replayer.Replay(run.list.entries[i]))
+      if (i >= run.order.size()) break;
+      if (replayer.Replay(run.list.entries[run.order[i]]))
         ++run.replayed;
       else
         ++run.failed;

@@ -34,6 +34,13 @@ bool HasStencil(uint32_t internalFormat) {
          internalFormat == GL_STENCIL_INDEX8;
 }
 
+void SetEnabled(GLenum cap, uint32_t on) {
+  if (on)
+    glEnable(cap);
+  else
+    glDisable(cap);
+}
+
 // Drops the errors that earlier calls left.
 void ClearErrors() {
   while (glGetError() != GL_NO_ERROR) {
@@ -246,31 +253,25 @@ bool DrawReplayer::SetUpUniformBlocks(const DrawState& s) {
 }
 
 void DrawReplayer::SetUpPipeline(const DrawState& s) {
-  const auto enable = [](GLenum cap, uint32_t on) {
-    if (on)
-      glEnable(cap);
-    else
-      glDisable(cap);
-  };
-  enable(GL_DEPTH_TEST, s.depthTest);
+  SetEnabled(GL_DEPTH_TEST, s.depthTest);
   glDepthFunc(s.depthFunc);
   glDepthMask(s.depthMask ? GL_TRUE : GL_FALSE);
-  enable(GL_DEPTH_CLAMP, s.depthClamp);
-  enable(GL_STENCIL_TEST, s.stencilTest);
-  enable(GL_BLEND, s.blend);
+  SetEnabled(GL_DEPTH_CLAMP, s.depthClamp);
+  SetEnabled(GL_STENCIL_TEST, s.stencilTest);
+  SetEnabled(GL_BLEND, s.blend);
   glBlendFuncSeparate(s.blendSrcRgb, s.blendDstRgb, s.blendSrcAlpha, s.blendDstAlpha);
   glBlendEquationSeparate(s.blendEquationRgb, s.blendEquationAlpha);
   glBlendColor(BitsFloat(s.blendColor[0]), BitsFloat(s.blendColor[1]), BitsFloat(s.blendColor[2]),
                BitsFloat(s.blendColor[3]));
   glColorMask(s.colorMask[0] != 0, s.colorMask[1] != 0, s.colorMask[2] != 0, s.colorMask[3] != 0);
-  enable(GL_CULL_FACE, s.cullFace);
+  SetEnabled(GL_CULL_FACE, s.cullFace);
   glCullFace(s.cullFaceMode);
   glFrontFace(s.frontFace);
   glPolygonMode(GL_FRONT_AND_BACK, s.polygonMode);
-  enable(GL_MULTISAMPLE, s.multisample);
-  enable(GL_SCISSOR_TEST, s.scissorTest);
+  SetEnabled(GL_MULTISAMPLE, s.multisample);
+  SetEnabled(GL_SCISSOR_TEST, s.scissorTest);
   glScissor(0, 0, kTargetSide, kTargetSide);
-  enable(GL_FRAMEBUFFER_SRGB, s.framebufferSrgb);
+  SetEnabled(GL_FRAMEBUFFER_SRGB, s.framebufferSrgb);
   glClipControl(s.clipOrigin, s.clipDepthMode);
   glViewport(0, 0, kTargetSide, kTargetSide);
 }
@@ -278,14 +279,8 @@ void DrawReplayer::SetUpPipeline(const DrawState& s) {
 bool DrawReplayer::ReplayClear(const StartDraws::Entry& entry) {
   const DrawState& s = entry.state;
   if (!SetUpTargets(s)) return false;
-  const auto enable = [](GLenum cap, uint32_t on) {
-    if (on)
-      glEnable(cap);
-    else
-      glDisable(cap);
-  };
-  enable(GL_MULTISAMPLE, s.multisample);
-  enable(GL_FRAMEBUFFER_SRGB, s.framebufferSrgb);
+  SetEnabled(GL_MULTISAMPLE, s.multisample);
+  SetEnabled(GL_FRAMEBUFFER_SRGB, s.framebufferSrgb);
   // As the device clears: every channel written, the scissor over all of the
   // targets or over part of them, each color target and the depth and
   // stencil on their own.

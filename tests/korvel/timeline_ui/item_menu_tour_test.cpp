@@ -158,6 +158,79 @@ const ItemMenuCase kItemMenuCases[] = {
        ASSERT_EQ(r.GetItemCount(), 2);
        EXPECT_GE(r.TimelineItemAt(1)->m_Start, 240);
      }},
+    // A lone item without a mirrored motion file offers neither mirror
+    // entry, and without a neighbour there is no junction to blend.
+    {"左右反転 › する", kDanceRow, false, 33208, false,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Mirror, 0); }},
+    {"左右反転 › しない", kDanceRow, false, 33209, false, {}},
+    {"補間 › 中間速い › 左足 [完全固定]", kDanceRow, false, 33071, false,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_BlendStyle, 0); }},
+    {"補間 › しない", kDanceRow, false, 32784, false, {}},
+    {"再生速度設定 › 200% (face)", kFaceRow, false, 32788, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 0.5f); }},
+    {"瞬き › する, then しない", kFaceRow, false, 32884, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
+       EXPECT_TRUE(t.Choose(r, t.OverTheItem(r), 32881));
+       EXPECT_EQ(Only(r).m_Flags & flags::kBlink, 0u);
+     }},
+    {"カメラ目線 › する, then しない", kFaceRow, false, 32885, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
+       EXPECT_TRUE(t.Choose(r, t.OverTheItem(r), 32883));
+       EXPECT_EQ(Only(r).m_Flags & flags::kLookIntoCamera, 0u);
+     }},
+    {"削除 (face)", kFaceRow, false, 32840, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"口の大きさ › 100％", kLipRow, false, 32986, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) {
+       EXPECT_FLOAT_EQ(Only(r).m_MouthSize, 1.0f);
+       EXPECT_NE(Only(r).m_Flags & flags::kFixedMouth, 0u);
+     }},
+    {"口の大きさ › 0％, then Wave", kLipRow, false, 32998, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
+       EXPECT_TRUE(t.Choose(r, t.OverTheItem(r), 32985));
+       EXPECT_EQ(Only(r).m_Flags & flags::kFixedMouth, 0u);
+     }},
+    {"再生速度設定 › 25% (lip)", kLipRow, false, 32829, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f); }},
+    {"削除 (lip)", kLipRow, false, 32840, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"削除 (effect)", kEffectRow, false, 32840, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"切り取り (effect)", kEffectRow, false, 33237, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"削除 (event)", kEventRow, false, 32840, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"再生速度設定 › 50% (event)", kEventRow, false, 32786, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 2.0f); }},
+    {"再生速度設定 › 50% (camera)", kCameraRow, false, 32786, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 2.0f); }},
+    {"視点の軸固定 › 固定しない", kCameraRow, false, 33027, false, {}},
+    {"削除 (camera)", kCameraRow, false, 32840, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"タイムラインの再生速度設定 › 25%", kEffectRow, true, 32921, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f); }},
+    {"タイムラインの再生速度設定 › 50%", kEffectRow, true, 32922, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 2.0f); }},
+    // The only row of its panel is never deleted.
+    {"タイムライン › 削除 (the panel's only row)", kEffectRow, true, 32785, false,
+     [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().Effect().GetLineCount(), 1); }},
+    {"タイムライン › 追加 › エフェクト", kCameraRow, true, 32868, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().Effect().GetLineCount(), 2); }},
+    {"タイムライン › 追加 › テキスト", kEffectRow, true, 32871, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().GetTimelinePanel(panel::kText)->GetLineCount(), 2); }},
+    {"タイムライン › 追加 › イベント", kEffectRow, true, 33231, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().GetTimelinePanel(panel::kEvent)->GetLineCount(), 2); }},
+    {"Favorites › 追加, then 削除", kEffectRow, true, 32842, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
+       ASSERT_TRUE(r.IsFavorite());
+       EXPECT_TRUE(t.Choose(r, 10, 32844));
+       EXPECT_FALSE(r.IsFavorite());
+     }},
+    {"タイムライン › 無効, then 無効 again", kEffectRow, true, 33036, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
+       EXPECT_TRUE(t.Choose(r, 10, 33036));
+       EXPECT_FALSE(r.IsDisabled());
+     }},
     // The row's own speed entries change every item of the row.
     {"タイムラインの再生速度設定 › 200%", kEffectRow, true, 32924, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 0.5f); }},
@@ -177,10 +250,40 @@ TEST(ItemMenuTour, EachEntryChosenFromARowsMenuShowsItsEffectOnTheItemOrTheRow) 
     TourWindow fresh;
     timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(c.at);
     ASSERT_NE(row, nullptr);
-    const int x = c.header ? 10 : fresh.OverTheItem(*row);
+    // Over the item's middle: a camera item is as long as its content,
+    // which may be shorter than the 240 ticks it was made with.
+    const int x = c.header ? 10 : fresh.OverTheItem(*row, row->ItemLength(row->TimelineItemAt(0)) / 2);
     EXPECT_EQ(fresh.Choose(*row, x, c.command), c.offered);
     if (c.effect) c.effect(fresh, *row);
   }
+}
+
+// Over the second of two dance items in a row, 補間 offers its curves: the
+// one chosen blends the second item in and is kept on the first, and
+// しない then takes the blend away again.
+TEST(ItemMenuTour, TheBlendCurveChosenOverADanceItemWithANeighbourBlendsItIn) {
+  TourWindow fresh;
+  timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kDanceRow);
+  ASSERT_NE(row, nullptr);
+  timeline::DragItem* second = row->InsertNewItemAt(1);
+  second->m_Kind = row->GetKind();
+  second->m_ContentId = 1;
+  second->m_Start = 240;
+  second->m_Speed = 1.0f;
+  second->m_SourceLength = 240;
+  second->m_Tempo = fresh.m_edit.GetTempo();
+  QApplication::processEvents();
+  ASSERT_EQ(row->GetItemCount(), 2);
+  // 標準 › 左足 [完全固定]: the curve kind 1.
+  EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 360), 33077));
+  const timeline::DragItem& first = *row->TimelineItemAt(0);
+  const timeline::DragItem& next = *row->TimelineItemAt(1);
+  EXPECT_NE(next.m_Flags & flags::kBlendIn, 0u);
+  EXPECT_NE(first.m_Flags & flags::kBlendOut, 0u);
+  EXPECT_EQ(first.m_BlendStyle >> 4, 1);
+  EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 360), 32784));
+  EXPECT_EQ(row->TimelineItemAt(1)->m_Flags & flags::kBlendIn, 0u);
+  EXPECT_EQ(row->TimelineItemAt(0)->m_Flags & flags::kBlendOut, 0u);
 }
 
 // The entries that open a window of their own: the window comes (closed

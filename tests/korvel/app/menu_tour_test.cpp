@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -102,7 +103,8 @@ TEST_F(MenuTour, EveryEntryOfTheMainMenuShowsItsEffectWhenPressed) {
 // the tour leaves to tests of their own: the movie output (it needs the
 // preview device), the exit (it ends the window), the edit steps and
 // clipboard entries (greyed in an empty project; the timeline tests press
-// them on rows), the default layout (greyed at the default layout).
+// them on rows), the default layout (pressed after a window was moved, by
+// a test of its own).
 TEST_F(MenuTour, TheTourCoversEveryEntryTheMenuBarOffers) {
   for (QMenu* popup : Main().menuBar()->findChildren<QMenu*>()) emit popup->aboutToShow();
   std::vector<int> covered;
@@ -237,6 +239,35 @@ TEST_F(MenuTour, ARecentFileEntryOpensThatProjectAgain) {
   ASSERT_EQ(row.GetItemCount(), 1);
   EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 480);
   EXPECT_TRUE(Main().windowTitle().startsWith(QString::fromUtf8("first.edf"))) << Main().windowTitle().toStdString();
+}
+
+// A window dragged by its caption leaves the default layout; the options
+// menu then offers ウィンドウをデフォルトの位置に戻す, and the entry puts
+// the window back at its default place (a view that holds the default
+// layout, where no window is shown fitted).
+TEST_F(MenuTour, TheDefaultLayoutEntryPutsAWindowMovedByItsCaptionBack) {
+  korvel::app::CTevoraKorvelView* view = Main().View();
+  view->resize(QSize(1257, 875) + QSize(2 * view->frameWidth(), 2 * view->frameWidth()));
+  korvel::app::EditorWindowFrame* frame = view->EditorFrame(korvel::shell::EditorWindow::kProperty);
+  ASSERT_NE(frame, nullptr);
+  const QPoint placed = frame->pos();
+  ASSERT_EQ(placed, QPoint(753, 0));
+  QLabel* caption = frame->Caption();
+  const QPoint grip = caption->rect().center();
+  QTest::mousePress(caption, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(caption, grip - QPoint(120, 0));
+  QTest::mouseRelease(caption, Qt::LeftButton, {}, grip - QPoint(120, 0));
+  ASSERT_NE(frame->pos(), placed) << "the caption drag moved nothing";
+
+  QAction* entry = Main().MenuAction(ids::kCmdDefaultLayout);
+  ASSERT_NE(entry, nullptr);
+  // The options menu opening, as a click on its title opens it.
+  for (QAction* top : Main().menuBar()->actions())
+    if (top->menu() && top->menu()->actions().contains(entry)) emit top->menu()->aboutToShow();
+  ASSERT_TRUE(entry->isEnabled());
+  const Seen seen = Press(entry);
+  EXPECT_TRUE(seen.dialogs.empty());
+  EXPECT_EQ(frame->pos(), placed);
 }
 
 }  // namespace

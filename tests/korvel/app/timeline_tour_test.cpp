@@ -325,8 +325,40 @@ TEST_F(TimelineTour, ATextMadeOnTheTextPageAnswersItsItemMenu) {
             std::to_string(Timeline().Controller().GetCurrentPosition() / 4));
   EXPECT_EQ(row.GetItemCount(), 1) << "the page waits for the new text";
 
+  ASSERT_TRUE(choose(32788));  // 再生速度設定 › 200%
+  EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, 0.5f);
   ASSERT_TRUE(choose(32840));  // 削除
   EXPECT_EQ(row.GetItemCount(), 0);
+}
+
+// A row copied from its header's menu (コピー) and pasted from the header
+// menu of a second row of its kind (ペースト) gives that row the items, once
+// the question whether to overwrite the row is answered.
+TEST_F(TimelineTour, ARowCopiedFromItsHeaderMenuIsPastedOnAnotherRow) {
+  ClickTab(panel::kEffect);
+  korvel::timeline::TimelinePanel& effects = *Model().GetTimelinePanel(panel::kEffect);
+  CCusCtrlTimeline& first = *effects.LineAt(0);
+  first.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  const auto chooseOnHeader = [&](CCusCtrlTimeline& row, int command) {
+    TimelineRowWindow* window = WindowOf(row);
+    if (!window) return false;
+    return testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(10, 20)); },
+                                        command);
+  };
+  ASSERT_TRUE(chooseOnHeader(first, 32848));  // コピー
+  ASSERT_TRUE(chooseOnHeader(first, 32837));  // この種類のタイムラインを追加
+  QApplication::processEvents();
+  ASSERT_EQ(effects.GetLineCount(), 2);
+  CCusCtrlTimeline& second = *effects.LineAt(1);
+  ASSERT_EQ(second.GetItemCount(), 0);
+  bool chosen = false;
+  const Seen pasted = Press([&] { chosen = chooseOnHeader(second, 32850); });  // ペースト
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(pasted.boxes.size(), 1u);
+  ASSERT_EQ(second.GetItemCount(), 1) << testsupport::Joined(pasted.boxes);
+  EXPECT_EQ(second.TimelineItemAt(0)->m_Start, 480);
+  EXPECT_EQ(first.GetItemCount(), 1) << "the copied row keeps its items";
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/shell_limits.h"
@@ -226,6 +227,8 @@ const ItemMenuCase kItemMenuCases[] = {
        EXPECT_TRUE(t.Choose(r, 10, 32844));
        EXPECT_FALSE(r.IsFavorite());
      }},
+    {"すべて選択 (row header)", kEffectRow, true, 33033, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_NE(Only(r).m_Selected, 0); }},
     {"タイムライン › 無効, then 無効 again", kEffectRow, true, 33036, true,
      [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
        EXPECT_TRUE(t.Choose(r, 10, 33036));
@@ -284,6 +287,44 @@ TEST(ItemMenuTour, TheBlendCurveChosenOverADanceItemWithANeighbourBlendsItIn) {
   EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 360), 32784));
   EXPECT_EQ(row->TimelineItemAt(1)->m_Flags & flags::kBlendIn, 0u);
   EXPECT_EQ(row->TimelineItemAt(0)->m_Flags & flags::kBlendOut, 0u);
+}
+
+// 選択範囲 over the middle one of three effect items (at 0, 300 and 600),
+// which selects it and puts the current position under the pointer:
+// 全選択 selects every item, 前方選択 adds the items that start before the
+// position and 後方選択 those that start after it.
+TEST(ItemMenuTour, TheSelectionEntriesSelectAroundTheCurrentPosition) {
+  struct Case {
+    const char* entry;
+    int command;
+    std::vector<bool> selected;
+  };
+  const Case cases[] = {
+      {"選択範囲 › 全選択", 33033, {true, true, true}},
+      {"選択範囲 › 前方選択", 33246, {true, true, false}},
+      {"選択範囲 › 後方選択", 33248, {false, true, true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TourWindow fresh;
+    timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kEffectRow);
+    ASSERT_NE(row, nullptr);
+    for (int start : {300, 600}) {
+      timeline::DragItem* item = row->InsertNewItemAt(row->GetItemCount());
+      item->m_Kind = row->GetKind();
+      item->m_ContentId = 1;
+      item->m_Start = start;
+      item->m_Speed = 1.0f;
+      item->m_SourceLength = 240;
+      item->m_Tempo = fresh.m_edit.GetTempo();
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 420), c.command));
+    ASSERT_EQ(row->GetItemCount(), 3);
+    std::vector<bool> selected;
+    for (int i = 0; i < 3; ++i) selected.push_back(row->TimelineItemAt(i)->m_Selected != 0);
+    EXPECT_EQ(selected, c.selected);
+  }
 }
 
 // The entries that open a window of their own: the window comes (closed

@@ -195,6 +195,16 @@ const ItemMenuCase kItemMenuCases[] = {
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f); }},
     {"削除 (lip)", kLipRow, false, 32840, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"切り取り (dance)", kDanceRow, false, 33237, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"切り取り (face)", kFaceRow, false, 33237, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"切り取り (lip)", kLipRow, false, 33237, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"切り取り (event)", kEventRow, false, 33237, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"切り取り (camera)", kCameraRow, false, 33237, true,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
     {"削除 (effect)", kEffectRow, false, 32840, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
     {"切り取り (effect)", kEffectRow, false, 33237, true,
@@ -229,6 +239,14 @@ const ItemMenuCase kItemMenuCases[] = {
      }},
     {"すべて選択 (row header)", kEffectRow, true, 33033, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_NE(Only(r).m_Selected, 0); }},
+    {"タイムライン › 削除 of an added row", kEffectRow, true, 32837, true,
+     [](TourWindow& t, timeline::CCusCtrlTimeline&) {
+       timeline::CCusCtrlTimeline* added = t.m_dialog->Model().Effect().GetLine(1);
+       ASSERT_NE(added, nullptr);
+       QApplication::processEvents();
+       EXPECT_TRUE(t.Choose(*added, 10, 32785));
+       EXPECT_EQ(t.m_dialog->Model().Effect().GetLineCount(), 1);
+     }},
     {"タイムライン › 無効, then 無効 again", kEffectRow, true, 33036, true,
      [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
        EXPECT_TRUE(t.Choose(r, 10, 33036));

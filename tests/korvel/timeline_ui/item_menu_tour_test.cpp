@@ -108,6 +108,9 @@ const timeline::DragItem& Only(timeline::CCusCtrlTimeline& row) {
   return *row.TimelineItemAt(0);
 }
 
+// The effect of 削除 and 切り取り: the row's one item is gone.
+void ExpectNoItem(TourWindow&, timeline::CCusCtrlTimeline& row) { EXPECT_EQ(row.GetItemCount(), 0); }
+
 const ItemMenuCase kItemMenuCases[] = {
     {"逆再生 › する", kDanceRow, false, 33210, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Reverse, 1); }},
@@ -120,8 +123,7 @@ const ItemMenuCase kItemMenuCases[] = {
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f); }},
     {"再生速度設定 › 50%", kDanceRow, false, 32786, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 2.0f); }},
-    {"削除", kDanceRow, false, 32840, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"削除", kDanceRow, false, 32840, true, ExpectNoItem},
     {"瞬き › する", kFaceRow, false, 32884, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_NE(Only(r).m_Flags & flags::kBlink, 0u); }},
     {"カメラ目線 › する", kFaceRow, false, 32885, true,
@@ -179,8 +181,7 @@ const ItemMenuCase kItemMenuCases[] = {
        EXPECT_TRUE(t.Choose(r, t.OverTheItem(r), 32883));
        EXPECT_EQ(Only(r).m_Flags & flags::kLookIntoCamera, 0u);
      }},
-    {"削除 (face)", kFaceRow, false, 32840, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"削除 (face)", kFaceRow, false, 32840, true, ExpectNoItem},
     {"口の大きさ › 100％", kLipRow, false, 32986, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) {
        EXPECT_FLOAT_EQ(Only(r).m_MouthSize, 1.0f);
@@ -193,31 +194,21 @@ const ItemMenuCase kItemMenuCases[] = {
      }},
     {"再生速度設定 › 25% (lip)", kLipRow, false, 32829, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f); }},
-    {"削除 (lip)", kLipRow, false, 32840, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"切り取り (dance)", kDanceRow, false, 33237, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"切り取り (face)", kFaceRow, false, 33237, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"切り取り (lip)", kLipRow, false, 33237, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"切り取り (event)", kEventRow, false, 33237, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"切り取り (camera)", kCameraRow, false, 33237, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"削除 (effect)", kEffectRow, false, 32840, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"切り取り (effect)", kEffectRow, false, 33237, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
-    {"削除 (event)", kEventRow, false, 32840, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"削除 (lip)", kLipRow, false, 32840, true, ExpectNoItem},
+    {"切り取り (dance)", kDanceRow, false, 33237, true, ExpectNoItem},
+    {"切り取り (face)", kFaceRow, false, 33237, true, ExpectNoItem},
+    {"切り取り (lip)", kLipRow, false, 33237, true, ExpectNoItem},
+    {"切り取り (event)", kEventRow, false, 33237, true, ExpectNoItem},
+    {"切り取り (camera)", kCameraRow, false, 33237, true, ExpectNoItem},
+    {"削除 (effect)", kEffectRow, false, 32840, true, ExpectNoItem},
+    {"切り取り (effect)", kEffectRow, false, 33237, true, ExpectNoItem},
+    {"削除 (event)", kEventRow, false, 32840, true, ExpectNoItem},
     {"再生速度設定 › 50% (event)", kEventRow, false, 32786, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 2.0f); }},
     {"再生速度設定 › 50% (camera)", kCameraRow, false, 32786, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 2.0f); }},
     {"視点の軸固定 › 固定しない", kCameraRow, false, 33027, false, {}},
-    {"削除 (camera)", kCameraRow, false, 32840, true,
-     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(r.GetItemCount(), 0); }},
+    {"削除 (camera)", kCameraRow, false, 32840, true, ExpectNoItem},
     {"タイムラインの再生速度設定 › 25%", kEffectRow, true, 32921, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f); }},
     {"タイムラインの再生速度設定 › 50%", kEffectRow, true, 32922, true,

@@ -61,15 +61,20 @@ class TourWindow {
     m_dialog->SelectTab(at.panelIndex);
     timeline::CCusCtrlTimeline* row = m_dialog->Model().GetTimelinePanel(at.panelIndex)->GetLine(at.rowIndex);
     if (!row) return nullptr;
-    timeline::DragItem* item = row->InsertNewItemAt(0);
-    item->m_Kind = row->GetKind();
+    AddItem(*row, 0);
+    return row;
+  }
+  // One more item of the row's kind, 240 ticks long, at the start, after
+  // the row's items.
+  void AddItem(timeline::CCusCtrlTimeline& row, int start) {
+    timeline::DragItem* item = row.InsertNewItemAt(row.GetItemCount());
+    item->m_Kind = row.GetKind();
     item->m_ContentId = 1;
-    item->m_Start = 0;
+    item->m_Start = start;
     item->m_Speed = 1.0f;
     item->m_SourceLength = 240;
     item->m_Tempo = m_edit.GetTempo();
     QApplication::processEvents();
-    return row;
   }
 
   // Right-clicks the row at x and chooses the command from its popup as a
@@ -277,14 +282,7 @@ TEST(ItemMenuTour, TheBlendCurveChosenOverADanceItemWithANeighbourBlendsItIn) {
   TourWindow fresh;
   timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kDanceRow);
   ASSERT_NE(row, nullptr);
-  timeline::DragItem* second = row->InsertNewItemAt(1);
-  second->m_Kind = row->GetKind();
-  second->m_ContentId = 1;
-  second->m_Start = 240;
-  second->m_Speed = 1.0f;
-  second->m_SourceLength = 240;
-  second->m_Tempo = fresh.m_edit.GetTempo();
-  QApplication::processEvents();
+  fresh.AddItem(*row, 240);
   ASSERT_EQ(row->GetItemCount(), 2);
   // 標準 › 左足 [完全固定]: the curve kind 1.
   EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 360), 33077));
@@ -318,16 +316,7 @@ TEST(ItemMenuTour, TheSelectionEntriesSelectAroundTheCurrentPosition) {
     TourWindow fresh;
     timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kEffectRow);
     ASSERT_NE(row, nullptr);
-    for (int start : {300, 600}) {
-      timeline::DragItem* item = row->InsertNewItemAt(row->GetItemCount());
-      item->m_Kind = row->GetKind();
-      item->m_ContentId = 1;
-      item->m_Start = start;
-      item->m_Speed = 1.0f;
-      item->m_SourceLength = 240;
-      item->m_Tempo = fresh.m_edit.GetTempo();
-    }
-    QApplication::processEvents();
+    for (int start : {300, 600}) fresh.AddItem(*row, start);
     EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 420), c.command));
     ASSERT_EQ(row->GetItemCount(), 3);
     std::vector<bool> selected;

@@ -325,8 +325,18 @@ TEST_F(TimelineTour, ATextMadeOnTheTextPageAnswersItsItemMenu) {
             std::to_string(Timeline().Controller().GetCurrentPosition() / 4));
   EXPECT_EQ(row.GetItemCount(), 1) << "the page waits for the new text";
 
-  ASSERT_TRUE(choose(32788));  // 再生速度設定 › 200%
-  EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, 0.5f);
+  // 再生速度設定: each speed scales the item's stretch of its content as it
+  // stands, so the speeds chosen one after another compose.
+  const struct {
+    const char* entry;
+    int command;
+    float stretch;
+  } speeds[] = {{"200%", 32788, 0.5f}, {"25%", 32829, 2.0f}, {"50%", 32786, 4.0f}};
+  for (const auto& speed : speeds) {
+    SCOPED_TRACE(speed.entry);
+    ASSERT_TRUE(choose(speed.command));
+    EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, speed.stretch);
+  }
   ASSERT_TRUE(choose(32840));  // 削除
   EXPECT_EQ(row.GetItemCount(), 0);
 }

@@ -116,6 +116,20 @@ const timeline::DragItem& Only(timeline::CCusCtrlTimeline& row) {
 // The effect of 削除 and 切り取り: the row's one item is gone.
 void ExpectNoItem(TourWindow&, timeline::CCusCtrlTimeline& row) { EXPECT_EQ(row.GetItemCount(), 0); }
 
+// The effect of コピー: pasted with nothing selected, the copy goes after
+// the item at the current position (over a selection it would ask to
+// overwrite it).
+void ExpectPastedAfterTheItem(TourWindow& t, timeline::CCusCtrlTimeline& r) {
+  const int empty = t.OverTheItem(r, 600);
+  QTest::mouseClick(t.m_dialog->Rows().Find(&r), Qt::LeftButton, {}, QPoint(empty, 20));
+  QApplication::processEvents();
+  ASSERT_TRUE(r.TimelineSelectedIndices().empty());
+  EXPECT_TRUE(t.Choose(r, empty, 32854));
+  ASSERT_EQ(r.GetItemCount(), 2);
+  EXPECT_GE(r.TimelineItemAt(1)->m_Start, 240);
+  EXPECT_EQ(r.TimelineItemAt(1)->m_ContentId, r.TimelineItemAt(0)->m_ContentId);
+}
+
 const ItemMenuCase kItemMenuCases[] = {
     {"逆再生 › する", kDanceRow, false, 33210, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Reverse, 1); }},
@@ -154,18 +168,10 @@ const ItemMenuCase kItemMenuCases[] = {
        EXPECT_TRUE(t.Choose(r, t.OverTheItem(r), 33161));
        EXPECT_FLOAT_EQ(Only(r).m_Speed, 1.0f);
      }},
-    // Pasted with nothing selected, the copy goes after the item at the
-    // current position (over a selection it would ask to overwrite it).
-    {"コピー, then ペースト with nothing selected", kEffectRow, false, 32853, true,
-     [](TourWindow& t, timeline::CCusCtrlTimeline& r) {
-       const int empty = t.OverTheItem(r, 600);
-       QTest::mouseClick(t.m_dialog->Rows().Find(&r), Qt::LeftButton, {}, QPoint(empty, 20));
-       QApplication::processEvents();
-       ASSERT_TRUE(r.TimelineSelectedIndices().empty());
-       EXPECT_TRUE(t.Choose(r, empty, 32854));
-       ASSERT_EQ(r.GetItemCount(), 2);
-       EXPECT_GE(r.TimelineItemAt(1)->m_Start, 240);
-     }},
+    {"コピー, then ペースト with nothing selected", kEffectRow, false, 32853, true, ExpectPastedAfterTheItem},
+    {"コピー, then ペースト with nothing selected (dance)", kDanceRow, false, 32853, true, ExpectPastedAfterTheItem},
+    {"コピー, then ペースト with nothing selected (face)", kFaceRow, false, 32853, true, ExpectPastedAfterTheItem},
+    {"コピー, then ペースト with nothing selected (lip)", kLipRow, false, 32853, true, ExpectPastedAfterTheItem},
     // A lone item without a mirrored motion file offers neither mirror
     // entry, and without a neighbour there is no junction to blend.
     {"左右反転 › する", kDanceRow, false, 33208, false,
@@ -174,6 +180,9 @@ const ItemMenuCase kItemMenuCases[] = {
     {"補間 › 中間速い › 左足 [完全固定]", kDanceRow, false, 33071, false,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_BlendStyle, 0); }},
     {"補間 › しない", kDanceRow, false, 32784, false, {}},
+    // Without a marked range there is nothing to trim to.
+    {"トリミング (no range marked)", kDanceRow, false, 33175, false,
+     [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Start, 0); }},
     {"再生速度設定 › 200% (face)", kFaceRow, false, 32788, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_FLOAT_EQ(Only(r).m_Speed, 0.5f); }},
     {"瞬き › する, then しない", kFaceRow, false, 32884, true,

@@ -186,6 +186,15 @@ struct MovieProject {
 
 constexpr const char* kCompleted = "ムービー出力が完了しました。";
 
+// How many pixels of a decoded RGB frame are strongly red (r > 200, g < 60)
+// with a blue channel the test asks for.
+template <typename BlueTest>
+size_t RedishPixels(const std::vector<uint8_t>& rgb, BlueTest blue) {
+  size_t n = 0;
+  for (size_t k = 0; k + 2 < rgb.size(); k += 3) n += rgb[k] > 200 && rgb[k + 1] < 60 && blue(rgb[k + 2]);
+  return n;
+}
+
 // Dancer 0 in the engine and in the project, dancing the sample dance
 // (dance 1) from the start for the given ticks.
 void DancerDancing(MovieProject& p, int ticks) {
@@ -491,9 +500,7 @@ TEST_F(MovieRunGl, APictureEventShowsInTheFramesItCoversAndInNoOthers) {
   const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", 426, 240);
   ASSERT_EQ(frames.size(), 41u);
   const auto redPixels = [](const std::vector<uint8_t>& rgb) {
-    size_t n = 0;
-    for (size_t k = 0; k + 2 < rgb.size(); k += 3) n += rgb[k] > 200 && rgb[k + 1] < 60 && rgb[k + 2] < 60;
-    return n;
+    return RedishPixels(rgb, [](uint8_t b) { return b < 60; });
   };
   // 200 x 100 of the 720 x 406 picture space on a 426 x 240 frame.
   const size_t area = size_t(200 * 426 / 720) * size_t(100 * 240 / 406);
@@ -618,9 +625,7 @@ TEST_F(MovieRunGl, AProjectedPictureIsOnTheStageScreenInEveryFrameOfTheMovie) {
   const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", 426, 240);
   ASSERT_EQ(frames.size(), 6u);
   const auto magentaPixels = [](const std::vector<uint8_t>& rgb) {
-    size_t n = 0;
-    for (size_t k = 0; k + 2 < rgb.size(); k += 3) n += rgb[k] > 200 && rgb[k + 1] < 60 && rgb[k + 2] > 200;
-    return n;
+    return RedishPixels(rgb, [](uint8_t b) { return b > 200; });
   };
   // The screen panel covers some 150 x 85 of the frame's pixels.
   for (size_t f = 0; f < frames.size(); ++f) EXPECT_GT(magentaPixels(frames[f]), 5000u) << "frame " << f;

@@ -4,8 +4,9 @@
 
 #include <QTest>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/support/temp_home.h"
 
 namespace testsupport {
 
@@ -15,8 +16,7 @@ namespace {
 // runs, or when the process is gone).
 long SleepingSystemCall(qint64 pid) {
   const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
-  std::ifstream stat(task + "/stat");
-  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const std::string all = ReadFileBytes(task + "/stat");
   // The state follows the command name, which sits in parentheses and may hold spaces.
   const size_t close = all.rfind(')');
   if (close == std::string::npos || close + 2 >= all.size() || all[close + 2] != 'S') return -1;

@@ -89,6 +89,11 @@ void TextPage::SetTimeFields(int startTicks, int lengthTicks) {
   }
 }
 
+void TextPage::OpenForNewText(int startTicks, int lengthTicks) {
+  if (m_editMode != kTextInsert) SetEditMode(kTextInsert);
+  SetTimeFields(startTicks, lengthTicks);
+}
+
 void TextPage::SetDefaultFonts(const timeline::FontDesc& text, const timeline::FontDesc& ruby) {
   m_defaultTextFont = text;
   m_defaultRubyFont = ruby;

@@ -132,6 +132,11 @@ class TextPage {
   // The start and length (ticks) in frames into the time fields; the unit
   // becomes frames.
   void SetTimeFields(int startTicks, int lengthTicks);
+  // The page made ready for a new text at the start and length (ticks): out
+  // of change or batch mode into insert mode, so that its button makes a new
+  // item rather than moving the one loaded for editing; a text being typed
+  // for an insert stays.
+  void OpenForNewText(int startTicks, int lengthTicks);
   // The fonts a new project starts from (the dialog font at -36 and -21).
   void SetDefaultFonts(const timeline::FontDesc& text, const timeline::FontDesc& ruby);
   void ResetFields();

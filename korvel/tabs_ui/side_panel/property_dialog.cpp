@@ -323,7 +323,7 @@ void CPropertyDialog::TextSelectionChanged(const std::vector<timeline::DragItem*
   m_textTab->OnSelectionChanged(selected);
 }
 void CPropertyDialog::SetTextTimeFields(int startTicks, int lengthTicks) {
-  m_textTab->SetTimeFields(startTicks, lengthTicks);
+  m_textTab->OpenForNewText(startTicks, lengthTicks);
 }
 
 void CPropertyDialog::paintEvent(QPaintEvent* event) {

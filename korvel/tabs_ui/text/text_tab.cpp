@@ -417,9 +417,9 @@ int CTextTab::SetEditMode(int mode) {
   return result;
 }
 
-void CTextTab::SetTimeFields(int startTicks, int lengthTicks) {
+void CTextTab::OpenForNewText(int startTicks, int lengthTicks) {
   ReadPage();
-  m_page.SetTimeFields(startTicks, lengthTicks);
+  m_page.OpenForNewText(startTicks, lengthTicks);
   WritePage();
 }
 

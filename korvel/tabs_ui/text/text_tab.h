@@ -76,7 +76,7 @@ class CTextTab : public QWidget {
   // [SECTION] what the panel and the timeline call
   int SetEditMode(int mode);
   void SetTargetLine(int row) { m_page.SetTargetLine(row); }
-  void SetTimeFields(int startTicks, int lengthTicks);
+  void OpenForNewText(int startTicks, int lengthTicks);
   void ResetFields();
   int LoadItemForEdit(const korvel::timeline::DragItem& item);
   void OnSelectionChanged(const std::vector<korvel::timeline::DragItem*>& selected);

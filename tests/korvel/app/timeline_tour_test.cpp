@@ -324,6 +324,12 @@ TEST_F(TimelineTour, ATextMadeOnTheTextPageAnswersItsItemMenu) {
   EXPECT_EQ(page.Edit(text::kEditStart)->text().toStdString(),
             std::to_string(Timeline().Controller().GetCurrentPosition() / 4));
   EXPECT_EQ(row.GetItemCount(), 1) << "the page waits for the new text";
+  // The right click selected the item and loaded it into the page; the
+  // command leaves that change mode, so that the page's button makes a new
+  // text instead of moving the loaded one to the position.
+  EXPECT_EQ(page.Button(text::kButtonAction)->text(), QString::fromUtf8("挿入"));
+  EXPECT_TRUE(page.Edit(text::kEditText)->text().isEmpty());
+  EXPECT_EQ(page.Page().GetEditedSerial(), -1);
 
   // 再生速度設定: each speed scales the item's stretch of its content as it
   // stands, so the speeds chosen one after another compose.

@@ -97,6 +97,9 @@ class ProgramTimelineWindows final : public korvel::timeline_ui::TimelineEditorW
     SceneRuntime()->RenderPreviewFrame();
     return true;
   }
+  void RenderPreviewOnce() override {
+    if (SceneRuntime()) SceneRuntime()->Scene().RenderPreviewOnce();
+  }
   void PoseSceneAtCurrentPosition() override {
     if (SceneRuntime()) SceneRuntime()->PoseSceneAtCurrentPosition(GetCurrentPosition());
   }

@@ -65,6 +65,9 @@ class EditorWindowsAccess {
   // The timeline view's frame step (device creation, one engine tick, the
   // stop request); false when the view has none and a bare tick must do.
   virtual bool RenderPreviewFrame() { return false; }
+  // One preview frame outside playback, drawn even while the preview slot
+  // rests (the event page's placement preview).
+  virtual void RenderPreviewOnce() {}
   // Re-poses the scene at the current position, pausing a running preview.
   virtual void PoseSceneAtCurrentPosition() {}
   virtual void RefreshCurrentPosition() {}

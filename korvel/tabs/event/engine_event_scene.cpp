@@ -64,7 +64,7 @@ void EngineEventScene::PoseCharacterAtCurrentPosition(int c) {
 }
 
 void EngineEventScene::RenderPreviewOnce() {
-  if (m_windows) m_windows->RenderPreviewFrame();
+  if (m_windows) m_windows->RenderPreviewOnce();
 }
 
 }  // namespace korvel::tabs

@@ -96,6 +96,20 @@ void TimelineScene::TimelineCreateNowScene(int position, bool render) {
   m_scene.Trace("TimelineCreateNowScene [E]\n");
 }
 
+void TimelineScene::RenderPreviewOnce() {
+  const int32_t updateFlag = m_scene.IsUpdateEnabled();
+  m_scene.SetUpdateEnabled(0);
+  const bool slotActive = m_scene.IsViewActive(kPreviewSlot);
+  m_scene.SetViewActive(kPreviewSlot, false);
+  m_scene.ClearThumbnailCallbacks();
+  if (!slotActive) {
+    m_scene.SetViewActive(kPreviewSlot, true);
+    m_scene.RenderPreviewFrame();
+  }
+  m_scene.SetViewActive(kPreviewSlot, slotActive);
+  m_scene.SetUpdateEnabled(updateFlag);
+}
+
 // [SECTION] faces, lips and captions
 
 void TimelineScene::StepReplayList(int list, PlayTrackRef& cursor, int frame) {

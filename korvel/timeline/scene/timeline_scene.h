@@ -39,6 +39,11 @@ class TimelineScene {
   // rendering on entry, one frame is drawn, with the slot active for it when
   // render is set.
   void TimelineCreateNowScene(int position, bool render);
+  // Draws the preview once as the scene stands, outside playback: the
+  // preview slot renders only while it is active, so it is made active for
+  // this frame when it was not, and both it and the update flag are put
+  // back afterwards.
+  void RenderPreviewOnce();
 
   // Replays faces and lips up to a position (and shows the captions there);
   // returns 0.

@@ -108,6 +108,32 @@ TEST_F(SceneTest, TheWholeBuildRunsInItsOrderForASmallProject) {
   EXPECT_FALSE(m_scene.IsSceneReplayActive());
 }
 
+// The event page's placement preview draws one frame as the scene stands.
+// Between builds the preview slot rests, and a resting slot draws nothing,
+// so the frame is drawn with the slot made active for it; a slot already
+// drawing is left to draw, and the slot and the update flag come back.
+TEST_F(SceneTest, OnePreviewFrameIsDrawnWithTheRestingSlotMadeActiveForIt) {
+  const struct {
+    bool active;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {false,
+       {"update 0", "slot 0 active 0", "thumbnail callbacks cleared", "slot 0 active 1", "render preview frame",
+        "slot 0 active 0", "update 1"}},
+      {true, {"update 0", "slot 0 active 0", "thumbnail callbacks cleared", "slot 0 active 1", "update 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.active ? "drawing" : "resting");
+    Log().clear();
+    m_scenePort.updateFlag = 1;
+    m_scenePort.slotActive[0] = c.active;
+    m_scene.RenderPreviewOnce();
+    EXPECT_EQ(Log(), c.calls);
+    EXPECT_EQ(m_scenePort.slotActive[0], c.active);
+    EXPECT_EQ(m_scenePort.updateFlag, 1);
+  }
+}
+
 TEST_F(SceneTest, BeforeEveryItemTheDancersIdleTheFixedCameraStandsAndNothingShows) {
   FillSmallProject(m_tables);
   List(kFirstDanceList + 1)[0].startFrame = 5;

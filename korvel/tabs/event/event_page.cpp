@@ -327,8 +327,11 @@ void EventPage::ApplyPlacementPreview() {
   };
   const float x = axisValue(0, 10), y = axisValue(1, 10), z = axisValue(2, 10), d = axisValue(3, 1);
   const std::array<float, 3> base = CharacterBasePosition(c);
-  const std::array<float, 3> cur = scene->CurrentPosition(c);
-  scene->SetOffset(c, x - base[0] + cur[0], y - base[1] + cur[1], z - base[2] + cur[2]);
+  std::array<float, 3> cur = scene->CurrentPosition(c);
+  if (m_previewMove.character == c && cur == m_previewMove.offset) cur = m_previewMove.from;
+  const std::array<float, 3> offset{x - base[0] + cur[0], y - base[1] + cur[1], z - base[2] + cur[2]};
+  scene->SetOffset(c, offset[0], offset[1], offset[2]);
+  m_previewMove = {c, cur, scene->CurrentPosition(c)};
   scene->SetYaw(c, d, false);
   m_previewPlacement = {x, y, z, d};
 }

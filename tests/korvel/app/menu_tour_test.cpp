@@ -183,22 +183,7 @@ TEST_F(MenuTour, TheBoundKeysAndTheToolbarButtonsShowWhatTheirMenuEntriesShow) {
   EXPECT_EQ(Main().windowTitle().toStdString(), "新規プロジェクト - Tevora -コルヴェル-");
 }
 
-// Answers the next file dialog with the path, as a user types the name and
-// presses Save.
-void AnswerFileDialogWith(const std::string& path) {
-  auto* poll = new QTimer;
-  QObject::connect(poll, &QTimer::timeout, [poll, path] {
-    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!dialog) return;
-    poll->stop();
-    poll->deleteLater();
-    dialog->selectFile(QString::fromStdString(path));
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-      name->setText(QString::fromStdString(path));
-    static_cast<QDialog*>(dialog)->accept();
-  });
-  poll->start(10);
-}
+using korvel::app::testing::AnswerFileDialogWith;
 
 // Two projects saved under their names are the recent-file entries, newest
 // first; after a new project the older entry chosen from the menu opens that

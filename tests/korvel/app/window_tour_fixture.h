@@ -5,6 +5,10 @@
 // boxes recorded, and a press of a control that notes the modal windows and
 // boxes it brought up.
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -47,6 +51,23 @@ inline korvel::tabs_ui::CPropertyDialog* ShowSidePanelPage(KorvelMainWindow& mai
   CCusCtrlTab* tabs = panel->TabControl();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
   return panel->GetCurrentTab() == page ? panel : nullptr;
+}
+
+// Answers the next file dialog with the path, as a user types the name and
+// presses Save or Open.
+inline void AnswerFileDialogWith(const std::string& path) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, path] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    dialog->selectFile(QString::fromStdString(path));
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QString::fromStdString(path));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  poll->start(10);
 }
 
 // What a press of one control showed: the modal windows that came up (their

@@ -8,17 +8,23 @@
 #include "korvel/timeline/files/project_file.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/group_box.h"
 #include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/tabs/shared/side_panel_model.h"
+#include "korvel/tabs/project/project_time_model.h"
+#include "korvel/tabs_ui/project/project_time_block.h"
 #include "korvel/tabs_ui/project/property_tab.h"
+#include "korvel/timeline/project/edit_data.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
@@ -93,6 +99,114 @@ TEST_F(ProjectPageTour, TheSlotButtonsStepTheCharacterShownAndItsXPlacesItInTheP
   QTest::keyClicks(x, QStringLiteral("40"));
   QTest::keyClick(x, Qt::Key_Return);
   EXPECT_FLOAT_EQ(korvel::app::ProgramEditData().GetInitialPlacement().positions[2][0], 4.0f);
+}
+
+// The field's text replaced by typing, then Enter, as a user commits it.
+void TypeAndEnter(QLineEdit* edit, const char* text) {
+  ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromUtf8(text));
+  QTest::keyClick(edit, Qt::Key_Return);
+}
+
+// Each time and tempo field typed and committed with Enter, one after the
+// other, as a user sets a project up: the project the program keeps takes
+// the value, and the fields that depend on it are recalculated where the
+// user sees them. The frame rate is then picked from its list with the keys.
+TEST_F(ProjectPageTour, EachTimeFieldTypedIsTheProjectsAndTheFieldsItMovesAreRecalculated) {
+  using korvel::tabs::TimeField;
+  korvel::tabs_ui::CPropertyTab* page = ShowProjectPage(Main());
+  ASSERT_NE(page, nullptr);
+  korvel::tabs_ui::ProjectTimeBlock* time = page->TimeBlock();
+  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  struct Shown {
+    TimeField field;
+    const char* text;
+  };
+  struct Case {
+    const char* what;
+    TimeField field;
+    const char* typed;
+    std::vector<Shown> shown;                                   // the fields afterwards
+    std::function<void(const korvel::timeline::CEditData&)> project;  // the project afterwards
+  };
+  const Case cases[] = {
+      {"終端 1:00", TimeField::kEndMinutes, "1",
+       {{TimeField::kBars, "120"}, {TimeField::kFrameCount, "1800"}},
+       [](const auto& d) {
+         EXPECT_EQ(d.GetLength(), 60 * 120);
+         EXPECT_EQ(d.GetBarCount(), 120);
+       }},
+      {"BPM 150", TimeField::kBpm, "150",
+       {{TimeField::kBars, "150"}, {TimeField::kEndMinutes, "1"}},
+       [](const auto& d) {
+         EXPECT_EQ(d.GetTempo(), 150);
+         EXPECT_EQ(d.GetBarCount(), 150);
+       }},
+      {"拍子 3", TimeField::kBeatsPerBar, "3",
+       {{TimeField::kBars, "50"}},
+       [](const auto& d) {
+         EXPECT_EQ(d.GetBeatsPerBar(), 3);
+         EXPECT_EQ(d.GetBarCount(), 50);
+       }},
+      {"小節数 10 moves the end", TimeField::kBars, "10",
+       {{TimeField::kEndMinutes, "0"}, {TimeField::kEndSeconds, "12"}, {TimeField::kFrameCount, "360"}},
+       [](const auto& d) { EXPECT_EQ(d.GetLength(), 12 * 120); }},
+      {"先頭 0:02", TimeField::kStartSeconds, "2",
+       {{TimeField::kFrameCount, "300"}},
+       [](const auto& d) {
+         EXPECT_EQ(d.GetStartTime(), 2 * 120);
+         EXPECT_EQ(d.GetLength(), 10 * 120);
+       }},
+      {"frames 600 move the end", TimeField::kFrameCount, "600",
+       {{TimeField::kEndSeconds, "22"}, {TimeField::kFrameCount, "600"}},
+       [](const auto& d) { EXPECT_EQ(d.GetLength(), 600 * 4); }},
+      {"BGM開始フレーム 45", TimeField::kBgmStartFrame, "45",
+       {{TimeField::kBgmStartFrame, "45"}},
+       [](const auto& d) { EXPECT_EQ(d.GetBgmStartTime(), 45 * 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypeAndEnter(time->Edit(c.field), c.typed);
+    for (const Shown& s : c.shown)
+      EXPECT_EQ(time->Edit(s.field)->text().toStdString(), s.text) << static_cast<int>(s.field);
+    c.project(data);
+  }
+
+  // フレームレート: 60 picked with the keys converts the frames shown, and
+  // the project's ticks stay.
+  QComboBox* rates = time->FrameRateList();
+  ASSERT_EQ(rates->currentText(), QStringLiteral("30"));
+  rates->setFocus();
+  QTest::keyClick(rates, Qt::Key_Down);
+  ASSERT_EQ(rates->currentText(), QStringLiteral("60"));
+  EXPECT_EQ(data.GetFps(), 60);
+  EXPECT_EQ(time->Edit(TimeField::kFrameCount)->text(), QStringLiteral("1200"));
+  EXPECT_EQ(time->Edit(TimeField::kBgmStartFrame)->text(), QStringLiteral("90"));
+  EXPECT_EQ(data.GetLength(), 600 * 4);
+  EXPECT_EQ(data.GetBgmStartTime(), 45 * 4);
+}
+
+// X, Z and 向き typed for the character shown place that character in the
+// project the program keeps; ≫ shows the next one's own fields.
+TEST_F(ProjectPageTour, ThePlacementFieldsPlaceTheCharacterShownInTheProject) {
+  using korvel::tabs::PositionField;
+  korvel::tabs_ui::CPropertyTab* page = ShowProjectPage(Main());
+  ASSERT_NE(page, nullptr);
+  QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+  TypeAndEnter(page->PositionEdit(PositionField::kX), "-25");
+  TypeAndEnter(page->PositionEdit(PositionField::kZ), "12");
+  TypeAndEnter(page->PositionEdit(PositionField::kDirection), "90");
+  const korvel::timeline::InitialPlacement& placed = korvel::app::ProgramEditData().GetInitialPlacement();
+  EXPECT_FLOAT_EQ(placed.positions[1][0], -2.5f);
+  EXPECT_FLOAT_EQ(placed.positions[1][2], 1.2f);
+  EXPECT_FLOAT_EQ(placed.directions[1], 90.0f);
+  QTest::mouseClick(page->NextButton(), Qt::LeftButton);
+  EXPECT_NE(page->PositionEdit(PositionField::kX)->text(), QStringLiteral("-25")) << "character 3 shows its own X";
+  QTest::mouseClick(page->PrevButton(), Qt::LeftButton);
+  EXPECT_EQ(page->PositionEdit(PositionField::kX)->text(), QStringLiteral("-25"));
+  EXPECT_EQ(page->PositionEdit(PositionField::kDirection)->text(), QStringLiteral("90"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,15 @@
 #include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs/project/project_time_model.h"
+#include "korvel/tabs_ui/project/project_sound_block.h"
 #include "korvel/tabs_ui/project/project_time_block.h"
 #include "korvel/tabs_ui/project/property_tab.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/scene/scene_host.h"
+#include "platform/os/cp932.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/sample_data.h"
 
 namespace {
 
@@ -207,6 +212,60 @@ TEST_F(ProjectPageTour, ThePlacementFieldsPlaceTheCharacterShownInTheProject) {
   QTest::mouseClick(page->PrevButton(), Qt::LeftButton);
   EXPECT_EQ(page->PositionEdit(PositionField::kX)->text(), QStringLiteral("-25"));
   EXPECT_EQ(page->PositionEdit(PositionField::kDirection)->text(), QStringLiteral("90"));
+}
+
+// BGM選択 takes the chosen music: its name shown, the question whether the
+// timeline fits it answered yes, the end set to its length, BGM破棄 enabled;
+// BGM破棄 confirmed takes it away again and greys itself. 口パク用音声選択 and
+// 口パク破棄 do the same for the lip-sync voice.
+TEST_F(ProjectPageTour, TheMusicAndVoiceChosenAreTheProjectsAndTheirDiscardButtonsTakeThemAway) {
+  using korvel::tabs::TimeField;
+  korvel::app::InstallProgramHosts();  // the music and the voice reach the player through them, as in the program
+  struct HostsOff {
+    ~HostsOff() { korvel::SetSceneHost(nullptr); }
+  } hostsOff;
+  korvel::tabs_ui::CPropertyTab* page = ShowProjectPage(Main());
+  ASSERT_NE(page, nullptr);
+  korvel::tabs_ui::ProjectSoundBlock* sound = page->SoundBlock();
+  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const std::filesystem::path folder = testsupport::SampleDataPath() / "sound";
+  struct Case {
+    const char* what;
+    QAbstractButton* select;
+    QAbstractButton* discard;
+    QLabel* label;
+    const char* file;
+    std::function<std::string()> path;
+  };
+  const Case cases[] = {
+      {"music", sound->SelectBgmButton(), sound->DiscardBgmButton(), sound->BgmLabel(), "loop_120bpm.wav",
+       [&data] { return data.GetBgmPath(); }},
+      {"voice", sound->SelectVoiceButton(), sound->DiscardVoiceButton(), sound->VoiceLabel(), "voice_song_01.vsq",
+       [&data] { return data.GetVoicePath(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = (folder / c.file).string();
+    korvel::app::testing::AnswerFileDialogWith(file);
+    const size_t boxesBefore = boxes.Count();
+    QTest::mouseClick(c.select, Qt::LeftButton);
+    EXPECT_EQ(os::Cp932ToUtf8(c.path()), file);
+    EXPECT_EQ(c.label->text().toStdString(), c.file);
+    EXPECT_TRUE(c.discard->isEnabled());
+    if (c.select == sound->SelectBgmButton()) {
+      std::vector<std::string> asked;
+      for (size_t i = boxesBefore; i < boxes.Count(); ++i) asked.push_back(boxes.Requests()[i].TextUtf8());
+      EXPECT_EQ(asked, std::vector<std::string>{"BGMの長さにタイムラインの長さを合わせますか？"});
+      EXPECT_EQ(page->TimeBlock()->Edit(TimeField::kEndSeconds)->text(), QStringLiteral("4"));
+      EXPECT_EQ(data.GetLength(), 4 * 120);
+    }
+
+    const Seen discarded = Press([&c] { QTest::mouseClick(c.discard, Qt::LeftButton); });
+    EXPECT_EQ(discarded.boxes.size(), 1u) << "asked first";
+    EXPECT_TRUE(c.path().empty());
+    EXPECT_EQ(c.label->text(), QString::fromUtf8("読み込まれていません"));
+    EXPECT_FALSE(c.discard->isEnabled());
+  }
 }
 
 }  // namespace

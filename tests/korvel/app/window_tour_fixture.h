@@ -1,9 +1,9 @@
 #pragma once
 // The real Korvel main window for the tours of its controls: the program's
 // objects as it starts them (without the package mount and the catalogue
-// load, which the tours do not need), the window shown and active, message
-// boxes recorded, and a press of a control that notes the modal windows and
-// boxes it brought up.
+// load, or with the sample content for the pages that list it), the window
+// shown and active, message boxes recorded, and a press of a control that
+// notes the modal windows and boxes it brought up.
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/package/package_list.h"
 #include "engine/util/registry.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/qt_shell_windows.h"
@@ -24,6 +25,8 @@
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
 #include <QTest>
@@ -39,6 +42,16 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithoutContent(QtShellWindow
   services.mountPackages = [] {};
   services.loadContentCatalog = [] {};
   auto app = std::make_unique<CTevoraKorvelApp>(windows, services);
+  EXPECT_TRUE(app->InitInstance());
+  return app;
+}
+
+// Korvel's program objects as the program starts them, with the sample
+// content's packages mounted and its catalogue loaded (the program's folder
+// must be the sample content's), with HDR off; InitInstance has run.
+inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithSampleContent(QtShellWindows& windows) {
+  WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
+  auto app = std::make_unique<CTevoraKorvelApp>(windows, korvel::shell::ShellServices{});
   EXPECT_TRUE(app->InitInstance());
   return app;
 }
@@ -79,13 +92,11 @@ struct Seen {
 
 class KorvelWindowTour : public ::testing::Test {
  public:  // the table's checks reach the window
-  KorvelWindowTour() : app(StartKorvelWithoutContent(windows)) {
-    Main().show();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
-  }
+  KorvelWindowTour() : KorvelWindowTour(false) {}
   ~KorvelWindowTour() override {
     windows.DestroyMainWindow();
     app->ExitInstance();
+    if (appFolder) UnmountPackages();
   }
   KorvelMainWindow& Main() { return *windows.MainWindow(); }
 
@@ -104,8 +115,22 @@ class KorvelWindowTour : public ::testing::Test {
     return Press([action] { action->trigger(); });
   }
 
+ protected:
+  // With the sample content: the program's folder is the sample content's,
+  // its packages are mounted and its catalogue fills the side panel's pages.
+  explicit KorvelWindowTour(bool withSampleContent)
+      : appFolder(withSampleContent
+                      ? std::make_unique<testsupport::ScopedAppFolder>(testsupport::SampleDataPath().parent_path())
+                      : nullptr),
+        app(withSampleContent ? StartKorvelWithSampleContent(windows) : StartKorvelWithoutContent(windows)) {
+    Main().show();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
+  }
+
+ public:
   testsupport::TempHome home;
   testsupport::MessageBoxScript boxes;
+  std::unique_ptr<testsupport::ScopedAppFolder> appFolder;
   korvel::app::QtShellWindows windows;
   std::unique_ptr<CTevoraKorvelApp> app;
 };

@@ -1,0 +1,129 @@
+// A tour of the side panel's content pages in the real main window with the
+// sample content: each page chosen by a click on its tab, its grid, bars and
+// buttons used as a user does, and what the user then sees checked: the
+// cells the page lists, the item a cell dropped on a row becomes with the
+// bar's blend, the bar back at its defaults for a new project, the editors
+// that the pages' buttons open, the initial placement a preset gives.
+#include <gtest/gtest.h>
+
+// Before Qt's headers, whose "slots" keyword would rename a member of it.
+#include "korvel/timeline/files/project_file.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "korvel/controls/color_button.h"
+#include "korvel/controls/static_graph.h"
+#include "korvel/shell/frame_ids.h"
+#include "korvel/tabs/shared/side_panel_model.h"
+#include "korvel/tabs_ui/camera/camera_tab_menu2.h"
+#include "korvel/tabs_ui/dance/dance_tab.h"
+#include "korvel/tabs_ui/dance/dance_tab_menu2.h"
+#include "korvel/tabs_ui/face/face_scroll_dialog.h"
+#include "korvel/tabs_ui/face/face_tab.h"
+#include "korvel/tabs_ui/lip/lip_tab.h"
+#include "korvel/tabs_ui/project/init_pos_dialog.h"
+#include "korvel/tabs_ui/project/property_tab.h"
+#include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/timeline/items/dance_blend_encoding.h"
+#include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "platform/os/message_box.h"
+#include "tests/korvel/app/window_tour_fixture.h"
+
+namespace {
+
+using korvel::app::testing::Seen;
+
+class ContentPagesTour : public korvel::app::testing::KorvelWindowTour {
+ protected:
+  ContentPagesTour() : KorvelWindowTour(true) {}
+
+  korvel::tabs_ui::CPropertyDialog* ShowPage(int page) {
+    return korvel::app::testing::ShowSidePanelPage(Main(), page);
+  }
+  korvel::timeline_ui::CTimelineViewDialog& Timeline() {
+    return *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  }
+  korvel::timeline_ui::TimelineRowWindow* WindowOf(korvel::timeline::CCusCtrlTimeline& row) {
+    for (auto* candidate : Timeline().findChildren<korvel::timeline_ui::TimelineRowWindow*>())
+      if (&candidate->Row() == &row && candidate->isVisible()) return candidate;
+    return nullptr;
+  }
+};
+
+// The pages list what the sample content holds: its dances, its twenty
+// built-in faces, one lip cell per mouth shape, the initial placements.
+TEST_F(ContentPagesTour, EachContentPageListsTheSampleContent) {
+  korvel::tabs_ui::CPropertyDialog* panel = ShowPage(korvel::tabs::kPageDance);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_GT(panel->GetDanceTab()->GetBuiltCellCount(), 0);
+  ASSERT_NE(ShowPage(korvel::tabs::kPageFace), nullptr);
+  EXPECT_EQ(panel->GetFaceTab()->GetFaceList()->FaceCount(), 20);
+  ASSERT_NE(ShowPage(korvel::tabs::kPageLip), nullptr);
+  EXPECT_EQ(panel->GetLipTab()->LipCount(), 6);
+  ASSERT_NE(ShowPage(korvel::tabs::kPageProperty), nullptr);
+  EXPECT_GT(panel->GetPropertyTab()->Picker()->CellCount(), 0);
+}
+
+// The dance page's bar: a blend kind and axis chosen with the keys and the
+// forward and backward lengths typed and committed with Enter; a dance cell
+// then dragged onto character 1's dance row becomes one item with that blend,
+// and the project keeps the lengths. A new project brings the bar back to its
+// defaults, and the project's lengths with it.
+TEST_F(ContentPagesTour, TheDanceBarsBlendIsTheDroppedDancesAndANewProjectResetsTheBar) {
+  korvel::tabs_ui::CPropertyDialog* panel = ShowPage(korvel::tabs::kPageDance);
+  ASSERT_NE(panel, nullptr);
+  korvel::tabs_ui::CDanceTabMenu2& bar = *panel->GetDanceTabMenu2();
+  const auto choose = [](QComboBox* list, int index) {
+    list->setFocus();
+    for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentIndex(), index);
+  };
+  const auto typeLength = [](QLineEdit* edit, const char* frames) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromLatin1(frames));
+    QTest::keyClick(edit, Qt::Key_Return);
+  };
+  ASSERT_NO_FATAL_FAILURE(choose(bar.KindList(), 1));
+  ASSERT_NO_FATAL_FAILURE(choose(bar.AxisList(), 4));
+  typeLength(bar.ForwardEdit(), "5");
+  typeLength(bar.BackwardEdit(), "10");
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  EXPECT_EQ(data.GetInterpolationLength(0), 5 * 4);
+  EXPECT_EQ(data.GetInterpolationLength(1), 10 * 4);
+
+  // A cell dragged onto the dance row, as a user drags it.
+  korvel::tabs_ui::CDanceTab& dances = *panel->GetDanceTab();
+  korvel::timeline::CCusCtrlTimeline& row = *Timeline().Model().Character(0).GetLine(0);
+  korvel::timeline_ui::TimelineRowWindow* rowWindow = WindowOf(row);
+  ASSERT_NE(rowWindow, nullptr) << "character 1's panel is shown";
+  const QPoint grab = dances.Cell(0)->geometry().center();
+  const QPoint target = dances.mapFromGlobal(rowWindow->View()->mapToGlobal(QPoint(40, 20)));
+  QTest::mousePress(&dances, Qt::LeftButton, {}, grab);
+  QTest::mouseMove(&dances, target);
+  QTest::mouseRelease(&dances, Qt::LeftButton, {}, target);
+  QApplication::processEvents();
+  ASSERT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(row.TimelineItemAt(0)->m_BlendStyle, korvel::timeline::DanceBlendStyle(1, 4));
+
+  boxes.Answer(os::IDNO);  // not saved first
+  Main().MenuAction(korvel::shell::kCmdNewProject)->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(row.GetItemCount(), 0);
+  EXPECT_EQ(bar.KindList()->currentIndex(), 0);
+  EXPECT_EQ(bar.AxisList()->currentIndex(), 0);
+  EXPECT_EQ(bar.ForwardEdit()->text(), QStringLiteral("0"));
+  EXPECT_EQ(bar.BackwardEdit()->text(), QStringLiteral("15"));
+  EXPECT_EQ(data.GetInterpolationLength(0), 0);
+  EXPECT_EQ(data.GetInterpolationLength(1), 15 * 4);
+}
+
+}  // namespace

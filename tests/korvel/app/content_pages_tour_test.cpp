@@ -14,15 +14,28 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QListWidget>
 #include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
+#include "engine/util/folders.h"
+#include "korvel/tabs_ui/camera/camera_custom_dialog.h"
+#include "korvel/tabs_ui/camera/camera_tab.h"
 #include "korvel/tabs_ui/camera/camera_tab_menu2.h"
+#include "korvel/tabs_ui/shared/content_tab_strip.h"
+#include "korvel/tabs_ui/shared/face_save_dialog.h"
 #include "korvel/tabs_ui/dance/dance_tab.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu2.h"
+#include "korvel/tabs_ui/face/face_custom_dialog.h"
 #include "korvel/tabs_ui/face/face_scroll_dialog.h"
 #include "korvel/tabs_ui/face/face_tab.h"
 #include "korvel/tabs_ui/lip/lip_tab.h"
@@ -35,6 +48,7 @@
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
@@ -124,6 +138,88 @@ TEST_F(ContentPagesTour, TheDanceBarsBlendIsTheDroppedDancesAndANewProjectResets
   EXPECT_EQ(bar.BackwardEdit()->text(), QStringLiteral("15"));
   EXPECT_EQ(data.GetInterpolationLength(0), 0);
   EXPECT_EQ(data.GetInterpolationLength(1), 15 * 4);
+}
+
+// Answers the save-name dialog the editors open with the name, as a user
+// types it and presses OK; false when no name dialog came.
+void AnswerSaveNameWith(const QString& name, bool* answered) {
+  QTimer::singleShot(0, [name, answered] {
+    auto* names = qobject_cast<korvel::tabs_ui::CCusCtrlFaceSaveDialog*>(QApplication::activeModalWidget());
+    if (!names) return;
+    names->NameField()->setFocus();
+    QTest::keyClicks(names->NameField(), name);
+    QTest::mouseClick(names->findChild<QPushButton*>(QStringLiteral("SaveNameOk")), Qt::LeftButton);
+    *answered = true;
+  });
+}
+
+// Runs the press; when the dialog of the class comes up, 追加登録 is clicked
+// in it with the name answered, then 閉じる. The names the dialog's file list
+// showed after the save, empty when the dialog never came.
+template <typename Dialog>
+std::vector<std::string> SaveInEditorOfPress(const std::function<void()>& press, const char* saveButton,
+                                             const char* closeButton, const QString& name) {
+  std::vector<std::string> listed;
+  QTimer drive;
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    drive.stop();
+    bool answered = false;
+    AnswerSaveNameWith(name, &answered);
+    QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(saveButton)), Qt::LeftButton);
+    EXPECT_TRUE(answered) << "the name dialog came";
+    for (int i = 0; i < editor->FileList()->count(); ++i) listed.push_back(editor->FileList()->item(i)->text().toStdString());
+    QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(closeButton)), Qt::LeftButton);
+  });
+  drive.start(10);
+  press();
+  drive.stop();
+  return listed;
+}
+
+// 顔の作成 on the face page opens the face editor; a face saved there with
+// its name is a file of the user's face folder and a new cell of the page.
+TEST_F(ContentPagesTour, TheFaceEditorOfTheFacePageSavesAFaceThatThePageThenLists) {
+  korvel::tabs_ui::CPropertyDialog* panel = ShowPage(korvel::tabs::kPageFace);
+  ASSERT_NE(panel, nullptr);
+  korvel::tabs_ui::CFaceTab& faces = *panel->GetFaceTab();
+  const int before = faces.GetFaceList()->FaceCount();
+  const std::vector<std::string> listed = SaveInEditorOfPress<korvel::tabs_ui::CFaceCustomDialog>(
+      [&faces] { QTest::mouseClick(faces.EditorButton(), Qt::LeftButton); }, "NewSaveButton", "CloseButton",
+      QStringLiteral("tourface"));
+  EXPECT_EQ(listed, std::vector<std::string>{"tourface.fc"});
+  EXPECT_TRUE(std::filesystem::exists(os::ToFileSystemPath(GetUserDataFolder() + "/facedat/tourface.fc")));
+  ASSERT_NE(faces.GetFaceList(), nullptr);
+  EXPECT_EQ(faces.GetFaceList()->FaceCount(), before + 1);
+}
+
+// The camera page's CUSTOM CAMERA letter shows the bar; its カスタムカメラ
+// opens the custom camera editor, and a camera saved there with its name is
+// a file of the user's camera folder and a new cell of the category.
+TEST_F(ContentPagesTour, TheCustomCameraEditorOfTheCameraPageSavesACameraThatThePageThenLists) {
+  korvel::tabs_ui::CPropertyDialog* panel = ShowPage(korvel::tabs::kPageCamera);
+  ASSERT_NE(panel, nullptr);
+  QWidget* bar = panel->Window(korvel::tabs::kWndCustomCameraBar);
+  EXPECT_FALSE(bar->isVisible());
+  QTest::mouseClick(panel->GetCameraTabMenu()->LetterButton(korvel::tabs::kCustomCameraCategory), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_TRUE(bar->isVisible());
+  korvel::tabs_ui::CCameraTab& cameras = *panel->GetCameraTab();
+  const auto shownCells = [&cameras] {
+    int shown = 0;
+    for (int i = 0; i < cameras.GetBuiltCellCount(); ++i) shown += cameras.Cell(i)->isVisible() ? 1 : 0;
+    return shown;
+  };
+  const int before = shownCells();
+  QPushButton* open = panel->GetCameraTabMenu2()->Button();
+  const std::vector<std::string> listed = SaveInEditorOfPress<korvel::tabs_ui::CCameraCustomDialog>(
+      [open] { QTest::mouseClick(open, Qt::LeftButton); }, "CameraCustom1350", "CameraCustom2",
+      QStringLiteral("tourpan"));
+  EXPECT_EQ(listed, std::vector<std::string>{"tourpan.ccf"});
+  EXPECT_TRUE(std::filesystem::exists(os::ToFileSystemPath(GetUserDataFolder() + "/cameradat/tourpan.ccf")));
+  QApplication::processEvents();
+  EXPECT_EQ(shownCells(), before + 1);
 }
 
 }  // namespace

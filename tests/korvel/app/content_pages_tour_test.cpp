@@ -25,6 +25,8 @@
 
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/static_graph.h"
+#include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "engine/util/folders.h"
@@ -34,6 +36,7 @@
 #include "korvel/tabs_ui/shared/content_tab_strip.h"
 #include "korvel/tabs_ui/shared/face_save_dialog.h"
 #include "korvel/tabs_ui/dance/dance_tab.h"
+#include "korvel/tabs_ui/effect/effect_tab.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu2.h"
 #include "korvel/tabs_ui/face/face_custom_dialog.h"
 #include "korvel/tabs_ui/face/face_scroll_dialog.h"
@@ -41,6 +44,7 @@
 #include "korvel/tabs_ui/lip/lip_tab.h"
 #include "korvel/tabs_ui/project/init_pos_dialog.h"
 #include "korvel/tabs_ui/project/property_tab.h"
+#include "korvel/tabs_ui/shared/thumbnail_grid_page.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/items/dance_blend_encoding.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -220,6 +224,58 @@ TEST_F(ContentPagesTour, TheCustomCameraEditorOfTheCameraPageSavesACameraThatThe
   EXPECT_TRUE(std::filesystem::exists(os::ToFileSystemPath(GetUserDataFolder() + "/cameradat/tourpan.ccf")));
   QApplication::processEvents();
   EXPECT_EQ(shownCells(), before + 1);
+}
+
+// A cell of each content page dragged with the mouse onto the first row of
+// its kind in the timeline window, the timeline showing that row's panel:
+// one item on the row, one step of the history.
+TEST_F(ContentPagesTour, ACellOfEachContentPageDraggedOntoItsRowBecomesTheRowsItemAsOneStep) {
+  namespace panel = korvel::timeline::panel;
+  struct Case {
+    const char* what;
+    int page;
+    int timelinePanel, line;
+    std::function<korvel::tabs_ui::ThumbnailGridPage*(korvel::tabs_ui::CPropertyDialog&)> grid;
+  };
+  const Case cases[] = {
+      {"a face on character 1's face row", korvel::tabs::kPageFace, panel::kCharacter1, 1,
+       [](auto& p) -> korvel::tabs_ui::ThumbnailGridPage* { return p.GetFaceTab()->GetFaceList(); }},
+      {"a mouth on character 1's lip row", korvel::tabs::kPageLip, panel::kCharacter1, 2,
+       [](auto& p) -> korvel::tabs_ui::ThumbnailGridPage* { return p.GetLipTab(); }},
+      {"an effect on the effect row", korvel::tabs::kPageEffect, panel::kEffect, 0,
+       [](auto& p) -> korvel::tabs_ui::ThumbnailGridPage* { return p.GetEffectTab(); }},
+      {"a camera on the camera row", korvel::tabs::kPageCamera, panel::kCamera, 0,
+       [](auto& p) -> korvel::tabs_ui::ThumbnailGridPage* { return p.GetCameraTab(); }},
+  };
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CCusCtrlTab* tabs = Timeline().TabStrip();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.timelinePanel).center());
+    QApplication::processEvents();
+    ASSERT_EQ(Timeline().GetCurrentTab(), c.timelinePanel);
+    korvel::tabs_ui::CPropertyDialog* shown = ShowPage(c.page);
+    ASSERT_NE(shown, nullptr);
+    korvel::tabs_ui::ThumbnailGridPage* grid = c.grid(*shown);
+    ASSERT_NE(grid, nullptr);
+    int cell = 0;
+    while (cell < grid->GetBuiltCellCount() && !grid->Cell(cell)->isVisible()) ++cell;
+    ASSERT_LT(cell, grid->GetBuiltCellCount()) << "the page shows a cell";
+
+    korvel::timeline::CCusCtrlTimeline& row =
+        *Timeline().Model().GetTimelinePanel(c.timelinePanel)->GetLine(c.line);
+    korvel::timeline_ui::TimelineRowWindow* rowWindow = WindowOf(row);
+    ASSERT_NE(rowWindow, nullptr);
+    const int steps = access.GetHistoryIndex();
+    const QPoint grab = grid->Cell(cell)->geometry().center();
+    const QPoint target = grid->mapFromGlobal(rowWindow->View()->mapToGlobal(QPoint(40, 20)));
+    QTest::mousePress(grid, Qt::LeftButton, {}, grab);
+    QTest::mouseMove(grid, target);
+    QTest::mouseRelease(grid, Qt::LeftButton, {}, target);
+    QApplication::processEvents();
+    EXPECT_EQ(row.GetItemCount(), 1);
+    EXPECT_EQ(access.GetHistoryIndex(), steps + 1);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <filesystem>
 #include <functional>
@@ -26,6 +27,7 @@
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/preview/preview_host.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
@@ -42,6 +44,7 @@
 #include "korvel/tabs_ui/face/face_scroll_dialog.h"
 #include "korvel/tabs_ui/face/face_tab.h"
 #include "korvel/tabs_ui/lip/lip_tab.h"
+#include "korvel/tabs/project/initial_position_presets.h"
 #include "korvel/tabs_ui/project/init_pos_dialog.h"
 #include "korvel/tabs_ui/project/property_tab.h"
 #include "korvel/tabs_ui/shared/thumbnail_grid_page.h"
@@ -276,6 +279,50 @@ TEST_F(ContentPagesTour, ACellOfEachContentPageDraggedOntoItsRowBecomesTheRowsIt
     EXPECT_EQ(row.GetItemCount(), 1);
     EXPECT_EQ(access.GetHistoryIndex(), steps + 1);
   }
+}
+
+// A preset of the project page's 初期配置 clicked places the three
+// characters as the sample content's record says, shows the character's X
+// and Z in the fields and is the preset highlighted.
+TEST_F(ContentPagesTour, AnInitialPlacementPresetClickedPlacesTheCharactersAsItsRecordSays) {
+  // The preview's host, which the program installs as its preview starts,
+  // places the characters by the catalogue's presets.
+  korvel::SetPreviewHost(korvel::app::ProgramPreviewHost());
+  struct HostOff {
+    ~HostOff() { korvel::SetPreviewHost(nullptr); }
+  } hostOff;
+  korvel::tabs_ui::CPropertyDialog* panel = ShowPage(korvel::tabs::kPageProperty);
+  ASSERT_NE(panel, nullptr);
+  korvel::tabs_ui::CPropertyTab& page = *panel->GetPropertyTab();
+  korvel::tabs_ui::CInitPosDialog& picker = *page.Picker();
+  const std::vector<InitialPositionRecord>& records = app->GetContentCatalog().initialPositions;
+  ASSERT_GE(picker.CellCount(), 2);
+  ASSERT_EQ(static_cast<size_t>(picker.CellCount()), records.size());
+  // The last preset, scrolled into the column with the wheel.
+  const int preset = picker.CellCount() - 1;
+  const auto centre = [&picker, preset] { return picker.mapFromGlobal(picker.GetCellRect(preset).center()); };
+  for (int turn = 0; turn < 20 && !picker.rect().contains(centre()); ++turn) {
+    QWheelEvent wheel(QPointF(picker.rect().center()), QPointF(picker.mapToGlobal(picker.rect().center())), {},
+                      QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&picker, &wheel);
+  }
+  const QPoint at = centre();
+  ASSERT_TRUE(picker.rect().contains(at)) << "the wheel scrolled preset " << preset << " into the column";
+  QWidget* under = picker.childAt(at);
+  QWidget* target = under ? under : &picker;
+  QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&picker, at));
+  QApplication::processEvents();
+
+  const korvel::timeline::InitialPlacement& placed = korvel::app::ProgramEditData().GetInitialPlacement();
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c);
+    EXPECT_FLOAT_EQ(placed.positions[c][0], records[static_cast<size_t>(preset)].positions[c * 3 + 0]);
+    EXPECT_FLOAT_EQ(placed.positions[c][2], records[static_cast<size_t>(preset)].positions[c * 3 + 2]);
+  }
+  EXPECT_EQ(page.PositionEdit(korvel::tabs::PositionField::kX)->text().toInt(),
+            static_cast<int>(records[static_cast<size_t>(preset)].positions[0] * 10));
+  EXPECT_TRUE(page.Presets()->IsHighlighted(preset));
+  EXPECT_FALSE(page.Presets()->IsHighlighted(0));
 }
 
 }  // namespace

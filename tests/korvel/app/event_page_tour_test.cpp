@@ -293,4 +293,44 @@ TEST_F(EventPageTour, UntickingTheStandingPositionGreysTheAxesAndTheEventSetsNoP
     EXPECT_TRUE(Page().Control(id)->isEnabled()) << id;
 }
 
+// The placement fields' up-downs step their field by one and the preview
+// follows; 現在位置取得 puts where the character stands (the project's
+// placement for a character not loaded) into the fields and moves nothing.
+TEST_F(EventPageTour, TheUpDownsStepThePlacementAndTheCurrentPlacementButtonTakesWhereTheCharacterStands) {
+  ASSERT_NO_FATAL_FAILURE(ChooseKind(0));
+  const auto x = [] {
+    d3dx::Vector3 p{};
+    korvel::GetCharacterPosition(&p, 0);
+    return p.x;
+  };
+  Click(kCheckPreview);
+  Type(kEditX, "100");
+  QWidget* spin = Page().Control(kSpinX);
+  ASSERT_TRUE(spin->isVisible());
+  QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 2));
+  EXPECT_EQ(Page().Edit(kEditX)->text(), QStringLiteral("101"));
+  EXPECT_NEAR(x(), 10.1f, 0.01f);
+  QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, spin->height() - 2));
+  QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, spin->height() - 2));
+  EXPECT_EQ(Page().Edit(kEditX)->text(), QStringLiteral("99"));
+  EXPECT_NEAR(x(), 9.9f, 0.01f);
+
+  const korvel::timeline::InitialPlacement& placed = korvel::app::ProgramEditData().GetInitialPlacement();
+  Click(kButtonCurrentPlacement);
+  EXPECT_EQ(Page().Edit(kEditX)->text().toInt(), static_cast<int>(placed.positions[0][0] * 10));
+  EXPECT_EQ(Page().Edit(kEditZ)->text().toInt(), static_cast<int>(placed.positions[0][2] * 10));
+  EXPECT_NEAR(x(), 9.9f, 0.01f) << "the button moves nothing";
+}
+
+// None of the strip's three kinds shows the fade fields or the picture, which
+// belong to events the page cannot make.
+TEST_F(EventPageTour, NoneOfTheThreeKindsShowsTheFadeFieldsOrThePicture) {
+  for (int category : {0, 1, 2}) {
+    SCOPED_TRACE(category);
+    ASSERT_NO_FATAL_FAILURE(ChooseKind(category));
+    for (int id : {kGroupFadeIn, kGroupFadeOut, kEditFadeIn, kEditFadeOut, kComboFadeIn, kComboFadeOut, kPicture})
+      EXPECT_FALSE(Page().Control(id)->isVisible()) << id;
+  }
+}
+
 }  // namespace

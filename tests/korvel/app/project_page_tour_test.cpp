@@ -79,6 +79,10 @@ TEST_F(ProjectPageTour, EachButtonOfThePageOpensItsDialogOrStaysGreyedWhileItHas
     testsupport::ExpectOneStartingWith(seen.dialogs, c.window);
     testsupport::ExpectOneStartingWith(seen.boxes, "");
   }
+  // 読み込み開始 stays hidden.
+  const QAbstractButton* loadAll = Button(page, "読み込み開始");
+  ASSERT_NE(loadAll, nullptr);
+  EXPECT_FALSE(loadAll->isVisible());
   // The closed dialogs changed nothing.
   EXPECT_EQ(page->CharacterLabel()->text(), QString::fromUtf8("読み込まれていません"));
   EXPECT_TRUE(korvel::app::ProgramEditData().GetBgmPath().empty());

@@ -87,6 +87,8 @@ class TextPageTour : public korvel::app::testing::KorvelWindowTour {
 // the text and for its ruby, inserted with 挿入: one item of the text row,
 // one step of the history, holding every value the page showed.
 TEST_F(TextPageTour, ATextComposedOnThePageBecomesTheTextRowsItemWithItsPlaceAndColoursAsOneStep) {
+  EXPECT_FALSE(Page().Button(kButtonPreview)->isVisible()) << "プレビュー stays hidden";
+  EXPECT_FALSE(Page().Button(kButtonPreview)->isEnabled());
   Type(kEditText, "[星,ほし]の夜");
   Type(kEditStart, "40");
   Type(kEditLength, "90");

@@ -39,6 +39,7 @@
 #include "korvel/tabs_ui/shared/face_save_dialog.h"
 #include "korvel/tabs_ui/dance/dance_tab.h"
 #include "korvel/tabs_ui/effect/effect_tab.h"
+#include "korvel/tabs_ui/dance/dance_tab_menu.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu2.h"
 #include "korvel/tabs_ui/face/face_custom_dialog.h"
 #include "korvel/tabs_ui/face/face_scroll_dialog.h"
@@ -101,6 +102,7 @@ TEST_F(ContentPagesTour, EachContentPageListsTheSampleContent) {
 TEST_F(ContentPagesTour, TheDanceBarsBlendIsTheDroppedDancesAndANewProjectResetsTheBar) {
   korvel::tabs_ui::CPropertyDialog* panel = ShowPage(korvel::tabs::kPageDance);
   ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->GetDanceTabMenu()->NumberBox()->isVisible()) << "the strip's number box stays hidden";
   korvel::tabs_ui::CDanceTabMenu2& bar = *panel->GetDanceTabMenu2();
   const auto choose = [](QComboBox* list, int index) {
     list->setFocus();

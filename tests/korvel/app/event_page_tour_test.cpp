@@ -333,4 +333,31 @@ TEST_F(EventPageTour, NoneOfTheThreeKindsShowsTheFadeFieldsOrThePicture) {
   }
 }
 
+// A weather event pressed on its row loads into the page with the button
+// 変更; another weather chosen and 変更 pressed change that item as one step,
+// and the page is back to 挿入.
+TEST_F(EventPageTour, AnEventPressedOnItsRowLoadsIntoThePageAndChangeRewritesItAsOneStep) {
+  ASSERT_NO_FATAL_FAILURE(ChooseKind(2));
+  ChooseWithKeys(kComboWeather, 4);
+  Type(kEditStart, "30");
+  Type(kEditLength, "90");
+  Click(kButtonAction);
+  ASSERT_EQ(Events().GetItemCount(0), 1);
+  auto& timeline = *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(timeline, korvel::timeline::panel::kEvent, *Events().GetLine(0),
+                                                   Ticks(30 + 45)));
+  EXPECT_EQ(Page().Button(kButtonAction)->text(), QString::fromUtf8("変更"));
+  EXPECT_EQ(Page().Combo(kComboWeather)->currentIndex(), 4);
+  EXPECT_EQ(Page().Edit(kEditLength)->text(), QStringLiteral("90"));
+
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  const int steps = access.GetHistoryIndex();
+  ChooseWithKeys(kComboWeather, 12);
+  Click(kButtonAction);
+  ASSERT_EQ(Events().GetItemCount(0), 1) << "changed, not added";
+  EXPECT_EQ(os::Cp932ToUtf8(LastItem()->m_Name), "天候変更 桜の花びら(昼)");
+  EXPECT_EQ(access.GetHistoryIndex(), steps + 1);
+  EXPECT_EQ(Page().Button(kButtonAction)->text(), QString::fromUtf8("挿入"));
+}
+
 }  // namespace

@@ -224,4 +224,30 @@ TEST_F(TextPageTour, TheFontButtonOpensTheFontDialogAndItsChoiceIsTheTextsFont) 
   pick.stop();
 }
 
+// A text pressed on its row loads into the page with the button 変更; a new
+// text typed and 変更 pressed change that item as one step, and the page is
+// back to 挿入.
+TEST_F(TextPageTour, ATextPressedOnItsRowLoadsIntoThePageAndChangeRewritesItAsOneStep) {
+  Type(kEditText, "[月,つき]");
+  Type(kEditStart, "30");
+  Type(kEditLength, "120");
+  Click(kButtonAction);
+  ASSERT_EQ(Texts().GetItemCount(0), 1);
+  auto& timeline = *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(timeline, korvel::timeline::panel::kText, *Texts().GetLine(0),
+                                                   (30 + 60) * 4));
+  EXPECT_EQ(Page().Button(kButtonAction)->text(), QString::fromUtf8("変更"));
+  EXPECT_EQ(Page().Edit(kEditText)->text(), QString::fromUtf8("[月,つき]"));
+  EXPECT_EQ(Page().Edit(kEditLength)->text(), QStringLiteral("120"));
+
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  const int steps = access.GetHistoryIndex();
+  Type(kEditText, "[星,ほし]");
+  Click(kButtonAction);
+  ASSERT_EQ(Texts().GetItemCount(0), 1) << "changed, not added";
+  EXPECT_EQ(os::Cp932ToUtf8(LastItem()->m_Text->m_String), "[星,ほし]");
+  EXPECT_EQ(access.GetHistoryIndex(), steps + 1);
+  EXPECT_EQ(Page().Button(kButtonAction)->text(), QString::fromUtf8("挿入"));
+}
+
 }  // namespace

@@ -23,6 +23,8 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -81,6 +83,26 @@ inline void AnswerFileDialogWith(const std::string& path) {
     static_cast<QDialog*>(dialog)->accept();
   });
   poll->start(10);
+}
+
+// The timeline window's panel chosen by a click on its tab, then a click on
+// the row's window at the tick, as a user presses an item there; false when
+// the row's window is not shown.
+inline bool ClickRowAtTick(korvel::timeline_ui::CTimelineViewDialog& timeline, int panel,
+                           korvel::timeline::CCusCtrlTimeline& row, int tick) {
+  CCusCtrlTab* tabs = timeline.TabStrip();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(panel).center());
+  QApplication::processEvents();
+  for (auto* window : timeline.findChildren<korvel::timeline_ui::TimelineRowWindow*>()) {
+    if (&window->Row() != &row || !window->isVisible()) continue;
+    int x = 0;
+    while (x < window->View()->width() && row.TimeAtX(x + korvel::timeline_ui::TimelineRowWindow::kHeaderWidth) < tick)
+      ++x;
+    QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
+    QApplication::processEvents();
+    return true;
+  }
+  return false;
 }
 
 // What a press of one control showed: the modal windows that came up (their

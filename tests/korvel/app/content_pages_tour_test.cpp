@@ -70,13 +70,8 @@ class ContentPagesTour : public korvel::app::testing::KorvelWindowTour {
   korvel::tabs_ui::CPropertyDialog* ShowPage(int page) {
     return korvel::app::testing::ShowSidePanelPage(Main(), page);
   }
-  korvel::timeline_ui::CTimelineViewDialog& Timeline() {
-    return *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  }
   korvel::timeline_ui::TimelineRowWindow* WindowOf(korvel::timeline::CCusCtrlTimeline& row) {
-    for (auto* candidate : Timeline().findChildren<korvel::timeline_ui::TimelineRowWindow*>())
-      if (&candidate->Row() == &row && candidate->isVisible()) return candidate;
-    return nullptr;
+    return korvel::app::testing::RowWindowOf(Timeline(), row);
   }
 };
 

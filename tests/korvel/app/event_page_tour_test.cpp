@@ -46,12 +46,7 @@ class EventPageTour : public korvel::app::testing::KorvelWindowTour {
     EXPECT_NE(panel, nullptr);
   }
   korvel::tabs_ui::CEventTab& Page() { return *panel->GetEventTab(); }
-  korvel::timeline::TimelinePanel& Events() {
-    return *Main()
-                .findChild<korvel::timeline_ui::CTimelineViewDialog*>()
-                ->Model()
-                .GetTimelinePanel(korvel::timeline::panel::kEvent);
-  }
+  korvel::timeline::TimelinePanel& Events() { return TimelinePanelOf(korvel::timeline::panel::kEvent); }
   // The kind's letter in the page's strip clicked.
   void ChooseKind(int category) {
     QTest::mouseClick(panel->GetEventTabMenu()->LetterButton(category), Qt::LeftButton);
@@ -67,12 +62,7 @@ class EventPageTour : public korvel::app::testing::KorvelWindowTour {
     QTest::keyClicks(edit, QString::fromUtf8(text));
     QTest::keyClick(edit, Qt::Key_Tab);
   }
-  void Click(int id) {
-    QAbstractButton* button = Page().Button(id);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-  }
+  void Click(int id) { korvel::app::testing::ClickShownButton(Page().Button(id)); }
   // The list stepped down from its first entry with the keys.
   void ChooseWithKeys(int id, int index) {
     QComboBox* list = Page().Combo(id);
@@ -343,8 +333,7 @@ TEST_F(EventPageTour, AnEventPressedOnItsRowLoadsIntoThePageAndChangeRewritesItA
   Type(kEditLength, "90");
   Click(kButtonAction);
   ASSERT_EQ(Events().GetItemCount(0), 1);
-  auto& timeline = *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(timeline, korvel::timeline::panel::kEvent, *Events().GetLine(0),
+  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(Timeline(), korvel::timeline::panel::kEvent, *Events().GetLine(0),
                                                    Ticks(30 + 45)));
   EXPECT_EQ(Page().Button(kButtonAction)->text(), QString::fromUtf8("変更"));
   EXPECT_EQ(Page().Combo(kComboWeather)->currentIndex(), 4);

@@ -10,10 +10,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QAbstractItemModel>
 #include <QFontDatabase>
 #include <QFontDialog>
-#include <QListView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +31,7 @@
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/font_dialog_families.h"
 
 namespace {
 
@@ -46,12 +45,7 @@ class TextPageTour : public korvel::app::testing::KorvelWindowTour {
     EXPECT_NE(panel, nullptr);
   }
   korvel::tabs_ui::CTextTab& Page() { return *panel->GetTextTab(); }
-  korvel::timeline::TimelinePanel& Texts() {
-    return *Main()
-                .findChild<korvel::timeline_ui::CTimelineViewDialog*>()
-                ->Model()
-                .GetTimelinePanel(korvel::timeline::panel::kText);
-  }
+  korvel::timeline::TimelinePanel& Texts() { return TimelinePanelOf(korvel::timeline::panel::kText); }
   // The field's text replaced by typing it, key by key with its characters
   // as an input method delivers them, then left with Tab.
   void Type(int id, const char* text) {
@@ -65,12 +59,7 @@ class TextPageTour : public korvel::app::testing::KorvelWindowTour {
     }
     QTest::keyClick(edit, Qt::Key_Tab);
   }
-  void Click(int id) {
-    QAbstractButton* button = Page().Button(id);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << id;
-    QTest::mouseClick(button, Qt::LeftButton);
-    QApplication::processEvents();
-  }
+  void Click(int id) { korvel::app::testing::ClickShownButton(Page().Button(id)); }
   void Key(int id, Qt::Key key) {
     Page().Control(id)->setFocus();
     QTest::keyClick(Page().Control(id), key);
@@ -162,19 +151,6 @@ TEST_F(TextPageTour, TheUnitRadiosSwitchTheTimeFieldsAndTheItemKeepsItsTicks) {
   EXPECT_FALSE(Page().Button(kRadioSeconds)->isChecked());
 }
 
-// The families a font dialog lists.
-QStringList ListedFamilies(QFontDialog& dialog) {
-  QStringList families;
-  for (QListView* list : dialog.findChildren<QListView*>()) {
-    QAbstractItemModel* model = list->model();
-    for (int r = 0; model && r < model->rowCount(); ++r) {
-      const QString family = model->index(r, 0).data().toString();
-      if (QFontDatabase::families().contains(family)) families << family;
-    }
-  }
-  return families;
-}
-
 // 変更... opens the program's font dialog, listing only Japanese fonts while
 // 日本語フォントのみを使用する is ticked and every font once it is not; Cancel
 // changes nothing, a font picked there is the sample's and the inserted
@@ -194,7 +170,7 @@ TEST_F(TextPageTour, TheFontButtonOpensTheFontDialogAndItsChoiceIsTheTextsFont) 
   QObject::connect(&pick, &QTimer::timeout, [&] {
     auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
-    listed = ListedFamilies(*dialog);
+    listed = testsupport::FamiliesListed(*dialog);
     QFont font = dialog->currentFont();
     font.setPointSize(30);
     dialog->setCurrentFont(font);
@@ -233,8 +209,7 @@ TEST_F(TextPageTour, ATextPressedOnItsRowLoadsIntoThePageAndChangeRewritesItAsOn
   Type(kEditLength, "120");
   Click(kButtonAction);
   ASSERT_EQ(Texts().GetItemCount(0), 1);
-  auto& timeline = *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(timeline, korvel::timeline::panel::kText, *Texts().GetLine(0),
+  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(Timeline(), korvel::timeline::panel::kText, *Texts().GetLine(0),
                                                    (30 + 60) * 4));
   EXPECT_EQ(Page().Button(kButtonAction)->text(), QString::fromUtf8("変更"));
   EXPECT_EQ(Page().Edit(kEditText)->text(), QString::fromUtf8("[月,つき]"));

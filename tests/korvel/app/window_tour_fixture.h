@@ -4,6 +4,7 @@
 // load, or with the sample content for the pages that list it), the window
 // shown and active, message boxes recorded, and a press of a control that
 // notes the modal windows and boxes it brought up.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "tests/support/gui/modal_watch.h"
@@ -85,6 +87,14 @@ inline void AnswerFileDialogWith(const std::string& path) {
   poll->start(10);
 }
 
+// The row's window in the timeline window while it is shown, else null.
+inline korvel::timeline_ui::TimelineRowWindow* RowWindowOf(korvel::timeline_ui::CTimelineViewDialog& timeline,
+                                                           korvel::timeline::CCusCtrlTimeline& row) {
+  for (auto* window : timeline.findChildren<korvel::timeline_ui::TimelineRowWindow*>())
+    if (&window->Row() == &row && window->isVisible()) return window;
+  return nullptr;
+}
+
 // The timeline window's panel chosen by a click on its tab, then a click on
 // the row's window at the tick, as a user presses an item there; false when
 // the row's window is not shown.
@@ -93,16 +103,22 @@ inline bool ClickRowAtTick(korvel::timeline_ui::CTimelineViewDialog& timeline, i
   CCusCtrlTab* tabs = timeline.TabStrip();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(panel).center());
   QApplication::processEvents();
-  for (auto* window : timeline.findChildren<korvel::timeline_ui::TimelineRowWindow*>()) {
-    if (&window->Row() != &row || !window->isVisible()) continue;
-    int x = 0;
-    while (x < window->View()->width() && row.TimeAtX(x + korvel::timeline_ui::TimelineRowWindow::kHeaderWidth) < tick)
-      ++x;
-    QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
-    QApplication::processEvents();
-    return true;
-  }
-  return false;
+  korvel::timeline_ui::TimelineRowWindow* window = RowWindowOf(timeline, row);
+  if (!window) return false;
+  int x = 0;
+  while (x < window->View()->width() && row.TimeAtX(x + korvel::timeline_ui::TimelineRowWindow::kHeaderWidth) < tick)
+    ++x;
+  QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
+  QApplication::processEvents();
+  return true;
+}
+
+// A click on the button, which must be shown and enabled, as a user clicks it.
+inline void ClickShownButton(QAbstractButton* button) {
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->objectName().toStdString();
+  QTest::mouseClick(button, Qt::LeftButton);
+  QApplication::processEvents();
 }
 
 // What a press of one control showed: the modal windows that came up (their
@@ -121,6 +137,11 @@ class KorvelWindowTour : public ::testing::Test {
     if (appFolder) UnmountPackages();
   }
   KorvelMainWindow& Main() { return *windows.MainWindow(); }
+  korvel::timeline_ui::CTimelineViewDialog& Timeline() {
+    return *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  }
+  // The timeline's panel with its rows and items.
+  korvel::timeline::TimelinePanel& TimelinePanelOf(int panel) { return *Timeline().Model().GetTimelinePanel(panel); }
 
   // Runs the press; every modal window that comes up meanwhile is noted and
   // closed, as a user closes it, and the boxes are noted.

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QSlider>
 #include <QTest>
 #include <memory>
@@ -24,6 +23,7 @@
 #include "platform/os/cp932.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
+#include "tests/support/gui/font_dialog_families.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::tabs_ui {
@@ -180,14 +180,7 @@ TEST(TextFontMapping, ARecordComesBackFromItsQtFontWithItsOwnFaceName) {
 TEST(TextFontDialog, JapaneseOnlyListsOnlyFamiliesThatWriteJapanese) {
   CCusFontDialog dialog(QFont(QStringLiteral("DejaVu Sans")));
   dialog.ShowOnlyWritingSystem(QFontDatabase::Japanese);
-  QStringList families;
-  for (QListView* list : dialog.findChildren<QListView*>()) {
-    QAbstractItemModel* model = list->model();
-    for (int r = 0; model && r < model->rowCount(); ++r) {
-      const QString family = model->index(r, 0).data().toString();
-      if (QFontDatabase::families().contains(family)) families << family;
-    }
-  }
+  const QStringList families = testsupport::FamiliesListed(dialog);
   ASSERT_FALSE(families.isEmpty());
   for (const QString& family : families)
     EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) << family.toStdString();

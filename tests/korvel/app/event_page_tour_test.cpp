@@ -267,10 +267,20 @@ TEST_F(EventPageTour, ThePreviewCheckMovesTheCharacterAsTypedAndTheInitialPositi
   EXPECT_EQ(Events().GetItemCount(0), 0) << "the preview puts nothing on the row";
 }
 
-// 立ち位置を変更する unticked greys the axis checks and fields, and the event
-// then sets no position.
-TEST_F(EventPageTour, UntickingTheStandingPositionGreysTheAxesAndTheEventSetsNoPosition) {
+// The character radios show their character's placement; 立ち位置を変更する
+// unticked greys the axis checks and fields, and the event then sets no
+// position.
+TEST_F(EventPageTour, TheCharacterRadiosShowTheirPlacementAndUntickingTheStandingPositionGreysTheAxes) {
   ASSERT_NO_FATAL_FAILURE(ChooseKind(0));
+  // キャラクター3 shows its own placement from the project page; 表示しない
+  // and back to 表示する leaves the event a showing one.
+  const korvel::timeline::InitialPlacement& placed = korvel::app::ProgramEditData().GetInitialPlacement();
+  Click(kRadioCharacter3);
+  EXPECT_EQ(Page().Edit(kEditX)->text().toInt(), static_cast<int>(placed.positions[2][0] * 10));
+  EXPECT_FALSE(Page().Button(kRadioCharacter1)->isChecked());
+  Click(kRadioHide);
+  Click(kRadioShow);
+  EXPECT_FALSE(Page().Button(kRadioHide)->isChecked());
   Click(kCheckChangePosition);
   for (int id : {kCheckX, kCheckY, kCheckZ, kCheckDirection, kEditX, kEditY, kEditZ, kEditDirection})
     EXPECT_FALSE(Page().Control(id)->isEnabled()) << id;
@@ -278,6 +288,8 @@ TEST_F(EventPageTour, UntickingTheStandingPositionGreysTheAxesAndTheEventSetsNoP
   ASSERT_EQ(Events().GetItemCount(0), 1);
   ASSERT_TRUE(LastItem()->m_Event && LastItem()->m_Event->m_Chara);
   EXPECT_EQ(LastItem()->m_Event->m_Chara->positionSet, 0);
+  EXPECT_EQ(LastItem()->m_Event->m_Chara->character, 2);
+  EXPECT_EQ(LastItem()->m_Event->m_Chara->shown, 1);
   Click(kCheckChangePosition);
   for (int id : {kCheckX, kEditX, kCheckDirection, kEditDirection})
     EXPECT_TRUE(Page().Control(id)->isEnabled()) << id;

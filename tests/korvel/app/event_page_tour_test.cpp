@@ -29,6 +29,7 @@
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/app/window_tour_fixture.h"
@@ -227,10 +228,17 @@ TEST_F(EventPageTour, TheUnitRadiosSwitchTheTimeFieldsAndTheCurrentTimeButtonTak
   Click(kRadioFrames);
   EXPECT_EQ(Page().Label(kLabelOneSecond)->text(), QString::fromUtf8("一秒=30フレーム"));
   Type(kEditStart, "77");
-  // The position the timeline shows, as the transport leaves it.
-  korvel::app::ProgramEditorWindows().SetCurrentPosition(Ticks(45));
+  // The position stepped on with the arrow key on a row of the timeline:
+  // one step of the first zoom is 30 frames.
+  korvel::timeline_ui::TimelineRowWindow* row = nullptr;
+  for (auto* candidate : Timeline().findChildren<korvel::timeline_ui::TimelineRowWindow*>())
+    if (candidate->isVisible()) row = candidate;
+  ASSERT_NE(row, nullptr);
+  row->setFocus();
+  QTest::keyClick(row, Qt::Key_Right);
+  ASSERT_EQ(korvel::app::ProgramEditorWindows().GetCurrentPosition(), Ticks(30));
   Click(kButtonCurrentTime);
-  EXPECT_EQ(Page().Edit(kEditStart)->text(), QStringLiteral("45"));
+  EXPECT_EQ(Page().Edit(kEditStart)->text(), QStringLiteral("30"));
 }
 
 // With プレビューで確認 ticked a typed X moves the character shown in the

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/controls/bitmap_button.h"
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/controls/owner_drawn_tab.h"
@@ -38,9 +39,13 @@
 #include "korvel/tabs_ui/shared/content_tab_strip.h"
 #include "korvel/tabs_ui/shared/face_save_dialog.h"
 #include "korvel/tabs_ui/dance/dance_tab.h"
+#include "korvel/tabs_ui/dance/dance_tab_category.h"
 #include "korvel/tabs_ui/effect/effect_tab.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu.h"
 #include "korvel/tabs_ui/dance/dance_tab_menu2.h"
+#include "korvel/tabs_ui/event/event_tab.h"
+#include "korvel/tabs_ui/event/event_tab_category.h"
+#include "korvel/tabs_ui/event/event_tab_menu.h"
 #include "korvel/tabs_ui/face/face_custom_dialog.h"
 #include "korvel/tabs_ui/face/face_scroll_dialog.h"
 #include "korvel/tabs_ui/face/face_tab.h"
@@ -173,7 +178,8 @@ std::vector<std::string> SaveInEditorOfPress(const std::function<void()>& press,
     AnswerSaveNameWith(name, &answered);
     QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(saveButton)), Qt::LeftButton);
     EXPECT_TRUE(answered) << "the name dialog came";
-    for (int i = 0; i < editor->FileList()->count(); ++i) listed.push_back(editor->FileList()->item(i)->text().toStdString());
+    for (int i = 0; i < editor->FileList()->count(); ++i)
+      listed.push_back(editor->FileList()->item(i)->text().toStdString());
     QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(closeButton)), Qt::LeftButton);
   });
   drive.start(10);
@@ -320,6 +326,53 @@ TEST_F(ContentPagesTour, AnInitialPlacementPresetClickedPlacesTheCharactersAsIts
             static_cast<int>(records[static_cast<size_t>(preset)].positions[0] * 10));
   EXPECT_TRUE(page.Presets()->IsHighlighted(preset));
   EXPECT_FALSE(page.Presets()->IsHighlighted(0));
+}
+
+// The strips' List button clicked opens the category list; an entry pressed
+// in it closes the list and is the category the page shows.
+TEST_F(ContentPagesTour, TheListButtonOfEachStripOpensItsCategoryListAndAnEntryPressedIsThePagesCategory) {
+  using korvel::tabs_ui::CPropertyDialog;
+  struct Case {
+    const char* what;
+    int page;
+    std::function<korvel::tabs_ui::ContentTabMenu*(CPropertyDialog&)> strip;
+    std::function<korvel::tabs_ui::ContentTabCategory*(CPropertyDialog&)> list;
+    std::function<int(CPropertyDialog&)> shown;  // the category the page shows
+  };
+  using Menu = korvel::tabs_ui::ContentTabMenu;
+  using List = korvel::tabs_ui::ContentTabCategory;
+  const Case cases[] = {
+      {"dance", korvel::tabs::kPageDance, [](CPropertyDialog& p) -> Menu* { return p.GetDanceTabMenu(); },
+       [](CPropertyDialog& p) -> List* { return p.GetDanceTabCategory(); },
+       [](CPropertyDialog& p) { return p.GetDanceTab()->GetCategory(); }},
+      {"effect", korvel::tabs::kPageEffect, [](CPropertyDialog& p) { return p.GetEffectTabMenu(); },
+       [](CPropertyDialog& p) { return p.GetEffectTabCategory(); },
+       [](CPropertyDialog& p) { return p.GetEffectTab()->GetCategory(); }},
+      {"camera", korvel::tabs::kPageCamera, [](CPropertyDialog& p) { return p.GetCameraTabMenu(); },
+       [](CPropertyDialog& p) { return p.GetCameraTabCategory(); },
+       [](CPropertyDialog& p) { return p.GetCameraTab()->GetCategory(); }},
+      {"event", korvel::tabs::kPageEvent, [](CPropertyDialog& p) -> Menu* { return p.GetEventTabMenu(); },
+       [](CPropertyDialog& p) -> List* { return p.GetEventTabCategory(); },
+       [](CPropertyDialog& p) { return p.GetEventTab()->Page().GetCategory(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPropertyDialog* panel = ShowPage(c.page);
+    ASSERT_NE(panel, nullptr);
+    korvel::tabs_ui::ContentTabMenu& strip = *c.strip(*panel);
+    korvel::tabs_ui::ContentTabCategory& list = *c.list(*panel);
+    ASSERT_EQ(c.shown(*panel), 0);
+    QTest::mouseClick(strip.ListButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(list.isVisible()) << "the list opened";
+    QTest::mousePress(&list, Qt::LeftButton, {}, list.Button(1)->geometry().center());
+    // The pick and the strip's answer are posted one after the other.
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(list.isVisible());
+    EXPECT_EQ(strip.GetCategory(), 1);
+    EXPECT_EQ(c.shown(*panel), 1);
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/support/sample_data.h"
 
@@ -367,6 +369,30 @@ TEST_F(EventPageTour, AnEventPressedOnItsRowLoadsIntoThePageAndChangeRewritesItA
   EXPECT_EQ(os::Cp932ToUtf8(LastItem()->m_Name), "天候変更 桜の花びら(昼)");
   EXPECT_EQ(access.GetHistoryIndex(), steps + 1);
   EXPECT_EQ(Page().Button(kButtonAction)->text(), QString::fromUtf8("挿入"));
+}
+
+// An event inserted where another starts inside its span asks first:
+// キャンセル puts nothing on the row, OK inserts it and pushes the other on.
+TEST_F(EventPageTour, AnInsertOverAnotherEventAsksAndOkPushesTheOtherOnWhereCancelInsertsNothing) {
+  ASSERT_NO_FATAL_FAILURE(ChooseKind(2));
+  Type(kEditStart, "60");
+  Type(kEditLength, "30");
+  Click(kButtonAction);
+  ASSERT_EQ(Events().GetItemCount(0), 1);
+  for (const int answer : {os::IDCANCEL, os::IDOK}) {
+    SCOPED_TRACE(answer);
+    Type(kEditStart, "40");
+    Type(kEditLength, "60");
+    boxes.Answer(answer);
+    const korvel::app::testing::Seen seen = Press([this] { Click(kButtonAction); });
+    ASSERT_EQ(seen.boxes.size(), 1u);
+    EXPECT_NE(seen.boxes[0].find("挿入"), std::string::npos) << seen.boxes[0];
+    EXPECT_EQ(Events().GetItemCount(0), answer == os::IDOK ? 2 : 1);
+  }
+  int starts[2] = {Events().GetItemAt(0, 0)->m_Start, Events().GetItemAt(0, 1)->m_Start};
+  std::sort(std::begin(starts), std::end(starts));
+  EXPECT_EQ(starts[0], Ticks(40));
+  EXPECT_GE(starts[1], Ticks(100)) << "the other event pushed past the new one";
 }
 
 }  // namespace

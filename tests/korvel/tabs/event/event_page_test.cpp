@@ -570,6 +570,33 @@ TEST_F(EventPageFixture, RestoringForTheTimelineTakesAllThreeCharactersBackOnlyW
   }
 }
 
+// The placement preview moves the character from where the scene last put
+// it, not from where the preview itself did: typing 200 digit by digit ends
+// at X 20, and once the timeline poses the character elsewhere the preview
+// starts from that place.
+TEST_F(EventPageFixture, ThePreviewPlacesTheCharacterAtTheTypedXWhateverTheDigitsBefore) {
+  struct Scene : EventScenePort {
+    EventPreviewPlacement InitialPlacement(int) const override { return {1.0f, 0.0f, 0.0f, 0.0f}; }
+    std::array<float, 3> CurrentPosition(int) const override { return table; }
+    void SetOffset(int, float x, float y, float z) override { table = {x, y, z}; }
+    std::array<float, 3> table{1.0f, 0.0f, 0.0f};  // the character stands at its initial X
+  } scene;
+  EventPagePorts ports;
+  ports.scene = &scene;
+  EventPage typing(ports);
+  typing.fields.preview = 1;
+  for (const char* text : {"2", "20", "200"}) {
+    typing.fields.placementTexts[0] = text;
+    typing.OnPlacementEdited(EventField::kX, false);
+  }
+  typing.OnPlacementEdited(EventField::kX, true);  // the field left
+  EXPECT_FLOAT_EQ(scene.table[0], 20.0f);
+  // The timeline posed the character 4 further on: the preview starts there.
+  scene.table[0] = 5.0f;
+  typing.OnPlacementEdited(EventField::kX, true);
+  EXPECT_FLOAT_EQ(scene.table[0], 24.0f);
+}
+
 TEST(EventCategoryList, PressesPickAnotherCategoryOrCloseFromOutside) {
   const auto& b = EventCategoryButtons();
   EXPECT_TRUE(CategoryListPicks(b, 0, 10, 8, 70, 58).empty());                   // the current one

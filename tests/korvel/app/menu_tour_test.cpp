@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,11 +28,15 @@
 
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/app/korvel_view.h"
+#include "korvel/app/program_objects.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/timeline/panels/panel_kinds.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "platform/os/message_box.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
@@ -253,6 +259,59 @@ TEST_F(MenuTour, TheDefaultLayoutEntryPutsAWindowMovedByItsCaptionBack) {
   const Seen seen = Press(entry);
   EXPECT_TRUE(seen.dialogs.empty());
   EXPECT_EQ(frame->pos(), placed);
+}
+
+// With automatic backup switched on in その他の設定, an edit writes a backup;
+// after a new project the file menu's backup list offers it, and its entry
+// opens the project as the edit left it.
+TEST_F(MenuTour, ABackupEntryOpensTheProjectAsTheLastEditLeftIt) {
+  bool switched = false;
+  QTimer::singleShot(0, [&switched] {
+    auto* dialog = qobject_cast<korvel::timeline_ui::CTimelineSetingDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    QTest::mouseClick(dialog->Radio(1165), Qt::LeftButton);  // バックアップ: する
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->text() == QString::fromUtf8("OK")) {
+        switched = dialog->Radio(1165)->isChecked();
+        QTest::mouseClick(button, Qt::LeftButton);
+      }
+  });
+  Main().MenuAction(ids::kCmdOtherSettings)->trigger();
+  ASSERT_TRUE(switched);
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  ASSERT_NE(data.IsBackupOn(), 0);
+
+  // The edit: of two effects, the one a click selected is deleted from the
+  // edit menu (a row added is backed up only by the next step: its step is
+  // recorded before the row comes).
+  korvel::timeline::CCusCtrlTimeline& row = *TimelinePanelOf(korvel::timeline::panel::kEffect).LineAt(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  row.AddItem(5, 1440, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(Timeline(), korvel::timeline::panel::kEffect, row, 600));
+  ASSERT_TRUE(row.TimelineItemAt(0)->m_Selected);
+  emit Main().Popup(1)->aboutToShow();
+  Main().MenuAction(ids::kCmdDelete)->trigger();
+  ASSERT_EQ(row.GetItemCount(), 1);
+  data.WaitForBackups();
+
+  boxes.Answer(os::IDNO);  // the edited project is not saved first
+  Press(Main().MenuAction(ids::kCmdNewProject));
+  ASSERT_EQ(row.GetItemCount(), 0);
+
+  QMenu* file = Main().Popup(0);
+  emit file->aboutToShow();
+  QMenu* backups = nullptr;
+  for (QAction* entry : file->actions())
+    if (entry->menu() && entry->text().startsWith(QString::fromUtf8("バックアップファイルを開く"))) backups = entry->menu();
+  ASSERT_NE(backups, nullptr);
+  ASSERT_FALSE(backups->actions().empty());
+  const QString newest = backups->actions()[0]->text();
+  ASSERT_TRUE(newest.startsWith(QString::fromUtf8("オートバックアップ01"))) << newest.toStdString();
+  const Seen opened = Press(backups->actions()[0]);
+  // The tour's window has no catalogue: the load says the stage is not there.
+  EXPECT_TRUE(opened.dialogs.empty()) << testsupport::Joined(opened.dialogs);
+  ASSERT_EQ(row.GetItemCount(), 1) << "the backup holds the edit";
+  EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 1440);
 }
 
 }  // namespace

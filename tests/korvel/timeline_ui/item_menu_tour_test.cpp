@@ -19,11 +19,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/items/drag_item_attachments.h"
+#include "korvel/timeline/items/item_spans.h"
+#include "korvel/timeline/panels/fade_layout.h"
 #include "korvel/timeline/rows/row_geometry.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/gui/popup_choice.h"
@@ -42,7 +47,8 @@ struct RowAt {
   int rowIndex;
 };
 constexpr RowAt kDanceRow{panel::kCharacter1, 0}, kFaceRow{panel::kCharacter1, 1}, kLipRow{panel::kCharacter1, 2},
-    kEffectRow{panel::kEffect, 0}, kCameraRow{panel::kCamera, 0}, kEventRow{panel::kEvent, 0};
+    kEffectRow{panel::kEffect, 0}, kCameraRow{panel::kCamera, 0}, kEventRow{panel::kEvent, 0},
+    kTextRow{panel::kText, 0};
 
 // The real timeline window over a new project, one for each entry.
 class TourWindow {
@@ -66,14 +72,35 @@ class TourWindow {
   }
   // One more item of the row's kind, 240 ticks long, at the start, after
   // the row's items.
-  void AddItem(timeline::CCusCtrlTimeline& row, int start) {
+  // A custom camera (content number kCustomCameraBase and on) is as long as
+  // it was made; a catalogue camera as long as its content.
+  void AddItem(timeline::CCusCtrlTimeline& row, int start, int content = 1) {
     timeline::DragItem* item = row.InsertNewItemAt(row.GetItemCount());
     item->m_Kind = row.GetKind();
-    item->m_ContentId = 1;
+    item->m_ContentId = content;
     item->m_Start = start;
     item->m_Speed = 1.0f;
     item->m_SourceLength = 240;
     item->m_Tempo = m_edit.GetTempo();
+    if (item->m_Kind == timeline::kKindText) {
+      // A text item carries its text and its length as the text page makes them.
+      item->m_Text = std::make_unique<timeline::DragItemTextData>();
+      item->m_Text->m_String = "text";
+      item->m_Text->m_DisplayLength = 240;
+    }
+    QApplication::processEvents();
+  }
+  // A sweep with the left button along the row from one tick to another, as
+  // a user marks a range: the items it reaches are selected.
+  void Sweep(timeline::CCusCtrlTimeline& row, int fromTick, int toTick) {
+    TimelineRowWindow* window = m_dialog->Rows().Find(&row);
+    ASSERT_NE(window, nullptr);
+    const QPoint from(OverTheItem(row, fromTick), 20), to(OverTheItem(row, toTick), 20);
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QApplication::processEvents();
+    QTest::mouseMove(window, to);
+    QApplication::processEvents();
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to);
     QApplication::processEvents();
   }
 
@@ -126,8 +153,27 @@ void ExpectPastedAfterTheItem(TourWindow& t, timeline::CCusCtrlTimeline& r) {
   ASSERT_TRUE(r.TimelineSelectedIndices().empty());
   EXPECT_TRUE(t.Choose(r, empty, 32854));
   ASSERT_EQ(r.GetItemCount(), 2);
-  EXPECT_GE(r.TimelineItemAt(1)->m_Start, 240);
-  EXPECT_EQ(r.TimelineItemAt(1)->m_ContentId, r.TimelineItemAt(0)->m_ContentId);
+  const timeline::DragItem& copy = *r.TimelineItemAt(1);
+  const timeline::DragItem& source = *r.TimelineItemAt(0);
+  EXPECT_GE(copy.m_Start, 240);
+  if (r.GetKind() == timeline::kKindText || r.GetKind() == timeline::kKindEvent) {
+    // Texts and events are numbered one by one: the copy takes a number of
+    // its own, and a text its text.
+    EXPECT_NE(copy.m_ContentId, source.m_ContentId);
+    if (r.GetKind() == timeline::kKindText) {
+      ASSERT_TRUE(copy.m_Text);
+      EXPECT_EQ(copy.m_Text->m_String, source.m_Text->m_String);
+    }
+  } else {
+    EXPECT_EQ(copy.m_ContentId, source.m_ContentId);
+  }
+}
+
+// After 25 %: the popup offers no 長さを初期値にする and the speed stays.
+void ExpectNoLengthReset(TourWindow& t, timeline::CCusCtrlTimeline& r) {
+  ASSERT_FLOAT_EQ(Only(r).m_Speed, 4.0f);
+  EXPECT_FALSE(t.Choose(r, t.OverTheItem(r), 33161));
+  EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f);
 }
 
 const ItemMenuCase kItemMenuCases[] = {
@@ -268,6 +314,14 @@ const ItemMenuCase kItemMenuCases[] = {
      [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().Effect().GetLineCount(), 2); }},
     {"タイムライン › 追加 › カメラ", kEffectRow, true, 32870, true,
      [](TourWindow& t, timeline::CCusCtrlTimeline&) { EXPECT_EQ(t.m_dialog->Model().Camera().GetLineCount(), 2); }},
+    {"コピー, then ペースト with nothing selected (camera)", kCameraRow, false, 32853, true, ExpectPastedAfterTheItem},
+    {"コピー, then ペースト with nothing selected (text)", kTextRow, false, 32853, true, ExpectPastedAfterTheItem},
+    {"コピー, then ペースト with nothing selected (event)", kEventRow, false, 32853, true, ExpectPastedAfterTheItem},
+    {"切り取り (text)", kTextRow, false, 33237, true, ExpectNoItem},
+    // The text and event speed popups have no 長さを初期値にする: a speed
+    // chosen stays.
+    {"再生速度設定 › 25%, then no 長さを初期値にする (text)", kTextRow, false, 32829, true, ExpectNoLengthReset},
+    {"再生速度設定 › 25%, then no 長さを初期値にする (event)", kEventRow, false, 32829, true, ExpectNoLengthReset},
 };
 
 TEST(ItemMenuTour, EachEntryChosenFromARowsMenuShowsItsEffectOnTheItemOrTheRow) {
@@ -305,10 +359,10 @@ TEST(ItemMenuTour, TheBlendCurveChosenOverADanceItemWithANeighbourBlendsItIn) {
   EXPECT_EQ(row->TimelineItemAt(0)->m_Flags & flags::kBlendOut, 0u);
 }
 
-// 選択範囲 over the middle one of three effect items (at 0, 300 and 600),
-// which selects it and puts the current position under the pointer:
-// 全選択 selects every item, 前方選択 adds the items that start before the
-// position and 後方選択 those that start after it.
+// 選択範囲 over the middle one of three items (at 0, 300 and 600) of each
+// kind's row, which selects it and puts the current position under the
+// pointer: 全選択 selects every item, 前方選択 adds the items that start
+// before the position and 後方選択 those that start after it.
 TEST(ItemMenuTour, TheSelectionEntriesSelectAroundTheCurrentPosition) {
   struct Case {
     const char* entry;
@@ -320,18 +374,111 @@ TEST(ItemMenuTour, TheSelectionEntriesSelectAroundTheCurrentPosition) {
       {"選択範囲 › 前方選択", 33246, {true, true, false}},
       {"選択範囲 › 後方選択", 33248, {false, true, true}},
   };
+  const std::pair<const char*, RowAt> rows[] = {{"effect", kEffectRow}, {"face", kFaceRow}, {"lip", kLipRow},
+                                                {"event", kEventRow},   {"camera", kCameraRow}, {"text", kTextRow}};
+  for (const auto& [kind, at] : rows) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.entry) + " on a " + kind + " row");
+      TourWindow fresh;
+      timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(at);
+      ASSERT_NE(row, nullptr);
+      for (int start : {300, 600}) fresh.AddItem(*row, start);
+      ASSERT_EQ(row->GetItemCount(), 3);
+      const timeline::DragItem* middle = row->TimelineItemAt(1);
+      const int over = middle->m_Start + row->ItemLength(middle) / 2;
+      EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, over), c.command));
+      ASSERT_EQ(row->GetItemCount(), 3);
+      std::vector<bool> selected;
+      for (int i = 0; i < 3; ++i) selected.push_back(row->TimelineItemAt(i)->m_Selected != 0);
+      EXPECT_EQ(selected, c.selected);
+    }
+  }
+}
+
+// トリミング over a range swept along the row: over one selected item the
+// single entry cuts off the part of the item inside the range (its head when
+// the range starts before it, else its tail); over two items the range
+// straddles, 右, 左 and 両方 cut the right one's head back to the range's
+// end, the left one's tail back to its start, or both.
+TEST(ItemMenuTour, TrimmingOverASweptRangeCutsTheItemsBackToIt) {
+  struct Span {
+    int start;
+    int end;
+  };
+  struct Case {
+    const char* entry;
+    RowAt at;
+    std::vector<int> starts;  // the items of the row
+    Span sweep;
+    int command;
+    // The trimmed spans: each item's start and end after the command, in
+    // terms of the range's ends (-1 start, -2 end) or unchanged (-3).
+    std::vector<Span> expected;
+  };
+  constexpr int kRangeStart = -1, kRangeEnd = -2, kSame = -3;
+  const Case cases[] = {
+      {"トリミング: the tail of a dance item", kDanceRow, {0}, {120, 360}, 33175, {{kSame, kRangeStart}}},
+      {"トリミング: the head of a dance item", kDanceRow, {240}, {120, 360}, 33175, {{kRangeEnd, kSame}}},
+      {"トリミング › 右", kDanceRow, {0, 240}, {120, 360}, 33180, {{kSame, kSame}, {kRangeEnd, kSame}}},
+      {"トリミング › 左", kDanceRow, {0, 240}, {120, 360}, 33181, {{kSame, kRangeStart}, {kSame, kSame}}},
+      {"トリミング › 両方", kDanceRow, {0, 240}, {120, 360}, 33182, {{kSame, kRangeStart}, {kRangeEnd, kSame}}},
+      {"トリミング: the tail of a camera item", kCameraRow, {0}, {120, 360}, 33175, {{kSame, kRangeStart}}},
+      {"トリミング › 両方 (camera)", kCameraRow, {0, 240}, {120, 360}, 33182, {{kSame, kRangeStart}, {kRangeEnd, kSame}}},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     TourWindow fresh;
-    timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kEffectRow);
+    fresh.m_dialog->SelectTab(c.at.panelIndex);
+    timeline::CCusCtrlTimeline* row = fresh.m_dialog->Model().GetTimelinePanel(c.at.panelIndex)->GetLine(c.at.rowIndex);
     ASSERT_NE(row, nullptr);
-    for (int start : {300, 600}) fresh.AddItem(*row, start);
-    EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 420), c.command));
-    ASSERT_EQ(row->GetItemCount(), 3);
-    std::vector<bool> selected;
-    for (int i = 0; i < 3; ++i) selected.push_back(row->TimelineItemAt(i)->m_Selected != 0);
-    EXPECT_EQ(selected, c.selected);
+    const int content = c.at.panelIndex == panel::kCamera ? timeline::kCustomCameraBase : 1;
+    for (int start : c.starts) fresh.AddItem(*row, start, content);
+    std::vector<Span> before;
+    for (int i = 0; i < row->GetItemCount(); ++i) {
+      const timeline::DragItem& item = *row->TimelineItemAt(i);
+      before.push_back({timeline::TrimmedStart(item), timeline::TrimmedEnd(item)});
+    }
+    ASSERT_EQ(before.back().end, c.starts.back() + 240) << "the items are as long as they were made";
+    fresh.Sweep(*row, c.sweep.start, c.sweep.end);
+    ASSERT_TRUE(row->HasMarkedRange());
+    ASSERT_EQ(row->TimelineSelectedIndices().size(), c.starts.size()) << "the sweep selected what it reached";
+    const int rangeStart = row->GetClickTime(), rangeEnd = row->GetReleaseTime();
+    ASSERT_LT(rangeStart, rangeEnd);
+    // Right-clicked inside the range, which keeps the range and the selection.
+    EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, (rangeStart + rangeEnd) / 2), c.command));
+    ASSERT_EQ(row->GetItemCount(), int(c.expected.size()));
+    for (int i = 0; i < row->GetItemCount(); ++i) {
+      SCOPED_TRACE(i);
+      const timeline::DragItem& item = *row->TimelineItemAt(i);
+      const auto want = [&](int code, int same) {
+        return code == kRangeStart ? rangeStart : code == kRangeEnd ? rangeEnd : same;
+      };
+      EXPECT_EQ(timeline::TrimmedStart(item), want(c.expected[i].start, before[i].start));
+      EXPECT_EQ(timeline::TrimmedEnd(item), want(c.expected[i].end, before[i].end));
+    }
   }
+}
+
+// A camera item's フェード › する over two cameras of a row, both selected
+// by a range swept across their junction, links them by a fade; しない
+// chosen over the fade's band takes it away again.
+TEST(ItemMenuTour, TheFadeChosenOverTwoSweptCamerasLinksThemAndNoFadeUnlinks) {
+  TourWindow fresh;
+  fresh.m_dialog->SelectTab(panel::kCamera);
+  timeline::CCusCtrlTimeline& row = *fresh.m_dialog->Model().Camera().GetLine(0);
+  for (int start : {0, 300}) fresh.AddItem(row, start, timeline::kCustomCameraBase);
+  fresh.Sweep(row, 200, 360);
+  ASSERT_EQ(row.TimelineSelectedIndices().size(), 2u);
+  EXPECT_TRUE(fresh.Choose(row, fresh.OverTheItem(row, 220), 32834));  // する
+  const timeline::FadeLink& link = row.TimelineItemAt(1)->m_FadeLinks[timeline::kFadeInLink];
+  EXPECT_EQ(link.fadeType, 1);
+  EXPECT_EQ(link.pTarget, row.TimelineItemAt(0));
+  ASSERT_FALSE(row.GetLinkPoints().empty());
+
+  const timeline::LinkPoint band = row.GetLinkPoints().front();
+  EXPECT_TRUE(fresh.Choose(row, fresh.OverTheItem(row, (band.start + band.end) / 2), 32835));  // しない
+  EXPECT_EQ(link.fadeType, 0);
+  EXPECT_TRUE(row.GetLinkPoints().empty());
 }
 
 // The entries that open a window of their own: the window comes (closed
@@ -347,6 +494,7 @@ TEST(ItemMenuTour, TheEntriesWithADialogOpenItOverTheRow) {
       {"再生速度設定 › 倍率入力", kEffectRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
       {"タイムラインの再生速度設定 › 倍率入力", kEffectRow, 33154,
        "korvel::timeline_ui::CAllSpeedChangeDialog: タイムラインの再生速度設定"},
+      {"再生速度設定 › 倍率入力 (text)", kTextRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);

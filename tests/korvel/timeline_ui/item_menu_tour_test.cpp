@@ -23,6 +23,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/package/package_list.h"
+#include "engine/scene/content_tables.h"
+#include "korvel/catalog/catalog_install.h"
+#include "korvel/catalog/content_catalog.h"
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/items/drag_item.h"
@@ -32,6 +36,9 @@
 #include "korvel/timeline/rows/row_geometry.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/gui/popup_choice.h"
+#include "tests/support/message_box_script.h"
+#include "tests/support/package_fixture.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::timeline_ui {
@@ -122,6 +129,33 @@ class TourWindow {
   testsupport::TempHome m_home;
   timeline::CEditData m_edit;
   std::unique_ptr<CTimelineViewDialog> m_dialog;
+};
+
+// The generated sample content mounted and its catalogue installed into the
+// content tables, as the program does when it starts: the entries that read
+// a dance's motion files or a camera's kind find them. Made after the
+// window, whose home the catalogue reads the user content from.
+class SampleContent {
+ public:
+  SampleContent() {
+    EXPECT_EQ(MountPackageFiles(FindPackageCandidateFiles()), S_OK);
+    LoadContentCatalog(m_catalog);
+    ClearContentTables();
+    InstallCatalog(m_catalog);
+  }
+  ~SampleContent() {
+    ClearContentTables();
+    UnmountPackages();
+  }
+  SampleContent(const SampleContent&) = delete;
+  SampleContent& operator=(const SampleContent&) = delete;
+
+  const ContentCatalog& Catalog() const { return m_catalog; }
+
+ private:
+  testsupport::ScopedAppFolder m_app{testsupport::SampleDataPath().parent_path()};
+  testsupport::MessageBoxScript m_boxes;
+  ContentCatalog m_catalog;
 };
 
 // One entry chosen over a fresh item (or, header, over the row's header):
@@ -539,6 +573,85 @@ TEST(ItemMenuTour, TheCameraFadePopupShowsNoFadeKinds) {
   }
   EXPECT_EQ(row->TimelineItemAt(0)->m_FadeLinks[0].fadeType, 0);
   EXPECT_EQ(row->TimelineItemAt(0)->m_FadeLinks[1].fadeType, 0);
+}
+
+
+// A sample dance has its mirrored motion beside its own: over its item
+// 左右反転 offers する, which mirrors the item, and しない, which takes the
+// mirror away again.
+TEST(ItemMenuTour, TheMirrorEntriesOfADanceWithAMirroredMotionMirrorItAndBack) {
+  TourWindow fresh;
+  SampleContent content;
+  ASSERT_FALSE(content.Catalog().danceItems.empty());
+  const int dance = content.Catalog().danceItems.front().head.number;
+  ASSERT_FALSE(GetDanceMotionPath(dance).empty());
+  fresh.m_dialog->SelectTab(kDanceRow.panelIndex);
+  timeline::CCusCtrlTimeline& row = *fresh.m_dialog->Model().GetTimelinePanel(kDanceRow.panelIndex)->GetLine(0);
+  fresh.AddItem(row, 0, dance);
+  EXPECT_TRUE(fresh.Choose(row, fresh.OverTheItem(row), 33208));  // する
+  EXPECT_EQ(Only(row).m_Mirror, 1);
+  EXPECT_TRUE(fresh.Choose(row, fresh.OverTheItem(row), 33209));  // しない
+  EXPECT_EQ(Only(row).m_Mirror, 0);
+}
+
+// With character 1 in the project (its in-use mark, which a load sets and the
+// menu reads) and a sample camera that moves its own target: 注視点 › キャラ 1
+// offers the six body parts, each making the camera look at that part, while
+// キャラ 2, not loaded, stays greyed; with a look-at 視点 › キャラと相対距離をとる
+// keeps the distance and 通常 lets it go, 視点の軸固定 X/Y/Z lock each axis and
+// 固定しない frees them; 注視点 › 通常 takes the look-at away, and the axis
+// locks are greyed again.
+TEST(ItemMenuTour, TheLookAtEntriesFollowALoadedCharacterAndTheViewEntriesNeedALookAt) {
+  TourWindow fresh;
+  SampleContent content;
+  int camera = -1;
+  for (const CameraRecord& record : content.Catalog().cameras) {
+    const CameraBlock* block = GetCameraTableEntry(record.block.number);
+    if (block && block->targetMode != kCameraCharacterFrame) {
+      camera = record.block.number;
+      break;
+    }
+  }
+  ASSERT_GE(camera, 0) << "a sample camera with a target of its own";
+  fresh.m_edit.SetHeaderValue(0, 1);
+  fresh.m_dialog->SelectTab(panel::kCamera);
+  timeline::CCusCtrlTimeline& row = *fresh.m_dialog->Model().Camera().GetLine(0);
+  fresh.AddItem(row, 0, camera);
+  const int x = fresh.OverTheItem(row, row.ItemLength(row.TimelineItemAt(0)) / 2);
+  const auto choose = [&](int command) { return fresh.Choose(row, x, command); };
+  const timeline::DragItem& item = Only(row);
+
+  EXPECT_FALSE(choose(33028)) << "視点の軸固定 is greyed without a look-at";
+  EXPECT_FALSE(choose(33115)) << "キャラ 2 › 顔 is greyed while character 2 is not loaded";
+  EXPECT_EQ(item.m_Flags & flags::kLookAtMask, 0u);
+  const char* const parts[] = {"顔", "胸", "腰", "左手", "右手", "足元"};
+  for (int part = 0; part < 6; ++part) {
+    SCOPED_TRACE(parts[part]);
+    EXPECT_TRUE(choose(33108 + part));
+    EXPECT_EQ(item.m_Flags & flags::kLookAtMask, flags::kLookAtCharacter1);
+    EXPECT_EQ(item.m_LookAtPart, part);
+  }
+
+  EXPECT_TRUE(choose(32967));  // キャラと相対距離をとる
+  EXPECT_NE(item.m_Flags & flags::kRelativeDistance, 0u);
+  EXPECT_TRUE(choose(32965));  // 視点 › 通常
+  EXPECT_EQ(item.m_Flags & flags::kRelativeDistance, 0u);
+
+  const std::pair<int, uint32_t> axes[] = {
+      {33028, flags::kFixAxisX}, {33029, flags::kFixAxisY}, {33030, flags::kFixAxisZ}};
+  uint32_t locked = 0;
+  for (const auto& [command, bit] : axes) {
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(choose(command));
+    locked |= bit;
+    EXPECT_EQ(item.m_Flags & (flags::kFixAxisX | flags::kFixAxisY | flags::kFixAxisZ), locked);
+  }
+  EXPECT_TRUE(choose(33027));  // 固定しない
+  EXPECT_EQ(item.m_Flags & (flags::kFixAxisX | flags::kFixAxisY | flags::kFixAxisZ), 0u);
+
+  EXPECT_TRUE(choose(32968));  // 注視点 › 通常
+  EXPECT_EQ(item.m_Flags & flags::kLookAtMask, 0u);
+  EXPECT_FALSE(choose(33029)) << "視点の軸固定 is greyed again";
 }
 
 }  // namespace

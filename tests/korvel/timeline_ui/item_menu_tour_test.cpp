@@ -393,6 +393,100 @@ TEST(ItemMenuTour, TheBlendCurveChosenOverADanceItemWithANeighbourBlendsItIn) {
   EXPECT_EQ(row->TimelineItemAt(0)->m_Flags & flags::kBlendOut, 0u);
 }
 
+// Over the second of two dance items, each of 補間's thirty entries (five
+// curves, each for the left foot, the right foot or the waist, held fixed
+// or not) gives the junction its curve and axis, chosen one after another
+// over the same junction.
+TEST(ItemMenuTour, EachBlendCurveAndAxisChosenIsTheJunctionsBlend) {
+  struct Curve {
+    const char* name;
+    int type;
+    int commands[6];  // as the popup lists them: 左足, 右足, 腰 [完全固定], then 左足, 右足, 腰
+  };
+  const Curve curves[] = {
+      {"標準", 1, {33077, 33078, 33079, 33080, 33081, 33082}},
+      {"等速", 2, {33083, 33084, 33085, 33086, 33087, 33088}},
+      {"初速速い", 3, {33089, 33090, 33091, 33092, 33093, 33094}},
+      {"初速遅い", 4, {33095, 33096, 33097, 33098, 33099, 33100}},
+      {"中間速い", 0, {33071, 33073, 33072, 33074, 33075, 33076}},
+  };
+  // The axis a junction keeps: 1 the left foot, 2 the right foot, 0 the waist.
+  constexpr int kAxis[6] = {1, 2, 0, 1, 2, 0};
+  TourWindow fresh;
+  timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kDanceRow);
+  ASSERT_NE(row, nullptr);
+  fresh.AddItem(*row, 240);
+  for (const Curve& curve : curves) {
+    for (int column = 0; column < 6; ++column) {
+      SCOPED_TRACE(std::string(curve.name) + " " + std::to_string(column));
+      EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row, 360), curve.commands[column]));
+      ASSERT_EQ(row->GetItemCount(), 2);
+      const timeline::DragItem& first = *row->TimelineItemAt(0);
+      EXPECT_NE(first.m_Flags & flags::kBlendOut, 0u);
+      EXPECT_NE(row->TimelineItemAt(1)->m_Flags & flags::kBlendIn, 0u);
+      EXPECT_EQ(first.m_BlendStyle >> 4, curve.type);
+      EXPECT_EQ(first.m_BlendStyle & 0x3, kAxis[column]);
+      EXPECT_EQ((first.m_BlendStyle & 0x4) != 0, column < 3) << "held fixed";
+    }
+  }
+}
+
+// 再生速度設定 on each kind's item: each speed scales the item's stretch of
+// its content as it stands (25 % four times, 50 % twice, 200 % half), and
+// 長さを初期値にする gives it back its own length; the text and event
+// popups have no such entry.
+TEST(ItemMenuTour, TheSpeedEntriesScaleEachKindsItemAndTheLengthEntryResetsIt) {
+  const std::pair<const char*, RowAt> rows[] = {{"dance", kDanceRow}, {"face", kFaceRow},     {"lip", kLipRow},
+                                                {"effect", kEffectRow}, {"camera", kCameraRow}, {"text", kTextRow},
+                                                {"event", kEventRow}};
+  const struct {
+    const char* entry;
+    int command;
+    float stretch;
+  } speeds[] = {{"25%", 32829, 4.0f}, {"50%", 32786, 8.0f}, {"200%", 32788, 4.0f}};
+  for (const auto& [kind, at] : rows) {
+    SCOPED_TRACE(kind);
+    TourWindow fresh;
+    timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(at);
+    ASSERT_NE(row, nullptr);
+    // Over the item's middle: a camera item is as long as its content.
+    const auto middle = [&] { return fresh.OverTheItem(*row, row->ItemLength(row->TimelineItemAt(0)) / 2); };
+    for (const auto& speed : speeds) {
+      SCOPED_TRACE(speed.entry);
+      EXPECT_TRUE(fresh.Choose(*row, middle(), speed.command));
+      EXPECT_FLOAT_EQ(Only(*row).m_Speed, speed.stretch);
+    }
+    const bool resettable = at.panelIndex != panel::kText && at.panelIndex != panel::kEvent;
+    EXPECT_EQ(fresh.Choose(*row, middle(), 33161), resettable);
+    EXPECT_FLOAT_EQ(Only(*row).m_Speed, resettable ? 1.0f : 4.0f);
+  }
+}
+
+// 逆再生 and 手の握り方 over one dance item, chosen one after another: the
+// item plays backwards and forwards again, and each hand takes each grip.
+TEST(ItemMenuTour, TheReverseAndGripEntriesSetTheDanceItem) {
+  TourWindow fresh;
+  timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kDanceRow);
+  ASSERT_NE(row, nullptr);
+  const struct {
+    const char* entry;
+    int command;
+    int reverse, left, right;
+  } steps[] = {
+      {"逆再生 › する", 33210, 1, 0, 0},         {"逆再生 › しない", 33212, 0, 0, 0},
+      {"左手 › TYPE2", 33224, 0, 2, 0},          {"左手 › TYPE3", 33225, 0, 3, 0},
+      {"右手 › TYPE1", 33227, 0, 3, 1},          {"右手 › TYPE2", 33228, 0, 3, 2},
+      {"左手 › 通常", 33226, 0, 0, 2},           {"右手 › 通常", 33230, 0, 0, 0},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.entry);
+    EXPECT_TRUE(fresh.Choose(*row, fresh.OverTheItem(*row), step.command));
+    EXPECT_EQ(Only(*row).m_Reverse, step.reverse);
+    EXPECT_EQ(Only(*row).m_LeftHand, step.left);
+    EXPECT_EQ(Only(*row).m_RightHand, step.right);
+  }
+}
+
 // 選択範囲 over the middle one of three items (at 0, 300 and 600) of each
 // kind's row, which selects it and puts the current position under the
 // pointer: 全選択 selects every item, 前方選択 adds the items that start
@@ -529,13 +623,18 @@ TEST(ItemMenuTour, TheEntriesWithADialogOpenItOverTheRow) {
       {"タイムラインの再生速度設定 › 倍率入力", kEffectRow, 33154,
        "korvel::timeline_ui::CAllSpeedChangeDialog: タイムラインの再生速度設定"},
       {"再生速度設定 › 倍率入力 (text)", kTextRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
+      {"再生速度設定 › 倍率入力 (dance)", kDanceRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
+      {"再生速度設定 › 倍率入力 (face)", kFaceRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
+      {"再生速度設定 › 倍率入力 (lip)", kLipRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
+      {"再生速度設定 › 倍率入力 (camera)", kCameraRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
+      {"再生速度設定 › 倍率入力 (event)", kEventRow, 32790, "korvel::timeline_ui::CAllSpeedChangeDialog: 再生速度設定"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     TourWindow fresh;
     timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(c.at);
     ASSERT_NE(row, nullptr);
-    const int x = c.command == 33154 ? 10 : fresh.OverTheItem(*row);
+    const int x = c.command == 33154 ? 10 : fresh.OverTheItem(*row, row->ItemLength(row->TimelineItemAt(0)) / 2);
     bool offered = false;
     const std::vector<std::string> seen =
         testsupport::ModalWindowsOfPress([&] { offered = fresh.Choose(*row, x, c.command); });

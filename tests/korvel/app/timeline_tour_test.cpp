@@ -28,6 +28,8 @@
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/panel_kinds.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
@@ -375,6 +377,73 @@ TEST_F(TimelineTour, ARowCopiedFromItsHeaderMenuIsPastedOnAnotherRow) {
   ASSERT_EQ(second.GetItemCount(), 1) << testsupport::Joined(pasted.boxes);
   EXPECT_EQ(second.TimelineItemAt(0)->m_Start, 480);
   EXPECT_EQ(first.GetItemCount(), 1) << "the copied row keeps its items";
+}
+
+// A dance item right-clicked in the 全て tab, where character 1's rows are
+// listed, offers プロパティ: chosen, the program's property dialog comes up
+// over the item, and closed at once it leaves the item as it was.
+TEST_F(TimelineTour, ADanceItemsPropertyEntryOpensTheProgramsPropertyDialog) {
+  CCusCtrlTimeline& row = *Model().GetTimelinePanel(panel::kCharacter1)->LineAt(0);
+  row.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 480);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  ClickTab(panel::kAll);
+  TimelineRowWindow* window = WindowOf(row);
+  ASSERT_NE(window, nullptr) << "the dance row is listed in the 全て tab";
+  int x = TimelineRowWindow::kHeaderWidth + 1;
+  while (x < window->width() && row.TimeAtX(x) < 240) ++x;  // over the item
+  bool chosen = false;
+  const Seen seen = Press([&] {
+    chosen = testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); },
+                                          korvel::timeline::item_command::kProperty);
+  });
+  EXPECT_TRUE(chosen);
+  testsupport::ExpectOneStartingWith(seen.dialogs, "korvel::tabs_ui::CDancePropertyDialog: プロパティ");
+  ASSERT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 0);
+  EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, 1.0f);
+}
+
+// プレビュー反映 clicked off: an edit (an item cut with the toolbar's button)
+// leaves the lists the preview plays as they were, so the preview is not
+// posed anew; clicked on again, the lists are brought up to the rows at once.
+TEST_F(TimelineTour, WithPreviewReflectionOffAnEditLeavesThePreviewsListsAndOnBringsThemUpToDate) {
+  ClickTab(panel::kEffect);
+  CCusCtrlTimeline& row = *Model().GetTimelinePanel(panel::kEffect)->LineAt(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  QCheckBox* preview = Timeline().GetTimelineComonDialog()->PreviewCheck();
+  if (!preview->isChecked()) QTest::mouseClick(preview, Qt::LeftButton);  // as a user finds it
+  ASSERT_TRUE(preview->isChecked());
+  ASSERT_NE(korvel::app::ProgramSceneRuntime(), nullptr);
+  const auto effectsPlayed = [] {
+    return korvel::app::ProgramSceneRuntime()->Tables().List(korvel::timeline::kEffectList).size();
+  };
+  const auto click = [this](int command) {
+    Main().Frame().UpdateToolbarStates();  // as the idle pump does
+    ASSERT_TRUE(Main().ToolbarAction(command)->isEnabled()) << command;
+    Main().ToolbarAction(command)->trigger();
+    QApplication::processEvents();
+  };
+  // With the box on, a paste (an edit recorded as a step) reaches the lists.
+  ClickRow(row, 600);
+  click(ids::kCmdCopy);
+  ClickRow(row);
+  Timeline().Controller().SetCurrentPosition(2400);
+  Press([&] { click(ids::kCmdPaste); });
+  ASSERT_EQ(row.GetItemCount(), 2);
+  EXPECT_EQ(effectsPlayed(), 2u);
+
+  QTest::mouseClick(preview, Qt::LeftButton);
+  ASSERT_FALSE(preview->isChecked());
+  ClickRow(row, 2500);
+  click(ids::kCmdCut);
+  ASSERT_EQ(row.GetItemCount(), 1);
+  EXPECT_EQ(effectsPlayed(), 2u) << "the preview still plays what it played";
+
+  QTest::mouseClick(preview, Qt::LeftButton);
+  EXPECT_TRUE(preview->isChecked());
+  EXPECT_EQ(effectsPlayed(), 1u) << "the preview plays the rows again";
+  EXPECT_EQ(Timeline().Controller().TracksDirty(), 0);
 }
 
 }  // namespace

@@ -502,8 +502,9 @@ TEST(ItemMenuTour, TheSelectionEntriesSelectAroundTheCurrentPosition) {
       {"選択範囲 › 前方選択", 33246, {true, true, false}},
       {"選択範囲 › 後方選択", 33248, {false, true, true}},
   };
-  const std::pair<const char*, RowAt> rows[] = {{"effect", kEffectRow}, {"face", kFaceRow}, {"lip", kLipRow},
-                                                {"event", kEventRow},   {"camera", kCameraRow}, {"text", kTextRow}};
+  const std::pair<const char*, RowAt> rows[] = {{"dance", kDanceRow}, {"face", kFaceRow},     {"lip", kLipRow},
+                                                {"effect", kEffectRow}, {"event", kEventRow}, {"camera", kCameraRow},
+                                                {"text", kTextRow}};
   for (const auto& [kind, at] : rows) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.entry) + " on a " + kind + " row");

@@ -11,9 +11,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSlider>
 #include <QTest>
 
 #include <functional>
@@ -444,6 +446,40 @@ TEST_F(TimelineTour, WithPreviewReflectionOffAnEditLeavesThePreviewsListsAndOnBr
   EXPECT_TRUE(preview->isChecked());
   EXPECT_EQ(effectsPlayed(), 1u) << "the preview plays the rows again";
   EXPECT_EQ(Timeline().Controller().TracksDirty(), 0);
+}
+
+// The zoom combo stepped with the keyboard and its slider clicked as a user
+// does: each shows the other's choice, and the rows are drawn at the
+// new scale (another tick lies under the same pixel), and back again.
+TEST_F(TimelineTour, TheZoomComboAndItsSliderRescaleTheRowsAndFollowEachOther) {
+  ClickTab(panel::kEffect);
+  CCusCtrlTimeline& row = *Model().GetTimelinePanel(panel::kEffect)->LineAt(0);
+  korvel::timeline_ui::CTimelineComonDialog* toolbar = Timeline().GetTimelineComonDialog();
+  QComboBox* combo = toolbar->ZoomCombo();
+  QSlider* slider = toolbar->ZoomSlider();
+  const auto tickUnder = [&] { return row.TimeAtX(TimelineRowWindow::kHeaderWidth + 400); };
+  const int first = combo->currentIndex();
+  ASSERT_EQ(slider->value(), first);
+  const int before = tickUnder();
+  const bool down = first + 1 < combo->count();
+  const int next = down ? first + 1 : first - 1;
+
+  QTest::mouseClick(combo, Qt::LeftButton);  // takes the focus (and opens the list)
+  while (QWidget* open = QApplication::activePopupWidget()) open->close();
+  combo->setFocus();
+  QTest::keyClick(combo, down ? Qt::Key_Down : Qt::Key_Up);
+  QApplication::processEvents();  // the zoom is applied after the event
+  EXPECT_EQ(combo->currentIndex(), next);
+  EXPECT_EQ(slider->value(), next) << "the slider follows the combo";
+  const int zoomed = tickUnder();
+  EXPECT_NE(zoomed, before) << "the rows are drawn at another scale";
+
+  // A click on the groove beside the handle steps the slider back by one.
+  QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(down ? 1 : slider->width() - 2, slider->height() / 2));
+  QApplication::processEvents();
+  EXPECT_EQ(slider->value(), first);
+  EXPECT_EQ(combo->currentIndex(), first) << "the combo follows the slider";
+  EXPECT_EQ(tickUnder(), before);
 }
 
 }  // namespace

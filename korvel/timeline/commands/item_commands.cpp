@@ -1,8 +1,8 @@
 // Where a command of the row context menu goes: the row runs the blend,
 // trimming, row speed, attribute, selection and disabled commands itself; the
-// item speed commands name the step and go on to the row's panel, which
-// applies them to all its rows; delete, cut and the select-before/after
-// commands are the panel's.
+// item speed commands name the step and go on to the panel the row stands
+// in, which applies them to all its rows; delete, cut and the
+// select-before/after commands are that panel's.
 #include "korvel/timeline/commands/item_commands.h"
 
 #include "engine/package/data_file.h"
@@ -26,6 +26,18 @@ int FadeTypeOf(int command) {
   return 0;
 }
 
+// The panel a row's commands go on to: the panel its window stands in. While
+// the 全て or お気に入り tab is shown, the rows it lists stand in that tab's
+// panel, whose selected row is the one the user pressed there; the row's own
+// panel would act on its own selected row, another one.
+ItemMenuPanel* ParentPanelOf(const CCusCtrlTimeline& row, ItemMenuPort& port) {
+  const int tab = port.CurrentTab();
+  if (tab == panel::kAll || tab == panel::kFavorites) {
+    if (ItemMenuPanel* overview = port.Panel(tab)) return overview;
+  }
+  return port.Panel(row.GetCategory());
+}
+
 const char* ItemSpeedDetail(int command) {
   switch (command) {
     case cmd::kSpeed25: return "再生速度設定:25%";
@@ -41,7 +53,7 @@ void RunItemSpeedCommand(CCusCtrlTimeline& row, int command, ItemMenuPort& port)
   row.FreeChangeList();
   row.SetPendingOperation(op_code::kItemChange);
   if (const char* detail = ItemSpeedDetail(command)) edit.SetPendingOperationName(detail);
-  if (ItemMenuPanel* panel = port.Panel(row.GetCategory())) {
+  if (ItemMenuPanel* panel = ParentPanelOf(row, port)) {
     panel->RunPanelCommand(command, port);
   } else {
     // A row without a panel changes and records itself.
@@ -135,7 +147,7 @@ bool RunItemMenuCommand(CCusCtrlTimeline& row, int command, ItemMenuPort& port) 
     case cmd::kCut:
     case cmd::kSelectBefore:
     case cmd::kSelectAfter:
-      if (ItemMenuPanel* panel = port.Panel(row.GetCategory())) panel->RunPanelCommand(command, port);
+      if (ItemMenuPanel* panel = ParentPanelOf(row, port)) panel->RunPanelCommand(command, port);
       return true;
     default:
       return RunAttributeCommand(row, command, port);

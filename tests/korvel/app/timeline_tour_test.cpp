@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/util/registry.h"
 #include "korvel/controls/owner_drawn_tab.h"
@@ -480,6 +481,115 @@ TEST_F(TimelineTour, TheZoomComboAndItsSliderRescaleTheRowsAndFollowEachOther) {
   EXPECT_EQ(slider->value(), first);
   EXPECT_EQ(combo->currentIndex(), first) << "the combo follows the slider";
   EXPECT_EQ(tickUnder(), before);
+}
+
+// In the 全て tab, where every row is listed: an entry chosen from an item's
+// menu changes the item as one step, and the toolbar's 一段階戻る takes it
+// back, item and row as they were (a command that changed the item without
+// recording its step could not be taken back).
+TEST_F(TimelineTour, EachItemMenuEntryIsOneStepThatTheUndoButtonTakesBack) {
+  struct Case {
+    const char* entry;
+    int panelIndex;
+    int rowIndex;
+    int command;
+  };
+  const Case cases[] = {
+      {"逆再生 › する (dance)", panel::kCharacter1, 0, 33210},
+      {"手の握り方 › 左手 › TYPE2 (dance)", panel::kCharacter1, 0, 33224},
+      {"再生速度設定 › 25% (dance)", panel::kCharacter1, 0, 32829},
+      {"瞬き › する (face)", panel::kCharacter1, 1, 32884},
+      {"カメラ目線 › する (face)", panel::kCharacter1, 1, 32885},
+      {"口の大きさ › 50％ (lip)", panel::kCharacter1, 2, 32993},
+      {"再生速度設定 › 200% (effect)", panel::kEffect, 0, 32788},
+      {"再生速度設定 › 50% (camera)", panel::kCamera, 0, 32786},
+      {"再生速度設定 › 200% (event)", panel::kEvent, 0, 32788},
+      {"削除 (effect)", panel::kEffect, 0, 32840},
+      {"切り取り (face)", panel::kCharacter1, 1, 33237},
+  };
+  // What the row shows of its items.
+  struct Shown {
+    int count;
+    uint32_t flags;
+    float speed;
+    int reverse, leftHand;
+    float mouth;
+    bool operator==(const Shown&) const = default;
+  };
+  const auto shown = [](const CCusCtrlTimeline& row) {
+    const korvel::timeline::DragItem* item = row.TimelineItemAt(0);
+    if (!item) return Shown{row.GetItemCount(), 0, 0, 0, 0, 0};
+    // The selection is the user's, not the item's: it is left out.
+    return Shown{row.GetItemCount(), item->m_Flags, item->m_Speed, item->m_Reverse, item->m_LeftHand, item->m_MouthSize};
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    CCusCtrlTimeline& row = *Model().GetTimelinePanel(c.panelIndex)->LineAt(c.rowIndex);
+    row.ClearItems();
+    row.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 480);
+    korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+    ClickTab(panel::kAll);
+    TimelineRowWindow* window = WindowOf(row);
+    ASSERT_NE(window, nullptr) << "the row is listed in the 全て tab";
+    int x = TimelineRowWindow::kHeaderWidth + 1;
+    while (x < window->width() && row.TimeAtX(x) < row.ItemLength(row.TimelineItemAt(0)) / 2) ++x;
+    const Shown before = shown(row);
+    ASSERT_TRUE(testsupport::ChooseFromPopup(
+        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command));
+    ASSERT_NE(shown(row), before) << "the entry changed the item";
+    Main().Frame().UpdateToolbarStates();  // as the idle pump does
+    ASSERT_TRUE(Main().ToolbarAction(ids::kCmdUndo)->isEnabled());
+    Main().ToolbarAction(ids::kCmdUndo)->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown(row), before) << "the undo button took the step back";
+  }
+}
+
+// In the 全て tab the cut and selection entries chosen over a face item act
+// on the face row the user right-clicked, not on the row its own panel last
+// had selected (the dance row): 切り取り takes the face item away and leaves
+// the dance item, 前方選択 and 後方選択 over the middle of three face items
+// add the items before or after the position.
+TEST_F(TimelineTour, InTheAllTabTheCutAndSelectionEntriesActOnTheRowRightClicked) {
+  struct Case {
+    const char* entry;
+    int command;
+    std::vector<int> faceItemsLeft;      // their starts
+    std::vector<bool> selected;          // of the face items left
+  };
+  const Case cases[] = {
+      {"切り取り", 33237, {0, 1200}, {false, false}},
+      {"選択範囲 › 前方選択", 33246, {0, 600, 1200}, {true, true, false}},
+      {"選択範囲 › 後方選択", 33248, {0, 600, 1200}, {false, true, true}},
+  };
+  korvel::timeline::TimelinePanel& character = *Model().GetTimelinePanel(panel::kCharacter1);
+  CCusCtrlTimeline& dance = *character.LineAt(0);
+  CCusCtrlTimeline& face = *character.LineAt(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    dance.ClearItems();
+    face.ClearItems();
+    dance.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 480);
+    for (int start : {0, 600, 1200}) face.AddItem(1, start, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+    korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+    ClickTab(panel::kAll);
+    TimelineRowWindow* window = WindowOf(face);
+    ASSERT_NE(window, nullptr);
+    int x = TimelineRowWindow::kHeaderWidth + 1;
+    while (x < window->width() && face.TimeAtX(x) < 720) ++x;  // over the middle face item
+    ASSERT_TRUE(testsupport::ChooseFromPopup(
+        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command));
+    std::vector<int> starts;
+    std::vector<bool> selected;
+    for (int i = 0; i < face.GetItemCount(); ++i) {
+      starts.push_back(face.TimelineItemAt(i)->m_Start);
+      selected.push_back(face.TimelineItemAt(i)->m_Selected != 0);
+    }
+    EXPECT_EQ(starts, c.faceItemsLeft);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(dance.GetItemCount(), 1) << "the dance row keeps its item";
+    EXPECT_FALSE(dance.TimelineItemAt(0)->m_Selected);
+  }
 }
 
 }  // namespace

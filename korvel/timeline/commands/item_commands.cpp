@@ -26,18 +26,6 @@ int FadeTypeOf(int command) {
   return 0;
 }
 
-// The panel a row's commands go on to: the panel its window stands in. While
-// the 全て or お気に入り tab is shown, the rows it lists stand in that tab's
-// panel, whose selected row is the one the user pressed there; the row's own
-// panel would act on its own selected row, another one.
-ItemMenuPanel* ParentPanelOf(const CCusCtrlTimeline& row, ItemMenuPort& port) {
-  const int tab = port.CurrentTab();
-  if (tab == panel::kAll || tab == panel::kFavorites) {
-    if (ItemMenuPanel* overview = port.Panel(tab)) return overview;
-  }
-  return port.Panel(row.GetCategory());
-}
-
 const char* ItemSpeedDetail(int command) {
   switch (command) {
     case cmd::kSpeed25: return "再生速度設定:25%";
@@ -53,7 +41,7 @@ void RunItemSpeedCommand(CCusCtrlTimeline& row, int command, ItemMenuPort& port)
   row.FreeChangeList();
   row.SetPendingOperation(op_code::kItemChange);
   if (const char* detail = ItemSpeedDetail(command)) edit.SetPendingOperationName(detail);
-  if (ItemMenuPanel* panel = ParentPanelOf(row, port)) {
+  if (ItemMenuPanel* panel = port.ParentPanel(row)) {
     panel->RunPanelCommand(command, port);
   } else {
     // A row without a panel changes and records itself.
@@ -96,6 +84,8 @@ void RunRowSpeedCommand(CCusCtrlTimeline& row, int command, ItemMenuPort& port) 
 }
 
 }  // namespace
+
+ItemMenuPanel* ItemMenuPort::ParentPanel(const CCusCtrlTimeline& row) const { return Panel(row.GetCategory()); }
 
 bool ItemMenuPort::DataFileReadable(const std::string& pathCp932) const {
   // One byte through the loader says it can read the file; nothing is kept.
@@ -147,7 +137,7 @@ bool RunItemMenuCommand(CCusCtrlTimeline& row, int command, ItemMenuPort& port) 
     case cmd::kCut:
     case cmd::kSelectBefore:
     case cmd::kSelectAfter:
-      if (ItemMenuPanel* panel = ParentPanelOf(row, port)) panel->RunPanelCommand(command, port);
+      if (ItemMenuPanel* panel = port.ParentPanel(row)) panel->RunPanelCommand(command, port);
       return true;
     default:
       return RunAttributeCommand(row, command, port);

@@ -47,6 +47,10 @@ class ItemMenuPort {
     (void)index;
     return nullptr;
   }
+  // The panel whose window the row stands in, which the commands the row
+  // does not run itself go on to: an overview tab's (全て, お気に入り) while
+  // that tab shows the row, else the row's own panel.
+  virtual ItemMenuPanel* ParentPanel(const CCusCtrlTimeline& row) const;
   // The tab the timeline window shows (0..8), -1 before it shows one.
   virtual int CurrentTab() const { return -1; }
   // The window's fade test: two selected camera items and an active range on

@@ -15,6 +15,12 @@ TimelinePanel* TimelineItemMenuPort::Panel(int index) const {
   return model ? model->GetTimelinePanel(index) : nullptr;
 }
 
+TimelinePanel* TimelineItemMenuPort::ParentPanel(const CCusCtrlTimeline& row) const {
+  // The row's own panel knows which panel's window it stands in.
+  TimelinePanel* own = Panel(row.GetCategory());
+  return own ? own->PanelShowing(row) : nullptr;
+}
+
 bool TimelineItemMenuPort::CanCreateFade() const {
   TimelineModel* model = m_controller.Model();
   if (model == nullptr) return false;

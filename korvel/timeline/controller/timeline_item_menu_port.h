@@ -27,6 +27,7 @@ class TimelineItemMenuPort final : public ItemMenuPort {
   void SetDanceProperties(DancePropertyEditor* editor) { m_danceProperties = editor; }
 
   TimelinePanel* Panel(int index) const override;
+  TimelinePanel* ParentPanel(const CCusCtrlTimeline& row) const override;
   int CurrentTab() const override { return m_controller.CurrentTab(); }
   bool CanCreateFade() const override;
   void SetFadeDisablePos(const CCusCtrlTimeline& row, RowPoint client) override;

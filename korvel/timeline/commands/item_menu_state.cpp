@@ -171,8 +171,10 @@ void CameraRules(CCusCtrlTimeline& row, RowPoint client, int t, ItemMenuPort& po
 
 void HeaderRules(const CCusCtrlTimeline& row, ItemMenuPort& port, ItemMenuState& state) {
   const int kind = row.GetKind();
-  const ItemMenuPanel* own = port.Panel(row.GetCategory());
-  state.Enable(row_command::kRowCopy, own == nullptr || own->MenuSelectedLine() >= 0);
+  // The panel the row stands in has the active row: in the 全て and お気に入り
+  // tabs the one the user pressed there.
+  const ItemMenuPanel* parent = port.ParentPanel(row);
+  state.Enable(row_command::kRowCopy, parent == nullptr || parent->MenuSelectedLine() >= 0);
   const TimelineClipboard* clipboard = row.EditHost().Clipboard();
   state.Enable(row_command::kRowPaste,
                clipboard && clipboard->HasEntries() && clipboard->WholeRow() != 0 && clipboard->Kind() == kind);

@@ -592,4 +592,31 @@ TEST_F(TimelineTour, InTheAllTabTheCutAndSelectionEntriesActOnTheRowRightClicked
   }
 }
 
+// In the 全て tab a row's header menu answers for the row right-clicked
+// there: コピー is offered and copies the row, and ペースト on a second row of
+// its kind gives that row the items once the overwrite question is answered.
+TEST_F(TimelineTour, InTheAllTabARowsHeaderCopyAndPasteActOnTheRowsRightClicked) {
+  korvel::timeline::TimelinePanel& effects = *Model().GetTimelinePanel(panel::kEffect);
+  effects.AddLines(1);
+  ASSERT_EQ(effects.GetLineCount(), 2);
+  CCusCtrlTimeline& first = *effects.LineAt(0);
+  CCusCtrlTimeline& second = *effects.LineAt(1);
+  first.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  ClickTab(panel::kAll);
+  const auto chooseOnHeader = [&](CCusCtrlTimeline& row, int command) {
+    TimelineRowWindow* window = WindowOf(row);
+    if (!window) return false;
+    return testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(10, 20)); },
+                                        command);
+  };
+  ASSERT_TRUE(chooseOnHeader(first, 32848));  // コピー
+  bool chosen = false;
+  const Seen pasted = Press([&] { chosen = chooseOnHeader(second, 32850); });  // ペースト
+  EXPECT_TRUE(chosen);
+  ASSERT_EQ(second.GetItemCount(), 1) << testsupport::Joined(pasted.boxes);
+  EXPECT_EQ(second.TimelineItemAt(0)->m_Start, 480);
+  EXPECT_EQ(first.GetItemCount(), 1);
+}
+
 }  // namespace

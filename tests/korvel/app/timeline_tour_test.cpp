@@ -619,4 +619,59 @@ TEST_F(TimelineTour, InTheAllTabARowsHeaderCopyAndPasteActOnTheRowsRightClicked)
   EXPECT_EQ(first.GetItemCount(), 1);
 }
 
+// In the 全て tab the other header entries act on the effect row right-clicked
+// there, as they do in the row's own tab.
+TEST_F(TimelineTour, InTheAllTabTheHeaderEntriesActOnTheRowRightClicked) {
+  struct Case {
+    const char* entry;
+    int command;
+    std::function<void(korvel::timeline::TimelinePanel&, CCusCtrlTimeline&)> effect;
+  };
+  const Case cases[] = {
+      {"この種類のタイムラインを追加", 32837,
+       [](korvel::timeline::TimelinePanel& effects, CCusCtrlTimeline&) { EXPECT_EQ(effects.GetLineCount(), 2); }},
+      {"タイムライン › 無効", 33036, [](korvel::timeline::TimelinePanel&, CCusCtrlTimeline& row) {
+         EXPECT_TRUE(row.IsDisabled());
+       }},
+      {"Favorites › 追加", 32842,
+       [](korvel::timeline::TimelinePanel&, CCusCtrlTimeline& row) { EXPECT_TRUE(row.IsFavorite()); }},
+      {"すべて選択", 33033, [](korvel::timeline::TimelinePanel&, CCusCtrlTimeline& row) {
+         ASSERT_EQ(row.GetItemCount(), 2);
+         EXPECT_TRUE(row.TimelineItemAt(0)->m_Selected && row.TimelineItemAt(1)->m_Selected);
+       }},
+      {"タイムラインの再生速度設定 › 25%", 32921, [](korvel::timeline::TimelinePanel&, CCusCtrlTimeline& row) {
+         ASSERT_EQ(row.GetItemCount(), 2);
+         EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, 4.0f);
+         EXPECT_FLOAT_EQ(row.TimelineItemAt(1)->m_Speed, 4.0f);
+       }},
+  };
+  korvel::timeline::TimelinePanel& effects = *Model().GetTimelinePanel(panel::kEffect);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    CCusCtrlTimeline& row = *effects.LineAt(0);
+    row.ClearItems();
+    row.SetDisabled(false);
+    row.SetFavorite(false);
+    row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+    row.AddItem(5, 1200, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+    korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+    ClickTab(panel::kAll);
+    TimelineRowWindow* window = WindowOf(row);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(testsupport::ChooseFromPopup(
+        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(10, 20)); }, c.command));
+    QApplication::processEvents();
+    c.effect(effects, row);
+    // 削除 of the row added, from its own header in the 全て tab.
+    if (effects.GetLineCount() == 2) {
+      TimelineRowWindow* added = WindowOf(*effects.LineAt(1));
+      ASSERT_NE(added, nullptr);
+      EXPECT_TRUE(testsupport::ChooseFromPopup(
+          [&] { QTest::mouseClick(added, Qt::RightButton, {}, QPoint(10, 20)); }, 32785));
+      QApplication::processEvents();
+      EXPECT_EQ(effects.GetLineCount(), 1);
+    }
+  }
+}
+
 }  // namespace

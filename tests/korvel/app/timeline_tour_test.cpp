@@ -545,17 +545,18 @@ TEST_F(TimelineTour, EachItemMenuEntryIsOneStepThatTheUndoButtonTakesBack) {
   }
 }
 
-// In the 全て tab the cut and selection entries chosen over a face item act
-// on the face row the user right-clicked, not on the row its own panel last
-// had selected (the dance row): 切り取り takes the face item away and leaves
-// the dance item, 前方選択 and 後方選択 over the middle of three face items
-// add the items before or after the position.
-TEST_F(TimelineTour, InTheAllTabTheCutAndSelectionEntriesActOnTheRowRightClicked) {
+// In the 全て tab, and in the お気に入り tab once the face row is a favourite
+// there, the cut and selection entries chosen over a face item act on the
+// face row the user right-clicked, not on the row its own panel last had
+// selected (the dance row): 切り取り takes the face item away and leaves the
+// dance item, 前方選択 and 後方選択 over the middle of three face items add
+// the items before or after the position.
+TEST_F(TimelineTour, InTheOverviewTabsTheCutAndSelectionEntriesActOnTheRowRightClicked) {
   struct Case {
     const char* entry;
     int command;
-    std::vector<int> faceItemsLeft;      // their starts
-    std::vector<bool> selected;          // of the face items left
+    std::vector<int> faceItemsLeft;  // their starts
+    std::vector<bool> selected;      // of the face items left
   };
   const Case cases[] = {
       {"切り取り", 33237, {0, 1200}, {false, false}},
@@ -565,30 +566,39 @@ TEST_F(TimelineTour, InTheAllTabTheCutAndSelectionEntriesActOnTheRowRightClicked
   korvel::timeline::TimelinePanel& character = *Model().GetTimelinePanel(panel::kCharacter1);
   CCusCtrlTimeline& dance = *character.LineAt(0);
   CCusCtrlTimeline& face = *character.LineAt(1);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.entry);
-    dance.ClearItems();
-    face.ClearItems();
-    dance.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 480);
-    for (int start : {0, 600, 1200}) face.AddItem(1, start, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
-    korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
-    ClickTab(panel::kAll);
+  const auto choose = [&](int x, int command) {
     TimelineRowWindow* window = WindowOf(face);
-    ASSERT_NE(window, nullptr);
-    int x = TimelineRowWindow::kHeaderWidth + 1;
-    while (x < window->width() && face.TimeAtX(x) < 720) ++x;  // over the middle face item
-    ASSERT_TRUE(testsupport::ChooseFromPopup(
-        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command));
-    std::vector<int> starts;
-    std::vector<bool> selected;
-    for (int i = 0; i < face.GetItemCount(); ++i) {
-      starts.push_back(face.TimelineItemAt(i)->m_Start);
-      selected.push_back(face.TimelineItemAt(i)->m_Selected != 0);
+    return window && testsupport::ChooseFromPopup(
+                         [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, command);
+  };
+  ClickTab(panel::kAll);
+  ASSERT_TRUE(choose(10, 32842));  // Favorites › 追加, from the face row's header
+  ASSERT_TRUE(face.IsFavorite());
+  for (int tab : {panel::kAll, panel::kFavorites}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.entry) + (tab == panel::kAll ? " in 全て" : " in お気に入り"));
+      dance.ClearItems();
+      face.ClearItems();
+      dance.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 480);
+      for (int start : {0, 600, 1200}) face.AddItem(1, start, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+      korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+      ClickTab(tab);
+      TimelineRowWindow* window = WindowOf(face);
+      ASSERT_NE(window, nullptr);
+      int x = TimelineRowWindow::kHeaderWidth + 1;
+      while (x < window->width() && face.TimeAtX(x) < 720) ++x;  // over the middle face item
+      ASSERT_TRUE(choose(x, c.command));
+      std::vector<int> starts;
+      std::vector<bool> selected;
+      for (int i = 0; i < face.GetItemCount(); ++i) {
+        starts.push_back(face.TimelineItemAt(i)->m_Start);
+        selected.push_back(face.TimelineItemAt(i)->m_Selected != 0);
+      }
+      EXPECT_EQ(starts, c.faceItemsLeft);
+      EXPECT_EQ(selected, c.selected);
+      EXPECT_EQ(dance.GetItemCount(), 1) << "the dance row keeps its item";
+      EXPECT_FALSE(dance.TimelineItemAt(0)->m_Selected);
     }
-    EXPECT_EQ(starts, c.faceItemsLeft);
-    EXPECT_EQ(selected, c.selected);
-    EXPECT_EQ(dance.GetItemCount(), 1) << "the dance row keeps its item";
-    EXPECT_FALSE(dance.TimelineItemAt(0)->m_Selected);
   }
 }
 

@@ -7,12 +7,15 @@
 
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/all_speed_change_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -642,6 +645,52 @@ TEST(ItemMenuTour, TheEntriesWithADialogOpenItOverTheRow) {
     EXPECT_TRUE(offered);
     testsupport::ExpectOneStartingWith(seen, c.window);
     EXPECT_FLOAT_EQ(row->TimelineItemAt(0)->m_Speed, 1.0f);
+  }
+}
+
+// The speed dialogs answered as a user answers them (a percentage typed,
+// then OK): 再生速度設定 › 倍率入力 scales the item's stretch, タイムラインの
+// 再生速度設定 › 倍率入力 every item of the row, and キャンセル leaves them.
+TEST(ItemMenuTour, TheSpeedDialogsTypedAnswerScalesTheItemOrTheRow) {
+  struct Case {
+    const char* entry;
+    bool header;
+    int command;
+    const char* typed;  // null: キャンセル
+    float stretch;      // of both items after
+  };
+  const Case cases[] = {
+      {"再生速度設定 › 倍率入力 200", false, 32790, "200", 0.5f},
+      {"タイムラインの再生速度設定 › 倍率入力 400", true, 33154, "400", 0.25f},
+      {"タイムラインの再生速度設定 › 倍率入力 キャンセル", true, 33154, nullptr, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    TourWindow fresh;
+    timeline::CCusCtrlTimeline* row = fresh.RowWithOneItem(kEffectRow);
+    ASSERT_NE(row, nullptr);
+    fresh.AddItem(*row, 600);
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<CAllSpeedChangeDialog*>(QApplication::activeModalWidget());
+      if (!dialog || answered) return;
+      answered = true;
+      QPushButton* button = dialog->findChildren<QPushButton*>().at(c.typed ? 0 : 1);  // OK, キャンセル
+      if (c.typed) {
+        dialog->Edit()->selectAll();
+        QTest::keyClicks(dialog->Edit(), QString::fromUtf8(c.typed));
+      }
+      QTest::mouseClick(button, Qt::LeftButton);
+    });
+    answer.start(10);
+    EXPECT_TRUE(fresh.Choose(*row, c.header ? 10 : fresh.OverTheItem(*row), c.command));
+    answer.stop();
+    EXPECT_TRUE(answered);
+    ASSERT_EQ(row->GetItemCount(), 2);
+    // The item entry scales the item under the pointer; the row's entry both.
+    EXPECT_FLOAT_EQ(row->TimelineItemAt(0)->m_Speed, c.stretch);
+    EXPECT_FLOAT_EQ(row->TimelineItemAt(1)->m_Speed, c.header ? c.stretch : 1.0f);
   }
 }
 

@@ -96,6 +96,22 @@ class TimelineTour : public korvel::app::testing::KorvelWindowTour {
     QTest::mouseRelease(window->View(), Qt::LeftButton, {}, at(toTick));
     QApplication::processEvents();
   }
+  // The x of the row's window (its header included) over a tick of the row.
+  int WindowXOver(CCusCtrlTimeline& row, int tick) {
+    TimelineRowWindow* window = WindowOf(row);
+    int x = TimelineRowWindow::kHeaderWidth + 1;
+    while (window && x < window->width() && row.TimeAtX(x) < tick) ++x;
+    return x;
+  }
+  static constexpr int kOnTheHeader = 10;
+  // Right-clicks the row's window at x (kOnTheHeader: its header) and chooses
+  // the command from the popup as a user does; false when the popup never
+  // offered it enabled.
+  bool ChooseOnRow(CCusCtrlTimeline& row, int x, int command) {
+    TimelineRowWindow* window = WindowOf(row);
+    return window && testsupport::ChooseFromPopup(
+                         [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, command);
+  }
   // A key typed on the main window; the rows' posted commands run after it.
   void Type(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(&Main(), key, modifiers);
@@ -313,14 +329,9 @@ TEST_F(TimelineTour, ATextMadeOnTheTextPageAnswersItsItemMenu) {
 
   ClickTab(panel::kText);
   ASSERT_NE(showPage(korvel::tabs::kPageProperty), nullptr);
-  TimelineRowWindow* window = WindowOf(row);
-  ASSERT_NE(window, nullptr);
-  int x = TimelineRowWindow::kHeaderWidth + 1;
-  while (x < window->width() && row.TimeAtX(x) < 100) ++x;  // over the item
-  const auto choose = [&](int command) {
-    return testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); },
-                                        command);
-  };
+  ASSERT_NE(WindowOf(row), nullptr);
+  const int x = WindowXOver(row, 100);  // over the item
+  const auto choose = [&](int command) { return ChooseOnRow(row, x, command); };
   ASSERT_TRUE(choose(32827));  // テキストの挿入
   EXPECT_EQ(panel->GetCurrentTab(), korvel::tabs::kPageText);
   // The press set the position: the new text starts there, not where the
@@ -362,10 +373,7 @@ TEST_F(TimelineTour, ARowCopiedFromItsHeaderMenuIsPastedOnAnotherRow) {
   first.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
   korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
   const auto chooseOnHeader = [&](CCusCtrlTimeline& row, int command) {
-    TimelineRowWindow* window = WindowOf(row);
-    if (!window) return false;
-    return testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(10, 20)); },
-                                        command);
+    return ChooseOnRow(row, kOnTheHeader, command);
   };
   ASSERT_TRUE(chooseOnHeader(first, 32848));  // コピー
   ASSERT_TRUE(chooseOnHeader(first, 32837));  // この種類のタイムラインを追加
@@ -390,15 +398,10 @@ TEST_F(TimelineTour, ADanceItemsPropertyEntryOpensTheProgramsPropertyDialog) {
   row.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 480);
   korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
   ClickTab(panel::kAll);
-  TimelineRowWindow* window = WindowOf(row);
-  ASSERT_NE(window, nullptr) << "the dance row is listed in the 全て tab";
-  int x = TimelineRowWindow::kHeaderWidth + 1;
-  while (x < window->width() && row.TimeAtX(x) < 240) ++x;  // over the item
+  ASSERT_NE(WindowOf(row), nullptr) << "the dance row is listed in the 全て tab";
   bool chosen = false;
-  const Seen seen = Press([&] {
-    chosen = testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); },
-                                          korvel::timeline::item_command::kProperty);
-  });
+  const Seen seen =
+      Press([&] { chosen = ChooseOnRow(row, WindowXOver(row, 240), korvel::timeline::item_command::kProperty); });
   EXPECT_TRUE(chosen);
   testsupport::ExpectOneStartingWith(seen.dialogs, "korvel::tabs_ui::CDancePropertyDialog: プロパティ");
   ASSERT_EQ(row.GetItemCount(), 1);
@@ -520,7 +523,8 @@ TEST_F(TimelineTour, EachItemMenuEntryIsOneStepThatTheUndoButtonTakesBack) {
     const korvel::timeline::DragItem* item = row.TimelineItemAt(0);
     if (!item) return Shown{row.GetItemCount(), 0, 0, 0, 0, 0};
     // The selection is the user's, not the item's: it is left out.
-    return Shown{row.GetItemCount(), item->m_Flags, item->m_Speed, item->m_Reverse, item->m_LeftHand, item->m_MouthSize};
+    return Shown{row.GetItemCount(), item->m_Flags,    item->m_Speed,
+                 item->m_Reverse,    item->m_LeftHand, item->m_MouthSize};
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -529,13 +533,9 @@ TEST_F(TimelineTour, EachItemMenuEntryIsOneStepThatTheUndoButtonTakesBack) {
     row.AddItem(1, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 480);
     korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
     ClickTab(panel::kAll);
-    TimelineRowWindow* window = WindowOf(row);
-    ASSERT_NE(window, nullptr) << "the row is listed in the 全て tab";
-    int x = TimelineRowWindow::kHeaderWidth + 1;
-    while (x < window->width() && row.TimeAtX(x) < row.ItemLength(row.TimelineItemAt(0)) / 2) ++x;
+    ASSERT_NE(WindowOf(row), nullptr) << "the row is listed in the 全て tab";
     const Shown before = shown(row);
-    ASSERT_TRUE(testsupport::ChooseFromPopup(
-        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command));
+    ASSERT_TRUE(ChooseOnRow(row, WindowXOver(row, row.ItemLength(row.TimelineItemAt(0)) / 2), c.command));
     ASSERT_NE(shown(row), before) << "the entry changed the item";
     Main().Frame().UpdateToolbarStates();  // as the idle pump does
     ASSERT_TRUE(Main().ToolbarAction(ids::kCmdUndo)->isEnabled());
@@ -566,13 +566,8 @@ TEST_F(TimelineTour, InTheOverviewTabsTheCutAndSelectionEntriesActOnTheRowRightC
   korvel::timeline::TimelinePanel& character = *Model().GetTimelinePanel(panel::kCharacter1);
   CCusCtrlTimeline& dance = *character.LineAt(0);
   CCusCtrlTimeline& face = *character.LineAt(1);
-  const auto choose = [&](int x, int command) {
-    TimelineRowWindow* window = WindowOf(face);
-    return window && testsupport::ChooseFromPopup(
-                         [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, command);
-  };
   ClickTab(panel::kAll);
-  ASSERT_TRUE(choose(10, 32842));  // Favorites › 追加, from the face row's header
+  ASSERT_TRUE(ChooseOnRow(face, kOnTheHeader, 32842));  // Favorites › 追加
   ASSERT_TRUE(face.IsFavorite());
   for (int tab : {panel::kAll, panel::kFavorites}) {
     for (const Case& c : cases) {
@@ -583,11 +578,8 @@ TEST_F(TimelineTour, InTheOverviewTabsTheCutAndSelectionEntriesActOnTheRowRightC
       for (int start : {0, 600, 1200}) face.AddItem(1, start, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
       korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
       ClickTab(tab);
-      TimelineRowWindow* window = WindowOf(face);
-      ASSERT_NE(window, nullptr);
-      int x = TimelineRowWindow::kHeaderWidth + 1;
-      while (x < window->width() && face.TimeAtX(x) < 720) ++x;  // over the middle face item
-      ASSERT_TRUE(choose(x, c.command));
+      ASSERT_NE(WindowOf(face), nullptr);
+      ASSERT_TRUE(ChooseOnRow(face, WindowXOver(face, 720), c.command));  // over the middle face item
       std::vector<int> starts;
       std::vector<bool> selected;
       for (int i = 0; i < face.GetItemCount(); ++i) {
@@ -615,10 +607,7 @@ TEST_F(TimelineTour, InTheAllTabARowsHeaderCopyAndPasteActOnTheRowsRightClicked)
   korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
   ClickTab(panel::kAll);
   const auto chooseOnHeader = [&](CCusCtrlTimeline& row, int command) {
-    TimelineRowWindow* window = WindowOf(row);
-    if (!window) return false;
-    return testsupport::ChooseFromPopup([&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(10, 20)); },
-                                        command);
+    return ChooseOnRow(row, kOnTheHeader, command);
   };
   ASSERT_TRUE(chooseOnHeader(first, 32848));  // コピー
   bool chosen = false;
@@ -666,18 +655,12 @@ TEST_F(TimelineTour, InTheAllTabTheHeaderEntriesActOnTheRowRightClicked) {
     row.AddItem(5, 1200, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
     korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
     ClickTab(panel::kAll);
-    TimelineRowWindow* window = WindowOf(row);
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(testsupport::ChooseFromPopup(
-        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(10, 20)); }, c.command));
+    ASSERT_TRUE(ChooseOnRow(row, kOnTheHeader, c.command));
     QApplication::processEvents();
     c.effect(effects, row);
     // 削除 of the row added, from its own header in the 全て tab.
     if (effects.GetLineCount() == 2) {
-      TimelineRowWindow* added = WindowOf(*effects.LineAt(1));
-      ASSERT_NE(added, nullptr);
-      EXPECT_TRUE(testsupport::ChooseFromPopup(
-          [&] { QTest::mouseClick(added, Qt::RightButton, {}, QPoint(10, 20)); }, 32785));
+      EXPECT_TRUE(ChooseOnRow(*effects.LineAt(1), kOnTheHeader, 32785));
       QApplication::processEvents();
       EXPECT_EQ(effects.GetLineCount(), 1);
     }

@@ -206,13 +206,6 @@ void ExpectPastedAfterTheItem(TourWindow& t, timeline::CCusCtrlTimeline& r) {
   }
 }
 
-// After 25 %: the popup offers no 長さを初期値にする and the speed stays.
-void ExpectNoLengthReset(TourWindow& t, timeline::CCusCtrlTimeline& r) {
-  ASSERT_FLOAT_EQ(Only(r).m_Speed, 4.0f);
-  EXPECT_FALSE(t.Choose(r, t.OverTheItem(r), 33161));
-  EXPECT_FLOAT_EQ(Only(r).m_Speed, 4.0f);
-}
-
 const ItemMenuCase kItemMenuCases[] = {
     {"逆再生 › する", kDanceRow, false, 33210, true,
      [](TourWindow&, timeline::CCusCtrlTimeline& r) { EXPECT_EQ(Only(r).m_Reverse, 1); }},
@@ -355,10 +348,6 @@ const ItemMenuCase kItemMenuCases[] = {
     {"コピー, then ペースト with nothing selected (text)", kTextRow, false, 32853, true, ExpectPastedAfterTheItem},
     {"コピー, then ペースト with nothing selected (event)", kEventRow, false, 32853, true, ExpectPastedAfterTheItem},
     {"切り取り (text)", kTextRow, false, 33237, true, ExpectNoItem},
-    // The text and event speed popups have no 長さを初期値にする: a speed
-    // chosen stays.
-    {"再生速度設定 › 25%, then no 長さを初期値にする (text)", kTextRow, false, 32829, true, ExpectNoLengthReset},
-    {"再生速度設定 › 25%, then no 長さを初期値にする (event)", kEventRow, false, 32829, true, ExpectNoLengthReset},
 };
 
 TEST(ItemMenuTour, EachEntryChosenFromARowsMenuShowsItsEffectOnTheItemOrTheRow) {

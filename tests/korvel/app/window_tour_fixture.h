@@ -18,10 +18,15 @@
 
 #include "engine/package/package_list.h"
 #include "engine/util/registry.h"
+#include "korvel/app/app_services.h"
+#include "korvel/app/korvel_view.h"
+#include "korvel/app/main_window.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/qt_shell_windows.h"
+#include "korvel/app/stage_page_links.h"
 #include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/shell/korvel_app.h"
+#include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -57,6 +62,28 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithSampleContent(QtShellWin
   WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
   auto app = std::make_unique<CTevoraKorvelApp>(windows, korvel::shell::ShellServices{});
   EXPECT_TRUE(app->InitInstance());
+  return app;
+}
+
+// Korvel as the program starts it over the sample content (the program's
+// folder must be the sample content's): the program's services with its
+// preview device in the preview window's view, the hosts installed, and
+// then, as the program's first idle pass does once the window is up, the
+// device started and the stage page's preset applied to it.
+inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithPreviewDevice(QtShellWindows& windows) {
+  WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
+  korvel::shell::ShellServices services = MakeShellServices();
+  korvel::shell::AddPreviewServices(services, [&windows]() -> ViewWindow {
+    KorvelMainWindow* window = windows.MainWindow();
+    CTevoraKorvelView* view = window ? window->View() : nullptr;
+    return view ? view->PreviewView() : nullptr;
+  }, [] { return ProgramPreviewHost(); }, &ProgramEditorWindows());
+  auto app = std::make_unique<CTevoraKorvelApp>(windows, std::move(services));
+  EXPECT_TRUE(app->InitInstance());
+  InstallProgramHosts();
+  windows.MainWindow()->show();
+  EXPECT_TRUE(app->StartPreviewDevice());
+  ReapplyStagePreset();
   return app;
 }
 
@@ -132,6 +159,9 @@ class KorvelWindowTour : public ::testing::Test {
  public:  // the table's checks reach the window
   KorvelWindowTour() : KorvelWindowTour(false) {}
   ~KorvelWindowTour() override {
+    // The engine goes before the window it presents into (nothing without a
+    // device).
+    korvel::shell::ShutdownPreviewDevice();
     windows.DestroyMainWindow();
     app->ExitInstance();
     if (appFolder) UnmountPackages();
@@ -162,10 +192,17 @@ class KorvelWindowTour : public ::testing::Test {
   // With the sample content: the program's folder is the sample content's,
   // its packages are mounted and its catalogue fills the side panel's pages.
   explicit KorvelWindowTour(bool withSampleContent)
+      : KorvelWindowTour(withSampleContent, withSampleContent ? StartKorvelWithSampleContent : StartKorvelWithoutContent) {}
+  // The sample content with the program's own preview device.
+  struct WithPreviewDevice {};
+  explicit KorvelWindowTour(WithPreviewDevice) : KorvelWindowTour(true, StartKorvelWithPreviewDevice) {}
+
+ private:
+  KorvelWindowTour(bool withSampleContent, std::unique_ptr<CTevoraKorvelApp> (*start)(QtShellWindows&))
       : appFolder(withSampleContent
                       ? std::make_unique<testsupport::ScopedAppFolder>(testsupport::SampleDataPath().parent_path())
                       : nullptr),
-        app(withSampleContent ? StartKorvelWithSampleContent(windows) : StartKorvelWithoutContent(windows)) {
+        app(start(windows)) {
     Main().show();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&Main()));
   }

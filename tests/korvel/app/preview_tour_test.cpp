@@ -1,0 +1,150 @@
+// A tour of the preview window in the real program over the sample content,
+// with the program's own preview device: the picture checked is the one the
+// device presents into the window's view, the program's idle passes run as
+// its idle timer runs them, and the mouse and keys reach the view as a
+// user's do.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QImage>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <array>
+#include <functional>
+
+#include "engine/graphics/input.h"
+#include "engine/view/camera.h"
+#include "korvel/shell/frame_ids.h"
+#include "platform/ui/frame_view.h"
+#include "tests/korvel/app/window_tour_fixture.h"
+
+namespace {
+
+namespace ids = korvel::shell;
+
+std::array<double, 6> Camera() {
+  const CameraState& c = CameraRecord();
+  return {c.position[0], c.position[1], c.position[2], c.lookAt[0], c.lookAt[1], c.lookAt[2]};
+}
+
+class PreviewTour : public korvel::app::testing::KorvelWindowTour {
+ public:
+  PreviewTour() : KorvelWindowTour(WithPreviewDevice{}) {}
+
+  ui::FrameView& View() { return *Main().View()->PreviewView(); }
+  QImage Picture() const { return const_cast<PreviewTour*>(this)->View().CurrentFrame(); }
+
+  // The program's idle passes, as its idle timer runs them, with the events
+  // between them, until done answers true; false when 10 s passed first.
+  bool IdleUntil(const std::function<bool()>& done) {
+    QDeadlineTimer bound(10000);
+    while (!done()) {
+      if (bound.hasExpired()) return false;
+      app->OnIdle(false);
+      QApplication::processEvents();
+    }
+    return true;
+  }
+  // Idle passes until the engine's input poll has seen the cursor at p of
+  // the view (the poll takes the cursor against the view).
+  bool IdleUntilPolledAt(QPoint p) {
+    return IdleUntil([p] { return GetInputState().cursorX == p.x() && GetInputState().cursorY == p.y(); });
+  }
+  // The first picture of the preview.
+  QImage FirstPicture() {
+    EXPECT_TRUE(IdleUntil([this] { return !Picture().isNull(); }));
+    return Picture();
+  }
+};
+
+// One move of the mouse over the view: a drag with a button (a modifier key
+// held) or a notch of the wheel.
+struct Gesture {
+  const char* name;
+  Qt::MouseButton button;  // Qt::NoButton: the wheel
+  Qt::Key modifier;        // 0: none
+};
+
+const Gesture kGestures[] = {
+    {"left drag", Qt::LeftButton, Qt::Key(0)},
+    {"right drag", Qt::RightButton, Qt::Key(0)},
+    {"middle drag", Qt::MiddleButton, Qt::Key(0)},
+    {"wheel", Qt::NoButton, Qt::Key(0)},
+    {"Shift + left drag", Qt::LeftButton, Qt::Key_Shift},
+    {"Ctrl + right drag", Qt::RightButton, Qt::Key_Control},
+};
+
+// Makes the gesture on the view as a user does: the cursor moves with the
+// events, the press is polled by the engine before the drag's move (a
+// press's own poll never moves the camera), and the move is polled before
+// the release.
+void Perform(PreviewTour& t, const Gesture& g) {
+  QWidget& view = t.View();
+  const QPoint from = view.rect().center(), to = from + QPoint(40, 30);
+  QCursor::setPos(view.mapToGlobal(from));
+  QTest::mouseMove(&view, from);
+  if (g.modifier) QTest::keyPress(&view, g.modifier);
+  const Qt::KeyboardModifiers mods = g.modifier == Qt::Key_Shift     ? Qt::ShiftModifier
+                                     : g.modifier == Qt::Key_Control ? Qt::ControlModifier
+                                                                     : Qt::NoModifier;
+  if (g.button == Qt::NoButton) {
+    ASSERT_TRUE(t.IdleUntilPolledAt(from));
+    QWheelEvent wheel(from, view.mapToGlobal(from), {}, {0, 120}, Qt::NoButton, mods, Qt::NoScrollPhase, false);
+    const int turned = GetInputState().accumulatedWheel;
+    // Spontaneous, as a turned wheel's event is: only such a one goes on
+    // from the view to the window around it when the view leaves it.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(&view, &wheel);
+    ASSERT_TRUE(t.IdleUntil([turned] { return GetInputState().accumulatedWheel != turned; }));
+  } else {
+    QTest::mousePress(&view, g.button, mods, from);
+    ASSERT_TRUE(t.IdleUntil([] { return GetInputState().buttonHoldCount[0] + GetInputState().buttonHoldCount[1] +
+                                            GetInputState().buttonHoldCount[2] > 0; }));
+    QCursor::setPos(view.mapToGlobal(to));
+    QTest::mouseMove(&view, to);
+    ASSERT_TRUE(t.IdleUntilPolledAt(to));
+    QTest::mouseRelease(&view, g.button, mods, to);
+  }
+  if (g.modifier) QTest::keyRelease(&view, g.modifier);
+  ASSERT_TRUE(t.IdleUntil([] { return GetInputState().buttonHoldCount[0] + GetInputState().buttonHoldCount[1] +
+                                          GetInputState().buttonHoldCount[2] == 0; }));
+}
+
+// With the preview camera off the drags and the wheel over the focused view
+// move nothing; turned on from the main menu each one moves the camera and
+// the picture shows the scene from there; Space puts the camera home, where
+// the picture is the first one again.
+TEST_F(PreviewTour, TheMouseMovesThePreviewCameraOnlyWhileItIsOn) {
+  const QImage first = FirstPicture();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().rect().center());
+  ASSERT_TRUE(View().hasFocus());
+  const std::array<double, 6> home = Camera();
+  for (const Gesture& g : kGestures) {
+    SCOPED_TRACE(std::string("camera off: ") + g.name);
+    Perform(*this, g);
+    EXPECT_EQ(Camera(), home);
+    EXPECT_EQ(Picture(), first);
+  }
+
+  QAction* cameraEntry = Main().MenuAction(ids::kCmdPreviewCamera);
+  ASSERT_TRUE(Press(cameraEntry).dialogs.empty());
+  ASSERT_TRUE(cameraEntry->isChecked());
+  for (const Gesture& g : kGestures) {
+    SCOPED_TRACE(std::string("camera on: ") + g.name);
+    const std::array<double, 6> before = Camera();
+    const QImage shown = Picture();
+    Perform(*this, g);
+    EXPECT_NE(Camera(), before);
+    EXPECT_TRUE(IdleUntil([&] { return Picture() != shown; })) << "the picture stayed";
+  }
+
+  QTest::keyPress(&View(), Qt::Key_Space);
+  EXPECT_TRUE(IdleUntil([&] { return Camera() == home; }));
+  QTest::keyRelease(&View(), Qt::Key_Space);
+  EXPECT_TRUE(IdleUntil([&] { return Picture() == first; })) << "the home camera's picture";
+}
+
+}  // namespace

@@ -8,16 +8,25 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <array>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/graphics/input.h"
+#include "engine/graphics/view_slots.h"
 #include "engine/view/camera.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/timeline/playback/preview_seek_bar.h"
+#include "korvel/timeline_ui/preview_window.h"
 #include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
@@ -145,6 +154,73 @@ TEST_F(PreviewTour, TheMouseMovesThePreviewCameraOnlyWhileItIsOn) {
   EXPECT_TRUE(IdleUntil([&] { return Camera() == home; }));
   QTest::keyRelease(&View(), Qt::Key_Space);
   EXPECT_TRUE(IdleUntil([&] { return Picture() == first; })) << "the home camera's picture";
+}
+
+// A modal window that came up: its class and title, and the window it came
+// up over.
+struct ModalSeen {
+  std::string name;  // "ClassName: title"
+  QWidget* over = nullptr;
+};
+
+// Runs the press; each modal window that comes up meanwhile is noted with
+// the window it stands over and closed, as a user closes it.
+std::vector<ModalSeen> ModalsOver(const std::function<void()>& press) {
+  std::vector<ModalSeen> seen;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&seen] {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!modal) return;
+    seen.push_back({std::string(modal->metaObject()->className()) + ": " + modal->windowTitle().toStdString(),
+                    modal->parentWidget()});
+    modal->reject();
+  });
+  closer.start(5);
+  press();
+  QCoreApplication::processEvents();
+  return seen;
+}
+
+// The movie output dialog opens over the preview window, from the file
+// menu's entry chosen in the menu bar and from the preview's own movie
+// button, once each; closed, the preview draws into its view again.
+TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePreview) {
+  FirstPicture();
+  auto* preview = Main().findChild<korvel::timeline_ui::CPreviewDialog*>();
+  ASSERT_NE(preview, nullptr);
+  const struct {
+    const char* name;
+    std::function<void()> press;
+  } presses[] = {
+      {"ファイル › 動画出力",
+       [this] {
+         QMenuBar* bar = Main().menuBar();
+         QAction* file = bar->actions().value(0);
+         ASSERT_NE(file, nullptr);
+         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+         ASSERT_NE(menu, nullptr) << "the file menu did not open";
+         QAction* entry = Main().MenuAction(ids::kCmdMovieOutput);
+         ASSERT_TRUE(menu->actions().contains(entry));
+         ASSERT_TRUE(entry->isEnabled());
+         menu->setActiveAction(entry);
+         QTest::keyClick(menu, Qt::Key_Return);
+       }},
+      {"the preview's movie button",
+       [preview] {
+         const auto& r = korvel::timeline::kPreviewButtonRects[korvel::timeline::kZoneMovieOutput];
+         QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
+       }},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.name);
+    const std::vector<ModalSeen> seen = ModalsOver(p.press);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].name, "korvel::movie_ui::CMovieRenderDlg: - 動画出力　-");
+    EXPECT_EQ(seen[0].over, preview);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
+    EXPECT_EQ(GetViewWindow(0), static_cast<ViewWindow>(&View())) << "the preview draws into its view again";
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCursor>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -25,6 +27,11 @@
 #include "engine/graphics/view_slots.h"
 #include "engine/view/camera.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/tabs/shared/side_panel_model.h"
+#include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/tabs_ui/stage/stage_tab.h"
+#include "korvel/timeline_ui/timeline_toolbar.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/timeline/playback/preview_seek_bar.h"
 #include "korvel/timeline_ui/preview_window.h"
 #include "platform/ui/frame_view.h"
@@ -61,6 +68,19 @@ class PreviewTour : public korvel::app::testing::KorvelWindowTour {
   // the view (the poll takes the cursor against the view).
   bool IdleUntilPolledAt(QPoint p) {
     return IdleUntil([p] { return GetInputState().cursorX == p.x() && GetInputState().cursorY == p.y(); });
+  }
+  // Idle passes until one has run that began after now: the cursor is put
+  // somewhere new over the view and the engine's poll must have seen it.
+  bool IdleOnePass() {
+    const QPoint p(GetInputState().cursorX == 5 ? 6 : 5, 5);
+    QCursor::setPos(View().mapToGlobal(p));
+    return IdleUntilPolledAt(p);
+  }
+  korvel::timeline_ui::CPreviewDialog& Preview() { return *Main().findChild<korvel::timeline_ui::CPreviewDialog*>(); }
+  // A click on one of the preview window's picture buttons.
+  void ClickPreviewButton(int zone) {
+    const auto& r = korvel::timeline::kPreviewButtonRects[zone];
+    QTest::mouseClick(&Preview(), Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
   }
   // The first picture of the preview.
   QImage FirstPicture() {
@@ -186,8 +206,7 @@ std::vector<ModalSeen> ModalsOver(const std::function<void()>& press) {
 // button, once each; closed, the preview draws into its view again.
 TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePreview) {
   FirstPicture();
-  auto* preview = Main().findChild<korvel::timeline_ui::CPreviewDialog*>();
-  ASSERT_NE(preview, nullptr);
+  QWidget* preview = &Preview();
   const struct {
     const char* name;
     std::function<void()> press;
@@ -206,11 +225,7 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
          menu->setActiveAction(entry);
          QTest::keyClick(menu, Qt::Key_Return);
        }},
-      {"the preview's movie button",
-       [preview] {
-         const auto& r = korvel::timeline::kPreviewButtonRects[korvel::timeline::kZoneMovieOutput];
-         QTest::mouseClick(preview, Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
-       }},
+      {"the preview's movie button", [this] { ClickPreviewButton(korvel::timeline::kZoneMovieOutput); }},
   };
   for (const auto& p : presses) {
     SCOPED_TRACE(p.name);
@@ -221,6 +236,45 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
     EXPECT_EQ(GetViewWindow(0), static_cast<ViewWindow>(&View())) << "the preview draws into its view again";
   }
+}
+
+// プレビュー反映 clicked off on the timeline toolbar: an edit (the stage
+// page's next weather and time) leaves the picture as it was, through the
+// program's idle passes, until play shows it; stop gives the option back to
+// the user, off. Clicked on again, the next edit shows at once.
+TEST_F(PreviewTour, WithThePreviewBoxOffAnEditShowsOnlyOnPlayAndWithItOnAtOnce) {
+  const QImage first = FirstPicture();
+  QCheckBox* live = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>()->GetTimelineComonDialog()->PreviewCheck();
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  ASSERT_TRUE(live->isChecked());
+  QTest::mouseClick(live, Qt::LeftButton);
+  ASSERT_FALSE(live->isChecked());
+  ASSERT_EQ(data.IsPreviewEnabled(), 0);
+
+  korvel::tabs_ui::CPropertyDialog* panel = korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageStage);
+  ASSERT_NE(panel, nullptr);
+  QComboBox* presets = panel->GetStageTab()->Presets();
+  presets->setFocus();
+  QTest::keyClick(presets, Qt::Key_Down);
+  ASSERT_EQ(data.GetTimeOfDay(), 1) << "the edit was made";
+  ASSERT_TRUE(IdleOnePass());
+  EXPECT_EQ(Picture(), first) << "the edit showed with the box off";
+
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  EXPECT_TRUE(IdleUntil([&] { return Picture() != first; })) << "play did not show the edit";
+  ClickPreviewButton(korvel::timeline::kZoneStop);
+  EXPECT_FALSE(Preview().IsPlaying());
+  EXPECT_EQ(data.IsPreviewEnabled(), 0) << "stop gives the option back off";
+  EXPECT_FALSE(live->isChecked());
+
+  ASSERT_TRUE(IdleOnePass());
+  const QImage played = Picture();
+  QTest::mouseClick(live, Qt::LeftButton);
+  ASSERT_TRUE(live->isChecked());
+  presets->setFocus();
+  QTest::keyClick(presets, Qt::Key_Down);
+  ASSERT_EQ(data.GetTimeOfDay(), 2);
+  EXPECT_TRUE(IdleUntil([&] { return Picture() != played; })) << "the edit did not show with the box on";
 }
 
 }  // namespace

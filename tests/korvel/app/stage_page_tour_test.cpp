@@ -2,16 +2,25 @@
 // chosen by a click on its tab, then its weather and time-of-day list and its
 // buttons used as a user does, and what the user then sees checked: the
 // project's weather and time, the step in the history, the colour button
-// greyed on a stage that takes no colour.
+// greyed on a stage that takes no colour; over the sample content, with the
+// program's preview device, the custom stage applied from the strip and a
+// colour chosen in the colour dialog, in the project and in the preview.
 #include <gtest/gtest.h>
 
 // Before Qt's headers, whose "slots" keyword would rename a member of it.
 #include "korvel/timeline/files/project_file.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
+#include <string>
 #include <vector>
 
 #include "korvel/controls/color_button.h"
@@ -20,7 +29,9 @@
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs/stage/stage_page_model.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/tabs_ui/stage/stage_select_strip.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
+#include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
@@ -79,6 +90,104 @@ TEST_F(StagePageTour, TheColourButtonIsGreyedOnAStageThatTakesNoColour) {
   const Seen seen = Press([page] { QTest::mouseClick(page->ColorButton(), Qt::LeftButton); });
   EXPECT_TRUE(seen.dialogs.empty() && seen.boxes.empty()) << testsupport::Joined(seen.dialogs);
   EXPECT_EQ(korvel::app::ProgramEditData().GetBackColor(), color);
+}
+
+class StagePageContentTour : public korvel::app::testing::KorvelWindowTour {
+ public:
+  StagePageContentTour() : KorvelWindowTour(WithPreviewDevice{}) {}
+
+  // The preview's picture after the program's idle passes, as its idle timer
+  // runs them, once it shows what done asks for; null after 10 s without.
+  QImage PictureWhen(const std::function<bool(const QImage&)>& done) {
+    const ui::FrameView& view = *Main().View()->PreviewView();
+    QDeadlineTimer bound(10000);
+    while (view.CurrentFrame().isNull() || !done(view.CurrentFrame())) {
+      if (bound.hasExpired()) return {};
+      app->OnIdle(false);
+      QApplication::processEvents();
+    }
+    return view.CurrentFrame();
+  }
+};
+
+// Answers the colour dialog the next press opens as a user does: the colour
+// typed into its HTML field, then the button (OK or Cancel); the dialog's
+// title noted.
+void AnswerColorDialogWith(const char* html, QDialogButtonBox::StandardButton button, std::string* title) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [poll, html, button, title] {
+    auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    *title = dialog->windowTitle().toStdString();
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+      if (!field->text().startsWith(QLatin1Char('#'))) continue;
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(field, QString::fromLatin1(html));
+    }
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    QTest::mouseClick(buttons->button(button), Qt::LeftButton);
+  });
+  poll->start(10);
+}
+
+// The custom stage picked in the strip (scrolled to it with the wheel) and
+// applied is the project's stage as one step, its colour button no longer
+// greyed and the preview's background its default blue; a colour chosen in
+// the button's colour dialog is the project's background as one step, and
+// the preview's background shows it; another one typed and cancelled
+// changes nothing.
+TEST_F(StagePageContentTour, AColourChosenOnTheCustomStageIsTheProjectsAsOneStepAndThePreviewShowsIt) {
+  korvel::tabs_ui::CStageTab* page = ShowStagePage(Main());
+  ASSERT_NE(page, nullptr);
+  const std::vector<StageRecord>& stages = app->GetContentCatalog().stages;
+  int custom = -1;
+  for (size_t i = 0; i < stages.size(); ++i)
+    if (stages[i].number == korvel::tabs::kCustomStage) custom = static_cast<int>(i);
+  ASSERT_GE(custom, 0) << "the sample catalogue holds the custom stage";
+  korvel::tabs_ui::CStageSelectDialog& strip = *page->Strip();
+  QImage first = PictureWhen([](const QImage&) { return true; });
+  ASSERT_FALSE(first.isNull());
+
+  const int cellX = custom * korvel::tabs::kStageCellPitch + korvel::tabs::kStageCellWidth / 2;
+  const QPoint inStrip(strip.width() / 2, strip.CellAreaHeight() / 2);
+  while (cellX - strip.Offset() >= strip.width() && strip.Offset() < strip.Maximum()) {
+    QWheelEvent notch(inStrip, strip.mapToGlobal(inStrip), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&strip, &notch);
+  }
+  QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(cellX - strip.Offset(), inStrip.y()));
+  ASSERT_EQ(page->SelectedCell(), custom);
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
+  const int steps = access.GetHistoryIndex();
+  QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(data.GetStageNo(), korvel::tabs::kCustomStage);
+  EXPECT_EQ(access.GetHistoryIndex(), steps + 1);
+  ASSERT_TRUE(page->ColorButton()->isEnabled());
+  const QColor blue(0, 0, 255);
+  EXPECT_FALSE(PictureWhen([&](const QImage& p) { return p.pixelColor(0, 0) == blue; }).isNull())
+      << "the custom stage's default blue";
+
+  std::string title;
+  AnswerColorDialogWith("#20c040", QDialogButtonBox::Ok, &title);
+  QTest::mouseClick(page->ColorButton(), Qt::LeftButton);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_FALSE(title.empty()) << "no colour dialog came";
+  EXPECT_EQ(data.GetBackColor(), 0x40c020) << "the chosen colour as the project's COLORREF";
+  EXPECT_EQ(access.GetHistoryIndex(), steps + 2);
+  const QColor chosen(0x20, 0xc0, 0x40);
+  EXPECT_FALSE(PictureWhen([&](const QImage& p) { return p.pixelColor(0, 0) == chosen; }).isNull())
+      << "the preview's background in the chosen colour";
+
+  title.clear();
+  AnswerColorDialogWith("#ff8000", QDialogButtonBox::Cancel, &title);
+  QTest::mouseClick(page->ColorButton(), Qt::LeftButton);
+  EXPECT_FALSE(title.empty()) << "no colour dialog came";
+  EXPECT_EQ(data.GetBackColor(), 0x40c020);
+  EXPECT_EQ(access.GetHistoryIndex(), steps + 2);
 }
 
 }  // namespace

@@ -69,8 +69,18 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithSampleContent(QtShellWin
 // folder must be the sample content's): the program's services with its
 // preview device in the preview window's view, the hosts installed, and
 // then, as the program's first idle pass does once the window is up, the
-// device started and the stage page's preset applied to it.
+// device started and the stage page's preset applied to it. Once a process:
+// the program's single objects (the project state, the preview host) keep
+// the first application object's catalogue, as the program has one; ctest
+// runs each test in a process of its own, and a second start fails at once
+// instead of drawing from a catalogue that is gone.
 inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithPreviewDevice(QtShellWindows& windows) {
+  static bool started = false;
+  if (started) {
+    ADD_FAILURE() << "the sample content and the preview device start once a process: run one test at a time";
+    return StartKorvelWithoutContent(windows);
+  }
+  started = true;
   WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
   korvel::shell::ShellServices services = MakeShellServices();
   korvel::shell::AddPreviewServices(services, [&windows]() -> ViewWindow {

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QTimer>
 #include <QTest>
+#include <QSlider>
 #include <QWheelEvent>
 
 #include <array>
@@ -26,6 +27,7 @@
 #include "engine/graphics/input.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/view/camera.h"
+#include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
@@ -275,6 +277,76 @@ TEST_F(PreviewTour, WithThePreviewBoxOffAnEditShowsOnlyOnPlayAndWithItOnAtOnce) 
   QTest::keyClick(presets, Qt::Key_Down);
   ASSERT_EQ(data.GetTimeOfDay(), 2);
   EXPECT_TRUE(IdleUntil([&] { return Picture() != played; })) << "the edit did not show with the box on";
+}
+
+// The transport buttons of the preview window in the program: to end and
+// to start move the position, the time and the seek bar's thumb to the
+// project's end and start; play runs the position on with the time, the
+// button shows pause; pause holds it where it was, play goes on from there;
+// stop ends the run back at the start.
+TEST_F(PreviewTour, TheTransportButtonsMoveThePositionTheTimeAndTheSeekThumb) {
+  FirstPicture();
+  korvel::timeline_ui::CPreviewTimelineDialog& bar = *Preview().SeekBar();
+  korvel::shell::EditorWindowsAccess& windows = korvel::app::ProgramEditorWindows();
+  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const int start = data.GetStartTime(), end = data.GetStartTime() + data.GetLength();
+  ASSERT_LT(start, end);
+  const QString atStart = bar.TimeText();
+  QSlider* thumb = bar.SeekSlider();
+
+  ClickPreviewButton(korvel::timeline::kZoneToEnd);
+  EXPECT_EQ(windows.GetCurrentPosition(), end);
+  EXPECT_EQ(thumb->value(), thumb->maximum());
+  EXPECT_NE(bar.TimeText(), atStart);
+  ClickPreviewButton(korvel::timeline::kZoneToStart);
+  EXPECT_EQ(windows.GetCurrentPosition(), start);
+  EXPECT_EQ(thumb->value(), thumb->minimum());
+  EXPECT_EQ(bar.TimeText(), atStart);
+
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  EXPECT_TRUE(Preview().IsPlaying());
+  EXPECT_TRUE(IdleUntil([&] { return bar.TimeText() != atStart && thumb->value() > thumb->minimum(); }))
+      << "the time and the thumb did not run";
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  EXPECT_FALSE(Preview().IsPlaying());
+  const int paused = windows.GetCurrentPosition();
+  EXPECT_GT(paused, start);
+  ASSERT_TRUE(IdleOnePass());
+  EXPECT_EQ(windows.GetCurrentPosition(), paused) << "pause holds the position";
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  EXPECT_TRUE(Preview().IsPlaying());
+  EXPECT_TRUE(IdleUntil([&] { return windows.GetCurrentPosition() > paused; })) << "play goes on from the pause";
+  ClickPreviewButton(korvel::timeline::kZoneStop);
+  EXPECT_FALSE(Preview().IsPlaying());
+  QApplication::processEvents();
+  EXPECT_EQ(windows.GetCurrentPosition(), start);
+  EXPECT_EQ(bar.TimeText(), atStart);
+  EXPECT_EQ(thumb->value(), thumb->minimum());
+}
+
+// Played from the project's end, the run ends at once back at the start;
+// with the loop button on it goes round to the start and plays on.
+TEST_F(PreviewTour, TheLoopButtonTakesPlaybackFromTheEndRoundToTheStart) {
+  FirstPicture();
+  korvel::shell::EditorWindowsAccess& windows = korvel::app::ProgramEditorWindows();
+  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const int start = data.GetStartTime(), end = data.GetStartTime() + data.GetLength();
+  ASSERT_FALSE(Preview().IsLoop());
+  ClickPreviewButton(korvel::timeline::kZoneToEnd);
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  EXPECT_TRUE(IdleUntil([&] { return !Preview().IsPlaying(); })) << "the run went on past the end";
+  EXPECT_EQ(windows.GetCurrentPosition(), start);
+
+  ClickPreviewButton(korvel::timeline::kZoneLoop);
+  ASSERT_TRUE(Preview().IsLoop());
+  ClickPreviewButton(korvel::timeline::kZoneToEnd);
+  ASSERT_EQ(windows.GetCurrentPosition(), end);
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  EXPECT_TRUE(IdleUntil([&] {
+    return Preview().IsPlaying() && windows.GetCurrentPosition() > start && windows.GetCurrentPosition() < end;
+  })) << "the loop did not play on from the start";
+  ClickPreviewButton(korvel::timeline::kZoneStop);
+  EXPECT_FALSE(Preview().IsPlaying());
 }
 
 }  // namespace

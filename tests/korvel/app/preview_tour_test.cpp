@@ -349,4 +349,55 @@ TEST_F(PreviewTour, TheLoopButtonTakesPlaybackFromTheEndRoundToTheStart) {
   EXPECT_FALSE(Preview().IsPlaying());
 }
 
+// The seek bar in the program: a click three quarters along its groove
+// seeks there, the time following; Right and Left there step the position
+// on and back, End and Home go to the end and the start. A click on the volume's groove is the
+// project's volume; mute greys the volume and is the project's, unmute
+// gives the volume back.
+TEST_F(PreviewTour, TheSeekBarVolumeAndMuteReachThePositionAndTheProject) {
+  FirstPicture();
+  korvel::timeline_ui::CPreviewTimelineDialog& bar = *Preview().SeekBar();
+  korvel::shell::EditorWindowsAccess& windows = korvel::app::ProgramEditorWindows();
+  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const int start = data.GetStartTime(), end = data.GetStartTime() + data.GetLength();
+  const QString atStart = bar.TimeText();
+  QSlider* seek = bar.SeekSlider();
+  const int along = 14 + (seek->width() - 28) * 3 / 4;
+  QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(along, seek->height() / 2));
+  EXPECT_TRUE(IdleUntil([&] { return windows.GetCurrentPosition() != start; })) << "the click did not seek";
+  EXPECT_NEAR(windows.GetCurrentPosition(), start + (end - start) * 3 / 4, (end - start) / 50);
+  EXPECT_NE(bar.TimeText(), atStart);
+
+  const int at = windows.GetCurrentPosition();
+  seek->setFocus();
+  // The main window's keys come first: its Right and Left step by the
+  // timeline's zoom, there and back.
+  QTest::keyClick(seek, Qt::Key_Right);
+  EXPECT_GT(windows.GetCurrentPosition(), at);
+  QTest::keyClick(seek, Qt::Key_Left);
+  EXPECT_EQ(windows.GetCurrentPosition(), at);
+  QTest::keyClick(seek, Qt::Key_End);
+  EXPECT_EQ(windows.GetCurrentPosition(), end);
+  QTest::keyClick(seek, Qt::Key_Home);
+  EXPECT_EQ(windows.GetCurrentPosition(), start);
+  EXPECT_EQ(bar.TimeText(), atStart);
+
+  QSlider* volume = bar.VolumeSlider();
+  QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(14 + (volume->width() - 28) / 4, volume->height() / 2));
+  EXPECT_TRUE(IdleUntil([&] { return volume->value() <= 30; })) << "the click did not move the volume";
+  EXPECT_NEAR(data.GetVolume(), 25, 2);
+  const int chosen = data.GetVolume();
+
+  QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);
+  EXPECT_TRUE(bar.IsMuted());
+  EXPECT_FALSE(volume->isEnabled());
+  EXPECT_EQ(data.IsMuted(), 1);
+  QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);
+  EXPECT_FALSE(bar.IsMuted());
+  EXPECT_TRUE(volume->isEnabled());
+  EXPECT_EQ(data.IsMuted(), 0);
+  EXPECT_EQ(data.GetVolume(), chosen);
+  EXPECT_EQ(volume->value(), chosen);
+}
+
 }  // namespace

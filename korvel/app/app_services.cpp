@@ -1,7 +1,11 @@
 #include "korvel/app/app_services.h"
 
+#include "korvel/app/korvel_view.h"
+#include "korvel/app/main_window.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/app/qt_shell_windows.h"
 #include "korvel/shell/main_frame.h"
+#include "korvel/shell/preview_link.h"
 
 namespace korvel::app {
 
@@ -25,6 +29,14 @@ korvel::shell::ShellServices MakeShellServices() {
   };
   services.backupSourcePath = [] { return ProgramEditData().GetBackupSourcePath(); };
   return services;
+}
+
+void AddProgramPreviewServices(korvel::shell::ShellServices& services, QtShellWindows& windows) {
+  korvel::shell::AddPreviewServices(services, [&windows]() -> ViewWindow {
+    KorvelMainWindow* window = windows.MainWindow();
+    CTevoraKorvelView* view = window ? window->View() : nullptr;
+    return view ? view->PreviewView() : nullptr;
+  }, [] { return ProgramPreviewHost(); }, &ProgramEditorWindows());
 }
 
 }  // namespace korvel::app

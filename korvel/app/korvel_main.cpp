@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "korvel/app/app_services.h"
-#include "korvel/app/korvel_view.h"
 #include "korvel/app/main_window.h"
 #include "korvel/app/program_objects.h"
 #include "korvel/app/stage_page_links.h"
@@ -22,7 +21,6 @@
 #include "platform/os/startup_trace.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/font_loading.h"
-#include "platform/ui/frame_view.h"
 #include "platform/ui/qt_message_box.h"
 #include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
@@ -53,11 +51,7 @@ int KorvelMain(int argc, char** argv) {
 
   QtShellWindows windows;
   korvel::shell::ShellServices services = MakeShellServices();
-  korvel::shell::AddPreviewServices(services, [&windows]() -> ViewWindow {
-    KorvelMainWindow* window = windows.MainWindow();
-    CTevoraKorvelView* view = window ? window->View() : nullptr;
-    return view ? view->PreviewView() : nullptr;
-  }, [] { return ProgramPreviewHost(); }, &ProgramEditorWindows());
+  AddProgramPreviewServices(services, windows);
   korvel::shell::SetPreviewFailureExit([](int code) { QCoreApplication::exit(code); });
   CTevoraKorvelApp theApp(windows, std::move(services));
   // QApplication has taken its own options out of argv.

@@ -78,6 +78,11 @@ class PreviewTour : public korvel::app::testing::KorvelWindowTour {
     QCursor::setPos(View().mapToGlobal(p));
     return IdleUntilPolledAt(p);
   }
+  // The position, the project's start and end, and the seek bar they show on.
+  static int Position() { return korvel::app::ProgramEditorWindows().GetCurrentPosition(); }
+  static int Start() { return korvel::app::ProgramEditData().GetStartTime(); }
+  static int End() { return Start() + korvel::app::ProgramEditData().GetLength(); }
+  korvel::timeline_ui::CPreviewTimelineDialog& SeekBar() { return *Preview().SeekBar(); }
   korvel::timeline_ui::CPreviewDialog& Preview() { return *Main().findChild<korvel::timeline_ui::CPreviewDialog*>(); }
   // A click on one of the preview window's picture buttons.
   void ClickPreviewButton(int zone) {
@@ -286,20 +291,18 @@ TEST_F(PreviewTour, WithThePreviewBoxOffAnEditShowsOnlyOnPlayAndWithItOnAtOnce) 
 // stop ends the run back at the start.
 TEST_F(PreviewTour, TheTransportButtonsMoveThePositionTheTimeAndTheSeekThumb) {
   FirstPicture();
-  korvel::timeline_ui::CPreviewTimelineDialog& bar = *Preview().SeekBar();
-  korvel::shell::EditorWindowsAccess& windows = korvel::app::ProgramEditorWindows();
-  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
-  const int start = data.GetStartTime(), end = data.GetStartTime() + data.GetLength();
+  korvel::timeline_ui::CPreviewTimelineDialog& bar = SeekBar();
+  const int start = Start(), end = End();
   ASSERT_LT(start, end);
   const QString atStart = bar.TimeText();
   QSlider* thumb = bar.SeekSlider();
 
   ClickPreviewButton(korvel::timeline::kZoneToEnd);
-  EXPECT_EQ(windows.GetCurrentPosition(), end);
+  EXPECT_EQ(Position(), end);
   EXPECT_EQ(thumb->value(), thumb->maximum());
   EXPECT_NE(bar.TimeText(), atStart);
   ClickPreviewButton(korvel::timeline::kZoneToStart);
-  EXPECT_EQ(windows.GetCurrentPosition(), start);
+  EXPECT_EQ(Position(), start);
   EXPECT_EQ(thumb->value(), thumb->minimum());
   EXPECT_EQ(bar.TimeText(), atStart);
 
@@ -309,17 +312,17 @@ TEST_F(PreviewTour, TheTransportButtonsMoveThePositionTheTimeAndTheSeekThumb) {
       << "the time and the thumb did not run";
   ClickPreviewButton(korvel::timeline::kZonePlayPause);
   EXPECT_FALSE(Preview().IsPlaying());
-  const int paused = windows.GetCurrentPosition();
+  const int paused = Position();
   EXPECT_GT(paused, start);
   ASSERT_TRUE(IdleOnePass());
-  EXPECT_EQ(windows.GetCurrentPosition(), paused) << "pause holds the position";
+  EXPECT_EQ(Position(), paused) << "pause holds the position";
   ClickPreviewButton(korvel::timeline::kZonePlayPause);
   EXPECT_TRUE(Preview().IsPlaying());
-  EXPECT_TRUE(IdleUntil([&] { return windows.GetCurrentPosition() > paused; })) << "play goes on from the pause";
+  EXPECT_TRUE(IdleUntil([&] { return Position() > paused; })) << "play goes on from the pause";
   ClickPreviewButton(korvel::timeline::kZoneStop);
   EXPECT_FALSE(Preview().IsPlaying());
   QApplication::processEvents();
-  EXPECT_EQ(windows.GetCurrentPosition(), start);
+  EXPECT_EQ(Position(), start);
   EXPECT_EQ(bar.TimeText(), atStart);
   EXPECT_EQ(thumb->value(), thumb->minimum());
 }
@@ -328,22 +331,20 @@ TEST_F(PreviewTour, TheTransportButtonsMoveThePositionTheTimeAndTheSeekThumb) {
 // with the loop button on it goes round to the start and plays on.
 TEST_F(PreviewTour, TheLoopButtonTakesPlaybackFromTheEndRoundToTheStart) {
   FirstPicture();
-  korvel::shell::EditorWindowsAccess& windows = korvel::app::ProgramEditorWindows();
-  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
-  const int start = data.GetStartTime(), end = data.GetStartTime() + data.GetLength();
+  const int start = Start(), end = End();
   ASSERT_FALSE(Preview().IsLoop());
   ClickPreviewButton(korvel::timeline::kZoneToEnd);
   ClickPreviewButton(korvel::timeline::kZonePlayPause);
   EXPECT_TRUE(IdleUntil([&] { return !Preview().IsPlaying(); })) << "the run went on past the end";
-  EXPECT_EQ(windows.GetCurrentPosition(), start);
+  EXPECT_EQ(Position(), start);
 
   ClickPreviewButton(korvel::timeline::kZoneLoop);
   ASSERT_TRUE(Preview().IsLoop());
   ClickPreviewButton(korvel::timeline::kZoneToEnd);
-  ASSERT_EQ(windows.GetCurrentPosition(), end);
+  ASSERT_EQ(Position(), end);
   ClickPreviewButton(korvel::timeline::kZonePlayPause);
   EXPECT_TRUE(IdleUntil([&] {
-    return Preview().IsPlaying() && windows.GetCurrentPosition() > start && windows.GetCurrentPosition() < end;
+    return Preview().IsPlaying() && Position() > start && Position() < end;
   })) << "the loop did not play on from the start";
   ClickPreviewButton(korvel::timeline::kZoneStop);
   EXPECT_FALSE(Preview().IsPlaying());
@@ -356,47 +357,45 @@ TEST_F(PreviewTour, TheLoopButtonTakesPlaybackFromTheEndRoundToTheStart) {
 // gives the volume back.
 TEST_F(PreviewTour, TheSeekBarVolumeAndMuteReachThePositionAndTheProject) {
   FirstPicture();
-  korvel::timeline_ui::CPreviewTimelineDialog& bar = *Preview().SeekBar();
-  korvel::shell::EditorWindowsAccess& windows = korvel::app::ProgramEditorWindows();
-  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
-  const int start = data.GetStartTime(), end = data.GetStartTime() + data.GetLength();
+  korvel::timeline_ui::CPreviewTimelineDialog& bar = SeekBar();
+  const int start = Start(), end = End();
   const QString atStart = bar.TimeText();
   QSlider* seek = bar.SeekSlider();
   const int along = 14 + (seek->width() - 28) * 3 / 4;
   QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(along, seek->height() / 2));
-  EXPECT_TRUE(IdleUntil([&] { return windows.GetCurrentPosition() != start; })) << "the click did not seek";
-  EXPECT_NEAR(windows.GetCurrentPosition(), start + (end - start) * 3 / 4, (end - start) / 50);
+  EXPECT_TRUE(IdleUntil([&] { return Position() != start; })) << "the click did not seek";
+  EXPECT_NEAR(Position(), start + (end - start) * 3 / 4, (end - start) / 50);
   EXPECT_NE(bar.TimeText(), atStart);
 
-  const int at = windows.GetCurrentPosition();
+  const int at = Position();
   seek->setFocus();
   // The main window's keys come first: its Right and Left step by the
   // timeline's zoom, there and back.
   QTest::keyClick(seek, Qt::Key_Right);
-  EXPECT_GT(windows.GetCurrentPosition(), at);
+  EXPECT_GT(Position(), at);
   QTest::keyClick(seek, Qt::Key_Left);
-  EXPECT_EQ(windows.GetCurrentPosition(), at);
+  EXPECT_EQ(Position(), at);
   QTest::keyClick(seek, Qt::Key_End);
-  EXPECT_EQ(windows.GetCurrentPosition(), end);
+  EXPECT_EQ(Position(), end);
   QTest::keyClick(seek, Qt::Key_Home);
-  EXPECT_EQ(windows.GetCurrentPosition(), start);
+  EXPECT_EQ(Position(), start);
   EXPECT_EQ(bar.TimeText(), atStart);
 
   QSlider* volume = bar.VolumeSlider();
   QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(14 + (volume->width() - 28) / 4, volume->height() / 2));
   EXPECT_TRUE(IdleUntil([&] { return volume->value() <= 30; })) << "the click did not move the volume";
-  EXPECT_NEAR(data.GetVolume(), 25, 2);
-  const int chosen = data.GetVolume();
+  EXPECT_NEAR(korvel::app::ProgramEditData().GetVolume(), 25, 2);
+  const int chosen = korvel::app::ProgramEditData().GetVolume();
 
   QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);
   EXPECT_TRUE(bar.IsMuted());
   EXPECT_FALSE(volume->isEnabled());
-  EXPECT_EQ(data.IsMuted(), 1);
+  EXPECT_EQ(korvel::app::ProgramEditData().IsMuted(), 1);
   QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);
   EXPECT_FALSE(bar.IsMuted());
   EXPECT_TRUE(volume->isEnabled());
-  EXPECT_EQ(data.IsMuted(), 0);
-  EXPECT_EQ(data.GetVolume(), chosen);
+  EXPECT_EQ(korvel::app::ProgramEditData().IsMuted(), 0);
+  EXPECT_EQ(korvel::app::ProgramEditData().GetVolume(), chosen);
   EXPECT_EQ(volume->value(), chosen);
 }
 

@@ -83,11 +83,7 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithPreviewDevice(QtShellWin
   started = true;
   WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
   korvel::shell::ShellServices services = MakeShellServices();
-  korvel::shell::AddPreviewServices(services, [&windows]() -> ViewWindow {
-    KorvelMainWindow* window = windows.MainWindow();
-    CTevoraKorvelView* view = window ? window->View() : nullptr;
-    return view ? view->PreviewView() : nullptr;
-  }, [] { return ProgramPreviewHost(); }, &ProgramEditorWindows());
+  AddProgramPreviewServices(services, windows);
   auto app = std::make_unique<CTevoraKorvelApp>(windows, std::move(services));
   EXPECT_TRUE(app->InitInstance());
   InstallProgramHosts();

@@ -19,6 +19,12 @@ using timeline::kPreviewButtonZones;
 
 constexpr QColor kSeekBarBackground{0x41, 0x41, 0x41};
 
+// The four arrow keys, which steer nothing in the window while the preview
+// camera is on.
+bool IsArrowKey(int key) {
+  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
 void SetImages(CCusCtrlBmpButton& button, const int* ids, int zone) {
   const auto& r = kPreviewButtonRects[zone];
   button.SetBitmapIds(ids, 3, r.width, r.height);
@@ -81,13 +87,27 @@ bool CPreviewTimelineDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && (watched == m_seek || watched == m_volume))
     m_pressX = static_cast<QMouseEvent*>(event)->position().toPoint().x();
   if (event->type() == QEvent::MouseButtonRelease && (watched == m_seek || watched == m_volume)) m_pressX = -1;
+  // The main window's shortcuts include Home, End and the arrows; the seek
+  // bar's own keys come first, as its keys must step by a tick.
+  if (event->type() == QEvent::ShortcutOverride && TakesKey(static_cast<QKeyEvent*>(event)->key())) {
+    event->accept();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(event)->key())) return true;
   return QWidget::eventFilter(watched, event);
+}
+
+bool CPreviewTimelineDialog::TakesKey(int key) const {
+  if (IsArrowKey(key) && m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn()) return true;
+  if (m_volume->hasFocus()) return false;
+  return key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
 // Choice: the arrows are consumed once they stepped the position, so the
 // seek trackbar does not move a line as well; the thumb follows the position.
 bool CPreviewTimelineDialog::HandleKey(int key) {
+  // While the preview camera is on no arrow moves a control of the window.
+  if (IsArrowKey(key) && m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn()) return true;
   if (m_volume->hasFocus()) return false;
   switch (key) {
     case Qt::Key_Home:
@@ -98,7 +118,6 @@ bool CPreviewTimelineDialog::HandleKey(int key) {
       return true;
     case Qt::Key_Left:
     case Qt::Key_Right: {
-      if (m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn()) return true;
       const int position = m_hooks.currentPosition ? m_hooks.currentPosition() : 0;
       const int length = m_hooks.projectEnd ? m_hooks.projectEnd() : 0;
       const int delta = key == Qt::Key_Left ? -1 : 1;
@@ -281,5 +300,14 @@ void CPreviewDialog::mouseReleaseEvent(QMouseEvent* event) {
 
 // Keys are swallowed: the preview never moves a control with them.
 void CPreviewDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
+
+bool CPreviewDialog::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride && m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn() &&
+      IsArrowKey(static_cast<QKeyEvent*>(event)->key())) {
+    event->accept();
+    return true;
+  }
+  return QWidget::event(event);
+}
 
 }  // namespace korvel::timeline_ui

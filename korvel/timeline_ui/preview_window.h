@@ -65,6 +65,10 @@ class CPreviewTimelineDialog : public QWidget {
   // and right arrows step the position by a tick; not while the volume
   // trackbar has the focus, and the arrows not while the preview camera is on.
   bool HandleKey(int key);
+  // Whether HandleKey takes the key (the volume trackbar without the focus,
+  // Home, End and the left and right arrows): the main window's shortcuts
+  // for those keys then leave it to the seek bar.
+  bool TakesKey(int key) const;
 
   QSlider* SeekSlider() const { return m_seek; }
   QSlider* VolumeSlider() const { return m_volume; }
@@ -125,6 +129,9 @@ class CPreviewDialog : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // While the preview camera is on the arrow keys stay in the window, ahead
+  // of the main window's shortcuts, and move nothing.
+  bool event(QEvent* event) override;
 
  private:
   void UpdateHot(int zone);

@@ -352,7 +352,7 @@ TEST_F(PreviewTour, TheLoopButtonTakesPlaybackFromTheEndRoundToTheStart) {
 
 // The seek bar in the program: a click three quarters along its groove
 // seeks there, the time following; Right and Left there step the position
-// on and back, End and Home go to the end and the start. A click on the volume's groove is the
+// a tick on and back, End and Home go to the end and the start. A click on the volume's groove is the
 // project's volume; mute greys the volume and is the project's, unmute
 // gives the volume back.
 TEST_F(PreviewTour, TheSeekBarVolumeAndMuteReachThePositionAndTheProject) {
@@ -369,10 +369,8 @@ TEST_F(PreviewTour, TheSeekBarVolumeAndMuteReachThePositionAndTheProject) {
 
   const int at = Position();
   seek->setFocus();
-  // The main window's keys come first: its Right and Left step by the
-  // timeline's zoom, there and back.
   QTest::keyClick(seek, Qt::Key_Right);
-  EXPECT_GT(Position(), at);
+  EXPECT_EQ(Position(), at + 1) << "a tick on";
   QTest::keyClick(seek, Qt::Key_Left);
   EXPECT_EQ(Position(), at);
   QTest::keyClick(seek, Qt::Key_End);
@@ -397,6 +395,54 @@ TEST_F(PreviewTour, TheSeekBarVolumeAndMuteReachThePositionAndTheProject) {
   EXPECT_EQ(korvel::app::ProgramEditData().IsMuted(), 0);
   EXPECT_EQ(korvel::app::ProgramEditData().GetVolume(), chosen);
   EXPECT_EQ(volume->value(), chosen);
+}
+
+// The arrow keys in the preview window: on the view they are the main
+// window's frame steps; on the seek bar they step a tick. While the preview
+// camera is on no arrow moves anything there, on the seek bar, the volume or
+// the view: neither the position, a trackbar nor the camera; off again, they
+// step once more.
+TEST_F(PreviewTour, TheArrowKeysInThePreviewStepByTheirPlaceAndNotWhileTheCameraIsOn) {
+  FirstPicture();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().rect().center());
+  ASSERT_TRUE(View().hasFocus());
+  QTest::keyClick(&View(), Qt::Key_Right);
+  const int stepped = Position();
+  EXPECT_GT(stepped, Start()) << "the main window's frame step";
+  QSlider* seek = SeekBar().SeekSlider();
+  seek->setFocus();
+  QTest::keyClick(seek, Qt::Key_Right);
+  EXPECT_EQ(Position(), stepped + 1);
+  QTest::keyClick(seek, Qt::Key_Left);
+  EXPECT_EQ(Position(), stepped);
+
+  QAction* cameraEntry = Main().MenuAction(ids::kCmdPreviewCamera);
+  ASSERT_TRUE(Press(cameraEntry).dialogs.empty());
+  ASSERT_TRUE(cameraEntry->isChecked());
+  const std::array<double, 6> camera = Camera();
+  QSlider* volume = SeekBar().VolumeSlider();
+  const int thumb = seek->value(), loudness = volume->value();
+  for (QWidget* focus : {static_cast<QWidget*>(seek), static_cast<QWidget*>(volume), static_cast<QWidget*>(&View())}) {
+    SCOPED_TRACE(focus->metaObject()->className());
+    if (focus == &View())
+      QTest::mouseClick(&View(), Qt::LeftButton, {}, View().rect().center());
+    else
+      focus->setFocus();
+    ASSERT_TRUE(focus->hasFocus());
+    for (Qt::Key key : {Qt::Key_Right, Qt::Key_Left, Qt::Key_Up, Qt::Key_Down}) {
+      QTest::keyClick(focus, key);
+      EXPECT_EQ(Position(), stepped) << key;
+    }
+    EXPECT_EQ(seek->value(), thumb);
+    EXPECT_EQ(volume->value(), loudness);
+    ASSERT_TRUE(IdleOnePass());
+    EXPECT_EQ(Camera(), camera);
+  }
+
+  ASSERT_TRUE(Press(cameraEntry).dialogs.empty());
+  ASSERT_FALSE(cameraEntry->isChecked());
+  QTest::keyClick(&View(), Qt::Key_Left);
+  EXPECT_EQ(Position(), Start()) << "the main window's frame step back";
 }
 
 }  // namespace

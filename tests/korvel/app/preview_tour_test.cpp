@@ -89,6 +89,16 @@ class PreviewTour : public korvel::app::testing::KorvelWindowTour {
     const auto& r = korvel::timeline::kPreviewButtonRects[zone];
     QTest::mouseClick(&Preview(), Qt::LeftButton, {}, QPoint(r.x + r.width / 2, r.y + r.height / 2));
   }
+  // The stage page's weather and time-of-day list, the page chosen by a
+  // click on its tab and the list given the focus; null when the page did
+  // not come.
+  QComboBox* StagePresets() {
+    korvel::tabs_ui::CPropertyDialog* panel = korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageStage);
+    if (!panel) return nullptr;
+    QComboBox* presets = panel->GetStageTab()->Presets();
+    presets->setFocus();
+    return presets;
+  }
   // The first picture of the preview.
   QImage FirstPicture() {
     EXPECT_TRUE(IdleUntil([this] { return !Picture().isNull(); }));
@@ -210,7 +220,8 @@ std::vector<ModalSeen> ModalsOver(const std::function<void()>& press) {
 
 // The movie output dialog opens over the preview window, from the file
 // menu's entry chosen in the menu bar and from the preview's own movie
-// button, once each; closed, the preview draws into its view again.
+// button, once each; closed, the preview draws into its view again and an
+// edit shows there.
 TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePreview) {
   FirstPicture();
   QWidget* preview = &Preview();
@@ -243,6 +254,13 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
     EXPECT_EQ(GetViewWindow(0), static_cast<ViewWindow>(&View())) << "the preview draws into its view again";
   }
+  // The preview has its device back: an edit shows in its picture.
+  ASSERT_TRUE(IdleOnePass());
+  const QImage before = Picture();
+  QComboBox* presets = StagePresets();
+  ASSERT_NE(presets, nullptr);
+  QTest::keyClick(presets, Qt::Key_Down);
+  EXPECT_TRUE(IdleUntil([&] { return Picture() != before; })) << "the preview stayed still after the dialog";
 }
 
 // プレビュー反映 clicked off on the timeline toolbar: an edit (the stage
@@ -258,10 +276,8 @@ TEST_F(PreviewTour, WithThePreviewBoxOffAnEditShowsOnlyOnPlayAndWithItOnAtOnce) 
   ASSERT_FALSE(live->isChecked());
   ASSERT_EQ(data.IsPreviewEnabled(), 0);
 
-  korvel::tabs_ui::CPropertyDialog* panel = korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageStage);
-  ASSERT_NE(panel, nullptr);
-  QComboBox* presets = panel->GetStageTab()->Presets();
-  presets->setFocus();
+  QComboBox* presets = StagePresets();
+  ASSERT_NE(presets, nullptr);
   QTest::keyClick(presets, Qt::Key_Down);
   ASSERT_EQ(data.GetTimeOfDay(), 1) << "the edit was made";
   ASSERT_TRUE(IdleOnePass());

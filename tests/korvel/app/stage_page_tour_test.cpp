@@ -26,6 +26,7 @@
 #include "korvel/controls/color_button.h"
 #include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/shell/editor_access.h"
+#include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs/stage/stage_page_model.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
@@ -137,8 +138,8 @@ void AnswerColorDialogWith(const char* html, QDialogButtonBox::StandardButton bu
 // applied is the project's stage as one step, its colour button no longer
 // greyed and the preview's background its default blue; a colour chosen in
 // the button's colour dialog is the project's background as one step, and
-// the preview's background shows it; another one typed and cancelled
-// changes nothing.
+// the preview's background shows it, and the edit menu's undo and redo take
+// it off and back; another one typed and cancelled changes nothing.
 TEST_F(StagePageContentTour, AColourChosenOnTheCustomStageIsTheProjectsAsOneStepAndThePreviewShowsIt) {
   korvel::tabs_ui::CStageTab* page = ShowStagePage(Main());
   ASSERT_NE(page, nullptr);
@@ -181,6 +182,17 @@ TEST_F(StagePageContentTour, AColourChosenOnTheCustomStageIsTheProjectsAsOneStep
   const QColor chosen(0x20, 0xc0, 0x40);
   EXPECT_FALSE(PictureWhen([&](const QImage& p) { return p.pixelColor(0, 0) == chosen; }).isNull())
       << "the preview's background in the chosen colour";
+
+  // The step comes off and back with the edit menu's undo and redo, in the
+  // project and in the preview.
+  ASSERT_TRUE(Press(Main().MenuAction(korvel::shell::kCmdUndo)).dialogs.empty());
+  EXPECT_EQ(data.GetBackColor(), static_cast<int>(korvel::tabs::kDefaultStageColor));
+  EXPECT_FALSE(PictureWhen([&](const QImage& p) { return p.pixelColor(0, 0) == blue; }).isNull())
+      << "the undone colour's blue";
+  ASSERT_TRUE(Press(Main().MenuAction(korvel::shell::kCmdRedo)).dialogs.empty());
+  EXPECT_EQ(data.GetBackColor(), 0x40c020);
+  EXPECT_FALSE(PictureWhen([&](const QImage& p) { return p.pixelColor(0, 0) == chosen; }).isNull())
+      << "the redone colour";
 
   title.clear();
   AnswerColorDialogWith("#ff8000", QDialogButtonBox::Cancel, &title);

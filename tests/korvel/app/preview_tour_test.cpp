@@ -220,8 +220,9 @@ std::vector<ModalSeen> ModalsOver(const std::function<void()>& press) {
 
 // The movie output dialog opens over the preview window, from the file
 // menu's entry chosen in the menu bar and from the preview's own movie
-// button, once each; closed, the preview draws into its view again and an
-// edit shows there.
+// button, once each, and from the button while playing, which stops the run
+// first; closed, the preview draws into its view again and an edit shows
+// there.
 TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePreview) {
   FirstPicture();
   QWidget* preview = &Preview();
@@ -254,6 +255,16 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu closed";
     EXPECT_EQ(GetViewWindow(0), static_cast<ViewWindow>(&View())) << "the preview draws into its view again";
   }
+  // Pressed while playing, the button stops the run first: the dialog comes
+  // over a preview back at the start.
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  ASSERT_TRUE(IdleUntil([] { return Position() > Start(); }));
+  const std::vector<ModalSeen> whilePlaying =
+      ModalsOver([this] { ClickPreviewButton(korvel::timeline::kZoneMovieOutput); });
+  ASSERT_EQ(whilePlaying.size(), 1u);
+  EXPECT_FALSE(Preview().IsPlaying());
+  EXPECT_EQ(Position(), Start());
+
   // The preview has its device back: an edit shows in its picture.
   ASSERT_TRUE(IdleOnePass());
   const QImage before = Picture();

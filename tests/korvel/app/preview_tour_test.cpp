@@ -36,12 +36,14 @@
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "korvel/timeline/playback/preview_seek_bar.h"
 #include "korvel/timeline_ui/preview_window.h"
+#include "platform/os/message_box.h"
 #include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
 
 namespace ids = korvel::shell;
+using korvel::app::testing::Seen;
 
 std::array<double, 6> Camera() {
   const CameraState& c = CameraRecord();
@@ -470,6 +472,56 @@ TEST_F(PreviewTour, TheArrowKeysInThePreviewStepByTheirPlaceAndNotWhileTheCamera
   ASSERT_FALSE(cameraEntry->isChecked());
   QTest::keyClick(&View(), Qt::Key_Left);
   EXPECT_EQ(Position(), Start()) << "the main window's frame step back";
+}
+
+// The main window's keys typed on it, as the preview shows them: after an
+// edit (the stage page's next weather and time) Ctrl+Z puts the first
+// picture back, Ctrl+Shift+Z and Ctrl+Y the edited one; End and Home move
+// the position, the time and the seek thumb to the end and the start; Ctrl+N
+// asks about the edit first and, answered "no", gives a new project with
+// the first picture and the new project's title.
+TEST_F(PreviewTour, TheMainWindowsKeysShowTheirEffectInThePreview) {
+  const QImage first = FirstPicture();
+  QComboBox* presets = StagePresets();
+  ASSERT_NE(presets, nullptr);
+  QTest::keyClick(presets, Qt::Key_Down);
+  ASSERT_TRUE(IdleUntil([&] { return Picture() != first; }));
+  const QImage edited = Picture();
+  const korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int timeOfDay;
+  } steps[] = {
+      {Qt::Key_Z, Qt::ControlModifier, 0},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, 1},
+      {Qt::Key_Z, Qt::ControlModifier, 0},
+      {Qt::Key_Y, Qt::ControlModifier, 1},
+  };
+  for (const auto& k : steps) {
+    SCOPED_TRACE(QKeySequence(k.key | k.modifiers).toString().toStdString());
+    QTest::keyClick(&Main(), k.key, k.modifiers);
+    EXPECT_EQ(data.GetTimeOfDay(), k.timeOfDay);
+    const QImage& shows = k.timeOfDay == 0 ? first : edited;
+    EXPECT_TRUE(IdleUntil([&] { return Picture() == shows; }));
+  }
+
+  QSlider* thumb = SeekBar().SeekSlider();
+  QTest::keyClick(&Main(), Qt::Key_End);
+  EXPECT_EQ(Position(), End());
+  EXPECT_EQ(thumb->value(), thumb->maximum());
+  QTest::keyClick(&Main(), Qt::Key_Home);
+  EXPECT_EQ(Position(), Start());
+  EXPECT_EQ(thumb->value(), thumb->minimum());
+
+  boxes.Answer(os::IDNO);
+  const size_t asked = boxes.Count();
+  const Seen renewed = Press([this] { QTest::keyClick(&Main(), Qt::Key_N, Qt::ControlModifier); });
+  EXPECT_EQ(boxes.Count(), asked + 1) << "the edit's question";
+  EXPECT_TRUE(renewed.dialogs.empty()) << testsupport::Joined(renewed.dialogs);
+  EXPECT_EQ(Main().windowTitle().toStdString(), "新規プロジェクト - Tevora -コルヴェル-");
+  EXPECT_EQ(data.GetTimeOfDay(), 0);
+  EXPECT_TRUE(IdleUntil([&] { return Picture() == first; })) << "the new project's picture";
 }
 
 }  // namespace

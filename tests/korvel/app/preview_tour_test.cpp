@@ -203,15 +203,18 @@ struct ModalSeen {
 };
 
 // Runs the press; each modal window that comes up meanwhile is noted with
-// the window it stands over and closed, as a user closes it.
-std::vector<ModalSeen> ModalsOver(const std::function<void()>& press) {
+// the window it stands over, looked at (while it is up) and closed, as a user
+// closes it.
+std::vector<ModalSeen> ModalsOver(const std::function<void()>& press,
+                                  const std::function<void()>& whileUp = {}) {
   std::vector<ModalSeen> seen;
   QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, [&seen] {
+  QObject::connect(&closer, &QTimer::timeout, [&seen, &whileUp] {
     auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
     if (!modal) return;
     seen.push_back({std::string(modal->metaObject()->className()) + ": " + modal->windowTitle().toStdString(),
                     modal->parentWidget()});
+    if (whileUp) whileUp();
     modal->reject();
   });
   closer.start(5);
@@ -223,7 +226,8 @@ std::vector<ModalSeen> ModalsOver(const std::function<void()>& press) {
 // The movie output dialog opens over the preview window, from the file
 // menu's entry chosen in the menu bar and from the preview's own movie
 // button, once each, and from the button while playing, which stops the run
-// first; closed, the preview draws into its view again and an edit shows
+// first, and with プレビュー反映 off, which the run turns on while the dialog
+// is up; closed, the preview draws into its view again and an edit shows
 // there.
 TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePreview) {
   FirstPicture();
@@ -266,6 +270,21 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
   ASSERT_EQ(whilePlaying.size(), 1u);
   EXPECT_FALSE(Preview().IsPlaying());
   EXPECT_EQ(Position(), Start());
+
+  // With プレビュー反映 off the run has the preview on while the dialog is up,
+  // and off again after it.
+  QCheckBox* live = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>()->GetTimelineComonDialog()->PreviewCheck();
+  QTest::mouseClick(live, Qt::LeftButton);
+  ASSERT_EQ(korvel::app::ProgramEditData().IsPreviewEnabled(), 0);
+  int previewWhileUp = -1;
+  ASSERT_EQ(ModalsOver([this] { ClickPreviewButton(korvel::timeline::kZoneMovieOutput); },
+                       [&] { previewWhileUp = korvel::app::ProgramEditData().IsPreviewEnabled(); })
+                .size(),
+            1u);
+  EXPECT_EQ(previewWhileUp, 1);
+  EXPECT_EQ(korvel::app::ProgramEditData().IsPreviewEnabled(), 0);
+  EXPECT_FALSE(live->isChecked());
+  QTest::mouseClick(live, Qt::LeftButton);
 
   // The preview has its device back: an edit shows in its picture.
   ASSERT_TRUE(IdleOnePass());

@@ -14,9 +14,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTimer>
-#include <QTest>
 #include <QSlider>
+#include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <array>
@@ -27,15 +27,21 @@
 #include "engine/graphics/input.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/view/camera.h"
+#include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/controls/static_graph.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
+#include "korvel/tabs_ui/effect/effect_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
-#include "korvel/timeline_ui/timeline_toolbar.h"
-#include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/playback/preview_seek_bar.h"
 #include "korvel/timeline_ui/preview_window.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/timeline_toolbar.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
@@ -541,6 +547,69 @@ TEST_F(PreviewTour, TheMainWindowsKeysShowTheirEffectInThePreview) {
   EXPECT_EQ(Main().windowTitle().toStdString(), "新規プロジェクト - Tevora -コルヴェル-");
   EXPECT_EQ(data.GetTimeOfDay(), 0);
   EXPECT_TRUE(IdleUntil([&] { return Picture() == first; })) << "the new project's picture";
+}
+
+// The main window's edit keys on an effect dropped from the effect page onto
+// its row, as the preview and the row show them: the dropped ring shows at
+// the position; with the item pressed Ctrl+X takes it off the row and the
+// picture, Ctrl+V puts it back at the position, Ctrl+A selects the row's
+// items, Ctrl+C copies them, Delete takes them away and Ctrl+V brings the
+// copy back.
+TEST_F(PreviewTour, TheEditKeysActOnADroppedEffectAsThePreviewShows) {
+  const QImage first = FirstPicture();
+  korvel::timeline_ui::CTimelineViewDialog& timeline = *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  CCusCtrlTab* tabs = timeline.TabStrip();
+  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(korvel::timeline::panel::kEffect).center());
+  QApplication::processEvents();
+  korvel::tabs_ui::CPropertyDialog* panel = korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageEffect);
+  ASSERT_NE(panel, nullptr);
+  korvel::tabs_ui::CEffectTab& effects = *panel->GetEffectTab();
+  ASSERT_GT(effects.GetCellCount(), 0);
+  korvel::timeline::CCusCtrlTimeline& row = *timeline.Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  korvel::timeline_ui::TimelineRowWindow* window = nullptr;
+  for (auto* candidate : timeline.findChildren<korvel::timeline_ui::TimelineRowWindow*>())
+    if (&candidate->Row() == &row && candidate->isVisible()) window = candidate;
+  ASSERT_NE(window, nullptr);
+
+  // The first cell dragged onto the row's start; the position a frame step on.
+  QTest::mousePress(&effects, Qt::LeftButton, {}, effects.Cell(0)->geometry().center());
+  const QPoint target = effects.mapFromGlobal(window->View()->mapToGlobal(QPoint(2, 20)));
+  QTest::mouseMove(&effects, target);
+  QTest::mouseRelease(&effects, Qt::LeftButton, {}, target);
+  QApplication::processEvents();
+  ASSERT_EQ(row.GetItemCount(), 1);
+  QTest::keyClick(&Main(), Qt::Key_Right);
+  ASSERT_GT(Position(), row.TimelineItemAt(0)->m_Start);
+  EXPECT_TRUE(IdleUntil([&] { return Picture() != first; })) << "the dropped effect does not show";
+
+  // A press on the item, half-way to the position.
+  int x = 0;
+  while (row.TimeAtX(x + korvel::timeline_ui::TimelineRowWindow::kHeaderWidth) < Position() / 2) ++x;
+  QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
+  QApplication::processEvents();
+  ASSERT_NE(row.TimelineItemAt(0)->m_Selected, 0);
+
+  const auto type = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    QTest::keyClick(&Main(), key, modifiers);
+    QApplication::processEvents();
+  };
+  type(Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(row.GetItemCount(), 0) << "Ctrl+X";
+  EXPECT_TRUE(IdleUntil([&] { return Picture() == first; })) << "the cut effect still shows";
+  type(Qt::Key_V, Qt::ControlModifier);
+  ASSERT_EQ(row.GetItemCount(), 1) << "Ctrl+V";
+  EXPECT_EQ(row.TimelineItemAt(0)->m_Start, Position()) << "pasted at the position";
+  EXPECT_TRUE(IdleUntil([&] { return Picture() != first; })) << "the pasted effect does not show";
+  type(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_NE(row.TimelineItemAt(0)->m_Selected, 0) << "Ctrl+A";
+  type(Qt::Key_C, Qt::ControlModifier);
+  const Seen deleted = Press([&] { type(Qt::Key_Delete, Qt::NoModifier); });
+  EXPECT_TRUE(deleted.dialogs.empty()) << testsupport::Joined(deleted.dialogs);
+  EXPECT_EQ(row.GetItemCount(), 0) << "Delete";
+  EXPECT_TRUE(IdleUntil([&] { return Picture() == first; })) << "the deleted effect still shows";
+  type(Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(row.GetItemCount(), 1) << "Ctrl+V of the Ctrl+C copy";
+  EXPECT_TRUE(IdleUntil([&] { return Picture() != first; }));
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QImage>
 #include <QMenu>
@@ -61,19 +60,8 @@ class PreviewTour : public korvel::app::testing::KorvelWindowTour {
   PreviewTour() : KorvelWindowTour(WithPreviewDevice{}) {}
 
   ui::FrameView& View() { return *Main().View()->PreviewView(); }
-  QImage Picture() const { return const_cast<PreviewTour*>(this)->View().CurrentFrame(); }
+  QImage Picture() { return View().CurrentFrame(); }
 
-  // The program's idle passes, as its idle timer runs them, with the events
-  // between them, until done answers true; false when 10 s passed first.
-  bool IdleUntil(const std::function<bool()>& done) {
-    QDeadlineTimer bound(10000);
-    while (!done()) {
-      if (bound.hasExpired()) return false;
-      app->OnIdle(false);
-      QApplication::processEvents();
-    }
-    return true;
-  }
   // Idle passes until the engine's input poll has seen the cursor at p of
   // the view (the poll takes the cursor against the view).
   bool IdleUntilPolledAt(QPoint p) {

@@ -13,13 +13,14 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,17 +98,12 @@ class StagePageContentTour : public korvel::app::testing::KorvelWindowTour {
  public:
   StagePageContentTour() : KorvelWindowTour(WithPreviewDevice{}) {}
 
-  // The preview's picture after the program's idle passes, as its idle timer
-  // runs them, once it shows what done asks for; null after 10 s without.
+  // The preview's picture after the program's idle passes once it shows
+  // what done asks for; null after the idle bound without.
   QImage PictureWhen(const std::function<bool(const QImage&)>& done) {
     const ui::FrameView& view = *Main().View()->PreviewView();
-    QDeadlineTimer bound(10000);
-    while (view.CurrentFrame().isNull() || !done(view.CurrentFrame())) {
-      if (bound.hasExpired()) return {};
-      app->OnIdle(false);
-      QApplication::processEvents();
-    }
-    return view.CurrentFrame();
+    const auto shown = [&] { return !view.CurrentFrame().isNull() && done(view.CurrentFrame()); };
+    return IdleUntil(shown) ? view.CurrentFrame() : QImage();
   }
 };
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -192,6 +193,17 @@ class KorvelWindowTour : public ::testing::Test {
   // Triggers the action as a click on it does.
   Seen Press(QAction* action) {
     return Press([action] { action->trigger(); });
+  }
+  // The program's idle passes, as its idle timer runs them, with the events
+  // between them, until done answers true; false when 10 s passed first.
+  bool IdleUntil(const std::function<bool()>& done) {
+    QDeadlineTimer bound(10000);
+    while (!done()) {
+      if (bound.hasExpired()) return false;
+      app->OnIdle(false);
+      QApplication::processEvents();
+    }
+    return true;
   }
 
  protected:

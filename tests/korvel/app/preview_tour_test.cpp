@@ -157,8 +157,9 @@ void Perform(PreviewTour& t, const Gesture& g) {
 
 // With the preview camera off the drags and the wheel over the focused view
 // move nothing; turned on from the main menu each one moves the camera and
-// the picture shows the scene from there; Space puts the camera home, where
-// the picture is the first one again.
+// the picture shows the scene from there, but the wheel not while the view
+// lacks the keyboard focus; Space puts the camera home, where the picture is
+// the first one again.
 TEST_F(PreviewTour, TheMouseMovesThePreviewCameraOnlyWhileItIsOn) {
   const QImage first = FirstPicture();
   QTest::mouseClick(&View(), Qt::LeftButton, {}, View().rect().center());
@@ -182,6 +183,16 @@ TEST_F(PreviewTour, TheMouseMovesThePreviewCameraOnlyWhileItIsOn) {
     EXPECT_NE(Camera(), before);
     EXPECT_TRUE(IdleUntil([&] { return Picture() != shown; })) << "the picture stayed";
   }
+
+  // With the keyboard focus away from the view the wheel over it moves
+  // nothing.
+  SeekBar().SeekSlider()->setFocus();
+  ASSERT_FALSE(View().hasFocus());
+  const std::array<double, 6> unfocused = Camera();
+  Perform(*this, kGestures[3]);
+  EXPECT_EQ(Camera(), unfocused) << "the wheel moved the camera without the focus";
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().rect().center());
+  ASSERT_TRUE(View().hasFocus());
 
   QTest::keyPress(&View(), Qt::Key_Space);
   EXPECT_TRUE(IdleUntil([&] { return Camera() == home; }));

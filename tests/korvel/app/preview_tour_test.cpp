@@ -26,7 +26,6 @@
 #include "engine/graphics/input.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/view/camera.h"
-#include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
@@ -278,7 +277,7 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
 
   // With プレビュー反映 off the run has the preview on while the dialog is up,
   // and off again after it.
-  QCheckBox* live = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>()->GetTimelineComonDialog()->PreviewCheck();
+  QCheckBox* live = Timeline().GetTimelineComonDialog()->PreviewCheck();
   QTest::mouseClick(live, Qt::LeftButton);
   ASSERT_EQ(korvel::app::ProgramEditData().IsPreviewEnabled(), 0);
   int previewWhileUp = -1;
@@ -306,7 +305,7 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
 // the user, off. Clicked on again, the next edit shows at once.
 TEST_F(PreviewTour, WithThePreviewBoxOffAnEditShowsOnlyOnPlayAndWithItOnAtOnce) {
   const QImage first = FirstPicture();
-  QCheckBox* live = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>()->GetTimelineComonDialog()->PreviewCheck();
+  QCheckBox* live = Timeline().GetTimelineComonDialog()->PreviewCheck();
   korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
   ASSERT_TRUE(live->isChecked());
   QTest::mouseClick(live, Qt::LeftButton);
@@ -556,18 +555,14 @@ TEST_F(PreviewTour, TheMainWindowsKeysShowTheirEffectInThePreview) {
 // copy back.
 TEST_F(PreviewTour, TheEditKeysActOnADroppedEffectAsThePreviewShows) {
   const QImage first = FirstPicture();
-  korvel::timeline_ui::CTimelineViewDialog& timeline = *Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  CCusCtrlTab* tabs = timeline.TabStrip();
-  QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(korvel::timeline::panel::kEffect).center());
-  QApplication::processEvents();
   korvel::tabs_ui::CPropertyDialog* panel = korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageEffect);
   ASSERT_NE(panel, nullptr);
   korvel::tabs_ui::CEffectTab& effects = *panel->GetEffectTab();
   ASSERT_GT(effects.GetCellCount(), 0);
-  korvel::timeline::CCusCtrlTimeline& row = *timeline.Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
-  korvel::timeline_ui::TimelineRowWindow* window = nullptr;
-  for (auto* candidate : timeline.findChildren<korvel::timeline_ui::TimelineRowWindow*>())
-    if (&candidate->Row() == &row && candidate->isVisible()) window = candidate;
+  korvel::timeline::CCusCtrlTimeline& row = *TimelinePanelOf(korvel::timeline::panel::kEffect).LineAt(0);
+  // The effect panel's tab clicked, a press on the empty row.
+  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(Timeline(), korvel::timeline::panel::kEffect, row, 0));
+  korvel::timeline_ui::TimelineRowWindow* window = korvel::app::testing::RowWindowOf(Timeline(), row);
   ASSERT_NE(window, nullptr);
 
   // The first cell dragged onto the row's start; the position a frame step on.
@@ -582,10 +577,7 @@ TEST_F(PreviewTour, TheEditKeysActOnADroppedEffectAsThePreviewShows) {
   EXPECT_TRUE(IdleUntil([&] { return Picture() != first; })) << "the dropped effect does not show";
 
   // A press on the item, half-way to the position.
-  int x = 0;
-  while (row.TimeAtX(x + korvel::timeline_ui::TimelineRowWindow::kHeaderWidth) < Position() / 2) ++x;
-  QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
-  QApplication::processEvents();
+  ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(Timeline(), korvel::timeline::panel::kEffect, row, Position() / 2));
   ASSERT_NE(row.TimelineItemAt(0)->m_Selected, 0);
 
   const auto type = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {

@@ -87,9 +87,10 @@ bool CPreviewTimelineDialog::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonPress && (watched == m_seek || watched == m_volume))
     m_pressX = static_cast<QMouseEvent*>(event)->position().toPoint().x();
   if (event->type() == QEvent::MouseButtonRelease && (watched == m_seek || watched == m_volume)) m_pressX = -1;
-  // The main window's shortcuts include Home, End and the arrows; the seek
-  // bar's own keys come first, as its keys must step by a tick.
-  if (event->type() == QEvent::ShortcutOverride && TakesKey(static_cast<QKeyEvent*>(event)->key())) {
+  // The main window's shortcuts include Home, End and the side arrows; in
+  // the seek bar they are the bar's own: the seek trackbar's keys step by a
+  // tick, the volume trackbar's move the volume.
+  if (event->type() == QEvent::ShortcutOverride && KeepsKey(static_cast<QKeyEvent*>(event)->key())) {
     event->accept();
     return true;
   }
@@ -97,9 +98,8 @@ bool CPreviewTimelineDialog::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool CPreviewTimelineDialog::TakesKey(int key) const {
+bool CPreviewTimelineDialog::KeepsKey(int key) const {
   if (IsArrowKey(key) && m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn()) return true;
-  if (m_volume->hasFocus()) return false;
   return key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 

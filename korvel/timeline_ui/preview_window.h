@@ -65,10 +65,11 @@ class CPreviewTimelineDialog : public QWidget {
   // and right arrows step the position by a tick; not while the volume
   // trackbar has the focus, and the arrows not while the preview camera is on.
   bool HandleKey(int key);
-  // Whether HandleKey takes the key (the volume trackbar without the focus,
-  // Home, End and the left and right arrows): the main window's shortcuts
-  // for those keys then leave it to the seek bar.
-  bool TakesKey(int key) const;
+  // Whether the key stays in the seek bar ahead of the main window's
+  // shortcuts: Home, End and the left and right arrows (HandleKey's, or the
+  // volume trackbar's while it has the focus), and every arrow while the
+  // preview camera is on.
+  bool KeepsKey(int key) const;
 
   QSlider* SeekSlider() const { return m_seek; }
   QSlider* VolumeSlider() const { return m_volume; }

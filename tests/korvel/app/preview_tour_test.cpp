@@ -404,9 +404,10 @@ TEST_F(PreviewTour, TheLoopButtonTakesPlaybackFromTheEndRoundToTheStart) {
 
 // The seek bar in the program: a click three quarters along its groove
 // seeks there, the time following; Right and Left there step the position
-// a tick on and back, End and Home go to the end and the start. A click on the volume's groove is the
-// project's volume; mute greys the volume and is the project's, unmute
-// gives the volume back.
+// a tick on and back, End and Home go to the end and the start. A click on
+// the volume's groove is the project's volume, and the same keys there move
+// the volume, not the position; mute greys the volume and is the project's,
+// unmute gives the volume back.
 TEST_F(PreviewTour, TheSeekBarVolumeAndMuteReachThePositionAndTheProject) {
   FirstPicture();
   korvel::timeline_ui::CPreviewTimelineDialog& bar = SeekBar();
@@ -435,6 +436,21 @@ TEST_F(PreviewTour, TheSeekBarVolumeAndMuteReachThePositionAndTheProject) {
   QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(14 + (volume->width() - 28) / 4, volume->height() / 2));
   EXPECT_TRUE(IdleUntil([&] { return volume->value() <= 30; })) << "the click did not move the volume";
   EXPECT_NEAR(korvel::app::ProgramEditData().GetVolume(), 25, 2);
+  // The keys there move the volume, not the position.
+  volume->setFocus();
+  const int clicked = volume->value();
+  QTest::keyClick(volume, Qt::Key_Right);
+  EXPECT_EQ(volume->value(), clicked + 1);
+  EXPECT_EQ(korvel::app::ProgramEditData().GetVolume(), clicked + 1);
+  QTest::keyClick(volume, Qt::Key_Left);
+  EXPECT_EQ(volume->value(), clicked);
+  QTest::keyClick(volume, Qt::Key_End);
+  EXPECT_EQ(volume->value(), volume->maximum());
+  QTest::keyClick(volume, Qt::Key_Home);
+  EXPECT_EQ(volume->value(), volume->minimum());
+  EXPECT_EQ(Position(), Start()) << "a volume key moved the position";
+  QTest::mouseClick(volume, Qt::LeftButton, {}, QPoint(14 + (volume->width() - 28) / 4, volume->height() / 2));
+  EXPECT_TRUE(IdleUntil([&] { return volume->value() == clicked; }));
   const int chosen = korvel::app::ProgramEditData().GetVolume();
 
   QTest::mouseClick(bar.MuteButton(), Qt::LeftButton);

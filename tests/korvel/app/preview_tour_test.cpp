@@ -118,6 +118,12 @@ const Gesture kGestures[] = {
     {"Ctrl + right drag", Qt::RightButton, Qt::Key_Control},
 };
 
+// The mouse buttons the engine's last poll saw held.
+int ButtonsHeld() {
+  const InputState& in = GetInputState();
+  return (in.buttonHoldCount[0] > 0) + (in.buttonHoldCount[1] > 0) + (in.buttonHoldCount[2] > 0);
+}
+
 // Makes the gesture on the view as a user does: the cursor moves with the
 // events, the press is polled by the engine before the drag's move (a
 // press's own poll never moves the camera), and the move is polled before
@@ -142,16 +148,14 @@ void Perform(PreviewTour& t, const Gesture& g) {
     ASSERT_TRUE(t.IdleUntil([turned] { return GetInputState().accumulatedWheel != turned; }));
   } else {
     QTest::mousePress(&view, g.button, mods, from);
-    ASSERT_TRUE(t.IdleUntil([] { return GetInputState().buttonHoldCount[0] + GetInputState().buttonHoldCount[1] +
-                                            GetInputState().buttonHoldCount[2] > 0; }));
+    ASSERT_TRUE(t.IdleUntil([] { return ButtonsHeld() > 0; }));
     QCursor::setPos(view.mapToGlobal(to));
     QTest::mouseMove(&view, to);
     ASSERT_TRUE(t.IdleUntilPolledAt(to));
     QTest::mouseRelease(&view, g.button, mods, to);
   }
   if (g.modifier) QTest::keyRelease(&view, g.modifier);
-  ASSERT_TRUE(t.IdleUntil([] { return GetInputState().buttonHoldCount[0] + GetInputState().buttonHoldCount[1] +
-                                          GetInputState().buttonHoldCount[2] == 0; }));
+  ASSERT_TRUE(t.IdleUntil([] { return ButtonsHeld() == 0; }));
 }
 
 // With the preview camera off the drags and the wheel over the focused view
@@ -245,6 +249,7 @@ TEST_F(PreviewTour, TheMovieEntryAndTheMovieButtonOpenTheMovieDialogOverThePrevi
          QMenuBar* bar = Main().menuBar();
          QAction* file = bar->actions().value(0);
          ASSERT_NE(file, nullptr);
+         ASSERT_TRUE(file->text().startsWith(QString::fromUtf8("ファイル"))) << file->text().toStdString();
          QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
          ASSERT_NE(menu, nullptr) << "the file menu did not open";

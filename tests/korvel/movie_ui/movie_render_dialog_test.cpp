@@ -4,21 +4,28 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <map>
 
 #include "korvel/movie/compressor_catalogue.h"
 #include "korvel/movie/movie_frame_writer.h"
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
 #include "korvel/movie/movie_render_settings.h"
+#include "korvel/movie_ui/encoder_options_dialog.h"
 #include "platform/media/dib_frame.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/movie/black_frame_capture.h"
@@ -295,4 +302,205 @@ TEST_F(MovieRenderDialogTest, ARateChangeShowsTheRangeAtTheNewRateAtOnce) {
     EXPECT_NE(after, before) << "the end field is painted anew with " << frames;
     before = after;
   }
+}
+
+namespace {
+
+// The state every named control shows: a list's entry, a box's or radio's
+// check, an edit's text.
+std::map<std::string, std::string> ControlStates(QWidget* dialog) {
+  std::map<std::string, std::string> states;
+  for (QWidget* w : dialog->findChildren<QWidget*>()) {
+    const std::string name = w->objectName().toStdString();
+    if (name.rfind("item", 0) != 0) continue;
+    if (auto* combo = qobject_cast<QComboBox*>(w)) states[name] = combo->currentText().toStdString();
+    else if (auto* check = qobject_cast<QAbstractButton*>(w); check && check->isCheckable())
+      states[name] = check->isChecked() ? "checked" : "unchecked";
+    else if (auto* edit = qobject_cast<QLineEdit*>(w)) states[name] = edit->text().toStdString();
+  }
+  return states;
+}
+
+// Picks the list's entry in its popup, as a user does.
+void ChooseEntry(QComboBox* list, int entry) {
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(entry, 0)).center());
+  EXPECT_TRUE(QTest::qWaitFor([list] { return !list->view()->isVisible(); }));
+}
+
+int EntryContaining(QComboBox* list, const char* text) {
+  for (int i = 0; i < list->count(); ++i)
+    if (list->itemText(i).contains(QString::fromUtf8(text))) return i;
+  return -1;
+}
+
+std::vector<uint8_t> FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+// Each control of the dialog pressed as a user presses it: the closed dialog
+// writes what it shows into its settings file, and the dialog opened again on
+// that file shows the control as it was left and every other control as
+// before. The range and its unit are worked out anew at each opening.
+TEST_F(MovieRenderDialogTest, EachChoiceIsKeptInTheSettingsFileAndShownWhenTheDialogOpensAgain) {
+  m_host.samples = {2, 4, 8};
+  const auto open = [this](const std::filesystem::path& file) {
+    m_dialog = std::make_unique<CMovieRenderDlg>(m_host, file, nullptr);
+    m_dialog->show();
+    return QTest::qWaitForWindowExposed(m_dialog.get());
+  };
+  const auto close = [this] {
+    QTest::mouseClick(Item<QPushButton>(2), Qt::LeftButton);
+    return !m_dialog->isVisible();
+  };
+  ASSERT_TRUE(open(m_dir.Path() / "untouched.dat"));
+  ASSERT_TRUE(close());
+  const std::vector<uint8_t> untouched = FileBytes(m_dir.Path() / "untouched.dat");
+  ASSERT_FALSE(untouched.empty());
+
+  struct Case {
+    const char* control;
+    int item;
+    std::function<std::string()> press;  // gives what the control shows after
+  };
+  const auto choose = [this](int item, const char* entry) {
+    return [this, item, entry] {
+      QComboBox* list = Item<QComboBox>(item);
+      const int i = EntryContaining(list, entry);
+      EXPECT_GE(i, 0) << entry;
+      ChooseEntry(list, i);
+      return list->currentText().toStdString();
+    };
+  };
+  const auto click = [this](int item) {
+    return [this, item] {
+      QTest::mouseClick(Item<QAbstractButton>(item), Qt::LeftButton, {}, QPoint(5, 5));
+      return std::string(Item<QAbstractButton>(item)->isChecked() ? "checked" : "unchecked");
+    };
+  };
+  const auto type = [this](int item, const char* text) {
+    return [this, item, text] {
+      Enter(Item<QLineEdit>(item), QString::fromUtf8(text));
+      return Item<QLineEdit>(item)->text().toStdString();
+    };
+  };
+  const std::string path = (m_dir.Path() / "kept.avi").string();
+  const Case cases[] = {
+      {"アスペクト比 4：3", 1174, choose(1174, "4：3")},
+      {"フレームレート 60fps", 1017, choose(1017, "60fps")},
+      {"解像度 from the list", 1047, choose(1047, "1280")},
+      {"幅 typed", 1172, type(1172, "640")},
+      {"高さ typed", 1173, type(1173, "270")},
+      {"動画圧縮コーデック Motion JPEG", 1046, choose(1046, "Motion JPEG")},
+      {"音声圧縮コーデック MPEG Layer-3", 1049, choose(1049, "MPEG Layer-3")},
+      {"アンチエイリアス 4x", 1075, choose(1075, "x4(MSAA)")},
+      {"BGM出力 off", 1050, click(1050)},
+      {"SE出力 off", 1051, click(1051)},
+      {"グローエフェクト 使用する", 1288, click(1288)},
+      {"ソフトフィルタ 使用する", 1293, click(1293)},
+      {"被写界深度 使用する", 1295, click(1295)},
+      {"セルフシャドウ 使用する", 1175, click(1175)},
+      {"物理演算の使用 使用する", 1298, click(1298)},
+      {"ソフトシャドウ 使用する", 1176, click(1176)},
+      {"出力先 typed", 1053, type(1053, path.c_str())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const std::filesystem::path file = m_dir.Path() / (std::to_string(c.item) + ".dat");
+    ASSERT_TRUE(open(file));
+    const std::map<std::string, std::string> before = ControlStates(m_dialog.get());
+    const std::string shown = c.press();
+    std::map<std::string, std::string> left = ControlStates(m_dialog.get());
+    EXPECT_NE(left, before) << "the press changed what the dialog shows";
+    EXPECT_EQ(left["item" + std::to_string(c.item)], shown);
+    ASSERT_TRUE(close());
+    EXPECT_NE(FileBytes(file), untouched) << "the choice reached the file";
+
+    ASSERT_TRUE(open(file));
+    std::map<std::string, std::string> again = ControlStates(m_dialog.get());
+    for (const char* worked_out : {"item1064", "item1065", "item1161", "item1162"}) {
+      left.erase(worked_out);
+      again.erase(worked_out);
+    }
+    EXPECT_EQ(again, left);
+    ASSERT_TRUE(close());
+  }
+}
+
+// The range, rate, size and encoder chosen in the dialog are those of the
+// movie its start button writes.
+TEST_F(MovieRenderDialogTest, TheMovieWrittenHasTheRangeRateSizeAndEncoderChosen) {
+  movietest::CaptureBlackFrames();
+  const std::filesystem::path output = m_dir.Path() / "chosen.avi";
+  ChooseEntry(Item<QComboBox>(1017), 1);  // 30fps
+  ChooseEntry(Item<QComboBox>(1046), EntryContaining(Item<QComboBox>(1046), "Motion JPEG"));
+  Enter(Item<QLineEdit>(1172), "640");
+  ASSERT_EQ(Item<QLineEdit>(1173)->text(), "360");
+  Enter(Item<QLineEdit>(1064), "12");
+  Enter(Item<QLineEdit>(1065), "35");
+  Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));
+  QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return m_dialog->Model().RunState() == korvel::movie::kRunStateIdle; }, 20000));
+  korvel::movie::SetFrameCaptureForTesting(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(output));
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力が完了しました。");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), "24");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "r_frame_rate"), "30/1");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "width"), "640");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "height"), "360");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "codec_name"), "mjpeg");
+}
+
+// 参照 asks for the movie's file in the save dialog and puts the chosen name,
+// with the movie's suffix, in the path field; 詳細 opens the chosen encoder's
+// settings, which keep what OK left and not what Cancel left.
+TEST_F(MovieRenderDialogTest, BrowseFillsThePathAndTheDetailsButtonKeepsTheEncodersSettings) {
+  const std::string chosen = (m_dir.Path() / "browsed").string();
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!files) return;
+    answer.stop();
+    EXPECT_EQ(files->acceptMode(), QFileDialog::AcceptSave);
+    files->selectFile(QString::fromStdString(chosen));
+    if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(QString::fromStdString(chosen));
+    static_cast<QDialog*>(files)->accept();
+  });
+  answer.start(10);
+  QTest::mouseClick(Item<QPushButton>(1054), Qt::LeftButton);
+  answer.stop();
+  EXPECT_EQ(Item<QLineEdit>(1053)->text().toStdString(), chosen + ".avi");
+  EXPECT_EQ(m_dialog->Model().Settings().OutputPath, chosen + ".avi");
+
+  korvel::movie_ui::InstallEncoderOptionsWindow();
+  EXPECT_FALSE(Item<QPushButton>(1048)->isEnabled()) << "no settings while uncompressed";
+  ChooseEntry(Item<QComboBox>(1046), EntryContaining(Item<QComboBox>(1046), "Motion JPEG"));
+  ASSERT_TRUE(Item<QPushButton>(1048)->isEnabled());
+  // Each press: the value the window shows as it opens, then the one typed
+  // into it and the button that closes it.
+  struct Press {
+    int typed;
+    QDialogButtonBox::StandardButton button;
+  };
+  std::vector<int> shown;
+  for (const Press p : {Press{10, QDialogButtonBox::Ok}, Press{20, QDialogButtonBox::Cancel}, Press{0, QDialogButtonBox::Cancel}}) {
+    QTimer::singleShot(0, [&shown, p] {
+      auto* window = qobject_cast<korvel::movie_ui::EncoderOptionsDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      QSpinBox* quality = window->NumberField(0);
+      shown.push_back(quality->value());
+      quality->selectAll();
+      QTest::keyClicks(quality, QString::number(p.typed));
+      QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(p.button), Qt::LeftButton);
+    });
+    QTest::mouseClick(Item<QPushButton>(1048), Qt::LeftButton);
+  }
+  EXPECT_EQ(shown, (std::vector<int>{3, 10, 10}));
+  EXPECT_EQ(m_boxes.Last().TextUtf8().rfind("詳細設定の変更には", 0), 0u);
+  korvel::movie::SetCompressorSettingsWindow(nullptr);
 }

@@ -1,0 +1,244 @@
+// A tour of the settings dialogs of Korvel's main window: each opened from its
+// own menu entry in the real main window, each control pressed as a user
+// presses it, the dialog closed with its own buttons, and what was left
+// looked for where it comes back: the dialog opened again from the menu after
+// the settings were read anew from where the program keeps them, and the
+// timeline toolbar's boxes that show two of them.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/render_settings.h"
+#include "korvel/app/program_objects.h"
+#include "korvel/app/render_settings_dialog.h"
+#include "korvel/scene/render_state.h"
+#include "korvel/shell/frame_ids.h"
+#include "korvel/shell/preview_start_settings.h"
+#include "korvel/timeline/project/timeline_settings.h"
+#include "korvel/timeline_ui/timeline_settings_dialog.h"
+#include "korvel/timeline_ui/timeline_toolbar.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "tests/korvel/app/window_tour_fixture.h"
+
+namespace {
+
+namespace ids = korvel::shell;
+using DialogsTour = korvel::app::testing::KorvelWindowTour;
+
+// Runs the press that opens a modal dialog of type D and, once it is up, acts
+// on it as a user does; a dialog the act leaves open is cancelled. False when
+// no such dialog came.
+template <typename D>
+bool ActOnModal(const std::function<void()>& press, const std::function<void(D&)>& act) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (!dialog || seen) return;
+    seen = true;
+    poll.stop();
+    act(*dialog);
+    if (dialog->isVisible()) dialog->reject();
+  });
+  poll.start();
+  press();
+  poll.stop();
+  return seen;
+}
+
+// Clicks the button of the dialog's button box that has the role.
+void ClickButtonOfRole(QDialog& dialog, QDialogButtonBox::ButtonRole role) {
+  auto* box = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(box, nullptr);
+  for (QAbstractButton* b : box->buttons())
+    if (box->buttonRole(b) == role) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button of role " << role;
+}
+
+// The program's start reads the render settings and the physics switch from
+// the editor's key; this reads them anew, as the next start does.
+void ReadRenderSettingsAsAtStart() {
+  ResetRenderSettings();
+  korvel::SetPhysicsOff(1);
+  korvel::shell::ApplyPreviewStartSettings(korvel::shell::kEditorKeyPath);
+}
+
+// Each choice of プレビュー設定 pressed in the dialog and confirmed with OK is
+// what the dialog shows when it is opened again after the settings were read
+// anew from the editor's key; a choice left with キャンセル is not.
+TEST_F(DialogsTour, EachPreviewSettingConfirmedIsStoredAndShownWhenTheMenuOpensItAgain) {
+  using korvel::app::CSetingDialog;
+  using korvel::shell::RenderSettingsChoice;
+  namespace form = korvel::shell;
+  QAction* entry = Main().MenuAction(ids::kCmdRenderSettings);
+  ASSERT_NE(entry, nullptr);
+  struct Case {
+    const char* control;
+    std::function<void(CSetingDialog&)> press;
+    QDialogButtonBox::ButtonRole close;
+  };
+  // Clicks the radio of the group that is not checked: "使用する" where the
+  // group is off, "使用しない" where it is on.
+  const auto other = [](int group) {
+    return [group](CSetingDialog& d) {
+      QTest::mouseClick(d.OnButton(group)->isChecked() ? d.OffButton(group) : d.OnButton(group), Qt::LeftButton);
+    };
+  };
+  const Case cases[] = {
+      {"グローエフェクト", other(form::kGroupGlow), QDialogButtonBox::AcceptRole},
+      {"ソフトフィルタ", other(form::kGroupSoftFilter), QDialogButtonBox::AcceptRole},
+      {"被写界深度", other(form::kGroupDepth), QDialogButtonBox::AcceptRole},
+      {"セルフシャドウ", other(form::kGroupSelfShadow), QDialogButtonBox::AcceptRole},
+      {"ソフトシャドウ", other(form::kGroupSoftShadow), QDialogButtonBox::AcceptRole},
+      {"物理演算", other(form::kGroupPhysics), QDialogButtonBox::AcceptRole},
+      {"FPS", other(form::kGroupFps), QDialogButtonBox::AcceptRole},
+      {"アンチエイリアス x2(SSAA画質低)",
+       [](CSetingDialog& d) {
+         QComboBox* list = d.AntiAliasCombo();
+         list->showPopup();
+         QAbstractItemView* view = list->view();
+         const int line = list->findText(QString::fromUtf8("x2(SSAA画質低)"));
+         ASSERT_GE(line, 0);
+         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(line, 0)).center());
+       },
+       QDialogButtonBox::AcceptRole},
+      {"グローエフェクト, cancelled", other(form::kGroupGlow), QDialogButtonBox::RejectRole},
+      {"グローエフェクト again", other(form::kGroupGlow), QDialogButtonBox::AcceptRole},
+  };
+  RenderSettingsChoice expected;
+  ASSERT_TRUE(ActOnModal<CSetingDialog>([entry] { entry->trigger(); },
+                                        [&](CSetingDialog& d) { expected = d.Choice(); }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    RenderSettingsChoice left;
+    ASSERT_TRUE(ActOnModal<CSetingDialog>([entry] { entry->trigger(); }, [&](CSetingDialog& d) {
+      const RenderSettingsChoice before = d.Choice();
+      c.press(d);
+      left = d.Choice();
+      EXPECT_NE(left, before) << "the press changed what the dialog shows";
+      ClickButtonOfRole(d, c.close);
+      EXPECT_FALSE(d.isVisible());
+    }));
+    if (c.close == QDialogButtonBox::AcceptRole) expected = left;
+    ReadRenderSettingsAsAtStart();
+    RenderSettingsChoice shown;
+    ASSERT_TRUE(
+        ActOnModal<CSetingDialog>([entry] { entry->trigger(); }, [&](CSetingDialog& d) { shown = d.Choice(); }));
+    EXPECT_EQ(shown, expected);
+  }
+  ResetRenderSettings();
+}
+
+// What the other settings dialog shows: each radio's check by its id, each
+// box of the snap list by its text.
+std::map<std::string, bool> OtherSettingsShown(korvel::timeline_ui::CTimelineSetingDialog& d) {
+  std::map<std::string, bool> shown;
+  for (QRadioButton* r : d.findChildren<QRadioButton*>()) shown[r->objectName().toStdString()] = r->isChecked();
+  QTreeWidgetItem* root = d.SnapTree()->topLevelItem(0);
+  shown[root->text(0).toStdString()] = root->checkState(0) == Qt::Checked;
+  for (int k = 0; k < root->childCount(); ++k)
+    shown[root->child(k)->text(0).toStdString()] = root->child(k)->checkState(0) == Qt::Checked;
+  return shown;
+}
+
+// Each choice of その他の設定 pressed in the dialog and confirmed with OK is
+// what the dialog shows when it is opened again and what the options read
+// anew from the editor's key give; the timeline toolbar's 拍吸い付き and
+// プレビュー反映 boxes follow the dialog's. A choice left with キャンセル is
+// not kept.
+TEST_F(DialogsTour, EachOtherSettingConfirmedIsKeptAndTheTimelineToolbarFollows) {
+  using korvel::timeline_ui::CTimelineSetingDialog;
+  QAction* entry = Main().MenuAction(ids::kCmdOtherSettings);
+  ASSERT_NE(entry, nullptr);
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  korvel::timeline_ui::CTimelineComonDialog* toolbar = timeline->GetTimelineComonDialog();
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+
+  struct Case {
+    const char* control;
+    std::function<void(CTimelineSetingDialog&)> press;
+    QDialogButtonBox::ButtonRole close;
+  };
+  const auto radio = [](int id) {
+    return [id](CTimelineSetingDialog& d) { QTest::mouseClick(d.Radio(id), Qt::LeftButton); };
+  };
+  // Selects the snap list's row (the root, or its child k) with a click and
+  // turns its box over with the space bar.
+  const auto snapBox = [](int child) {
+    return [child](CTimelineSetingDialog& d) {
+      QTreeWidget* tree = d.SnapTree();
+      QTreeWidgetItem* root = tree->topLevelItem(0);
+      QTreeWidgetItem* item = child < 0 ? root : root->child(child);
+      QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+      ASSERT_EQ(tree->currentItem(), item);
+      QTest::keyClick(tree->viewport(), Qt::Key_Space);
+    };
+  };
+  const Case cases[] = {
+      {"拍表示 追加表示", radio(1397), QDialogButtonBox::AcceptRole},
+      {"拍表示 表示しない", radio(1162), QDialogButtonBox::AcceptRole},
+      {"拍表示 拍のみ表示", radio(1161), QDialogButtonBox::AcceptRole},
+      {"拍吸い付きを有効にする", snapBox(-1), QDialogButtonBox::AcceptRole},
+      {"前方", snapBox(0), QDialogButtonBox::AcceptRole},
+      {"後方", snapBox(1), QDialogButtonBox::AcceptRole},
+      {"選択範囲", snapBox(2), QDialogButtonBox::AcceptRole},
+      {"プレビュー反映 無効", radio(1164), QDialogButtonBox::AcceptRole},
+      {"プレビュー反映 有効", radio(1163), QDialogButtonBox::AcceptRole},
+      {"バックアップの作成 無効", radio(1166), QDialogButtonBox::AcceptRole},
+      {"作業データの保存確認 無効", radio(1360), QDialogButtonBox::AcceptRole},
+      {"作業データの保存確認 有効, cancelled", radio(1167), QDialogButtonBox::RejectRole},
+      {"拍吸い付きを有効にする, cancelled", snapBox(-1), QDialogButtonBox::RejectRole},
+  };
+  std::map<std::string, bool> expected;
+  ASSERT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); },
+                                                [&](CTimelineSetingDialog& d) { expected = OtherSettingsShown(d); }));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    std::map<std::string, bool> left;
+    ASSERT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); }, [&](CTimelineSetingDialog& d) {
+      const std::map<std::string, bool> before = OtherSettingsShown(d);
+      c.press(d);
+      left = OtherSettingsShown(d);
+      EXPECT_NE(left, before) << "the press changed what the dialog shows";
+      ClickButtonOfRole(d, c.close);
+      EXPECT_FALSE(d.isVisible());
+    }));
+    if (c.close == QDialogButtonBox::AcceptRole) expected = left;
+    EXPECT_EQ(toolbar->SnapCheck()->isChecked(), expected["拍吸い付きを有効にする"]);
+    EXPECT_EQ(toolbar->PreviewCheck()->isChecked(), expected["1163"]);
+    const korvel::timeline::CEditData reread;
+    const korvel::timeline::TimelineSettingsValues stored = korvel::timeline::ReadTimelineSettings(reread);
+    const korvel::timeline::TimelineSettingsValues held = korvel::timeline::ReadTimelineSettings(data);
+    EXPECT_EQ(stored.beatGuideMode, held.beatGuideMode);
+    EXPECT_EQ(stored.snap, held.snap);
+    EXPECT_EQ(stored.snapKinds, held.snapKinds);
+    EXPECT_EQ(stored.preview, held.preview);
+    EXPECT_EQ(stored.backup, held.backup);
+    EXPECT_EQ(stored.saveConfirm, held.saveConfirm);
+    std::map<std::string, bool> shown;
+    ASSERT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); },
+                                                  [&](CTimelineSetingDialog& d) { shown = OtherSettingsShown(d); }));
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+}  // namespace

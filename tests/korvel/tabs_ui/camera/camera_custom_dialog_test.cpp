@@ -5,6 +5,7 @@
 // its camera. Enter does not close the editor; closing gives the scene back.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "korvel/tabs/camera/custom_camera_files.h"
 #include "korvel/tabs_ui/camera/camera_custom_dialog.h"
@@ -157,6 +159,95 @@ TEST_F(CameraCustomDialogTest, TheSavedTimeIsTheOneTheFieldShowsInItsUnit) {
   QTest::mouseClick(frames, Qt::LeftButton);
   EXPECT_EQ(dialog.Field(tabs::kMiddleTimeField)->text(), QStringLiteral("30"));
   dialog.reject();
+}
+
+QPushButton* ButtonOf(CCameraCustomDialog& dialog, int id) {
+  auto* b = dialog.findChild<QPushButton*>(QStringLiteral("CameraCustom%1").arg(id));
+  EXPECT_NE(b, nullptr) << id;
+  return b;
+}
+
+// A click on the file list's row, as a user picks the file.
+void ClickRow(CCameraCustomDialog& dialog, int row) {
+  QListWidget* list = dialog.FileList();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+}
+
+// The entry picked in the list's popup, as a user picks it.
+void PickEntry(QComboBox* list, int entry) {
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(entry, 0)).center());
+}
+
+// Every point, time and field-of-view field typed and every choice picked in
+// its list: 追加登録 writes a camera that has each of them. Then, on the file
+// clicked in the list: 上書き保存 writes the changed field into it after its
+// question, プレビューに反映 puts the file back into the fields, 削除 removes it
+// after its question; 閉じる closes the editor and gives the scene back.
+TEST_F(CameraCustomDialogTest, EachFieldAndChoiceIsTheSavedCamerasAndTheFileButtonsActOnTheClickedFile) {
+  std::optional<CCameraCustomDialog> dialog;
+  dialog.emplace(scene, files, 30);
+  dialog->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&*dialog));
+  CustomCameraFile expected{};
+  for (int p = 0; p < 3; ++p)
+    for (int q = 0; q < 2; ++q)
+      for (int a = 0; a < 3; ++a) {
+        const int field = tabs::PointField(p, q, a);
+        const int tenths = (field + 1) * 10 + 5 * (q == 0 ? 1 : -1);
+        Type(dialog->Field(field), QString::number(tenths));
+        double* points[2][3] = {{expected.startEye, expected.middleEye, expected.endEye},
+                                {expected.startTarget, expected.middleTarget, expected.endTarget}};
+        points[q][p][a] = tenths / 10.0;
+      }
+  Type(dialog->Field(tabs::kMiddleTimeField), QStringLiteral("45"));
+  expected.middleTime = 45 * 4;  // ticks at 30 fps
+  Type(dialog->Field(tabs::kEndTimeField), QStringLiteral("20"));
+  expected.endTime = 20 * 4;
+  Type(dialog->Field(tabs::kFovField), QStringLiteral("40"));
+  expected.fieldOfView = 40;
+  PickEntry(dialog->Choice(0), 1);  // 曲線
+  expected.pathKind = 1;
+  PickEntry(dialog->Choice(1), 2);  // 初速遅い
+  expected.ease1 = 2;
+  PickEntry(dialog->Choice(2), 4);  // 中間遅い
+  expected.ease2 = 4;
+
+  AnswerSaveName(QStringLiteral("tour"));
+  QTest::mouseClick(ButtonOf(*dialog, 1350), Qt::LeftButton);
+  ASSERT_EQ(dialog->FileList()->count(), 1);
+  CustomCameraFile saved{};
+  ASSERT_TRUE(tabs::ReadCustomCameraFile(tabs::CustomCameraPath(dialog->FileNames()[0]), &saved));
+  EXPECT_EQ(EncodeCustomCameraFile(saved), EncodeCustomCameraFile(expected));
+
+  Type(dialog->Field(tabs::PointField(0, 0, 0)), QStringLiteral("400"));
+  ClickRow(*dialog, 0);
+  boxes.Answer(os::IDYES);
+  QTest::mouseClick(ButtonOf(*dialog, 1059), Qt::LeftButton);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "[ tour.ccf ] へ上書きしますか？");
+  ASSERT_TRUE(tabs::ReadCustomCameraFile(tabs::CustomCameraPath(dialog->FileNames()[0]), &saved));
+  EXPECT_DOUBLE_EQ(saved.startEye[0], 40.0);
+
+  Type(dialog->Field(tabs::PointField(0, 0, 0)), QStringLiteral("77"));
+  PickEntry(dialog->Choice(0), 0);
+  ClickRow(*dialog, 0);
+  QTest::mouseClick(ButtonOf(*dialog, 1306), Qt::LeftButton);
+  EXPECT_EQ(dialog->Field(tabs::PointField(0, 0, 0))->text(), QStringLiteral("400"));
+  EXPECT_EQ(dialog->Choice(0)->currentIndex(), 1);
+
+  ClickRow(*dialog, 0);
+  boxes.Answer(os::IDYES);
+  QTest::mouseClick(ButtonOf(*dialog, 1060), Qt::LeftButton);
+  EXPECT_EQ(boxes.Last().TextUtf8(), "[ tour.ccf ] を削除しますか？");
+  EXPECT_EQ(dialog->FileList()->count(), 0);
+  EXPECT_TRUE(catalog.customCameras.cameras.empty());
+
+  QTest::mouseClick(ButtonOf(*dialog, 2), Qt::LeftButton);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  dialog.reset();
+  EXPECT_FALSE(scene.locked);
 }
 
 }  // namespace

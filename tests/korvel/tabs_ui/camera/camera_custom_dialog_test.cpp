@@ -7,11 +7,13 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
 #include <QTimer>
 #include <optional>
@@ -50,7 +52,9 @@ void AnswerSaveName(const QString& name) {
   });
 }
 
+// Clicks into the field, types over its text and leaves it with Tab.
 void Type(QLineEdit* field, const QString& text) {
+  QTest::mouseClick(field, Qt::LeftButton);
   field->selectAll();
   QTest::keyClicks(field, text);
   QTest::keyClick(field, Qt::Key_Tab);
@@ -248,6 +252,94 @@ TEST_F(CameraCustomDialogTest, EachFieldAndChoiceIsTheSavedCamerasAndTheFileButt
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   dialog.reset();
   EXPECT_FALSE(scene.locked);
+}
+
+// The preview's controls pressed on a designed move: プレビュー位置取得 takes
+// the editor's camera into its point's fields, 原点に戻る moves the camera
+// home, プレビュー再生 plays the move to its end (the preview's camera at the
+// end point), 再生前の座標 puts the camera back where the play began, 停止
+// shows the start, 更新 shows the move at the typed time, End on the slider
+// shows the move's last frame, リピートする plays it round again; the
+// character fields move the shown characters in the preview and the row of
+// a character not shown is greyed.
+TEST_F(CameraCustomDialogTest, ThePreviewButtonsMoveThePreviewsCameraAndTheCharacterFieldsTheCharacters) {
+  CCameraCustomDialog dialog(scene, files, 30);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  const auto eyeX = [this] { return scene.eye[0]; };
+  const auto shows = [&dialog](int field) { return dialog.Field(field)->text().toStdString(); };
+
+  // The scene's camera (eye 1, 2, 3; look-at 4, 5, 6) taken into each point.
+  const int takeButtons[3] = {1402, 1065, 1066};
+  for (int p = 0; p < 3; ++p) {
+    SCOPED_TRACE(p);
+    QTest::mouseClick(ButtonOf(dialog, takeButtons[p]), Qt::LeftButton);
+    for (int q = 0; q < 2; ++q)
+      for (int a = 0; a < 3; ++a) EXPECT_EQ(shows(tabs::PointField(p, q, a)), std::to_string((q * 3 + a + 1) * 10));
+  }
+  QTest::mouseClick(ButtonOf(dialog, 1067), Qt::LeftButton);  // 原点に戻る
+  const double home[3] = {scene.eye[0], scene.eye[1], scene.eye[2]};
+  EXPECT_FALSE(home[0] == 1 && home[1] == 2 && home[2] == 3) << "the camera went home";
+
+  // A move along x: 0 to 10 to 20 units in 3 + 3 frames.
+  Type(dialog.Field(tabs::PointField(0, 0, 0)), QStringLiteral("0"));
+  Type(dialog.Field(tabs::PointField(1, 0, 0)), QStringLiteral("100"));
+  Type(dialog.Field(tabs::PointField(2, 0, 0)), QStringLiteral("200"));
+  Type(dialog.Field(tabs::kMiddleTimeField), QStringLiteral("3"));
+  Type(dialog.Field(tabs::kEndTimeField), QStringLiteral("3"));
+  QPushButton* play = dialog.PlayButton();
+  QTest::mouseClick(play, Qt::LeftButton);
+  EXPECT_EQ(play->text(), QString::fromUtf8("一時停止"));
+  EXPECT_TRUE(QTest::qWaitFor([play] { return play->text() == QString::fromUtf8("プレビュー再生"); }, 5000));
+  EXPECT_DOUBLE_EQ(eyeX(), 20.0) << "the move ended at its end point";
+  EXPECT_EQ(shows(tabs::kTimePositionField), "6");
+  QPushButton* restore = ButtonOf(dialog, 1453);
+  ASSERT_TRUE(restore->isEnabled());
+  QTest::mouseClick(restore, Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(eyeX(), home[0]) << "back where the play began";
+  QTest::mouseClick(ButtonOf(dialog, 1452), Qt::LeftButton);  // 停止
+  EXPECT_EQ(shows(tabs::kTimePositionField), "0");
+  EXPECT_DOUBLE_EQ(eyeX(), 0.0);
+  Type(dialog.Field(tabs::kTimePositionField), QStringLiteral("3"));
+  QTest::mouseClick(ButtonOf(dialog, 1406), Qt::LeftButton);  // 更新
+  EXPECT_DOUBLE_EQ(eyeX(), 10.0) << "the middle point at frame 3";
+  auto* slider = dialog.findChild<QSlider*>(QStringLiteral("CameraCustom1156"));
+  ASSERT_NE(slider, nullptr);
+  slider->setFocus();
+  QTest::keyClick(slider, Qt::Key_End);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shows(tabs::kTimePositionField) == "6"; }, 2000))
+      << shows(tabs::kTimePositionField) << " slider " << slider->value() << " of " << slider->maximum();
+
+  // Round again with リピートする: the time comes back below the end.
+  QTest::mouseClick(dialog.findChild<QCheckBox*>(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseClick(ButtonOf(dialog, 1452), Qt::LeftButton);
+  QTest::mouseClick(play, Qt::LeftButton);
+  int highest = 0;
+  const bool wrapped = QTest::qWaitFor(
+      [&] {
+        const int t = std::stoi(shows(tabs::kTimePositionField));
+        if (t < highest && highest >= 5) return true;
+        highest = std::max(highest, t);
+        return false;
+      },
+      5000);
+  EXPECT_TRUE(wrapped) << "highest " << highest;
+  EXPECT_EQ(play->text(), QString::fromUtf8("一時停止"));
+  QTest::mouseClick(play, Qt::LeftButton);  // a pause
+  EXPECT_EQ(play->text(), QString::fromUtf8("プレビュー再生"));
+
+  // Characters 1 and 3 are shown, character 2 is not. A typed place is the
+  // character's new place in the preview (its base 1.25, 0, 2 with the offset
+  // 0.5, 0, 0 it had), a typed direction its turn.
+  Type(dialog.Field(tabs::CharacterField(0, 0)), QStringLiteral("20"));
+  EXPECT_FLOAT_EQ(scene.place[0][0], 1.25f);
+  Type(dialog.Field(tabs::CharacterField(0, tabs::kDirectionColumn)), QStringLiteral("30"));
+  EXPECT_FLOAT_EQ(scene.turn[0][1], 30.0f);
+  Type(dialog.Field(tabs::CharacterField(2, 2)), QStringLiteral("5"));
+  EXPECT_FLOAT_EQ(scene.place[2][2], -0.5f) << "base 0 with the offset -1 it had";
+  for (int column = 0; column < 4; ++column) EXPECT_FALSE(dialog.Field(tabs::CharacterField(1, column))->isEnabled());
+  dialog.reject();
 }
 
 }  // namespace

@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,9 +120,33 @@ class FaceEditorTest : public ::testing::Test {
     });
     QTest::mouseClick(Button(editor, "NewSaveButton"), Qt::LeftButton);
   }
+  // Clicks the first row and Ctrl-clicks the others, as a user picks files;
+  // no rows: a click below the rows, which picks none.
   static void Select(CFaceCustomDialog& editor, const std::vector<int>& rows) {
-    editor.FileList()->clearSelection();
-    for (int row : rows) editor.FileList()->item(row)->setSelected(true);
+    QListWidget* list = editor.FileList();
+    if (rows.empty()) {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+      ASSERT_TRUE(list->selectedItems().isEmpty());
+      return;
+    }
+    for (size_t i = 0; i < rows.size(); ++i)
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, i == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                        list->visualItemRect(list->item(rows[i])).center());
+    ASSERT_EQ(list->selectedItems().size(), static_cast<qsizetype>(rows.size()));
+  }
+  // Clicks the strip's right arrow until the middle of its last cell is in
+  // view.
+  static void ScrollToLastCell(CFaceCustomDialog& editor, int part) {
+    CCusCtrlSideScrollThumbail* strip = editor.Strip(part);
+    QScrollBar* bar = strip->ScrollBar();
+    const int last = strip->CellCount() - 1;
+    const QRect before = strip->GetCellRect(last);
+    const QRect shown(strip->mapToGlobal(QPoint(0, 0)), strip->size());
+    for (int click = 0; strip->ScrollPos() < bar->maximum() && !shown.contains(strip->GetCellRect(last).center()) && click < 100;
+         ++click)
+      QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 3, bar->height() / 2));
+    ASSERT_NE(strip->GetCellRect(last), before) << "the strip scrolled";
+    ASSERT_TRUE(shown.contains(strip->GetCellRect(last).center()));
   }
   static std::vector<std::string> Listed(CFaceCustomDialog& editor) {
     std::vector<std::string> names;
@@ -257,7 +283,7 @@ TEST_F(FaceEditorTest, OverwriteTakesTheFirstSelectedFileDeleteAsksOnceForSevera
 
   // The fourth eye, scrolled into view. Several selected: the lowest is
   // overwritten, after its question; No keeps it.
-  editor->Strip(0)->OnHScroll(ui::sb::kRight, 0);
+  ScrollToLastCell(*editor, 0);
   Pick(*editor, 0, 3);
   EXPECT_EQ(editor->Session().Parts().current[0], 3);
   Select(*editor, {2, 1});
@@ -273,7 +299,7 @@ TEST_F(FaceEditorTest, OverwriteTakesTheFirstSelectedFileDeleteAsksOnceForSevera
   EXPECT_EQ(m_catalog.faces.size(), 3u) << "an overwrite adds no face";
 
   // Nothing selected: the commands do nothing.
-  editor->FileList()->clearSelection();
+  Select(*editor, {});
   const size_t boxes = m_boxes.Count();
   for (const char* button : {"OverwriteButton", "DeleteButton", "ApplyToPreviewButton"})
     QTest::mouseClick(Button(*editor, button), Qt::LeftButton);
@@ -301,6 +327,30 @@ TEST_F(FaceEditorTest, OverwriteTakesTheFirstSelectedFileDeleteAsksOnceForSevera
   QTest::keyClick(editor.get(), Qt::Key_Return);
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(editor->result(), QDialog::Rejected);
+}
+
+// 閉じる, Escape and Enter each close the editor as cancelled, and the
+// closed editor gives the engine's frame rate back.
+TEST_F(FaceEditorTest, TheCloseButtonEscapeAndEnterEachCloseTheEditorAndGiveTheFrameRateBack) {
+  struct Way {
+    const char* name;
+    std::function<void(CFaceCustomDialog&)> press;
+  };
+  const Way ways[] = {
+      {"閉じる", [](CFaceCustomDialog& e) { QTest::mouseClick(Button(e, "CloseButton"), Qt::LeftButton); }},
+      {"Escape", [](CFaceCustomDialog& e) { QTest::keyClick(&e, Qt::Key_Escape); }},
+      {"Enter", [](CFaceCustomDialog& e) { QTest::keyClick(&e, Qt::Key_Return); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    auto editor = OpenEditor();
+    ASSERT_EQ(GetFrameRate(), 60.0);
+    way.press(*editor);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(editor->result(), QDialog::Rejected);
+    editor.reset();
+    EXPECT_EQ(GetFrameRate(), 30.0);
+  }
 }
 
 }  // namespace

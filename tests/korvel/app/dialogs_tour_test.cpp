@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -28,10 +29,18 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/preview_start_settings.h"
+#include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/timeline_settings.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline/rows/timeline_row.h"
+#include "korvel/timeline_ui/all_speed_change_dialog.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "tests/support/gui/popup_choice.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
@@ -238,6 +247,63 @@ TEST_F(DialogsTour, EachOtherSettingConfirmedIsKeptAndTheTimelineToolbarFollows)
     ASSERT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); },
                                                   [&](CTimelineSetingDialog& d) { shown = OtherSettingsShown(d); }));
     EXPECT_EQ(shown, expected);
+  }
+}
+
+// 倍率入力 of an effect item's menu and of the row's header menu: the rate
+// typed into the speed dialog and confirmed with OK plays the item that much
+// faster, and its length on the row is shorter by as much; キャンセル leaves
+// the item as it was.
+TEST_F(DialogsTour, TheRateTypedIntoTheSpeedDialogIsTheItemsSpeedAndLength) {
+  using korvel::timeline_ui::CAllSpeedChangeDialog;
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  struct Case {
+    const char* entry;
+    int command;
+    bool overTheHeader;
+    const char* typed;
+    bool ok;
+    float lengthFactor;
+  };
+  const Case cases[] = {
+      {"再生速度設定 › 倍率入力, OK", 32790, false, "200", true, 0.5f},
+      {"再生速度設定 › 倍率入力, キャンセル", 32790, false, "300", false, 1.0f},
+      {"タイムラインの再生速度設定 › 倍率入力, OK", 33154, true, "50", true, 2.0f},
+  };
+  timeline->SelectTab(korvel::timeline::panel::kEffect);
+  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    row.ClearItems();
+    row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+    QApplication::processEvents();
+    korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+    ASSERT_NE(window, nullptr);
+    int x = korvel::timeline::kRowHeaderWidth / 2;
+    if (!c.overTheHeader)
+      for (x = korvel::timeline::kRowHeaderWidth + 1; x < window->width() && row.TimeAtX(x) < 120;) ++x;
+    const double lengthBefore = korvel::timeline::ScaledDisplayLength(*row.TimelineItemAt(0));
+    bool offered = false;
+    const bool answered = ActOnModal<CAllSpeedChangeDialog>(
+        [&] {
+          offered = testsupport::ChooseFromPopup(
+              [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command);
+        },
+        [&](CAllSpeedChangeDialog& d) {
+          QTest::mouseClick(d.Edit(), Qt::LeftButton);
+          d.Edit()->selectAll();
+          QTest::keyClicks(d.Edit(), QString::fromUtf8(c.typed));
+          const QString button = QString::fromUtf8(c.ok ? "OK" : "キャンセル");
+          for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
+          EXPECT_FALSE(d.isVisible());
+        });
+    EXPECT_TRUE(offered);
+    EXPECT_TRUE(answered);
+    ASSERT_EQ(row.GetItemCount(), 1);
+    EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, c.lengthFactor);
+    EXPECT_DOUBLE_EQ(korvel::timeline::ScaledDisplayLength(*row.TimelineItemAt(0)), lengthBefore * c.lengthFactor);
   }
 }
 

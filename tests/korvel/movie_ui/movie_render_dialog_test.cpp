@@ -502,5 +502,23 @@ TEST_F(MovieRenderDialogTest, BrowseFillsThePathAndTheDetailsButtonKeepsTheEncod
   }
   EXPECT_EQ(shown, (std::vector<int>{3, 10, 10}));
   EXPECT_EQ(m_boxes.Last().TextUtf8().rfind("詳細設定の変更には", 0), 0u);
+
+  // The audio encoder's bit rate, picked in its window's list.
+  EXPECT_FALSE(Item<QPushButton>(1058)->isEnabled()) << "no settings while uncompressed";
+  ChooseEntry(Item<QComboBox>(1049), EntryContaining(Item<QComboBox>(1049), "MPEG Layer-3"));
+  ASSERT_TRUE(Item<QPushButton>(1058)->isEnabled());
+  std::vector<std::string> rates;
+  for (const char* picked : {"320000", ""}) {
+    QTimer::singleShot(0, [&rates, picked] {
+      auto* window = qobject_cast<korvel::movie_ui::EncoderOptionsDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(window, nullptr);
+      QComboBox* rate = window->ChoiceField(0);
+      rates.push_back(rate->currentText().toStdString());
+      if (*picked) ChooseEntry(rate, rate->findText(QString::fromUtf8(picked)));
+      QTest::mouseClick(window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(Item<QPushButton>(1058), Qt::LeftButton);
+  }
+  EXPECT_EQ(rates, (std::vector<std::string>{"192000", "320000"}));
   korvel::movie::SetCompressorSettingsWindow(nullptr);
 }

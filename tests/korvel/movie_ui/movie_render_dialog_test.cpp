@@ -522,3 +522,47 @@ TEST_F(MovieRenderDialogTest, BrowseFillsThePathAndTheDetailsButtonKeepsTheEncod
   EXPECT_EQ(rates, (std::vector<std::string>{"192000", "320000"}));
   korvel::movie::SetCompressorSettingsWindow(nullptr);
 }
+
+// BGM出力 and SE出力 clicked off keep the project's music and its sound
+// effects out of the written movie's sound; left on, they are heard in it (a
+// click at full scale in a quiet track).
+TEST_F(MovieRenderDialogTest, TheMusicAndTheSoundEffectsAreInTheMovieOnlyWithTheirBoxesChecked) {
+  movietest::CaptureBlackFrames();
+  const std::filesystem::path click = m_dir.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 12000), 48000));
+  struct Case {
+    const char* sound;
+    int box;  // 1050 BGM出力, 1051 SE出力
+    bool checked;
+  };
+  const Case cases[] = {{"music", 1050, true}, {"music", 1050, false}, {"effect", 1051, true}, {"effect", 1051, false}};
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sound) + (c.checked ? " checked" : " unchecked"));
+    const bool music = c.box == 1050;
+    m_host.bgm = music ? click.string() : "";
+    m_host.music = {korvel::movie::SoundClip{music ? click : std::filesystem::path(), 0.0, 10.0, 0.0, true, nullptr}};
+    m_host.effects.clear();
+    if (!music) m_host.effects = {korvel::movie::SoundClip{click, 0.0, 1.0, 0.0, false, nullptr}};
+    m_dialog = std::make_unique<CMovieRenderDlg>(m_host, m_dir.Path() / "sound.dat", nullptr);
+    m_dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    QCheckBox* box = Item<QCheckBox>(c.box);
+    if (box->isChecked() != c.checked) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(box->isChecked(), c.checked);
+    const std::filesystem::path output = m_dir.Path() / ("sound" + std::to_string(run++) + ".avi");
+    Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));
+    Enter(Item<QLineEdit>(1065), "23");
+    QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialog->Model().RunState() == korvel::movie::kRunStateIdle; }, 20000));
+    ASSERT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力が完了しました。");
+    int peak = 0;
+    for (int16_t sample : movietest::DecodedAudio(output, 0)) peak = std::max(peak, std::abs(int(sample)));
+    if (c.checked)
+      EXPECT_GE(peak, 29000) << "the click is heard";
+    else
+      EXPECT_LT(peak, 20000) << "no click";
+    QTest::mouseClick(Item<QPushButton>(2), Qt::LeftButton);
+  }
+  korvel::movie::SetFrameCaptureForTesting(nullptr);
+}

@@ -566,3 +566,26 @@ TEST_F(MovieRenderDialogTest, TheMusicAndTheSoundEffectsAreInTheMovieOnlyWithThe
   }
   korvel::movie::SetFrameCaptureForTesting(nullptr);
 }
+
+// Escape during a run asks whether to abort, as キャンセル does: Yes stops the
+// run and leaves the dialog open with its settings back and no movie; the
+// next Escape, with the dialog idle, closes it.
+TEST_F(MovieRenderDialogTest, EscapeDuringARunAsksToAbortAndEscapeWhenIdleCloses) {
+  movietest::CaptureBlackFrames();
+  m_host.onRender = [] { QTest::qSleep(2); };
+  const std::filesystem::path output = m_dir.Path() / "aborted.avi";
+  Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));
+  QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
+  ASSERT_EQ(m_dialog->Model().RunState(), korvel::movie::kRunFrames);
+  m_boxes.Answer(os::IDYES);
+  QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しますか？");
+  EXPECT_EQ(m_dialog->Model().RunState(), korvel::movie::kRunStateIdle);
+  EXPECT_TRUE(m_dialog->isVisible());
+  EXPECT_EQ(Item<QPushButton>(2)->text(), "閉じる");
+  EXPECT_TRUE(Item<QLineEdit>(1053)->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(output));
+  QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+  EXPECT_FALSE(m_dialog->isVisible());
+  korvel::movie::SetFrameCaptureForTesting(nullptr);
+}

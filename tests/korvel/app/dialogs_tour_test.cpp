@@ -12,12 +12,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -29,6 +31,11 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/preview_start_settings.h"
+#include "korvel/controls/fast_tap_button.h"
+#include "korvel/tabs/project/project_time_model.h"
+#include "korvel/tabs_ui/project/bpm_create_dialog.h"
+#include "korvel/tabs_ui/project/project_time_block.h"
+#include "korvel/tabs_ui/project/property_tab.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/panels/panel_kinds.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -304,6 +311,45 @@ TEST_F(DialogsTour, TheRateTypedIntoTheSpeedDialogIsTheItemsSpeedAndLength) {
     ASSERT_EQ(row.GetItemCount(), 1);
     EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, c.lengthFactor);
     EXPECT_DOUBLE_EQ(korvel::timeline::ScaledDisplayLength(*row.TimelineItemAt(0)), lengthBefore * c.lengthFactor);
+  }
+}
+
+// BPM 作成 on the project page: the tempo tapped in the dialog and taken with
+// 反映 is the page's BPM and the project's tempo (held to the field's largest,
+// 999, as taps a few milliseconds apart give more); キャンセル leaves the BPM
+// as it was.
+TEST_F(DialogsTour, TheTempoTappedInTheBpmDialogIsThePagesBpmWithApplyAndNotWithCancel) {
+  using korvel::tabs_ui::CBpmCreateDialog;
+  auto* panel = korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageProperty);
+  ASSERT_NE(panel, nullptr);
+  korvel::tabs_ui::CPropertyTab* page = panel->GetPropertyTab();
+  QLineEdit* bpm = page->TimeBlock()->Edit(korvel::tabs::TimeField::kBpm);
+  QAbstractButton* create = nullptr;
+  for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
+    if (b->text() == QString::fromUtf8("BPM 作成")) create = b;
+  ASSERT_NE(create, nullptr);
+  for (const bool apply : {false, true}) {
+    SCOPED_TRACE(apply ? "反映" : "キャンセル");
+    const QString before = bpm->text();
+    int tapped = 0;
+    ASSERT_TRUE(ActOnModal<CBpmCreateDialog>([create] { QTest::mouseClick(create, Qt::LeftButton); },
+                                             [&](CBpmCreateDialog& d) {
+                                               for (int tap = 0; tap < 3; ++tap) {
+                                                 // Each tap in a later millisecond than the one before.
+                                                 QElapsedTimer clock;
+                                                 clock.start();
+                                                 ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() >= 3; }));
+                                                 QTest::mousePress(d.TapButton(), Qt::LeftButton);
+                                                 QTest::mouseRelease(d.TapButton(), Qt::LeftButton);
+                                               }
+                                               EXPECT_EQ(d.Field(1102)->text(), QStringLiteral("2")) << "two intervals";
+                                               tapped = d.GetRoundedAverageBpm();
+                                               QTest::mouseClick(d.findChild<QPushButton*>(apply ? "BpmButton1" : "BpmButton2"),
+                                                                 Qt::LeftButton);
+                                             }));
+    ASSERT_GT(tapped, 0);
+    EXPECT_EQ(bpm->text(), apply ? QString::number(std::min(tapped, 999)) : before);
+    EXPECT_EQ(korvel::app::ProgramEditData().GetTempo(), bpm->text().toInt()) << "the project's tempo";
   }
 }
 

@@ -589,3 +589,32 @@ TEST_F(MovieRenderDialogTest, EscapeDuringARunAsksToAbortAndEscapeWhenIdleCloses
   EXPECT_FALSE(m_dialog->isVisible());
   korvel::movie::SetFrameCaptureForTesting(nullptr);
 }
+
+// 一時ファイル圧縮 is offered with an encoder that compresses: clicked on, it
+// tells what it costs and a run with it writes the movie; the uncompressed
+// entry chosen again clears and greys it.
+TEST_F(MovieRenderDialogTest, TemporaryCompressionIsOfferedWithAnEncoderAndTheMovieIsWrittenWithIt) {
+  movietest::CaptureBlackFrames();
+  QCheckBox* temporary = Item<QCheckBox>(1086);
+  QComboBox* video = Item<QComboBox>(1046);
+  ASSERT_FALSE(temporary->isEnabled());
+  ChooseEntry(video, EntryContaining(video, "Motion JPEG"));
+  ASSERT_TRUE(temporary->isEnabled());
+  QTest::mouseClick(temporary, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(temporary->isChecked());
+  EXPECT_EQ(m_boxes.Last().TextUtf8().rfind("一時ファイルに圧縮を行います。", 0), 0u);
+  const std::filesystem::path output = m_dir.Path() / "squeezed.avi";
+  Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));
+  Enter(Item<QLineEdit>(1065), "23");
+  QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialog->Model().RunState() == korvel::movie::kRunStateIdle; }, 20000));
+  korvel::movie::SetFrameCaptureForTesting(nullptr);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力が完了しました。");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), "24");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "codec_name"), "mjpeg");
+  EXPECT_TRUE(temporary->isChecked()) << "kept for the next run";
+
+  ChooseEntry(video, 0);  // ＜無圧縮＞
+  EXPECT_FALSE(temporary->isChecked());
+  EXPECT_FALSE(temporary->isEnabled());
+}

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -26,7 +27,9 @@
 #include <vector>
 
 #include "engine/graphics/render_settings.h"
+#include "engine/scene/content_tables.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/app/question_box_dialog.h"
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/shell/frame_ids.h"
@@ -351,6 +354,76 @@ TEST_F(DialogsTour, TheTempoTappedInTheBpmDialogIsThePagesBpmWithApplyAndNotWith
     EXPECT_EQ(bpm->text(), apply ? QString::number(std::min(tapped, 999)) : before);
     EXPECT_EQ(korvel::app::ProgramEditData().GetTempo(), bpm->text().toInt()) << "the project's tempo";
   }
+}
+
+// ペースト at a position where the pasted item would run into the next one
+// asks the insert question in the main window; its buttons decide:
+// 以降をずらす pastes and moves the next item back, 収縮させる pastes the item
+// fitted to the gap and leaves the next one, キャンセル pastes nothing.
+TEST_F(DialogsTour, TheInsertQuestionsButtonsDecideWhatAPasteIntoAGapDoes) {
+  using korvel::app::CMsgBox;
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  // Two installed effects of 240 ticks, as the content gives them.
+  for (int number : {5, 6}) ASSERT_TRUE(SetEffectTableEntry(number, EffectTableEntry{0, 240, number}));
+  timeline->SelectTab(korvel::timeline::panel::kEffect);
+  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  struct Case {
+    const char* button;
+    std::function<QPushButton*(CMsgBox&)> of;
+    int items;      // on the row afterwards
+    int nextStart;  // where the item that was at 600 starts afterwards
+    int pastedLength;
+  };
+  const Case cases[] = {
+      {"以降をずらす", [](CMsgBox& b) { return b.FirstButton(); }, 3, 1020, 480},
+      {"収縮させる", [](CMsgBox& b) { return b.ShrinkButton(); }, 3, 600, 60},
+      {"キャンセル", [](CMsgBox& b) { return b.CancelButton(); }, 2, 600, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    row.ClearItems();
+    row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+    row.AddItem(6, 600, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+    ASSERT_EQ(row.ItemLength(row.TimelineItemAt(0)), 480) << "stretched to the project's tempo";
+    QApplication::processEvents();
+    korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+    ASSERT_NE(window, nullptr);
+    const auto xAt = [&](int tick) {
+      int x = korvel::timeline::kRowHeaderWidth + 1;
+      while (x < window->width() && row.TimeAtX(x) < tick) ++x;
+      return x;
+    };
+    ASSERT_TRUE(testsupport::ChooseFromPopup(
+        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(xAt(120), 20)); }, 32853));  // コピー
+    QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(xAt(540), 20));  // the gap: nothing selected
+    QApplication::processEvents();
+    ASSERT_TRUE(row.TimelineSelectedIndices().empty());
+    std::string asked;
+    bool offered = false;
+    const bool answered = ActOnModal<CMsgBox>(
+        [&] {
+          offered = testsupport::ChooseFromPopup(
+              [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(xAt(540), 20)); }, 32854);  // ペースト
+        },
+        [&](CMsgBox& box) {
+          for (QLabel* text : box.findChildren<QLabel*>()) asked += text->text().toStdString();
+          QTest::mouseClick(c.of(box), Qt::LeftButton);
+        });
+    EXPECT_TRUE(offered);
+    ASSERT_TRUE(answered);
+    EXPECT_NE(asked.find("挿入したアイテム以降が後へずれます。"), std::string::npos) << asked;
+    ASSERT_EQ(row.GetItemCount(), c.items);
+    EXPECT_EQ(row.TimelineItemAt(c.items - 1)->m_Start, c.nextStart);
+    EXPECT_EQ(row.TimelineItemAt(c.items - 1)->m_ContentId, 6);
+    if (c.items == 3) {
+      EXPECT_EQ(row.TimelineItemAt(1)->m_ContentId, 5);
+      EXPECT_EQ(row.TimelineItemAt(1)->m_Start, 540) << "pasted at the clicked position";
+      EXPECT_EQ(row.ItemLength(row.TimelineItemAt(1)), c.pastedLength);
+    }
+  }
+  row.ClearItems();
+  ClearContentTables();
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <array>
 #include <optional>
 
 #include "korvel/tabs/camera/custom_camera_files.h"
 #include "korvel/tabs_ui/camera/camera_custom_dialog.h"
+#include "korvel/tabs_ui/camera/camera_preview_picture.h"
 #include "korvel/tabs_ui/shared/face_save_dialog.h"
 #include "korvel/timeline/items/drag_item.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -339,6 +341,39 @@ TEST_F(CameraCustomDialogTest, ThePreviewButtonsMoveThePreviewsCameraAndTheChara
   Type(dialog.Field(tabs::CharacterField(2, 2)), QStringLiteral("5"));
   EXPECT_FLOAT_EQ(scene.place[2][2], -0.5f) << "base 0 with the offset -1 it had";
   for (int column = 0; column < 4; ++column) EXPECT_FALSE(dialog.Field(tabs::CharacterField(1, column))->isEnabled());
+  dialog.reject();
+}
+
+// A click gives the picture the focus; a drag across it then turns the
+// preview's camera.
+TEST_F(CameraCustomDialogTest, ADragOnThePictureMovesThePreviewsCamera) {
+  CCameraCustomDialog dialog(scene, files, 30);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  QWidget* picture = dialog.Picture();
+  const QPoint middle = picture->rect().center();
+  QTest::mouseClick(picture, Qt::LeftButton, {}, middle);
+  ASSERT_TRUE(QTest::qWaitFor([picture] { return picture->hasFocus(); }));
+  const std::array<double, 6> before = {scene.eye[0], scene.eye[1], scene.eye[2],
+                                        scene.target[0], scene.target[1], scene.target[2]};
+  const auto camera = [this] {
+    return std::array<double, 6>{scene.eye[0], scene.eye[1], scene.eye[2], scene.target[0], scene.target[1], scene.target[2]};
+  };
+  // Each move after the editor's next idle step, as a hand's drag spreads
+  // over many of them.
+  const auto nextIdleStep = [this] {
+    const int rendered = scene.rendered;
+    return QTest::qWaitFor([&] { return scene.rendered > rendered; });
+  };
+  QTest::mousePress(picture, Qt::LeftButton, {}, middle);
+  ASSERT_TRUE(nextIdleStep());
+  for (int step = 1; step <= 8 && camera() == before; ++step) {
+    QTest::mouseMove(picture, middle + QPoint(10 * step, 0));
+    ASSERT_TRUE(nextIdleStep());
+  }
+  EXPECT_NE(camera(), before) << "the camera moved";
+  QTest::mouseRelease(picture, Qt::LeftButton, {}, middle + QPoint(80, 0));
   dialog.reject();
 }
 

@@ -79,7 +79,8 @@ TEST(DancePropertyDialog, TypingIsCheckedLooselyAndLeavingTheFieldAgainstTheNeig
 
   end->selectAll();
   QTest::keyClicks(end, "92");
-  dialog.BeatsCheck()->setChecked(true);
+  QTest::mouseClick(dialog.BeatsCheck(), Qt::LeftButton, {}, QPoint(5, 5));
+  ASSERT_TRUE(dialog.BeatsCheck()->isChecked());
   EXPECT_TRUE(end->isReadOnly());
   EXPECT_FALSE(dialog.Field(tabs::kFieldBeats)->isReadOnly());
   EXPECT_EQ(end->text(), QStringLiteral("85"));
@@ -91,17 +92,19 @@ TEST(DancePropertyDialog, OkWritesTheItemAndCancelWritesNothing) {
     CDancePropertyDialog dialog;
     dialog.SetItem(SetupOf(item, nullptr, nullptr), 160);
     dialog.show();
-    dialog.Group(tabs::kChoiceMirror)->button(0)->setChecked(true);
-    dialog.Group(tabs::kChoiceRightGrip)->button(1)->setChecked(true);
+    QTest::mouseClick(dialog.Group(tabs::kChoiceMirror)->button(0), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(dialog.Group(tabs::kChoiceRightGrip)->button(1), Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_TRUE(dialog.Group(tabs::kChoiceMirror)->button(0)->isChecked());
+    ASSERT_TRUE(dialog.Group(tabs::kChoiceRightGrip)->button(1)->isChecked());
     QLineEdit* end = dialog.Field(tabs::kFieldEnd);
     end->selectAll();
     QTest::keyClicks(end, "80");
     if (ok) {
       for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-        if (b->text() == QStringLiteral("OK")) b->click();
+        if (b->text() == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
     } else {
       for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-        if (b->text() == QStringLiteral("キャンセル")) b->click();
+        if (b->text() == QStringLiteral("キャンセル")) QTest::mouseClick(b, Qt::LeftButton);
     }
     EXPECT_EQ(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(item.m_Mirror, ok ? 1 : 0);

@@ -119,9 +119,10 @@ TEST(BpmCreateDialog, AFileChosenInTheDialogBecomesItsMusic) {
   size_t next = 0;
   ui::OpenFileDialogHandler previous =
       ui::SetOpenFileDialogHandler([&](const std::string&, const QString&) { return answers[next++]; });
-  dialog.OnLoadBgm();  // cancelled: nothing changes
+  dialog.show();
+  QTest::mouseClick(Button(dialog, 1240), Qt::LeftButton);  // BGM 読み込み, cancelled: nothing changes
   EXPECT_EQ(dialog.GetBgmPath(), "");
-  dialog.OnLoadBgm();
+  QTest::mouseClick(Button(dialog, 1240), Qt::LeftButton);
   EXPECT_EQ(os::ToFileSystemPath(dialog.GetBgmPath()).string(), "/music/café.wav");
   EXPECT_EQ(dialog.FileLabel()->text(), QString::fromUtf8("café.wav"));
   ui::SetOpenFileDialogHandler(previous);

@@ -35,7 +35,9 @@
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/preview_start_settings.h"
 #include "korvel/controls/fast_tap_button.h"
+#include "korvel/tabs/dance/dance_property_model.h"
 #include "korvel/tabs/project/project_time_model.h"
+#include "korvel/tabs_ui/dance/dance_property_dialog.h"
 #include "korvel/tabs_ui/project/bpm_create_dialog.h"
 #include "korvel/tabs_ui/project/project_time_block.h"
 #include "korvel/tabs_ui/project/property_tab.h"
@@ -421,6 +423,58 @@ TEST_F(DialogsTour, TheInsertQuestionsButtonsDecideWhatAPasteIntoAGapDoes) {
       EXPECT_EQ(row.TimelineItemAt(1)->m_Start, 540) << "pasted at the clicked position";
       EXPECT_EQ(row.ItemLength(row.TimelineItemAt(1)), c.pastedLength);
     }
+  }
+  row.ClearItems();
+  ClearContentTables();
+}
+
+// プロパティ of a dance item's menu in the main window opens the dance item
+// property dialog over the item: the end typed there and confirmed with OK
+// stretches the item to it; キャンセル leaves the item as it was.
+TEST_F(DialogsTour, TheEndTypedInTheDancePropertyDialogStretchesTheItemWithOkOnly) {
+  using korvel::tabs_ui::CDancePropertyDialog;
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  // An installed dance of 40 frames.
+  DanceTableEntry dance{};
+  dance.length = 160;
+  dance.number = 7;
+  ASSERT_TRUE(SetDanceTableEntry(7, dance, ""));
+  timeline->SelectTab(korvel::timeline::panel::kCharacter1);
+  korvel::timeline::CCusCtrlTimeline& row =
+      *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kCharacter1)->LineAt(0);
+  for (const bool ok : {false, true}) {
+    SCOPED_TRACE(ok ? "OK" : "キャンセル");
+    row.ClearItems();
+    row.AddItem(7, 0, 160, 0, 1.0f, nullptr, nullptr, 0, {}, 160);
+    QApplication::processEvents();
+    const int lengthBefore = row.ItemLength(row.TimelineItemAt(0));
+    korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+    ASSERT_NE(window, nullptr);
+    int x = korvel::timeline::kRowHeaderWidth + 1;
+    while (x < window->width() && row.TimeAtX(x) < lengthBefore / 2) ++x;
+    bool offered = false;
+    std::string endShown;
+    const bool answered = ActOnModal<CDancePropertyDialog>(
+        [&] {
+          offered = testsupport::ChooseFromPopup(
+              [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, 33250);
+        },
+        [&](CDancePropertyDialog& d) {
+          QLineEdit* end = d.Field(korvel::tabs::kFieldEnd);
+          endShown = end->text().toStdString();
+          QTest::mouseClick(end, Qt::LeftButton);
+          end->selectAll();
+          QTest::keyClicks(end, QString::number(std::stoi(endShown) * 2));
+          const QString button = QString::fromUtf8(ok ? "OK" : "キャンセル");
+          for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+            if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
+          EXPECT_FALSE(d.isVisible());
+        });
+    EXPECT_TRUE(offered);
+    ASSERT_TRUE(answered);
+    ASSERT_EQ(row.GetItemCount(), 1);
+    EXPECT_EQ(row.ItemLength(row.TimelineItemAt(0)), ok ? 2 * lengthBefore : lengthBefore) << "end shown " << endShown;
   }
   row.ClearItems();
   ClearContentTables();

@@ -94,6 +94,47 @@ void ClickButtonOfRole(QDialog& dialog, QDialogButtonBox::ButtonRole role) {
   ADD_FAILURE() << "no button of role " << role;
 }
 
+// Clicks the button of the dialog with the caption.
+void ClickButtonCaptioned(QWidget& dialog, const char* caption) {
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->text() == QString::fromUtf8(caption)) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button " << caption;
+}
+
+// Clicks into the field and types over its text.
+void TypeOver(QLineEdit* field, const QString& text) {
+  QTest::mouseClick(field, Qt::LeftButton);
+  field->selectAll();
+  QTest::keyClicks(field, text);
+}
+
+// The first x of the row's window past its header where the row is at the
+// tick.
+int XAtTick(QWidget& window, const korvel::timeline::CCusCtrlTimeline& row, int tick) {
+  int x = korvel::timeline::kRowHeaderWidth + 1;
+  while (x < window.width() && row.TimeAtX(x) < tick) ++x;
+  return x;
+}
+
+// Right-clicks the row's window at x and chooses the command from its popup;
+// the modal dialog of type D the command opens is answered by act. False
+// when the popup did not offer the command or no such dialog came.
+template <typename D>
+bool ChooseAndAnswer(QWidget& window, int x, int command, const std::function<void(D&)>& act) {
+  bool offered = false;
+  const bool answered = ActOnModal<D>(
+      [&] {
+        offered = testsupport::ChooseFromPopup(
+            [&] { QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(x, 20)); }, command);
+      },
+      act);
+  EXPECT_TRUE(offered) << command;
+  return offered && answered;
+}
+
 // The program's start reads the render settings and the physics switch from
 // the editor's key; this reads them anew, as the next start does.
 void ReadRenderSettingsAsAtStart() {
@@ -292,27 +333,13 @@ TEST_F(DialogsTour, TheRateTypedIntoTheSpeedDialogIsTheItemsSpeedAndLength) {
     QApplication::processEvents();
     korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
     ASSERT_NE(window, nullptr);
-    int x = korvel::timeline::kRowHeaderWidth / 2;
-    if (!c.overTheHeader)
-      for (x = korvel::timeline::kRowHeaderWidth + 1; x < window->width() && row.TimeAtX(x) < 120;) ++x;
+    const int x = c.overTheHeader ? korvel::timeline::kRowHeaderWidth / 2 : XAtTick(*window, row, 120);
     const double lengthBefore = korvel::timeline::ScaledDisplayLength(*row.TimelineItemAt(0));
-    bool offered = false;
-    const bool answered = ActOnModal<CAllSpeedChangeDialog>(
-        [&] {
-          offered = testsupport::ChooseFromPopup(
-              [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command);
-        },
-        [&](CAllSpeedChangeDialog& d) {
-          QTest::mouseClick(d.Edit(), Qt::LeftButton);
-          d.Edit()->selectAll();
-          QTest::keyClicks(d.Edit(), QString::fromUtf8(c.typed));
-          const QString button = QString::fromUtf8(c.ok ? "OK" : "キャンセル");
-          for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
-          EXPECT_FALSE(d.isVisible());
-        });
-    EXPECT_TRUE(offered);
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(ChooseAndAnswer<CAllSpeedChangeDialog>(*window, x, c.command, [&](CAllSpeedChangeDialog& d) {
+      TypeOver(d.Edit(), QString::fromUtf8(c.typed));
+      ClickButtonCaptioned(d, c.ok ? "OK" : "キャンセル");
+      EXPECT_FALSE(d.isVisible());
+    }));
     ASSERT_EQ(row.GetItemCount(), 1);
     EXPECT_FLOAT_EQ(row.TimelineItemAt(0)->m_Speed, c.lengthFactor);
     EXPECT_DOUBLE_EQ(korvel::timeline::ScaledDisplayLength(*row.TimelineItemAt(0)), lengthBefore * c.lengthFactor);
@@ -391,29 +418,17 @@ TEST_F(DialogsTour, TheInsertQuestionsButtonsDecideWhatAPasteIntoAGapDoes) {
     QApplication::processEvents();
     korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
     ASSERT_NE(window, nullptr);
-    const auto xAt = [&](int tick) {
-      int x = korvel::timeline::kRowHeaderWidth + 1;
-      while (x < window->width() && row.TimeAtX(x) < tick) ++x;
-      return x;
-    };
+    const auto xAt = [&](int tick) { return XAtTick(*window, row, tick); };
     ASSERT_TRUE(testsupport::ChooseFromPopup(
         [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(xAt(120), 20)); }, 32853));  // コピー
     QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(xAt(540), 20));  // the gap: nothing selected
     QApplication::processEvents();
     ASSERT_TRUE(row.TimelineSelectedIndices().empty());
     std::string asked;
-    bool offered = false;
-    const bool answered = ActOnModal<CMsgBox>(
-        [&] {
-          offered = testsupport::ChooseFromPopup(
-              [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(xAt(540), 20)); }, 32854);  // ペースト
-        },
-        [&](CMsgBox& box) {
-          for (QLabel* text : box.findChildren<QLabel*>()) asked += text->text().toStdString();
-          QTest::mouseClick(c.of(box), Qt::LeftButton);
-        });
-    EXPECT_TRUE(offered);
-    ASSERT_TRUE(answered);
+    ASSERT_TRUE(ChooseAndAnswer<CMsgBox>(*window, xAt(540), 32854, [&](CMsgBox& box) {  // ペースト
+      for (QLabel* text : box.findChildren<QLabel*>()) asked += text->text().toStdString();
+      QTest::mouseClick(c.of(box), Qt::LeftButton);
+    }));
     EXPECT_NE(asked.find("挿入したアイテム以降が後へずれます。"), std::string::npos) << asked;
     ASSERT_EQ(row.GetItemCount(), c.items);
     EXPECT_EQ(row.TimelineItemAt(c.items - 1)->m_Start, c.nextStart);
@@ -451,28 +466,15 @@ TEST_F(DialogsTour, TheEndTypedInTheDancePropertyDialogStretchesTheItemWithOkOnl
     const int lengthBefore = row.ItemLength(row.TimelineItemAt(0));
     korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
     ASSERT_NE(window, nullptr);
-    int x = korvel::timeline::kRowHeaderWidth + 1;
-    while (x < window->width() && row.TimeAtX(x) < lengthBefore / 2) ++x;
-    bool offered = false;
     std::string endShown;
-    const bool answered = ActOnModal<CDancePropertyDialog>(
-        [&] {
-          offered = testsupport::ChooseFromPopup(
-              [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(x, 20)); }, 33250);
-        },
-        [&](CDancePropertyDialog& d) {
+    ASSERT_TRUE(ChooseAndAnswer<CDancePropertyDialog>(
+        *window, XAtTick(*window, row, lengthBefore / 2), 33250, [&](CDancePropertyDialog& d) {
           QLineEdit* end = d.Field(korvel::tabs::kFieldEnd);
           endShown = end->text().toStdString();
-          QTest::mouseClick(end, Qt::LeftButton);
-          end->selectAll();
-          QTest::keyClicks(end, QString::number(std::stoi(endShown) * 2));
-          const QString button = QString::fromUtf8(ok ? "OK" : "キャンセル");
-          for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
-            if (b->text() == button) QTest::mouseClick(b, Qt::LeftButton);
+          TypeOver(end, QString::number(std::stoi(endShown) * 2));
+          ClickButtonCaptioned(d, ok ? "OK" : "キャンセル");
           EXPECT_FALSE(d.isVisible());
-        });
-    EXPECT_TRUE(offered);
-    ASSERT_TRUE(answered);
+        }));
     ASSERT_EQ(row.GetItemCount(), 1);
     EXPECT_EQ(row.ItemLength(row.TimelineItemAt(0)), ok ? 2 * lengthBefore : lengthBefore) << "end shown " << endShown;
   }

@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -31,10 +32,11 @@
 #include "korvel/app/program_objects.h"
 #include "korvel/app/question_box_dialog.h"
 #include "korvel/app/render_settings_dialog.h"
+#include "korvel/controls/fast_tap_button.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/preview_start_settings.h"
-#include "korvel/controls/fast_tap_button.h"
+#include "korvel/shell/project_file_names.h"
 #include "korvel/tabs/dance/dance_property_model.h"
 #include "korvel/tabs/project/project_time_model.h"
 #include "korvel/tabs_ui/dance/dance_property_dialog.h"
@@ -48,12 +50,13 @@
 #include "korvel/timeline/rows/row_geometry.h"
 #include "korvel/timeline/rows/timeline_row.h"
 #include "korvel/timeline_ui/all_speed_change_dialog.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
-#include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
-#include "tests/support/gui/popup_choice.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/popup_choice.h"
 
 namespace {
 
@@ -480,6 +483,36 @@ TEST_F(DialogsTour, TheEndTypedInTheDancePropertyDialogStretchesTheItemWithOkOnl
   }
   row.ClearItems();
   ClearContentTables();
+}
+
+// バックアップの作成 chosen in その他の設定: 無効, an edit of a row writes no
+// automatic backup; 有効, the next edit writes one.
+TEST_F(DialogsTour, TheBackupChoiceDecidesWhetherAnEditWritesTheAutomaticBackup) {
+  using korvel::timeline_ui::CTimelineSetingDialog;
+  QAction* entry = Main().MenuAction(ids::kCmdOtherSettings);
+  ASSERT_NE(entry, nullptr);
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  timeline->SelectTab(korvel::timeline::panel::kEffect);
+  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+  QApplication::processEvents();
+  korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+  ASSERT_NE(window, nullptr);
+  const std::filesystem::path backup = os::ToFileSystemPath(korvel::shell::BackupFilePath(0));
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on ? "有効" : "無効");
+    ASSERT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); }, [&](CTimelineSetingDialog& d) {
+      QTest::mouseClick(d.Radio(on ? 1165 : 1166), Qt::LeftButton);
+      ClickButtonOfRole(d, QDialogButtonBox::AcceptRole);
+    }));
+    // 再生速度設定 › 200% on the item: one edit of the row.
+    ASSERT_TRUE(testsupport::ChooseFromPopup(
+        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(XAtTick(*window, row, 60), 20)); }, 32788));
+    ASSERT_TRUE(korvel::app::ProgramEditData().WaitForBackups());
+    EXPECT_EQ(std::filesystem::exists(backup), on);
+  }
+  row.ClearItems();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -513,6 +514,35 @@ TEST_F(DialogsTour, TheBackupChoiceDecidesWhetherAnEditWritesTheAutomaticBackup)
     EXPECT_EQ(std::filesystem::exists(backup), on);
   }
   row.ClearItems();
+}
+
+// 拍表示 chosen in その他の設定 is what the rows draw: 拍のみ表示, 追加表示 and
+// 表示しない each paint an empty row differently, and the same choice again
+// paints it as before.
+TEST_F(DialogsTour, TheBeatDisplayChoiceIsWhatTheRowsDraw) {
+  using korvel::timeline_ui::CTimelineSetingDialog;
+  QAction* entry = Main().MenuAction(ids::kCmdOtherSettings);
+  ASSERT_NE(entry, nullptr);
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  timeline->SelectTab(korvel::timeline::panel::kEffect);
+  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+  ASSERT_NE(window, nullptr);
+  const auto drawnWith = [&](int radio) {
+    EXPECT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); }, [&](CTimelineSetingDialog& d) {
+      QTest::mouseClick(d.Radio(radio), Qt::LeftButton);
+      ClickButtonOfRole(d, QDialogButtonBox::AcceptRole);
+    }));
+    return window->grab().toImage();
+  };
+  const QImage beatsOnly = drawnWith(1161);
+  const QImage beatsAdded = drawnWith(1397);
+  const QImage none = drawnWith(1162);
+  EXPECT_NE(beatsOnly, beatsAdded);
+  EXPECT_NE(beatsOnly, none);
+  EXPECT_NE(beatsAdded, none);
+  EXPECT_EQ(drawnWith(1161), beatsOnly);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -55,6 +56,7 @@
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "korvel/timeline_ui/undo_manage_dialog.h"
 #include "platform/os/paths.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/support/gui/popup_choice.h"
@@ -543,6 +545,32 @@ TEST_F(DialogsTour, TheBeatDisplayChoiceIsWhatTheRowsDraw) {
   EXPECT_NE(beatsOnly, none);
   EXPECT_NE(beatsAdded, none);
   EXPECT_EQ(drawnWith(1161), beatsOnly);
+}
+
+// The history list is made but never shown: the options menu offers no
+// entry for it, and a row's edit adds its step to the list while the window
+// stays hidden.
+TEST_F(DialogsTour, TheHistoryListTakesAnEditsStepAndStaysHidden) {
+  auto* history = Main().findChild<korvel::timeline_ui::CUndoManageDialog*>();
+  ASSERT_NE(history, nullptr);
+  QMenu* options = Main().Popup(2);
+  ASSERT_TRUE(options->actions().contains(Main().MenuAction(ids::kCmdOtherSettings))) << "the options menu";
+  emit options->aboutToShow();
+  for (QAction* option : options->actions()) EXPECT_NE(option->text(), QString::fromUtf8("ヒストリー"));
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  timeline->SelectTab(korvel::timeline::panel::kEffect);
+  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+  QApplication::processEvents();
+  korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+  ASSERT_NE(window, nullptr);
+  const int rowsBefore = history->List()->topLevelItemCount();
+  ASSERT_TRUE(testsupport::ChooseFromPopup(
+      [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(XAtTick(*window, row, 60), 20)); }, 32788));
+  EXPECT_EQ(history->List()->topLevelItemCount(), rowsBefore + 1);
+  EXPECT_FALSE(history->isVisible());
+  row.ClearItems();
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <array>
 #include <optional>
 
@@ -345,7 +346,8 @@ TEST_F(CameraCustomDialogTest, ThePreviewButtonsMoveThePreviewsCameraAndTheChara
 }
 
 // A click gives the picture the focus; a drag across it then turns the
-// preview's camera.
+// preview's camera, a notch of the wheel moves it one unit in depth, and the
+// space bar takes it home as 原点に戻る does.
 TEST_F(CameraCustomDialogTest, ADragOnThePictureMovesThePreviewsCamera) {
   CCameraCustomDialog dialog(scene, files, 30);
   dialog.show();
@@ -374,6 +376,24 @@ TEST_F(CameraCustomDialogTest, ADragOnThePictureMovesThePreviewsCamera) {
   }
   EXPECT_NE(camera(), before) << "the camera moved";
   QTest::mouseRelease(picture, Qt::LeftButton, {}, middle + QPoint(80, 0));
+  ASSERT_TRUE(nextIdleStep());
+
+  // A notch of the wheel: the camera one unit along its depth.
+  const double eyeZ = scene.eye[2];
+  QWheelEvent notch(QPointF(middle), QPointF(picture->mapToGlobal(middle)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(picture, &notch);
+  ASSERT_TRUE(nextIdleStep());
+  EXPECT_DOUBLE_EQ(scene.eye[2], eyeZ + 1.0);
+  // The space bar held: the camera goes home.
+  QTest::keyPress(picture, Qt::Key_Space);
+  ASSERT_TRUE(nextIdleStep());
+  QTest::keyRelease(picture, Qt::Key_Space);
+  QTest::mouseClick(ButtonOf(dialog, 1402), Qt::LeftButton);  // the camera taken into the start point
+  const std::string homeX = dialog.Field(tabs::PointField(0, 0, 0))->text().toStdString();
+  QTest::mouseClick(ButtonOf(dialog, 1067), Qt::LeftButton);  // 原点に戻る, for comparison
+  QTest::mouseClick(ButtonOf(dialog, 1402), Qt::LeftButton);
+  EXPECT_EQ(dialog.Field(tabs::PointField(0, 0, 0))->text().toStdString(), homeX) << "space took it home";
   dialog.reject();
 }
 

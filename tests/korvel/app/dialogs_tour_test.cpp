@@ -141,6 +141,38 @@ bool ChooseAndAnswer(QWidget& window, int x, int command, const std::function<vo
   return offered && answered;
 }
 
+// The effect panel's first row, with the panel's tab shown.
+korvel::timeline::CCusCtrlTimeline& ShownEffectRow(korvel::timeline_ui::CTimelineViewDialog& timeline) {
+  timeline.SelectTab(korvel::timeline::panel::kEffect);
+  return *timeline.Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+}
+
+// The effect row shown with one effect item at its start, 240 ticks long;
+// its window, or null when the row is not shown.
+korvel::timeline_ui::TimelineRowWindow* ShownEffectRowWithOneItem(korvel::timeline_ui::CTimelineViewDialog& timeline,
+                                                                 korvel::timeline::CCusCtrlTimeline& row) {
+  row.ClearItems();
+  row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
+  QApplication::processEvents();
+  return timeline.Rows().Find(&row);
+}
+
+// One edit of the row: 再生速度設定 › 200% chosen from the item's menu.
+bool EditTheItemsSpeed(QWidget& window, korvel::timeline::CCusCtrlTimeline& row) {
+  return testsupport::ChooseFromPopup(
+      [&] { QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(XAtTick(window, row, 60), 20)); }, 32788);
+}
+
+// その他の設定 opened from its menu entry, the radio clicked and OK pressed;
+// false when the dialog did not come.
+bool ConfirmOtherSettingsRadio(QAction* entry, int radio) {
+  return ActOnModal<korvel::timeline_ui::CTimelineSetingDialog>(
+      [entry] { entry->trigger(); }, [radio](korvel::timeline_ui::CTimelineSetingDialog& d) {
+        QTest::mouseClick(d.Radio(radio), Qt::LeftButton);
+        ClickButtonOfRole(d, QDialogButtonBox::AcceptRole);
+      });
+}
+
 // The program's start reads the render settings and the physics switch from
 // the editor's key; this reads them anew, as the next start does.
 void ReadRenderSettingsAsAtStart() {
@@ -236,8 +268,7 @@ TEST_F(DialogsTour, EachOtherSettingConfirmedIsKeptAndTheTimelineToolbarFollows)
   using korvel::timeline_ui::CTimelineSetingDialog;
   QAction* entry = Main().MenuAction(ids::kCmdOtherSettings);
   ASSERT_NE(entry, nullptr);
-  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_NE(timeline, nullptr);
+  korvel::timeline_ui::CTimelineViewDialog* timeline = &Timeline();
   korvel::timeline_ui::CTimelineComonDialog* toolbar = timeline->GetTimelineComonDialog();
   korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
 
@@ -315,8 +346,7 @@ TEST_F(DialogsTour, EachOtherSettingConfirmedIsKeptAndTheTimelineToolbarFollows)
 // the item as it was.
 TEST_F(DialogsTour, TheRateTypedIntoTheSpeedDialogIsTheItemsSpeedAndLength) {
   using korvel::timeline_ui::CAllSpeedChangeDialog;
-  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_NE(timeline, nullptr);
+  korvel::timeline_ui::CTimelineViewDialog* timeline = &Timeline();
   struct Case {
     const char* entry;
     int command;
@@ -330,14 +360,10 @@ TEST_F(DialogsTour, TheRateTypedIntoTheSpeedDialogIsTheItemsSpeedAndLength) {
       {"再生速度設定 › 倍率入力, キャンセル", 32790, false, "300", false, 1.0f},
       {"タイムラインの再生速度設定 › 倍率入力, OK", 33154, true, "50", true, 2.0f},
   };
-  timeline->SelectTab(korvel::timeline::panel::kEffect);
-  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  korvel::timeline::CCusCtrlTimeline& row = ShownEffectRow(*timeline);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    row.ClearItems();
-    row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
-    QApplication::processEvents();
-    korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+    korvel::timeline_ui::TimelineRowWindow* window = ShownEffectRowWithOneItem(*timeline, row);
     ASSERT_NE(window, nullptr);
     const int x = c.overTheHeader ? korvel::timeline::kRowHeaderWidth / 2 : XAtTick(*window, row, 120);
     const double lengthBefore = korvel::timeline::ScaledDisplayLength(*row.TimelineItemAt(0));
@@ -397,12 +423,10 @@ TEST_F(DialogsTour, TheTempoTappedInTheBpmDialogIsThePagesBpmWithApplyAndNotWith
 // fitted to the gap and leaves the next one, キャンセル pastes nothing.
 TEST_F(DialogsTour, TheInsertQuestionsButtonsDecideWhatAPasteIntoAGapDoes) {
   using korvel::app::CMsgBox;
-  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_NE(timeline, nullptr);
+  korvel::timeline_ui::CTimelineViewDialog* timeline = &Timeline();
   // Two installed effects of 240 ticks, as the content gives them.
   for (int number : {5, 6}) ASSERT_TRUE(SetEffectTableEntry(number, EffectTableEntry{0, 240, number}));
-  timeline->SelectTab(korvel::timeline::panel::kEffect);
-  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  korvel::timeline::CCusCtrlTimeline& row = ShownEffectRow(*timeline);
   struct Case {
     const char* button;
     std::function<QPushButton*(CMsgBox&)> of;
@@ -454,8 +478,7 @@ TEST_F(DialogsTour, TheInsertQuestionsButtonsDecideWhatAPasteIntoAGapDoes) {
 // stretches the item to it; キャンセル leaves the item as it was.
 TEST_F(DialogsTour, TheEndTypedInTheDancePropertyDialogStretchesTheItemWithOkOnly) {
   using korvel::tabs_ui::CDancePropertyDialog;
-  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_NE(timeline, nullptr);
+  korvel::timeline_ui::CTimelineViewDialog* timeline = &Timeline();
   // An installed dance of 40 frames.
   DanceTableEntry dance{};
   dance.length = 160;
@@ -491,27 +514,16 @@ TEST_F(DialogsTour, TheEndTypedInTheDancePropertyDialogStretchesTheItemWithOkOnl
 // バックアップの作成 chosen in その他の設定: 無効, an edit of a row writes no
 // automatic backup; 有効, the next edit writes one.
 TEST_F(DialogsTour, TheBackupChoiceDecidesWhetherAnEditWritesTheAutomaticBackup) {
-  using korvel::timeline_ui::CTimelineSetingDialog;
   QAction* entry = Main().MenuAction(ids::kCmdOtherSettings);
   ASSERT_NE(entry, nullptr);
-  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_NE(timeline, nullptr);
-  timeline->SelectTab(korvel::timeline::panel::kEffect);
-  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
-  row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
-  QApplication::processEvents();
-  korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+  korvel::timeline::CCusCtrlTimeline& row = ShownEffectRow(Timeline());
+  korvel::timeline_ui::TimelineRowWindow* window = ShownEffectRowWithOneItem(Timeline(), row);
   ASSERT_NE(window, nullptr);
   const std::filesystem::path backup = os::ToFileSystemPath(korvel::shell::BackupFilePath(0));
   for (const bool on : {false, true}) {
     SCOPED_TRACE(on ? "有効" : "無効");
-    ASSERT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); }, [&](CTimelineSetingDialog& d) {
-      QTest::mouseClick(d.Radio(on ? 1165 : 1166), Qt::LeftButton);
-      ClickButtonOfRole(d, QDialogButtonBox::AcceptRole);
-    }));
-    // 再生速度設定 › 200% on the item: one edit of the row.
-    ASSERT_TRUE(testsupport::ChooseFromPopup(
-        [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(XAtTick(*window, row, 60), 20)); }, 32788));
+    ASSERT_TRUE(ConfirmOtherSettingsRadio(entry, on ? 1165 : 1166));
+    ASSERT_TRUE(EditTheItemsSpeed(*window, row));
     ASSERT_TRUE(korvel::app::ProgramEditData().WaitForBackups());
     EXPECT_EQ(std::filesystem::exists(backup), on);
   }
@@ -522,20 +534,14 @@ TEST_F(DialogsTour, TheBackupChoiceDecidesWhetherAnEditWritesTheAutomaticBackup)
 // 表示しない each paint an empty row differently, and the same choice again
 // paints it as before.
 TEST_F(DialogsTour, TheBeatDisplayChoiceIsWhatTheRowsDraw) {
-  using korvel::timeline_ui::CTimelineSetingDialog;
   QAction* entry = Main().MenuAction(ids::kCmdOtherSettings);
   ASSERT_NE(entry, nullptr);
-  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_NE(timeline, nullptr);
-  timeline->SelectTab(korvel::timeline::panel::kEffect);
-  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  korvel::timeline_ui::CTimelineViewDialog* timeline = &Timeline();
+  korvel::timeline::CCusCtrlTimeline& row = ShownEffectRow(*timeline);
   korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
   ASSERT_NE(window, nullptr);
   const auto drawnWith = [&](int radio) {
-    EXPECT_TRUE(ActOnModal<CTimelineSetingDialog>([entry] { entry->trigger(); }, [&](CTimelineSetingDialog& d) {
-      QTest::mouseClick(d.Radio(radio), Qt::LeftButton);
-      ClickButtonOfRole(d, QDialogButtonBox::AcceptRole);
-    }));
+    EXPECT_TRUE(ConfirmOtherSettingsRadio(entry, radio));
     return window->grab().toImage();
   };
   const QImage beatsOnly = drawnWith(1161);
@@ -557,17 +563,11 @@ TEST_F(DialogsTour, TheHistoryListTakesAnEditsStepAndStaysHidden) {
   ASSERT_TRUE(options->actions().contains(Main().MenuAction(ids::kCmdOtherSettings))) << "the options menu";
   emit options->aboutToShow();
   for (QAction* option : options->actions()) EXPECT_NE(option->text(), QString::fromUtf8("ヒストリー"));
-  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_NE(timeline, nullptr);
-  timeline->SelectTab(korvel::timeline::panel::kEffect);
-  korvel::timeline::CCusCtrlTimeline& row = *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
-  row.AddItem(5, 0, 240, 0, 1.0f, nullptr, nullptr, 0, {}, 240);
-  QApplication::processEvents();
-  korvel::timeline_ui::TimelineRowWindow* window = timeline->Rows().Find(&row);
+  korvel::timeline::CCusCtrlTimeline& row = ShownEffectRow(Timeline());
+  korvel::timeline_ui::TimelineRowWindow* window = ShownEffectRowWithOneItem(Timeline(), row);
   ASSERT_NE(window, nullptr);
   const int rowsBefore = history->List()->topLevelItemCount();
-  ASSERT_TRUE(testsupport::ChooseFromPopup(
-      [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(XAtTick(*window, row, 60), 20)); }, 32788));
+  ASSERT_TRUE(EditTheItemsSpeed(*window, row));
   EXPECT_EQ(history->List()->topLevelItemCount(), rowsBefore + 1);
   EXPECT_FALSE(history->isVisible());
   row.ClearItems();

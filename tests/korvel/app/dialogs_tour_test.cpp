@@ -1,9 +1,10 @@
-// A tour of the settings dialogs of Korvel's main window: each opened from its
-// own menu entry in the real main window, each control pressed as a user
-// presses it, the dialog closed with its own buttons, and what was left
-// looked for where it comes back: the dialog opened again from the menu after
-// the settings were read anew from where the program keeps them, and the
-// timeline toolbar's boxes that show two of them.
+// A tour of the dialogs of Korvel's main window: each reached as a user
+// reaches it (its menu entry, a row's popup, a page's button), each control
+// pressed as a user presses it, the dialog closed with its own buttons, and
+// what was left looked for where it shows: the settings dialogs opened again
+// after the settings were read anew from where the program keeps them, the
+// timeline toolbar's boxes, the rows' items and pictures, the project page's
+// fields, the automatic backup file.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>

@@ -18,6 +18,13 @@ constexpr GroupElements kGroups[kColourGroupCount] = {
 
 bool IsGroup(int g) { return g >= 0 && g < kColourGroupCount; }
 
+// The reset buttons of the skin colours lie over their group's panel: painted
+// again after the panel, they stay pressable in either mode.
+void PaintResetButtonMask(int group) {
+  if (group == 6) PaintElementMask(11, 292);
+  if (group == 7) PaintElementMask(11, 312);
+}
+
 }  // namespace
 
 int ColourGroupKnob(int group, int channel) {
@@ -78,6 +85,7 @@ void SetColourGroupMode(int button) {
     State().paletteFlags[g] = wanted;
     RepaintSwatchMask();
     ShowPage(State().page);
+    PaintResetButtonMask(g);
     return;
   }
 }
@@ -88,6 +96,7 @@ void PaintColourGroupMasks(int group) {
   const int layer = group < 2 ? 3 : (group < 6 ? 5 : 11);
   for (int id : {e.back, e.panel, e.slidersButton, e.paletteButton}) PaintElementMask(layer, id);
   if (group == 2) PaintElementMask(5, 78);  // the copy button lies over the palette
+  PaintResetButtonMask(group);
 }
 
 }  // namespace EditScreen

@@ -18,9 +18,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editors/edit_screen/edit_screen.h"
 #include "editors/edit_screen/part_list.h"
@@ -33,6 +35,10 @@
 #include "engine/graphics/device.h"
 #include "engine/graphics/render_settings.h"
 #include "pindle/app/main_frame.h"
+#include "pindle/rules/colour_groups.h"
+#include "pindle/rules/slider_table.h"
+#include "pindle/screen/pindle_screen.h"
+#include "tests/editors/frame/screen_presses.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -414,6 +420,291 @@ TEST_F(CharacterWindow, alt_n_minimises_the_window) {
   QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::AltModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->isMinimized(); }, 5000));
   m_frame->showNormal();
+}
+
+// The editing screen's tour: the window starts with the preview motion and
+// the physics off (as a user can set them in the settings dialog), so that
+// the character stands still and a press's effect is all that changes the
+// picture.
+class CharacterScreenTour : public CharacterWindow {
+ protected:
+  CharacterScreenTour() : m_presses(nullptr) {
+    m_settings.animation = false;
+    m_settings.physical = false;
+  }
+  void SetUp() override {
+    CharacterWindow::SetUp();
+    if (HasFatalFailure()) return;
+    m_presses = editortest::ScreenPresses(m_screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LitPixelsOfTheCharacterArea(m_screen->CurrentFrame()) > 5000; }, 20000))
+        << "the character is never drawn";
+    // The first frames lay the screen and then the character: the tour starts once they are done.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->View().FrameWanted(); }, 20000));
+  }
+  // The tour leaves changes no file holds: the window goes without asking.
+  void TearDown() override {
+    if (m_frame) m_frame->CloseWithoutQuestion();
+    m_frame.reset();
+  }
+
+  // Targets the table names by what they hold, found on the screen as it is:
+  // a cell by the part it shows, a swatch by its group, column and row.
+  static constexpr int kUnwornCell = -2;  // the first cell of the list with a part not worn
+  static constexpr int Swatch(int group, int column, int row) { return 2000 + 100 * group + 10 * column + row; }
+  static int ResolveCell(int target) {
+    if (target != kUnwornCell) return target;
+    const EditScreenState& s = EditScreen::State();
+    if (s.currentList < 0) return -1;
+    const PartList& list = s.lists[s.currentList];
+    for (int k = 0; k < 8; ++k) {
+      const PartListEntry e = GetPagePartEntry(list, k);
+      if (e.valid && e.part != 999 && !e.worn) return kFirstCell + k;
+    }
+    return -1;
+  }
+  // The point a press on the target is made at, and the element the screen
+  // must find there (a swatch: any swatch, -2).
+  static QPoint PointOf(int target, editortest::Spot spot, int* element) {
+    if (target >= 2000) {
+      const int g = (target - 2000) / 100, c = (target / 10) % 10, r = target % 10;
+      *element = -2;
+      return {EditScreen::SwatchX(g, c) + 4, EditScreen::SwatchY(g, r) + 4};
+    }
+    *element = ResolveCell(target);
+    return editortest::ScreenPresses::PointOf(*element, spot);
+  }
+  static bool Under(QPoint at, int element) {
+    const int hit = EditScreen::HitTest(at.x(), at.y());
+    return element == -2 ? hit >= 321 && hit <= 1184 : element >= 0 && hit == element;
+  }
+  // Starts a new character on its body page, the changes before not kept.
+  void StartAgain() {
+    QAction* newCharacter = MenuAction("新規作成(&N)");
+    ASSERT_NE(newCharacter, nullptr);
+    if (m_frame->View().Modified()) m_boxes.Answer(os::IDNO);
+    newCharacter->trigger();
+    // A group's palette or sliders survive the new character: each is back on its sliders.
+    const struct {
+      int page, tab, group, slidersButton;
+    } groups[] = {{39, 76, 0, 52}, {39, 76, 1, 55}, {40, 72, 2, 58},  {40, 72, 3, 61},
+                  {40, 72, 4, 64}, {40, 72, 5, 67}, {38, 257, 6, 261}, {38, 257, 7, 296}};
+    for (const auto& g : groups) {
+      if (!EditScreen::State().paletteFlags[g.group]) continue;
+      m_presses.Click(g.page);
+      if (EditScreen::Element(g.tab)->state != 3) m_presses.Click(g.tab);
+      m_presses.Click(g.slidersButton);
+    }
+    m_presses.Click(38);
+    if (EditScreen::Element(252)->state != 3) m_presses.Click(252);
+  }
+
+  editortest::ScreenPresses m_presses;
+};
+
+// Where a press's effect shows on the screen.
+const QRect kCharacterArea(0, 0, 600, 560);
+const QRect kListArea(612, 246, 366, 450);  // the panel below the tabs: cells, rows, colour groups
+const QRect kPresetRows(637, 253, 283, 410);
+const QRect kFigure(0, 0, 600, 768);  // the character down to the screen's bottom, hands and legs too
+
+// The three digits of a slider from the first one's element.
+QRect DigitsFrom(int first) {
+  const EditScreen::ElementRect a = EditScreen::GetElementRect(first);
+  return QRect(a.x, a.y, 30, 15);
+}
+
+// Every element of the editing screen, pressed as a user presses it after
+// the clicks that bring it up, changes what the screen shows where its
+// effect belongs: a page or tab its panel, a part cell, a slider, a swatch
+// or a preset the character, a slider's digits and a reset the number shown;
+// an element the screen gives no work there leaves it as it was. One table
+// per part of the screen.
+using editortest::Press;
+using editortest::Spot;
+
+struct Row {
+  std::string control;
+  std::vector<int> path;  // clicked first, in order
+  int target;
+  Press press;
+  Spot spot;
+  QRect where;      // an empty rect: the digits from `digits`
+  int least = 200;  // differing pixels at the least; 0: the press changes nothing there
+  int digits = -1;
+};
+
+class CharacterScreenTable : public CharacterScreenTour {
+ protected:
+  void Tour(const std::vector<Row>& rows) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.control);
+      TourRow(r);
+    }
+  }
+  void TourRow(const Row& r) {
+    StartAgain();
+    for (int step : r.path) {
+      if (step < 2000 && EditScreen::Element(step)->state == 3) continue;  // the tab shown already
+      int element = -1;
+      const QPoint at = PointOf(step, editortest::Spot::kCentre, &element);
+      ASSERT_TRUE(Under(at, element)) << "the path's " << step << " is not on the screen: "
+                                      << EditScreen::HitTest(at.x(), at.y()) << " boxes " << m_boxes.Count();
+      m_presses.Press(at, Press::kClick);
+    }
+    int element = -1;
+    const QPoint at = PointOf(r.target, r.spot, &element);
+    ASSERT_TRUE(Under(at, element)) << "element " << r.target << " is not under the pointer: "
+                                    << EditScreen::HitTest(at.x(), at.y());
+    const QRect where = r.where.isEmpty() ? DigitsFrom(r.digits) : r.where;
+    m_presses.Hover(at);
+    const QImage before = m_presses.FrameAfterEvents();
+    // A knob is dragged away from the end of the track it is nearer.
+    Press press = r.press;
+    if (press == Press::kDragRight) {
+      const EditScreen::ElementRect track = EditScreen::GetElementRect(EditScreen::Element(element)->parent);
+      if (at.x() > track.x + track.w / 2) press = Press::kDragLeft;
+    }
+    if (r.least == 0) {
+      m_presses.Press(at, press, m_presses.TwoFramesDrawn());
+      EXPECT_EQ(editortest::DifferingPixels(before, m_presses.FrameAfterEvents(), where), 0)
+          << "element " << element << " changed what it should leave";
+      return;
+    }
+    m_presses.Press(at, press, [&] {
+      return editortest::DifferingPixels(before, m_screen->CurrentFrame(), where) >= r.least;
+    });
+    const int changed = m_presses.WaitForChange(before, where, r.least);
+    EXPECT_GE(changed, r.least) << "element " << element << " changed " << changed << " pixels where it acts";
+  }
+};
+
+TEST_F(CharacterScreenTable, the_page_buttons_tabs_and_part_cells_show_their_lists_and_put_the_part_on) {
+  Tour({
+      // Pages and tabs: the panel below the tabs shows the page's or tab's own content.
+      {"page button 顔", {}, 39, Press::kClick, Spot::kCentre, kListArea},
+      {"page button 髪", {}, 40, Press::kClick, Spot::kCentre, kListArea},
+      {"page button 体", {40}, 38, Press::kClick, Spot::kCentre, kListArea},
+      {"face tab eyebrows", {39}, 74, Press::kClick, Spot::kCentre, kListArea},
+      {"face tab 2", {39}, 75, Press::kClick, Spot::kCentre, kListArea},
+      {"face tab colours", {39}, 76, Press::kClick, Spot::kCentre, kListArea},
+      {"face tab eyes", {39, 74}, 73, Press::kClick, Spot::kCentre, kListArea},
+      {"hair tab 1", {40}, 69, Press::kClick, Spot::kCentre, kListArea},
+      {"hair tab 2", {40}, 70, Press::kClick, Spot::kCentre, kListArea},
+      {"hair tab 3", {40}, 71, Press::kClick, Spot::kCentre, kListArea},
+      {"hair tab colours", {40}, 72, Press::kClick, Spot::kCentre, kListArea},
+      {"hair tab 0", {40, 69}, 68, Press::kClick, Spot::kCentre, kListArea},
+      {"body tab 1", {}, 253, Press::kClick, Spot::kCentre, kListArea},
+      {"body tab 2", {}, 254, Press::kClick, Spot::kCentre, kListArea},
+      {"body tab presets", {}, 255, Press::kClick, Spot::kCentre, kListArea},
+      {"body tab specials", {}, 256, Press::kClick, Spot::kCentre, kListArea},
+      {"body tab skin colours", {}, 257, Press::kClick, Spot::kCentre, kListArea},
+      {"body tab 0", {253}, 252, Press::kClick, Spot::kCentre, kListArea},
+      // Part cells: the part is put on the character.
+      {"eyes cell", {39}, kUnwornCell, Press::kClick, Spot::kCentre, kCharacterArea},
+      {"eyebrows cell", {39, 74}, kUnwornCell, Press::kClick, Spot::kCentre, kCharacterArea},
+      {"front hair cell", {40}, kUnwornCell, Press::kClick, Spot::kCentre, kCharacterArea},
+  });
+}
+
+TEST_F(CharacterScreenTable, the_body_sliders_and_their_resets_shape_the_character_and_show_their_values) {
+  std::vector<Row> rows = {
+      // Body sliders: the track beside the knob held, the knob dragged, the digits and the wheel.
+      {"body size track", {}, 175, Press::kHold, Spot::kLeftEnd, kCharacterArea},
+      {"body size digits click", {}, 177, Press::kClick, Spot::kCentre, {}, 1, 177},
+      {"body size digits right click", {}, 177, Press::kRightClick, Spot::kCentre, {}, 1, 177},
+      {"body size digits wheel up", {}, 178, Press::kWheelUp, Spot::kCentre, {}, 1, 177},
+      {"body size track wheel down", {}, 175, Press::kWheelDown, Spot::kLeftEnd, {}, 1, 177},
+      {"subpage reset", {183}, 277, Press::kClick, Spot::kCentre, {}, 1, 183},
+  };
+  // Each body slider's knob dragged, its row's reset after a step of its digits.
+  struct BodyRow {
+    const char* label;
+    int tab, row;
+  };
+  const BodyRow bodyRows[] = {
+      {"体の大きさ", 252, 174}, {"頭の大きさ", 252, 180}, {"顔の長さ", 252, 186}, {"首の太さ", 252, 192},
+      {"首の長さ", 252, 198},   {"体つき", 253, 43},     {"肩幅", 253, 204},     {"胴の長さ", 253, 210},
+      {"胴の太さ", 253, 216},   {"腕の横幅", 253, 222}, {"腕の太さ", 253, 228}, {"手の大きさ", 254, 234},
+      {"腰の幅", 254, 240},     {"脚の長さ", 254, 246},
+  };
+  const int resetRows[14] = {174, 246, 180, 186, 192, 198, 43, 204, 210, 216, 222, 228, 234, 240};
+  for (const BodyRow& b : bodyRows) {
+    const int knob = b.row == 43 ? 80 : b.row + 2;
+    const bool neck = b.row == 192 || b.row == 198;  // a short neck under the chin
+    rows.push_back({std::string(b.label) + " knob", {b.tab}, knob, Press::kDragRight, Spot::kCentre, kFigure,
+                    neck ? 50 : 200});
+    const int reset = 278 + static_cast<int>(std::find(std::begin(resetRows), std::end(resetRows), b.row) -
+                                             std::begin(resetRows));
+    rows.push_back({std::string(b.label) + " reset", {b.tab, knob + 3}, reset, Press::kClick, Spot::kCentre, {}, 1,
+                    knob + 1});
+  }
+  Tour(rows);
+}
+
+TEST_F(CharacterScreenTable, the_colour_groups_sliders_palettes_swatches_and_copies_colour_the_character) {
+  Tour({
+      // Colour groups of the face: sliders, the palette and sliders buttons, a swatch.
+      {"eye colour knob", {39, 76}, 87, Press::kDragRight, Spot::kCentre, kCharacterArea, 20},
+      {"eye colour digits", {39, 76}, 92, Press::kRightClick, Spot::kCentre, {}, 1, 90},
+      {"eye colour palette button", {39, 76}, 51, Press::kClick, Spot::kCentre, kListArea},
+      {"eye colour sliders button", {39, 76, 51}, 52, Press::kClick, Spot::kCentre, kListArea},
+      {"eye colour swatch", {39, 76, 51}, Swatch(0, 8, 2), Press::kClick, Spot::kCentre, kCharacterArea, 20},
+      {"eyebrow colour knob", {39, 76}, 102, Press::kDragRight, Spot::kCentre, kCharacterArea, 20},
+      {"eyebrow colour palette button", {39, 76}, 54, Press::kClick, Spot::kCentre, kListArea},
+      {"eyebrow colour sliders button", {39, 76, 54}, 55, Press::kClick, Spot::kCentre, kListArea},
+      {"face colour copied to the hair", {39, 76, 54, Swatch(1, 8, 2)}, 77, Press::kClick, Spot::kCentre,
+       kCharacterArea},
+      // Colour groups of the hair.
+      {"hair colour 1 knob", {40, 72}, 117, Press::kDragRight, Spot::kCentre, kCharacterArea},
+      {"hair colour 2 knob", {40, 72}, 147, Press::kDragRight, Spot::kCentre, {}, 1, 150},
+      {"hair colour 3 knob", {40, 72}, 132, Press::kDragRight, Spot::kCentre, kCharacterArea},
+      {"hair colour 4 knob", {40, 72}, 162, Press::kDragRight, Spot::kCentre, kCharacterArea},
+      {"hair colour 1 palette button", {40, 72}, 57, Press::kClick, Spot::kCentre, kListArea},
+      {"hair colour 2 palette button", {40, 72}, 63, Press::kClick, Spot::kCentre, kListArea},
+      {"hair colour 3 palette button", {40, 72}, 60, Press::kClick, Spot::kCentre, kListArea},
+      {"hair colour 4 palette button", {40, 72}, 66, Press::kClick, Spot::kCentre, kListArea},
+      {"hair colour 1 sliders button", {40, 72, 57}, 58, Press::kClick, Spot::kCentre, kListArea},
+      {"hair swatch", {40, 72, 57}, Swatch(2, 8, 2), Press::kClick, Spot::kCentre, kCharacterArea},
+      {"first hair colour copied to the others", {40, 72, 57, Swatch(2, 8, 2)}, 78, Press::kClick, Spot::kCentre,
+       QRect(612, 361, 366, 330)},
+      // The two skin colours.
+      {"skin colour knob", {257}, 265, Press::kDragRight, Spot::kCentre, kCharacterArea},
+      {"second skin colour knob", {257}, 300, Press::kDragRight, Spot::kCentre, {}, 1, 303},
+      {"skin palette button", {257}, 260, Press::kClick, Spot::kCentre, kListArea},
+      {"second skin palette button", {257}, 295, Press::kClick, Spot::kCentre, kListArea},
+      {"skin sliders button", {257, 260}, 261, Press::kClick, Spot::kCentre, kListArea},
+      {"skin swatch", {257, 260}, Swatch(6, 8, 2), Press::kClick, Spot::kCentre, kCharacterArea},
+      // The resets after a step of the green digits (red stands at 255).
+      {"skin colour reset", {257, 273}, 292, Press::kClick, Spot::kCentre, {}, 1, 271},
+      {"second skin colour reset", {257, 308}, 312, Press::kClick, Spot::kCentre, {}, 1, 306},
+      // A skin colour's reset still answers once its group has shown its palette, and in it.
+      {"skin colour reset after the palette", {257, 260, 261, 273}, 292, Press::kClick, Spot::kCentre, {}, 1, 271},
+      {"second skin colour reset after the palette", {257, 295, 296, 308}, 312, Press::kClick, Spot::kCentre, {}, 1,
+       306},
+      {"skin colour reset in palette mode", {257, 273, 260}, 292, Press::kClick, Spot::kCentre, kCharacterArea, 20},
+  });
+}
+
+TEST_F(CharacterScreenTable, the_preset_lists_and_the_camera_buttons_change_the_body_and_the_view) {
+  std::vector<Row> rows = {
+      // The preset list: its rows, arrows, track, grip and the wheel over it.
+      // The arrows, the track and the wheel move the part lists only: beside the
+      // preset rows they change nothing (the grip alone scrolls them).
+      {"preset arrow down", {255}, 32, Press::kHold, Spot::kCentre, kPresetRows, 0},
+      {"preset scroll track", {255}, 30, Press::kHold, Spot::kBottom, kPresetRows, 0},
+      {"preset list wheel", {255}, 313, Press::kWheelDown, Spot::kCentre, kPresetRows, 0},
+      {"preset grip", {255}, 34, Press::kDragDown, Spot::kCentre, kListArea},
+      // The camera buttons below the picture.
+      {"zoom in button", {}, 0, Press::kHold, Spot::kCentre, kCharacterArea},
+      {"zoom out button", {}, 2, Press::kHold, Spot::kCentre, kCharacterArea},
+  };
+  // Each visible row of the preset and special lists gives the character its body.
+  for (int row = 0; row < 7; ++row)
+    rows.push_back({"preset row " + std::to_string(row), {255}, 313 + row, Press::kClick, Spot::kCentre, kCharacterArea});
+  for (int row = 0; row < 6; ++row)
+    rows.push_back({"special row " + std::to_string(row), {256}, 313 + row, Press::kClick, Spot::kCentre,
+                    kCharacterArea});
+  Tour(rows);
 }
 
 }  // namespace

@@ -708,3 +708,43 @@ TEST_F(CharacterScreenTable, the_preset_lists_and_the_camera_buttons_change_the_
 }
 
 }  // namespace
+
+namespace {
+
+// The mouse on the character: a left drag turns it, a right drag pans it, the
+// wheel zooms; a middle click on it and the camera reset button bring the
+// first picture back.
+TEST_F(CharacterScreenTour, the_mouse_turns_pans_and_zooms_the_character_and_the_reset_brings_the_first_view_back) {
+  const QPoint character(300, 300);
+  ASSERT_EQ(EditScreen::HitTest(character.x(), character.y()), 320) << "the character's background";
+  m_presses.Hover(character);
+  const QImage home = m_presses.FrameAfterEvents();
+  const struct {
+    const char* control;
+    editortest::Press press;
+    bool middleResets;  // brought back by the middle click, else by the reset button
+  } moves[] = {
+      {"left drag turns", editortest::Press::kDragRight, true},
+      {"right drag pans", editortest::Press::kRightDrag, false},
+      {"wheel zooms in", editortest::Press::kWheelUp, true},
+      {"wheel zooms out", editortest::Press::kWheelDown, false},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.control);
+    m_presses.Press(character, m.press);
+    EXPECT_GE(m_presses.WaitForChange(home, kCharacterArea, 2000), 2000);
+    if (m.middleResets)
+      m_presses.Press(character, editortest::Press::kMiddleClick);
+    else
+      m_presses.Click(1);
+    m_presses.Hover(character);
+    // The camera comes home; the eyes, which follow it, may settle a pixel or so apart.
+    int apart = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return (apart = editortest::DifferingPixels(home, m_screen->CurrentFrame(), kCharacterArea)) < 300; },
+        5000))
+        << "the first picture does not come back: " << apart << " pixels apart";
+  }
+}
+
+}  // namespace

@@ -11,8 +11,13 @@
 #include <QDialog>
 #include <QApplication>
 #include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QMenuBar>
 #include <QTest>
@@ -744,6 +749,74 @@ TEST_F(CharacterScreenTour, the_mouse_turns_pans_and_zooms_the_character_and_the
         [&] { return (apart = editortest::DifferingPixels(home, m_screen->CurrentFrame(), kCharacterArea)) < 300; },
         5000))
         << "the first picture does not come back: " << apart << " pixels apart";
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Each switch of the settings dialog "設定", clicked to its other choice,
+// is kept after OK for the next start; after キャンセル nothing is. The mouse
+// over a switch shows its description.
+TEST_F(CharacterWindow, each_switch_of_the_settings_dialog_is_kept_after_ok_and_none_after_cancel) {
+  struct Switch {
+    const char* title;
+    bool PindleSettings::*field;
+  };
+  const Switch switches[] = {
+      {"グローエフェクト", &PindleSettings::hdr},   {"ソフトフィルタ", &PindleSettings::softFilter},
+      {"セルフシャドウ", &PindleSettings::shadow},  {"ソフトシャドウ", &PindleSettings::softShadow},
+      {"物理演算の使用", &PindleSettings::physical}, {"アニメーション", &PindleSettings::animation},
+      {"目線追従", &PindleSettings::morph},
+  };
+  const PindleSettings before = m_settings;
+  QAction* settings = MenuAction("設定(&C)");
+  ASSERT_NE(settings, nullptr);
+  // Clicks every enabled switch over to its other choice, then the button named `close`.
+  const auto flipAll = [&](const char* close, std::vector<std::string>* flipped, std::vector<std::string>* described) {
+    QTimer::singleShot(0, [=] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      QLabel* description = nullptr;
+      for (QGroupBox* box : dialog->findChildren<QGroupBox*>())
+        if (box->title() == QString::fromUtf8("説明")) description = box->findChild<QLabel*>();
+      for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+        const QList<QRadioButton*> radios = box->findChildren<QRadioButton*>();
+        if (radios.size() != 2) continue;
+        const QPoint middle(box->width() / 2, box->height() / 2);
+        QMouseEvent move(QEvent::MouseMove, middle, box->mapToGlobal(middle), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        const std::string shown = description ? description->text().toStdString() : std::string();
+        if (!shown.empty() && std::find(described->begin(), described->end(), shown) == described->end())
+          described->push_back(shown);
+        if (!box->isEnabled()) continue;
+        QRadioButton* other = radios[0]->isChecked() ? radios[1] : radios[0];
+        QTest::mouseClick(other, Qt::LeftButton);
+        if (other->isChecked()) flipped->push_back(box->title().toStdString());
+      }
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QString::fromUtf8(close)) QTest::mouseClick(button, Qt::LeftButton);
+    });
+    settings->trigger();
+  };
+
+  std::vector<std::string> flipped, described;
+  flipAll("キャンセル", &flipped, &described);
+  for (const Switch& s : switches) EXPECT_EQ(m_settings.*s.field, before.*s.field) << s.title << " after キャンセル";
+
+  flipped.clear();
+  described.clear();
+  flipAll("OK", &flipped, &described);
+  EXPECT_GE(flipped.size(), 6u) << "the switches that could be clicked";
+  EXPECT_EQ(described.size(), 7u) << "each switch shows its own description under the mouse";
+  m_frame->close();
+  m_frame.reset();
+  const PindleSettings kept = LoadPindleSettings(false);
+  for (const Switch& s : switches) {
+    const bool wasFlipped = std::find(flipped.begin(), flipped.end(), s.title) != flipped.end();
+    EXPECT_EQ(kept.*s.field, wasFlipped ? !(before.*s.field) : before.*s.field) << s.title;
   }
 }
 

@@ -39,6 +39,7 @@
 #include "ostra/screen/costume_screen.h"
 #include "platform/os/cp932.h"
 #include "platform/ui/qt_message_box.h"
+#include "tests/editors/frame/screen_presses.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -323,6 +324,116 @@ TEST_F(CostumeWindow, alt_n_minimises_the_window) {
   QTest::keyClick(m_frame.get(), Qt::Key_N, Qt::AltModifier);
   EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->isMinimized(); }, 5000));
   m_frame->showNormal();
+}
+
+}  // namespace
+
+namespace {
+
+// The costume screen's tour: the window starts with the preview motion and
+// the physics off, so that the character stands still and a press's effect
+// is all that changes the picture; the tour dresses the first preset.
+class CostumeScreenTour : public CostumeWindow {
+ protected:
+  CostumeScreenTour() : m_presses(nullptr) {
+    m_settings.animation = false;
+    m_settings.physical = false;
+  }
+  void SetUp() override {
+    CostumeWindow::SetUp();
+    if (HasFatalFailure()) return;
+    m_presses = editortest::ScreenPresses(m_screen);
+    OpenFirstPreset();
+    ASSERT_EQ(GetCharacterDbNumber(0), 1);
+  }
+
+  // Targets found on the screen as it is.
+  static constexpr int kUnwornCell = -2;       // the first cell of the list with a part not worn
+  static constexpr int kOtherVariation = -3;  // the first shown variation of the strip that is not worn
+  static int Resolve(int target) {
+    if (target == kUnwornCell) {
+      const EditScreenState& s = EditScreen::State();
+      if (s.currentList < 0) return -1;
+      for (int k = 0; k < 8; ++k) {
+        const PartListEntry e = GetPagePartEntry(s.lists[s.currentList], k);
+        if (e.valid && e.part != 999 && !e.worn) return kFirstCell + k;
+      }
+      return -1;
+    }
+    if (target == kOtherVariation) {
+      for (int k = 0; k < 10; ++k)
+        if (EditScreen::Element(55 + k)->state != 0 && EditScreen::Element(75 + k)->state == 0) return 55 + k;
+      return -1;
+    }
+    return target;
+  }
+
+  editortest::ScreenPresses m_presses;
+};
+
+const QRect kCostumeCharacterArea(0, 0, 600, 560);
+const QRect kCostumeListArea(612, 250, 366, 440);  // below the tabs: cells, the variation strip
+
+// Every element of the costume screen, pressed as a user presses it after the
+// clicks that bring it up, changes what the window shows where its effect
+// belongs: a page or tab the list, a cell or a variation the character, the
+// palette mode button the screen.
+TEST_F(CostumeScreenTour, each_element_of_the_costume_screen_changes_what_it_stands_for) {
+  using editortest::Press;
+  struct Row {
+    const char* control;
+    std::vector<int> path;  // clicked first, in order
+    int target;
+    Press press;
+    QRect where;
+    int least = 200;
+  };
+  const Row rows[] = {
+      {"page button inner", {39}, 38, Press::kClick, kCostumeListArea},
+      {"page button outer", {}, 39, Press::kClick, kCostumeListArea},
+      {"page button accessories", {}, 40, Press::kClick, kCostumeListArea},
+      {"inner tab 1", {38}, 42, Press::kClick, kCostumeListArea},
+      {"inner tab 2", {38}, 43, Press::kClick, kCostumeListArea},
+      {"inner tab 0", {38, 42}, 41, Press::kClick, kCostumeListArea},
+      {"outer tab 1", {39}, 45, Press::kClick, kCostumeListArea},
+      {"outer tab 2", {39}, 46, Press::kClick, kCostumeListArea},
+      {"outer tab 3", {39}, 47, Press::kClick, kCostumeListArea},
+      {"outer tab 0", {39, 45}, 44, Press::kClick, kCostumeListArea},
+      {"accessory tab 1", {40}, 49, Press::kClick, kCostumeListArea},
+      {"accessory tab 2", {40}, 50, Press::kClick, kCostumeListArea},
+      {"accessory tab 3", {40}, 51, Press::kClick, kCostumeListArea},
+      {"accessory tab 4", {40}, 52, Press::kClick, kCostumeListArea},
+      {"accessory tab 5", {40}, 53, Press::kClick, kCostumeListArea},
+      {"accessory tab 0", {40, 49}, 48, Press::kClick, kCostumeListArea},
+      {"inner cell", {38, 41}, kUnwornCell, Press::kClick, kCostumeCharacterArea},
+      {"outer cell", {39, 44}, kUnwornCell, Press::kClick, kCostumeCharacterArea},
+      {"colour variation", {38, 41}, kOtherVariation, Press::kClick, kCostumeCharacterArea},
+      {"palette mode button", {}, 35, Press::kClick, QRect(0, 0, 1024, 768)},
+      {"zoom in button", {}, 0, Press::kHold, kCostumeCharacterArea},
+      {"zoom out button", {}, 2, Press::kHold, kCostumeCharacterArea},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.control);
+    if (CostumeScreen::State().paletteMode) m_presses.Click(35);
+    for (int step : r.path)
+      if (EditScreen::Element(step)->state != 3) m_presses.Click(step);
+    const int element = Resolve(r.target);
+    if (element < 0) {
+      ADD_FAILURE() << "nothing to press";
+      continue;
+    }
+    const QPoint at = editortest::ScreenPresses::Centre(element);
+    if (EditScreen::HitTest(at.x(), at.y()) != element) {
+      ADD_FAILURE() << "element " << element << " is not under the pointer: " << EditScreen::HitTest(at.x(), at.y());
+      continue;
+    }
+    m_presses.Hover(at);
+    const QImage before = m_presses.FrameAfterEvents();
+    m_presses.Press(at, r.press,
+                    [&] { return editortest::DifferingPixels(before, m_screen->CurrentFrame(), r.where) >= r.least; });
+    const int changed = m_presses.WaitForChange(before, r.where, r.least);
+    EXPECT_GE(changed, r.least) << "element " << element << " changed " << changed << " pixels where it acts";
+  }
 }
 
 }  // namespace

@@ -219,3 +219,28 @@ TEST(LauncherProgram, the_launcher_holds_its_lock_while_it_runs_and_a_second_one
 }
 
 }  // namespace
+
+namespace {
+
+// The tray icon only shows that the launcher runs: it carries the program's
+// tip and no menu, and a click or a double click on it leaves the menu as it
+// was (no editor started, the menu still shown).
+TEST_F(LauncherDialogTest, the_tray_icon_offers_no_menu_and_a_click_on_it_changes_nothing) {
+  LauncherDialog dialog;
+  QSignalSpy closed(&dialog, &LauncherDialog::launcherClosed);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  auto* tray = dialog.findChild<QSystemTrayIcon*>();
+  ASSERT_NE(tray, nullptr);
+  EXPECT_EQ(tray->toolTip(), QString::fromUtf8(launcher::kTrayTip));
+  EXPECT_EQ(tray->contextMenu(), nullptr);
+  for (auto reason : {QSystemTrayIcon::Trigger, QSystemTrayIcon::DoubleClick, QSystemTrayIcon::Context,
+                      QSystemTrayIcon::MiddleClick})
+    emit tray->activated(reason);
+  QApplication::processEvents();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_FALSE(dialog.ClickPending()) << "no button was pressed";
+  EXPECT_EQ(closed.count(), 0);
+}
+
+}  // namespace

@@ -821,3 +821,21 @@ TEST_F(CharacterWindow, each_switch_of_the_settings_dialog_is_kept_after_ok_and_
 }
 
 }  // namespace
+namespace {
+
+// The back hair hangs behind the head, out of the front view: with the
+// character turned to the side (a left drag on it), a cell of the back hair
+// tab puts the hair on where the user sees it.
+TEST_F(CharacterScreenTour, a_back_hair_cell_puts_the_hair_on_the_turned_character) {
+  m_presses.Click(40);
+  m_presses.Click(69);
+  ASSERT_EQ(EditScreen::State().currentList, 10) << "the back hair tab";
+  for (int i = 0; i < 4; ++i) m_presses.Press(QPoint(200, 300), editortest::Press::kDragRight);
+  const QImage turned = m_presses.FrameAfterEvents();
+  const int cell = ResolveCell(kUnwornCell);
+  ASSERT_GE(cell, 0) << "the sample back hair list offers one part only";
+  m_presses.Click(cell);
+  EXPECT_GE(m_presses.WaitForChange(turned, kFigure, 500), 500);
+}
+
+}  // namespace

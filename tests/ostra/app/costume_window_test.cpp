@@ -36,6 +36,7 @@
 #include "engine/limits.h"
 #include "ostra/app/main_frame.h"
 #include "ostra/editor/ostra_texts.h"
+#include "ostra/screen/costume_element_table.h"
 #include "ostra/screen/costume_screen.h"
 #include "platform/os/cp932.h"
 #include "platform/ui/qt_message_box.h"
@@ -434,6 +435,46 @@ TEST_F(CostumeScreenTour, each_element_of_the_costume_screen_changes_what_it_sta
     const int changed = m_presses.WaitForChange(before, r.where, r.least);
     EXPECT_GE(changed, r.least) << "element " << element << " changed " << changed << " pixels where it acts";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// In palette mode: a left click on a worn piece's slot brings up the page and
+// tab of its list. A palette's grip takes no drag: the palette stays where
+// it is placed (a release on it only lays the palettes again).
+TEST_F(CostumeScreenTour, a_palette_slot_shows_its_list_and_a_palette_stays_put_under_a_drag_of_its_grip) {
+  m_presses.Click(40);  // the accessories' page: the slot's list is elsewhere
+  m_presses.Hover(QPoint(300, 300));
+  const QImage accessories = m_presses.FrameAfterEvents();
+  m_presses.Click(35);
+  ASSERT_EQ(CostumeScreen::State().paletteMode, 1);
+  int slot = -1;
+  for (int s = 0; s < kWearSlotCount && slot < 0; ++s)
+    if (CostumeScreen::State().wearSlots[s].occupied) slot = s;
+  ASSERT_GE(slot, 0) << "the preset wears nothing the palettes show";
+  const ScreenElement* thumb = EditScreen::Element(CostumeScreen::SlotThumbElement(slot));
+  const QPoint onThumb(thumb->absX + 34, thumb->absY + 25);
+  ASSERT_EQ(EditScreen::HitTest(onThumb.x(), onThumb.y()), thumb->id);
+  m_presses.Hover(onThumb);
+  m_presses.Press(onThumb, editortest::Press::kClick);
+  m_presses.Click(35);  // the palettes away: the list they covered shows
+  m_presses.Hover(QPoint(300, 300));
+  EXPECT_GE(m_presses.WaitForChange(accessories, kCostumeListArea, 500), 500) << "the slot's list";
+
+  // The grip of the first palette on screen (found under the pointer; it draws nothing), dragged down.
+  m_presses.Click(35);
+  QPoint onGrip(-1, -1);
+  for (int y = 0; y < 768 && onGrip.x() < 0; y += 3)
+    for (int x = 0; x < 1024 && onGrip.x() < 0; x += 3)
+      if (CostumeScreen::IsPaletteRoot(EditScreen::HitTest(x, y))) onGrip = QPoint(x, y);
+  ASSERT_GE(onGrip.x(), 0) << "no palette grip on the screen";
+  const int grip = EditScreen::HitTest(onGrip.x(), onGrip.y());
+  m_presses.Press(onGrip, editortest::Press::kDragDown);
+  (void)m_presses.FrameAfterEvents();
+  EXPECT_EQ(EditScreen::HitTest(onGrip.x(), onGrip.y()), grip) << "the palette moved";
+  EXPECT_EQ(CostumeScreen::State().paletteMode, 1) << "the palettes stay up";
 }
 
 }  // namespace

@@ -478,3 +478,44 @@ TEST_F(CostumeScreenTour, a_palette_slot_shows_its_list_and_a_palette_stays_put_
 }
 
 }  // namespace
+
+namespace {
+
+// The mouse on the costume editor's character: a left drag turns it, a right
+// drag pans, the wheel zooms in and out, and the middle button or the camera
+// reset button brings the first view back.
+TEST_F(CostumeScreenTour, the_mouse_turns_pans_and_zooms_the_character_and_the_reset_brings_the_first_view_back) {
+  const QPoint character(300, 300);
+  m_presses.Hover(character);
+  const QImage home = m_presses.FrameAfterEvents();
+  const struct {
+    const char* control;
+    editortest::Press press;
+    bool middleResets;  // brought back by the middle click, else by the reset button
+  } moves[] = {
+      {"left drag turns", editortest::Press::kDragRight, true},
+      {"right drag pans", editortest::Press::kRightDrag, false},
+      {"wheel zooms in", editortest::Press::kWheelUp, true},
+      {"wheel zooms out", editortest::Press::kWheelDown, false},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.control);
+    m_presses.Press(character, m.press);
+    EXPECT_GE(m_presses.WaitForChange(home, kCostumeCharacterArea, 2000), 2000);
+    if (m.middleResets)
+      m_presses.Press(character, editortest::Press::kMiddleClick);
+    else
+      m_presses.Click(1);
+    m_presses.Hover(character);
+    // The camera comes home; the eyes, which follow it, may settle a pixel or so apart.
+    int apart = 0;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return (apart = editortest::DifferingPixels(home, m_screen->CurrentFrame(), kCostumeCharacterArea)) < 300;
+        },
+        5000))
+        << "the first picture does not come back: " << apart << " pixels apart";
+  }
+}
+
+}  // namespace

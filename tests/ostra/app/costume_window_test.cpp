@@ -351,13 +351,14 @@ class CostumeScreenTour : public CostumeWindow {
   // Targets found on the screen as it is.
   static constexpr int kUnwornCell = -2;       // the first cell of the list with a part not worn
   static constexpr int kOtherVariation = -3;  // the first shown variation of the strip that is not worn
+  static constexpr int kWornCell = -4;         // the cell of the list with the part worn
   static int Resolve(int target) {
-    if (target == kUnwornCell) {
+    if (target == kUnwornCell || target == kWornCell) {
       const EditScreenState& s = EditScreen::State();
       if (s.currentList < 0) return -1;
       for (int k = 0; k < 8; ++k) {
         const PartListEntry e = GetPagePartEntry(s.lists[s.currentList], k);
-        if (e.valid && e.part != 999 && !e.worn) return kFirstCell + k;
+        if (e.valid && e.part != 999 && e.worn == (target == kWornCell)) return kFirstCell + k;
       }
       return -1;
     }
@@ -408,6 +409,8 @@ TEST_F(CostumeScreenTour, each_element_of_the_costume_screen_changes_what_it_sta
       {"accessory tab 0", {40, 49}, 48, Press::kClick, kCostumeListArea},
       {"inner cell", {38, 41}, kUnwornCell, Press::kClick, kCostumeCharacterArea},
       {"outer cell", {39, 44}, kUnwornCell, Press::kClick, kCostumeCharacterArea},
+      // The outer top just worn, taken off (a worn inner top or bottom stays on).
+      {"worn outer cell, right click", {39, 44}, kWornCell, Press::kRightClick, kCostumeCharacterArea},
       {"colour variation", {38, 41}, kOtherVariation, Press::kClick, kCostumeCharacterArea},
       {"palette mode button", {}, 35, Press::kClick, QRect(0, 0, 1024, 768)},
       {"zoom in button", {}, 0, Press::kHold, kCostumeCharacterArea},

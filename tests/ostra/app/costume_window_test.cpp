@@ -7,14 +7,19 @@
 
 #include <QApplication>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 
@@ -519,6 +524,226 @@ TEST_F(CostumeScreenTour, the_mouse_turns_pans_and_zooms_the_character_and_the_r
         5000))
         << "the first picture does not come back: " << apart << " pixels apart";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Ostra's open dialog as the window runs it: opened by ファイル › 読み込み or
+// the screen's open button on a new costume, filled as a user fills it (the
+// 参照 buttons answered through the real file dialog, the check box clicked,
+// the paths typed, the list stepped with the arrow key) and closed with OK or
+// キャンセル. A character file written from the sample's first preset and a
+// costume saved from the window on it are what the dialog opens.
+class CostumeOpenDialogTour : public CostumeScreenTour {
+ protected:
+  void SetUp() override {
+    CostumeScreenTour::SetUp();
+    if (HasFatalFailure()) return;
+    m_character = m_home.Path() / "ダンサー.chf";
+    std::vector<uint8_t> history(kIdDataBytes, 0);
+    ASSERT_EQ(
+        WriteCharacterFile(0, kCharacterFileKind, history.data(), os::Utf8ToCp932Path(m_character.string()).c_str()),
+        S_OK);
+    m_costume = m_home.Path() / "衣装.drf";
+  }
+
+  // Runs `fill` on the open dialog that `open` brings up; a dialog `fill`
+  // left open is cancelled, so that a failed step never hangs the test.
+  void WithOpenDialog(const std::function<void()>& open, std::function<void(editors::CFileOpenDlg*)> fill) {
+    bool shown = false;
+    AnswerDialog<editors::CFileOpenDlg>([&shown, fill](editors::CFileOpenDlg* dialog) {
+      shown = true;
+      fill(dialog);
+      if (dialog->isVisible()) {
+        ADD_FAILURE() << "the dialog was left open";
+        dialog->reject();
+      }
+    });
+    open();
+    EXPECT_TRUE(shown) << "no open dialog";
+  }
+  void OpenByMenu() {
+    QAction* open = MenuAction("読み込み(&O)...");
+    ASSERT_NE(open, nullptr);
+    open->trigger();
+  }
+  void NewCostume() {
+    QAction* fresh = MenuAction("新規作成(&N)");
+    ASSERT_NE(fresh, nullptr);
+    fresh->trigger();
+  }
+  // A click on a 参照 button, its file dialog answered with `path`.
+  static void Browse(QPushButton* button, const std::filesystem::path& path) {
+    AnswerDialog<QFileDialog>([path](QFileDialog* dialog) {
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(path.string()));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    ASSERT_TRUE(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  // Replaces a field's text by typing, each letter a key press carrying it.
+  static void Type(QLineEdit* field, const std::string& text) {
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    for (const QChar letter : Q(text)) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(letter));
+      QCoreApplication::sendEvent(field, &press);
+    }
+  }
+  static void ClickBox(QCheckBox* box) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+  }
+  static QPushButton* CancelButton(editors::CFileOpenDlg* dialog) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8("キャンセル")) return b;
+    return nullptr;
+  }
+  static QString Title(const std::string& costume, const char* character) {
+    return Q(costume + "(" + character + ") - " + ostra::kOstraTitle);
+  }
+
+  std::filesystem::path m_character, m_costume;
+};
+
+// The character file and then a costume on it, each chosen through a 参照
+// button; then the costume opened on a new costume in each way a user can fill
+// the dialog: both 参照 buttons, the costume's 参照 with the check box (which
+// fills in the character the costume was made on), both paths typed. Each OK
+// shows the costume's file and character in the title, wears its piece on the
+// character's pixels and keeps the character's file.
+TEST_F(CostumeOpenDialogTour, ok_loads_the_character_and_costume_chosen_by_browse_check_box_or_typing) {
+  NewCostume();
+  ASSERT_EQ(GetCharacterDbNumber(0), 0);
+  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+    EXPECT_EQ(dialog->SourceCombo()->currentIndex(), 0) << "a new costume opens on the file entry";
+    Browse(dialog->CharacterBrowseButton(), m_character);
+    EXPECT_EQ(dialog->CharacterEdit()->text(), Q(m_character.string()));
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(m_frame->View().CharacterPath(), m_character.string());
+  EXPECT_EQ(m_frame->windowTitle(), Title(ostra::kNewCostumeName, "サンプルダンサーA"));
+  int32_t accessory = -1;
+  const int category = WearFromPage(kAccessoryPage, kFirstAccessoryTab, 6, &accessory);
+  ASSERT_GE(category, 0) << "the sample content offers no accessory to put on";
+  AnswerDialog<QFileDialog>([this](QFileDialog* dialog) {
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(m_costume.string()));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  m_presses.Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists(m_costume));
+
+  enum class Fill { kBothBrowsed, kCostumeBrowsedAndBoxChecked, kBothTyped };
+  const struct {
+    const char* way;
+    Fill fill;
+    bool byMenu;  // else the screen's open button
+  } ways[] = {
+      {"both 参照 buttons", Fill::kBothBrowsed, true},
+      {"the costume's 参照 and the check box", Fill::kCostumeBrowsedAndBoxChecked, false},
+      {"both paths typed", Fill::kBothTyped, true},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    NewCostume();
+    ASSERT_LT(FindAccessory(0, category, accessory), 0);
+    ASSERT_EQ(m_frame->windowTitle(), Q(std::string(ostra::kNewCostumeName) + " - " + ostra::kOstraTitle));
+    m_presses.Hover(QPoint(300, 300));
+    const QImage before = m_presses.FrameAfterEvents();
+    const auto fill = [&](editors::CFileOpenDlg* dialog) {
+      switch (w.fill) {
+        case Fill::kBothBrowsed:
+          Browse(dialog->CharacterBrowseButton(), m_character);
+          Browse(dialog->CostumeBrowseButton(), m_costume);
+          break;
+        case Fill::kCostumeBrowsedAndBoxChecked:
+          Type(dialog->CharacterEdit(), "");
+          Browse(dialog->CostumeBrowseButton(), m_costume);
+          EXPECT_EQ(dialog->CharacterEdit()->text(), QString()) << "the box is not checked yet";
+          ClickBox(dialog->CostumeCharacterBox());
+          EXPECT_TRUE(dialog->CostumeCharacterBox()->isChecked());
+          break;
+        case Fill::kBothTyped:
+          Type(dialog->CharacterEdit(), m_character.string());
+          Type(dialog->CostumeEdit(), m_costume.string());
+          break;
+      }
+      EXPECT_EQ(dialog->CharacterEdit()->text(), Q(m_character.string()));
+      EXPECT_EQ(dialog->CostumeEdit()->text(), Q(m_costume.string()));
+      QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    };
+    WithOpenDialog([&] { w.byMenu ? OpenByMenu() : m_presses.Click(kOpenButton); }, fill);
+    EXPECT_EQ(m_frame->View().LastOpenResult(), 1u | 4u | 0x1000000u);
+    EXPECT_EQ(m_frame->windowTitle(), Title("衣装.drf", "サンプルダンサーA"));
+    EXPECT_EQ(m_frame->View().CharacterPath(), m_character.string());
+    EXPECT_GE(FindAccessory(0, category, accessory), 0) << "the costume's piece";
+    EXPECT_FALSE(m_frame->View().Modified());
+    m_presses.Hover(QPoint(300, 300));
+    EXPECT_GE(m_presses.WaitForChange(before, kCostumeCharacterArea, 200), 200) << "the character as it was";
+    EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
+  }
+}
+
+// The preset list stepped with the arrow key and OK dresses the preset on its
+// default costume; キャンセル after every control of the dialog was used loads
+// nothing: the title, the character, its costume and its pixels stay.
+TEST_F(CostumeOpenDialogTour, the_list_stepped_by_key_loads_its_preset_and_cancel_changes_nothing) {
+  NewCostume();
+  ASSERT_EQ(GetCharacterDbNumber(0), 0);
+  m_presses.Hover(QPoint(300, 300));
+  const QImage plain = m_presses.FrameAfterEvents();
+  WithOpenDialog([&] { m_presses.Click(kOpenButton); }, [&](editors::CFileOpenDlg* dialog) {
+    dialog->SourceCombo()->setFocus();
+    QTest::keyClick(dialog->SourceCombo(), Qt::Key_Down);
+    EXPECT_EQ(dialog->SourceCombo()->currentIndex(), 1);
+    EXPECT_TRUE(dialog->CharacterEdit()->isReadOnly()) << "the preset decides the character";
+    EXPECT_FALSE(dialog->CharacterBrowseButton()->isEnabled());
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(GetCharacterDbNumber(0), 1);
+  EXPECT_EQ(m_frame->windowTitle(), Title(ostra::kNewCostumeName, "サンプルダンサーA"));
+  m_presses.Hover(QPoint(300, 300));
+  EXPECT_GE(m_presses.WaitForChange(plain, kCostumeCharacterArea, 200), 200) << "the preset on the screen";
+
+  int32_t accessory = -1;
+  const int category = WearFromPage(kAccessoryPage, kFirstAccessoryTab, 6, &accessory);
+  ASSERT_GE(category, 0) << "the sample content offers no accessory to put on";
+  AnswerDialog<QFileDialog>([this](QFileDialog* dialog) {
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(m_costume.string()));
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  m_presses.Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists(m_costume));
+  const QString title = m_frame->windowTitle();
+  m_presses.Hover(QPoint(300, 300));
+  const QImage dressed = m_presses.FrameAfterEvents();
+
+  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+    dialog->SourceCombo()->setFocus();
+    QTest::keyClick(dialog->SourceCombo(), Qt::Key_Up);
+    EXPECT_EQ(dialog->SourceCombo()->currentIndex(), 0);
+    Browse(dialog->CharacterBrowseButton(), m_character);
+    Browse(dialog->CostumeBrowseButton(), m_costume);
+    ClickBox(dialog->CostumeCharacterBox());
+    Type(dialog->CostumeEdit(), (m_home.Path() / "別の.drf").string());
+    QPushButton* cancel = CancelButton(dialog);
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  EXPECT_EQ(m_frame->View().LastOpenResult(), 0x10000000u);
+  EXPECT_EQ(m_frame->windowTitle(), title);
+  EXPECT_EQ(GetCharacterDbNumber(0), 1);
+  EXPECT_EQ(m_frame->View().CharacterPath(), "");
+  EXPECT_GE(FindAccessory(0, category, accessory), 0);
+  EXPECT_FALSE(m_frame->View().Modified());
+  m_presses.Hover(QPoint(300, 300));
+  EXPECT_LT(editortest::DifferingPixels(dressed, m_presses.FrameAfterEvents(), kCostumeCharacterArea), 100);
+  EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
 }
 
 }  // namespace

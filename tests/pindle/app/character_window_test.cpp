@@ -24,6 +24,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -836,6 +837,117 @@ TEST_F(CharacterScreenTour, a_back_hair_cell_puts_the_hair_on_the_turned_charact
   ASSERT_GE(cell, 0) << "the sample back hair list offers one part only";
   m_presses.Click(cell);
   EXPECT_GE(m_presses.WaitForChange(turned, kFigure, 500), 500);
+}
+
+}  // namespace
+
+namespace {
+
+// ファイル › 読み込み, Ctrl+O and the screen's open button each bring up the
+// file dialog; a character file chosen there replaces what is shown (its
+// name in the title, its hair on the character's pixels), while a cancelled
+// file dialog, a file that cannot be read or キャンセル on the question about
+// unsaved changes leave the character, its title and its pixels as they were.
+// The file is saved from the window first, with another front hair on.
+TEST_F(CharacterScreenTour, the_open_commands_load_the_chosen_file_and_every_cancel_leaves_the_character) {
+  m_presses.Click(kHairPageButton);
+  const int hairCategory = EditScreen::State().currentList;
+  const int cell = ResolveCell(kUnwornCell);
+  ASSERT_GE(cell, 0) << "the sample hair list offers one part only";
+  m_presses.Click(cell);
+  const int hair = GetCharacterPartNumber(0, hairCategory, 0, false);
+  const std::filesystem::path file = m_home.Path() / "ダンサー.chf";
+  AnswerFileDialog(Q(file.string()));
+  m_presses.Click(kSaveAsButton);
+  ASSERT_TRUE(std::filesystem::exists(file));
+  const std::filesystem::path broken = m_home.Path() / "壊れた.chf";
+  testsupport::WriteFileBytes(broken, "not a character");
+
+  enum class Open { kMenu, kKey, kButton };
+  const struct {
+    const char* what;
+    Open open;
+    bool changed;        // an eyes part put on first: the question comes
+    int answer;          // to the question, when it comes
+    const char* chosen;  // "file", "broken" or "" for a cancelled file dialog (none shown after キャンセル)
+    bool loads;
+  } attempts[] = {
+      {"menu, the file chosen", Open::kMenu, false, 0, "file", true},
+      {"Ctrl+O, the file dialog cancelled", Open::kKey, false, 0, "", false},
+      {"open button, a file that cannot be read", Open::kButton, false, 0, "broken", false},
+      {"menu on a changed character, キャンセル on the question", Open::kMenu, true, os::IDCANCEL, "", false},
+      {"open button on a changed character, いいえ, the file chosen", Open::kButton, true, os::IDNO, "file", true},
+  };
+  for (const auto& a : attempts) {
+    SCOPED_TRACE(a.what);
+    StartAgain();
+    ASSERT_NE(GetCharacterPartNumber(0, hairCategory, 0, false), hair);
+    if (a.changed) {
+      m_presses.Click(kFacePageButton);
+      const int eyes = ResolveCell(kUnwornCell);
+      ASSERT_GE(eyes, 0);
+      m_presses.Click(eyes);
+      ASSERT_TRUE(m_frame->View().Modified());
+    }
+    m_presses.Hover(QPoint(300, 300));
+    const QImage before = m_presses.FrameAfterEvents();
+    const QString title = m_frame->windowTitle();
+    const int eyes = GetCharacterPartNumber(0, kEyes, 0, false);
+    const size_t boxes = m_boxes.Count();
+    if (a.changed) m_boxes.Answer(a.answer);
+    const auto press = [&] {
+      switch (a.open) {
+        case Open::kMenu:
+          MenuAction("読み込み(&O)...")->trigger();
+          break;
+        case Open::kKey:
+          m_frame->activateWindow();
+          ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+          QTest::keyClick(m_frame.get(), Qt::Key_O, Qt::ControlModifier);
+          break;
+        case Open::kButton:
+          m_presses.Click(kOpenButton);
+          break;
+      }
+    };
+    ASSERT_NE(MenuAction("読み込み(&O)..."), nullptr);
+    if (*a.chosen) {
+      AnswerFileDialog(Q((std::string(a.chosen) == "file" ? file : broken).string()));
+      press();
+    } else {
+      testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress(press),
+                                         a.answer == os::IDCANCEL ? "" : "QFileDialog: ");
+    }
+    const size_t question = a.changed ? 1 : 0;
+    if (a.changed) {
+      char text[1200];
+      std::snprintf(text, sizeof text, pindle::kMsgSaveChangesFormat, pindle::kNewFileName);
+      ASSERT_GT(m_boxes.Count(), boxes);
+      EXPECT_EQ(m_boxes.Requests()[boxes].TextUtf8(), text);
+    }
+    m_presses.Hover(QPoint(300, 300));
+    if (a.loads) {
+      EXPECT_EQ(m_boxes.Count(), boxes + question) << m_boxes.Last().TextUtf8();
+      EXPECT_EQ(m_frame->windowTitle(), Q("ダンサー.chf - " + std::string(pindle::kEditorTitle)));
+      EXPECT_EQ(GetCharacterPartNumber(0, hairCategory, 0, false), hair);
+      EXPECT_EQ(m_frame->View().FilePath(), file.string());
+      EXPECT_FALSE(m_frame->View().Modified());
+      EXPECT_GE(m_presses.WaitForChange(before, kCharacterArea, 200), 200) << "the file's hair on the character";
+      continue;
+    }
+    if (std::string(a.chosen) == "broken") {
+      ASSERT_EQ(m_boxes.Count(), boxes + 1);
+      EXPECT_EQ(m_boxes.Last().TextUtf8().rfind(pindle::kMsgLoadFailed, 0), 0u) << m_boxes.Last().TextUtf8();
+    } else {
+      EXPECT_EQ(m_boxes.Count(), boxes + question) << m_boxes.Last().TextUtf8();
+    }
+    EXPECT_EQ(m_frame->windowTitle(), title);
+    EXPECT_NE(GetCharacterPartNumber(0, hairCategory, 0, false), hair);
+    EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
+    EXPECT_EQ(m_frame->View().Modified(), a.changed);
+    EXPECT_LT(editortest::DifferingPixels(before, m_presses.FrameAfterEvents(), kCharacterArea), 100)
+        << "the character changed";
+  }
 }
 
 }  // namespace

@@ -613,9 +613,11 @@ class CostumeOpenDialogTour : public CostumeScreenTour {
 
 // The character file and then a costume on it, each chosen through a 参照
 // button; then the costume opened on a new costume in each way a user can fill
-// the dialog: both 参照 buttons, the costume's 参照 with the check box (which
-// fills in the character the costume was made on), both paths typed. Each OK
-// shows the costume's file and character in the title, wears its piece on the
+// the dialog: both 参照 buttons, the costume's 参照 with the check box before
+// or after it (the box fills in the character the costume was made on, found
+// beside the costume when it was moved there), the box left unchecked (the
+// default character wears the costume), both paths typed. Each OK shows the
+// costume's file and character in the title, wears its piece on the
 // character's pixels and keeps the character's file.
 TEST_F(CostumeOpenDialogTour, ok_loads_the_character_and_costume_chosen_by_browse_check_box_or_typing) {
   NewCostume();
@@ -638,49 +640,80 @@ TEST_F(CostumeOpenDialogTour, ok_loads_the_character_and_costume_chosen_by_brows
   m_presses.Click(kSaveAsButton);
   ASSERT_TRUE(std::filesystem::exists(m_costume));
 
-  enum class Fill { kBothBrowsed, kCostumeBrowsedAndBoxChecked, kBothTyped };
+  // Last, the character file is moved beside a copy of the costume: the check
+  // box finds it there.
+  const std::filesystem::path moved = m_home.Path() / "移動先";
+  const std::filesystem::path movedCostume = moved / "衣装.drf", movedCharacter = moved / "ダンサー.chf";
+
+  enum class Fill { kBothBrowsed, kCostumeThenBox, kBoxThenCostume, kCostumeOnly, kBothTyped, kMovedThenBox };
   const struct {
     const char* way;
     Fill fill;
-    bool byMenu;  // else the screen's open button
+    bool byMenu;            // else the screen's open button
+    bool characterFromFile;  // else the default character
   } ways[] = {
-      {"both 参照 buttons", Fill::kBothBrowsed, true},
-      {"the costume's 参照 and the check box", Fill::kCostumeBrowsedAndBoxChecked, false},
-      {"both paths typed", Fill::kBothTyped, true},
+      {"both 参照 buttons", Fill::kBothBrowsed, true, true},
+      {"the costume's 参照, then the check box", Fill::kCostumeThenBox, false, true},
+      {"the check box, then the costume's 参照", Fill::kBoxThenCostume, true, true},
+      {"the costume's 参照 with the box left unchecked", Fill::kCostumeOnly, false, false},
+      {"both paths typed, Enter", Fill::kBothTyped, true, true},
+      {"a moved character found beside the costume by the check box", Fill::kMovedThenBox, false, true},
   };
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
     NewCostume();
     ASSERT_LT(FindAccessory(0, category, accessory), 0);
     ASSERT_EQ(m_frame->windowTitle(), Q(std::string(ostra::kNewCostumeName) + " - " + ostra::kOstraTitle));
+    if (w.fill == Fill::kMovedThenBox) {
+      std::filesystem::create_directories(moved);
+      std::filesystem::copy_file(m_costume, movedCostume);
+      std::filesystem::rename(m_character, movedCharacter);
+    }
+    const std::filesystem::path character = w.fill == Fill::kMovedThenBox ? movedCharacter : m_character;
+    const std::filesystem::path costume = w.fill == Fill::kMovedThenBox ? movedCostume : m_costume;
     m_presses.Hover(QPoint(300, 300));
     const QImage before = m_presses.FrameAfterEvents();
     const auto fill = [&](editors::CFileOpenDlg* dialog) {
       switch (w.fill) {
         case Fill::kBothBrowsed:
-          Browse(dialog->CharacterBrowseButton(), m_character);
-          Browse(dialog->CostumeBrowseButton(), m_costume);
+          Browse(dialog->CharacterBrowseButton(), character);
+          Browse(dialog->CostumeBrowseButton(), costume);
           break;
-        case Fill::kCostumeBrowsedAndBoxChecked:
+        case Fill::kCostumeThenBox:
+        case Fill::kMovedThenBox:
           Type(dialog->CharacterEdit(), "");
-          Browse(dialog->CostumeBrowseButton(), m_costume);
+          Browse(dialog->CostumeBrowseButton(), costume);
           EXPECT_EQ(dialog->CharacterEdit()->text(), QString()) << "the box is not checked yet";
           ClickBox(dialog->CostumeCharacterBox());
           EXPECT_TRUE(dialog->CostumeCharacterBox()->isChecked());
           break;
+        case Fill::kBoxThenCostume:
+          Type(dialog->CharacterEdit(), "");
+          ClickBox(dialog->CostumeCharacterBox());
+          EXPECT_TRUE(dialog->CostumeCharacterBox()->isChecked());
+          Browse(dialog->CostumeBrowseButton(), costume);
+          break;
+        case Fill::kCostumeOnly:
+          Type(dialog->CharacterEdit(), "");
+          Browse(dialog->CostumeBrowseButton(), costume);
+          break;
         case Fill::kBothTyped:
-          Type(dialog->CharacterEdit(), m_character.string());
-          Type(dialog->CostumeEdit(), m_costume.string());
+          Type(dialog->CharacterEdit(), character.string());
+          Type(dialog->CostumeEdit(), costume.string());
           break;
       }
-      EXPECT_EQ(dialog->CharacterEdit()->text(), Q(m_character.string()));
-      EXPECT_EQ(dialog->CostumeEdit()->text(), Q(m_costume.string()));
-      QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+      EXPECT_EQ(dialog->CharacterEdit()->text(), w.characterFromFile ? Q(character.string()) : QString());
+      EXPECT_EQ(dialog->CostumeEdit()->text(), Q(costume.string()));
+      if (w.fill == Fill::kBothTyped)
+        QTest::keyClick(dialog->CostumeEdit(), Qt::Key_Return);  // OK is the default button
+      else
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     };
     WithOpenDialog([&] { w.byMenu ? OpenByMenu() : m_presses.Click(kOpenButton); }, fill);
-    EXPECT_EQ(m_frame->View().LastOpenResult(), 1u | 4u | 0x1000000u);
-    EXPECT_EQ(m_frame->windowTitle(), Title("衣装.drf", "サンプルダンサーA"));
-    EXPECT_EQ(m_frame->View().CharacterPath(), m_character.string());
+    EXPECT_EQ(m_frame->View().LastOpenResult(), (w.characterFromFile ? 1u : 9u) | 4u | 0x1000000u);
+    EXPECT_EQ(m_frame->windowTitle(), w.characterFromFile ? Title("衣装.drf", "サンプルダンサーA")
+                                                          : Q("衣装.drf - " + std::string(ostra::kOstraTitle)));
+    EXPECT_EQ(m_frame->View().CharacterPath(), w.characterFromFile ? character.string() : std::string());
     EXPECT_GE(FindAccessory(0, category, accessory), 0) << "the costume's piece";
     EXPECT_FALSE(m_frame->View().Modified());
     m_presses.Hover(QPoint(300, 300));
@@ -690,9 +723,10 @@ TEST_F(CostumeOpenDialogTour, ok_loads_the_character_and_costume_chosen_by_brows
 }
 
 // The preset list stepped with the arrow key and OK dresses the preset on its
-// default costume; キャンセル after every control of the dialog was used loads
-// nothing: the title, the character, its costume and its pixels stay.
-TEST_F(CostumeOpenDialogTour, the_list_stepped_by_key_loads_its_preset_and_cancel_changes_nothing) {
+// default costume; キャンセル, Escape or the close box after every control of
+// the dialog was used loads nothing: the title, the character, its costume
+// and its pixels stay.
+TEST_F(CostumeOpenDialogTour, the_list_stepped_by_key_loads_its_preset_and_each_way_to_cancel_changes_nothing) {
   NewCostume();
   ASSERT_EQ(GetCharacterDbNumber(0), 0);
   m_presses.Hover(QPoint(300, 300));
@@ -723,26 +757,45 @@ TEST_F(CostumeOpenDialogTour, the_list_stepped_by_key_loads_its_preset_and_cance
   m_presses.Hover(QPoint(300, 300));
   const QImage dressed = m_presses.FrameAfterEvents();
 
-  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
-    dialog->SourceCombo()->setFocus();
-    QTest::keyClick(dialog->SourceCombo(), Qt::Key_Up);
-    EXPECT_EQ(dialog->SourceCombo()->currentIndex(), 0);
-    Browse(dialog->CharacterBrowseButton(), m_character);
-    Browse(dialog->CostumeBrowseButton(), m_costume);
-    ClickBox(dialog->CostumeCharacterBox());
-    Type(dialog->CostumeEdit(), (m_home.Path() / "別の.drf").string());
-    QPushButton* cancel = CancelButton(dialog);
-    ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-  });
-  EXPECT_EQ(m_frame->View().LastOpenResult(), 0x10000000u);
-  EXPECT_EQ(m_frame->windowTitle(), title);
-  EXPECT_EQ(GetCharacterDbNumber(0), 1);
-  EXPECT_EQ(m_frame->View().CharacterPath(), "");
-  EXPECT_GE(FindAccessory(0, category, accessory), 0);
-  EXPECT_FALSE(m_frame->View().Modified());
-  m_presses.Hover(QPoint(300, 300));
-  EXPECT_LT(editortest::DifferingPixels(dressed, m_presses.FrameAfterEvents(), kCostumeCharacterArea), 100);
+  enum class Close { kCancelButton, kEscape, kCloseBox };
+  const struct {
+    const char* way;
+    Close close;
+  } closes[] = {{"キャンセル", Close::kCancelButton}, {"Escape", Close::kEscape}, {"the close box", Close::kCloseBox}};
+  for (const auto& c : closes) {
+    SCOPED_TRACE(c.way);
+    WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+      dialog->SourceCombo()->setFocus();
+      QTest::keyClick(dialog->SourceCombo(), Qt::Key_Up);
+      EXPECT_EQ(dialog->SourceCombo()->currentIndex(), 0);
+      Browse(dialog->CharacterBrowseButton(), m_character);
+      Browse(dialog->CostumeBrowseButton(), m_costume);
+      ClickBox(dialog->CostumeCharacterBox());
+      Type(dialog->CostumeEdit(), (m_home.Path() / "別の.drf").string());
+      switch (c.close) {
+        case Close::kCancelButton: {
+          QPushButton* cancel = CancelButton(dialog);
+          ASSERT_NE(cancel, nullptr);
+          QTest::mouseClick(cancel, Qt::LeftButton);
+          break;
+        }
+        case Close::kEscape:
+          QTest::keyClick(dialog->CostumeEdit(), Qt::Key_Escape);
+          break;
+        case Close::kCloseBox:
+          dialog->close();
+          break;
+      }
+    });
+    EXPECT_EQ(m_frame->View().LastOpenResult(), 0x10000000u);
+    EXPECT_EQ(m_frame->windowTitle(), title);
+    EXPECT_EQ(GetCharacterDbNumber(0), 1);
+    EXPECT_EQ(m_frame->View().CharacterPath(), "");
+    EXPECT_GE(FindAccessory(0, category, accessory), 0);
+    EXPECT_FALSE(m_frame->View().Modified());
+    m_presses.Hover(QPoint(300, 300));
+    EXPECT_LT(editortest::DifferingPixels(dressed, m_presses.FrameAfterEvents(), kCostumeCharacterArea), 100);
+  }
   EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
 }
 

@@ -36,6 +36,7 @@
 #include "editors/startup/editor_texts.h"
 #include "editors/wearing/part_selection.h"
 #include "engine/character/character_files.h"
+#include "engine/character/character_layout.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
 #include "engine/limits.h"
@@ -541,10 +542,16 @@ class CostumeOpenDialogTour : public CostumeScreenTour {
   void SetUp() override {
     CostumeScreenTour::SetUp();
     if (HasFatalFailure()) return;
+    // The preset's body in a file of its own, as the character editor writes
+    // one: a file character names no database character.
     m_character = m_home.Path() / "ダンサー.chf";
+    auto record = std::make_unique<CharacterRecord>();
+    CopyCharacterRecordOut(record.get(), 0);
+    record->SetInt32At(chr::kDbNumber, 0);
+    CopyCharacterRecordIn(1, record.get());
     std::vector<uint8_t> history(kIdDataBytes, 0);
     ASSERT_EQ(
-        WriteCharacterFile(0, kCharacterFileKind, history.data(), os::Utf8ToCp932Path(m_character.string()).c_str()),
+        WriteCharacterFile(1, kCharacterFileKind, history.data(), os::Utf8ToCp932Path(m_character.string()).c_str()),
         S_OK);
     m_costume = m_home.Path() / "衣装.drf";
   }
@@ -574,9 +581,16 @@ class CostumeOpenDialogTour : public CostumeScreenTour {
     ASSERT_NE(fresh, nullptr);
     fresh->trigger();
   }
-  // A click on a 参照 button, its file dialog answered with `path`.
+  // A click on a 参照 button, its file dialog answered with `path`. The
+  // dialog offers the files of the path's kind only, and existing ones.
   static void Browse(QPushButton* button, const std::filesystem::path& path) {
     AnswerDialog<QFileDialog>([path](QFileDialog* dialog) {
+      const auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      EXPECT_TRUE(types && types->count() == 1 &&
+                  types->itemText(0) == (path.extension() == ".chf" ? QStringLiteral("Tevora Character Files (*.chf)")
+                                                                     : QStringLiteral("Tevora Dress Files (*.drf)")))
+          << (types ? types->itemText(0).toStdString() : "no type list");
+      EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
       if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(path.string()));
       static_cast<QDialog*>(dialog)->accept();
     });
@@ -604,6 +618,18 @@ class CostumeOpenDialogTour : public CostumeScreenTour {
       if (b->text() == QString::fromUtf8("キャンセル")) return b;
     return nullptr;
   }
+  // Puts on an accessory from its list and saves the costume as m_costume
+  // with the save button; the accessory's category, its part in *part.
+  int DressAndSave(int32_t* part) {
+    const int category = WearFromPage(kAccessoryPage, kFirstAccessoryTab, 6, part);
+    if (category < 0) return -1;
+    AnswerDialog<QFileDialog>([this](QFileDialog* dialog) {
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(m_costume.string()));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    m_presses.Click(kSaveAsButton);
+    return std::filesystem::exists(m_costume) ? category : -1;
+  }
   static QString Title(const std::string& costume, const char* character) {
     return Q(costume + "(" + character + ") - " + ostra::kOstraTitle);
   }
@@ -629,16 +655,10 @@ TEST_F(CostumeOpenDialogTour, ok_loads_the_character_and_costume_chosen_by_brows
     QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
   });
   EXPECT_EQ(m_frame->View().CharacterPath(), m_character.string());
-  EXPECT_EQ(m_frame->windowTitle(), Title(ostra::kNewCostumeName, "サンプルダンサーA"));
+  EXPECT_EQ(m_frame->windowTitle(), Title(ostra::kNewCostumeName, "ダンサー.chf"));
   int32_t accessory = -1;
-  const int category = WearFromPage(kAccessoryPage, kFirstAccessoryTab, 6, &accessory);
-  ASSERT_GE(category, 0) << "the sample content offers no accessory to put on";
-  AnswerDialog<QFileDialog>([this](QFileDialog* dialog) {
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(m_costume.string()));
-    static_cast<QDialog*>(dialog)->accept();
-  });
-  m_presses.Click(kSaveAsButton);
-  ASSERT_TRUE(std::filesystem::exists(m_costume));
+  const int category = DressAndSave(&accessory);
+  ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
 
   // Last, the character file is moved beside a copy of the costume: the check
   // box finds it there.
@@ -711,7 +731,7 @@ TEST_F(CostumeOpenDialogTour, ok_loads_the_character_and_costume_chosen_by_brows
     };
     WithOpenDialog([&] { w.byMenu ? OpenByMenu() : m_presses.Click(kOpenButton); }, fill);
     EXPECT_EQ(m_frame->View().LastOpenResult(), (w.characterFromFile ? 1u : 9u) | 4u | 0x1000000u);
-    EXPECT_EQ(m_frame->windowTitle(), w.characterFromFile ? Title("衣装.drf", "サンプルダンサーA")
+    EXPECT_EQ(m_frame->windowTitle(), w.characterFromFile ? Title("衣装.drf", "ダンサー.chf")
                                                           : Q("衣装.drf - " + std::string(ostra::kOstraTitle)));
     EXPECT_EQ(m_frame->View().CharacterPath(), w.characterFromFile ? character.string() : std::string());
     EXPECT_GE(FindAccessory(0, category, accessory), 0) << "the costume's piece";
@@ -745,14 +765,8 @@ TEST_F(CostumeOpenDialogTour, the_list_stepped_by_key_loads_its_preset_and_each_
   EXPECT_GE(m_presses.WaitForChange(plain, kCostumeCharacterArea, 200), 200) << "the preset on the screen";
 
   int32_t accessory = -1;
-  const int category = WearFromPage(kAccessoryPage, kFirstAccessoryTab, 6, &accessory);
-  ASSERT_GE(category, 0) << "the sample content offers no accessory to put on";
-  AnswerDialog<QFileDialog>([this](QFileDialog* dialog) {
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(Q(m_costume.string()));
-    static_cast<QDialog*>(dialog)->accept();
-  });
-  m_presses.Click(kSaveAsButton);
-  ASSERT_TRUE(std::filesystem::exists(m_costume));
+  const int category = DressAndSave(&accessory);
+  ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
   const QString title = m_frame->windowTitle();
   m_presses.Hover(QPoint(300, 300));
   const QImage dressed = m_presses.FrameAfterEvents();
@@ -796,6 +810,53 @@ TEST_F(CostumeOpenDialogTour, the_list_stepped_by_key_loads_its_preset_and_each_
     m_presses.Hover(QPoint(300, 300));
     EXPECT_LT(editortest::DifferingPixels(dressed, m_presses.FrameAfterEvents(), kCostumeCharacterArea), 100);
   }
+  EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
+}
+
+}  // namespace
+
+namespace {
+
+// The dialog opened on a costume loaded from its file shows that file and its
+// character's; with the costume's field emptied, OK dresses the character in
+// its default costume under the name "新規ファイル.drf", so that 上書き保存
+// asks for a name and the costume's file is left as it was.
+TEST_F(CostumeOpenDialogTour, the_character_opened_without_its_costume_wears_its_default_and_save_asks_for_a_name) {
+  NewCostume();
+  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+    Browse(dialog->CharacterBrowseButton(), m_character);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  int32_t accessory = -1;
+  const int category = DressAndSave(&accessory);
+  ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
+  const std::string saved = testsupport::ReadFileBytes(m_costume);
+  NewCostume();
+  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+    Browse(dialog->CharacterBrowseButton(), m_character);
+    Browse(dialog->CostumeBrowseButton(), m_costume);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  ASSERT_GE(FindAccessory(0, category, accessory), 0);
+  m_presses.Hover(QPoint(300, 300));
+  const QImage dressed = m_presses.FrameAfterEvents();
+
+  WithOpenDialog([&] { m_presses.Click(kOpenButton); }, [&](editors::CFileOpenDlg* dialog) {
+    EXPECT_EQ(dialog->CharacterEdit()->text(), Q(m_character.string()));
+    EXPECT_EQ(dialog->CostumeEdit()->text(), Q(m_costume.string()));
+    Type(dialog->CostumeEdit(), "");
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(m_frame->View().LastOpenResult(), 1u | 0x10u | 0x1000000u);
+  EXPECT_EQ(m_frame->windowTitle(), Title(ostra::kNewCostumeName, "ダンサー.chf"));
+  EXPECT_LT(FindAccessory(0, category, accessory), 0) << "the costume's piece stays on";
+  m_presses.Hover(QPoint(300, 300));
+  EXPECT_GE(m_presses.WaitForChange(dressed, kCostumeCharacterArea, 200), 200) << "the piece on the screen";
+
+  QAction* save = MenuAction("上書き保存(&S)");
+  ASSERT_NE(save, nullptr);
+  testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress([save] { save->trigger(); }), "QFileDialog: ");
+  EXPECT_EQ(testsupport::ReadFileBytes(m_costume), saved) << "the costume's file was written over";
   EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
 }
 

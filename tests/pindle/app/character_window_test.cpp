@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QApplication>
 #include <QFileDialog>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -843,6 +845,35 @@ TEST_F(CharacterScreenTour, a_back_hair_cell_puts_the_hair_on_the_turned_charact
 
 namespace {
 
+// What the file dialog that a press brings up lists in its type list, and
+// whether it takes existing files only; the dialog is cancelled at once.
+struct ShownFileDialog {
+  bool shown = false;
+  QStringList types;
+  bool existingOnly = false;
+};
+ShownFileDialog CancelFileDialogOfPress(const std::function<void()>& press) {
+  ShownFileDialog seen;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      seen.shown = true;
+      if (auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        for (int i = 0; i < types->count(); ++i) seen.types << types->itemText(i);
+      seen.existingOnly = dialog->fileMode() == QFileDialog::ExistingFile;
+    } else {
+      ADD_FAILURE() << "another window: " << modal->windowTitle().toStdString();
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
+  });
+  poll.start(10);
+  press();
+  QCoreApplication::processEvents();
+  return seen;
+}
+
 // ファイル › 読み込み, Ctrl+O and the screen's open button each bring up the
 // file dialog; a character file chosen there replaces what is shown (its
 // name in the title, its hair on the character's pixels), while a cancelled
@@ -914,9 +945,13 @@ TEST_F(CharacterScreenTour, the_open_commands_load_the_chosen_file_and_every_can
     if (*a.chosen) {
       AnswerFileDialog(Q((std::string(a.chosen) == "file" ? file : broken).string()));
       press();
+    } else if (a.answer == os::IDCANCEL) {
+      testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress(press), "");
     } else {
-      testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress(press),
-                                         a.answer == os::IDCANCEL ? "" : "QFileDialog: ");
+      const ShownFileDialog shown = CancelFileDialogOfPress(press);
+      EXPECT_TRUE(shown.shown) << "no file dialog";
+      EXPECT_EQ(shown.types, QStringList{QStringLiteral("Tevora Character Files (*.chf)")});
+      EXPECT_TRUE(shown.existingOnly);
     }
     const size_t question = a.changed ? 1 : 0;
     if (a.changed) {

@@ -861,3 +861,53 @@ TEST_F(CostumeOpenDialogTour, the_character_opened_without_its_costume_wears_its
 }
 
 }  // namespace
+
+namespace {
+
+// A costume file that cannot be read, chosen in the dialog: its message, and
+// then on a new unchanged costume the character's default costume, while a
+// costume opened from its file stays on under its name.
+TEST_F(CostumeOpenDialogTour, an_unreadable_costume_is_told_and_leaves_a_costume_from_a_file_on) {
+  NewCostume();
+  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+    Browse(dialog->CharacterBrowseButton(), m_character);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  int32_t accessory = -1;
+  const int category = DressAndSave(&accessory);
+  ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
+  const std::filesystem::path broken = m_home.Path() / "壊れた.drf";
+  testsupport::WriteFileBytes(broken, "not a costume");
+
+  const struct {
+    const char* start;
+    bool fromFile;  // the costume opened from its file first, else a new costume
+  } cases[] = {{"a new costume", false}, {"a costume from its file", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    NewCostume();
+    if (c.fromFile) {
+      WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+        Browse(dialog->CharacterBrowseButton(), m_character);
+        Browse(dialog->CostumeBrowseButton(), m_costume);
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+      });
+      ASSERT_GE(FindAccessory(0, category, accessory), 0);
+    }
+    const QString title = m_frame->windowTitle();
+    const size_t boxes = m_boxes.Count();
+    WithOpenDialog([&] { m_presses.Click(kOpenButton); }, [&](editors::CFileOpenDlg* dialog) {
+      Type(dialog->CharacterEdit(), m_character.string());
+      Type(dialog->CostumeEdit(), broken.string());
+      QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    ASSERT_EQ(m_boxes.Count(), boxes + 1);
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), "衣装データのロードに失敗しました");
+    EXPECT_EQ(m_frame->View().LastOpenResult(), 1u | (c.fromFile ? 0x20000000u : 0x10u) | 0x1000000u);
+    EXPECT_EQ(m_frame->windowTitle(), c.fromFile ? title : Title(ostra::kNewCostumeName, "ダンサー.chf"));
+    EXPECT_EQ(FindAccessory(0, category, accessory) >= 0, c.fromFile);
+    EXPECT_FALSE(m_frame->View().Modified());
+  }
+}
+
+}  // namespace

@@ -39,6 +39,7 @@
 #include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "editors/wearing/part_selection.h"
+#include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/render_settings.h"
@@ -46,6 +47,7 @@
 #include "pindle/rules/colour_groups.h"
 #include "pindle/rules/slider_table.h"
 #include "pindle/screen/pindle_screen.h"
+#include "platform/os/cp932.h"
 #include "tests/editors/frame/screen_presses.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
@@ -874,12 +876,35 @@ ShownFileDialog CancelFileDialogOfPress(const std::function<void()>& press) {
   return seen;
 }
 
+// Answers the file dialogs the next press brings up, one path each in turn
+// (in the name field, as AnswerFileDialog does); gives up after a bound.
+void AnswerFileDialogsInTurn(std::vector<QString> paths) {
+  auto* poll = new QTimer;
+  auto answered = std::make_shared<QPointer<QFileDialog>>();
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, paths, answered, polls]() mutable {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog && dialog != *answered && !paths.empty()) {
+      *answered = dialog;
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(paths.front());
+      paths.erase(paths.begin());
+      static_cast<QDialog*>(dialog)->accept();
+    }
+    if (paths.empty() || ++*polls > 500) {
+      poll->stop();
+      poll->deleteLater();
+    }
+  });
+  poll->start(20);
+}
+
 // ファイル › 読み込み, Ctrl+O and the screen's open button each bring up the
 // file dialog; a character file chosen there replaces what is shown (its
 // name in the title, its hair on the character's pixels), while a cancelled
 // file dialog, a file that cannot be read or キャンセル on the question about
-// unsaved changes leave the character, its title and its pixels as they were.
-// The file is saved from the window first, with another front hair on.
+// unsaved changes leave the character, its title and its pixels as they were;
+// はい saves the changes under a name first. The file is saved from the
+// window first, with another front hair on.
 TEST_F(CharacterScreenTour, the_open_commands_load_the_chosen_file_and_every_cancel_leaves_the_character) {
   m_presses.Click(kHairPageButton);
   const int hairCategory = EditScreen::State().currentList;
@@ -908,6 +933,8 @@ TEST_F(CharacterScreenTour, the_open_commands_load_the_chosen_file_and_every_can
       {"open button, a file that cannot be read", Open::kButton, false, 0, "broken", false},
       {"menu on a changed character, キャンセル on the question", Open::kMenu, true, os::IDCANCEL, "", false},
       {"open button on a changed character, いいえ, the file chosen", Open::kButton, true, os::IDNO, "file", true},
+      {"Ctrl+O on a changed character, はい: saved under a name, then the file chosen", Open::kKey, true, os::IDYES,
+       "file", true},
   };
   for (const auto& a : attempts) {
     SCOPED_TRACE(a.what);
@@ -942,7 +969,15 @@ TEST_F(CharacterScreenTour, the_open_commands_load_the_chosen_file_and_every_can
       }
     };
     ASSERT_NE(MenuAction("読み込み(&O)..."), nullptr);
-    if (*a.chosen) {
+    const std::filesystem::path changes = m_home.Path() / "変更.chf";
+    if (a.answer == os::IDYES) {
+      AnswerFileDialogsInTurn({Q(changes.string()), Q(file.string())});
+      press();
+      ASSERT_TRUE(std::filesystem::exists(changes)) << "the changes were not saved";
+      // The saved file holds the eyes just put on (read into a slot the window does not show).
+      ASSERT_EQ(LoadCharacterFileFromDisk(1, os::Utf8ToCp932Path(changes.string()).c_str(), false), S_OK);
+      EXPECT_EQ(GetCharacterPartNumber(1, kEyes, 0, false), eyes);
+    } else if (*a.chosen) {
       AnswerFileDialog(Q((std::string(a.chosen) == "file" ? file : broken).string()));
       press();
     } else if (a.answer == os::IDCANCEL) {

@@ -288,7 +288,16 @@ uint32_t CharacterOpenForm::LoadCostumeForCostumeEditor() {
   return kOpenCostumeUnsettled;
 }
 
+bool CharacterOpenForm::PathsFit() const {
+  // A database character loads no file: its field is empty.
+  return FitsRequestField(m_characterPath, m_options.captionUtf8) &&
+         FitsRequestField(m_costumePath, m_options.captionUtf8);
+}
+
 uint32_t CharacterOpenForm::Accept() {
+  // A path cut to the field's size would name another file: the loaded
+  // character or costume would be kept, and saved, under it.
+  if (!PathsFit()) return Cancel();
   const int number = EntryDbNumber(m_selection);
   SetSlotReplacedFlag(m_request.slot, 0, 0);
   SetSlotReplacedFlag(m_request.slot, 1, 0);

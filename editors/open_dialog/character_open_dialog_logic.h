@@ -101,8 +101,13 @@ class CharacterOpenForm {
   bool BrowseCostume(const OpenFileChooser& chooser);
 
   // [SECTION] Closing
+  // Whether the paths to be loaded fit the request's fields, as a chosen path
+  // must; the first one that does not is told in a message box. A typed path
+  // is only checked here.
+  bool PathsFit() const;
   // OK: loads the character and the costume into the slot and sets the
-  // request's result flags (which it returns).
+  // request's result flags (which it returns). Paths that do not fit load
+  // nothing: the result is "cancelled".
   uint32_t Accept();
   // Cancel: "cancelled", nothing loaded.
   uint32_t Cancel();

@@ -108,6 +108,8 @@ void CFileOpenDlg::ShowForm() {
 }
 
 void CFileOpenDlg::accept() {
+  // A typed path too long to keep is told, and the dialog stays to correct it.
+  if (!m_form.PathsFit()) return;
   m_form.Accept();
   QDialog::accept();
 }

@@ -911,3 +911,53 @@ TEST_F(CostumeOpenDialogTour, an_unreadable_costume_is_told_and_leaves_a_costume
 }
 
 }  // namespace
+
+namespace {
+
+// A typed path longer than the paths the costume and its character keep (a
+// folder of Hangul letters, which take seven bytes each in stored form) is
+// refused on OK with the message a chosen one gets: the dialog stays open to
+// correct it, and nothing is loaded under a cut name that a later 上書き保存
+// would write to. A file named at start with such a path is refused alike.
+TEST_F(CostumeOpenDialogTour, a_typed_path_too_long_to_keep_is_refused_and_the_dialog_stays) {
+  NewCostume();
+  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+    Browse(dialog->CharacterBrowseButton(), m_character);
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  int32_t accessory = -1;
+  const int category = DressAndSave(&accessory);
+  ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
+  std::string folder;
+  while (os::Utf8ToCp932Path((m_home.Path() / folder / "衣装.drf").string()).size() < size_t(editors::kRequestPathBytes))
+    folder += "한";
+  const std::filesystem::path far = m_home.Path() / folder / "衣装.drf";
+  std::filesystem::create_directories(far.parent_path());
+  std::filesystem::copy_file(m_costume, far);
+  NewCostume();
+  const QString title = m_frame->windowTitle();
+  const std::string refusal = os::Cp932ToUtf8(os::Utf8ToCp932Path(far.string())) + "\n上記のファイル名は無効です。";
+
+  bool stayed = false;
+  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+    Type(dialog->CharacterEdit(), m_character.string());
+    Type(dialog->CostumeEdit(), far.string());
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    stayed = dialog->isVisible();
+    EXPECT_EQ(dialog->CostumeEdit()->text(), Q(far.string())) << "the typed path stays to be corrected";
+    if (QPushButton* cancel = CancelButton(dialog)) QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  EXPECT_TRUE(stayed) << "OK closed the dialog";
+  ASSERT_EQ(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), refusal);
+  EXPECT_EQ(m_frame->windowTitle(), title);
+  EXPECT_LT(FindAccessory(0, category, accessory), 0) << "the far costume was loaded";
+
+  m_frame->OpenDocumentFile(far.string());
+  ASSERT_EQ(m_boxes.Count(), 2u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), refusal);
+  EXPECT_EQ(m_frame->windowTitle(), title);
+  EXPECT_LT(FindAccessory(0, category, accessory), 0) << "the far costume was loaded";
+}
+
+}  // namespace

@@ -961,3 +961,36 @@ TEST_F(CostumeOpenDialogTour, a_typed_path_too_long_to_keep_is_refused_and_the_d
 }
 
 }  // namespace
+
+namespace {
+
+// A costume made on a preset character, chosen with the check box: the list
+// shows that preset and locks the character's field and 参照, and OK dresses
+// the preset in the costume.
+TEST_F(CostumeOpenDialogTour, the_check_box_on_a_costume_made_on_a_preset_selects_the_preset) {
+  int32_t accessory = -1;
+  const int category = DressAndSave(&accessory);  // on the first preset, which the tour starts with
+  ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
+  NewCostume();
+  ASSERT_EQ(GetCharacterDbNumber(0), 0);
+  m_presses.Hover(QPoint(300, 300));
+  const QImage plain = m_presses.FrameAfterEvents();
+  WithOpenDialog([&] { m_presses.Click(kOpenButton); }, [&](editors::CFileOpenDlg* dialog) {
+    ClickBox(dialog->CostumeCharacterBox());
+    Browse(dialog->CostumeBrowseButton(), m_costume);
+    EXPECT_EQ(dialog->SourceCombo()->currentText(), QString::fromUtf8("サンプルダンサーA"));
+    EXPECT_TRUE(dialog->CharacterEdit()->isReadOnly());
+    EXPECT_FALSE(dialog->CharacterBrowseButton()->isEnabled());
+    EXPECT_EQ(dialog->CharacterEdit()->text(), QString());
+    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  EXPECT_EQ(m_frame->View().LastOpenResult(), 2u | 4u | 0x1000000u);
+  EXPECT_EQ(GetCharacterDbNumber(0), 1);
+  EXPECT_EQ(m_frame->windowTitle(), Title("衣装.drf", "サンプルダンサーA"));
+  EXPECT_GE(FindAccessory(0, category, accessory), 0) << "the costume's piece";
+  m_presses.Hover(QPoint(300, 300));
+  EXPECT_GE(m_presses.WaitForChange(plain, kCostumeCharacterArea, 200), 200) << "the dressed preset on the screen";
+  EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
+}
+
+}  // namespace

@@ -630,6 +630,16 @@ class CostumeOpenDialogTour : public CostumeScreenTour {
     m_presses.Click(kSaveAsButton);
     return std::filesystem::exists(m_costume) ? category : -1;
   }
+  // A new costume, then the files opened through the menu's dialog, each
+  // chosen with its 参照 (the costume only when one is given), and OK.
+  void OpenFilesOnANewCostume(const std::filesystem::path& character, const std::filesystem::path& costume) {
+    NewCostume();
+    WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
+      Browse(dialog->CharacterBrowseButton(), character);
+      if (!costume.empty()) Browse(dialog->CostumeBrowseButton(), costume);
+      QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+  }
   static QString Title(const std::string& costume, const char* character) {
     return Q(costume + "(" + character + ") - " + ostra::kOstraTitle);
   }
@@ -822,21 +832,12 @@ namespace {
 // its default costume under the name "新規ファイル.drf", so that 上書き保存
 // asks for a name and the costume's file is left as it was.
 TEST_F(CostumeOpenDialogTour, the_character_opened_without_its_costume_wears_its_default_and_save_asks_for_a_name) {
-  NewCostume();
-  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
-    Browse(dialog->CharacterBrowseButton(), m_character);
-    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-  });
+  OpenFilesOnANewCostume(m_character, {});
   int32_t accessory = -1;
   const int category = DressAndSave(&accessory);
   ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
   const std::string saved = testsupport::ReadFileBytes(m_costume);
-  NewCostume();
-  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
-    Browse(dialog->CharacterBrowseButton(), m_character);
-    Browse(dialog->CostumeBrowseButton(), m_costume);
-    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-  });
+  OpenFilesOnANewCostume(m_character, m_costume);
   ASSERT_GE(FindAccessory(0, category, accessory), 0);
   m_presses.Hover(QPoint(300, 300));
   const QImage dressed = m_presses.FrameAfterEvents();
@@ -868,11 +869,7 @@ namespace {
 // then on a new unchanged costume the character's default costume, while a
 // costume opened from its file stays on under its name.
 TEST_F(CostumeOpenDialogTour, an_unreadable_costume_is_told_and_leaves_a_costume_from_a_file_on) {
-  NewCostume();
-  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
-    Browse(dialog->CharacterBrowseButton(), m_character);
-    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-  });
+  OpenFilesOnANewCostume(m_character, {});
   int32_t accessory = -1;
   const int category = DressAndSave(&accessory);
   ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";
@@ -885,14 +882,11 @@ TEST_F(CostumeOpenDialogTour, an_unreadable_costume_is_told_and_leaves_a_costume
   } cases[] = {{"a new costume", false}, {"a costume from its file", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
-    NewCostume();
     if (c.fromFile) {
-      WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
-        Browse(dialog->CharacterBrowseButton(), m_character);
-        Browse(dialog->CostumeBrowseButton(), m_costume);
-        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-      });
+      OpenFilesOnANewCostume(m_character, m_costume);
       ASSERT_GE(FindAccessory(0, category, accessory), 0);
+    } else {
+      NewCostume();
     }
     const QString title = m_frame->windowTitle();
     const size_t boxes = m_boxes.Count();
@@ -920,11 +914,7 @@ namespace {
 // correct it, and nothing is loaded under a cut name that a later 上書き保存
 // would write to. A file named at start with such a path is refused alike.
 TEST_F(CostumeOpenDialogTour, a_typed_path_too_long_to_keep_is_refused_and_the_dialog_stays) {
-  NewCostume();
-  WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
-    Browse(dialog->CharacterBrowseButton(), m_character);
-    QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-  });
+  OpenFilesOnANewCostume(m_character, {});
   int32_t accessory = -1;
   const int category = DressAndSave(&accessory);
   ASSERT_GE(category, 0) << "no accessory to put on, or the costume was not saved";

@@ -824,6 +824,10 @@ void RenderThumbnailWindow() {
     SetDepthMake(true);
     Draw(kStageModelSlot, 1, 0);
     Draw(kModelSlot, 1, 0);
+    // The effect's opaque materials, drawn only in this phase (the blended
+    // draw below takes only the translucent ones and advances the effect):
+    // without them an effect such as the sample's shows nothing in its cell.
+    Draw(kItemSlot, 0, 0);
     SetDepthMake(false);
     d->SetRenderState(gfx::rs::kZWriteEnable, 0);
     d->SetRenderState(gfx::rs::kZEnable, 1);

@@ -465,6 +465,35 @@ TEST_F(TabPreviewScene, TwoEffectsInARowKeepTheModelAndStageAndTheViewLeavesTheL
   EXPECT_EQ(GetViewSlot(1)->render, nullptr);
 }
 
+// A pressed effect cell plays its effect over the stage and the model: the
+// picture with the effect differs from the same scene without it, for every
+// effect of the sample (their materials are opaque ones as well as blended).
+TEST_F(TabPreviewScene, EachSampleEffectShowsInItsLivePreview) {
+  MarkStageReady();
+  LoadStage(0);
+  SetFixedTimeStep(1.0 / 30);
+  RegisterThumbnailWindowCallbacks(&m_windows[1]);
+  const auto drawn = [] {
+    RenderThumbnailWindow();
+    gfx::Image frame;
+    EXPECT_FALSE(gfx::Failed(GetD3DDevice()->ReadSurface(ThumbnailSceneTexture().surface, &frame)));
+    return frame;
+  };
+  ASSERT_FALSE(m_catalog.effects.empty());
+  for (size_t e = 0; e < m_catalog.effects.size(); ++e) {
+    SCOPED_TRACE(m_catalog.effects[e].name);
+    LoadTabPreview(static_cast<int32_t>(e), 1);
+    ASSERT_NE(GetMeshInstance(138), nullptr);
+    for (int step = 0; step < 15; ++step) drawn();  // half a second into the effect
+    const gfx::Image with = drawn();
+    SetInstanceVisible(138, 0);
+    const gfx::Image without = drawn();
+    const testsupport::ImageDiff d = testsupport::CompareImages(without, with, 8, true);
+    EXPECT_GT(d.differingPixels, 20u) << "the effect adds nothing to the picture";
+  }
+  SetFixedTimeStep(0);
+}
+
 TEST_F(TabPreviewScene, ADanceWithoutAMotionLeavesTheViewEmptyAndOneWithAMotionShowsTheNeutralModel) {
   paged.page = kPageDance;
   m_catalog.danceItems[0].motionPath[0] = 0;

@@ -88,9 +88,13 @@ DragItem* CreateFromEntry(CCusCtrlTimeline& row, const DragItem& entry, double q
   uint32_t flags = entry.m_Flags & ~kMadeOnCharacterPanels;
   if (first && !rowPaste) flags &= ~item_flags::kBlendIn;
   if (last && !rowPaste) flags &= ~item_flags::kBlendOut;
-  item = row.AddItem(entry.m_ContentId, q, entry.m_LengthAdjust, flags, entry.m_Speed, entry.m_Text.get(), nullptr,
-                     entry.m_BlendStyle, entry.m_Name, entry.m_SourceLength, false, target, entry.m_TrimIn,
-                     entry.m_TrimOut);
+  // Without its content an item's length is its adjustment: the target
+  // length goes there and the speed stays the entry's (a stretch to the
+  // target would change the speed and leave the length).
+  const bool adjustmentOnly = target != -1 && row.LengthIsItsAdjustment(entry);
+  item = row.AddItem(entry.m_ContentId, q, adjustmentOnly ? target : entry.m_LengthAdjust, flags, entry.m_Speed,
+                     entry.m_Text.get(), nullptr, entry.m_BlendStyle, entry.m_Name, entry.m_SourceLength, false,
+                     adjustmentOnly ? -1 : target, entry.m_TrimIn, entry.m_TrimOut);
   for (FadeLink& link : item->m_FadeLinks) {
     link.active = 0;
     link.pTarget = nullptr;
@@ -119,9 +123,11 @@ DragItem* CreateFromEntry(CCusCtrlTimeline& row, const DragItem& entry, double q
   return item;
 }
 
-// The visible length a paste gives an entry in this row.
+// The visible length a paste gives an entry in this row: the row's own
+// length of it where the row has no content for it.
 int EntryLength(const CCusCtrlTimeline& row, const DragItem& entry) {
   if (row.GetKind() == kKindText) return static_cast<int>(ScaledDisplayLength(entry)) + entry.m_LengthAdjust;
+  if (row.LengthIsItsAdjustment(entry)) return row.ItemLength(&entry);
   return TrimmedScaled(entry) + entry.m_LengthAdjust;
 }
 

@@ -75,6 +75,13 @@ bool AnySelected(const CCusCtrlTimeline& row) { return row.TimelineSelectedCount
 
 int Trunc(double v) { return static_cast<int>(v); }
 
+// The item's length at its speed without its frame adjustment, or all of it
+// where the row has no content length for the item.
+double ScaledContent(const CCusCtrlTimeline& row, const DragItem& item) {
+  if (row.LengthIsItsAdjustment(item)) return row.ItemLength(&item);
+  return UntrimmedContent(item) * item.m_Speed;
+}
+
 }  // namespace
 
 void OnTimelineSpeedChange(CCusCtrlTimeline& row, double ratio, int whole, int unused) {
@@ -89,7 +96,9 @@ void OnTimelineSpeedChange(CCusCtrlTimeline& row, double ratio, int whole, int u
     int e = 0;
     if (whole) {
       s = FloorToUnit(Trunc(s * f), tpf);
-      e = Trunc(f * (UntrimmedContent(item) * item.m_Speed) + s);
+      e = Trunc(f * ScaledContent(row, item) + s);
+    } else if (item.m_Selected && row.LengthIsItsAdjustment(item)) {
+      e = s + Trunc(f * row.ItemLength(&item));
     } else if (item.m_Selected) {
       e = s + tpf * row.ScaledLengthFrames(&item, f * item.m_Speed);
     } else {
@@ -103,6 +112,7 @@ void OnTimelineSpeedChange(CCusCtrlTimeline& row, double ratio, int whole, int u
     DragItem& item = *row.TimelineItemAt(i);
     if (!whole && !item.m_Selected) continue;
     const int v = TrimmedStart(item);
+    const int lengthBefore = row.ItemLength(&item);
     if (whole) {
       item.m_Start = FloorToUnit(Trunc(f * item.m_Start), tpf);
       const int ts = TrimmedStart(item);
@@ -115,8 +125,15 @@ void OnTimelineSpeedChange(CCusCtrlTimeline& row, double ratio, int whole, int u
       item.m_Start = Trunc(v - static_cast<double>(item.m_Speed) * item.m_TrimIn);
       item.m_Start += v - TrimmedStart(item);
     }
-    const int k = Trunc(UntrimmedContent(item) * item.m_Speed);
-    item.m_LengthAdjust = k == 0 ? tpf : FrameRemainder(k, tpf);
+    if (row.LengthIsItsAdjustment(item)) {
+      // Without its content the item's length is its adjustment: that
+      // follows the speed, as the content would.
+      const int k = Trunc(f * lengthBefore);
+      item.m_LengthAdjust = k == 0 ? tpf : RoundUpTo(k, tpf);
+    } else {
+      const int k = Trunc(UntrimmedContent(item) * item.m_Speed);
+      item.m_LengthAdjust = k == 0 ? tpf : FrameRemainder(k, tpf);
+    }
     PushChanged(row, &item);
     if (row.GetKind() == kKindCamera) row.EditHost().RelinkItemFades(row, item);
   }

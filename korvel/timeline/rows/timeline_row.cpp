@@ -509,6 +509,13 @@ double CCusCtrlTimeline::ContentSpan(const DragItem& item) const {
   return std::trunc((base - (item.m_TrimIn + item.m_TrimOut)) * item.m_Speed);
 }
 
+bool CCusCtrlTimeline::LengthIsItsAdjustment(const DragItem& item) const {
+  const int kind = m_kind == kKindItemBox ? item.m_Kind : m_kind;
+  if (kind != kKindDance && kind != kKindEffect && kind != kKindCamera) return false;
+  if (item.m_ContentId < 0 || (kind == kKindCamera && item.m_ContentId >= kCustomCameraBase)) return false;
+  return ContentLength(item.m_ContentId, item.m_RowIndex, kind, &item) == 0;
+}
+
 int CCusCtrlTimeline::ItemLength(const DragItem* item) const {
   if (item == nullptr) return -1;
   // In double, where a huge speed or adjustment from a file cannot overflow.

@@ -200,6 +200,10 @@ class CCusCtrlTimeline : public RowMouseInput {
   int ItemStartAt(int index) const;
   int ItemStartFrame(const DragItem* item) const;
   int ItemLength(const DragItem* item) const;
+  // Whether the row knows no content length for the dance, effect or camera
+  // item (its content is not installed): its length on the row is then its
+  // adjustment alone (or its source length), whatever its speed.
+  bool LengthIsItsAdjustment(const DragItem& item) const;
   // Whether each item starts at or after the end of the one before it, as a
   // row keeps them once its edits are done; not while a drag overlaps them.
   // The answer is kept while the same items stand in the list and no item's

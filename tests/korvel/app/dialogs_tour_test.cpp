@@ -118,13 +118,7 @@ void TypeOver(QLineEdit* field, const QString& text) {
   QTest::keyClicks(field, text);
 }
 
-// The first x of the row's window past its header where the row is at the
-// tick.
-int XAtTick(QWidget& window, const korvel::timeline::CCusCtrlTimeline& row, int tick) {
-  int x = korvel::timeline::kRowHeaderWidth + 1;
-  while (x < window.width() && row.TimeAtX(x) < tick) ++x;
-  return x;
-}
+using korvel::app::testing::XAtTick;
 
 // Right-clicks the row's window at x and chooses the command from its popup;
 // the modal dialog of type D the command opens is answered by act. False

@@ -87,13 +87,7 @@ class MissingContentTour : public korvel::app::testing::KorvelWindowTour {
   int saved = 0;
 };
 
-// The first x of the row's window past its header where the row is at the
-// tick.
-int XAtTick(QWidget& window, const CCusCtrlTimeline& row, int tick) {
-  int x = korvel::timeline::kRowHeaderWidth + 1;
-  while (x < window.width() && row.TimeAtX(x) < tick) ++x;
-  return x;
-}
+using korvel::app::testing::XAtTick;
 
 bool OpenedWithTheEffectWarning(const std::vector<std::string>& boxes) {
   for (const std::string& box : boxes)

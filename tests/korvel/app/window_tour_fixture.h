@@ -31,6 +31,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/rows/row_geometry.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "tests/support/gui/modal_watch.h"
@@ -127,6 +128,14 @@ inline korvel::timeline_ui::TimelineRowWindow* RowWindowOf(korvel::timeline_ui::
   for (auto* window : timeline.findChildren<korvel::timeline_ui::TimelineRowWindow*>())
     if (&window->Row() == &row && window->isVisible()) return window;
   return nullptr;
+}
+
+// The first x of the row's window past its header where the row is at the
+// tick.
+inline int XAtTick(QWidget& window, const korvel::timeline::CCusCtrlTimeline& row, int tick) {
+  int x = korvel::timeline::kRowHeaderWidth + 1;
+  while (x < window.width() && row.TimeAtX(x) < tick) ++x;
+  return x;
 }
 
 // The timeline window's panel chosen by a click on its tab, then a click on

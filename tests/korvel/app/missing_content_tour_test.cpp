@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -76,11 +75,10 @@ class MissingContentTour : public korvel::app::testing::KorvelWindowTour {
     return {};
   }
 
-  korvel::timeline_ui::TimelineRowWindow& ShownWindowOf(CCusCtrlTimeline& row) {
+  // The row's window once the events are through; null when not shown.
+  korvel::timeline_ui::TimelineRowWindow* ShownWindowOf(CCusCtrlTimeline& row) {
     QApplication::processEvents();
-    korvel::timeline_ui::TimelineRowWindow* window = Timeline().Rows().Find(&row);
-    EXPECT_NE(window, nullptr);
-    return *window;
+    return Timeline().Rows().Find(&row);
   }
 
  private:
@@ -122,7 +120,9 @@ TEST_F(MissingContentTour, ASpeedChangeScalesTheLengthOfAnItemWhoseEffectIsNotIn
       EXPECT_EQ((row.TimelineItemAt(0)->m_Flags & kContentMissing) != 0, content == kMissingEffect);
       const int lengthBefore = row.ItemLength(row.TimelineItemAt(0));
       ASSERT_EQ(lengthBefore, 240);
-      korvel::timeline_ui::TimelineRowWindow& window = ShownWindowOf(row);
+      korvel::timeline_ui::TimelineRowWindow* rowWindow = ShownWindowOf(row);
+      ASSERT_NE(rowWindow, nullptr);
+      korvel::timeline_ui::TimelineRowWindow& window = *rowWindow;
       const int x = c.overTheHeader ? korvel::timeline::kRowHeaderWidth / 2 : XAtTick(window, row, 480 + 120);
       ASSERT_TRUE(testsupport::ChooseFromPopup(
           [&] { QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command));
@@ -162,7 +162,9 @@ TEST_F(MissingContentTour, APasteIntoAShortGapPlacesAnItemWhoseEffectIsNotInstal
       CCusCtrlTimeline& row = EffectRow();
       ASSERT_EQ(row.GetItemCount(), 3);
       const uint32_t copiedFlags = row.TimelineItemAt(0)->m_Flags;
-      korvel::timeline_ui::TimelineRowWindow& window = ShownWindowOf(row);
+      korvel::timeline_ui::TimelineRowWindow* rowWindow = ShownWindowOf(row);
+      ASSERT_NE(rowWindow, nullptr);
+      korvel::timeline_ui::TimelineRowWindow& window = *rowWindow;
       const auto xAt = [&](int tick) { return XAtTick(window, row, tick); };
       ASSERT_TRUE(testsupport::ChooseFromPopup(
           [&] { QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(xAt(120), 20)); }, ids::kRowCmdCopy));

@@ -5,7 +5,9 @@
 // items are looked at afterwards.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +25,7 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/row_geometry.h"
 #include "korvel/timeline/rows/timeline_row.h"
+#include "korvel/timeline_ui/all_speed_change_dialog.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "tests/korvel/app/window_tour_fixture.h"
@@ -93,8 +96,8 @@ bool OpenedWithTheEffectWarning(const std::vector<std::string>& boxes) {
   return false;
 }
 
-// 再生速度設定 › 25 %, 50 % and 200 % of an item's menu, and the row
-// header's 200 %, change the length of an item whose effect is not installed
+// 再生速度設定 › 25 %, 50 %, 200 % and 倍率入力 (a rate typed and confirmed
+// with OK) of an item's menu, and the row header's 200 %, change the length of an item whose effect is not installed
 // as they change that of an installed one: both lengths follow the speed.
 TEST_F(MissingContentTour, ASpeedChangeScalesTheLengthOfAnItemWhoseEffectIsNotInstalled) {
   struct Case {
@@ -102,12 +105,14 @@ TEST_F(MissingContentTour, ASpeedChangeScalesTheLengthOfAnItemWhoseEffectIsNotIn
     int command;
     bool overTheHeader;
     double lengthFactor;
+    const char* typed;  // into the speed dialog, or null where none comes
   };
   const Case cases[] = {
-      {"再生速度設定 › 25%", cmd::kSpeed25, false, 4.0},
-      {"再生速度設定 › 50%", cmd::kSpeed50, false, 2.0},
-      {"再生速度設定 › 200%", cmd::kSpeed200, false, 0.5},
-      {"タイムラインの再生速度設定 › 200%", cmd::kRowSpeed200, true, 0.5},
+      {"再生速度設定 › 25%", cmd::kSpeed25, false, 4.0, nullptr},
+      {"再生速度設定 › 50%", cmd::kSpeed50, false, 2.0, nullptr},
+      {"再生速度設定 › 200%", cmd::kSpeed200, false, 0.5, nullptr},
+      {"再生速度設定 › 倍率入力 400, OK", cmd::kSpeedInput, false, 0.25, "400"},
+      {"タイムラインの再生速度設定 › 200%", cmd::kRowSpeed200, true, 0.5, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -124,8 +129,23 @@ TEST_F(MissingContentTour, ASpeedChangeScalesTheLengthOfAnItemWhoseEffectIsNotIn
       ASSERT_NE(rowWindow, nullptr);
       korvel::timeline_ui::TimelineRowWindow& window = *rowWindow;
       const int x = c.overTheHeader ? korvel::timeline::kRowHeaderWidth / 2 : XAtTick(window, row, 480 + 120);
+      bool typed = false;
+      QTimer answer;
+      QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<korvel::timeline_ui::CAllSpeedChangeDialog*>(QApplication::activeModalWidget());
+        if (!dialog || typed) return;
+        typed = true;
+        QTest::mouseClick(dialog->Edit(), Qt::LeftButton);
+        dialog->Edit()->selectAll();
+        QTest::keyClicks(dialog->Edit(), QString::fromUtf8(c.typed));
+        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+          if (b->text() == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
+      });
+      if (c.typed) answer.start(5);
       ASSERT_TRUE(testsupport::ChooseFromPopup(
           [&] { QTest::mouseClick(&window, Qt::RightButton, {}, QPoint(x, 20)); }, c.command));
+      answer.stop();
+      EXPECT_EQ(typed, c.typed != nullptr);
       ASSERT_EQ(row.GetItemCount(), 1);
       const korvel::timeline::DragItem& item = *row.TimelineItemAt(0);
       EXPECT_EQ(row.ItemLength(&item), static_cast<int>(lengthBefore * c.lengthFactor));

@@ -32,12 +32,6 @@ class CharacterSlotTour : public korvel::app::testing::KorvelWindowTour {
   CharacterSlotTour() : KorvelWindowTour(WithPreviewDevice{}) {}
 };
 
-QAbstractButton* Button(QWidget* page, const char* text) {
-  for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
-    if (button->text() == QString::fromUtf8(text)) return button;
-  return nullptr;
-}
-
 // The slot's picture as the page shows it.
 QImage SlotPicture(const korvel::tabs_ui::CPropertyTab& page) {
   return page.Thumbnail()->pixmap().toImage();
@@ -49,8 +43,8 @@ TEST_F(CharacterSlotTour, ADatabaseCharacterLoadedStandsInItsSlotAndDataDiscardT
   ASSERT_NE(panel, nullptr);
   korvel::tabs_ui::CPropertyTab& page = *panel->GetPropertyTab();
   korvel::timeline::CEditData& project = korvel::app::ProgramEditData();
-  QAbstractButton* load = Button(&page, "Load");
-  QAbstractButton* discard = Button(&page, "データ破棄");
+  QAbstractButton* load = korvel::app::testing::ButtonCaptioned(page, "Load");
+  QAbstractButton* discard = korvel::app::testing::ButtonCaptioned(page, "データ破棄");
   ASSERT_TRUE(load && discard);
   ASSERT_EQ(page.CharacterLabel()->text(), QString::fromUtf8("読み込まれていません"));
   ASSERT_EQ(project.GetHeaderValue(0), 0);

@@ -103,11 +103,10 @@ void ClickButtonOfRole(QDialog& dialog, QDialogButtonBox::ButtonRole role) {
 
 // Clicks the button of the dialog with the caption.
 void ClickButtonCaptioned(QWidget& dialog, const char* caption) {
-  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
-    if (b->text() == QString::fromUtf8(caption)) {
-      QTest::mouseClick(b, Qt::LeftButton);
-      return;
-    }
+  if (QAbstractButton* button = korvel::app::testing::ButtonCaptioned(dialog, caption)) {
+    QTest::mouseClick(button, Qt::LeftButton);
+    return;
+  }
   ADD_FAILURE() << "no button " << caption;
 }
 
@@ -383,9 +382,7 @@ TEST_F(DialogsTour, TheTempoTappedInTheBpmDialogIsThePagesBpmWithApplyAndNotWith
   ASSERT_NE(panel, nullptr);
   korvel::tabs_ui::CPropertyTab* page = panel->GetPropertyTab();
   QLineEdit* bpm = page->TimeBlock()->Edit(korvel::tabs::TimeField::kBpm);
-  QAbstractButton* create = nullptr;
-  for (QAbstractButton* b : page->findChildren<QAbstractButton*>())
-    if (b->text() == QString::fromUtf8("BPM 作成")) create = b;
+  QAbstractButton* create = korvel::app::testing::ButtonCaptioned(*page, "BPM 作成");
   ASSERT_NE(create, nullptr);
   for (const bool apply : {false, true}) {
     SCOPED_TRACE(apply ? "反映" : "キャンセル");

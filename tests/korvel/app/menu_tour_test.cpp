@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -211,11 +210,7 @@ TEST_F(MenuTour, ARecentFileEntryOpensThatProjectAgain) {
   ASSERT_EQ(Press(Main().MenuAction(ids::kCmdNewProject)).boxes.size(), 0u);
   ASSERT_EQ(row.GetItemCount(), 0);
 
-  QMenu* file = Main().Popup(0);
-  emit file->aboutToShow();
-  QMenu* recent = nullptr;
-  for (QAction* entry : file->actions())
-    if (entry->menu() && entry->text().startsWith(QString::fromUtf8("最近使用したファイルを開く"))) recent = entry->menu();
+  QMenu* recent = korvel::app::testing::FileSubmenu(Main(), "最近使用したファイルを開く");
   ASSERT_NE(recent, nullptr);
   ASSERT_GE(recent->actions().size(), 2);
   EXPECT_EQ(recent->actions()[0]->text().toStdString(), "second.edf");
@@ -270,11 +265,10 @@ TEST_F(MenuTour, ABackupEntryOpensTheProjectAsTheLastEditLeftIt) {
     auto* dialog = qobject_cast<korvel::timeline_ui::CTimelineSetingDialog*>(QApplication::activeModalWidget());
     if (!dialog) return;
     QTest::mouseClick(dialog->Radio(1165), Qt::LeftButton);  // バックアップ: する
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-      if (button->text() == QString::fromUtf8("OK")) {
-        switched = dialog->Radio(1165)->isChecked();
-        QTest::mouseClick(button, Qt::LeftButton);
-      }
+    if (QAbstractButton* ok = korvel::app::testing::ButtonCaptioned(*dialog, "OK")) {
+      switched = dialog->Radio(1165)->isChecked();
+      QTest::mouseClick(ok, Qt::LeftButton);
+    }
   });
   Main().MenuAction(ids::kCmdOtherSettings)->trigger();
   ASSERT_TRUE(switched);
@@ -298,11 +292,7 @@ TEST_F(MenuTour, ABackupEntryOpensTheProjectAsTheLastEditLeftIt) {
   Press(Main().MenuAction(ids::kCmdNewProject));
   ASSERT_EQ(row.GetItemCount(), 0);
 
-  QMenu* file = Main().Popup(0);
-  emit file->aboutToShow();
-  QMenu* backups = nullptr;
-  for (QAction* entry : file->actions())
-    if (entry->menu() && entry->text().startsWith(QString::fromUtf8("バックアップファイルを開く"))) backups = entry->menu();
+  QMenu* backups = korvel::app::testing::FileSubmenu(Main(), "バックアップファイルを開く");
   ASSERT_NE(backups, nullptr);
   ASSERT_FALSE(backups->actions().empty());
   const QString newest = backups->actions()[0]->text();

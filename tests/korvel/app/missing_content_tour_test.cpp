@@ -66,14 +66,11 @@ class MissingContentTour : public korvel::app::testing::KorvelWindowTour {
     EXPECT_TRUE(std::filesystem::exists(path));
     Press(Main().MenuAction(ids::kCmdNewProject));
     EXPECT_EQ(EffectRow().GetItemCount(), 0);
-    QMenu* file = Main().Popup(0);
-    emit file->aboutToShow();
-    for (QAction* entry : file->actions())
-      if (entry->menu() && entry->text().startsWith(QString::fromUtf8("最近使用したファイルを開く")) &&
-          !entry->menu()->actions().isEmpty()) {
-        EXPECT_EQ(entry->menu()->actions()[0]->text().toStdString(), name);
-        return Press(entry->menu()->actions()[0]).boxes;
-      }
+    QMenu* recent = korvel::app::testing::FileSubmenu(Main(), "最近使用したファイルを開く");
+    if (recent && !recent->actions().isEmpty()) {
+      EXPECT_EQ(recent->actions()[0]->text().toStdString(), name);
+      return Press(recent->actions()[0]).boxes;
+    }
     ADD_FAILURE() << "no recent file entry";
     return {};
   }
@@ -138,8 +135,8 @@ TEST_F(MissingContentTour, ASpeedChangeScalesTheLengthOfAnItemWhoseEffectIsNotIn
         QTest::mouseClick(dialog->Edit(), Qt::LeftButton);
         dialog->Edit()->selectAll();
         QTest::keyClicks(dialog->Edit(), QString::fromUtf8(c.typed));
-        for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
-          if (b->text() == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
+        if (QAbstractButton* ok = korvel::app::testing::ButtonCaptioned(*dialog, "OK"))
+          QTest::mouseClick(ok, Qt::LeftButton);
       });
       if (c.typed) answer.start(5);
       ASSERT_TRUE(testsupport::ChooseFromPopup(

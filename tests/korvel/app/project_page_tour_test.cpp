@@ -44,12 +44,6 @@ korvel::tabs_ui::CPropertyTab* ShowProjectPage(korvel::app::KorvelMainWindow& ma
   return panel ? panel->GetPropertyTab() : nullptr;
 }
 
-QAbstractButton* Button(QWidget* page, const char* text) {
-  for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
-    if (button->text() == QString::fromUtf8(text)) return button;
-  return nullptr;
-}
-
 // Each button of the page on a new project: the window it opens, or greyed
 // while there is no character, music or voice to discard.
 TEST_F(ProjectPageTour, EachButtonOfThePageOpensItsDialogOrStaysGreyedWhileItHasNothingToAct) {
@@ -71,7 +65,7 @@ TEST_F(ProjectPageTour, EachButtonOfThePageOpensItsDialogOrStaysGreyedWhileItHas
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    QAbstractButton* button = Button(page, c.text);
+    QAbstractButton* button = korvel::app::testing::ButtonCaptioned(*page, c.text);
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isVisible());
     EXPECT_EQ(button->isEnabled(), c.enabled);
@@ -80,7 +74,7 @@ TEST_F(ProjectPageTour, EachButtonOfThePageOpensItsDialogOrStaysGreyedWhileItHas
     testsupport::ExpectOneStartingWith(seen.boxes, "");
   }
   // 読み込み開始 stays hidden.
-  const QAbstractButton* loadAll = Button(page, "読み込み開始");
+  const QAbstractButton* loadAll = korvel::app::testing::ButtonCaptioned(*page, "読み込み開始");
   ASSERT_NE(loadAll, nullptr);
   EXPECT_FALSE(loadAll->isVisible());
   // The closed dialogs changed nothing.

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 
 #include <functional>
@@ -154,6 +155,23 @@ inline bool ClickRowAtTick(korvel::timeline_ui::CTimelineViewDialog& timeline, i
   QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
   QApplication::processEvents();
   return true;
+}
+
+// The button of the window with the caption, null when it has none.
+inline QAbstractButton* ButtonCaptioned(QWidget& window, const char* caption) {
+  for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+    if (button->text() == QString::fromUtf8(caption)) return button;
+  return nullptr;
+}
+
+// The submenu of the file menu whose title starts with the text, as the menu
+// shows it when it opens (its lists filled anew); null when it has none.
+inline QMenu* FileSubmenu(KorvelMainWindow& main, const char* titleStart) {
+  QMenu* file = main.Popup(0);
+  emit file->aboutToShow();
+  for (QAction* entry : file->actions())
+    if (entry->menu() && entry->text().startsWith(QString::fromUtf8(titleStart))) return entry->menu();
+  return nullptr;
 }
 
 // A click on the button, which must be shown and enabled, as a user clicks it.

@@ -19,10 +19,11 @@ using timeline::kPreviewButtonZones;
 
 constexpr QColor kSeekBarBackground{0x41, 0x41, 0x41};
 
-// The four arrow keys, which steer nothing in the window while the preview
-// camera is on.
-bool IsArrowKey(int key) {
-  return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+// One of the four arrow keys while the preview camera is on: it steers
+// nothing in the window then.
+bool IsArrowWhileCameraOn(const PreviewHooks& hooks, int key) {
+  const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+  return arrow && hooks.isPreviewCameraOn && hooks.isPreviewCameraOn();
 }
 
 void SetImages(CCusCtrlBmpButton& button, const int* ids, int zone) {
@@ -99,7 +100,7 @@ bool CPreviewTimelineDialog::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool CPreviewTimelineDialog::KeepsKey(int key) const {
-  if (IsArrowKey(key) && m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn()) return true;
+  if (IsArrowWhileCameraOn(m_hooks, key)) return true;
   return key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right;
 }
 
@@ -107,7 +108,7 @@ bool CPreviewTimelineDialog::KeepsKey(int key) const {
 // seek trackbar does not move a line as well; the thumb follows the position.
 bool CPreviewTimelineDialog::HandleKey(int key) {
   // While the preview camera is on no arrow moves a control of the window.
-  if (IsArrowKey(key) && m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn()) return true;
+  if (IsArrowWhileCameraOn(m_hooks, key)) return true;
   if (m_volume->hasFocus()) return false;
   switch (key) {
     case Qt::Key_Home:
@@ -302,8 +303,8 @@ void CPreviewDialog::mouseReleaseEvent(QMouseEvent* event) {
 void CPreviewDialog::keyPressEvent(QKeyEvent* event) { event->accept(); }
 
 bool CPreviewDialog::event(QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride && m_hooks.isPreviewCameraOn && m_hooks.isPreviewCameraOn() &&
-      IsArrowKey(static_cast<QKeyEvent*>(event)->key())) {
+  if (event->type() == QEvent::ShortcutOverride &&
+      IsArrowWhileCameraOn(m_hooks, static_cast<QKeyEvent*>(event)->key())) {
     event->accept();
     return true;
   }

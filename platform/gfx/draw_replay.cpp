@@ -313,7 +313,7 @@ bool DrawReplayer::Prepare(const StartDraws::Entry& entry) {
   ReleaseEntryObjects();
   ClearErrors();
   // A clear has no program of its own to link: Replay makes it.
-  if (!entry.draw && entry.clearBuffers) return true;
+  if (entry.IsClear()) return true;
   const GLuint program = Program(entry.vertexShader, entry.pixelShader);
   if (!program) return false;
   if (!entry.draw) return true;
@@ -328,7 +328,7 @@ bool DrawReplayer::Prepare(const StartDraws::Entry& entry) {
 
 bool DrawReplayer::Replay(const StartDraws::Entry& entry) {
   if (!Prepare(entry)) return false;
-  if (!entry.draw && entry.clearBuffers) return ReplayClear(entry);
+  if (entry.IsClear()) return ReplayClear(entry);
   if (!entry.draw) return true;
   if (entry.state.indexBuffer)
     glDrawElements(entry.mode, static_cast<GLsizei>(m_vertexCount), entry.indexType, nullptr);

@@ -98,7 +98,7 @@ std::string StartDrawsText(const StartDraws& draws) {
     text += "\n";
   }
   for (const StartDraws::Entry& e : draws.entries) {
-    if (!e.draw && e.clearBuffers) {
+    if (e.IsClear()) {
       text += "clear " + std::to_string(e.clearBuffers);
       ForEachDrawStateField(e.state, [&text](const uint32_t& v) { text += " " + std::to_string(v); });
       text += "\n";

@@ -52,6 +52,7 @@ struct StartDraws {
     uint32_t vertexShader = 0, pixelShader = 0;  // indices into shaders
     uint32_t mode = 0, indexType = 0;            // draws: GL primitive mode, index type (0 = not indexed)
     DrawState state;                             // draws
+    bool IsClear() const { return !draw && clearBuffers != 0; }
     bool operator==(const Entry&) const = default;
   };
   std::vector<Shader> shaders;

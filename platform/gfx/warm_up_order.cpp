@@ -20,7 +20,7 @@ std::vector<uint32_t> WarmUpOrder(const StartDraws& draws) {
   const std::vector<StartDraws::Entry>& entries = draws.entries;
   std::vector<uint32_t> clears, links, firstDraws, otherDraws;
   for (uint32_t i = 0; i < entries.size(); ++i) {
-    if (!entries[i].draw && entries[i].clearBuffers) {
+    if (entries[i].IsClear()) {
       clears.push_back(i);
       continue;
     }

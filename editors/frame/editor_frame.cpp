@@ -27,6 +27,7 @@
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/render_settings.h"
+#include "engine/util/quit_request.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
@@ -114,6 +115,14 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
   connect(&m_placeTimer, &QTimer::timeout, this, &EditorFrame::PlaceOnceFramed);
   if (QScreen* screen = QGuiApplication::primaryScreen())
     connect(screen, &QScreen::geometryChanged, this, &EditorFrame::ScreenChanged);
+  // The engine ends the program when it cannot go on (a lost device whose
+  // buffers cannot be made again). The request comes from inside an engine
+  // call, so the window closes once that call is over, as a posted quit
+  // message ends the message loop; until then nothing more is drawn.
+  SetQuitHandler([this](int exitCode) {
+    m_quitRequested = true;
+    QMetaObject::invokeMethod(this, [this, exitCode] { EndOnQuitRequest(exitCode); }, Qt::QueuedConnection);
+  });
 }
 
 void EditorFrame::ShowInMode() {
@@ -282,6 +291,7 @@ void EditorFrame::PointerAt(int clientY) {
 }
 
 EditorFrame::~EditorFrame() {
+  SetQuitHandler(nullptr);
   m_pump.stop();
   if (m_view) m_view->ReleaseEngine();
   if (m_startPictureWriter.joinable()) m_startPictureWriter.join();
@@ -337,7 +347,7 @@ ViewStart EditorFrame::StartView() {
 }
 
 void EditorFrame::Pump() {
-  if (m_closed) return;
+  if (m_closed || m_quitRequested) return;
   // Hidden or minimised: nothing to draw for until the window is back.
   if (isMinimized() || !isVisible()) {
     m_pump.stop();
@@ -359,7 +369,7 @@ void EditorFrame::Pump() {
 }
 
 void EditorFrame::ResumePump() {
-  if (m_closed || !m_view || !m_view->Initialised() || m_pump.isActive()) return;
+  if (m_closed || m_quitRequested || !m_view || !m_view->Initialised() || m_pump.isActive()) return;
   m_view->RequestFrames();
   m_pump.start();
 }
@@ -469,6 +479,11 @@ void EditorFrame::OpenSettings() {
 void EditorFrame::CloseWithoutQuestion() {
   m_skipQuestion = true;
   close();
+}
+
+void EditorFrame::EndOnQuitRequest(int exitCode) {
+  CloseWithoutQuestion();
+  QCoreApplication::exit(exitCode);
 }
 
 void EditorFrame::closeEvent(QCloseEvent* event) {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QTimer>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -98,6 +99,10 @@ class EditorFrame : public QMainWindow {
   // Stores the first frame for the next start, on a thread of its own, when
   // it differs from the picture shown.
   void KeepStartPicture();
+  // The engine asked the program to end (a device it cannot rebuild, after
+  // its message): the window closes without the question and the event loop
+  // ends with the code.
+  void EndOnQuitRequest(int exitCode);
 
   PindleSettings& m_settings;
   EditorFrameConfig m_config;
@@ -111,6 +116,8 @@ class EditorFrame : public QMainWindow {
   ScreenModeMachine m_modes;
   bool m_wasMinimised = false;
   bool m_closed = false;
+  // Set from the engine's quit request: no frame is drawn any more.
+  std::atomic<bool> m_quitRequested{false};
   std::string m_title;
   bool m_titleMarked = false;
   bool m_skipQuestion = false;

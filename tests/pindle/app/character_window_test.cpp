@@ -47,6 +47,7 @@
 #include "pindle/rules/colour_groups.h"
 #include "pindle/rules/slider_table.h"
 #include "pindle/screen/pindle_screen.h"
+#include "platform/gfx/device.h"
 #include "platform/os/cp932.h"
 #include "tests/editors/frame/screen_presses.h"
 #include "tests/support/gui/modal_watch.h"
@@ -259,6 +260,34 @@ TEST_F(CharacterWindow, a_character_file_named_at_start_opens_as_the_open_comman
   EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
   EXPECT_EQ(m_frame->View().FilePath(), file.string());
   EXPECT_EQ(m_frame->windowTitle(), Q(std::string("キャラ_café.chf - ") + pindle::kEditorTitle));
+}
+
+// A lost device whose buffers cannot all be made again ends the program: the
+// engine says so in its box and asks to quit, and the window closes and its
+// event loop ends with code 0, as the box says it must.
+TEST_F(CharacterWindow, a_lost_device_that_cannot_be_rebuilt_is_told_and_ends_the_program) {
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_screen->CurrentFrame().isNull(); }, 10000))
+      << "the idle pump draws the character";
+  gfx::Device* device = GetD3DDevice();
+  ASSERT_NE(device, nullptr);
+  // Another program takes the display, and gives back less memory than the
+  // engine's buffers take.
+  device->SetVideoMemoryBudgetForTesting(device->VideoBytesInUse() - 1);
+  device->SetCooperativeLevelForTesting(gfx::CooperativeLevel::NotReset);
+  QTest::mouseMove(m_screen, QPoint(500, 400));  // the pump draws after the user's move
+
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  bound.start(60000);
+  EXPECT_EQ(QApplication::exec(), 0) << "the event loop ends at the engine's request";
+  EXPECT_TRUE(bound.isActive());
+  ASSERT_GE(m_boxes.Count(), 1u);
+  EXPECT_EQ(m_boxes.Requests()[0].TextUtf8(), "デバイスロストからメモリの再確保に失敗しました.起動を継続できません");
+  EXPECT_EQ(m_boxes.Requests()[0].TitleUtf8(), "デバイスロスト");
+  EXPECT_EQ(m_boxes.Count(), 1u) << "told once";
+  EXPECT_FALSE(m_frame->isVisible());
+  EXPECT_EQ(GetD3DDevice(), nullptr) << "the engine went with the window";
 }
 
 TEST(EditorFrameTitle, the_unsaved_mark_follows_the_documents_name) {

@@ -17,6 +17,7 @@
 #include "engine/model/instance/instance_texture_clock.h"
 #include "engine/model/instance/view_frame_timer.h"
 #include "engine/model/mesh/slots/frame_scale_points.h"
+#include "engine/model/parts/morph_table.h"
 #include "engine/model/physics/bone_physics_install.h"
 #include "engine/render/scene_background.h"
 #include "engine/runtime/device_loss.h"
@@ -88,6 +89,7 @@ int InitEngineTables() {
   InstallTextureAnimationClock();
   InstallBonePhysics();
   InstallFrameScaleAttachPoints();
+  InstallCharacterPartBuffers();
   ResetBillboards();
   ResetCameraRecord();
   PrepareFixedTextureSlots();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/character/character_data_hooks.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_category.h"
 #include "engine/character/part_record.h"
@@ -60,6 +61,14 @@ int LoadInto(MorphTable* table, int database, int category, int number) {
     }
   }
   return 1;
+}
+
+// The buffers of every morph table made so far; a table nobody used is not made here.
+void FreeCharacterMorphBuffers() {
+  for (const std::unique_ptr<MorphTable>& table : g_tables) {
+    if (!table) continue;
+    for (int i = 0; i < kMorphSlotCount; ++i) table->Slot(i)->FreeBuffer();
+  }
 }
 
 }  // namespace
@@ -125,3 +134,9 @@ int LoadPartMorphs(int character, int category, int number) {
 }
 
 int LoadPartMorphsInto(MorphTable* table, int category, int number) { return LoadInto(table, 0, category, number); }
+
+void InstallCharacterPartBuffers() {
+  CharacterDataHooks hooks = GetCharacterDataHooks();
+  hooks.freeCharacterPartBuffers = &FreeCharacterMorphBuffers;
+  SetCharacterDataHooks(hooks);
+}

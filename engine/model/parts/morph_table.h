@@ -45,3 +45,8 @@ HRESULT LoadMorphTargetFile(const char* path, PartRecord* slot);
 int LoadPartMorphs(int character, int category, int number);
 // The same into a caller's table, from parts database 0.
 int LoadPartMorphsInto(MorphTable* table, int category, int number);
+
+// Gives the character data the release of the characters' morph target
+// buffers: clearing the parts database (data table 1) frees them with the
+// database's own part buffers. Engine start-up installs it.
+void InstallCharacterPartBuffers();

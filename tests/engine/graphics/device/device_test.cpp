@@ -3,9 +3,12 @@
 
 #include <filesystem>
 
+#include "engine/character/data_tables.h"
+#include "engine/character/part_record.h"
 #include "engine/graphics/device.h"
 #include "engine/model/instance/physics_job_maker.h"
 #include "engine/model/mesh/frames/mesh_physics_hooks.h"
+#include "engine/model/parts/morph_table.h"
 #include "engine/runtime/engine_startup.h"
 #include "engine/runtime/engine_tick.h"
 #include "engine/util/job_pile.h"
@@ -76,6 +79,23 @@ TEST_F(EngineDeviceTest, start_up_hands_the_bone_physics_to_the_meshes_and_insta
   CGameDataWorkPile* job = MakePhysicsJob(3);
   EXPECT_NE(job, nullptr);
   delete job;
+  ShutdownEngine();
+}
+
+// The characters' morph targets hold buffers of their own; once the engine
+// is up, clearing the parts database frees them with the database's.
+TEST_F(EngineDeviceTest, after_start_up_clearing_the_parts_database_frees_the_characters_morph_targets) {
+  ASSERT_TRUE(Start());
+  PartRecord header;
+  header.SetInt32At(part::kDataSize, 8);
+  testsupport::WriteFileBytes(m_app.Path() / "data/t.vtx",
+                              std::string(reinterpret_cast<const char*>(header.Data()), part::kRecordBytes) +
+                                  std::string(8, '\1'));
+  PartRecord* target = GetCharacterMorphTable(1)->Slot(MorphRangeStart(5));
+  ASSERT_EQ(LoadMorphTargetFile("data/t.vtx", target), S_OK);
+  ASSERT_NE(target->VertexData(), nullptr);
+  ClearDataTable(1);
+  EXPECT_EQ(target->VertexData(), nullptr);
   ShutdownEngine();
 }
 

@@ -1,6 +1,7 @@
 // Cost of one 720 x 406 movie frame on its way into a segment file: the
-// read-back of the back buffer into system memory (the device's own read-back;
-// gfx has no asynchronous pixel-buffer path), the conversion into a bottom-up
+// read-back of the back buffer into memory (the device's ReadSurface, as the
+// movie run takes a frame that was not presented; gfx has no asynchronous
+// pixel-buffer path), the conversion into a bottom-up
 // 24-bit frame, and the segment write, beside a plain sequential write of the
 // same bytes measured in the same run.
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "platform/gfx/device.h"
+#include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"
 #include "platform/media/dib_frame.h"
 #include "platform/media/segment_avi_writer.h"
@@ -36,8 +39,6 @@ int main() {
   testsupport::TempDir dir;
   gfx::Surface* back = nullptr;
   device->GetBackBuffer(0, 0, &back);
-  gfx::Surface* copy = nullptr;
-  device->CreateOffscreenPlainSurface(kWidth, kHeight, back->Desc().format, gfx::pool::kSystemMem, &copy);
 
   std::vector<double> readback, convert, write, plain;
   for (int run = 0; run < kRuns; ++run) {
@@ -48,15 +49,12 @@ int main() {
       const gfx::Rect rect{0, 0, kWidth, kHeight};
       device->ColorFill(back, &rect, 0xFF000000u | uint32_t(k * 2654435761u >> 8));
       auto t = Clock::now();
-      device->GetRenderTargetData(back, copy);
-      gfx::LockedRect locked;
-      copy->LockRect(&locked, nullptr, gfx::lock::kReadOnly);
+      gfx::Image image;
+      device->ReadSurface(back, &image);
       r += Ms(t);
       t = Clock::now();
-      media::ConvertToDibFrame({static_cast<const uint8_t*>(locked.bits), kWidth, kHeight, uint32_t(locked.pitch)}, 0,
-                               kWidth, kHeight, &frame);
+      media::ConvertToDibFrame({image.bgra.data(), kWidth, kHeight, uint32_t(kWidth * 4)}, 0, kWidth, kHeight, &frame);
       c += Ms(t);
-      copy->UnlockRect();
       t = Clock::now();
       writer->WriteFrame(frame);
       w += Ms(t);
@@ -76,7 +74,6 @@ int main() {
     write.push_back(w / kFrames);
     plain.push_back(p / kFrames);
   }
-  copy->Release();
   back->Release();
 
   const double mb = double(media::DibStride(kWidth)) * kHeight / (1024.0 * 1024.0);

@@ -533,16 +533,6 @@ HRESULT KeyframedAnimationSet::RegisterAnimationSRTKeys(
   return S_OK;
 }
 
-HRESULT KeyframedAnimationSet::UnregisterAnimation(std::uint32_t index) {
-  if (index >= m_animations.size()) return D3DERR_INVALIDCALL;
-  m_animations.erase(m_animations.begin() + index);
-  RebuildLines();
-  ++m_keysVersion;
-  ++m_layoutVersion;
-  UpdatePeriod();
-  return S_OK;
-}
-
 void KeyframedAnimationSet::UpdatePeriod() {
   float last = 0;
   for (const Animation& a : m_animations) {

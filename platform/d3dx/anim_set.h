@@ -160,7 +160,6 @@ class KeyframedAnimationSet : public RefCounted {
                                    std::uint32_t numRotationKeys, std::uint32_t numTranslationKeys,
                                    const KeyVector3* scaleKeys, const KeyQuaternion* rotationKeys,
                                    const KeyVector3* translationKeys, std::uint32_t* index = nullptr);
-  HRESULT UnregisterAnimation(std::uint32_t index);
 
   // --- keys; every index is checked, a bad one gives D3DERR_INVALIDCALL
   std::uint32_t GetNumScaleKeys(std::uint32_t animation) const;

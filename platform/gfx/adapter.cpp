@@ -16,7 +16,6 @@ namespace {
 constexpr GLenum kNvxCurrentAvailableVidmem = 0x9049;  // GL_GPU_MEMORY_INFO_CURRENT_AVAILABLE_VIDMEM_NVX, KiB
 constexpr GLenum kAtiTextureFreeMemory = 0x87FC;        // GL_TEXTURE_FREE_MEMORY_ATI, KiB in [0]
 
-uint64_t g_configuredMiB = kDefaultVideoMemoryMiB;
 std::optional<uint64_t> g_testBytes;
 
 GLint GetInt(GLenum e) {
@@ -93,10 +92,8 @@ uint64_t ProbeVideoMemory() {
       if (info[0] > 0) return static_cast<uint64_t>(info[0]) * 1024u;
     }
   }
-  return g_configuredMiB * 1024u * 1024u;
+  return kDefaultVideoMemoryMiB * 1024u * 1024u;
 }
-
-void SetConfiguredVideoMemoryMiB(uint64_t mib) { g_configuredMiB = mib; }
 
 void SetVideoMemoryForTesting(std::optional<uint64_t> bytes) { g_testBytes = bytes; }
 

@@ -19,15 +19,13 @@ Result GetAdapterDisplayMode(DisplayMode* out);
 Result CheckMultiSampleType(uint32_t format, bool windowed, uint32_t type, uint32_t* qualityLevels);
 
 // Free video memory in bytes: GL_NVX_gpu_memory_info or GL_ATI_meminfo when the
-// driver has one, otherwise the configured value (default 512 MiB, so that a
-// driver that cannot tell does not switch features off). 64-bit throughout.
+// driver has one, otherwise 512 MiB (kDefaultVideoMemoryMiB), so that a driver
+// that cannot tell does not switch features off. 64-bit throughout.
 uint64_t ProbeVideoMemory();
 // True when the context draws on the processor (Mesa's llvmpipe or softpipe,
 // or another software renderer): every pixel then costs processor time, and
 // its "video memory" is the system's.
 bool IsSoftwareRasterizer();
-// The configured value used when the driver cannot tell, in MiB (from the settings).
-void SetConfiguredVideoMemoryMiB(uint64_t mib);
 // Test hook: makes ProbeVideoMemory return bytes (nullopt restores the real probe).
 void SetVideoMemoryForTesting(std::optional<uint64_t> bytes);
 

@@ -66,7 +66,6 @@ Result Device::Create(const PresentParameters& params, PresentTarget* focusWindo
   glCreateFramebuffers(1, &d->m_drawFbo);
   d->m_vertexArrays = std::make_unique<VertexArrayCache>();
   glCreateBuffers(1, &d->m_upVertexBuffer);
-  glCreateBuffers(1, &d->m_upIndexBuffer);
   glCreateSamplers(static_cast<GLsizei>(d->m_samplers.size()), d->m_samplers.data());
   Result r = d->CreateImplicitObjects();
   if (Failed(r)) {
@@ -88,7 +87,6 @@ Device::~Device() {
   glDeleteFramebuffers(1, &m_drawFbo);
   m_vertexArrays.reset();
   glDeleteBuffers(1, &m_upVertexBuffer);
-  glDeleteBuffers(1, &m_upIndexBuffer);
   glDeleteSamplers(static_cast<GLsizei>(m_samplers.size()), m_samplers.data());
 }
 
@@ -306,22 +304,6 @@ Result Device::CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32
   glDeleteFramebuffers(1, &fbo);
   *out = s;
   return Result::Ok;
-}
-
-Result Device::CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t memPool,
-                                          Surface** out) {
-  if (!out) return Result::InvalidCall;
-  *out = nullptr;
-  const FormatInfo* f = FindFormat(format);
-  if (!f || f->depth || !SizeOk(width, height)) return Result::InvalidCall;
-  if (memPool != pool::kSystemMem && memPool != pool::kScratch) return Result::InvalidCall;
-  SurfaceDesc d;
-  d.format = format;
-  d.pool = memPool;
-  d.width = width;
-  d.height = height;
-  *out = Surface::CreateStandalone(this, d, 0);
-  return *out ? Result::Ok : Result::OutOfVideoMemory;
 }
 
 Result Device::CreateVertexBuffer(uint32_t length, uint32_t use, uint32_t fvf, uint32_t memPool, VertexBuffer** out) {

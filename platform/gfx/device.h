@@ -86,9 +86,6 @@ class Device : public Resource {
   // A depth surface (D16, D24X8, D24S8, D32); its contents start at Z 0.
   Result CreateDepthStencilSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t msType,
                                    uint32_t msQuality, bool discard, Surface** out);
-  // A CPU surface for read-backs (pool kSystemMem or kScratch).
-  Result CreateOffscreenPlainSurface(uint32_t width, uint32_t height, uint32_t format, uint32_t pool,
-                                     Surface** out);
   // length in bytes; fvf is remembered only.
   Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool, VertexBuffer** out);
   // format fmt::kIndex16 or kIndex32.
@@ -112,8 +109,6 @@ class Device : public Resource {
   // Copies a rectangle between GPU surfaces (whole surfaces when null), resolving a
   // multisampled source. Point filter at equal size copies exactly.
   Result StretchRect(Surface* source, const Rect* sourceRect, Surface* dest, const Rect* destRect, uint32_t filter);
-  // Copies a render target into a system-memory surface of the same size and format.
-  Result GetRenderTargetData(Surface* renderTarget, Surface* systemSurface);
   // Fills a rectangle of a colour surface.
   Result ColorFill(Surface* surface, const Rect* rect, Color32 color);
   // Reads a colour surface (8-bit formats) into an image, top row first.
@@ -185,8 +180,6 @@ class Device : public Resource {
                               uint32_t startIndex, uint32_t primitiveCount);
   // Draws from caller memory; stream 0 and the index buffer are unbound afterwards.
   Result DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const void* vertices, uint32_t stride);
-  Result DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices, uint32_t primitiveCount,
-                                const void* indices, uint32_t indexFormat, const void* vertices, uint32_t stride);
 
   // ---- Caps ------------------------------------------------------------------
   Result GetDeviceCaps(Caps* out) const;
@@ -241,7 +234,7 @@ class Device : public Resource {
   GLuint m_drawFbo = 0;
   std::unique_ptr<VertexArrayCache> m_vertexArrays;
   VertexArrayKey m_vertexArrayKey;  // kept, so that a draw allocates nothing
-  GLuint m_upVertexBuffer = 0, m_upIndexBuffer = 0;
+  GLuint m_upVertexBuffer = 0;
   std::array<GLuint, kMaxSamplers> m_samplers{};
   bool m_framebufferDirty = true;
   bool m_inScene = false;

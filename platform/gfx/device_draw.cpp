@@ -389,30 +389,4 @@ Result Device::DrawPrimitiveUP(uint32_t type, uint32_t primitiveCount, const voi
   return r;
 }
 
-Result Device::DrawIndexedPrimitiveUP(uint32_t type, uint32_t minIndex, uint32_t numVertices, uint32_t primitiveCount,
-                                      const void* indices, uint32_t indexFormat, const void* vertices, uint32_t stride) {
-  GLenum mode;
-  uint32_t count;
-  if (!indices || !vertices || stride == 0 || primitiveCount == 0 || numVertices == 0 ||
-      (indexFormat != fmt::kIndex16 && indexFormat != fmt::kIndex32) || !PrimitiveMode(type, primitiveCount, &mode, &count))
-    return Result::InvalidCall;
-  const uint32_t indexSize = indexFormat == fmt::kIndex32 ? 4 : 2;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t index = 0;
-    if (indexSize == 4) std::memcpy(&index, static_cast<const uint8_t*>(indices) + i * 4, 4);
-    else { uint16_t v; std::memcpy(&v, static_cast<const uint8_t*>(indices) + i * 2, 2); index = v; }
-    if (index >= uint64_t{minIndex} + numVertices) return Result::InvalidCall;
-  }
-  glNamedBufferData(m_upVertexBuffer, static_cast<GLsizeiptr>(uint64_t{minIndex + numVertices} * stride), vertices,
-                    GL_STREAM_DRAW);
-  glNamedBufferData(m_upIndexBuffer, static_cast<GLsizeiptr>(uint64_t{count} * indexSize), indices, GL_STREAM_DRAW);
-  m_state->streams[0] = StreamBinding{Ref<VertexBuffer>(), 0, stride};
-  uint32_t base[kMaxStreams] = {};
-  const bool ok = PrepareDraw(base, true, m_upIndexBuffer);
-  const Result r = ok ? DrawArraysOrElements(type, primitiveCount, true, 0, 0, 0, indexSize) : Result::InvalidCall;
-  m_state->streams[0] = StreamBinding{};
-  m_state->indices.Reset();
-  return r;
-}
-
 }  // namespace gfx

@@ -282,14 +282,6 @@ Result Device::StretchRect(Surface* source, const Rect* sourceRect, Surface* des
   return Result::Ok;
 }
 
-Result Device::GetRenderTargetData(Surface* renderTarget, Surface* systemSurface) {
-  if (Failed(CheckTarget(renderTarget)) || !systemSurface || !systemSurface->IsSystemMemory()) return Result::InvalidCall;
-  if (renderTarget->IsMultisampled() || renderTarget->IsDepth() || renderTarget->Width() != systemSurface->Width() ||
-      renderTarget->Height() != systemSurface->Height() || renderTarget->Desc().format != systemSurface->Desc().format)
-    return Result::InvalidCall;
-  return ReadSurfacePixels(*renderTarget, systemSurface->CpuPixels()) ? Result::Ok : Result::Fail;
-}
-
 Result Device::ColorFill(Surface* surface, const Rect* rect, Color32 color) {
   if (Failed(CheckTarget(surface)) || surface->IsDepth()) return Result::InvalidCall;
   const Rect r = rect ? *rect : WholeRect(*surface);

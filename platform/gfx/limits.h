@@ -18,7 +18,7 @@ inline constexpr uint32_t kMaxTextureCoordSets = 8;
 // Vertex array objects the device keeps, one per vertex layout and set of
 // buffers drawn; past this many they are all made afresh.
 inline constexpr uint32_t kMaxVertexArrays = 2048;
-// Video memory assumed when the driver cannot tell (the "VideoMemoryMiB" setting's default).
+// Video memory assumed when the driver cannot tell.
 inline constexpr uint64_t kDefaultVideoMemoryMiB = 512;
 
 }  // namespace gfx

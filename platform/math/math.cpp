@@ -34,11 +34,6 @@ Vector3* Vec3Normalize(Vector3* out, const Vector3* v) {
   return out;
 }
 
-Vector3* Vec3Lerp(Vector3* out, const Vector3* a, const Vector3* b, float s) {
-  *out = {a->x + s * (b->x - a->x), a->y + s * (b->y - a->y), a->z + s * (b->z - a->z)};
-  return out;
-}
-
 Vector3* Vec3Add(Vector3* out, const Vector3* a, const Vector3* b) {
   *out = *a + *b;
   return out;
@@ -212,8 +207,6 @@ float DeterminantFrom(const Matrix& m, const Matrix& adj) {
 
 }  // namespace
 
-float MatrixDeterminant(const Matrix* m) { return DeterminantFrom(*m, Adjugate(*m)); }
-
 Matrix* MatrixInverse(Matrix* out, float* determinant, const Matrix* m) {
   const Matrix adj = Adjugate(*m);
   const float det = DeterminantFrom(*m, adj);
@@ -312,10 +305,6 @@ Matrix* MatrixLookAtRH(Matrix* out, const Vector3* eye, const Vector3* at, const
   return LookAlong(out, *eye, *eye - *at, *up);
 }
 
-Matrix* MatrixLookAtLH(Matrix* out, const Vector3* eye, const Vector3* at, const Vector3* up) {
-  return LookAlong(out, *eye, *at - *eye, *up);
-}
-
 Matrix* MatrixPerspectiveFovRH(Matrix* out, float fovy, float aspect, float zn, float zf) {
   const float h = 1.0f / std::tan(fovy / 2.0f);
   const float w = h / aspect;
@@ -327,32 +316,6 @@ Matrix* MatrixPerspectiveFovLH(Matrix* out, float fovy, float aspect, float zn, 
   const float h = 1.0f / std::tan(fovy / 2.0f);
   const float w = h / aspect;
   *out = Matrix(w, 0, 0, 0, 0, h, 0, 0, 0, 0, zf / (zf - zn), 1, 0, 0, -zn * zf / (zf - zn), 0);
-  return out;
-}
-
-Matrix* MatrixOrthoLH(Matrix* out, float w, float h, float zn, float zf) {
-  *out = Matrix(2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, 1 / (zf - zn), 0, 0, 0, zn / (zn - zf), 1);
-  return out;
-}
-
-Matrix* MatrixOrthoRH(Matrix* out, float w, float h, float zn, float zf) {
-  *out = Matrix(2 / w, 0, 0, 0, 0, 2 / h, 0, 0, 0, 0, 1 / (zn - zf), 0, 0, 0, zn / (zn - zf), 1);
-  return out;
-}
-
-Matrix* MatrixOrthoOffCenterLH(Matrix* out, float l, float r, float b, float t, float zn, float zf) {
-  *out = Matrix(2 / (r - l), 0, 0, 0,
-                0, 2 / (t - b), 0, 0,
-                0, 0, 1 / (zf - zn), 0,
-                (l + r) / (l - r), (t + b) / (b - t), zn / (zn - zf), 1);
-  return out;
-}
-
-Matrix* MatrixOrthoOffCenterRH(Matrix* out, float l, float r, float b, float t, float zn, float zf) {
-  *out = Matrix(2 / (r - l), 0, 0, 0,
-                0, 2 / (t - b), 0, 0,
-                0, 0, 1 / (zn - zf), 0,
-                (l + r) / (l - r), (t + b) / (b - t), zn / (zn - zf), 1);
   return out;
 }
 
@@ -389,18 +352,6 @@ Quaternion* QuaternionNormalize(Quaternion* out, const Quaternion* q) {
 
 Quaternion* QuaternionConjugate(Quaternion* out, const Quaternion* q) {
   *out = {-q->x, -q->y, -q->z, q->w};
-  return out;
-}
-
-Quaternion* QuaternionInverse(Quaternion* out, const Quaternion* q) {
-  const float lenSq = QuaternionDot(q, q);
-  if (lenSq == 0.0f) {
-    *out = {};
-    return out;
-  }
-  Quaternion c;
-  QuaternionConjugate(&c, q);
-  *out = c * (1.0f / lenSq);
   return out;
 }
 

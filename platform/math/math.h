@@ -90,8 +90,6 @@ float Vec3Length(const Vector3* v);
 float Vec3LengthSq(const Vector3* v);
 // out = v / |v|; the zero vector gives the zero vector.
 Vector3* Vec3Normalize(Vector3* out, const Vector3* v);
-// out = a + (b - a) * s.
-Vector3* Vec3Lerp(Vector3* out, const Vector3* a, const Vector3* b, float s);
 // out = a + b.
 Vector3* Vec3Add(Vector3* out, const Vector3* a, const Vector3* b);
 // out = a - b.
@@ -129,8 +127,6 @@ bool MatrixIsIdentity(const Matrix* m);
 Matrix* MatrixMultiply(Matrix* out, const Matrix* a, const Matrix* b);
 // out = transpose of m.
 Matrix* MatrixTranspose(Matrix* out, const Matrix* m);
-// Determinant of the full 4x4 matrix.
-float MatrixDeterminant(const Matrix* m);
 // out = inverse of the general 4x4 matrix m and, when determinant is given,
 // *determinant = det(m); returns nullptr (out untouched) when det(m) is 0.
 Matrix* MatrixInverse(Matrix* out, float* determinant, const Matrix* m);
@@ -154,21 +150,11 @@ Matrix* MatrixRotationAxis(Matrix* out, const Vector3* axis, float angle);
 Matrix* MatrixRotationQuaternion(Matrix* out, const Quaternion* q);
 // Right-handed view: z = norm(eye - at), x = norm(up x z), y = z x x.
 Matrix* MatrixLookAtRH(Matrix* out, const Vector3* eye, const Vector3* at, const Vector3* up);
-// Left-handed view: z = norm(at - eye), x = norm(up x z), y = z x x.
-Matrix* MatrixLookAtLH(Matrix* out, const Vector3* eye, const Vector3* at, const Vector3* up);
 // Right-handed perspective with vertical field of view fovy (radians) and
 // aspect = width / height; depth maps zn..zf to 0..1.
 Matrix* MatrixPerspectiveFovRH(Matrix* out, float fovy, float aspect, float zn, float zf);
 // Left-handed perspective, otherwise as MatrixPerspectiveFovRH.
 Matrix* MatrixPerspectiveFovLH(Matrix* out, float fovy, float aspect, float zn, float zf);
-// Left-handed orthographic projection of a w x h view volume.
-Matrix* MatrixOrthoLH(Matrix* out, float w, float h, float zn, float zf);
-// Right-handed orthographic projection of a w x h view volume.
-Matrix* MatrixOrthoRH(Matrix* out, float w, float h, float zn, float zf);
-// Left-handed orthographic projection of the box l..r, b..t, zn..zf.
-Matrix* MatrixOrthoOffCenterLH(Matrix* out, float l, float r, float b, float t, float zn, float zf);
-// Right-handed orthographic projection of the box l..r, b..t, zn..zf.
-Matrix* MatrixOrthoOffCenterRH(Matrix* out, float l, float r, float b, float t, float zn, float zf);
 // Splits m = S x R x T: scale = lengths of rows 1..3, rotation from the rows
 // divided by those lengths, translation = row 4. Any output may be null.
 // Returns false (outputs untouched) when a scale is 0.
@@ -186,8 +172,6 @@ float QuaternionLength(const Quaternion* q);
 Quaternion* QuaternionNormalize(Quaternion* out, const Quaternion* q);
 // out = (-x, -y, -z, w).
 Quaternion* QuaternionConjugate(Quaternion* out, const Quaternion* q);
-// out = conjugate / |q|^2; the zero quaternion stays zero.
-Quaternion* QuaternionInverse(Quaternion* out, const Quaternion* q);
 // Rotation a followed by rotation b, so that the matrix of the result is
 // matrix(a) x matrix(b) (the Hamilton product b * a).
 Quaternion* QuaternionMultiply(Quaternion* out, const Quaternion* a, const Quaternion* b);

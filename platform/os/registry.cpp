@@ -270,13 +270,6 @@ std::optional<RegValue> RegistryQueryValue(RegRootKey root, std::string_view sub
   return RegValue{value->type, value->data};
 }
 
-bool RegistryCreateKey(RegRootKey root, std::string_view subKey) {
-  subKey = TrimKey(subKey);
-  if (!UsableKeyName(subKey)) return false;
-  if (RegistryKeyExists(root, subKey)) return true;
-  return Update(root, [key = std::string(subKey)](IniDocument& doc) { doc.AddSection(key); });
-}
-
 bool RegistrySetValue(RegRootKey root, std::string_view subKey, std::string_view name, uint32_t type,
                       const void* data, size_t size) {
   subKey = TrimKey(subKey);

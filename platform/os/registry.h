@@ -55,10 +55,6 @@ bool RegistryKeyExists(RegRootKey root, std::string_view subKey);
 // stands for the key's default value.
 std::optional<RegValue> RegistryQueryValue(RegRootKey root, std::string_view subKey, std::string_view name);
 
-// Creates the key when missing; false when the root is unknown, the key name
-// is unusable or the store cannot be written.
-bool RegistryCreateKey(RegRootKey root, std::string_view subKey);
-
 // Creates the key when missing and sets the value; false when the store cannot
 // be written (the store file is then unchanged).
 bool RegistrySetValue(RegRootKey root, std::string_view subKey, std::string_view name, uint32_t type,

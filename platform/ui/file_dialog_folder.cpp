@@ -169,10 +169,4 @@ int SelectedNameFilterIndex(const QFileDialog& dialog) {
   return 0;
 }
 
-QString FileDialogInitialPath(FileKind kind, const QString& initial) {
-  if (!initial.isEmpty() && QFileInfo(initial).isAbsolute()) return initial;
-  const QString folder = FileDialogStartFolder(kind);
-  return initial.isEmpty() ? folder : QDir(folder).filePath(initial);
-}
-
 }  // namespace ui

@@ -51,8 +51,5 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());
 int SelectedNameFilterIndex(const QFileDialog& dialog);
 // The type column's name of a file: "CHF ファイル", "ファイル フォルダー".
 QString FileTypeName(const QFileInfo& info);
-// The initial path for Qt's static file dialogs: initial as it is when it is
-// absolute, else initial inside the kind's start folder (the folder alone when empty).
-QString FileDialogInitialPath(FileKind kind, const QString& initial = QString());
 
 }  // namespace ui

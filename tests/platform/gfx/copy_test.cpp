@@ -1,4 +1,4 @@
-// StretchRect, multisample resolve, system-memory read-back and locks.
+// StretchRect, multisample resolve and locks.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -94,25 +94,6 @@ TEST_F(GfxCopy, multisampled_draw_of_a_flat_colour_resolves_exactly) {
     for (uint32_t y = 0; y < 32 && !mixed; ++y)
       mixed = img.Pixel(x, y) != 0xFF3366CC && img.Pixel(x, y) != 0xFFFFFFFF;
   EXPECT_TRUE(mixed) << "no pixel shows a blend of samples";
-}
-
-TEST_F(GfxCopy, render_target_data_reaches_a_system_memory_surface) {
-  m_device->Clear(0, nullptr, gfx::clear::kTarget, 0xFF112233, 1.0f, 0);
-  gfx::Ref<gfx::Surface> back, sys;
-  m_device->GetBackBuffer(0, 0, back.Out());
-  ASSERT_EQ(m_device->CreateOffscreenPlainSurface(64, 64, gfx::fmt::kX8R8G8B8, gfx::pool::kSystemMem, sys.Out()),
-            gfx::Result::Ok);
-  ASSERT_EQ(m_device->GetRenderTargetData(back.Get(), sys.Get()), gfx::Result::Ok);
-  gfx::LockedRect lr;
-  ASSERT_EQ(sys->LockRect(&lr, nullptr, gfx::lock::kReadOnly), gfx::Result::Ok);
-  const uint8_t* p = static_cast<const uint8_t*>(lr.bits) + 10 * lr.pitch + 5 * 4;
-  EXPECT_EQ(p[0], 0x33);  // blue first: B, G, R, A
-  EXPECT_EQ(p[1], 0x22);
-  EXPECT_EQ(p[2], 0x11);
-  sys->UnlockRect();
-  gfx::Ref<gfx::Surface> small;
-  m_device->CreateOffscreenPlainSurface(32, 32, gfx::fmt::kX8R8G8B8, gfx::pool::kSystemMem, small.Out());
-  EXPECT_EQ(m_device->GetRenderTargetData(back.Get(), small.Get()), gfx::Result::InvalidCall);
 }
 
 TEST_F(GfxCopy, locking_part_of_a_dynamic_texture_with_discard_updates_only_that_part) {

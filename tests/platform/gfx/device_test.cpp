@@ -192,16 +192,13 @@ TEST(GfxCreation, injected_creation_failures_refuse_devices_then_stop) {
   EXPECT_EQ(gfx::CreateDevice(none, nullptr, bad.Out()), gfx::Result::InvalidCall);
 }
 
-TEST(GfxAdapter, video_memory_probe_uses_the_setting_when_the_driver_cannot_tell) {
+TEST(GfxAdapter, video_memory_probe_assumes_512_mib_when_the_driver_cannot_tell) {
   // Mesa's software rasterizer reports neither extension.
   gfx::SetVideoMemoryForTesting(std::nullopt);
   EXPECT_EQ(gfx::ProbeVideoMemory(), uint64_t{512} * 1024 * 1024);
-  gfx::SetConfiguredVideoMemoryMiB(6144);  // beyond 32 bits
-  EXPECT_EQ(gfx::ProbeVideoMemory(), uint64_t{6144} * 1024 * 1024);
   gfx::SetVideoMemoryForTesting(uint64_t{12345});
   EXPECT_EQ(gfx::ProbeVideoMemory(), 12345u);
   gfx::SetVideoMemoryForTesting(std::nullopt);
-  gfx::SetConfiguredVideoMemoryMiB(512);
 }
 
 TEST(GfxAdapter, caps_and_multisample_support) {

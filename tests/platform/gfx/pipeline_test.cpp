@@ -75,10 +75,7 @@ TEST_F(GfxPipeline, draws_that_would_read_past_a_buffer_are_refused) {
   EXPECT_EQ(m_device->DrawIndexedPrimitive(gfx::prim::kTriangleList, 5, 0, 4, 0, 2), gfx::Result::InvalidCall);
   EXPECT_EQ(m_device->DrawIndexedPrimitive(gfx::prim::kTriangleList, 0, 0, 4, 3, 2), gfx::Result::InvalidCall);
   EXPECT_EQ(m_device->DrawPrimitive(gfx::prim::kTriangleStrip, 6, 2), gfx::Result::InvalidCall);
-  const uint16_t bad[3] = {0, 1, 9};
   const gfxtest::ScreenVertex v[3] = {};
-  EXPECT_EQ(m_device->DrawIndexedPrimitiveUP(gfx::prim::kTriangleList, 0, 3, 1, bad, gfx::fmt::kIndex16, v, sizeof v[0]),
-            gfx::Result::InvalidCall);
   // A stride shorter than the layout is refused too.
   EXPECT_EQ(m_device->DrawPrimitiveUP(gfx::prim::kTriangleList, 1, v, 8), gfx::Result::InvalidCall);
   EXPECT_TRUE(RegionIs(m_device.ReadTarget(), 0, 0, 64, 64, 0xFF000000));

@@ -41,11 +41,9 @@ Matrix General() {
 
 TEST(D3dxMatrix, look_at_builds_the_hand_computed_view_matrices) {
   const Vector3 eye{0, 0, 5}, at{0, 0, 0}, up{0, 1, 0};
-  Matrix rh, lh;
+  Matrix rh;
   MatrixLookAtRH(&rh, &eye, &at, &up);
-  MatrixLookAtLH(&lh, &eye, &at, &up);
   ExpectMatrixNear(Matrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -5, 1), rh);
-  ExpectMatrixNear(Matrix(-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 5, 1), lh);
 
   // A camera off the axes: the target lies straight ahead on the view axis
   // (negative z right-handed) and the eye maps to the origin.
@@ -77,20 +75,6 @@ TEST(D3dxMatrix, perspective_fov_maps_near_and_far_to_depth_zero_and_one) {
   EXPECT_EQ(1.0f, lh._34);
   EXPECT_NEAR(0.0f, TransformPoint({0, 0, 1}, lh).z, kTol);
   EXPECT_NEAR(1.0f, TransformPoint({0, 0, 100}, lh).z, kTol);
-}
-
-TEST(D3dxMatrix, orthographic_projections_map_their_box_to_clip_space) {
-  Matrix m;
-  MatrixOrthoOffCenterLH(&m, 0, 640, 480, 0, 0, 1);
-  ExpectVecNear({-1, 1, 0}, TransformPoint({0, 0, 0}, m));
-  ExpectVecNear({1, -1, 1}, TransformPoint({640, 480, 1}, m));
-  MatrixOrthoOffCenterRH(&m, -2, 2, -1, 1, 1, 11);
-  ExpectVecNear({1, 1, 0}, TransformPoint({2, 1, -1}, m));
-  ExpectVecNear({-1, -1, 1}, TransformPoint({-2, -1, -11}, m));
-  MatrixOrthoLH(&m, 4, 2, 1, 11);
-  ExpectVecNear({1, -1, 1}, TransformPoint({2, -1, 11}, m));
-  MatrixOrthoRH(&m, 4, 2, 1, 11);
-  ExpectVecNear({-1, 1, 0}, TransformPoint({-2, 1, -1}, m));
 }
 
 TEST(D3dxMatrix, rotations_turn_the_axes_as_row_vectors) {
@@ -163,16 +147,16 @@ TEST(D3dxMatrix, inverse_undoes_a_general_matrix_and_reports_its_determinant) {
   Matrix inv, product, id;
   float det = 0;
   ASSERT_NE(nullptr, MatrixInverse(&inv, &det, &m));
-  EXPECT_NEAR(MatrixDeterminant(&m), det, 1e-4f);
+  EXPECT_NEAR(115.0f, det, 1e-4f);  // by cofactor expansion
   MatrixIdentity(&id);
   ExpectMatrixNear(id, *MatrixMultiply(&product, &m, &inv), 1e-5f);
   ExpectMatrixNear(id, *MatrixMultiply(&product, &inv, &m), 1e-5f);
 
   Matrix s;
   MatrixScaling(&s, 2, 3, 4);
-  EXPECT_FLOAT_EQ(24.0f, MatrixDeterminant(&s));
   Matrix sInv = s;
-  MatrixInverse(&sInv, nullptr, &sInv);
+  ASSERT_NE(nullptr, MatrixInverse(&sInv, &det, &sInv));
+  EXPECT_FLOAT_EQ(24.0f, det);
   ExpectMatrixNear(Matrix(0.5f, 0, 0, 0, 0, 1 / 3.0f, 0, 0, 0, 0, 0.25f, 0, 0, 0, 0, 1), sInv);
 }
 
@@ -268,8 +252,6 @@ TEST(D3dxVector, cross_follows_the_right_handed_component_formula) {
   const Vector3 a{1, 2, 3}, b{4, 5, 6};
   ExpectVecNear({-3, 6, -3}, *Vec3Cross(&out, &a, &b));
   EXPECT_FLOAT_EQ(32.0f, Vec3Dot(&a, &b));
-  Vector3 mid;
-  ExpectVecNear({2.5f, 3.5f, 4.5f}, *Vec3Lerp(&mid, &a, &b, 0.5f));
 }
 
 TEST(D3dxQuaternion, multiply_composes_in_the_matrix_order) {
@@ -337,20 +319,9 @@ TEST(D3dxQuaternion, slerp_moves_along_the_shorter_arc) {
   EXPECT_FLOAT_EQ(1.0f, end.w);
 }
 
-TEST(D3dxQuaternion, normalize_and_inverse_keep_zero_zero) {
+TEST(D3dxQuaternion, normalize_keeps_zero_zero) {
   const Quaternion zero{};
   Quaternion out{1, 2, 3, 4};
   QuaternionNormalize(&out, &zero);
   EXPECT_TRUE(out == zero);
-  QuaternionInverse(&out, &zero);
-  EXPECT_TRUE(out == zero);
-
-  const Vector3 axis{0, 0, 1};
-  Quaternion q, inv, id;
-  QuaternionRotationAxis(&q, &axis, 0.6f);
-  q = q * 2.0f;
-  QuaternionInverse(&inv, &q);
-  id = q * inv;
-  EXPECT_NEAR(1.0f, id.w, kTol);
-  EXPECT_NEAR(0.0f, id.z, kTol);
 }

@@ -68,12 +68,13 @@ TEST(RegistryStore, every_type_survives_a_reload_from_the_file) {
 TEST(RegistryStore, keys_exist_with_their_parents_and_missing_ones_do_not) {
   TempHome home;
   EXPECT_FALSE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Tevora"));
-  ASSERT_TRUE(os::RegistryCreateKey(os::kHkeyCurrentUser, "Software\\Tevora\\TevoraPindle\\"));
+  const uint32_t one = 1;
+  ASSERT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, "Software\\Tevora\\TevoraPindle\\", "y", os::kRegDword, &one, 4));
   EXPECT_TRUE(os::RegistryKeyExists(os::kHkeyCurrentUser, "software\\tevora"));
   EXPECT_TRUE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Tevora\\TevoraPindle"));
   EXPECT_FALSE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Tev"));
   EXPECT_FALSE(os::RegistryQueryValue(os::kHkeyCurrentUser, "Software\\Tevora\\TevoraPindle", "x").has_value());
-  EXPECT_FALSE(os::RegistryCreateKey(os::kHkeyCurrentUser, "bad\nname"));
+  EXPECT_FALSE(os::RegistrySetValue(os::kHkeyCurrentUser, "bad\nname", "y", os::kRegDword, &one, 4));
 }
 
 TEST(RegistryStore, damaged_lines_are_skipped_and_the_rest_is_read) {
@@ -158,7 +159,8 @@ TEST(RegistryStore, a_batch_writes_each_store_once_at_its_end_and_reads_see_its_
     }
     {
       os::RegistryBatch inner;  // nested: the outer one writes
-      EXPECT_TRUE(os::RegistryCreateKey(os::kHkeyCurrentUser, "Software\\Q"));
+      const uint32_t q = 1;
+      EXPECT_TRUE(os::RegistrySetValue(os::kHkeyCurrentUser, "Software\\Q", "q", os::kRegDword, &q, 4));
     }
     EXPECT_EQ(writes, 0);
     EXPECT_TRUE(os::RegistryKeyExists(os::kHkeyCurrentUser, "Software\\Q"));

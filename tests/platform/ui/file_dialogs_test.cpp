@@ -95,11 +95,6 @@ TEST(FileDialogFolder, each_kind_opens_where_its_last_file_was_chosen_and_first_
   saveAs.setNameFilter(ui::ToQtFileFilter(os::Utf8ToCp932("EditData(*.edf)|*.edf||")));
   ui::PrepareFileDialog(saveAs, QStringLiteral("new.edf"));
   EXPECT_EQ(saveAs.directory().absolutePath(), Q(projects));
-  EXPECT_EQ(ui::FileDialogInitialPath(ui::FileKind::kCharacter, QStringLiteral("new.chf")),
-            QDir(documents.Path()).filePath(QStringLiteral("new.chf")));
-  EXPECT_EQ(ui::FileDialogInitialPath(ui::FileKind::kProject, QStringLiteral("/elsewhere/a.edf")),
-            QStringLiteral("/elsewhere/a.edf"));
-  EXPECT_EQ(ui::FileDialogInitialPath(ui::FileKind::kProject), Q(projects));
 
   std::filesystem::remove_all(projects);
   EXPECT_EQ(ui::FileDialogStartFolder(ui::FileKind::kProject), documents.Path());

@@ -257,8 +257,8 @@ TEST(AnimationController, controllers_sharing_a_set_pose_their_own_positions_thr
 
 // Key lists with the same times share one time line, which a pose looks up
 // once for all of them: a key moved on one list takes that list off the
-// shared line and no other, and a removed animation takes its lines with it;
-// every output still writes exactly the sample of its own keys.
+// shared line and no other; every output still writes exactly the sample of
+// its own keys.
 TEST(AnimationController, lists_sharing_their_key_times_pose_as_their_own_keys_say_through_key_edits) {
   KeyframedAnimationSet* set = Dance();
   // "a" keys scale, rotation and translation and "b" its rotation at the same
@@ -269,28 +269,25 @@ TEST(AnimationController, lists_sharing_their_key_times_pose_as_their_own_keys_s
   Matrix m[3];
   for (int i = 0; i < 3; ++i) c->RegisterAnimationOutput(names[i], &m[i]);
   Play(c, 0, set);
-  auto expectOwnSamples = [&](const char* what, int first) {
+  auto expectOwnSamples = [&](const char* what) {
     for (int frame = 0; frame < 40; ++frame) {
       c->AdvanceTime(frame == 20 ? -0.4 : 1.0 / 45, nullptr);  // one seek back
       TrackDesc d;
       c->GetTrackDesc(0, &d);
-      for (int i = first; i < 3; ++i) {
+      for (int i = 0; i < 3; ++i) {
         const Matrix e = Expected(set, names[i], d.Position);
         ASSERT_EQ(std::memcmp(&m[i], &e, sizeof e), 0) << what << ": " << names[i] << ", frame " << frame;
       }
     }
   };
-  expectOwnSamples("shared", 0);
+  expectOwnSamples("shared");
   KeyVector3 moved;
   ASSERT_EQ(set->GetTranslationKey(0, 5, &moved), S_OK);
   moved.Time += 40;
   moved.Value.x = 9;
   ASSERT_EQ(set->SetTranslationKey(0, 5, &moved), S_OK);
   EXPECT_EQ(set->GetNumTimeLines(), 3u);
-  expectOwnSamples("one key moved", 0);
-  ASSERT_EQ(set->UnregisterAnimation(0), S_OK);  // "a"
-  EXPECT_EQ(set->GetNumTimeLines(), 2u);
-  expectOwnSamples("one removed", 1);
+  expectOwnSamples("one key moved");
   c->Release();
   set->Release();
 }

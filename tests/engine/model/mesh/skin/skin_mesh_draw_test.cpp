@@ -353,7 +353,9 @@ class ModelPicture : public ContainerDraw {
     d3dx::MatrixIdentity(&world);
     GetCameraState(&camera);
     view = camera.view;
-    d3dx::MatrixOrthoRH(&projection, 2, 2, 0.1f, 10);
+    // Right-handed orthographic: x and y of the 2 x 2 view to -1..1, depth 0.1..10 to 0..1.
+    const float zn = 0.1f, zf = 10;
+    projection = d3dx::Matrix(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 / (zn - zf), 0, 0, 0, zn / (zn - zf), 1);
     m_device->Clear(0, nullptr, gfx::clear::kTarget | gfx::clear::kZBuffer, 0xFF000000, 1, 0);
     m_device->SetRenderState(gfx::rs::kZEnable, 1);
     mesh->UpdateAndDraw(m_device.Get(), 0, &world, &view, &projection, nullptr, nullptr, nullptr, 0, &view, 0, 0, 0);

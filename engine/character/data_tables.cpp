@@ -18,14 +18,6 @@ static_assert(kCharacterSlotsBytes == 268287);
 
 CharacterDataHooks g_hooks = DefaultCharacterDataHooks();
 
-struct ForeignTable {
-  DataTableHandler clear = nullptr;
-  DataTableHandler reset = nullptr;
-};
-ForeignTable g_foreign[kEngineDataTableCount];
-
-constexpr int kFirstForeignTable = 3;
-
 void CallHook(void (*hook)()) {
   if (hook) hook();
 }
@@ -71,19 +63,12 @@ HRESULT LoadCharacterSlotsTable() {
 void SetCharacterDataHooks(const CharacterDataHooks& hooks) { g_hooks = hooks; }
 const CharacterDataHooks& GetCharacterDataHooks() { return g_hooks; }
 
-void SetEngineDataTableHandlers(int table, DataTableHandler clear, DataTableHandler reset) {
-  if (table < kFirstForeignTable || table >= kEngineDataTableCount) return;
-  g_foreign[table] = ForeignTable{clear, reset};
-}
-
 void ClearDataTable(int table) {
   switch (table) {
     case 0: PartsDatabaseRootEntry().Zero(); break;
     case 1: ClearPartsTable(); break;
     case 2: ClearCharacterSlots(); break;
-    default:
-      if (table >= kFirstForeignTable && table < kEngineDataTableCount) CallHook(g_foreign[table].clear);
-      break;
+    default: break;  // tables 3..13 hold nothing in this engine
   }
 }
 
@@ -99,11 +84,7 @@ void ResetDataTable(int table) {
       EngineTrace("パーツデータベースサイズ[%d]\n", static_cast<int>(pdb::kTableBytes));
       break;
     case 2: ResetCharacterSlots(); break;
-    default:
-      if (table >= kFirstForeignTable && table < kEngineDataTableCount) {
-        CallHook(g_foreign[table].reset ? g_foreign[table].reset : g_foreign[table].clear);
-      }
-      break;
+    default: break;
   }
 }
 

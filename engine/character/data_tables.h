@@ -4,18 +4,14 @@
 // parts-database root entry, "data/database/_TV_BODY.tvt"), table 1 (the parts
 // database, built from the packages; its two blocks in "_TV_PDBS.tvt") and
 // table 2 (the character slots, "data/database/_TV_CHRDB.000"). Tables 3..13
-// belong to other modules, which register how to clear and reset them.
+// belong to modules this engine does not have: clearing or resetting one of
+// them does nothing.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/package/hresult.h"
-
-using DataTableHandler = void (*)();
-// Registers the clear and reset operations of table 3..13 (reset may be null:
-// it then clears). Other indexes are ignored.
-void SetEngineDataTableHandlers(int table, DataTableHandler clear, DataTableHandler reset);
 
 // Zeroes table n (0..13). Table 1 first frees every vertex data buffer of the
 // parts database and of the characters' part records, and also empties the

@@ -24,8 +24,6 @@ int PartCategoryFromLetter(char c) {
 
 bool IsPartCategory(int c) { return c >= 0 && c < kPartCategoryCount; }
 bool IsFaceCategory(int c) { return (c >= 3 && c <= 11) || (c >= 29 && c <= 32); }
-bool IsInnerWearCategory(int c) { return c == 12 || c == 13 || c == 20; }
-bool IsOuterWearCategory(int c) { return c == 14 || c == 15 || c == 21 || c == 22; }
 bool IsCostumeCategory(int c) { return (c >= 12 && c <= 15) || (c >= 20 && c <= 28); }
 bool IsAccessoryCategory(int c) { return c >= 23 && c <= 28; }
 int AccessoryIndex(int c) { return IsAccessoryCategory(c) ? c - 23 : -1; }

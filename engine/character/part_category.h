@@ -14,10 +14,6 @@ int PartCategoryFromLetter(char letter);
 bool IsPartCategory(int category);
 // Face categories 3..11 and 29..32.
 bool IsFaceCategory(int category);
-// Inner wear 12, 13, 20.
-bool IsInnerWearCategory(int category);
-// Outer wear 14, 15, 21, 22.
-bool IsOuterWearCategory(int category);
 // Costume categories 12..15 and 20..28.
 bool IsCostumeCategory(int category);
 // Accessory categories 23..28; AccessoryIndex gives 0..5 for them, else -1.

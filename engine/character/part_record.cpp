@@ -61,13 +61,6 @@ void PartRecord::AdoptVertexData(uint8_t* data, int32_t size) {
   SetInt32At(part::kDataSize, size);
 }
 
-void PartRecord::BorrowVertexData(uint8_t* data, int32_t size) {
-  FreeBuffer();
-  m_vertexData = data;
-  SetInt32At(part::kDataSize, size);
-  SetInt32At(part::kBorrowed, data ? 1 : 0);
-}
-
 bool IsPartRecordEmpty(const PartRecord* r) {
   return !r || !AnyNonZero(r->Data() + part::kBaseName, 4);
 }

@@ -82,8 +82,6 @@ class PartRecord : public ByteImage<part::kRecordBytes> {
   int32_t VertexDataSize() const { return Int32At(part::kDataSize); }
   // Takes ownership of a buffer from AllocZeroedBuffer (frees the old one).
   void AdoptVertexData(uint8_t* data, int32_t size);
-  // Points at another record's buffer without owning it (borrowed flag set).
-  void BorrowVertexData(uint8_t* data, int32_t size);
   bool IsBorrowed() const { return Int32At(part::kBorrowed) != 0; }
 
  private:

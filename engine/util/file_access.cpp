@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <map>
-#include <mutex>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -30,9 +28,6 @@ bool StatPath(const char* path, struct stat& st) {
   if (!path || !*path) return false;
   return stat(os::ToFileSystemPath(path).c_str(), &st) == 0;
 }
-
-std::mutex g_resourceMutex;
-std::map<std::pair<int, std::string>, std::pair<const void*, uint32_t>> g_resources;
 
 }  // namespace
 
@@ -117,18 +112,4 @@ size_t ReadFilePrefix(const char* path, void* buffer, size_t maximum) {
 int SaveBytesToFile(const char* path, const void* data, size_t size) {
   if (!path || !*path) return 0;
   return os::WriteFileAtomic(os::ToFileSystemPath(path), data, size) ? 1 : 0;
-}
-
-void RegisterResourceData(int id, const char* type, const void* data, uint32_t size) {
-  std::lock_guard<std::mutex> lock(g_resourceMutex);
-  g_resources[{id, type ? type : ""}] = {data, size};
-}
-
-const void* LoadResourceData(void* module, int id, const char* type, uint32_t* outSize) {
-  if (outSize) *outSize = 0;
-  std::lock_guard<std::mutex> lock(g_resourceMutex);
-  auto it = g_resources.find({id, type ? type : ""});
-  if (it == g_resources.end()) return nullptr;
-  if (outSize) *outSize = it->second.second;
-  return it->second.first;
 }

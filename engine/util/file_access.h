@@ -44,11 +44,3 @@ size_t ReadFilePrefix(const char* path, void* buffer, size_t maximum);
 // Replaces the file with the data, atomically: the old file stays intact when
 // the write fails. 1 when the data were written, else 0.
 int SaveBytesToFile(const char* path, const void* data, size_t size);
-
-// Makes a block of data available as a numbered resource of a type (the data
-// are not copied and must outlive their use).
-void RegisterResourceData(int id, const char* type, const void* data, uint32_t size);
-
-// The resource registered under the id and type (the module is not used: every
-// resource belongs to the program); null (size 0) when it is missing.
-const void* LoadResourceData(void* module, int id, const char* type, uint32_t* outSize);

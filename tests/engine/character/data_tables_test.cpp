@@ -104,26 +104,13 @@ TEST_F(DataTablesTest, a_root_leading_out_of_the_data_tree_is_not_written_to) {
   EXPECT_EQ(LoadDataTable(3), E_FAIL);
 }
 
-int g_cleared[14];
-int g_reset[14];
-
-TEST_F(DataTablesTest, tables_3_to_13_are_cleared_and_reset_by_their_owners) {
-  std::memset(g_cleared, 0, sizeof g_cleared);
-  std::memset(g_reset, 0, sizeof g_reset);
-  SetEngineDataTableHandlers(3, [] { ++g_cleared[3]; }, [] { ++g_reset[3]; });
-  SetEngineDataTableHandlers(13, [] { ++g_cleared[13]; }, nullptr);
-  SetEngineDataTableHandlers(14, [] { ++g_cleared[0]; }, nullptr);  // no such table
+TEST_F(DataTablesTest, clearing_and_resetting_all_tables_leaves_default_records_in_the_slots) {
+  SetCharacterName(2, "gone");
   ClearAllDataTables();
+  EXPECT_EQ(GetCharacterSlot(2)->Int32At(1), 0);
   ResetAllDataTables();
-  ClearDataTable(3);
-  EXPECT_EQ(g_cleared[3], 2);
-  EXPECT_EQ(g_reset[3], 1);
-  EXPECT_EQ(g_cleared[13], 2);  // reset falls back to clear
-  EXPECT_EQ(g_cleared[0], 0);
-  SetEngineDataTableHandlers(3, nullptr, nullptr);
-  SetEngineDataTableHandlers(13, nullptr, nullptr);
-  // After ResetAllDataTables the slots hold default records.
   EXPECT_EQ(GetCharacterSlot(2)->Int32At(1), 89429);
+  EXPECT_STREQ(GetCharacterName(2), "");
 }
 
 TEST_F(DataTablesTest, engine_tables_load_together_and_reset_what_fails) {

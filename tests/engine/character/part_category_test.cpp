@@ -50,10 +50,6 @@ TEST(PartCategory, groups_match_the_wearing_rules) {
     EXPECT_EQ(IsCostumeCategory(c), (c >= 12 && c <= 15) || (c >= 20 && c <= 28)) << c;
     EXPECT_EQ(AccessoryIndex(c), c >= 23 && c <= 28 ? c - 23 : -1) << c;
   }
-  EXPECT_TRUE(IsInnerWearCategory(20));
-  EXPECT_FALSE(IsInnerWearCategory(14));
-  EXPECT_TRUE(IsOuterWearCategory(22));
-  EXPECT_FALSE(IsOuterWearCategory(13));
 }
 
 TEST(PartEntryName, names_are_split_and_classified) {

@@ -94,7 +94,9 @@ TEST(PartRecord, a_borrowed_buffer_is_never_freed_through_the_borrower) {
   auto owner = std::make_unique<PartRecord>();
   auto borrower = std::make_unique<PartRecord>();
   owner->AdoptVertexData(static_cast<uint8_t*>(AllocZeroedBuffer(16)), 16);
-  borrower->BorrowVertexData(owner->VertexData(), 16);
+  // A record whose borrowed flag says the buffer is another record's.
+  borrower->AdoptVertexData(owner->VertexData(), 16);
+  borrower->SetInt32At(part::kBorrowed, 1);
   EXPECT_TRUE(borrower->IsBorrowed());
   borrower->FreeBuffer();
   EXPECT_EQ(borrower->VertexData(), nullptr);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "engine/limits.h"
-#include "engine/sound/ogg_memory_reader.h"
 #include "engine/sound/sound_decoder_state.h"
 #include "engine/sound/sound_decoders.h"
 #include "engine/sound/sound_slot.h"
@@ -28,33 +27,7 @@ std::vector<int16_t> DecodeAll(const std::vector<uint8_t>& ogg, int* channels) {
   return out;
 }
 
-TEST(OggMemoryReader, reads_seeks_and_tells_like_stdio) {
-  auto* r = new OggMemoryReader;
-  r->data = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
-  r->size = 10;
-  uint8_t buf[16] = {};
-  EXPECT_EQ(OggMemoryRead(buf, 3, 2, r), 2u);  // 6 bytes, whole items
-  EXPECT_EQ(buf[5], 5);
-  EXPECT_EQ(OggMemoryRead(buf, 3, 2, r), 1u);  // 4 bytes left: one whole item, all copied
-  EXPECT_EQ(buf[3], 9);
-  EXPECT_EQ(OggMemoryTell(r), 10);
-  EXPECT_EQ(OggMemoryRead(buf, 1, 4, r), 0u);  // at the end
-  EXPECT_EQ(OggMemorySeek(r, -3, SEEK_END), -1);
-  EXPECT_EQ(OggMemoryTell(r), long(0xFFFFFFFFu));  // failed and stays failed
-  EXPECT_EQ(OggMemoryRead(buf, 1, 1, r), 0u);
-  EXPECT_EQ(OggMemorySeek(r, 0, SEEK_END), 0);
-  EXPECT_EQ(OggMemoryTell(r), 10);
-  EXPECT_EQ(OggMemorySeek(r, 4, SEEK_SET), 0);
-  EXPECT_EQ(OggMemorySeek(r, 2, SEEK_CUR), 0);
-  EXPECT_EQ(OggMemoryTell(r), 6);
-  EXPECT_EQ(OggMemorySeek(r, 0, 7), -1);  // unknown origin
-  EXPECT_EQ(OggMemoryRead(buf, 0, 4, r), 0u);
-  EXPECT_EQ(OggMemoryRead(buf, size_t(1) << 62, 8, r), 0u);  // size x count overflows: nothing whole
-  EXPECT_EQ(OggMemoryClose(r), 0);
-  EXPECT_EQ(OggMemoryRead(buf, 1, 1, nullptr), size_t(-1));
-  EXPECT_EQ(OggMemorySeek(nullptr, 0, SEEK_SET), -1);
-  EXPECT_EQ(OggMemoryTell(nullptr), -1);
-  EXPECT_EQ(OggMemoryClose(nullptr), -1);
+TEST(OggDecoder, the_decoder_is_available) {
   EXPECT_EQ(LoadOggDecoder(nullptr), 0);
 }
 

@@ -100,14 +100,4 @@ TEST(FileTimes, write_time_in_file_ticks_and_local_time) {
   EXPECT_EQ(GetFileWriteTime((dir.Path() / "none").string().c_str(), &ft), 0);
 }
 
-TEST(Resources, registered_data_are_found_by_id_and_type) {
-  static const char kData[] = "RIFF";
-  RegisterResourceData(101, "WAVE", kData, 4);
-  uint32_t size = 0;
-  EXPECT_EQ(LoadResourceData(nullptr, 101, "WAVE", &size), kData);
-  EXPECT_EQ(size, 4u);
-  EXPECT_EQ(LoadResourceData(nullptr, 101, "BMP", &size), nullptr);
-  EXPECT_EQ(size, 0u);
-}
-
 }  // namespace

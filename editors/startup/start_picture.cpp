@@ -114,14 +114,6 @@ std::optional<StoredStartPicture> ReadStartPictureFile(const std::filesystem::pa
   return stored;
 }
 
-std::optional<StartPicture> ReadStartPicture(const std::filesystem::path& path, std::string_view key, uint32_t width,
-                                             uint32_t height) {
-  std::optional<StoredStartPicture> stored = ReadStartPictureFile(path);
-  if (!stored || stored->key != key || stored->picture.width != width || stored->picture.height != height)
-    return std::nullopt;
-  return std::move(stored->picture);
-}
-
 bool WriteStartPicture(const std::filesystem::path& path, std::string_view key, const StartPicture& picture) {
   if (picture.width == 0 || picture.height == 0 || picture.width > kMaxSide || picture.height > kMaxSide ||
       picture.pixels.size() != static_cast<size_t>(picture.width) * picture.height || key.size() > kMaxKeyBytes)

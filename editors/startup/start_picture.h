@@ -51,11 +51,6 @@ struct StoredStartPicture {
 // at most maxSide on each side; nothing for a missing, damaged or cut-short file.
 std::optional<StoredStartPicture> ReadStartPictureFile(const std::filesystem::path& path);
 
-// The picture at path when the file holds one of exactly width x height
-// stored under key.
-std::optional<StartPicture> ReadStartPicture(const std::filesystem::path& path, std::string_view key, uint32_t width,
-                                             uint32_t height);
-
 // Writes the picture under key, replacing the file only once the new one is
 // complete. False when the folder or the file cannot be written.
 bool WriteStartPicture(const std::filesystem::path& path, std::string_view key, const StartPicture& picture);

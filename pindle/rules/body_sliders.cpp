@@ -274,11 +274,6 @@ void ApplyPresetRow(int slot, int rowElement) {
   }
 }
 
-int ResetNumberOfButton(int id) {
-  if (id >= 278 && id <= 292) return id - 278;
-  return id == 312 ? 15 : -1;
-}
-
 void ResetBodyValue(int n, int slot) { ResetValue(n, slot, true); }
 
 void ResetAllBodyValues(int slot) {

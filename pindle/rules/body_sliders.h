@@ -22,8 +22,6 @@ void ApplyPresetRow(int slot, int rowElement);
 
 // Reset numbers 0..15: the fourteen body values, then the two skin colours.
 void ResetBodyValue(int n, int slot);
-// The reset number of a reset button (278..292, 312), -1 for other ids.
-int ResetNumberOfButton(int id);
 // The subpage reset button (277): the values of the current body subpage.
 void ResetSubpageValues();
 void ResetAllBodyValues(int slot);

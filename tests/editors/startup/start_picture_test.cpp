@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editors/startup/start_picture.h"
@@ -23,6 +25,13 @@ std::vector<char> Bytes(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The picture a start of Pindle takes from its cache file, given the key and
+// size of that start.
+std::optional<pindle::StartPicture> Taken(std::string_view key, uint32_t width, uint32_t height) {
+  pindle::StartPictureLoading loading("Pindle");
+  return loading.Take(key, width, height);
+}
+
 void Put(const std::filesystem::path& path, const std::vector<char>& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -34,24 +43,25 @@ TEST(StartPicture, a_written_picture_reads_back_under_its_key_and_size_only) {
   EXPECT_EQ(path.parent_path(), home.Path() / "cache");
   const pindle::StartPicture picture = PatternPicture(32, 24);
   ASSERT_TRUE(pindle::WriteStartPicture(path, "key-1", picture));
-  const auto back = pindle::ReadStartPicture(path, "key-1", 32, 24);
+  const auto back = Taken("key-1", 32, 24);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->pixels, picture.pixels);
-  EXPECT_FALSE(pindle::ReadStartPicture(path, "key-2", 32, 24));
-  EXPECT_FALSE(pindle::ReadStartPicture(path, "key-", 32, 24));
-  EXPECT_FALSE(pindle::ReadStartPicture(path, "key-1", 24, 32));
-  EXPECT_FALSE(pindle::ReadStartPicture(path, "key-1", 32, 23));
-  EXPECT_FALSE(pindle::ReadStartPicture(home.Path() / "none.bin", "key-1", 32, 24));
+  EXPECT_FALSE(Taken("key-2", 32, 24));
+  EXPECT_FALSE(Taken("key-", 32, 24));
+  EXPECT_FALSE(Taken("key-1", 24, 32));
+  EXPECT_FALSE(Taken("key-1", 32, 23));
   // A picture whose pixels do not fill its size is not written.
   pindle::StartPicture cut = picture;
   cut.pixels.pop_back();
   EXPECT_FALSE(pindle::WriteStartPicture(path, "key-1", cut));
-  EXPECT_TRUE(pindle::ReadStartPicture(path, "key-1", 32, 24));
+  EXPECT_TRUE(Taken("key-1", 32, 24));
+  std::filesystem::remove(path);
+  EXPECT_FALSE(Taken("key-1", 32, 24));
 }
 
 TEST(StartPicture, a_damaged_file_is_refused) {
   TempHome home;
-  const auto path = home.Path() / "p.bin";
+  const auto path = pindle::StartPicturePath("Pindle");
   ASSERT_TRUE(pindle::WriteStartPicture(path, "k", PatternPicture(8, 4)));
   const std::vector<char> good = Bytes(path);
   struct Case {
@@ -73,7 +83,7 @@ TEST(StartPicture, a_damaged_file_is_refused) {
   cases.back().bytes[13] = 4;  // after magic, version, length and the one-byte key
   for (const Case& c : cases) {
     Put(path, c.bytes);
-    EXPECT_FALSE(pindle::ReadStartPicture(path, "k", 8, 4)) << c.what;
+    EXPECT_FALSE(Taken("k", 8, 4)) << c.what;
   }
 }
 

@@ -22,8 +22,6 @@ void FuzzStartPictureFile(const uint8_t* data, size_t size) {
   const pindle::StartPicture& picture = stored->picture;
   if (picture.width == 0 || picture.height == 0 || picture.pixels.size() != size_t(picture.width) * picture.height)
     std::abort();
-  if (!pindle::ReadStartPicture(path, stored->key, picture.width, picture.height)) std::abort();
-  if (pindle::ReadStartPicture(path, stored->key + "x", picture.width, picture.height)) std::abort();
   // Written again, the same file.
   const auto again = Scratch().Path() / "cache" / "again.bin";
   if (!pindle::WriteStartPicture(again, stored->key, picture)) std::abort();

@@ -303,14 +303,6 @@ class Resets : public Sliders {
   }
 };
 
-TEST_F(Resets, ButtonsMapToTheirResetNumbers) {
-  for (int id = 278; id <= 291; ++id) EXPECT_EQ(ResetNumberOfButton(id), id - 278);
-  EXPECT_EQ(ResetNumberOfButton(292), 14);
-  EXPECT_EQ(ResetNumberOfButton(312), 15);
-  EXPECT_EQ(ResetNumberOfButton(277), -1);
-  EXPECT_EQ(ResetNumberOfButton(293), -1);
-}
-
 TEST_F(Resets, EachSubpageResetsItsOwnValues) {
   struct Case {
     int subpage;

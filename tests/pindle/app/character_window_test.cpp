@@ -49,6 +49,7 @@
 #include "pindle/screen/pindle_screen.h"
 #include "platform/gfx/device.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 #include "tests/editors/frame/screen_presses.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
@@ -264,10 +265,22 @@ TEST_F(CharacterWindow, a_character_file_named_at_start_opens_as_the_open_comman
 
 // A lost device whose buffers cannot all be made again ends the program: the
 // engine says so in its box and asks to quit, and the window closes and its
-// event loop ends with code 0, as the box says it must.
+// event loop ends with code 0, as the box says it must. While the box waits
+// for the user the program's events go on (the pointer crosses the window on
+// its way to the button), and no frame is drawn without the buffers.
 TEST_F(CharacterWindow, a_lost_device_that_cannot_be_rebuilt_is_told_and_ends_the_program) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !m_screen->CurrentFrame().isNull(); }, 10000))
       << "the idle pump draws the character";
+  std::vector<std::pair<std::string, std::string>> boxes;
+  const os::MessageBoxHandler script = os::SetMessageBoxHandler(
+      [&](std::string_view text, std::string_view title, unsigned flags) {
+        boxes.emplace_back(os::Cp932ToUtf8(text), os::Cp932ToUtf8(title));
+        for (int i = 0; i < 20; ++i) {
+          QTest::mouseMove(m_screen, QPoint(400 + 5 * i, 300));
+          QTest::qWait(20);
+        }
+        return os::FirstButtonOf(flags);
+      });
   gfx::Device* device = GetD3DDevice();
   ASSERT_NE(device, nullptr);
   // Another program takes the display, and gives back less memory than the
@@ -282,10 +295,11 @@ TEST_F(CharacterWindow, a_lost_device_that_cannot_be_rebuilt_is_told_and_ends_th
   bound.start(60000);
   EXPECT_EQ(QApplication::exec(), 0) << "the event loop ends at the engine's request";
   EXPECT_TRUE(bound.isActive());
-  ASSERT_GE(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.Requests()[0].TextUtf8(), "デバイスロストからメモリの再確保に失敗しました.起動を継続できません");
-  EXPECT_EQ(m_boxes.Requests()[0].TitleUtf8(), "デバイスロスト");
-  EXPECT_EQ(m_boxes.Count(), 1u) << "told once";
+  os::SetMessageBoxHandler(script);
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].first, "デバイスロストからメモリの再確保に失敗しました.起動を継続できません");
+  EXPECT_EQ(boxes[0].second, "デバイスロスト");
+  EXPECT_EQ(boxes.size(), 1u) << "told once";
   EXPECT_FALSE(m_frame->isVisible());
   EXPECT_EQ(GetD3DDevice(), nullptr) << "the engine went with the window";
 }

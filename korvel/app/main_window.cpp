@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QUrl>
 
 #include "engine/graphics/render_hooks.h"
+#include "engine/util/quit_request.h"
 #include "korvel/app/about_dialog.h"
 #include "korvel/app/app_layout.h"
 #include "korvel/app/editor_window_frame.h"
@@ -84,9 +86,19 @@ KorvelMainWindow::KorvelMainWindow(CTevoraKorvelApp& app, korvel::shell::EditDat
   BuildToolbar();
   BuildStatusBar();
   m_frame->UpdateToolbarStates();
+  // The engine ends the program when it cannot go on (a lost device whose
+  // buffers cannot be made again, after its message). The request comes from
+  // inside an engine call, so the window closes once that call is over, as a
+  // posted quit message ends the message loop.
+  SetQuitHandler([this](int exitCode) {
+    QMetaObject::invokeMethod(this, [this, exitCode] { EndOnQuitRequest(exitCode); }, Qt::QueuedConnection);
+  });
 }
 
-KorvelMainWindow::~KorvelMainWindow() { korvel::shell::ReleaseViewResources(m_windows); }
+KorvelMainWindow::~KorvelMainWindow() {
+  SetQuitHandler(nullptr);
+  korvel::shell::ReleaseViewResources(m_windows);
+}
 
 QAction* KorvelMainWindow::MenuAction(int command) const {
   const auto it = m_menuActions.find(command);
@@ -272,6 +284,11 @@ void KorvelMainWindow::CloseFrame() {
 void KorvelMainWindow::CloseWithoutQuestion() {
   if (!m_closeAccepted) m_frame->CloseWithoutQuestion();
   close();
+}
+
+void KorvelMainWindow::EndOnQuitRequest(int exitCode) {
+  CloseWithoutQuestion();
+  QCoreApplication::exit(exitCode);
 }
 
 void KorvelMainWindow::PostClose() {

@@ -92,6 +92,9 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
   void FillSubmenu(QMenu* menu, const std::vector<korvel::shell::MenuItem>& items);
   void RemoveEntries(QMenu* menu, const std::vector<int>& commands);
   QAction* MakeCommandAction(int command, const QString& text, QObject* owner);
+  // The engine asked the program to end: the window closes without the
+  // question and the event loop ends with the code.
+  void EndOnQuitRequest(int exitCode);
 
   korvel::shell::EditorWindowsAccess& m_windows;
   std::unique_ptr<korvel::shell::CMainFrame> m_frame;

@@ -14,6 +14,7 @@
 #include "engine/graphics/render_settings.h"
 #include "engine/package/package_list.h"
 #include "engine/util/folders.h"
+#include "engine/util/quit_request.h"
 #include "engine/util/trace.h"
 #include "korvel/catalog/custom_cameras.h"
 #include "korvel/shell/project_file_names.h"
@@ -182,7 +183,9 @@ void CTevoraKorvelApp::CopySampleNames() {
 }
 
 CTevoraKorvelApp::IdleAnswer CTevoraKorvelApp::OnIdle(bool mainWindowMinimized) {
-  if (mainWindowMinimized) return {};
+  // Once the engine asked the program to end nothing more is drawn: the
+  // device has lost the buffers it draws with.
+  if (mainWindowMinimized || QuitRequested()) return {};
   if (m_idleHeld) return {true, true};
   if (m_services.runIdleFrame) m_services.runIdleFrame();
   const bool active = m_services.isPreviewSlotActive && m_services.isPreviewSlotActive();

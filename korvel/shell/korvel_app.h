@@ -82,7 +82,8 @@ class CTevoraKorvelApp {
   void SetSplashProgress(int percent);
 
   // One idle call of the message loop. moreIdle is false while the main
-  // window is minimised (no frames until a message arrives); pause asks the
+  // window is minimised (no frames until a message arrives) and once the
+  // engine asked the program to end; pause asks the
   // loop to wait 10 ms before the next call because the preview has nothing
   // to render.
   struct IdleAnswer {

@@ -21,8 +21,10 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/graphics/device.h"
 #include "engine/graphics/input.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/view/camera.h"
@@ -40,6 +42,8 @@
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "platform/gfx/device.h"
+#include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
@@ -622,6 +626,55 @@ TEST_F(PreviewTour, TheEditKeysActOnADroppedEffectAsThePreviewShows) {
   type(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(row.GetItemCount(), 1) << "Ctrl+V of the Ctrl+C copy";
   EXPECT_TRUE(IdleUntil([&] { return Picture() != first; }));
+}
+
+// A lost device whose buffers cannot all be made again ends the program: the
+// engine says so in its box and asks to quit, and the main window closes
+// without the question and the program's loop ends with code 0, as the box
+// says it must. While the box waits for the user the program's events go on
+// (the pointer crosses the preview on its way to the button); the message
+// comes once, and no idle pass draws after it.
+TEST_F(PreviewTour, ALostDeviceThatCannotBeRebuiltIsToldOnceAndEndsTheProgram) {
+  FirstPicture();
+  std::vector<std::pair<std::string, std::string>> told;
+  const os::MessageBoxHandler script =
+      os::SetMessageBoxHandler([&](std::string_view text, std::string_view title, unsigned flags) {
+        told.emplace_back(os::Cp932ToUtf8(text), os::Cp932ToUtf8(title));
+        for (int i = 0; i < 20; ++i) {
+          QTest::mouseMove(&View(), QPoint(100 + 5 * i, 100));
+          QTest::qWait(20);
+        }
+        return os::FirstButtonOf(flags);
+      });
+  gfx::Device* device = GetD3DDevice();
+  ASSERT_NE(device, nullptr);
+  // Another program takes the display, and gives back half the memory the
+  // engine had: enough to reset the device, too little for its buffers.
+  device->SetVideoMemoryBudgetForTesting(device->VideoBytesInUse() / 2);
+  device->SetCooperativeLevelForTesting(gfx::CooperativeLevel::NotReset);
+
+  // The program's loop with its idle passes, as its idle timer runs them.
+  QTimer idle;
+  QObject::connect(&idle, &QTimer::timeout, [&] {
+    if (!app->OnIdle(false).moreIdle) idle.stop();
+  });
+  idle.start(0);
+  // The user goes to the end: the preview draws the new position.
+  QTimer::singleShot(0, [this] { ClickPreviewButton(korvel::timeline::kZoneToEnd); });
+  QTimer bound;
+  bound.setSingleShot(true);
+  QObject::connect(&bound, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  bound.start(60000);
+  EXPECT_EQ(QApplication::exec(), 0) << "the loop ends at the engine's request";
+  EXPECT_TRUE(bound.isActive());
+  os::SetMessageBoxHandler(script);
+  ASSERT_GE(told.size(), 1u);
+  EXPECT_EQ(told[0].first, "デバイスロストからメモリの再確保に失敗しました.起動を継続できません");
+  EXPECT_EQ(told[0].second, "デバイスロスト");
+  EXPECT_EQ(told.size(), 1u) << "told once";
+  EXPECT_FALSE(Main().isVisible()) << "the main window closed";
+  EXPECT_FALSE(idle.isActive()) << "the idle passes stopped";
+  EXPECT_FALSE(app->OnIdle(false).moreIdle) << "nothing is drawn without the buffers";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/scene/debug_text.h"
 #include "engine/scene/weather.h"
 #include "engine/util/frame_measures.h"
+#include "korvel/catalog/catalog_install.h"
 #include "korvel/scene/expression_blend.h"
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/scene_host.h"
@@ -37,7 +38,8 @@ void UpdateSceneFrame() {
   // particles' steps by the measured rate, which would otherwise stay 0 (and
   // the particles at their fastest) while the rate is not displayed.
   GetMeasuredFps(1);
-  if (IsCatalogInstalled() && GetFpsDisplay()) {
+  // The frame-rate line draws with the debug font the installation makes.
+  if (::IsCatalogInstalled() && GetFpsDisplay()) {
     DrawFpsOverlay();
   } else {
     ClearDebugLine(kFpsDebugLine);

@@ -13,7 +13,6 @@ constexpr double kTicksPerSecond = 120.0;
 struct SceneState {
   int32_t playbackMode = 0;
   double lipClock = 0.0;
-  int32_t catalogInstalled = 0;
   int32_t fpsDisplay = 0;
   int32_t weatherReady = 0;
   int32_t weatherEnabled = 0;
@@ -42,8 +41,6 @@ int32_t GetPlaybackMode() { return g_scene.playbackMode; }
 double GetLipClock() { return g_scene.lipClock; }
 void SetLipClock(double seconds) { g_scene.lipClock = seconds; }
 
-void SetCatalogInstalled(int32_t flag) { g_scene.catalogInstalled = flag; }
-int32_t IsCatalogInstalled() { return g_scene.catalogInstalled; }
 void SetFpsDisplay(int32_t flag) { g_scene.fpsDisplay = flag; }
 int32_t GetFpsDisplay() { return g_scene.fpsDisplay; }
 void MarkWeatherReady() { g_scene.weatherReady = 1; }

@@ -1,6 +1,6 @@
 // The small state blocks through which playback, the tabs and the preview
 // frame steer the scene between frames: the playback mode and the lip clock,
-// the catalogue, frame-rate and weather switches, the motion offsets of the
+// the frame-rate and weather switches, the motion offsets of the
 // dance step and the window refresh period of playback. Plain stores:
 // playback (its own thread) and the preview frame use them under FrameLock.
 // Characters are 0..2; other indexes are ignored (getters answer 0).
@@ -25,9 +25,6 @@ void SetLipClock(double seconds);
 
 // [SECTION] Switches
 
-// Set once the catalogue's content is installed in the engine.
-void SetCatalogInstalled(int32_t flag);
-int32_t IsCatalogInstalled();
 // The frame-rate overlay (the render settings' "FPS").
 void SetFpsDisplay(int32_t flag);
 int32_t GetFpsDisplay();

@@ -115,6 +115,8 @@ bool CMainFrame::OnCommand(int command) {
       return true;
     case kCmdRenderSettings:
       m_host.ShowRenderSettingsDialog();
+      // A still preview shows the settings at once, not at the next move.
+      if (!m_windows.IsPreviewPlaying()) m_windows.RefreshCurrentPositionKeepFocus();
       return true;
     case kCmdOtherSettings:
       OnOtherSettings();

@@ -3,7 +3,7 @@
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/mesh_shadow_targets.h"
 #include "engine/graphics/render_settings.h"
-#include "engine/runtime/device_loss.h"
+#include "engine/graphics/screen_targets.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_state.h"
 
@@ -107,8 +107,8 @@ void ApplyAntiAliasCode(int code) {
 
 void RenderBufferRebuild::FreeAllDropShadowMaps() { ::FreeAllDropShadowMaps(); }
 void RenderBufferRebuild::FreeEffectBuffers() { ::FreeEffectBuffers(); }
-void RenderBufferRebuild::ReleaseRenderTargets() { ::ReleaseRenderTargets(); }
-void RenderBufferRebuild::CreateRenderTargets() { ::CreateRenderTargets(); }
+void RenderBufferRebuild::ReleaseScreenTargets() { ::ReleaseScreenTargets(); }
+void RenderBufferRebuild::RecreateScreenTargets() { ::RecreateScreenTargets(); }
 void RenderBufferRebuild::AllocEffectBuffers(int factorX) { ::AllocEffectBuffers(factorX); }
 void RenderBufferRebuild::AllocAllDropShadowMaps() { ::AllocAllDropShadowMaps(); }
 
@@ -130,8 +130,8 @@ void ApplyRenderSettingsChoice(const RenderSettingsChoice& choice, RenderBufferR
 
   rebuild.FreeAllDropShadowMaps();
   rebuild.FreeEffectBuffers();
-  rebuild.ReleaseRenderTargets();
-  rebuild.CreateRenderTargets();
+  rebuild.ReleaseScreenTargets();
+  rebuild.RecreateScreenTargets();
   rebuild.AllocEffectBuffers(AntiAliasFactorX);
   rebuild.AllocAllDropShadowMaps();
 

@@ -57,8 +57,10 @@ class RenderBufferRebuild {
   virtual ~RenderBufferRebuild() = default;
   virtual void FreeAllDropShadowMaps();
   virtual void FreeEffectBuffers();
-  virtual void ReleaseRenderTargets();
-  virtual void CreateRenderTargets();
+  // The screen targets and their depth surface at the render size, without
+  // a device reset: the windows' own device objects stay as they are.
+  virtual void ReleaseScreenTargets();
+  virtual void RecreateScreenTargets();
   virtual void AllocEffectBuffers(int factorX);
   virtual void AllocAllDropShadowMaps();
 };

@@ -67,39 +67,8 @@ namespace {
 namespace ids = korvel::shell;
 using DialogsTour = korvel::app::testing::KorvelWindowTour;
 
-// Runs the press that opens a modal dialog of type D and, once it is up, acts
-// on it as a user does; a dialog the act leaves open is cancelled. False when
-// no such dialog came.
-template <typename D>
-bool ActOnModal(const std::function<void()>& press, const std::function<void(D&)>& act) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (!dialog || seen) return;
-    seen = true;
-    poll.stop();
-    act(*dialog);
-    if (dialog->isVisible()) dialog->reject();
-  });
-  poll.start();
-  press();
-  poll.stop();
-  return seen;
-}
-
-// Clicks the button of the dialog's button box that has the role.
-void ClickButtonOfRole(QDialog& dialog, QDialogButtonBox::ButtonRole role) {
-  auto* box = dialog.findChild<QDialogButtonBox*>();
-  ASSERT_NE(box, nullptr);
-  for (QAbstractButton* b : box->buttons())
-    if (box->buttonRole(b) == role) {
-      QTest::mouseClick(b, Qt::LeftButton);
-      return;
-    }
-  ADD_FAILURE() << "no button of role " << role;
-}
+using korvel::app::testing::ActOnModal;
+using korvel::app::testing::ClickButtonOfRole;
 
 // Clicks the button of the dialog with the caption.
 void ClickButtonCaptioned(QWidget& dialog, const char* caption) {

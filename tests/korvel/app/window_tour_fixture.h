@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -155,6 +157,40 @@ inline bool ClickRowAtTick(korvel::timeline_ui::CTimelineViewDialog& timeline, i
   QTest::mouseClick(window->View(), Qt::LeftButton, {}, QPoint(x, 20));
   QApplication::processEvents();
   return true;
+}
+
+// Runs the press that opens a modal dialog of type D and, once it is up, acts
+// on it as a user does; a dialog the act leaves open is cancelled. False when
+// no such dialog came.
+template <typename D>
+bool ActOnModal(const std::function<void()>& press, const std::function<void(D&)>& act) {
+  bool seen = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
+    if (!dialog || seen) return;
+    seen = true;
+    poll.stop();
+    act(*dialog);
+    if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
+  });
+  poll.start();
+  press();
+  poll.stop();
+  return seen;
+}
+
+// Clicks the button of the dialog's button box that has the role.
+inline void ClickButtonOfRole(QDialog& dialog, QDialogButtonBox::ButtonRole role) {
+  auto* box = dialog.findChild<QDialogButtonBox*>();
+  ASSERT_NE(box, nullptr);
+  for (QAbstractButton* b : box->buttons())
+    if (box->buttonRole(b) == role) {
+      QTest::mouseClick(b, Qt::LeftButton);
+      return;
+    }
+  ADD_FAILURE() << "no button of role " << role;
 }
 
 // The button of the window with the caption, null when it has none.

@@ -114,35 +114,35 @@ TEST_F(SceneFrameTest, WithoutAFixedStepTheFrameTimeOfThePreviewViewIsUsed) {
   os::SetClockForTesting(nullptr);
 }
 
-TEST_F(SceneFrameTest, TheFrameRateShowsOnlyOnceTheCatalogueIsInstalledAndTheDisplayIsOn) {
-  os::TestClock clock;
-  os::SetClockForTesting(&clock);
-  ResetFrameMeasures();
+// The program installs the catalogue when its preview device starts; until
+// then a stored "FPS" shows nothing, and a line left over is taken away.
+TEST_F(SceneFrameTest, TheFrameRateStaysHiddenWhileTheCatalogueIsNotInstalled) {
   SetFpsDisplay(1);
   SetDebugLine(5, 0, 0, 1, 1, "stale", 0);
   UpdateSceneFrame();
-  EXPECT_EQ(FpsLine(), "") << "hidden until the catalogue is installed";
+  EXPECT_EQ(FpsLine(), "");
+}
 
-  SetCatalogInstalled(1);
+TEST_F(SceneFrameTest, TheFrameRateLineStandsAt50By10InWhiteWithTheFramesCounted) {
+  os::TestClock clock;
+  os::SetClockForTesting(&clock);
+  ResetFrameMeasures();
   UpdateSceneFrame();
-  EXPECT_EQ(FpsLine(), "FPS 0");
+  UpdateSceneFrame();
+  for (int i = 0; i < 29; ++i) {
+    clock.AdvanceMilliseconds(20);
+    UpdateSceneFrame();
+  }
+  DrawFpsOverlay();
+  // 27 frames in the first 500 ms, shown or not: the two at its start and
+  // 25 more.
+  EXPECT_EQ(FpsLine(), "FPS 54");
   const DebugLine* line = GetDebugLine(5);
   EXPECT_EQ(line->left, 50);
   EXPECT_EQ(line->top, 10);
   EXPECT_EQ(line->right - line->left, 180);
   EXPECT_EQ(line->bottom - line->top, 20);
   EXPECT_EQ(line->colour, 0xFFFFFFFFu);
-  for (int i = 0; i < 29; ++i) {
-    clock.AdvanceMilliseconds(20);
-    UpdateSceneFrame();
-  }
-  // 27 frames in the first 500 ms: the two at its start (the hidden one
-  // counts too) and 25 more.
-  EXPECT_EQ(FpsLine(), "FPS 54");
-
-  SetFpsDisplay(0);
-  UpdateSceneFrame();
-  EXPECT_EQ(FpsLine(), "");
   os::SetClockForTesting(nullptr);
   ResetFrameMeasures();
 }
@@ -154,7 +154,6 @@ TEST_F(SceneFrameTest, TheFramesAreCountedForTheWeatherAlsoWhileTheRateIsNotShow
   os::TestClock clock;
   os::SetClockForTesting(&clock);
   ResetFrameMeasures();
-  SetCatalogInstalled(1);
   SetFpsDisplay(0);
   ASSERT_TRUE(StartWeatherPreset(2));  // snow
   MarkWeatherReady();

@@ -22,8 +22,8 @@ class RecordingRebuild : public RenderBufferRebuild {
  public:
   void FreeAllDropShadowMaps() override { calls.push_back("FreeAllDropShadowMaps"); }
   void FreeEffectBuffers() override { calls.push_back("FreeEffectBuffers"); }
-  void ReleaseRenderTargets() override { calls.push_back("ReleaseRenderTargets"); }
-  void CreateRenderTargets() override { calls.push_back("CreateRenderTargets"); }
+  void ReleaseScreenTargets() override { calls.push_back("ReleaseScreenTargets"); }
+  void RecreateScreenTargets() override { calls.push_back("RecreateScreenTargets"); }
   void AllocEffectBuffers(int factorX) override { calls.push_back("AllocEffectBuffers " + std::to_string(factorX)); }
   void AllocAllDropShadowMaps() override { calls.push_back("AllocAllDropShadowMaps"); }
   std::vector<std::string> calls;
@@ -93,8 +93,8 @@ TEST_F(RenderSettingsForm, OkWritesTheEngineRebuildsInOrderAndStoresEverything) 
   RecordingRebuild rebuild;
   ApplyRenderSettingsChoice(choice, rebuild, kEditorKeyPath);
 
-  const std::vector<std::string> order = {"FreeAllDropShadowMaps", "FreeEffectBuffers",   "ReleaseRenderTargets",
-                                          "CreateRenderTargets",   "AllocEffectBuffers 4", "AllocAllDropShadowMaps"};
+  const std::vector<std::string> order = {"FreeAllDropShadowMaps", "FreeEffectBuffers",   "ReleaseScreenTargets",
+                                          "RecreateScreenTargets", "AllocEffectBuffers 4", "AllocAllDropShadowMaps"};
   EXPECT_EQ(rebuild.calls, order);
   const RenderSettings& s = GetRenderSettings();
   EXPECT_EQ(s.AntiAliasSetting, 1);

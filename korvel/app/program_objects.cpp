@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "korvel/app/movie_output_link.h"
+#include "korvel/movie_ui/encoder_options_dialog.h"
 #include "korvel/scene/scene_host.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/korvel_app.h"
@@ -403,6 +404,8 @@ void InstallProgramHosts() {
   // The main window, made before this, has linked its side panel already:
   // that link stays, or a new or opened project would never reach the pages.
   ProgramEditData().SetResetPorts(&ProgramPagesPort(), &ProgramResetScenePort());
+  // The movie dialog's 詳細 opens the chosen encoder's settings window.
+  korvel::movie_ui::InstallEncoderOptionsWindow();
 }
 
 void SetProgramPagesPort(korvel::timeline::ProjectPagesPort* pages) {

@@ -48,8 +48,9 @@ korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps();
 korvel::timeline_ui::CategoryPixmaps& ProgramThumbnailPixmaps();
 
 // Installs the scene host and the reset ports of the project state, keeping
-// the side panel's pages port when the panel is linked already; the preview
-// host is installed by the preview device when it starts.
+// the side panel's pages port when the panel is linked already, and the
+// encoders' settings window of the movie dialog; the preview host is
+// installed by the preview device when it starts.
 void InstallProgramHosts();
 // The preview host over the application object and the project state; null
 // while no application object exists.

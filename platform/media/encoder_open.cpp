@@ -116,6 +116,10 @@ AVCodecContext* OpenVideoEncoder(const EncoderEntry* entry, const VideoEncoderSe
       error);
 }
 
+void SetFixedQuality(const AVCodecContext* encoder, AVFrame* picture) {
+  if (encoder && picture && (encoder->flags & AV_CODEC_FLAG_QSCALE)) picture->quality = encoder->global_quality;
+}
+
 SwsContext* MakeEncoderScaler(int width, int height, int from, const AVCodecContext* encoder) {
   bool fullRange = false;
   const AVPixelFormat to = PlainTwin(encoder->pix_fmt, &fullRange);

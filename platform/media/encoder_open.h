@@ -8,6 +8,7 @@
 #include "platform/media/encoder_options.h"
 
 struct AVCodecContext;
+struct AVFrame;
 struct SwsContext;
 
 namespace media {
@@ -42,6 +43,10 @@ AVCodecContext* OpenVideoEncoder(const EncoderEntry* entry, const VideoEncoderSe
 // full range included; null when it cannot be made. Freed with
 // sws_freeContext.
 SwsContext* MakeEncoderScaler(int width, int height, int from, const AVCodecContext* encoder);
+// Gives the picture the encoder's fixed quality (the "qscale" option), which
+// an encoder at a fixed quality reads from each picture it is sent; a picture
+// for any other encoder is left as it is.
+void SetFixedQuality(const AVCodecContext* encoder, AVFrame* picture);
 
 AVCodecContext* OpenAudioEncoder(const EncoderEntry* entry, const AudioEncoderSetup& setup,
                                  const EncoderOptionValues& values, std::string* error);

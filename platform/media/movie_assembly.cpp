@@ -146,6 +146,7 @@ bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
   m_frame->width = w;
   m_frame->height = h;
   m_frame->pts = m_frames;
+  SetFixedQuality(m_video, m_frame);
   const EncoderAllocations wide(av_max_alloc);
   const bool sent = avcodec_send_frame(m_video, m_frame) >= 0;
   av_frame_unref(m_frame);

@@ -92,6 +92,7 @@ bool SegmentVideoEncoder::Encode(const Bgra32View& picture, int32_t left) {
     return false;
   }
   m_frame->pts = m_frames;
+  SetFixedQuality(m_encoder, m_frame);
   const EncoderAllocations wide(av_max_alloc);
   if (avcodec_send_frame(m_encoder, m_frame) < 0 || !Drain()) {
     m_failed = true;

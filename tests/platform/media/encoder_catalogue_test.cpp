@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ extern "C" {
 #include "platform/media/encoder_open.h"
 #include "platform/media/encoder_options.h"
 #include "platform/media/local_media_file.h"
+#include "platform/media/segment_video_encoder.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -161,6 +163,32 @@ TEST(EncoderOptions, ChosenSettingsReachTheOpenedEncoder) {
   EXPECT_EQ(ctx->global_quality, 9 * FF_QP2LAMBDA);
   EXPECT_EQ(ctx->pix_fmt, AV_PIX_FMT_YUVJ420P);
   avcodec_free_context(&ctx);
+}
+
+// The fixed quality is what each picture is encoded at: a segment of the
+// same busy pictures at the coarsest quality takes far fewer bytes than at
+// the finest.
+TEST(EncoderOptions, TheChosenQualityDecidesTheBytesOfEachPictureInASegment) {
+  const media::EncoderEntry* mjpeg = media::FindEncoder(EncoderKind::kVideo, "Motion JPEG");
+  ASSERT_NE(mjpeg, nullptr);
+  testsupport::TempDir dir;
+  constexpr int kW = 64, kH = 48;
+  std::vector<uint8_t> pixels(size_t(kW) * kH * 4);
+  uint32_t seed = 12345;
+  for (uint8_t& p : pixels) p = uint8_t((seed = seed * 1103515245u + 12345u) >> 24);
+  const media::Bgra32View picture{pixels.data(), kW, kH, uint32_t(kW) * 4};
+  std::vector<uintmax_t> bytes;
+  for (const char* quality : {"qscale=2", "qscale=31"}) {
+    const std::filesystem::path path = dir.Path() / (std::string(quality + 7) + ".avi");
+    std::string error;
+    auto segment = media::SegmentVideoEncoder::Create(path, {mjpeg, media::ParseEncoderOptions(*mjpeg, quality)}, kW,
+                                                      kH, 30, 1, &error);
+    ASSERT_NE(segment, nullptr) << error;
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(segment->Encode(picture, 0));
+    ASSERT_TRUE(segment->Close());
+    bytes.push_back(std::filesystem::file_size(path));
+  }
+  EXPECT_LT(bytes[1] * 2, bytes[0]);
 }
 
 TEST(EncoderOpen, TheUncompressedChoiceIsBgrPicturesAndSixteenBitSound) {

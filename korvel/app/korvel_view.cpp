@@ -14,6 +14,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/form_view.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/shell/main_frame.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/shell/view_fit.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
@@ -78,6 +79,11 @@ void ConnectPreviewWindow(korvel::timeline_ui::CPreviewDialog& preview) {
   h.storeVolume = [](int volume) { ProgramEditData().SetVolume(volume); };
   h.storeMute = [](bool muted) { ProgramEditData().SetMute(muted ? 1 : 0); };
   h.isPreviewCameraOn = [] { return GetKorvelApp() && GetKorvelApp()->PreviewCamera.PreviewCameraMode != 0; };
+  // The preview camera box runs the main menu's プレビューカメラ.
+  h.togglePreviewCamera = [] {
+    if (korvel::shell::CMainFrame* frame = korvel::shell::GetMainFrame())
+      frame->OnCommand(korvel::shell::kCmdPreviewCamera);
+  };
   QObject::connect(&preview, &QObject::destroyed, [] { SetProgramPreviewWindow(nullptr); });
 }
 

@@ -184,12 +184,7 @@ class ProgramSceneHost final : public korvel::timeline::EditDataSceneHost {
     if (message != korvel::kPreviewPlayerModeMessage || !qApp) return;
     QMetaObject::invokeMethod(
         qApp,
-        [] {
-          if (auto* preview = TimelineWindows().PreviewWindow()) {
-            preview->update();
-            preview->SeekBar()->Refresh();
-          }
-        },
+        [] { RefreshProgramPreview(); },
         Qt::QueuedConnection);
   }
   // Asked by the idle frame's mouse camera, on the windows' thread only.
@@ -340,6 +335,7 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
     korvel::timeline::MarkPlayTrackContentMissing(SceneRuntime()->Tables(), kind, trackIndex, missing);
   };
   links.clickPreviewButton = [](int button) { TimelineWindows().ClickPreviewButton(button); };
+  links.isPlaying = [] { return TimelineWindows().IsPreviewPlaying(); };
   links.updateSeekBar = [] { TimelineWindows().RefreshPreviewSeekBar(); };
   window->SetProgramLinks(std::move(links));
   // The recorded edits mark the project changed for the frame's save questions.
@@ -361,6 +357,8 @@ korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow() { return Timel
 void SetProgramPreviewWindow(korvel::timeline_ui::CPreviewDialog* preview) {
   TimelineWindows().SetPreviewWindow(preview);
 }
+
+void RefreshProgramPreview() { TimelineWindows().RefreshPreviewSeekBar(); }
 
 korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime() { return SceneRuntime().get(); }
 

@@ -36,7 +36,11 @@ korvel::timeline_ui::CTimelineViewDialog* ProgramTimelineWindow();
 // The preview window whose buttons, mute flag and camera box the editor
 // windows reach (null: none).
 void SetProgramPreviewWindow(korvel::timeline_ui::CPreviewDialog* preview);
-// The scene machinery behind it, null while the window does not exist.
+// The preview window repaints its buttons and its seek bar (nothing while
+// there is none).
+void RefreshProgramPreview();
+// The scene machinery behind the timeline window, null while that window
+// does not exist.
 korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime();
 
 // Makes the program's history list window in parent, hidden (the menu

@@ -133,6 +133,12 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   links.time.setMultiBeat = [window](bool multi) {
     if (window) window->Controller().SetMultiFlag(multi ? 1 : 0);
   };
+  // A new tempo shows on the tempo strip, and the preview's seek bar takes
+  // the project's new span.
+  links.time.redrawTempoStrip = [window] {
+    if (window && window->TempoWidget()) window->TempoWidget()->SetScrollPos(window->Controller().ScrollPos());
+  };
+  links.time.repaintPreview = [] { RefreshProgramPreview(); };
   // A new music start moves the voice's mouth segments with it.
   links.time.rebuildVoiceSegments = [] { GenerateRandomVoiceSegments(); };
   // A new frame rate reaches the event page's one-second caption and the

@@ -59,6 +59,7 @@ class CTimelineViewDialog : public QWidget,
     std::function<void(int position)> poseScene;
     // The preview's seek bar follows the current position.
     std::function<void()> updateSeekBar;
+    // The preview plays (a paused one does not).
     std::function<bool()> isPlaying;
     // Rebuilds the runtime track lists (clearing the tracks-dirty flag).
     std::function<void()> buildPlayTracks;

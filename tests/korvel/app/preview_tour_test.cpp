@@ -28,6 +28,7 @@
 #include "engine/graphics/input.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/view/camera.h"
+#include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
@@ -35,8 +36,10 @@
 #include "korvel/tabs_ui/effect/effect_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/panel_kinds.h"
 #include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/playback/playback_transport.h"
 #include "korvel/timeline/playback/preview_seek_bar.h"
 #include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
@@ -675,6 +678,53 @@ TEST_F(PreviewTour, ALostDeviceThatCannotBeRebuiltIsToldOnceAndEndsTheProgram) {
   EXPECT_FALSE(Main().isVisible()) << "the main window closed";
   EXPECT_FALSE(idle.isActive()) << "the idle passes stopped";
   EXPECT_FALSE(app->OnIdle(false).moreIdle) << "nothing is drawn without the buffers";
+}
+
+// The preview's transport as the program runs it.
+korvel::timeline::PlaybackTransport& Transport() { return korvel::app::ProgramSceneRuntime()->Transport(); }
+
+// The trackbar of the timeline window's horizontal slider.
+QSlider* TimelineSliderTrackbar(korvel::timeline_ui::CTimelineViewDialog& timeline) {
+  auto* slider = timeline.findChild<QWidget*>(QStringLiteral("TimelineHSlider"));
+  return slider ? slider->findChild<QSlider*>() : nullptr;
+}
+
+// While the preview plays, a click on a timeline tab, a press on the
+// timeline window itself and a press on its horizontal slider pause it
+// where the run had come to; play goes on from there.
+TEST_F(PreviewTour, APressOnTheTimelineWhileThePreviewPlaysPausesItWhereItWas) {
+  FirstPicture();
+  QSlider* slider = TimelineSliderTrackbar(Timeline());
+  ASSERT_NE(slider, nullptr);
+  const struct {
+    const char* name;
+    std::function<void()> press;
+  } presses[] = {
+      {"the effect tab",
+       [this] {
+         CCusCtrlTab* tabs = Timeline().TabStrip();
+         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(korvel::timeline::panel::kEffect).center());
+       }},
+      {"the timeline window", [this] { QTest::mouseClick(&Timeline(), Qt::LeftButton, {}, QPoint(3, 3)); }},
+      {"the horizontal slider",
+       [slider] { QTest::mouseClick(slider, Qt::LeftButton, {}, QPoint(slider->width() - 5, slider->height() / 2)); }},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.name);
+    const int from = Position();
+    ClickPreviewButton(korvel::timeline::kZonePlayPause);
+    ASSERT_TRUE(Transport().IsPlaying());
+    ASSERT_TRUE(IdleUntil([&] { return Position() > from + 120; }));
+    p.press();
+    EXPECT_TRUE(QTest::qWaitFor([] { return !Transport().IsPlaying(); }, 5000)) << "the press left it playing";
+    EXPECT_TRUE(Transport().IsPaused());
+    EXPECT_FALSE(Preview().IsPlaying()) << "the play button shows play again";
+    const int paused = Position();
+    EXPECT_GT(paused, from);
+    ASSERT_TRUE(IdleOnePass());
+    EXPECT_EQ(Position(), paused) << "the pause holds the position";
+  }
+  ClickPreviewButton(korvel::timeline::kZoneStop);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <QThread>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "korvel/timeline_ui/item_pictures.h"
 #include "korvel/timeline_ui/timeline_editor_windows.h"
 #include "platform/os/cp932.h"
+#include "platform/ui/message_event.h"
 
 namespace korvel::app {
 
@@ -146,10 +148,13 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
         },
         Qt::QueuedConnection);
   };
+  // A run's reports move the timeline with them: the rows scroll on when the
+  // position would leave their view.
   links.storeCurrentPosition = [](int ticks) {
     auto* w = TimelineWindows().TimelineWindow();
     if (!w) return;
     w->Controller().SetCurrentPositionValue(ticks);
+    w->Controller().KeepPositionVisible();
     w->Controller().UpdateTimelineGui();
   };
   links.tracksDirty = [] {
@@ -158,6 +163,19 @@ std::unique_ptr<korvel::timeline::TimelineSceneRuntime> MakeSceneRuntime(
   };
   links.setTracksDirty = [](bool dirty) {
     if (auto* w = TimelineWindows().TimelineWindow()) w->Controller().SetTracksDirty(dirty ? 1 : 0);
+  };
+  // As a press on the ruler does: the toolbar keeps beat length x position,
+  // the slider's thumb goes to the position (tenths of a frame), the window
+  // is asked to keep the position in view, and the timeline follows.
+  links.showPositionOnTimeline = [](int ticks) {
+    auto* w = TimelineWindows().TimelineWindow();
+    if (!w) return;
+    korvel::timeline::TimelineController& c = w->Controller();
+    c.StoreAuxValue(static_cast<int>(c.EditData().GetBeatLength() * ticks));
+    const int ticksPerFrame = std::max(c.EditData().GetTimeBase().TicksPerFrame(), 1);
+    c.SetSliderPosition(ticks / ticksPerFrame * 10);
+    ui::PostWindowMessage(w, static_cast<uint32_t>(korvel::shell::Bus::kKeepPositionVisible), 0, 0);
+    c.UpdateTimelineGui();
   };
   auto runtime = std::make_unique<korvel::timeline::TimelineSceneRuntime>(ProgramEditData(), window->Model(),
                                                                           catalog, std::move(links));

@@ -162,6 +162,9 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
     korvel::CueBgmAtStart();
     for (int slot = 0; slot < kSoundSlots; ++slot) StopSoundSlot(static_cast<short>(slot));
   }
+  void ShowPositionOnTimeline(int ticks) override {
+    if (m_r.m_links.showPositionOnTimeline) m_r.m_links.showPositionOnTimeline(ticks);
+  }
 
   // The project's music lies on the project's time from its start position;
   // a music change event applied by the scene build holds a file of its own.

@@ -57,6 +57,9 @@ struct TimelineWindowLinks {
   std::function<void()> repaintButtons;
   // The main window's title with the current position in frames.
   std::function<void()> showPositionInTitle;
+  // The timeline's horizontal slider at the position, the position kept in
+  // view and the timeline refreshed (to the start, to the end, stop).
+  std::function<void(int ticks)> showPositionOnTimeline;
 };
 
 class TimelineSceneRuntime final : private PreviewFramePort {

@@ -151,19 +151,21 @@ void PlaybackTransport::OnStop() {
   // not the last frame played.
   m_port.SetViewActive(false);
   m_port.SetCurrentPosition(start);
+  m_port.ShowPositionOnTimeline(start);
   m_port.RepaintButtons();
 }
 
-void PlaybackTransport::MoveTo(int ticks, bool resume) {
+void PlaybackTransport::MoveTo(int ticks, bool resume, bool showOnTimeline) {
   const bool playing = m_playing;
   if (playing) Pause();
   m_port.SetCurrentPosition(ticks);
+  if (showOnTimeline) m_port.ShowPositionOnTimeline(ticks);
   if (playing && resume) OnPlayPause();
 }
 
 void PlaybackTransport::OnToStart() {
   if (!m_playing) RestoreLivePreview();
-  MoveTo(m_port.ProjectStartTicks(), true);
+  MoveTo(m_port.ProjectStartTicks(), true, true);
 }
 
 void PlaybackTransport::OnToEnd() {
@@ -174,11 +176,11 @@ void PlaybackTransport::OnToEnd() {
   }
   const bool playing = m_playing;
   if (!m_loop) OnStop();
-  MoveTo(end, false);
+  MoveTo(end, false, true);
   if (playing && m_loop) OnPlayPause();
 }
 
-void PlaybackTransport::OnSeek(int ticks) { MoveTo(ticks, true); }
+void PlaybackTransport::OnSeek(int ticks) { MoveTo(ticks, true, false); }
 
 void PlaybackTransport::StopPlaybackAndWait(const std::function<void()>& pump) { m_thread.StopAndWait(pump); }
 

@@ -71,9 +71,11 @@ class TransportPort {
   // [SECTION] after pause and stop
   virtual void SetViewActive(bool on) = 0;
   virtual void ShowPositionInTitle(int ticks) = 0;
-  // The music cued at its start, sound slots stopped, the windows redrawing,
-  // the timeline slider at the position and the position kept in view.
+  // The music cued at its start, sound slots stopped, the windows redrawing.
   virtual void ReturnToStart(int startTicks) = 0;
+  // The timeline's horizontal slider moved to the position, the position
+  // kept in view and the timeline refreshed.
+  virtual void ShowPositionOnTimeline(int ticks) = 0;
 
   // [SECTION] the end
   // The music plays no further than the project time ticks, to the sample,
@@ -137,8 +139,9 @@ class PlaybackTransport final : private PlaybackWindows {
   void Start();
   void Pause();
   void SetPlaying(bool on);
-  // Pauses a playing preview, moves to ticks, and plays on when it played.
-  void MoveTo(int ticks, bool resume);
+  // Pauses a playing preview, moves to ticks (the timeline's view with it
+  // when showOnTimeline), and plays on when it played and resume is set.
+  void MoveTo(int ticks, bool resume, bool showOnTimeline);
 
   PlaybackState& m_state;
   TransportPort& m_port;

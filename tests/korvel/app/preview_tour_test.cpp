@@ -43,6 +43,7 @@
 #include "korvel/timeline/playback/preview_seek_bar.h"
 #include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/timeline_strip_window.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/gfx/device.h"
@@ -725,6 +726,75 @@ TEST_F(PreviewTour, APressOnTheTimelineWhileThePreviewPlaysPausesItWhereItWas) {
     EXPECT_EQ(Position(), paused) << "the pause holds the position";
   }
   ClickPreviewButton(korvel::timeline::kZoneStop);
+}
+
+// Whether the ruler shows the red position line in its drawing area.
+bool RulerShowsPositionLine(korvel::timeline_ui::CTimelineViewDialog& timeline) {
+  const QImage ruler = timeline.GetTimelineRuler()->grab().toImage();
+  for (int y = 0; y < ruler.height(); ++y)
+    for (int x = korvel::timeline::kRowHeaderWidth; x < ruler.width(); ++x)
+      if (ruler.pixelColor(x, y) == QColor(255, 0, 0)) return true;
+  return false;
+}
+
+// ⏭ and ⏮ of the preview, and End and Home typed on the main window, move
+// the position to the project's end or start and the timeline's view with
+// it: wherever the rows were scrolled, the ruler shows the position line
+// after the move.
+TEST_F(PreviewTour, ToTheEndAndToTheStartBringThePositionLineIntoTheTimelinesView) {
+  FirstPicture();
+  QSlider* slider = TimelineSliderTrackbar(Timeline());
+  ASSERT_NE(slider, nullptr);
+  // The rows scrolled to the far side from where the move goes, with the
+  // slider's page keys.
+  const auto scrollAway = [slider](bool toEnd) {
+    slider->setFocus();
+    for (int i = 0; i < 1000 && slider->value() != (toEnd ? slider->minimum() : slider->maximum()); ++i) {
+      QTest::keyClick(slider, toEnd ? Qt::Key_PageDown : Qt::Key_PageUp);
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(slider->value(), toEnd ? slider->minimum() : slider->maximum());
+  };
+  const struct {
+    const char* name;
+    std::function<void()> press;
+    bool toEnd;
+  } moves[] = {
+      {"⏭", [this] { ClickPreviewButton(korvel::timeline::kZoneToEnd); }, true},
+      {"⏮", [this] { ClickPreviewButton(korvel::timeline::kZoneToStart); }, false},
+      {"End", [this] { QTest::keyClick(&Main(), Qt::Key_End); }, true},
+      {"Home", [this] { QTest::keyClick(&Main(), Qt::Key_Home); }, false},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.name);
+    scrollAway(m.toEnd);
+    const int scrolled = Timeline().Controller().ScrollPos();
+    m.press();
+    QApplication::processEvents();
+    EXPECT_EQ(Position(), m.toEnd ? End() : Start());
+    EXPECT_TRUE(RulerShowsPositionLine(Timeline())) << "scrolled " << scrolled << ", now "
+                                                    << Timeline().Controller().ScrollPos();
+  }
+}
+
+// At the finest zoom a second of play runs the position past the rows'
+// view: the rows scroll on with it, and the ruler keeps showing the line.
+TEST_F(PreviewTour, WhileThePreviewPlaysTheTimelineKeepsThePositionLineInView) {
+  FirstPicture();
+  QComboBox* zoom = Timeline().GetTimelineComonDialog()->ZoomCombo();
+  zoom->setFocus();
+  for (int i = zoom->currentIndex(); i > 0; --i) {
+    QTest::keyClick(zoom, Qt::Key_Up);
+    QApplication::processEvents();  // the zoom is applied after the event
+  }
+  ASSERT_EQ(zoom->currentIndex(), 0);
+  korvel::timeline::CCusCtrlTimeline& row = *Timeline().Model().GetTimelinePanel(0)->LineAt(0);
+  const int shownEnd = row.TimeAtX(Timeline().GetTimelineRuler()->width());
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  ASSERT_TRUE(IdleUntil([&] { return Position() > shownEnd + 240; })) << "shown to " << shownEnd;
+  ClickPreviewButton(korvel::timeline::kZonePlayPause);
+  EXPECT_GT(Timeline().Controller().ScrollPos(), 0);
+  EXPECT_TRUE(RulerShowsPositionLine(Timeline())) << "at " << Position();
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ class FakeTransportPort : public TransportPort {
   void SetViewActive(bool) override {}
   void ShowPositionInTitle(int) override {}
   void ReturnToStart(int) override {}
+  void ShowPositionOnTimeline(int) override {}
   void EndMusicAt(int ticks) override { musicEnd = ticks; }
   // Answers true as many times as musicLeft says (forever when negative).
   bool IsMusicPlayingOut() override { return musicLeft < 0 || musicLeft.fetch_sub(1) > 0; }

@@ -354,6 +354,9 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   };
   links.clickPreviewButton = [](int button) { TimelineWindows().ClickPreviewButton(button); };
   links.isPlaying = [] { return TimelineWindows().IsPreviewPlaying(); };
+  links.restoreLivePreview = [] {
+    if (SceneRuntime()) SceneRuntime()->Transport().RestoreLivePreview();
+  };
   links.updateSeekBar = [] { TimelineWindows().RefreshPreviewSeekBar(); };
   window->SetProgramLinks(std::move(links));
   // The recorded edits mark the project changed for the frame's save questions.

@@ -139,6 +139,7 @@ void TimelineStripWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) {
     if (m_kind == Kind::kWave) return;
     m_controller.RestoreCharactersForEventPreview();
+    m_controller.RestoreLivePreview();
     if (timelineStrip) m_controller.RefreshCurrentPosition();
     return;
   }
@@ -147,6 +148,9 @@ void TimelineStripWindow::mousePressEvent(QMouseEvent* event) {
     if (timelineStrip && m_controller.IsPreviewPlaying()) m_controller.RefreshCurrentPosition();
     return;
   }
+  // A live preview that playback switched on for its run goes off before the
+  // position moves.
+  m_controller.RestoreLivePreview();
   if (timelineStrip && m_controller.IsPreviewPlaying()) m_controller.RefreshCurrentPosition();
   const int t = timeline::StripPixelToTime(TicksPerFrame(), m_state.scroll, m_state.scale, point.x());
   // A placement the event page previews gives way to the project's before the

@@ -449,6 +449,10 @@ void CTimelineViewDialog::TrackUpdateRelay::UpdatePlayTracks(const std::vector<i
 
 bool CTimelineViewDialog::IsPlaying() const { return m_links.isPlaying && m_links.isPlaying(); }
 
+void CTimelineViewDialog::RestoreLivePreview() {
+  if (m_links.restoreLivePreview) m_links.restoreLivePreview();
+}
+
 void CTimelineViewDialog::ShowCurrentPanel() {
   const int tab = m_controller.CurrentTab();
   for (int i = 0; i < timeline::kTimelinePanelCount; ++i) {

@@ -61,6 +61,8 @@ class CTimelineViewDialog : public QWidget,
     std::function<void()> updateSeekBar;
     // The preview plays (a paused one does not).
     std::function<bool()> isPlaying;
+    // Ends the live-preview switch that playback made for its run.
+    std::function<void()> restoreLivePreview;
     // Rebuilds the runtime track lists (clearing the tracks-dirty flag).
     std::function<void()> buildPlayTracks;
     // Poses each character in use at position 0, without drawing.
@@ -199,6 +201,7 @@ class CTimelineViewDialog : public QWidget,
   void SetRefreshPeriod(int turns) override;
   void BuildPlayTracks() override;
   bool IsPlaying() const override;
+  void RestoreLivePreview() override;
   void ShowCurrentPanel() override;
   void ScrollHost(int dy) override;
   void RedrawWindow() override;

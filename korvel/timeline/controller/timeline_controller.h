@@ -66,6 +66,8 @@ class TimelineViewPort {
   virtual void BuildPlayTracks() {}
   // True while the preview plays (a paused preview answers false).
   virtual bool IsPlaying() const { return false; }
+  // The preview ends a live-preview switch that playback made for its run.
+  virtual void RestoreLivePreview() {}
   // Only the current tab's panel is shown.
   virtual void ShowCurrentPanel() {}
   // The panels inside the host move up by dy pixels (down for a negative dy).
@@ -121,6 +123,9 @@ class TimelineController {
   bool IsStopRequested() const { return m_stopRequest; }
   // True while the preview plays (a paused preview answers false).
   bool IsPreviewPlaying() const { return m_view.IsPlaying(); }
+  // What a press on a row or a strip does before it edits or moves the
+  // position: playback's temporary switch of live preview ends.
+  void RestoreLivePreview() { m_view.RestoreLivePreview(); }
   void SetTracksDirty(int dirty) { m_tracksDirty = dirty; }
   int TracksDirty() const { return m_tracksDirty; }
 

@@ -18,7 +18,6 @@ class TimelineRowEditHost : public RowEditHost {
  public:
   struct WindowLinks {
     std::function<int(int mode, bool plain)> askInsertQuestion;
-    std::function<void()> restoreLivePreview;
     std::function<void()> setTabsInsertMode;
     std::function<ScreenSpan(bool itemBox)> autoScrollStrip;
     std::function<void(uint32_t wParam, bool itemBox)> postHorizontalScroll;
@@ -43,9 +42,7 @@ class TimelineRowEditHost : public RowEditHost {
   int GetCurrentPosition() const override { return m_controller.GetCurrentPosition(); }
   void SetCurrentPosition(int ticks) override { m_controller.SetCurrentPosition(ticks); }
   bool IsPreviewPlaying() const override { return m_controller.IsPreviewPlaying(); }
-  void RestoreLivePreview() override {
-    if (m_links.restoreLivePreview) m_links.restoreLivePreview();
-  }
+  void RestoreLivePreview() override { m_controller.RestoreLivePreview(); }
   void RestoreCharactersForEventPreview() override { m_controller.RestoreCharactersForEventPreview(); }
   void SetPlaySpeedIndex(int index) override { m_controller.SetPlaySpeedIndex(index); }
   void StoreAuxValue(int value) override { m_controller.StoreAuxValue(value); }

@@ -797,4 +797,31 @@ TEST_F(PreviewTour, WhileThePreviewPlaysTheTimelineKeepsThePositionLineInView) {
   EXPECT_TRUE(RulerShowsPositionLine(Timeline())) << "at " << Position();
 }
 
+// With プレビュー反映 off, play switches live preview on for its run; a
+// press on the ruler, the tempo strip or the waveform strip while it plays
+// ends the switch: the option is off again, as the user left it.
+TEST_F(PreviewTour, APressOnAStripWhileThePreviewPlaysEndsPlaybacksLivePreviewSwitch) {
+  FirstPicture();
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  QCheckBox* live = Timeline().GetTimelineComonDialog()->PreviewCheck();
+  QTest::mouseClick(live, Qt::LeftButton);
+  ASSERT_EQ(data.IsPreviewEnabled(), 0);
+  const struct {
+    const char* name;
+    QWidget* strip;
+  } strips[] = {{"ruler", Timeline().GetTimelineRuler()},
+                {"tempo", Timeline().TempoWidget()},
+                {"waveform", Timeline().WaveWidget()}};
+  for (const auto& s : strips) {
+    SCOPED_TRACE(s.name);
+    ClickPreviewButton(korvel::timeline::kZonePlayPause);
+    ASSERT_TRUE(Transport().IsPlaying());
+    ASSERT_EQ(data.IsPreviewEnabled(), 1) << "play switches it on for its run";
+    QTest::mouseClick(s.strip, Qt::LeftButton, {}, QPoint(s.strip->width() / 2, s.strip->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(data.IsPreviewEnabled(), 0);
+    ClickPreviewButton(korvel::timeline::kZoneStop);
+  }
+}
+
 }  // namespace

@@ -326,12 +326,20 @@ void EventPage::ApplyPlacementPreview() {
     return fields.axis[i] ? static_cast<float>(DecimalOf(fields.placementTexts[i]) / scale) : 0.0f;
   };
   const float x = axisValue(0, 10), y = axisValue(1, 10), z = axisValue(2, 10), d = axisValue(3, 1);
-  const std::array<float, 3> base = CharacterBasePosition(c);
-  std::array<float, 3> cur = scene->CurrentPosition(c);
-  if (m_previewMove.character == c && cur == m_previewMove.offset) cur = m_previewMove.from;
-  const std::array<float, 3> offset{x - base[0] + cur[0], y - base[1] + cur[1], z - base[2] + cur[2]};
-  scene->SetOffset(c, offset[0], offset[1], offset[2]);
-  m_previewMove = {c, cur, scene->CurrentPosition(c)};
+  // The character is moved by the distance from where it stands to the
+  // placement typed. A loaded character stands where its posed body is (its
+  // ground offset, measured on the body as the offset, the direction and
+  // the motion at the current position put it), so it is turned and posed
+  // first: the distance then holds whatever the previous preview left. One
+  // without a body stands at its offset.
+  const std::array<float, 3> cur = scene->CurrentPosition(c);
+  std::array<float, 3> standing = cur;
+  if (scene->SlotInUse(c)) {
+    scene->SetYaw(c, d, false);
+    scene->PoseCharacterAtCurrentPosition(c);
+    standing = CharacterBasePosition(c);
+  }
+  scene->SetOffset(c, x - standing[0] + cur[0], y - standing[1] + cur[1], z - standing[2] + cur[2]);
   scene->SetYaw(c, d, false);
   m_previewPlacement = {x, y, z, d};
 }

@@ -281,15 +281,6 @@ class EventPage {
   int m_eventRow = 0;
   int m_nextId = 0;  // without the project's
   EventPreviewPlacement m_previewPlacement;
-  // The offset the preview last gave its character, and where that character
-  // stood before: while the scene still holds that offset the next apply
-  // starts from the earlier place, so that each typed digit does not move the
-  // character on from where the one before put it.
-  struct PreviewMove {
-    int character = -1;
-    std::array<float, 3> from{};
-    std::array<float, 3> offset{};
-  } m_previewMove;
   std::array<std::string, 7> m_carried;
   std::string m_filePath;      // CP932
   bool m_fileChosen = false;   // chosen with "Load" since the last edit

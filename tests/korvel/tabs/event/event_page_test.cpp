@@ -570,31 +570,46 @@ TEST_F(EventPageFixture, RestoringForTheTimelineTakesAllThreeCharactersBackOnlyW
   }
 }
 
-// The placement preview moves the character from where the scene last put
-// it, not from where the preview itself did: typing 200 digit by digit ends
-// at X 20, and once the timeline poses the character elsewhere the preview
-// starts from that place.
+// The placement preview stands the character at the X typed whatever it
+// typed or the timeline did before: typing 200 digit by digit ends at X 20,
+// and so does typing it again after the timeline moved the character. A
+// loaded character stands where its posed body is (the motion's 0.8 on from
+// its offset, measured on the body only when it is posed); one without a
+// body stands at its offset.
 TEST_F(EventPageFixture, ThePreviewPlacesTheCharacterAtTheTypedXWhateverTheDigitsBefore) {
   struct Scene : EventScenePort {
     EventPreviewPlacement InitialPlacement(int) const override { return {1.0f, 0.0f, 0.0f, 0.0f}; }
+    bool SlotInUse(int) const override { return loaded; }
+    std::array<float, 3> GroundOffset(int) const override { return {posedX - 1.0f, 0.0f, 0.0f}; }
     std::array<float, 3> CurrentPosition(int) const override { return table; }
     void SetOffset(int, float x, float y, float z) override { table = {x, y, z}; }
+    void PoseCharacterAtCurrentPosition(int) override { posedX = table[0] + motion; }
+    float Standing() const { return loaded ? table[0] + motion : table[0]; }
+    float motion = 0.8f;
+    bool loaded = false;
     std::array<float, 3> table{1.0f, 0.0f, 0.0f};  // the character stands at its initial X
-  } scene;
-  EventPagePorts ports;
-  ports.scene = &scene;
-  EventPage typing(ports);
-  typing.fields.preview = 1;
-  for (const char* text : {"2", "20", "200"}) {
-    typing.fields.placementTexts[0] = text;
-    typing.OnPlacementEdited(EventField::kX, false);
+    float posedX = 1.8f;
+  };
+  for (const bool loaded : {false, true}) {
+    SCOPED_TRACE(loaded ? "loaded" : "without a body");
+    Scene scene;
+    scene.loaded = loaded;
+    EventPagePorts ports;
+    ports.scene = &scene;
+    EventPage typing(ports);
+    typing.fields.preview = 1;
+    for (const char* text : {"2", "20", "200"}) {
+      typing.fields.placementTexts[0] = text;
+      typing.OnPlacementEdited(EventField::kX, false);
+    }
+    typing.OnPlacementEdited(EventField::kX, true);  // the field left
+    EXPECT_FLOAT_EQ(scene.Standing(), 20.0f);
+    // The timeline posed the character 4 further on: the preview still puts it at 20.
+    scene.table[0] += 4.0f;
+    scene.PoseCharacterAtCurrentPosition(0);
+    typing.OnPlacementEdited(EventField::kX, true);
+    EXPECT_FLOAT_EQ(scene.Standing(), 20.0f);
   }
-  typing.OnPlacementEdited(EventField::kX, true);  // the field left
-  EXPECT_FLOAT_EQ(scene.table[0], 20.0f);
-  // The timeline posed the character 4 further on: the preview starts there.
-  scene.table[0] = 5.0f;
-  typing.OnPlacementEdited(EventField::kX, true);
-  EXPECT_FLOAT_EQ(scene.table[0], 24.0f);
 }
 
 TEST(EventCategoryList, PressesPickAnotherCategoryOrCloseFromOutside) {

@@ -58,12 +58,8 @@ class EventPageTour : public korvel::app::testing::KorvelWindowTour {
   }
   // The field's text replaced by typing, then left with Tab.
   void Type(int id, const char* text) {
-    QLineEdit* edit = Page().Edit(id);
-    ASSERT_TRUE(edit->isVisible() && edit->isEnabled()) << id;
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromUtf8(text));
-    QTest::keyClick(edit, Qt::Key_Tab);
+    SCOPED_TRACE(id);
+    korvel::app::testing::TypeAndLeave(Page().Edit(id), text);
   }
   void Click(int id) { korvel::app::testing::ClickShownButton(Page().Button(id)); }
   // The list stepped down from its first entry with the keys.

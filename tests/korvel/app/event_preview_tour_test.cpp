@@ -39,12 +39,8 @@ class EventPreviewTour : public korvel::app::testing::KorvelWindowTour {
 
   korvel::tabs_ui::CEventTab& Page() { return *panel->GetEventTab(); }
   void Type(int id, const char* text) {
-    QLineEdit* edit = Page().Edit(id);
-    ASSERT_TRUE(edit->isVisible() && edit->isEnabled()) << id;
-    edit->setFocus();
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::fromUtf8(text));
-    QTest::keyClick(edit, Qt::Key_Tab);
+    SCOPED_TRACE(id);
+    korvel::app::testing::TypeAndLeave(Page().Edit(id), text);
   }
   void Click(int id) { korvel::app::testing::ClickShownButton(Page().Button(id)); }
 

@@ -210,6 +210,17 @@ inline QMenu* FileSubmenu(KorvelMainWindow& main, const char* titleStart) {
   return nullptr;
 }
 
+// The field's text replaced by typing, then left with Tab, as a user types a
+// value; the field must be shown and enabled.
+inline void TypeAndLeave(QLineEdit* edit, const char* textUtf8) {
+  ASSERT_NE(edit, nullptr);
+  ASSERT_TRUE(edit->isVisible() && edit->isEnabled()) << edit->objectName().toStdString();
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, QString::fromUtf8(textUtf8));
+  QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 // A click on the button, which must be shown and enabled, as a user clicks it.
 inline void ClickShownButton(QAbstractButton* button) {
   ASSERT_NE(button, nullptr);

@@ -6,6 +6,8 @@
 // [SECTION] Entry points    - CheckDeviceLost, IsDeviceLost, ReleaseRenderTargets, CreateRenderTargets
 #include "engine/runtime/device_loss.h"
 
+#include <string>
+
 #include "engine/graphics/device.h"
 #include "engine/graphics/effect_buffers.h"
 #include "engine/graphics/engine_message.h"
@@ -160,6 +162,26 @@ int RebuildDeviceObjects(Mode mode) {
   return 1;
 }
 
+// A refused reset says so on the debug output and names every default-pool
+// object still held, which is what refuses it; a reset retried each tick
+// against the same objects says it once.
+std::string g_lastResetError;
+
+gfx::Result ResetDevice(gfx::Device* device, gfx::PresentParameters* params) {
+  const gfx::Result r = device->Reset(params);
+  if (gfx::Succeeded(r)) {
+    g_lastResetError.clear();
+    return r;
+  }
+  std::string line = "reset error";
+  const std::string held = device->DescribeLiveDefaultPoolObjects();
+  if (!held.empty())
+    line += ": " + std::to_string(device->LiveDefaultPoolObjects()) + " default-pool objects still held: " + held;
+  if (line != g_lastResetError) DebugLog("%s\n", line.c_str());
+  g_lastResetError = line;
+  return r;
+}
+
 }  // namespace
 
 // [SECTION] Entry points
@@ -175,10 +197,7 @@ int CheckDeviceLost() {
   g_deviceLost = true;
   if (level == gfx::Result::DeviceLost) return 0;
   ReleaseDeviceObjects(Mode::Loss);
-  if (gfx::Failed(device->Reset(&GetPresentParameters()))) {
-    EngineTrace("reset error");
-    return 0;
-  }
+  if (gfx::Failed(ResetDevice(device, &GetPresentParameters()))) return 0;
   // After giving up the flag stays set: nothing may draw while the program ends.
   const int rebuilt = RebuildDeviceObjects(Mode::Loss);
   if (rebuilt) g_deviceLost = false;
@@ -194,10 +213,7 @@ int ReleaseRenderTargets() {
   if (!device) return 0;
   EngineTrace("free device start");
   ReleaseDeviceObjects(Mode::Resize);
-  if (gfx::Failed(device->Reset(&GetPresentParameters()))) {
-    DebugLog("reset error\n");
-    return 0;
-  }
+  if (gfx::Failed(ResetDevice(device, &GetPresentParameters()))) return 0;
   EngineTrace("free device end");
   return 1;
 }
@@ -208,9 +224,6 @@ int CreateRenderTargets() {
   gfx::PresentParameters& pp = GetPresentParameters();
   pp.backBufferWidth = static_cast<uint32_t>(GetBackBufferWidth());
   pp.backBufferHeight = static_cast<uint32_t>(GetBackBufferHeight());
-  if (gfx::Failed(device->Reset(&pp))) {
-    EngineTrace("reset error");
-    return 0;
-  }
+  if (gfx::Failed(ResetDevice(device, &pp))) return 0;
   return RebuildDeviceObjects(Mode::Resize);
 }

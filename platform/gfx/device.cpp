@@ -128,6 +128,30 @@ uint32_t Device::LiveDefaultPoolObjects() const {
   return n;
 }
 
+std::string Device::DescribeLiveDefaultPoolObjects() const {
+  std::string text;
+  for (const Resource* r : m_resources) {
+    if (r->m_pool != pool::kDefault || r->m_internal || r->m_owner) continue;
+    std::string one;
+    if (const auto* t = dynamic_cast<const Texture*>(r)) {
+      one = "texture " + std::to_string(t->Width()) + " x " + std::to_string(t->Height());
+    } else if (const auto* f = dynamic_cast<const Surface*>(r)) {
+      one = (f->IsDepth() ? "depth surface " : "surface ") + std::to_string(f->Width()) + " x " +
+            std::to_string(f->Height());
+    } else if (const auto* v = dynamic_cast<const VertexBuffer*>(r)) {
+      one = "vertex buffer " + std::to_string(v->Length()) + " bytes";
+    } else if (const auto* i = dynamic_cast<const IndexBuffer*>(r)) {
+      one = "index buffer " + std::to_string(i->Length()) + " bytes";
+    } else if (dynamic_cast<const SwapChain*>(r)) {
+      one = "swap chain";
+    } else {
+      one = "object";
+    }
+    text += (text.empty() ? "" : ", ") + one;
+  }
+  return text;
+}
+
 // [SECTION] Loss protocol
 
 Result Device::TestCooperativeLevel() const {

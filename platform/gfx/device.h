@@ -64,6 +64,10 @@ class Device : public Resource {
   // the caller still holds (what Reset checks).
   uint64_t VideoBytesInUse() const { return m_videoBytes; }
   uint32_t LiveDefaultPoolObjects() const;
+  // Those objects in words, one after the other: "vertex buffer 112 bytes,
+  // surface 720 x 406, texture 1 x 1" (empty when none is left), so that a
+  // refused reset names what still holds it.
+  std::string DescribeLiveDefaultPoolObjects() const;
 
   // ---- Swap chains ---------------------------------------------------------
   // Chain 0 is the implicit chain; additional chains follow in creation order.

@@ -14,7 +14,10 @@
 #include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/util/quit_request.h"
+#include "platform/gfx/buffers.h"
 #include "platform/gfx/device.h"
+#include "platform/gfx/texture.h"
+#include "platform/os/trace.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/support/image_compare.h"
 
@@ -220,4 +223,35 @@ TEST_F(DeviceLossTest, a_render_target_bound_to_the_main_effect_does_not_keep_th
   EXPECT_TRUE(EngineComplete());
   // The parameter is bound again afterwards, to the new texture.
   EXPECT_EQ(MainEffect::SetTexture(0, GetPixelTexture()), 0);
+}
+
+// A default-pool object that someone still holds keeps the device from
+// resetting: the debug output says "reset error" at once, naming what is
+// held, once however many ticks retry against it; released, the next tick
+// resets.
+TEST_F(DeviceLossTest, a_reset_refused_by_a_held_object_names_it_once_and_the_next_reset_after_its_release_succeeds) {
+  std::string output;
+  os::SetDebugOutputSink([&output](std::string_view text) { output.append(text); });
+  gfx::VertexBuffer* held = nullptr;
+  ASSERT_EQ(Device()->CreateVertexBuffer(112, 0, 0, gfx::pool::kDefault, &held), gfx::Result::Ok);
+  Lose(gfx::CooperativeLevel::NotReset);
+  EXPECT_EQ(CheckDeviceLost(), 0);
+  EXPECT_EQ(CheckDeviceLost(), 0);
+  EXPECT_EQ(output, "reset error: 1 default-pool objects still held: vertex buffer 112 bytes\n");
+  held->Release();
+  EXPECT_EQ(CheckDeviceLost(), 1);
+  EXPECT_TRUE(EngineComplete());
+
+  // The resize pair tells the same.
+  output.clear();
+  gfx::Texture* target = nullptr;
+  ASSERT_EQ(Device()->CreateTexture(8, 4, 1, gfx::usage::kRenderTarget, gfx::fmt::kA8R8G8B8, gfx::pool::kDefault,
+                                    &target),
+            gfx::Result::Ok);
+  EXPECT_EQ(ReleaseRenderTargets(), 0);
+  EXPECT_EQ(output, "reset error: 1 default-pool objects still held: texture 8 x 4\n");
+  target->Release();
+  EXPECT_EQ(ReleaseRenderTargets(), 1);
+  EXPECT_EQ(CreateRenderTargets(), 1);
+  os::SetDebugOutputSink(nullptr);
 }

@@ -108,10 +108,7 @@ void EngineMovieDialogHost::SleepMilliseconds(int64_t ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-void EngineMovieDialogHost::ReleaseStageScreenTextures() {
-  RenderTexture& screen = GetStageScreenTexture();
-  if (screen.Exists()) screen.Release();
-}
+void EngineMovieDialogHost::ReleaseStageScreenTextures() { ReleaseStageScreenTexture(); }
 
 bool EngineMovieDialogHost::HasActiveMovie() { return ::korvel::HasActiveMovie() != 0; }
 void EngineMovieDialogHost::SeekMoviesToTime(double seconds) { SeekAllMoviesAndWait(seconds); }

@@ -23,6 +23,7 @@
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_host.h"
+#include "korvel/preview/stage_screen.h"
 #include "korvel/preview/stage_screen_source.h"
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/render_state.h"
@@ -339,15 +340,25 @@ void RegisterPreviewWindowCallbacks(void* window) {
   SetViewCallbacks(0, static_cast<ViewWindow>(window), RenderPreviewWindow, RestoreCallback, LostCallback);
 }
 
-int LostPreviewWindow() {
+namespace {
+void ReleaseWindowObjects() {
   if (g_quadBuffer) g_quadBuffer->Release();
   g_quadBuffer = nullptr;
   ReleaseSurface(g_backBuffer);
+}
+}  // namespace
+
+// The stage screen's render texture is the preview's too: its pass draws it
+// every frame, and a reset needs it gone.
+int LostPreviewWindow() {
+  ReleaseWindowObjects();
+  ReleaseStageScreenTexture();
   return 0;
 }
 
 int RestorePreviewWindow() {
-  LostPreviewWindow();
+  ReleaseWindowObjects();
+  PrepareStageScreenTexture();
   gfx::SwapChain* chain = GetViewSwapChain(g_slot);
   gfx::Device* d = Device();
   if (!chain || !d) return 1;

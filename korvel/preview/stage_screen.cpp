@@ -91,6 +91,11 @@ void PrepareStageScreenTexture() {
   if (!target.Exists()) target.Create(kStageScreenTextureSize, kStageScreenTextureSize, gfx::fmt::kA8R8G8B8);
 }
 
+void ReleaseStageScreenTexture() {
+  ClearScreenOverride();
+  GetStageScreenTexture().Release();
+}
+
 void PlayStageScreenMovie(int restart) { Screen().movie.Play(restart != 0); }
 void StopStageScreenMovie() { Screen().movie.Stop(); }
 void SeekStageScreenMovie(double seconds) { Screen().movie.Seek(seconds, false); }

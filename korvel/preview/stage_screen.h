@@ -23,6 +23,9 @@ void ClearStageScreen();
 // Makes the render texture again (after a device reset) when a picture or
 // video is set.
 void PrepareStageScreenTexture();
+// Lets the render texture go (before a device reset), the stage's override of
+// its "Screen" texture first; PrepareStageScreenTexture makes it again.
+void ReleaseStageScreenTexture();
 
 void PlayStageScreenMovie(int restart);
 void StopStageScreenMovie();

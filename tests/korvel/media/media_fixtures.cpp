@@ -1,6 +1,7 @@
 #include "tests/korvel/media/media_fixtures.h"
 
 #include <algorithm>
+#include <functional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -142,7 +143,11 @@ bool WriteMuxedFile(const std::filesystem::path& path, const char* container, co
 uint32_t VideoTopColour(int frame) { return uint32_t((frame * 23) & 0xFF) << 16 | 0x4000 | 0x10; }
 uint32_t VideoBottomColour(int frame) { return 0x200000 | uint32_t((255 - frame * 17) & 0xFF) << 8 | 0xC0; }
 
-bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int width, int height) {
+namespace {
+
+// An FFV1 AVI whose pixel (frame, row) has the colour colourAt gives.
+bool WriteVideo(const std::filesystem::path& path, int frames, int fps, int width, int height,
+                const std::function<uint32_t(int frame, int y)>& colourAt) {
   Output out;
   const std::string name = path.string();
   if (avformat_alloc_output_context2(&out.format, nullptr, "avi", name.c_str()) < 0) return false;
@@ -168,7 +173,7 @@ bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int 
     f->height = height;
     if (av_frame_get_buffer(f, 0) < 0) return false;
     for (int y = 0; y < height; ++y) {
-      const uint32_t c = y < height / 2 ? VideoTopColour(i) : VideoBottomColour(i);
+      const uint32_t c = colourAt(i, y);
       uint8_t* row = f->data[0] + y * f->linesize[0];
       for (int x = 0; x < width; ++x) {
         row[x * 4] = uint8_t(c);
@@ -185,6 +190,20 @@ bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int 
   avcodec_send_frame(out.video, nullptr);
   if (!out.Drain(out.video, out.videoStream)) return false;
   return av_write_trailer(out.format) == 0;
+}
+
+}  // namespace
+
+bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int width, int height) {
+  return WriteVideo(path, frames, fps, width, height, [height](int frame, int y) {
+    return y < height / 2 ? VideoTopColour(frame) : VideoBottomColour(frame);
+  });
+}
+
+bool WriteSecondsVideoFile(const std::filesystem::path& path, const std::vector<uint32_t>& colours, int fps, int width,
+                           int height) {
+  return WriteVideo(path, static_cast<int>(colours.size()) * fps, fps, width, height,
+                    [&colours, fps](int frame, int) { return colours[static_cast<size_t>(frame / fps)]; });
 }
 
 }  // namespace mediatest

@@ -19,6 +19,10 @@ bool WriteMuxedFile(const std::filesystem::path& path, const char* container, co
 // is VideoTopColour(i), its bottom half VideoBottomColour(i). False when the
 // encoder or the muxer is missing.
 bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int width, int height);
+// Writes an FFV1 AVI of one second per colour (0xRRGGBB), each second's
+// frames all of that colour, at fps, width x height. False as above.
+bool WriteSecondsVideoFile(const std::filesystem::path& path, const std::vector<uint32_t>& colours, int fps, int width,
+                           int height);
 // 0xRRGGBB colours of a frame's halves.
 uint32_t VideoTopColour(int frame);
 uint32_t VideoBottomColour(int frame);

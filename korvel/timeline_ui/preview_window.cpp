@@ -18,6 +18,10 @@ using timeline::kPreviewButtonRects;
 using timeline::kPreviewButtonZones;
 
 constexpr QColor kSeekBarBackground{0x41, 0x41, 0x41};
+// Where the view stands in the preview window (its margin on each side), and
+// the window's least size, which holds the buttons and the seek bar.
+constexpr int kViewX = 15, kViewY = 9;
+constexpr int kLeastWidth = 730, kLeastHeight = 545;
 
 // One of the four arrow keys while the preview camera is on: it steers
 // nothing in the window then.
@@ -215,12 +219,13 @@ CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent)
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
-  setMinimumSize(730, 545);
   if (m_view) {
     m_view->setParent(this);
-    m_view->move(15, 9);
+    m_view->move(kViewX, kViewY);
     m_view->setFocusPolicy(Qt::ClickFocus);
+    m_view->installEventFilter(this);
   }
+  FitToView();
   m_seekBar = new CPreviewTimelineDialog(m_hooks, this);
   m_seekBar->move(18, 419);
   SetImages(m_buttons[timeline::kZonePlayPause], res::kPreviewPlayImages, timeline::kZonePlayPause);
@@ -236,6 +241,17 @@ CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent)
   connect(m_cameraBox, &QCheckBox::clicked, this, [this] {
     if (m_hooks.togglePreviewCamera) m_hooks.togglePreviewCamera();
   });
+}
+
+void CPreviewDialog::FitToView() {
+  QSize least(kLeastWidth, kLeastHeight);
+  if (m_view) least = least.expandedTo(QSize(kViewX + m_view->width() + kViewX, kViewY + m_view->height() + kViewY));
+  setMinimumSize(least);
+}
+
+bool CPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_view && event->type() == QEvent::Resize) FitToView();
+  return QWidget::eventFilter(watched, event);
 }
 
 void CPreviewDialog::SetPreviewCameraBox(bool checked) { m_cameraBox->setChecked(checked); }

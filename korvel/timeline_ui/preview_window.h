@@ -133,9 +133,14 @@ class CPreviewDialog : public QWidget {
   // While the preview camera is on the arrow keys stay in the window, ahead
   // of the main window's shortcuts, and move nothing.
   bool event(QEvent* event) override;
+  // Follows the view's size (FitToView).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void UpdateHot(int zone);
+  // The window is never narrower or lower than its view with the margins
+  // around it: the preview's picture shows whole, whatever its size.
+  void FitToView();
 
   PreviewHooks m_hooks;
   QWidget* m_view;

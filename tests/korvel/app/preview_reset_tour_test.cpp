@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/graphics/device.h"
+#include "korvel/app/editor_window_frame.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/effect/effect_tab.h"
@@ -140,6 +141,26 @@ TEST_F(PreviewResetTour, APreviewInFullUseDrawsOnAfterEveryPathThatResetsTheDevi
       EXPECT_TRUE(IdleUntil([&] { return Picture() != before; })) << "the preview stood still at " << Position();
       EXPECT_TRUE(ScreenShowsThePosition()) << "the screen lost the video at " << Position();
     }
+  }
+}
+
+// The preview's 3-D view is 720 x 406 in the preview window as the program
+// places it: every column and row of it shows, none cut by the window.
+TEST_F(PreviewResetTour, ThePreviewShowsItsWholePictureToTheLastColumn) {
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject());
+  EXPECT_EQ(View().size(), QSize(720, 406));
+  EXPECT_EQ(Picture().size(), QSize(720, 406));
+  // Inside each window around it, up to the preview window's frame (the main
+  // window's own view may scroll it).
+  QWidget* frame = &View();
+  while (frame && !qobject_cast<korvel::app::EditorWindowFrame*>(frame)) {
+    QWidget* parent = frame->parentWidget();
+    ASSERT_NE(parent, nullptr);
+    const QRect inParent(View().mapTo(parent, QPoint(0, 0)), View().size());
+    EXPECT_TRUE(parent->rect().contains(inParent))
+        << parent->metaObject()->className() << " " << parent->width() << " x " << parent->height() << " cuts "
+        << inParent.right();
+    frame = parent;
   }
 }
 

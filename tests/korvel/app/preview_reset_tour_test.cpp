@@ -47,17 +47,6 @@ class PreviewResetTour : public PreviewInUseTour {
       if (view->isVisible() && view->geometry() == cell->geometry()) live = view;
     return live;
   }
-  // The effect's yellow in a live picture (the sample's effects are yellow,
-  // a ring of light and sparkles; nothing else a cell shows is).
-  static int YellowPixels(const QImage& picture) {
-    int n = 0;
-    for (int y = 0; y < picture.height(); ++y)
-      for (int x = 0; x < picture.width(); ++x) {
-        const QColor c = picture.pixelColor(x, y);
-        if (c.red() > 190 && c.green() > 160 && c.blue() < 110) ++n;
-      }
-    return n;
-  }
   // The cell pressed and a picture of its own, with its effect, in the live
   // picture over it (the other cell's picture was there before).
   bool PlaysInItsLivePicture(int n) {
@@ -66,7 +55,7 @@ class PreviewResetTour : public PreviewInUseTour {
     const QImage before = live->CurrentFrame();
     return IdleUntil([&] {
       const QImage now = live->CurrentFrame();
-      return !now.isNull() && now != before && YellowPixels(now) > 30;
+      return !now.isNull() && now != before && korvel::app::testing::EffectYellowPixels(now) > 30;
     });
   }
 };

@@ -25,23 +25,12 @@
 
 namespace {
 
+using korvel::app::testing::EffectYellowPixels;
+
 class SeenInProgramTour : public korvel::app::testing::KorvelWindowTour {
  public:
   SeenInProgramTour() : KorvelWindowTour(WithPreviewDevice{}) {}
 };
-
-// The sample's effects are yellow (a ring of light, sparkles); nothing else
-// in a cell's live picture (the wooden stage, its screen, the neutral dancer)
-// is.
-int YellowPixels(const QImage& picture) {
-  int n = 0;
-  for (int y = 0; y < picture.height(); ++y)
-    for (int x = 0; x < picture.width(); ++x) {
-      const QColor c = picture.pixelColor(x, y);
-      if (c.red() > 190 && c.green() > 160 && c.blue() < 110) ++n;
-    }
-  return n;
-}
 
 // A press on the first cell of the effect page starts its live picture in
 // the cell, and the picture shows the effect playing over the stage, not the
@@ -63,9 +52,9 @@ TEST_F(SeenInProgramTour, APressedEffectCellPlaysItsEffectInItsLivePicture) {
     if (view->isVisible()) live = view;
   ASSERT_NE(live, nullptr) << "the live picture lies over the pressed cell";
   EXPECT_EQ(live->geometry(), cell->geometry());
-  const auto shown = [&] { return !live->CurrentFrame().isNull() && YellowPixels(live->CurrentFrame()) > 30; };
+  const auto shown = [&] { return !live->CurrentFrame().isNull() && EffectYellowPixels(live->CurrentFrame()) > 30; };
   EXPECT_TRUE(IdleUntil(shown)) << "yellow pixels: "
-                                << (live->CurrentFrame().isNull() ? -1 : YellowPixels(live->CurrentFrame()));
+                                << (live->CurrentFrame().isNull() ? -1 : EffectYellowPixels(live->CurrentFrame()));
 }
 
 // The white pixels of the picture's frame-rate corner, the 180 x 20 pixels

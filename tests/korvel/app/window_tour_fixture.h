@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTimer>
@@ -106,6 +107,19 @@ inline korvel::tabs_ui::CPropertyDialog* ShowSidePanelPage(KorvelMainWindow& mai
   CCusCtrlTab* tabs = panel->TabControl();
   QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
   return panel->GetCurrentTab() == page ? panel : nullptr;
+}
+
+// The sample's effects are yellow (a ring of light, sparkles); nothing else
+// in a cell's live picture (the wooden stage, its screen, the neutral dancer)
+// is: the pixels of that yellow in a picture.
+inline int EffectYellowPixels(const QImage& picture) {
+  int n = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (c.red() > 190 && c.green() > 160 && c.blue() < 110) ++n;
+    }
+  return n;
 }
 
 // Answers the next file dialog with the path, as a user types the name and

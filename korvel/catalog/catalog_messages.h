@@ -3,6 +3,7 @@
 // damaged catalogue files.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,14 +15,17 @@ void ShowCatalogMessage(const std::string& textUtf8);
 
 // Collects the names of files that were skipped because they are damaged
 // (too short for their record or payload, unusable fields), so that one load
-// ends in one message rather than one box per file.
+// ends in one message rather than one box per file. A file is told once a
+// run: the faces are read again at every face saved or deleted, and a file
+// already named is left out of the message.
 class DamagedFileList {
  public:
   void Add(const std::string& nameCp932) { m_names.push_back(nameCp932); }
   bool Empty() const { return m_names.empty(); }
   const std::vector<std::string>& Names() const { return m_names; }
-  // Shows the summary when any file was added, then forgets the list.
-  void ShowAndClear();
+  // Shows the summary of the files not yet in told, when there are any, adds
+  // them to it, then forgets the list.
+  void ShowAndClear(std::set<std::string>& told);
 
  private:
   std::vector<std::string> m_names;

@@ -149,12 +149,15 @@ bool ParsePivotName(const std::string& entryName, int* endItem, int* startItem) 
 
 void LoadContentCatalog(ContentCatalog& catalog) {
   // The custom cameras are read before the catalogue (when the application
-  // object is made) and the vertex check runs once per run: both survive.
+  // object is made), the vertex check runs once per run and a damaged file
+  // is told once a run: they survive.
   CustomCameraTable customCameras = std::move(catalog.customCameras);
   const bool faceCheckDone = catalog.faceVertexCheckDone;
+  std::set<std::string> told = std::move(catalog.toldDamagedFiles);
   catalog = ContentCatalog{};
   catalog.customCameras = std::move(customCameras);
   catalog.faceVertexCheckDone = faceCheckDone;
+  catalog.toldDamagedFiles = std::move(told);
   catalog.presence.assign(size_t(kCatalogKindCount) * kCatalogNumberCount, 0);
   DamagedFileList damaged;
 
@@ -170,7 +173,7 @@ void LoadContentCatalog(ContentCatalog& catalog) {
   catalog.sampleProjects = SampleList("data/database/*.edf", kMaxSampleProjects);
   catalog.sampleCharacters = SampleList("data/database/*.chf", kMaxSampleCharacters);
   catalog.sampleCostumes = SampleList("data/database/*.drf", kMaxSampleCostumes);
-  damaged.ShowAndClear();
+  damaged.ShowAndClear(catalog.toldDamagedFiles);
 }
 
 void LoadCatalogList(int kind, const char* pattern, ContentCatalog& catalog, DamagedFileList* damaged) {

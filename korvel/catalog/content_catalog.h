@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,8 @@ struct ContentCatalog {
   CustomCameraTable customCameras;
   // The expression vertex files are checked once per run.
   bool faceVertexCheckDone = false;
+  // The damaged files told so far in this run (CP932 names), told no more.
+  std::set<std::string> toldDamagedFiles;
 };
 
 // [SECTION] operations

@@ -105,5 +105,5 @@ void LoadFaceList(ContentCatalog& c) {
     std::memcpy(&entry, &f, sizeof entry);
     SetFaceTableEntry(f.number, entry);
   }
-  damaged.ShowAndClear();
+  damaged.ShowAndClear(c.toldDamagedFiles);
 }

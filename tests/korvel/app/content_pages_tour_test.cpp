@@ -149,45 +149,6 @@ TEST_F(ContentPagesTour, TheDanceBarsBlendIsTheDroppedDancesAndANewProjectResets
   EXPECT_EQ(data.GetInterpolationLength(1), 15 * 4);
 }
 
-// Answers the save-name dialog the editors open with the name, as a user
-// types it and presses OK; false when no name dialog came.
-void AnswerSaveNameWith(const QString& name, bool* answered) {
-  QTimer::singleShot(0, [name, answered] {
-    auto* names = qobject_cast<korvel::tabs_ui::CCusCtrlFaceSaveDialog*>(QApplication::activeModalWidget());
-    if (!names) return;
-    names->NameField()->setFocus();
-    QTest::keyClicks(names->NameField(), name);
-    QTest::mouseClick(names->findChild<QPushButton*>(QStringLiteral("SaveNameOk")), Qt::LeftButton);
-    *answered = true;
-  });
-}
-
-// Runs the press; when the dialog of the class comes up, 追加登録 is clicked
-// in it with the name answered, then 閉じる. The names the dialog's file list
-// showed after the save, empty when the dialog never came.
-template <typename Dialog>
-std::vector<std::string> SaveInEditorOfPress(const std::function<void()>& press, const char* saveButton,
-                                             const char* closeButton, const QString& name) {
-  std::vector<std::string> listed;
-  QTimer drive;
-  QObject::connect(&drive, &QTimer::timeout, [&] {
-    auto* editor = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-    if (!editor) return;
-    drive.stop();
-    bool answered = false;
-    AnswerSaveNameWith(name, &answered);
-    QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(saveButton)), Qt::LeftButton);
-    EXPECT_TRUE(answered) << "the name dialog came";
-    for (int i = 0; i < editor->FileList()->count(); ++i)
-      listed.push_back(editor->FileList()->item(i)->text().toStdString());
-    QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(closeButton)), Qt::LeftButton);
-  });
-  drive.start(10);
-  press();
-  drive.stop();
-  return listed;
-}
-
 // 顔の作成 on the face page opens the face editor; a face saved there with
 // its name is a file of the user's face folder and a new cell of the page.
 TEST_F(ContentPagesTour, TheFaceEditorOfTheFacePageSavesAFaceThatThePageThenLists) {
@@ -195,6 +156,7 @@ TEST_F(ContentPagesTour, TheFaceEditorOfTheFacePageSavesAFaceThatThePageThenList
   ASSERT_NE(panel, nullptr);
   korvel::tabs_ui::CFaceTab& faces = *panel->GetFaceTab();
   const int before = faces.GetFaceList()->FaceCount();
+  using korvel::app::testing::SaveInEditorOfPress;
   const std::vector<std::string> listed = SaveInEditorOfPress<korvel::tabs_ui::CFaceCustomDialog>(
       [&faces] { QTest::mouseClick(faces.EditorButton(), Qt::LeftButton); }, "NewSaveButton", "CloseButton",
       QStringLiteral("tourface"));
@@ -223,6 +185,7 @@ TEST_F(ContentPagesTour, TheCustomCameraEditorOfTheCameraPageSavesACameraThatThe
   };
   const int before = shownCells();
   QPushButton* open = panel->GetCameraTabMenu2()->Button();
+  using korvel::app::testing::SaveInEditorOfPress;
   const std::vector<std::string> listed = SaveInEditorOfPress<korvel::tabs_ui::CCameraCustomDialog>(
       [open] { QTest::mouseClick(open, Qt::LeftButton); }, "CameraCustom1350", "CameraCustom2",
       QStringLiteral("tourpan"));

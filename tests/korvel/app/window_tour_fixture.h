@@ -13,7 +13,9 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -33,6 +35,7 @@
 #include "korvel/shell/korvel_app.h"
 #include "korvel/shell/preview_link.h"
 #include "korvel/shell/shell_limits.h"
+#include "korvel/tabs_ui/shared/face_save_dialog.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/row_geometry.h"
@@ -243,6 +246,45 @@ inline void ClickShownButton(QAbstractButton* button) {
   QApplication::processEvents();
 }
 
+// Answers the save-name dialog the editors open with the name, as a user
+// types it and presses OK; answered is set when the name dialog came.
+inline void AnswerSaveNameWith(const QString& name, bool* answered) {
+  QTimer::singleShot(0, [name, answered] {
+    auto* names = qobject_cast<korvel::tabs_ui::CCusCtrlFaceSaveDialog*>(QApplication::activeModalWidget());
+    if (!names) return;
+    names->NameField()->setFocus();
+    QTest::keyClicks(names->NameField(), name);
+    QTest::mouseClick(names->findChild<QPushButton*>(QStringLiteral("SaveNameOk")), Qt::LeftButton);
+    *answered = true;
+  });
+}
+
+// Runs the press; when the dialog of the class comes up, 追加登録 is clicked
+// in it with the name answered, then 閉じる. The names the dialog's file list
+// showed after the save, empty when the dialog never came.
+template <typename Dialog>
+std::vector<std::string> SaveInEditorOfPress(const std::function<void()>& press, const char* saveButton,
+                                             const char* closeButton, const QString& name) {
+  std::vector<std::string> listed;
+  QTimer drive;
+  QObject::connect(&drive, &QTimer::timeout, [&] {
+    auto* editor = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!editor) return;
+    drive.stop();
+    bool answered = false;
+    AnswerSaveNameWith(name, &answered);
+    QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(saveButton)), Qt::LeftButton);
+    EXPECT_TRUE(answered) << "the name dialog came";
+    for (int i = 0; i < editor->FileList()->count(); ++i)
+      listed.push_back(editor->FileList()->item(i)->text().toStdString());
+    QTest::mouseClick(editor->template findChild<QPushButton*>(QString::fromLatin1(closeButton)), Qt::LeftButton);
+  });
+  drive.start(10);
+  press();
+  drive.stop();
+  return listed;
+}
+
 // What a press of one control showed: the modal windows that came up (their
 // class and title), and the message boxes.
 struct Seen {
@@ -302,9 +344,17 @@ class KorvelWindowTour : public ::testing::Test {
   // The sample content with the program's own preview device.
   struct WithPreviewDevice {};
   explicit KorvelWindowTour(WithPreviewDevice) : KorvelWindowTour(true, StartKorvelWithPreviewDevice) {}
+  // The same, with the temporary home made ready first (files the user had
+  // before the program starts).
+  KorvelWindowTour(WithPreviewDevice, const std::function<void()>& beforeStart)
+      : KorvelWindowTour(true, [beforeStart](QtShellWindows& w) {
+          beforeStart();
+          return StartKorvelWithPreviewDevice(w);
+        }) {}
 
  private:
-  KorvelWindowTour(bool withSampleContent, std::unique_ptr<CTevoraKorvelApp> (*start)(QtShellWindows&))
+  KorvelWindowTour(bool withSampleContent,
+                   const std::function<std::unique_ptr<CTevoraKorvelApp>(QtShellWindows&)>& start)
       : appFolder(withSampleContent
                       ? std::make_unique<testsupport::ScopedAppFolder>(testsupport::SampleDataPath().parent_path())
                       : nullptr),

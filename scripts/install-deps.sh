@@ -14,6 +14,8 @@ packages=(
   # PNG and JPEG textures
   libpng-dev libjpeg62-turbo-dev
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho
+  # Hangul, which neither DejaVu nor IPA draws: Qt falls back to it for names users give
+  fonts-nanum
   xvfb xauth
   # for looking at the programs under Xvfb: screenshots, scripted input, a window manager with a tray
   x11-apps imagemagick xdotool jwm

@@ -70,6 +70,7 @@ CPreviewTimelineDialog::CPreviewTimelineDialog(PreviewHooks& hooks, QWidget* par
 
   connect(m_seek, &QSlider::actionTriggered, this, [this](int action) {
     JumpToPress(m_seek, action);
+    m_seekPending = true;
     QTimer::singleShot(0, this, [this] { OnSeekAction(); });
   });
   connect(m_volume, &QSlider::actionTriggered, this, [this](int action) { JumpToPress(m_volume, action); });
@@ -142,7 +143,8 @@ void CPreviewTimelineDialog::Refresh() {
   const int position = m_hooks.currentPosition ? std::clamp(m_hooks.currentPosition(), 0, std::max(0, end)) : 0;
   m_time->setText(QString::fromStdString(timeline::FormatPreviewTime(position, end)));
   m_refreshing = true;
-  if (!m_seek->isSliderDown()) m_seek->setValue(timeline::SeekThumbFromPosition(end, timeline::kSeekRangeMax, position));
+  if (!m_seek->isSliderDown() && !m_seekPending)
+    m_seek->setValue(timeline::SeekThumbFromPosition(end, timeline::kSeekRangeMax, position));
   m_refreshing = false;
   ShowMuteState(m_muted);
 }
@@ -150,6 +152,7 @@ void CPreviewTimelineDialog::Refresh() {
 // Runs after the slider has taken its new value, so a page click and a drag
 // both seek to the thumb's place.
 void CPreviewTimelineDialog::OnSeekAction() {
+  m_seekPending = false;
   const int end = m_hooks.projectEnd ? m_hooks.projectEnd() : 0;
   const int position = timeline::SeekPositionFromThumb(end, timeline::kSeekRangeMax, m_seek->value());
   if (m_hooks.seek) m_hooks.seek(position);

@@ -95,6 +95,9 @@ class CPreviewTimelineDialog : public QWidget {
   bool m_muted = false;
   bool m_refreshing = false;
   int m_pressX = -1;  // where the last press on a trackbar was, in its own pixels
+  // Between a move of the seek thumb and the seek it queues: the thumb holds
+  // the place to seek to, so a refresh in between must not put it back.
+  bool m_seekPending = false;
 };
 
 class CPreviewDialog : public QWidget {

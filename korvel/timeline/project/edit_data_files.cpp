@@ -237,6 +237,7 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
     m_stageNo = 0;
   }
   if (m_stageNo != -1) m_scene->LoadStage(m_stageNo);
+  m_scene->LoadStageContent(m_stageNo);
 
   m_startTime = s.startTime;
   m_length = s.length;

@@ -3,9 +3,13 @@
 #include "korvel/media/media_player.h"
 #include "korvel/media/voice_lip_sync.h"
 #include "korvel/media/waveform_capture.h"
+#include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/effect_scene.h"
+#include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/preview/tab_preview.h"
 #include "korvel/scene/bgm_control.h"
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/editor_access.h"
@@ -73,6 +77,29 @@ void EditorWindowsPagesPort::SelectFirstTabs() { m_windows.SelectTab(); }
 void AppScenePort::LoadStage(int32_t stageNo) {
   CCritSecLock scene(GetPreviewHost().SceneLock());
   korvel::LoadStage(stageNo);
+}
+
+// Both wait, as the stage itself does, for the catalogue's installation,
+// which loads the first stage with its content once the device is up.
+void AppScenePort::LoadStageContent(int32_t stageNo) {
+  if (!korvel::IsStageReady()) return;
+  CCritSecLock scene(GetPreviewHost().SceneLock());
+  if (stageNo != -1) {
+    korvel::UnloadEffectMeshes();
+    korvel::PreloadStageEffects(stageNo);
+  }
+  korvel::LoadStageCameraSet();
+}
+
+void AppScenePort::ResetCamerasAndEffects(int loadStage) {
+  korvel::SelectCameraItem(-1);
+  korvel::ResetFixedCamera();
+  if (!korvel::IsStageReady()) return;
+  CCritSecLock scene(GetPreviewHost().SceneLock());
+  korvel::LoadStageCameraSet();
+  korvel::ClearTabPreview();
+  korvel::UnloadEffectMeshes();
+  if (loadStage) korvel::PreloadStageEffects(0);
 }
 
 void AppScenePort::SetStageTempo(int32_t bpm) {

@@ -104,6 +104,8 @@ class EditorWindowsPagesPort : public ProjectPagesPort {
 class AppScenePort : public ProjectScenePort {
  public:
   void LoadStage(int32_t stageNo) override;
+  void LoadStageContent(int32_t stageNo) override;
+  void ResetCamerasAndEffects(int loadStage) override;
   void SetStageTempo(int32_t bpm) override;
   void PlaceCharacter(int slot, float x, float y, float z) override;
   void FreeMotionBuffers() override;

@@ -64,6 +64,11 @@ class ProjectScenePort {
 
   // Loads the stage into the scene (only asked when the reset loads a stage).
   virtual void LoadStage(int32_t stageNo) { (void)stageNo; }
+  // A loaded project's stage brings its own content into the scene: the
+  // stage effect meshes loaded for another stage give way to this stage's
+  // (a stage number of -1 keeps them), and the camera set of the project's
+  // stage replaces the one loaded, so that its camera items have their views.
+  virtual void LoadStageContent(int32_t stageNo) { (void)stageNo; }
   // No camera item is selected, the stage's camera set is reloaded, the fixed
   // camera is reset, the tab preview models are cleared and the stage effect
   // meshes unloaded; with loadStage the stage 0 effects are preloaded.

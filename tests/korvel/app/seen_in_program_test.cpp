@@ -3,23 +3,30 @@
 // and their effect looked for in the picture they should change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QImage>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTest>
-
-#include <functional>
 
 #include "engine/scene/debug_text.h"
 #include "korvel/app/render_settings_dialog.h"
 #include "korvel/controls/static_graph.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/shell/render_settings_form.h"
-#include "korvel/timeline/playback/preview_seek_bar.h"
-#include "korvel/timeline_ui/preview_window.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/effect/effect_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/timeline/items/drag_item.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/playback/preview_seek_bar.h"
+#include "korvel/timeline/rows/timeline_row.h"
+#include "korvel/timeline_ui/preview_window.h"
 #include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
@@ -30,7 +37,55 @@ using korvel::app::testing::EffectYellowPixels;
 class SeenInProgramTour : public korvel::app::testing::KorvelWindowTour {
  public:
   SeenInProgramTour() : KorvelWindowTour(WithPreviewDevice{}) {}
+
+  QImage Picture() { return Main().View()->PreviewView()->CurrentFrame(); }
+  static int Position() { return korvel::app::ProgramEditorWindows().GetCurrentPosition(); }
+
+  // Opens the sample project through the file menu's open entry and its file
+  // dialog, as a user does, and waits for its first picture; the boxes the
+  // open showed.
+  std::vector<std::string> OpenSampleProject(const char* file) {
+    const size_t before = boxes.Count();
+    korvel::app::testing::AnswerFileDialogWith((testsupport::SampleDataPath() / "database" / file).string());
+    Main().MenuAction(korvel::shell::kCmdOpenProject)->trigger();
+    EXPECT_TRUE(Main().windowTitle().startsWith(QString::fromUtf8(file))) << Main().windowTitle().toStdString();
+    EXPECT_TRUE(IdleUntil([this] { return !Picture().isNull(); }));
+    std::vector<std::string> shown;
+    const std::vector<testsupport::MessageBoxRequest> all = boxes.Requests();
+    for (size_t i = before; i < all.size(); ++i) shown.push_back(all[i].TextUtf8());
+    return shown;
+  }
+
+  // A click on the preview's seek bar where it shows the tick, as a user
+  // clicks its groove; true once the position is within a frame or two of it.
+  bool SeekTo(int tick) {
+    const korvel::timeline::CEditData& project = korvel::app::ProgramEditData();
+    const int start = project.GetStartTime(), end = start + project.GetLength();
+    QSlider* seek = Main().findChild<korvel::timeline_ui::CPreviewDialog*>()->SeekBar()->SeekSlider();
+    // The thumb is put at the far end first, so that the click lands on the groove and not on it.
+    seek->setFocus();
+    const bool toEnd = 2 * (tick - start) < end - start;
+    QTest::keyClick(seek, toEnd ? Qt::Key_End : Qt::Key_Home);
+    IdleUntil([&] { return seek->value() == (toEnd ? seek->maximum() : seek->minimum()); });
+    const int along = 14 + int(double(seek->width() - 28) * (tick - start) / double(end - start) + 0.5);
+    QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(along, seek->height() / 2));
+    const bool there = IdleUntil([&] { return std::abs(Position() - tick) <= (end - start) / 100; });
+    if (!there) ADD_FAILURE() << "sought " << tick << ", at " << Position() << " (" << start << ".." << end << ")";
+    return there;
+  }
 };
+
+// The share of the picture drawn over the preview's clear colour (black).
+double DrawnShare(const QImage& picture) {
+  if (picture.isNull()) return 0;
+  int drawn = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      drawn += c.red() + c.green() + c.blue() > 24;
+    }
+  return double(drawn) / (double(picture.width()) * picture.height());
+}
 
 // A press on the first cell of the effect page starts its live picture in
 // the cell, and the picture shows the effect playing over the stage, not the
@@ -107,6 +162,36 @@ TEST_F(SeenInProgramTour, TheFrameRateChosenInThePreviewSettingsShowsInThePictur
 
   ASSERT_TRUE(choose(false));
   EXPECT_TRUE(IdleUntil([&] { return WhitePixelsAtTheRate(view.CurrentFrame()) <= before; }));
+}
+
+// Both sample projects opened from the file menu, each on its own stage with
+// its own cameras, one after the other and back: through the middle of each
+// of their camera items the preview shows the stage (most of the picture is
+// drawn over the black it clears to), never a black picture.
+TEST_F(SeenInProgramTour, EveryCameraItemOfBothSampleProjectsShowsTheStage) {
+  for (const char* file : {"sample_01.edf", "sample_02.edf", "sample_01.edf"}) {
+    SCOPED_TRACE(file);
+    const std::vector<std::string> boxes = OpenSampleProject(file);
+    EXPECT_TRUE(boxes.empty()) << testsupport::Joined(boxes);
+    korvel::timeline::CCusCtrlTimeline* row = TimelinePanelOf(korvel::timeline::panel::kCamera).LineAt(0);
+    ASSERT_NE(row, nullptr);
+    ASSERT_GE(row->GetItemCount(), 4);
+    const korvel::timeline::CEditData& project = korvel::app::ProgramEditData();
+    for (int i = 0; i < row->GetItemCount(); ++i) {
+      const korvel::timeline::DragItem* item = row->TimelineItemAt(i);
+      SCOPED_TRACE("camera item " + std::to_string(i) + ", camera " + std::to_string(item->m_ContentId));
+      // The items follow one another: the middle of one lies halfway to the next.
+      const int from = korvel::timeline::PlainStart(*item);
+      const int to = i + 1 < row->GetItemCount() ? korvel::timeline::PlainStart(*row->TimelineItemAt(i + 1))
+                                                  : project.GetStartTime() + project.GetLength();
+      const QImage before = Picture();
+      ASSERT_TRUE(SeekTo((from + to) / 2));
+      // The seek's picture, not the one before it.
+      IdleUntil([&] { return Picture() != before; });
+      const QImage seen = Picture();
+      EXPECT_GT(DrawnShare(seen), 0.4) << "at tick " << Position();
+    }
+  }
 }
 
 }  // namespace

@@ -165,6 +165,11 @@ void GetBodyShape13(int slot, int* value) { ReadSlider(slot, 13, value); }
 void GetBodyShape14(int slot, int* value) { ReadSlider(slot, 14, value); }
 void GetBodyShape15(int slot, int* value) { ReadSlider(slot, 15, value); }
 
+void SetBodyShapes(int slot, const int values[16]) {
+  if (!values) return;
+  for (int index : {1, 14, 3, 0, 2, 4, 5, 7, 8, 9, 10, 11, 12, 13, 15}) ApplySlider(slot, index, values[index]);
+}
+
 int32_t GetSliderValue(int slot, int index) {
   const CharacterRecord* r = GetCharacterSlot(slot);
   if (!r || index < 0 || index >= static_cast<int>(kSliderCount)) return 0;
@@ -259,6 +264,13 @@ void SetPartColor(int slot, int colourType, int r, int g, int b) {
   for (size_t i = 0; i < 3; ++i) {
     rec->SetFloatAt(off + i * 4, static_cast<float>(std::clamp(rgb[i], 0, 255)) / 255.0f);
   }
+}
+
+void SetSkinTone(int slot, int r, int g, int b) {
+  CharacterRecord* rec = GetCharacterSlot(slot);
+  if (!rec) return;
+  const int rgb[3] = {r, g, b};
+  for (size_t i = 0; i < 3; ++i) rec->SetByteAt(kSkinToneBytes + i, static_cast<uint8_t>(255 - std::clamp(rgb[i], 1, 254)));
 }
 
 void GetPartColor(int slot, int colourType, int* r, int* g, int* b) {

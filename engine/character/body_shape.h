@@ -57,6 +57,13 @@ void GetBodyShape13(int slot, int* value);
 void GetBodyShape14(int slot, int* value);
 void GetBodyShape15(int slot, int* value);
 
+// Sets sliders 0..15 from values[0..15] (values[6] unused: slider 6 has no
+// setter) in the order their shared factors need: height, width and neck
+// first, then the size the others scale with, then the rest. One pass settles
+// every scale; the character editor applies its sliders so, and a character
+// it saves carries these scales.
+void SetBodyShapes(int slot, const int values[16]);
+
 // Raw access to stored slider `index` (0..15), without clamping or formula;
 // the getter returns 0 for a bad slot or index.
 int32_t GetSliderValue(int slot, int index);
@@ -97,6 +104,10 @@ int ApplyFrameScales(int slot, int meshSlot);
 // Stores r, g, b (each clamped to 0..255) divided by 255; alpha is untouched;
 // other types are ignored.
 void SetPartColor(int slot, int colourType, int r, int g, int b);
+// Stores the second skin colour (the skin's toon shade) as the record's tone
+// bytes: each channel clamped to 1..254 and kept as 255 - channel, so that a
+// character with a body never reads as a record without one (tone 0, 0, 0).
+void SetSkinTone(int slot, int r, int g, int b);
 // Writes each channel x 255, truncated and clamped to 0..255; 1, 1, 1 for other
 // types and 0, 0, 0 for a bad slot. Each out pointer may be null.
 void GetPartColor(int slot, int colourType, int* r, int* g, int* b);

@@ -68,13 +68,6 @@ void ApplyFrameScalesToModels(int slot) {
   ApplyFrameScales(slot, kSecondMeshGroup);
 }
 
-void StoreSkinTone(int slot, int r, int g, int b) {
-  CharacterRecord* rec = GetCharacterSlot(slot);
-  if (!rec) return;
-  const int rgb[3] = {r, g, b};
-  for (int i = 0; i < 3; ++i) rec->SetByteAt(chr::kSkinToneBytes + i, static_cast<uint8_t>(255 - std::clamp(rgb[i], 1, 254)));
-}
-
 // The body knobs set from the record, without applying.
 void LoadBodyKnobs(int slot) {
   for (int n : {1, 14, 0, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12})
@@ -124,7 +117,7 @@ void ResetValue(int n, int slot, bool apply) {
       break;
     }
     case 15: {
-      StoreSkinTone(slot, 255, 207, 192);
+      SetSkinTone(slot, 255, 207, 192);
       const int v[3] = {255, 207, 192};
       for (int i = 0; i < 3; ++i) SetAndRefresh(ColourGroupKnob(7, i), v[i]);
       break;
@@ -179,19 +172,10 @@ void ApplySliders(int slot) {
     // application then settles every scale, and an opened character shows
     // (and saves) the body its file holds.
     SetBodyValue(slot, SliderValue(kBodyValueKnob));
-    SetBodyShape01(slot, SliderValue(Knob(1)));
-    SetBodyShape14(slot, SliderValue(Knob(14)));
-    SetBodyShape03(slot, SliderValue(Knob(3)));
-    SetBodyShape00(slot, SliderValue(Knob(0)));
-    SetBodyShape02(slot, SliderValue(Knob(2)));
-    SetBodyShape04(slot, SliderValue(Knob(4)));
-    SetBodyShape05(slot, SliderValue(Knob(5)));
-    SetBodyShape07(slot, SliderValue(Knob(7)));
-    SetBodyShape08(slot, SliderValue(Knob(8)));
-    SetBodyShape09(slot, SliderValue(Knob(9)));
-    SetBodyShape10(slot, SliderValue(Knob(10)));
-    SetBodyShape11(slot, SliderValue(Knob(11)));
-    SetBodyShape12(slot, SliderValue(Knob(12)));
+    // The sliders without a knob keep what the record holds.
+    int values[16];
+    for (int n = 0; n < 16; ++n) values[n] = Knob(n) >= 0 ? SliderValue(Knob(n)) : ::GetSliderValue(slot, n);
+    SetBodyShapes(slot, values);
   }
   for (int g = 0; g < 6; ++g) {
     int rgb[3];
@@ -201,7 +185,7 @@ void ApplySliders(int slot) {
   int skin[3];
   for (int i = 0; i < 3; ++i) skin[i] = std::clamp(SliderValue(ColourGroupKnob(6, i)), 1, 254);
   SetPartColor(slot, kSkinColourType, skin[0], skin[1], skin[2]);
-  StoreSkinTone(slot, SliderValue(ColourGroupKnob(7, 0)), SliderValue(ColourGroupKnob(7, 1)),
+  SetSkinTone(slot, SliderValue(ColourGroupKnob(7, 0)), SliderValue(ColourGroupKnob(7, 1)),
                 SliderValue(ColourGroupKnob(7, 2)));
   ApplyFrameScalesToModels(slot);
 }

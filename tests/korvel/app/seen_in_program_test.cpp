@@ -5,8 +5,19 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
+
+// The engine's headers come before Qt's, whose "slots" keyword they use as a name.
+#include "engine/character/body_shape.h"
+#include "engine/character/character_layout.h"
+#include "engine/character/character_slots.h"
+#include "engine/character/mesh_materials.h"
+#include "engine/model/instance/instance_slots.h"
+#include "engine/model/instance/skin_mesh_instance.h"
+#include "korvel/scene/scene_slot_map.h"
+#include "platform/os/cp932.h"
 
 #include <QApplication>
 #include <QImage>
@@ -85,6 +96,12 @@ double DrawnShare(const QImage& picture) {
       drawn += c.red() + c.green() + c.blue() > 24;
     }
   return double(drawn) / (double(picture.width()) * picture.height());
+}
+
+d3dx::Vector3 FramePosition(int character, const char* frame) {
+  float v[3] = {};
+  GetInstanceFrameWorldPosition(v, korvel::CharacterBodySlot(character), frame);
+  return {v[0], v[1], v[2]};
 }
 
 // A press on the first cell of the effect page starts its live picture in
@@ -191,6 +208,71 @@ TEST_F(SeenInProgramTour, EveryCameraItemOfBothSampleProjectsShowsTheStage) {
       const QImage seen = Picture();
       EXPECT_GT(DrawnShare(seen), 0.4) << "at tick " << Position();
     }
+  }
+}
+
+// The first sample project's three preset dancers as the preview shows them:
+// each stands in the build its character record holds, B taller than A and C
+// shorter, and each is drawn in its own skin, B and C not in A's.
+TEST_F(SeenInProgramTour, TheSampleDancersStandInTheirOwnBuildsAndSkins) {
+  OpenSampleProject("sample_01.edf");
+  ASSERT_TRUE(SeekTo(0));
+  std::map<std::string, int> slotOf;  // preset name (UTF-8) -> character slot
+  for (int c = 0; c < 3; ++c) slotOf[os::Cp932ToUtf8(korvel::app::ProgramEditData().GetCharacterFile(c, 0))] = c;
+  const char* names[] = {"サンプルダンサーA", "サンプルダンサーB", "サンプルダンサーC"};
+  for (const char* name : names) ASSERT_EQ(slotOf.count(name), 1u) << name;
+  const int a = slotOf[names[0]], b = slotOf[names[1]], c = slotOf[names[2]];
+
+  // Each keeps its own sliders: height 78 and width 40 for B, 28 and 64 for C.
+  EXPECT_EQ(GetSliderValue(b, 1), 78);
+  EXPECT_EQ(GetSliderValue(b, 14), 40);
+  EXPECT_EQ(GetSliderValue(c, 1), 28);
+  EXPECT_EQ(GetSliderValue(c, 14), 64);
+
+  // Standing heights at the start, crown over the lower toe.
+  const auto height = [](int character) {
+    return FramePosition(character, "DanceBiped_HeadEnd").y -
+           std::min(FramePosition(character, "DanceBiped_LeftToe").y, FramePosition(character, "DanceBiped_RightToe").y);
+  };
+  const float ha = height(a), hb = height(b), hc = height(c);
+  ASSERT_GT(ha, 10.0f);
+  EXPECT_GT(hb / ha, 1.08f) << "B stands taller: " << hb << " beside " << ha;
+  EXPECT_LT(hc / ha, 0.94f) << "C stands shorter: " << hc << " beside " << ha;
+
+  // The skin materials of each body as the last frame drew them: the
+  // record's skin colour and its shade.
+  struct Skin {
+    float r = -1, g = -1, b = -1;
+    int shade[3] = {-1, -1, -1};
+  };
+  const auto skinOf = [](int character) {
+    Skin s;
+    const CSkinMeshInstance* body = GetMeshInstance(korvel::CharacterBodySlot(character));
+    const MeshMaterialBlock* block = body ? GetMeshMaterialBlock(body->MeshSlot) : nullptr;
+    for (int i = 0; block && i < block->EntryCount(); ++i) {
+      const MaterialEntry& e = block->entries[i];
+      if (!(e.ByteAt(mtl::kSkinFlags) & 1) || !e.ByteAt(mtl::kColourLink)) continue;
+      s = {e.FloatAt(mtl::kTexColourAdjust), e.FloatAt(mtl::kTexColourAdjust + 4), e.FloatAt(mtl::kTexColourAdjust + 8),
+           {e.ByteAt(mtl::kToonAdjust), e.ByteAt(mtl::kToonAdjust + 1), e.ByteAt(mtl::kToonAdjust + 2)}};
+      break;
+    }
+    return s;
+  };
+  Skin skins[3];
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(names[k]);
+    const int character = slotOf[names[k]];
+    skins[k] = skinOf(character);
+    const CharacterRecord* record = GetCharacterSlot(character);
+    ASSERT_GE(skins[k].r, 0.0f) << "the body has a skin material";
+    EXPECT_FLOAT_EQ(skins[k].g, record->FloatAt(chr::kSkinColour + 4));
+    for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(skins[k].shade[ch], record->ByteAt(chr::kSkinToneBytes + ch)) << ch;
+  }
+  for (int k : {1, 2}) {
+    SCOPED_TRACE(names[k]);
+    EXPECT_GT(std::abs(skins[k].g - skins[0].g) + std::abs(skins[k].b - skins[0].b), 0.04f) << "its own skin colour";
+    EXPECT_GT(std::abs(skins[k].shade[1] - skins[0].shade[1]) + std::abs(skins[k].shade[2] - skins[0].shade[2]), 10)
+        << "its own shade";
   }
 }
 

@@ -1,5 +1,7 @@
 #include "tools/mkdata/dancers/character_content.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/data_tables.h"
+#include "engine/character/new_character_colours.h"
 #include "engine/character/part_slots.h"
 #include "engine/limits.h"
 #include "engine/package/pac_writer.h"
@@ -31,6 +34,11 @@ struct Build {
   int height, width, size;  // body sliders 1, 14 and 0 (50 as modelled)
   int fuller;               // the body-shape morph, 0..100
 };
+// The two skin colours of the character editor's skin page (0..255): the skin
+// itself and the shade its toon shading darkens to.
+struct Skin {
+  chr::Rgb8 colour, shade;
+};
 struct SampleCharacter {
   int number;
   const char* name;
@@ -40,18 +48,24 @@ struct SampleCharacter {
   int eyes, brows, mouth;
   int hair[chr::kHairPartCount];  // front, side, rear, crown strand
   Build build;
+  Skin skin;
 };
 constexpr int kNone = 999;
 // The names are UTF-8 here and CP932 in the records, as the programs show them.
-// A: round eyes, brown bob and ponytail, as modelled; B: calm eyes, a navy
-// swept bob with long locks and a long ponytail, tall and slim; C: sharp
-// eyes, long blonde hair with a bun, shorter and fuller.
+// A: round eyes, brown bob and ponytail, as modelled, in a new character's
+// skin; B: calm eyes, a navy swept bob with long locks and a long ponytail,
+// tall and slim, sun-tanned; C: sharp eyes, long blonde hair with a bun,
+// shorter and fuller, fair and rosy.
+constexpr Skin kNewSkin{chr::kNewSkinColour, {255, 207, 192}};
 constexpr SampleCharacter kCharacters[] = {
-    {1, "サンプルダンサーA", 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {50, 50, 50, 0}},
-    {2, "サンプルダンサーB", 1, 1, 1, 1, 1, 2, {1, 1, 1, kNone}, {78, 40, 56, 0}},
-    {3, "隠しダンサー", 2, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {50, 50, 50, 0}},
-    {4, "サンプルダンサーC", 0, 0, 2, 2, 2, 1, {2, 2, 2, 2}, {28, 64, 46, 60}},
+    {1, "サンプルダンサーA", 0, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {50, 50, 50, 0}, kNewSkin},
+    {2, "サンプルダンサーB", 1, 1, 1, 1, 1, 2, {1, 1, 1, kNone}, {78, 40, 56, 0}, {{236, 196, 164}, {214, 150, 118}}},
+    {3, "隠しダンサー", 2, 0, 0, 0, 0, 0, {0, 0, 0, 0}, {50, 50, 50, 0}, kNewSkin},
+    {4, "サンプルダンサーC", 0, 0, 2, 2, 2, 1, {2, 2, 2, 2}, {28, 64, 46, 60}, {{255, 242, 238}, {250, 200, 196}}},
 };
+// The body sliders of a new character in the character editor (slider 6, the
+// body value, is the morph weight and has no slider of its own here).
+constexpr int kNewBody[16] = {50, 50, 50, 33, 60, 60, 0, 50, 50, 50, 33, 20, 50, 50, 50, 50};
 
 void SetColour(CharacterRecord* r, size_t offset, d3dx::Color c) {
   const float rgba[4] = {c.r, c.g, c.b, 1.0f};
@@ -78,8 +92,12 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
-// The preset's face, hair and build, set through character slot 0 (which the
-// caller resets afterwards).
+// The preset's face, hair, build and skin, set through character slot 0 (which
+// the caller resets afterwards) as the character editor saves a character made
+// from a new one: the frame-scale table named after the shaping bones, every
+// slider applied in the editor's order (the new character's values but the
+// build's), and both skin colours, which also mark the record as carrying a
+// body of its own.
 void ChooseFaceAndBuild(CharacterRecord* r, const SampleCharacter& c) {
   constexpr int kSlot = 0;
   CopyCharacterRecordIn(kSlot, r);
@@ -89,13 +107,20 @@ void ChooseFaceAndBuild(CharacterRecord* r, const SampleCharacter& c) {
     SetSlotPart(kSlot, 6, face, c.mouth);
   }
   for (int i = 0; i < int(chr::kHairPartCount); ++i) SetSlotPart(kSlot, 8 + i, 0, c.hair[i]);
-  // The sliders share the height and width factors, which the size applies.
+  ResetFrameScales(kSlot);
+  int sliders[16];
+  std::copy(std::begin(kNewBody), std::end(kNewBody), sliders);
+  sliders[1] = c.build.height;
+  sliders[14] = c.build.width;
+  sliders[0] = c.build.size;
   ResetBodyShapeFactors();
-  SetBodyShape01(kSlot, c.build.height);
-  SetBodyShape14(kSlot, c.build.width);
-  SetBodyShape00(kSlot, c.build.size);
+  SetBodyShapes(kSlot, sliders);
   ResetBodyShapeFactors();
   SetBoneMorphWeight(kSlot, c.build.fuller);
+  // The editor keeps the skin's channels within 1..254.
+  const chr::Rgb8 skin = c.skin.colour;
+  SetPartColor(kSlot, 0, std::clamp(skin.r, 1, 254), std::clamp(skin.g, 1, 254), std::clamp(skin.b, 1, 254));
+  SetSkinTone(kSlot, c.skin.shade.r, c.skin.shade.g, c.skin.shade.b);
   CopyCharacterRecordOut(r, kSlot);
 }
 

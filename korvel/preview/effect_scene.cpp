@@ -1,6 +1,7 @@
 #include "korvel/preview/effect_scene.h"
 
 #include "engine/model/instance/instance_slots.h"
+#include "engine/model/instance/skin_mesh_instance.h"
 #include "engine/model/mesh/slots/mesh_slot_loading.h"
 #include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/scene/scene_objects.h"
@@ -89,6 +90,8 @@ bool LoadEffectInstance(const char* meshPath, int i, int32_t preloadedMesh, int3
     SetMeshAnimationPlayback(slot, loop ? kLoopPlayback : kOncePlayback);
     PlaceEffectObject(slot, slot);
   }
+  // A looping effect's flip-books loop with it.
+  SetInstanceLoopClock(slot, loop ? 1 : 0);
   const bool loaded = GetMeshInstance(slot) != nullptr;
   g_loaded[i] = loaded ? 1 : 0;
 
@@ -136,8 +139,16 @@ void SetEffectVisible(int i, int32_t flag) {
 }
 
 // The engine's effect instances have one controller; the time goes to it.
+// The seconds are the effect's own, at its speed; its flip-books' clock,
+// which that speed scales, is set to where playing from the effect's start
+// at that speed would have brought it, so a position shows the flip-book's
+// frame that playback shows there.
 void SetEffectTime(int i, double seconds) {
-  if (const int s = ExistingSlot(i); s >= 0) InstanceSetAnimetionOffs(s, seconds);
+  const int s = ExistingSlot(i);
+  if (s < 0) return;
+  InstanceSetAnimetionOffs(s, seconds);
+  const double speed = GetMeshInstance(s)->TrackSpeedFactor;
+  SetInstanceClockTime(s, speed > 0 ? seconds / speed : seconds);
 }
 
 void SetEffectSpeed(int i, double speed) {

@@ -319,6 +319,8 @@ void LoadEffectPreview(int32_t index, int32_t visible) {
   SetInstanceTrackEnable(kItemSlot, 1, 0);
   SetSceneObjectScale(kItemSlot, 1, 1, 1);
   SetInstanceBaseSpeed(kItemSlot, kEffectBaseSpeed);
+  // The effect loops here, and its flip-books with it.
+  SetInstanceLoopClock(kItemSlot, 1);
   PlayInstanceAnimation(kItemSlot);
   RewindInstanceAnimation(kItemSlot);
   SetInstanceVisible(kItemSlot, visible);

@@ -2,6 +2,7 @@
 #include "engine/model/instance/instance_slots.h"
 
 #include "engine/limits.h"
+#include "engine/model/mesh/clock/time_ctrl.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/mesh/slots/mesh_slots.h"
 #include "platform/os/crit_sec.h"
@@ -198,6 +199,18 @@ int InstanceSetAnimetionOffsNative(int slot, std::uint32_t track, double t) {
 
 void InstanceSetAnimetionOffsByAdvance(int slot, double t) {
   if (CSkinMeshInstance* i = GetMeshInstance(slot)) i->SetAnimetionOffsByAdvance(t);
+}
+
+void SetInstanceClockTime(int slot, double seconds) {
+  CSkinMeshInstance* i = GetMeshInstance(slot);
+  CTimeCtrl* clock = i ? i->GetClock() : nullptr;
+  if (!clock) return;
+  CCritSecLock lock(i->GetMeshLock());
+  clock->SetSubtractOffset(clock->GetTime() + clock->GetSubtractOffset() - seconds);
+}
+
+void SetInstanceLoopClock(int slot, int flag) {
+  if (CSkinMeshInstance* i = GetMeshInstance(slot)) i->SetLoopClock(flag != 0);
 }
 
 void InstanceUpdateAnimetion(int slot) {

@@ -83,6 +83,12 @@ void InstanceSetAnimetionOffs(int slot, double t);
 // Track time t, unscaled; the slot number for an empty slot, else 0.
 int InstanceSetAnimetionOffsNative(int slot, std::uint32_t track, double t);
 void InstanceSetAnimetionOffsByAdvance(int slot, double t);
+// The clock the instance's flip-books run on reads `seconds` from now on and
+// runs on from there (its offset is set so; the controller is left alone);
+// nothing for an empty slot or an instance without a clock.
+void SetInstanceClockTime(int slot, double seconds);
+// While set, the instance's flip-books wrap its clock into their end time.
+void SetInstanceLoopClock(int slot, int flag);
 void InstanceUpdateAnimetion(int slot);
 d3dx::HRESULT RewindInstanceAnimation(int slot);                            // 0
 int SetInstanceCrossFade(int slot, double remaining, double total, double delay,

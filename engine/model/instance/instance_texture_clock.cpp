@@ -9,9 +9,13 @@ void InstallTextureAnimationClock() { SetTextureAnimationClockSource(&InstanceTe
 bool InstanceTextureAnimationClock(int meshSlot, TextureAnimationClock* clock) {
   // The clock belongs to whatever instance holds the slot of the same number.
   CSkinMeshInstance* instance = GetMeshInstance(meshSlot);
-  if (!instance || !instance->GetClock()) return false;
-  clock->time = instance->GetClock()->GetTime();
-  clock->looping = instance->IsLoopClock();
-  clock->timeScale = instance->TrackSpeedFactor;
+  return instance && InstanceTextureClock(*instance, clock);
+}
+
+bool InstanceTextureClock(CSkinMeshInstance& instance, TextureAnimationClock* clock) {
+  if (!instance.GetClock()) return false;
+  clock->time = instance.GetClock()->GetTime();
+  clock->looping = instance.IsLoopClock();
+  clock->timeScale = instance.TrackSpeedFactor;
   return true;
 }

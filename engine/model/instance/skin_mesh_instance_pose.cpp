@@ -1,5 +1,7 @@
 // CSkinMeshInstance: the per-frame update and the pose fix after a time jump.
 #include "engine/model/instance/skin_mesh_instance.h"
+#include "engine/model/instance/instance_texture_clock.h"
+#include "engine/model/mesh/draw/texture_animation.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "platform/os/crit_sec.h"
 
@@ -28,9 +30,16 @@ int CSkinMeshInstance::Update(gfx::Device* device, double dt, const d3dx::Matrix
   // Several instances may share the mesh: the pin is the mesh's only for this update.
   mesh->UnpinFrame();
   if (Pinned) mesh->PinFrame(PinTarget[0], PinTarget[1], PinTarget[2], PinFrameName);
+  // The flip-books follow this instance's clock, whichever slot the mesh is
+  // in (several effects draw one cached mesh); without a clock they show
+  // their first frame.
+  TextureAnimationClock clock;
+  if (!InstanceTextureClock(*this, &clock)) clock = TextureAnimationClock{};
+  mesh->SetTextureClock(&clock);
   mesh->UpdateAndDraw(device, dt, world, in.view, in.projection, in.lightDirections, in.lightColours,
                       Controller, running ? 1 : 0, in.lightView, in.silhouette ? 1 : 0, in.glow ? 1 : 0,
                       in.sorted ? 1 : 0, in.passC ? 1 : 0, static_cast<int>(in.weight));
+  mesh->SetTextureClock(nullptr);
   if (Pinned) mesh->UnpinFrame();
   return 1;
 }

@@ -24,6 +24,7 @@ MaterialEntry EntryFor(const SkinnedMesh& mesh, const MeshMaterial& m) {
   e.SetByteAt(mtl::kColourLink, m.colourLink ? 1 : 0);
   e.SetByteAt(mtl::kSkinFlags, m.skin ? 1 : 0);
   e.SetInt16At(mtl::kSelfShadow, m.selfShadow ? 1 : 0);
+  e.SetByteAt(mtl::kTranslucent, m.translucent ? 1 : 0);
   if (m.glowPower > 0) {
     e.SetInt32At(mtl::kGlow, 1);
     e.SetFloatAt(mtl::kGlowPower, m.glowPower);
@@ -45,10 +46,26 @@ std::vector<std::uint8_t> MaterialListImage(const std::vector<SkinnedMesh>& mesh
   return image;
 }
 
+std::vector<std::uint8_t> TextureAnimationImage(const std::vector<SkinnedMesh>& meshes) {
+  std::vector<TxaRecord> records;
+  for (const SkinnedMesh& mesh : meshes)
+    for (const MeshMaterial& m : mesh.materials) {
+      TxaRecord r;
+      r.Zero();
+      if (m.flipFrames > 0 && m.flipColumns > 0 && m.flipSeconds > 0) {
+        const int rows = (m.flipFrames + m.flipColumns - 1) / m.flipColumns;
+        r.Set(true, 0.0, m.flipSeconds, std::uint32_t(m.flipFrames), 1.0f / float(m.flipColumns),
+              std::uint32_t(m.flipColumns), 1.0f / float(rows));
+      }
+      records.push_back(r);
+    }
+  return TxaFileImage(records.data(), int(std::min<size_t>(records.size(), mtl::kMaxEntries)));
+}
+
 bool WriteMaterialFiles(const std::filesystem::path& dataFolder, const std::string& base,
                         const std::vector<SkinnedMesh>& meshes, std::string* error) {
   return WriteContentFile(dataFolder, base + ".mat", MaterialListImage(meshes), error) &&
-         WriteContentFile(dataFolder, base + ".TXA", TxaFileImage(nullptr, 0), error);
+         WriteContentFile(dataFolder, base + ".TXA", TextureAnimationImage(meshes), error);
 }
 
 }  // namespace mkdata

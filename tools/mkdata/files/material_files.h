@@ -17,9 +17,12 @@ namespace mkdata {
 // entries in use are stored; the reader takes any whole number of entries).
 std::vector<std::uint8_t> MaterialListImage(const std::vector<SkinnedMesh>& meshes);
 
+// The texture animation table: the record of each material entry, in the
+// material list's order, on for a material whose texture is a flip-book.
+std::vector<std::uint8_t> TextureAnimationImage(const std::vector<SkinnedMesh>& meshes);
+
 // Writes "<base>.mat" and "<base>.TXA" below the data folder for a model
-// written as "<base>.x" (no material of the sample content is animated, so
-// every texture animation record is off).
+// written as "<base>.x".
 bool WriteMaterialFiles(const std::filesystem::path& dataFolder, const std::string& base,
                         const std::vector<SkinnedMesh>& meshes, std::string* error);
 

@@ -41,6 +41,14 @@ struct MeshMaterial {
   // Above 0: the material glows, with this power in the glare's glow draw
   // (it is drawn in the ordinary passes as well).
   float glowPower = 0;
+  // Drawn in the translucent phase, blended by its texture's alpha.
+  bool translucent = false;
+  // Above 0: the texture is a flip-book of this many equal cells, read left
+  // to right and top to bottom in rows of flipColumns, over flipSeconds from
+  // the start of the model's clock (a looping model's repeats it).
+  int flipFrames = 0;
+  int flipColumns = 1;
+  float flipSeconds = 0;
 };
 
 struct SkinnedMesh {

@@ -3,7 +3,8 @@
 //   effect_ring_000      a flat ring of light on the floor round the dancers
 //   effect_stars_000     a ring of five-pointed stars turning above them
 //   effect_beams_000     light beams falling from above, sweeping round
-//   effect_sparkle_000   sparkles twinkling round the dancers, turning
+//   effect_sparkle_000   sparkles twinkling round the dancers, turning (their
+//                        texture a flip-book, effect_sparkle_000.tga)
 //   effect_confetti_000  confetti of five colours falling and turning
 //   effect_hearts_000    hearts rising round the dancers
 // The moving ones carry their own looping animation set ("Loop", four
@@ -14,6 +15,7 @@
 
 #include "tools/mkdata/files/content_files.h"
 #include "tools/mkdata/files/material_files.h"
+#include "tools/mkdata/files/tga_writer.h"
 #include "tools/mkdata/files/xtext_writer.h"
 #include "tools/mkdata/generators.h"
 #include "tools/mkdata/shapes/shape_math.h"
@@ -58,9 +60,11 @@ SkinnedMesh Ring() {
 }
 
 // A flat shape facing `facing` at `centre`: a fan round the centre through
-// the outline points (given in the shape's own plane, x right, y up).
+// the outline points (given in the shape's own plane, x right, y up). Its
+// texture coordinates map the outline's square -1..1 round uvCentre, uvHalf
+// to each side.
 void AddFlatShape(SkinnedMesh& m, Vector3 centre, Vector3 facing, const std::vector<d3dx::Vector2>& outline,
-                  float size, std::uint32_t material) {
+                  float size, std::uint32_t material, d3dx::Vector2 uvCentre = {0.5f, 0.5f}, float uvHalf = 0.5f) {
   facing = Normalized(facing);
   Vector3 up{0, 1, 0}, right;
   d3dx::Vec3Cross(&right, &up, &facing);
@@ -73,12 +77,12 @@ void AddFlatShape(SkinnedMesh& m, Vector3 centre, Vector3 facing, const std::vec
     const std::uint32_t c = std::uint32_t(m.positions.size());
     m.positions.push_back(centre);
     m.normals.push_back(n);
-    m.uvs.push_back({0.5f, 0.5f});
+    m.uvs.push_back(uvCentre);
     m.weights.push_back({});
     for (const d3dx::Vector2& p : outline) {
       m.positions.push_back(centre + right * (p.x * size) + up * (p.y * size));
       m.normals.push_back(n);
-      m.uvs.push_back({0.5f + 0.5f * p.x, 0.5f - 0.5f * p.y});
+      m.uvs.push_back({uvCentre.x + uvHalf * p.x, uvCentre.y - uvHalf * p.y});
       m.weights.push_back({});
     }
     const std::uint32_t count = std::uint32_t(outline.size());
@@ -162,6 +166,27 @@ SkinnedMesh Beams() {
   return m;
 }
 
+// The sparkles twinkle: their texture is a flip-book of four cells, two by
+// two, each a white glow of its own strength (its alpha), turned over four
+// times a second, so that the sparkles, drawn blended, flare and fade
+// together as the effect plays. Each sparkle maps its outline onto the first
+// cell, which the flip-book's step moves on.
+constexpr const char* kSparkleTexture = "effect_sparkle_000.tga";
+constexpr int kTwinkleCells = 4, kTwinkleColumns = 2;
+constexpr float kTwinkleSeconds = 1.0f;
+constexpr int kTwinkleTextureSize = 64;
+constexpr float kTwinkleLevels[kTwinkleCells] = {1.0f, 0.55f, 0.1f, 0.35f};
+
+std::vector<std::uint8_t> TwinkleTexture() {
+  constexpr int kCell = kTwinkleTextureSize / kTwinkleColumns;
+  return MakeTga(kTwinkleTextureSize, kTwinkleTextureSize, [](int x, int y) {
+    const int cell = x / kCell + kTwinkleColumns * (y / kCell);
+    const float dx = float(x % kCell) + 0.5f - kCell / 2.0f, dy = float(y % kCell) + 0.5f - kCell / 2.0f;
+    const float r = std::fmin(std::sqrt(dx * dx + dy * dy) / (kCell / 2.0f), 1.0f);
+    return Rgba{1, 1, 1, kTwinkleLevels[cell] * (0.6f + 0.4f * (1.0f - r))};
+  });
+}
+
 SkinnedMesh Sparkles(unsigned seed) {
   SkinnedMesh m;
   m.name = "effect_sparkle_000";
@@ -171,12 +196,20 @@ SkinnedMesh Sparkles(unsigned seed) {
   const std::uint32_t pink = AddMaterial(m, {1, 0.7f, 0.9f, 1}, 10, 0.0f);
   m.materials[pink].emissive = {1.0f, 0.6f, 0.9f, 1};
   m.materials[pink].glowPower = 2.0f;
+  for (MeshMaterial& mat : m.materials) {
+    mat.translucent = true;
+    mat.texture = kSparkleTexture;
+    mat.flipFrames = kTwinkleCells;
+    mat.flipColumns = kTwinkleColumns;
+    mat.flipSeconds = kTwinkleSeconds;
+  }
   SeededRandom random(seed, 0x5A4B);
   for (int k = 0; k < 70; ++k) {
     const float a = float(random.Range(0, 2 * d3dx::kPi)), r = float(random.Range(10, 28));
     const Vector3 at{r * std::cos(a), float(random.Range(2, 30)), r * std::sin(a)};
+    // Inside the cell, clear of the neighbours' edges that filtering reaches.
     AddFlatShape(m, at, {std::cos(a), 0, std::sin(a)}, Star(4, 0.22f), float(random.Range(0.5, 1.3)),
-                 k % 3 ? white : pink);
+                 k % 3 ? white : pink, {0.25f, 0.25f}, 0.2f);
   }
   return m;
 }
@@ -244,6 +277,7 @@ bool GenerateEffects(const std::filesystem::path& data, unsigned seed, std::stri
   return WriteEffect(data, Ring(), {}, error) && WriteEffect(data, Stars(), {Spinning("effect_stars_000")}, error) &&
          WriteEffect(data, Beams(), {Spinning("effect_beams_000")}, error) &&
          WriteEffect(data, Sparkles(seed), {Spinning("effect_sparkle_000", -1)}, error) &&
+         WriteContentFile(data, std::string("eff/") + kSparkleTexture, TwinkleTexture(), error) &&
          WriteEffect(data, Confetti(seed), {fall}, error) && WriteEffect(data, Hearts(seed), {rise}, error);
 }
 

@@ -41,12 +41,19 @@ TextureAnimationClockSource g_clockSource = nullptr;
 void SetTextureAnimationClockSource(TextureAnimationClockSource source) { g_clockSource = source; }
 
 void TextureAnimationOffsets(int meshSlot, int entry, float* u, float* v) {
+  TextureAnimationOffsets(meshSlot, entry, nullptr, u, v);
+}
+
+void TextureAnimationOffsets(int meshSlot, int entry, const TextureAnimationClock* clock, float* u, float* v) {
   *u = 0.0f;
   *v = 0.0f;
   const MeshMaterialBlock* block = GetMeshMaterialBlock(meshSlot);
   if (!block || entry < 0 || entry >= mtl::kMaxEntries) return;
   // Without a clock there is no time to show a frame for.
-  TextureAnimationClock clock;
-  if (!g_clockSource || !g_clockSource(meshSlot, &clock)) return;
-  ComputeTextureAnimationOffsets(block->txa[entry], clock, u, v);
+  TextureAnimationClock slotClock;
+  if (!clock) {
+    if (!g_clockSource || !g_clockSource(meshSlot, &slotClock)) return;
+    clock = &slotClock;
+  }
+  ComputeTextureAnimationOffsets(block->txa[entry], *clock, u, v);
 }

@@ -32,3 +32,7 @@ void SetTextureAnimationClockSource(TextureAnimationClockSource source);
 // The offsets for list entry `entry` of the mesh slot, on the slot's clock;
 // 0 for a negative entry, an entry past the table or a slot without a clock.
 void TextureAnimationOffsets(int meshSlot, int entry, float* u, float* v);
+// The same on the given clock: that of the instance drawing the mesh, which
+// may stand in any instance slot (several effects draw one cached mesh). A
+// null clock takes the slot's, as a mesh drawn without an instance does.
+void TextureAnimationOffsets(int meshSlot, int entry, const TextureAnimationClock* clock, float* u, float* v);

@@ -23,6 +23,7 @@
 #include "engine/model/mesh/frames/allocate_hierarchy.h"
 #include "engine/model/mesh/anim/cb_handler.h"
 #include "engine/model/mesh/draw/distance_sort.h"
+#include "engine/model/mesh/draw/texture_animation.h"
 #include "engine/model/mesh/anim/dxanm_file.h"
 #include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/mesh/frames/skin_mesh_container.h"
@@ -169,6 +170,10 @@ class CSkinMesh9 : public SkinMeshAllocation {
   // Creates the mesh lock on the first call; later calls do nothing.
   void CreateLock();
   int GetMeshSlot() const { return m_meshSlot; }
+  // The clock the flip-books of the next draws run on: the drawing
+  // instance's, set by it under the mesh lock for its draw and cleared after
+  // (null: the clock of the instance slot of the mesh's own number).
+  void SetTextureClock(const TextureAnimationClock* clock) { m_textureClock = clock; }
   bool IsMeshRunning() const { return MeshRunning; }
   gfx::Device* GetDevice() const { return m_device; }
   const gfx::Caps& GetDeviceCaps() const { return m_deviceCaps; }
@@ -543,6 +548,7 @@ class CSkinMesh9 : public SkinMeshAllocation {
   std::uint32_t m_hiddenGroupMask = 0;
   std::int32_t m_poseOnly = 0;
   int m_meshSlot;
+  const TextureAnimationClock* m_textureClock = nullptr;
   // hasShadowTex / m_pShadowTex: the second target; hasShadowTexSub /
   // m_pShadowTexSub: the drop-shadow target.
   MeshShadowTargets m_targets;

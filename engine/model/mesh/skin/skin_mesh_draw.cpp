@@ -217,9 +217,9 @@ void SetLitBlend(const States& s, bool depthMake) {
   s.Render(gfx::rs::kDestBlendAlpha, gfx::blend::kDestAlpha);
 }
 
-void SetTextureAnimation(int meshSlot, int entry) {
+void SetTextureAnimation(int meshSlot, const TextureAnimationClock* clock, int entry) {
   float u = 0, v = 0;
-  TextureAnimationOffsets(meshSlot, entry, &u, &v);
+  TextureAnimationOffsets(meshSlot, entry, clock, &u, &v);
   MainEffect::SetFloat(kFxTexUoff, u);
   MainEffect::SetFloat(kFxTexVoff, v);
 }
@@ -376,7 +376,7 @@ void CSkinMesh9::DrawSkinnedContainer(gfx::Device* device, SkinMeshContainer* c,
       gfx::Texture* main = overridden ? m_overrideTexture : TextureOf(c->Textures, a);
       MainEffect::SetTexture(kFxTexture0, main ? main : pixel);
       MainEffect::SetInt(kFxTexture0FLG, main ? 1 : 0);
-      SetTextureAnimation(m_meshSlot, entry);
+      SetTextureAnimation(m_meshSlot, m_textureClock, entry);
       if (!isLit) {
         chosen = kPassUnlit;
         MainEffect::SetTexture(kFxTexture1, pixel);
@@ -463,7 +463,7 @@ void CSkinMesh9::DrawRigidContainer(gfx::Device* device, SkinMeshContainer* c, S
       gfx::Texture* texture = overridden ? m_overrideTexture : TextureOf(c->Textures, i);
       MainEffect::SetTexture(kFxTexture0, texture);
       MainEffect::SetInt(kFxTexture0FLG, texture ? 1 : 0);
-      SetTextureAnimation(m_meshSlot, entry);
+      SetTextureAnimation(m_meshSlot, m_textureClock, entry);
       s.Stage(0, gfx::tss::kColorOp, gfx::top::kModulate);
       s.Stage(0, gfx::tss::kColorArg1, gfx::ta::kTexture);
       s.Stage(0, gfx::tss::kColorArg2, gfx::ta::kDiffuse);

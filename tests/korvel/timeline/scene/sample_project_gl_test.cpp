@@ -238,6 +238,50 @@ TEST_F(SampleProjectOnEngine, the_sounds_are_found_the_side_dancers_walk_in_and_
   program.project.SetTimelineModel(nullptr);
 }
 
+// The first project's sparkles twinkle on the timeline: their texture is a
+// flip-book of four brightnesses turned over once a second, which the scene
+// at a position shows at the sparkles' own time in their item (drawn over a
+// mesh the effects share). A tenth of a second into a second of it they
+// flare, six tenths in they have faded, and a second later they flare again
+// (the effect turning meanwhile changes little of that).
+TEST_F(SampleProjectOnEngine, the_sparkles_flip_book_turns_over_with_their_time_on_the_timeline) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  int places[3][3] = {};
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  // Each stage's group has its record of the sparkles.
+  std::set<int> sparkles;
+  for (const EffectRecord& e : m_catalog.effects)
+    if (std::string(e.meshPath) == "data/eff/effect_sparkle_000.x") sparkles.insert(e.number);
+  int start = -1;
+  for (const PlayTrackItem& e : program.runtime.Tables().List(kEffectList))
+    if (sparkles.count(e.contentId)) start = e.startFrame * program.project.GetTimeBase().TicksPerFrame();
+  ASSERT_GE(start, 0) << "the project shows the sparkles";
+
+  // The sparkles' pixels where only they stand out: over the black beside
+  // the screen, above the floor.
+  const auto flared = [&](double seconds) {
+    program.runtime.PoseSceneAtCurrentPosition(start + int(seconds * 120 + 0.5));
+    SetCameraF(0, 14, 60, 0, 12, 0, 0, 1, 0, 40);
+    RenderPreviewWindow();
+    const gfx::Image frame = PreviewBackBuffer();
+    int n = 0;
+    for (uint32_t y = 0; y < frame.height * 45 / 100; ++y)
+      for (uint32_t x = 0; x < frame.width; ++x) {
+        if (x >= frame.width / 5 && x < frame.width * 4 / 5) continue;
+        const gfx::Color32 p = frame.Pixel(x, y);
+        n += std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}) > 120;
+      }
+    return n;
+  };
+  const int first = flared(8.1), faded = flared(8.6), again = flared(9.1);
+  EXPECT_GT(first, 40) << "flared";
+  EXPECT_LT(faded, first / 3) << "faded: " << faded << " lit pixels against " << first;
+  EXPECT_GT(again, first * 2 / 3) << "flared again: " << again << " against " << first;
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+  program.project.SetTimelineModel(nullptr);
+}
+
 // The content's picture for the stage screen, projected with the sample
 // project open, stands on the wooden stage's screen: the screen's pixels
 // change to the picture's and come back when the projection ends.

@@ -688,7 +688,8 @@ TEST(CharacterFilePaths, the_extension_test_is_case_sensitive) {
 
 
 // The head size slider scales the head-end root, on which the sample dancer's
-// head, face and hair hang from the head's base: the crown rises above the
+// head, face and hair hang from the head's base (the head effector at the
+// neck's top): the crown rises above the
 // head's base by the ratio of the two scales (their heights take the neck
 // offset as well), and the picture of the character changes with it.
 TEST_F(CharacterViewTest, the_head_size_slider_scales_the_shown_head) {
@@ -707,7 +708,7 @@ TEST_F(CharacterViewTest, the_head_size_slider_scales_the_shown_head) {
     const CSkinMesh9* mesh = GetSkinMeshSlot(first);
     EXPECT_NE(mesh, nullptr);
     if (!mesh) return 0.0f;
-    return mesh->GetFrameWorldPosition("DanceBiped_HeadEnd").y - mesh->GetFrameWorldPosition("DanceBiped_Head").y;
+    return mesh->GetFrameWorldPosition("DanceBiped_HeadEnd").y - mesh->GetFrameWorldPosition("DanceBiped_HeadEffector").y;
   };
   const float small = crownHeight(0);
   const gfx::Image smallPicture = picture;
@@ -716,6 +717,53 @@ TEST_F(CharacterViewTest, the_head_size_slider_scales_the_shown_head) {
   ASSERT_GT(small, 0.0f);
   EXPECT_NEAR(large / small, (1.2f + neck) / (0.8f + neck), 1e-3f) << small << " -> " << large;
   EXPECT_GT(DifferingPixels(smallPicture, picture), 5000) << "the head is drawn at its size";
+}
+
+// 首の長さ from 14 to 99 gives the sample dancer a longer neck: the head's
+// base at the neck's top and the crown rise with it while the shoulders stay
+// where they are, and the picture changes from the collar up over the whole
+// head to the hair's top.
+TEST_F(CharacterViewTest, the_neck_length_slider_lengthens_the_neck_under_the_head) {
+  SetEnginePhysicsFlag(0);
+  ASSERT_TRUE(m_view->Playing());
+  m_view->ToggleAnimation();
+  ASSERT_TRUE(m_view->ResetPose());
+  constexpr int kNeckLengthKnob = 200;
+  ASSERT_STREQ(pindle::BodyRowLabel(5), "首の長さ");
+  const int first = pindle::CharacterView::kGroupFirst[m_view->CurrentGroup()];
+  struct Shown {
+    gfx::Image picture;
+    float headBase = 0, crown = 0, shoulder = 0;
+  };
+  const auto shown = [&](int value) {
+    EditScreen::SetSliderValue(value, kNeckLengthKnob);
+    EditScreen::ApplySliders(0);
+    for (int i = 0; i < 3; ++i) m_view->DrawFrame();
+    Shown s;
+    s.picture = m_window.last;
+    const CSkinMesh9* mesh = GetSkinMeshSlot(first);
+    EXPECT_NE(mesh, nullptr);
+    if (!mesh) return s;
+    s.headBase = mesh->GetFrameWorldPosition("DanceBiped_HeadEndRoot").y;
+    s.crown = mesh->GetFrameWorldPosition("DanceBiped_HeadEnd").y;
+    s.shoulder = mesh->GetFrameWorldPosition("DanceBiped_LeftShoulder").y;
+    return s;
+  };
+  const Shown shorter = shown(14), longer = shown(99);
+  // The neck is some 0.7 units long as modelled; the slider's bones scale it
+  // from 0.85 to 1.15 of that.
+  EXPECT_GT(longer.headBase - shorter.headBase, 0.15f) << "the head rides on the neck";
+  EXPECT_NEAR(longer.crown - shorter.crown, longer.headBase - shorter.headBase, 0.02f) << "the whole head rises";
+  EXPECT_NEAR(longer.shoulder, shorter.shoulder, 1e-4f) << "the shoulders stay";
+  int top = 768, changed = 0;
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 600; ++x)
+      if (std::memcmp(shorter.picture.Row(uint32_t(y)) + 4 * x, longer.picture.Row(uint32_t(y)) + 4 * x, 4) != 0) {
+        ++changed;
+        top = std::min(top, y);
+      }
+  EXPECT_LT(top, 150) << "the picture changes up to the hair's top";
+  EXPECT_GT(changed, 5000) << "the head is drawn higher";
 }
 
 // Pixels of a region in the given colour as the editor lights it: their
@@ -881,6 +929,7 @@ struct Area {
 // chin at 330, the skirt's hem at 730, the legs cut by the screen's bottom).
 const std::vector<Area> kHead = {{190, 0, 410, 345}};
 const std::vector<Area> kNeck = {{225, 300, 375, 390}};
+const std::vector<Area> kHeadAndNeck = {{190, 0, 410, 345}, {225, 300, 375, 390}};
 const std::vector<Area> kUpperBody = {{0, 320, 600, 650}};
 const std::vector<Area> kArms = {{0, 330, 235, 768}, {365, 330, 600, 768}};
 const std::vector<Area> kShoulders = {{0, 330, 255, 768}, {345, 330, 600, 768}};
@@ -907,7 +956,7 @@ TEST_F(CharacterViewTest, each_body_slider_shapes_the_part_its_row_names) {
   };
   const Row rows[] = {
       {0, 176, "体の大きさ", nullptr}, {1, 248, "脚の長さ", nullptr},     {2, 182, "頭の大きさ", &kHead},
-      {3, 188, "顔の長さ", &kHead},     {4, 194, "首の太さ", &kNeck, 300}, {5, 200, "首の長さ", &kNeck, 300},  // a short neck under the chin
+      {3, 188, "顔の長さ", &kHead},     {4, 194, "首の太さ", &kNeck, 300}, {5, 200, "首の長さ", &kHeadAndNeck},  // the head rides on the neck
       {6, 80, "体つき", &kUpperBody},   {7, 206, "肩幅", &kShoulders},    {8, 212, "胴の長さ", &kAboveHips},
       {9, 218, "胴の太さ", &kTorso},    {10, 224, "腕の横幅", &kArms},    {11, 230, "腕の太さ", &kArms},
       {12, 236, "手の大きさ", &kHands}, {14, 242, "腰の幅", &kHips},

@@ -72,12 +72,20 @@ std::vector<RigBone> BuildRig() {
   Add(rig, "DanceBiped_Lumbar3", "DanceBiped_Lumbar2", {0, 11.1f, 0});
   Add(rig, "DanceBiped_Lumbar4", "DanceBiped_Lumbar3", {0, 11.8f, 0});
   Add(rig, "DanceBiped_HeadRoot", "DanceBiped_Lumbar4", {0, 12.9f, 0});
+  // The neck: the neck bone carries its skin, and the head bone, at the same
+  // base, carries the head effector at the neck's top, where the head sits.
+  // The body page's neck length scales both: the neck bone stretches the
+  // skin, and the head bone's scale, which the plain effector takes from it
+  // (a shaped bone keeps its parent's rotation and place but not its scale),
+  // lifts the effector and the head with it, so the neck grows and shrinks
+  // under the head.
   Add(rig, "DanceBiped_Neck", "DanceBiped_HeadRoot", {0, 12.9f, 0});
-  Add(rig, "DanceBiped_Head", "DanceBiped_Neck", {0, 13.5f, 0});
+  Add(rig, "DanceBiped_Head", "DanceBiped_Neck", {0, 12.9f, 0});
+  Add(rig, "DanceBiped_HeadEffector", "DanceBiped_Head", {0, 13.5f, 0});
   // The head itself hangs on the head-end root, at the head's base: the body
   // page's head size scales that root, so the head, its face and its hair
   // grow from the neck and the head end at the crown rises with them.
-  Add(rig, "DanceBiped_HeadEndRoot", "DanceBiped_Head", {0, 13.5f, 0});
+  Add(rig, "DanceBiped_HeadEndRoot", "DanceBiped_HeadEffector", {0, 13.5f, 0});
   Add(rig, "DanceBiped_HeadEnd", "DanceBiped_HeadEndRoot", {0, 15.6f, 0});
   Add(rig, "DanceBiped_kao_spot_Root", "DanceBiped_HeadEndRoot", {0, 14.3f, 1.1f});
   // The two hair bones of the ponytail, driven by bone physics, never by motions.

@@ -58,7 +58,7 @@ std::vector<std::uint8_t> MakePhysicsFile(const std::vector<PhysicsBone>& bones)
 }
 
 std::vector<PhysicsBone> PonytailPhysics() {
-  const std::vector<PhysicsCollider> colliders = {{"DanceBiped_Head", 1.3f, 1.0f},
+  const std::vector<PhysicsCollider> colliders = {{"DanceBiped_HeadEffector", 1.3f, 1.0f},
                                                   {"DanceBiped_Lumbar4", 1.2f, 1.0f},
                                                   {"DanceBiped_Lumbar3", 1.1f, 1.0f}};
   return {{"Hair_Back1", 0.5f, 0.3f, 0.35f, 0.6f, colliders}, {"Hair_Back2", 0.7f, 0.4f, 0.5f, 0.45f, colliders}};

@@ -130,11 +130,13 @@ void Lean(Pose& p, float side, float forward, float twist) {
   }
 }
 
+// The head turns on the effector at the neck's top (the head bone below it
+// only carries the neck's length, dancer_rig.cpp).
 void HeadPose(Pose& p, float nod, float turn, float tilt) {
   Turn(p, "DanceBiped_Neck", kUp, kForward, nod * 0.4f);
-  Turn(p, "DanceBiped_Head", kUp, kForward, nod * 0.6f);
-  Turn(p, "DanceBiped_Head", kForward, kLeft, turn);
-  Turn(p, "DanceBiped_Head", kUp, kLeft, tilt);
+  Turn(p, "DanceBiped_HeadEffector", kUp, kForward, nod * 0.6f);
+  Turn(p, "DanceBiped_HeadEffector", kForward, kLeft, turn);
+  Turn(p, "DanceBiped_HeadEffector", kUp, kLeft, tilt);
 }
 
 void Grip(Pose& p, float side, float fingers, float thumb) {

@@ -8,6 +8,7 @@
 #include "korvel/preview/effect_scene.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/preview_host.h"
+#include "korvel/preview/preview_limits.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/preview/tab_preview.h"
 #include "korvel/scene/bgm_control.h"
@@ -102,6 +103,9 @@ void AppScenePort::ResetCamerasAndEffects(int loadStage) {
   if (loadStage) korvel::PreloadStageEffects(0);
 }
 
+// Takes the frame and the scene lock itself.
+void AppScenePort::RemoveCharacter(int slot) { korvel::UnloadCharacter(slot); }
+
 void AppScenePort::SetStageTempo(int32_t bpm) {
   CCritSecLock scene(GetPreviewHost().SceneLock());
   korvel::SetStageTempo(bpm);
@@ -110,6 +114,14 @@ void AppScenePort::SetStageTempo(int32_t bpm) {
 void AppScenePort::PlaceCharacter(int slot, float x, float y, float z) {
   CCritSecLock scene(GetPreviewHost().SceneLock());
   korvel::SetCharacterPosition(slot, x, y, z);
+}
+
+void AppScenePort::PauseAndHideEffects() {
+  CCritSecLock scene(GetPreviewHost().SceneLock());
+  for (int i = 0; i < korvel::kEffectInstanceCount; ++i) {
+    korvel::PauseEffect(i);
+    korvel::SetEffectVisible(i, 0);
+  }
 }
 
 void AppScenePort::FreeMotionBuffers() {

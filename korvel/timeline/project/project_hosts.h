@@ -97,16 +97,18 @@ class EditorWindowsPagesPort : public ProjectPagesPort {
   korvel::shell::EditorWindowsAccess& m_windows;
 };
 
-// The scene's part of a new or loaded project as far as the program has it:
-// the stage, its tempo and the characters' places (each under the scene
-// lock), the application object's motion buffers, the loaded music's
-// waveform and the lip-sync from the loaded voice file.
+// The scene's part of a new or loaded project: the stage, its cameras and
+// effects, its tempo, the characters (taken out, or put at their places) each
+// under the scene lock, the application object's motion buffers, the loaded
+// music's waveform and the lip-sync from the loaded voice file.
 class AppScenePort : public ProjectScenePort {
  public:
   void LoadStage(int32_t stageNo) override;
   void LoadStageContent(int32_t stageNo) override;
   void ResetCamerasAndEffects(int loadStage) override;
+  void RemoveCharacter(int slot) override;
   void SetStageTempo(int32_t bpm) override;
+  void PauseAndHideEffects() override;
   void PlaceCharacter(int slot, float x, float y, float z) override;
   void FreeMotionBuffers() override;
   void RebuildVoiceLipSync() override;

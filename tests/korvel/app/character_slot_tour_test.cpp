@@ -1,7 +1,8 @@
 // The project page's Load and データ破棄 in the real program with its own
 // preview device over the sample content: a database character picked in the
 // open dialog stands in the slot shown (its name, its picture, the project's
-// slot in use), and データ破棄 answered with はい takes it away again.
+// slot in use), and データ破棄 answered with はい takes it away again; a new
+// project takes every slot's dancer away.
 #include <gtest/gtest.h>
 
 // Before Qt's headers, whose "slots" keyword would rename a member of it.
@@ -17,12 +18,17 @@
 #include <QTimer>
 
 #include "editors/open_dialog_ui/character_open_dialog.h"
+#include "korvel/controls/color_button.h"
+#include "korvel/app/korvel_view.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/preview/character_scene.h"
+#include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/project/property_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "platform/os/message_box.h"
+#include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
 namespace {
@@ -30,6 +36,13 @@ namespace {
 class CharacterSlotTour : public korvel::app::testing::KorvelWindowTour {
  public:
   CharacterSlotTour() : KorvelWindowTour(WithPreviewDevice{}) {}
+
+  QImage Picture() { return Main().View()->PreviewView()->CurrentFrame(); }
+  // The first picture of the preview.
+  QImage FirstPicture() {
+    EXPECT_TRUE(IdleUntil([this] { return !Picture().isNull(); }));
+    return Picture();
+  }
 };
 
 // The slot's picture as the page shows it.
@@ -82,6 +95,40 @@ TEST_F(CharacterSlotTour, ADatabaseCharacterLoadedStandsInItsSlotAndDataDiscardT
   EXPECT_EQ(page.CharacterLabel()->text(), QString::fromUtf8("読み込まれていません"));
   EXPECT_FALSE(discard->isEnabled());
   EXPECT_EQ(SlotPicture(page), empty) << "the empty slot's picture is back";
+}
+
+
+// A new project takes every character of the old one off the stage: the
+// preview shows the empty stage it showed at the start.
+TEST_F(CharacterSlotTour, ANewProjectTakesTheCharactersOfEverySlotOffTheStage) {
+  const QImage emptyStage = FirstPicture();
+  korvel::tabs_ui::CPropertyDialog* panel =
+      korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageProperty);
+  ASSERT_NE(panel, nullptr);
+  korvel::tabs_ui::CPropertyTab& page = *panel->GetPropertyTab();
+  QAbstractButton* load = korvel::app::testing::ButtonCaptioned(page, "Load");
+  ASSERT_NE(load, nullptr);
+  const int noModel[2] = {korvel::GetCharacterEndSlot(0), korvel::GetCharacterEndSlot(1)};
+  // The first dancer in the dialog's list into slots 1 and 2, the second
+  // reached with the page's ▶.
+  for (int slot = 0; slot < 2; ++slot) {
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<editors::CFileOpenDlg*>(QApplication::activeModalWidget()))
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(load, Qt::LeftButton);
+    ASSERT_NE(korvel::GetCharacterEndSlot(slot), noModel[slot]) << "slot " << slot + 1 << " holds a dancer";
+    if (slot == 0) QTest::mouseClick(page.NextButton(), Qt::LeftButton);
+  }
+  ASSERT_TRUE(IdleUntil([&] { return Picture() != emptyStage; })) << "the dancers show";
+
+  boxes.Answer(os::IDNO);
+  const korvel::app::testing::Seen asked = Press(Main().MenuAction(korvel::shell::kCmdNewProject));
+  ASSERT_EQ(asked.boxes.size(), 1u);
+  EXPECT_EQ(asked.boxes[0], "新規作成する前に現在の作業データの変更を保存しますか？");
+  for (int slot = 0; slot < 2; ++slot)
+    EXPECT_EQ(korvel::GetCharacterEndSlot(slot), noModel[slot]) << "slot " << slot + 1 << "'s dancer is gone";
+  EXPECT_TRUE(IdleUntil([&] { return Picture() == emptyStage; })) << "the new project's stage stands empty";
 }
 
 }  // namespace

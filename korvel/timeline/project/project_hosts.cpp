@@ -2,6 +2,7 @@
 
 #include "korvel/media/media_player.h"
 #include "korvel/media/voice_lip_sync.h"
+#include "korvel/media/voice_segments.h"
 #include "korvel/media/waveform_capture.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
@@ -34,6 +35,12 @@ int32_t EditDataSceneHost::OpenBgm() { return m_data.OpenBgmFile(); }
 bool EditDataSceneHost::IsBgmFileOpen() { return IsMediaOpenOn(m_data.GetBgmPath().c_str()); }
 bool EditDataSceneHost::DidBgmFileFail() { return DidMediaFailOn(m_data.GetBgmPath().c_str()); }
 double EditDataSceneHost::Tempo() { return m_data.GetTempo(); }
+
+korvel::WaveformView EditDataSceneHost::VoiceWaveform() {
+  int32_t count = 0;
+  const uint8_t* points = ::GetVoiceWaveform(&count);
+  return {points, points ? static_cast<size_t>(count) : 0};
+}
 
 int32_t EditDataSceneHost::RunMedia() { return ::RunMedia(); }
 int32_t EditDataSceneHost::PauseMedia() { return ::PauseMedia(); }

@@ -2,7 +2,8 @@
 // The program's answers to the lower layers' hosts, as far as the project
 // state gives them:
 // - EditDataSceneHost: the scene logic's project data (characters in use,
-//   user faces, the music path, tempo) and the shared media player;
+//   user faces, the music path, tempo), the lip-sync voice's waveform and
+//   the shared media player;
 // - EditDataPreviewHost: the preview's project section, over the application
 //   object's host;
 // - EditDataLipSyncSettings: lip-sync's project settings (the rows, the
@@ -37,6 +38,10 @@ class EditDataSceneHost : public korvel::SceneHost {
   bool IsBgmFileOpen() override;
   bool DidBgmFileFail() override;
   double Tempo() override;
+
+  // [SECTION] Waveforms
+  // The lip-sync voice's envelope, as the voice file's load captured it.
+  WaveformView VoiceWaveform() override;
 
   // [SECTION] Shared media player
   int32_t RunMedia() override;

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <string>
@@ -28,7 +29,10 @@
 #include "korvel/tabs_ui/project/property_tab.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/media/voice_segments.h"
+#include "korvel/scene/morph_blend.h"
 #include "korvel/scene/scene_host.h"
+#include "korvel/scene/scene_limits.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/support/sample_data.h"
@@ -264,6 +268,50 @@ TEST_F(ProjectPageTour, TheMusicAndVoiceChosenAreTheProjectsAndTheirDiscardButto
     EXPECT_EQ(c.label->text(), QString::fromUtf8("読み込まれていません"));
     EXPECT_FALSE(c.discard->isEnabled());
   }
+}
+
+// A sound file chosen as the lip-sync voice drives the mouth of a lip clip by
+// its own loudness: open where the voice is loud, shut where it is silent,
+// whatever the music does (this project has none).
+TEST_F(ProjectPageTour, AVoiceFileChosenForLipSyncOpensTheMouthByItsOwnLoudness) {
+  korvel::app::InstallProgramHosts();  // the voice reaches the scene through them, as in the program
+  struct HostsOff {
+    ~HostsOff() {
+      korvel::SetSceneHost(nullptr);
+      ReleaseVoiceData();
+    }
+  } hostsOff;
+  korvel::tabs_ui::CPropertyTab* page = ShowProjectPage(Main());
+  ASSERT_NE(page, nullptr);
+  korvel::app::testing::AnswerFileDialogWith(
+      std::filesystem::absolute(testsupport::SampleDataPath() / "sound" / "se_clap.wav").string());
+  QTest::mouseClick(page->SoundBlock()->SelectVoiceButton(), Qt::LeftButton);
+  int32_t count = 0;
+  const uint8_t* voice = GetVoiceWaveform(&count);
+  ASSERT_TRUE(voice && count > 2 * korvel::kMorphBlendWindow) << "the voice's waveform was captured";
+  ASSERT_TRUE(korvel::app::ProgramEditData().GetBgmPath().empty());
+
+  // The waveform's loudest point, and a silent one past the clap.
+  int loudest = 0;
+  for (int i = 0; i < count; ++i)
+    if (std::abs(voice[i] - 128) > std::abs(voice[loudest] - 128)) loudest = i;
+  int silent = -1;
+  for (int i = loudest; i + korvel::kMorphBlendWindow < count && silent < 0; ++i) {
+    bool quiet = true;
+    for (int k = 0; k < korvel::kMorphBlendWindow; ++k) quiet = quiet && voice[i + k] == 128;
+    if (quiet) silent = i;
+  }
+  ASSERT_GE(silent, 0) << "the clap dies away";
+  const auto mouthAt = [](int point) {
+    // A playing lip clip of full mouth size, its mouth not fixed.
+    korvel::SetCharacterMorphBlend(0, 1.0, 0);
+    korvel::SetCharacterMorphBlendActive(0, 1);
+    korvel::UpdateCharacterMorphBlend(0, (point + korvel::kMorphBlendOffset) / double(korvel::kWaveformPointsPerSecond));
+    return korvel::GetCharacterMorphBlendAmount(0);
+  };
+  EXPECT_GT(mouthAt(loudest), 0.0) << "open on the clap";
+  EXPECT_EQ(mouthAt(silent), 0.0) << "shut in the silence after it";
+  korvel::SetCharacterMorphBlendActive(0, 0);
 }
 
 }  // namespace

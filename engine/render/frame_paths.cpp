@@ -197,6 +197,11 @@ void RunDepthOfFieldStep(int view, int first, int end, const int32_t* table, Pic
   MainEffect::SetFloat(kFxDepthDivAdd, kDepthDivAdd);
   RenderDrawTablePass(view, first, end, 0, 0, 0, table);
   SetDepthOfFieldPassFlag(false);
+  // The depth map's depth is of the render size; the pair's own goes back
+  // before anything is drawn into the pair, whose pictures are larger when
+  // supersampled (a smaller depth surface would keep every later draw into
+  // them, the soft filter's too, to its size).
+  device->SetDepthStencilSurface(pair.depth);
 
   // The picture with the depth map in its alpha.
   MainEffect::SetTechnique(kTechAlphaDraw);

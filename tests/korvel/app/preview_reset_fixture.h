@@ -64,7 +64,10 @@ inline constexpr int kScreenPixels = 1500;
 
 class PreviewInUseTour : public KorvelWindowTour {
  public:
-  PreviewInUseTour() : KorvelWindowTour(WithPreviewDevice{}) {
+  PreviewInUseTour() : PreviewInUseTour([] {}) {}
+  // writeSettings stores the render settings the start reads.
+  explicit PreviewInUseTour(const std::function<void()>& writeSettings)
+      : KorvelWindowTour(WithPreviewDevice{}, writeSettings) {
     os::SetDebugOutputSink([this](std::string_view text) {
       std::lock_guard<std::mutex> lock(m_debugMutex);
       m_debug.append(text);
@@ -83,11 +86,12 @@ class PreviewInUseTour : public KorvelWindowTour {
   static int Position() { return ProgramEditorWindows().GetCurrentPosition(); }
 
   // The sample project, opened as the command line opens it, and its first
-  // picture.
+  // picture, once the program's start has settled: the stop that the
+  // device's start asks for has run.
   void OpenSampleProject() {
     const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
     ASSERT_TRUE(Main().Frame().OpenStartupProject(path));
-    ASSERT_TRUE(IdleUntil([this] { return !Picture().isNull(); }));
+    ASSERT_TRUE(IdleUntil([this] { return !Picture().isNull() && !Timeline().Controller().IsStopRequested(); }));
   }
 
   // オプション › スクリーン投影 with the video chosen in its file dialog's

@@ -83,7 +83,10 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithSampleContent(QtShellWin
 // the first application object's catalogue, as the program has one; ctest
 // runs each test in a process of its own, and a second start fails at once
 // instead of drawing from a catalogue that is gone.
-inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithPreviewDevice(QtShellWindows& windows) {
+// With beforeStart, the files and settings it leaves in the temporary home
+// are those the start finds (the render settings it stores replace HDR off).
+inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithPreviewDevice(QtShellWindows& windows,
+                                                                      const std::function<void()>& beforeStart = {}) {
   static bool started = false;
   if (started) {
     ADD_FAILURE() << "the sample content and the preview device start once a process: run one test at a time";
@@ -91,6 +94,7 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithPreviewDevice(QtShellWin
   }
   started = true;
   WriteRegDword(korvel::shell::kEditorKeyPath, "HDR", 0);
+  if (beforeStart) beforeStart();
   korvel::shell::ShellServices services = MakeShellServices();
   AddProgramPreviewServices(services, windows);
   auto app = std::make_unique<CTevoraKorvelApp>(windows, std::move(services));
@@ -343,13 +347,13 @@ class KorvelWindowTour : public ::testing::Test {
       : KorvelWindowTour(withSampleContent, withSampleContent ? StartKorvelWithSampleContent : StartKorvelWithoutContent) {}
   // The sample content with the program's own preview device.
   struct WithPreviewDevice {};
-  explicit KorvelWindowTour(WithPreviewDevice) : KorvelWindowTour(true, StartKorvelWithPreviewDevice) {}
-  // The same, with the temporary home made ready first (files the user had
-  // before the program starts).
+  explicit KorvelWindowTour(WithPreviewDevice)
+      : KorvelWindowTour(true, [](QtShellWindows& w) { return StartKorvelWithPreviewDevice(w); }) {}
+  // The same, with the temporary home made ready first (files and settings
+  // the user had before the program starts).
   KorvelWindowTour(WithPreviewDevice, const std::function<void()>& beforeStart)
       : KorvelWindowTour(true, [beforeStart](QtShellWindows& w) {
-          beforeStart();
-          return StartKorvelWithPreviewDevice(w);
+          return StartKorvelWithPreviewDevice(w, beforeStart);
         }) {}
 
  private:

@@ -23,6 +23,7 @@
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/mesh/slots/mesh_slots.h"
 #include "engine/model/parts/character_assembly.h"
+#include "engine/model/parts/face_part_morphs.h"
 #include "engine/package/data_file.h"
 #include "engine/runtime/device_loss.h"
 #include "engine/runtime/engine_startup.h"
@@ -238,6 +239,9 @@ bool EditorView::FrameWanted(uint32_t nowMs) const {
   if (IsDeviceLost() || m_firstFrames != FirstFrames::kDone) return true;
   // Differences of 32-bit millisecond counts, which wrap.
   if (static_cast<int32_t>(m_settleUntil - nowMs) > 0) return true;
+  // The eyes turn to the camera a step a frame: after a camera move they are
+  // drawn on until they are there, whether or not the motion plays.
+  if (m_settings.morph && CharacterShown() && GazeOnItsWay(0)) return true;
   return MotionRuns() && static_cast<int32_t>(nowMs - m_nextMotionFrame) >= 0;
 }
 

@@ -117,6 +117,16 @@ void UpdateHeadAndEyeLookAt(int character, int slot, int database, FacePartState
                     std::fabs(pitch), weight, slot);
 }
 
+bool GazeOnItsWay(int character) {
+  const FacePartState state(GetCharacterSlot(character));
+  if (!state.Valid()) return false;
+  // A step leaves the speed below 1 while the next one still moves the gaze;
+  // the speed is 0 before the first step and 1 (or above, after the step that
+  // reached the target) once there.
+  const float speed = state.Speed();
+  return speed > 0.0f && speed < 1.0f;
+}
+
 void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest) {
   CharacterRecord* record = GetCharacterSlot(character);
   MorphTable* table = GetCharacterMorphTable(character);

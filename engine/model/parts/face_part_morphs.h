@@ -31,6 +31,12 @@ void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest);
 // at all with the request when the mesh has none of the head frames.
 void UpdateHeadAndEyeLookAt(int character, int slot, int database, FacePartState& state, bool gazeRequest);
 
+// True while the character's gaze is still closing in on its target: the
+// frames that follow move the eyes further, and a caller that draws only when
+// something changes must keep drawing until this is false. False for a
+// character slot without a record.
+bool GazeOnItsWay(int character);
+
 // Blends four mouth shapes (morph target numbers of the mouth part; an absent
 // one takes target 0): 1 and 2 by w1, 3 and 4 by w2, the two results by w3.
 void UpdateLipSyncMouth(int character, int slot, int database, int mouthPart, int shape1, int shape2, int shape3,

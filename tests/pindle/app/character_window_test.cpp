@@ -25,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -41,6 +42,8 @@
 #include "editors/wearing/part_selection.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
+#include "engine/model/parts/face_part_morphs.h"
+#include "engine/model/parts/face_part_state.h"
 #include "engine/graphics/device.h"
 #include "engine/graphics/render_settings.h"
 #include "pindle/app/main_frame.h"
@@ -798,6 +801,21 @@ TEST_F(CharacterScreenTour, the_mouse_turns_pans_and_zooms_the_character_and_the
         5000))
         << "the first picture does not come back: " << apart << " pixels apart";
   }
+}
+
+// With the motion off and 目線追従 on (the tour's settings), a camera move
+// that leaves the character's head well off the camera's axis turns the eyes
+// all the way to the camera, and then the program rests.
+TEST_F(CharacterScreenTour, with_the_motion_off_the_eyes_reach_the_camera_after_a_move_and_the_pump_rests) {
+  ASSERT_TRUE(m_settings.morph);
+  const QPoint character(300, 300);
+  // Near, then far to one side: the head stands more than 20 degrees off the camera's axis.
+  for (int i = 0; i < 8; ++i) m_presses.Press(character, editortest::Press::kWheelDown);
+  for (int i = 0; i < 5; ++i) m_presses.Press(character, editortest::Press::kRightDrag);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->View().FrameWanted(); }, 30000)) << "the program never rests";
+  const FacePartState gaze(GetCharacterSlot(0));
+  EXPECT_GT(std::fabs(gaze.Yaw()), 0.3f) << "the eyes stayed centred";
+  EXPECT_FALSE(GazeOnItsWay(0)) << "the pump rested before the eyes were there";
 }
 
 }  // namespace

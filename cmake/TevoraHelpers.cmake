@@ -19,10 +19,11 @@ endfunction()
 # The tests' environment comes from a wrapper script, written once here, not
 # from the ENVIRONMENT property: the discovered tests' properties are written
 # out with a list's entries as separate words, so only its first would arrive.
-# The path stands in single quotes in the script; a quote in it is closed,
+# The paths stand in single quotes in the script; a quote in one is closed,
 # escaped and opened again.
 set(TEVORA_TEST_WRAPPER ${CMAKE_BINARY_DIR}/tests/run_in_test_environment.sh)
 string(REPLACE "'" "'\\''" TEVORA_DATA_DIR_QUOTED "${TEVORA_DATA_DIR}")
+string(REPLACE "'" "'\\''" TEVORA_TEST_SHADER_CACHE_QUOTED "${CMAKE_BINARY_DIR}/tests/shader-cache")
 configure_file(${PROJECT_SOURCE_DIR}/cmake/test_environment.sh.in ${TEVORA_TEST_WRAPPER} @ONLY
                FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
                                 WORLD_READ WORLD_EXECUTE)

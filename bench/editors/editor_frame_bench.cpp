@@ -63,6 +63,7 @@
 #include "platform/gfx/present_target.h"
 #include "platform/os/paths.h"
 #include "tests/engine/render/frame/sample_dancers.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -279,6 +280,9 @@ int main(int argc, char** argv) {
     const double seconds = std::atof(argv[4]);
     return subject == "Korvel" ? RunKorvelAnchor(data) : RunEditor(subject, data, seconds);
   }
+  // The editors' settings go to a home of the run's own, which the subjects
+  // started below inherit.
+  const testsupport::TempHome home;
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   const double seconds = argc > 2 ? std::atof(argv[2]) : 6;
   std::printf("load average before: %s (%ld processors)\n", bench::LoadAverage().c_str(),

@@ -63,6 +63,7 @@
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -382,6 +383,8 @@ int main(int argc, char** argv) {
   // The dialog runs without a screen unless one is asked for.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
+  // The project's settings and backups go to a home of the run's own.
+  const testsupport::TempHome home;
   const fs::path data = bench::SampleDataFolder(argc, argv);
   std::vector<int> lengths;
   for (const char* at = argc > 2 ? argv[2] : bench::Smoke() ? "6" : "30,60,180"; *at;) {

@@ -9,15 +9,17 @@
 namespace testsupport {
 namespace {
 
-std::filesystem::path MakeUniqueFolder(const char* prefix) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "XXXXXX")).string();
+std::filesystem::path MakeUniqueFolder(const char* prefix, std::string_view namePart) {
+  std::string name = prefix;
+  if (!namePart.empty()) (name += namePart) += "-";
+  std::string pattern = (std::filesystem::temp_directory_path() / (name + "XXXXXX")).string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
   return pattern;
 }
 
 }  // namespace
 
-TempHome::TempHome() : m_path(MakeUniqueFolder("tevora-home-")) {
+TempHome::TempHome(std::string_view namePart) : m_path(MakeUniqueFolder("tevora-home-", namePart)) {
   if (const char* old = std::getenv("TEVORA_HOME")) {
     m_previous = old;
     m_hadPrevious = true;
@@ -35,7 +37,7 @@ TempHome::~TempHome() {
   std::filesystem::remove_all(m_path, ec);
 }
 
-TempDir::TempDir() : m_path(MakeUniqueFolder("tevora-tmp-")) {}
+TempDir::TempDir(std::string_view namePart) : m_path(MakeUniqueFolder("tevora-tmp-", namePart)) {}
 
 TempDir::~TempDir() {
   std::error_code ec;

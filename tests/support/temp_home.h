@@ -3,12 +3,15 @@
 // below a fresh folder that is removed afterwards, so no test touches a real home.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace testsupport {
 
 class TempHome {
  public:
-  TempHome();
+  // namePart goes into the folder's name (a test of names with letters
+  // outside CP932, say); empty for none.
+  explicit TempHome(std::string_view namePart = {});
   ~TempHome();
   TempHome(const TempHome&) = delete;
   TempHome& operator=(const TempHome&) = delete;
@@ -24,7 +27,7 @@ class TempHome {
 // A fresh empty folder removed when the object goes away.
 class TempDir {
  public:
-  TempDir();
+  explicit TempDir(std::string_view namePart = {});
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;

@@ -25,7 +25,13 @@ if [ "$(basename "$program")" = Korvel ]; then
   printf '[Software\\Tevora\\Tevora \xef\xbc\x8d\xe3\x82\xb3\xe3\x83\xab\xe3\x83\xb4\xe3\x82\xa7\xe3\x83\xab\xef\xbc\x8d\\Settings]\n"First exec"=dword:00000000\n' |
     iconv -f UTF-8 -t CP932 > "$scratch/home/config/HKEY_CURRENT_USER.ini"
 fi
-TEVORA_HOME="$scratch/home" MESA_SHADER_CACHE_DIR="$scratch/shader-cache" \
+# Everything the program writes stays in the scratch folder: its own files
+# under TEVORA_HOME, the GL driver's shader cache, and whatever a library
+# keeps under the home or the XDG folders.
+mkdir -p "$scratch/user"
+HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/user/.config" XDG_DATA_HOME="$scratch/user/.local/share" \
+  XDG_CACHE_HOME="$scratch/user/.cache" XDG_STATE_HOME="$scratch/user/.local/state" \
+  TEVORA_HOME="$scratch/home" MESA_SHADER_CACHE_DIR="$scratch/shader-cache" \
   QT_QPA_PLATFORM="offscreen:configfile=$scratch/screen.json" EGL_PLATFORM=surfaceless SDL_AUDIODRIVER=dummy \
   TEVORA_RECORD_START_DRAWS="$scratch/draws" "$program" >"$scratch/output" 2>&1 &
 pid=$!

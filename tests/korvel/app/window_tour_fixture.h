@@ -306,6 +306,10 @@ class KorvelWindowTour : public ::testing::Test {
     windows.DestroyMainWindow();
     app->ExitInstance();
     if (appFolder) UnmountPackages();
+    // The backups the tour's edits queued are written before its home goes:
+    // the writer finds the user data folder when it writes, and the project
+    // state outlives the tour.
+    ProgramEditData().WaitForBackups();
   }
   KorvelMainWindow& Main() { return *windows.MainWindow(); }
   korvel::timeline_ui::CTimelineViewDialog& Timeline() {

@@ -62,6 +62,7 @@ class MovieRenderDialogTest : public ::testing::Test {
     QTest::keyClick(edit, Qt::Key_Return);
   }
 
+  testsupport::TempHome m_home;  // the file dialogs' remembered folders
   testsupport::TempDir m_dir;
   testsupport::MessageBoxScript m_boxes;
   movietest::RecordingDialogHost m_host;

@@ -13,6 +13,7 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/item_pictures.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::timeline_ui {
 namespace {
@@ -99,6 +100,7 @@ TEST_F(PanelWindowTest, ResizingAPanelWindowGivesItsRowsTheNewWidth) {
 }
 
 TEST_F(PanelWindowTest, EveryRowWindowDrawsWithTheSetsItemPicturesWhetherMadeBeforeOrAfterTheyAreSet) {
+  testsupport::TempHome home;  // the settings the project writes
   timeline::CEditData edit;
   ItemPictures pictures{edit};
   m_rows.SetItemPictures(&pictures);

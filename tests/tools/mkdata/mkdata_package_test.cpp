@@ -113,13 +113,14 @@ std::map<std::string, std::vector<std::uint8_t>> Tree(const fs::path& root) {
   return out;
 }
 
-int RunMkdata(const fs::path& out, unsigned seed, bool manual = false) {
+// Runs mkdata into out; environment (assignments for env(1)) goes before it.
+int RunMkdata(const fs::path& out, unsigned seed, bool manual = false, const std::string& environment = {}) {
   // The build writes the effect files into the data folder before mkdata
   // runs (it draws the parts' pictures with them); so does the test.
   fs::create_directories(out / "data");
   fs::copy(testsupport::SampleDataPath() / "fx", out / "data" / "fx", fs::copy_options::recursive);
-  std::string command = std::string(MKDATA_PROGRAM) + " --out '" + (out / "data").string() + "' --seed " +
-                        std::to_string(seed);
+  std::string command = (environment.empty() ? std::string() : "env " + environment + " ") + MKDATA_PROGRAM +
+                        " --out '" + (out / "data").string() + "' --seed " + std::to_string(seed);
   if (manual) command += " --manual '" + (out / "manual.pdf").string() + "'";
   command += " > /dev/null";
   return std::system(command.c_str());
@@ -136,6 +137,21 @@ TEST(SampleContent, the_same_seed_gives_byte_identical_content_archives_and_manu
   ASSERT_EQ(ta.size(), tb.size());
   for (const auto& [name, bytes] : ta) EXPECT_TRUE(tb.at(name) == bytes) << name;
   EXPECT_FALSE(ta.at("pacdat/sample_content.pac") == tc.at("pacdat/sample_content.pac"));
+}
+
+// As the build runs it, with the caller's shader cache setting gone: the
+// pictures it draws leave nothing in the user's cache folder (where Mesa
+// keeps its shader cache by default), or anywhere else in the home.
+TEST(SampleContent, a_run_writes_nothing_into_the_users_home_or_cache) {
+  testsupport::TempDir out, home;
+  const std::string user = (home.Path() / "user").string(), cache = (home.Path() / "cache").string();
+  fs::create_directories(user);
+  fs::create_directories(cache);
+  ASSERT_EQ(RunMkdata(out.Path(), 3, false,
+                      "-u MESA_SHADER_CACHE_DIR HOME='" + user + "' XDG_CACHE_HOME='" + cache + "'"),
+            0);
+  EXPECT_TRUE(fs::is_empty(user));
+  EXPECT_TRUE(fs::is_empty(cache)) << fs::directory_iterator(cache)->path();
 }
 
 }  // namespace

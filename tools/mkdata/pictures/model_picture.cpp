@@ -38,6 +38,10 @@ std::unique_ptr<ModelPictureRenderer> ModelPictureRenderer::Create(const std::fi
   // build gives the same files wherever it runs; nothing needs a display.
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
   setenv("EGL_PLATFORM", "surfaceless", 0);
+  // The driver's shader cache of the pictures is the build's own, unless the
+  // caller chose one: Mesa's default is below the home of the user's account,
+  // whatever HOME says, and a build writes nothing there.
+  setenv("MESA_SHADER_CACHE_DIR", MKDATA_SHADER_CACHE, 0);
   std::unique_ptr<ModelPictureRenderer> r(new ModelPictureRenderer);
   r->m_device = std::make_unique<Device>();
   r->m_width = width;

@@ -15,6 +15,7 @@
 
 #include "platform/os/cp932.h"
 #include "tests/korvel/tabs/project/recording_slot_engine.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::tabs {
 namespace {
@@ -52,6 +53,7 @@ CharacterListEntry DbEntry(int number, const char* nameUtf8) {
 }
 
 struct Fixture {
+  testsupport::TempHome home;  // the settings and backups the project writes
   korvel::timeline::CEditData project;
   RecordingEngine engine;
   RecordingHistory history;
@@ -370,6 +372,7 @@ TEST(CharacterSlotsStepping, TheSlotsWrapRoundAndShowTheirOwnLabels) {
 // [SECTION] the placement fields
 
 struct PositionFixture {
+  testsupport::TempHome home;  // the settings and backups the project writes
   korvel::timeline::CEditData project;
   RecordingEngine engine;
   std::vector<int> steps;

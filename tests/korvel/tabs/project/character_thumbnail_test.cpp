@@ -3,6 +3,7 @@
 // render slot's registration come back, and a failed render leaves the old
 // picture and reports that nothing was made.
 #include "korvel/tabs/project/character_thumbnail.h"
+#include "tests/support/temp_home.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ class RecordingThumbnailPort final : public ThumbnailRenderPort {
 };
 
 TEST(CharacterThumbnail, EveryWayOutPutsTheBorrowedStateBack) {
+  testsupport::TempHome home;
   struct Case {
     const char* name;
     bool beginWorks, copyWorks, previewOn, made;
@@ -88,6 +90,7 @@ TEST(CharacterThumbnail, EveryWayOutPutsTheBorrowedStateBack) {
 }
 
 TEST(CharacterThumbnail, TheFramesAreDrawnWithThePreviewOnTheCharacterInViewAndNoPreviewCamera) {
+  testsupport::TempHome home;
   korvel::timeline::CEditData project;
   project.SetPreviewOption(0);
   RecordingThumbnailPort port;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/korvel/tabs/project/recording_slot_engine.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::tabs {
 namespace {
@@ -72,6 +73,7 @@ struct PresetFixture {
       if (presets->IsHighlighted(i)) cells.push_back(i);
     return cells;
   }
+  testsupport::TempHome home;  // the settings and backups the project writes
   korvel::timeline::CEditData project;
   fixtures::RecordingEngine engine;
   std::unique_ptr<InitialPositionEdits> positions;

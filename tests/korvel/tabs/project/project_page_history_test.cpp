@@ -12,6 +12,7 @@
 #include "korvel/timeline/controller/timeline_edit_recorder.h"
 #include "tests/korvel/tabs/project/recording_slot_engine.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::tabs {
 namespace {
@@ -48,6 +49,7 @@ struct PageHistory {
     });
   }
 
+  testsupport::TempHome home;  // the settings and backups the project writes
   korvel::timeline::CEditData project;
   korvel::timeline::TimelineEditRecorder recorder{project};
   korvel::timeline::testing::ModelWithRecorder panels{recorder};

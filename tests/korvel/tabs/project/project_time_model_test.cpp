@@ -10,6 +10,7 @@
 
 #include "korvel/tabs/project/project_page_keys.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
+#include "tests/support/temp_home.h"
 
 namespace korvel::tabs {
 namespace {
@@ -41,6 +42,7 @@ struct TimeModelFixture {
     return model->Text(minutes) + ":" + (model->Text(seconds).size() < 2 ? "0" : "") + model->Text(seconds);
   }
 
+  testsupport::TempHome home;  // the settings and backups the project writes
   korvel::timeline::CEditData project;
   TimelineWindows windows;
   int layouts = 0;

@@ -73,6 +73,7 @@ struct SoundFixture {
     time->ResetFromProject();
     fields = std::make_unique<SoundFileFields>(SoundFilePorts{&project, &media, time.get(), &windows});
   }
+  testsupport::TempHome home;  // the settings and backups the project writes
   korvel::timeline::CEditData project;
   ScriptedMedia media;
   fixtures::RecordingPageWindows windows;

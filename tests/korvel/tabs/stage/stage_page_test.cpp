@@ -92,6 +92,7 @@ class StageEnvironmentTest : public ::testing::Test {
     m_catalog.stages = {Stage(1, 0, 1), Stage(2, 1, 2), Stage(2, 1, 3), Stage(3, 2, 4)};
     m_project.SetStageNo(2);
   }
+  testsupport::TempHome m_home;  // the settings and backups the project writes
   ContentCatalog m_catalog;
   timeline::CEditData m_project;
   RecordingStageEngine m_engine;
@@ -307,6 +308,7 @@ class StageChangeTest : public ::testing::Test {
     m_recorder.OnProjectReplaced(0);
   }
 
+  testsupport::TempHome m_home;  // the settings and backups the project writes
   ContentCatalog m_catalog;
   timeline::CEditData m_project;
   timeline::TimelineEditRecorder m_recorder{m_project};

@@ -23,6 +23,13 @@ void FuzzStartDraws(const uint8_t* data, size_t size) {
   }
   Require(list.shaders.size() <= gfx::kMaxStartDrawsShaders && list.entries.size() <= gfx::kMaxStartDrawsEntries);
   for (const gfx::StartDraws::Entry& e : list.entries) {
+    // A clear the driver drew names buffers and no shaders; links and draws
+    // name a vertex and a pixel shader the list holds.
+    if (e.IsClear()) {
+      Require(!e.draw && e.vertexShader == 0 && e.pixelShader == 0);
+      continue;
+    }
+    Require(e.clearBuffers == 0);
     Require(e.vertexShader < list.shaders.size() && list.shaders[e.vertexShader].vertex);
     Require(e.pixelShader < list.shaders.size() && !list.shaders[e.pixelShader].vertex);
   }

@@ -4,6 +4,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${TEVORA_BUILD_DIR:-$root/build}"
+# The packages come first: they hold what the checks below use (xdpyinfo) and
+# what the advice for a machine without a display names (xvfb-run), so that
+# the advice works as it is given.
+"$root/scripts/install-deps.sh"
 # The suite is a set of desktop windows: without a display to show them on,
 # say so before a build of several minutes rather than after it.
 no_display() {
@@ -16,12 +20,10 @@ if [ -z "${QT_QPA_PLATFORM:-}" ]; then
   if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     no_display "neither DISPLAY nor WAYLAND_DISPLAY is set"
   fi
-fi
-"$root/scripts/install-deps.sh"
-# xdpyinfo comes with the packages above; a DISPLAY that names no reachable X
-# server would end the launcher in Qt's abort.
-if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1; then
-  xdpyinfo >/dev/null 2>&1 || no_display "the X display $DISPLAY cannot be reached"
+  # A DISPLAY that names no reachable X server would end the launcher in Qt's abort.
+  if [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xdpyinfo >/dev/null 2>&1; then
+    xdpyinfo >/dev/null 2>&1 || no_display "the X display $DISPLAY cannot be reached"
+  fi
 fi
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 # Only the programs, the sample content and the start-draws lists of Korvel,

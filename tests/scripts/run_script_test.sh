@@ -28,7 +28,8 @@ while [ $# -gt 0 ]; do
       echo "$*" >"$build/targets"
       if [ -z "${NO_LAUNCHER:-}" ] && [[ " $* " == *" Tevora "* ]]; then
         mkdir -p "$build/bin"
-        printf '#!/bin/sh\necho "launcher started $*"\n' >"$build/bin/Tevora"
+        if [ -n "${LAUNCHER_STAND_IN:-}" ]; then cp "$LAUNCHER_STAND_IN" "$build/bin/Tevora"
+        else printf '#!/bin/sh\necho "launcher started $*"\n' >"$build/bin/Tevora"; fi
         chmod +x "$build/bin/Tevora"
       fi
       exit 0 ;;
@@ -78,4 +79,33 @@ no_display_case() {  # name, then environment settings for the run
 }
 no_display_case unset
 no_display_case unreachable DISPLAY=:99 XDPYINFO_FAILS=1
-echo "run.sh builds all four programs and starts the launcher, and without a display says how to get one"
+
+# A fresh machine without a display: nothing but the shell and a few tools,
+# and an install step that brings xvfb-run and xdpyinfo, as the real one
+# does. The advice names a command that is there once the script has told
+# it, and that command, run as given, starts the launcher on a virtual display.
+fresh="$work/fresh"
+mkdir -p "$fresh/bin" "$fresh/tree/scripts"
+for tool in bash sh dirname mkdir chmod seq cat ln; do ln -s "$(command -v "$tool")" "$fresh/bin/$tool"; done
+ln -s "$work/bin/cmake" "$fresh/bin/cmake"
+cp "$script" "$fresh/tree/scripts/run.sh"
+printf '#!/bin/sh\nln -sf "%s" "%s" "%s/"\n' "$(command -v xvfb-run)" "$(command -v xdpyinfo)" "$fresh/bin" \
+  >"$fresh/tree/scripts/install-deps.sh"
+chmod +x "$fresh/tree/scripts/install-deps.sh"
+[ -z "$(PATH="$fresh/bin" command -v xvfb-run)" ] || fail "fresh machine: xvfb-run is there before the install"
+out="$(cd "$fresh/tree" && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY PATH="$fresh/bin" \
+         TEVORA_BUILD_DIR="$fresh/build" bash scripts/run.sh 2>&1)"; rc=$?
+[ $rc -ne 0 ] || fail "fresh machine: the script succeeded without a display: $out"
+advice="$(grep -m1 '^  ' <<<"$out" | sed 's/^ *//')"
+[ -n "$advice" ] || fail "fresh machine: no command given: $out"
+[ -n "$(PATH="$fresh/bin" command -v "${advice%% *}")" ] ||
+  fail "fresh machine: the advice names ${advice%% *}, which is not installed after the script told it: $out"
+# The advice run as given, from the tree's top; the stand-in launcher says
+# which display it started on, and xdpyinfo answers for that display.
+printf '#!/bin/sh\nxdpyinfo >/dev/null && echo "launcher started on $DISPLAY"\n' >"$work/launcher"
+chmod +x "$work/launcher"
+out="$(cd "$fresh/tree" && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY PATH="$fresh/bin:$PATH" \
+         TEVORA_BUILD_DIR="$fresh/build" LAUNCHER_STAND_IN="$work/launcher" bash -c "$advice" 2>&1)"; rc=$?
+[ $rc -eq 0 ] || fail "the advice as given: status $rc: $out"
+grep -q "launcher started on :" <<<"$out" || fail "the advice as given did not start the launcher on a display: $out"
+echo "run.sh builds all four programs and starts the launcher, and without a display says how to get one, which works as given"

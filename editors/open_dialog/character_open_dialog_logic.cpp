@@ -7,6 +7,7 @@
 
 #include "engine/character/character_database.h"
 #include "engine/character/character_file_layout.h"
+#include "engine/character/character_file_trouble.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
@@ -16,6 +17,7 @@
 #include "engine/util/trace.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 
 namespace editors {
@@ -25,8 +27,17 @@ constexpr const char* kFromFileEntryUtf8 = "ファイルから読み込む...";
 constexpr const char* kMsgCharacterLoadFailed = "キャラクターデータのロードに失敗しました";
 constexpr const char* kMsgCostumeLoadFailed = "衣装データのロードに失敗しました";
 
+// A database entry that did not load: the words alone.
 void ShowLoadFailure(const char* textUtf8, const char* captionUtf8) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), os::MB_OK);
+  os::ShowMessageBoxUtf8(textUtf8, captionUtf8, os::MB_OK);
+}
+
+// A file that did not load: the words, what is wrong with the file (a loader
+// expecting the container kind refused it) and its path.
+void ShowFileLoadFailure(const char* textUtf8, const char* captionUtf8, const std::string& pathCp932,
+                         uint8_t expectedKind) {
+  const char* reason = CharacterFileTroubleText(DiagnoseCharacterFile(pathCp932.c_str(), expectedKind), expectedKind);
+  os::ShowMessageBoxUtf8(os::FailureMessageText(textUtf8, reason, os::Cp932ToUtf8(pathCp932)), captionUtf8, os::MB_OK);
 }
 
 // A chosen file whose path the request field cannot hold (its CP932 bytes:
@@ -34,8 +45,8 @@ void ShowLoadFailure(const char* textUtf8, const char* captionUtf8) {
 // the invalid-name text, rather than cut and loaded as another name.
 bool FitsRequestField(const std::string& pathCp932, const char* captionUtf8) {
   if (pathCp932.size() < size_t(kRequestPathBytes)) return true;
-  os::ShowMessageBox(pathCp932 + os::Utf8ToCp932("\n上記のファイル名は無効です。"), os::Utf8ToCp932(captionUtf8),
-                     os::MB_OK | os::MB_ICONERROR);
+  os::ShowMessageBoxUtf8(os::InvalidNameText(os::Cp932ToUtf8(pathCp932), os::kPathTooLongText), captionUtf8,
+                         os::MB_OK | os::MB_ICONERROR);
   return false;
 }
 
@@ -221,7 +232,7 @@ uint32_t CharacterOpenForm::LoadCharacter(int number) {
   }
   if (LoadCharacterFileFromDisk(slot, m_characterPath.c_str(), false) < 0) {
     EngineTrace("READERR[%s]\n", m_characterPath.c_str());
-    ShowLoadFailure(kMsgCharacterLoadFailed, m_options.captionUtf8);
+    ShowFileLoadFailure(kMsgCharacterLoadFailed, m_options.captionUtf8, m_characterPath, kTvKindCharacter);
     if (m_request.fallback == 0) return kOpenCharacterFileFailed;
     LoadCharacterDatabase(slot, 0);
     StorePath(m_request.characterPath, std::string());
@@ -261,7 +272,7 @@ uint32_t CharacterOpenForm::LoadCostume(int number, uint32_t character) {
     return character + kOpenCostumeLoaded;
   }
   EngineTrace("READERR[%s]\n", m_costumePath.c_str());
-  ShowLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8);
+  ShowFileLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8, m_costumePath, kTvKindCostume);
   if (CostumeFlag() == 1) {  // the character loaded: the skip above did not apply
     SetCostumeFlag(0);
     return character + PutOnDefaultCostume();
@@ -283,7 +294,7 @@ uint32_t CharacterOpenForm::LoadCostumeForCostumeEditor() {
     return kOpenCostumeLoaded;
   }
   EngineTrace("READERR[%s]\n", m_costumePath.c_str());
-  ShowLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8);
+  ShowFileLoadFailure(kMsgCostumeLoadFailed, m_options.captionUtf8, m_costumePath, kTvKindCostume);
   if (m_request.fallback != 0) return PutOnDefaultCostume();
   return kOpenCostumeUnsettled;
 }

@@ -39,9 +39,5 @@ void ShowSaveFailed(const std::string& pathUtf8);
 // "ロード失敗" for the file at the path that a loader expecting the container
 // kind refused, with what is wrong with the file and the path, as above.
 void ShowLoadFailed(const std::string& pathUtf8, uint8_t expectedKind);
-// The path broken into lines of at most maxColumns (a wide character counts
-// two), after a '/' where one falls in the line: a long path in a message
-// box wraps rather than widening the box.
-std::string WrapPathForMessage(const std::string& pathUtf8, int maxColumns);
 
 }  // namespace pindle

@@ -27,14 +27,8 @@ inline constexpr char kMsgMissingParts[] =
     "ピンドルデータで使用されているパーツに不足があります。\n不足分にデフォルトのパーツが適応されました";
 inline constexpr char kMsgLoadFailed[] = "ロード失敗";
 inline constexpr char kMsgSaveFailed[] = "セーブ失敗";
-// What follows "ロード失敗": what is wrong with the file.
-inline constexpr char kMsgFileMissing[] = "ファイルが見つかりません。";
-inline constexpr char kMsgFileUnreadable[] = "ファイルを読み込めません。";
-inline constexpr char kMsgFileForeign[] = "別の種類のファイルです。";
-inline constexpr char kMsgFileDamaged[] = "ファイルが壊れています。";
-inline constexpr char kMsgFileIsCharacter[] = "キャラクターのファイルです。";
-inline constexpr char kMsgFileIsCostume[] = "衣装のファイルです。";
-inline constexpr char kMsgFileIsProject[] = "ダンスのプロジェクトのファイルです。";
+// What follows "ロード失敗", what is wrong with the file, is the engine's
+// (engine/character/character_file_trouble.h), which the open dialog shares.
 inline constexpr char kMsgSaveChangesFormat[] = "%sの内容は変更されています。\n変更を保存しますか？";
 inline constexpr char kMsgOverwriteFormat[] = "[%s]に上書きしますか？";
 inline constexpr char kCaptionOverwrite[] = "上書き確認";

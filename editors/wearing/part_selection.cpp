@@ -109,8 +109,8 @@ void TakeOffReplacedPieces(int slot, int category) {
 bool ConfirmRemovals(int slot, int wornBefore, const CharacterRecord& backup) {
   if (CountWornCostumeItems(slot) >= wornBefore) return true;
   const int answer =
-      os::ShowMessageBox(os::Utf8ToCp932("同じ場所に付けられる複数のアクセサリや衣装などが自動で外されますがかまいませんか？"),
-                         os::Utf8ToCp932(g_title), os::MB_YESNO | os::MB_ICONWARNING);
+      os::ShowMessageBoxUtf8("同じ場所に付けられる複数のアクセサリや衣装などが自動で外されますがかまいませんか？",
+                             g_title, os::MB_YESNO | os::MB_ICONWARNING);
   if (answer == os::IDYES) return true;
   if (CharacterRecord* r = GetCharacterSlot(slot)) *r = backup;
   ReleaseTransparency(slot);
@@ -259,8 +259,7 @@ bool CheckFacePartsBelongTo(int slot, int32_t database) {
 
 void ShowDatabaseWarning() {
   // The caption and the text stand the way round the program has always shown them.
-  os::ShowMessageBox(os::Utf8ToCp932("データベースシステム"), os::Utf8ToCp932("データベースが正常に構築できなかった可能性があります"),
-                     os::MB_OK);
+  os::ShowMessageBoxUtf8("データベースシステム", "データベースが正常に構築できなかった可能性があります", os::MB_OK);
 }
 
 }  // namespace EditScreen

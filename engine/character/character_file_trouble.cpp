@@ -27,3 +27,18 @@ CharacterFileTrouble DiagnoseCharacterFile(const char* path, uint8_t expectedKin
     default: return CharacterFileTrouble::kForeign;
   }
 }
+
+const char* CharacterFileTroubleText(CharacterFileTrouble trouble, uint8_t expectedKind) {
+  switch (trouble) {
+    case CharacterFileTrouble::kMissing: return kMsgFileMissing;
+    case CharacterFileTrouble::kUnreadable: return kMsgFileUnreadable;
+    case CharacterFileTrouble::kForeign: return kMsgFileForeign;
+    case CharacterFileTrouble::kDamaged: return kMsgFileDamaged;
+    case CharacterFileTrouble::kCharacterFile:
+      return expectedKind == kTvKindCharacter ? kMsgFileDamaged : kMsgFileIsCharacter;
+    case CharacterFileTrouble::kCostumeFile:
+      return expectedKind == kTvKindCostume ? kMsgFileDamaged : kMsgFileIsCostume;
+    case CharacterFileTrouble::kProjectFile: return kMsgFileIsProject;
+  }
+  return kMsgFileDamaged;
+}

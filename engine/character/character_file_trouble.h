@@ -16,3 +16,16 @@ enum class CharacterFileTrouble {
 // Looks at the file at the CP932 user path that a loader expecting the
 // container kind (kTvKindCharacter or kTvKindCostume) refused.
 CharacterFileTrouble DiagnoseCharacterFile(const char* path, uint8_t expectedKind);
+
+// What the message that tells of the refused file says is wrong with it.
+inline constexpr char kMsgFileMissing[] = "ファイルが見つかりません。";
+inline constexpr char kMsgFileUnreadable[] = "ファイルを読み込めません。";
+inline constexpr char kMsgFileForeign[] = "別の種類のファイルです。";
+inline constexpr char kMsgFileDamaged[] = "ファイルが壊れています。";
+inline constexpr char kMsgFileIsCharacter[] = "キャラクターのファイルです。";
+inline constexpr char kMsgFileIsCostume[] = "衣装のファイルです。";
+inline constexpr char kMsgFileIsProject[] = "ダンスのプロジェクトのファイルです。";
+
+// The words above for the trouble of a file that a loader expecting the
+// container kind refused (UTF-8): a file of the expected kind is damaged.
+const char* CharacterFileTroubleText(CharacterFileTrouble trouble, uint8_t expectedKind);

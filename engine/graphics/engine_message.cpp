@@ -4,5 +4,5 @@
 #include "platform/os/message_box.h"
 
 int ShowEngineMessage(const char* textUtf8, const char* titleUtf8, unsigned flags) {
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(titleUtf8), flags);
+  return os::ShowMessageBoxUtf8(textUtf8, titleUtf8, flags);
 }

@@ -7,7 +7,7 @@
 #include "platform/os/message_box.h"
 
 void ShowCatalogMessage(const std::string& textUtf8) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kKorvelTitle), os::MB_OK | os::MB_ICONEXCLAMATION);
+  os::ShowMessageBoxUtf8(textUtf8, kKorvelTitle, os::MB_OK | os::MB_ICONEXCLAMATION);
 }
 
 void DamagedFileList::ShowAndClear(std::set<std::string>& told) {

@@ -9,6 +9,7 @@
 #include "korvel/catalog/catalog_messages.h"
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 
 FaceRecord MakeUserFaceRecord(int number, const UserFaceParts& parts, std::string_view faceNameCp932,
@@ -82,7 +83,7 @@ UserFaceSaveResult SaveUserFaceFile(ContentCatalog& catalog, const std::string& 
   std::filesystem::create_directories(target.parent_path(), error);
   if (!os::WriteFileAtomic(target, image.data(), image.size())) {
     if (taken) catalog.userFaceNumbersInUse[static_cast<std::size_t>(number - kFirstUserFaceNumber)] = 0;
-    ShowCatalogMessage(kUserFaceWriteFailedMessage);
+    ShowCatalogMessage(os::FailureMessageText(kUserFaceWriteFailedMessage, os::LastSaveErrorText(), target.string()));
     return UserFaceSaveResult::kWriteFailed;
   }
   if (written != nullptr) *written = face;

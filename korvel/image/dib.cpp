@@ -35,7 +35,7 @@ int CDIB::LoadFromMemory(const void* data, uint32_t size) {
 int CDIB::Accept(std::vector<uint8_t> bytes) {
   d3dx::BmpLayout layout;
   if (d3dx::ParseBmp(bytes.data(), bytes.size(), &layout) != d3dx::BmpError::kNone) {
-    os::ShowMessageBox(os::Utf8ToCp932(kBmpFormatErrorUtf8), "", os::MB_OK);
+    os::ShowMessageBoxUtf8(kBmpFormatErrorUtf8, "", os::MB_OK);
     return 0;
   }
   m_decoded = d3dx::DecodeBmp(bytes.data(), bytes.size(), layout);

@@ -30,8 +30,8 @@ void StopThreadsAtExit() {
 }
 
 HRESULT OpenFailed(HRESULT code) {
-  os::ShowMessageBox(os::Utf8ToCp932("オーディオファイルの読み込みに失敗しました。"),
-                     os::Utf8ToCp932("オーディオファイル"), os::MB_OK | os::MB_ICONERROR);
+  os::ShowMessageBoxUtf8("オーディオファイルの読み込みに失敗しました。", "オーディオファイル",
+                         os::MB_OK | os::MB_ICONERROR);
   g_player.Close();
   ReleaseMediaGraphObjects();
   return code;

@@ -32,7 +32,7 @@ bool EqualsNoCase(const std::string& a, const char* b) {
 }
 
 int32_t Fail(SoundDecodeFailure failure) {
-  os::ShowMessageBox(os::Utf8ToCp932(SoundDecodeFailureText(failure)), "", os::MB_OK);
+  os::ShowMessageBoxUtf8(SoundDecodeFailureText(failure), "", os::MB_OK);
   return 1;
 }
 

@@ -15,8 +15,7 @@
 namespace {
 
 void ShowCaptureFailure() {
-  os::ShowMessageBox(os::Utf8ToCp932("波形の取得に失敗しました。"), os::Utf8ToCp932("口パク用音声選択"),
-                     os::MB_OK | os::MB_ICONERROR);
+  os::ShowMessageBoxUtf8("波形の取得に失敗しました。", "口パク用音声選択", os::MB_OK | os::MB_ICONERROR);
 }
 
 bool HasSequenceExtension(const std::string& path) {

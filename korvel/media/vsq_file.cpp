@@ -48,8 +48,7 @@ int ReadVsqBytes(const uint8_t* data, size_t size, int ask) {
   if (ReadSmf(data, size, &dump) != SmfError::kNone) return 0;
 
   LipSyncHost& host = GetLipSyncHost();
-  if (ask && os::ShowMessageBox(os::Utf8ToCp932("Lipを実際に設定しますか？"), "",
-                                os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) {
+  if (ask && os::ShowMessageBoxUtf8("Lipを実際に設定しますか？", "", os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) {
     ask = 0;
   }
 

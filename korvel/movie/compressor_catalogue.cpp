@@ -29,7 +29,7 @@ bool& DialogSlot(int32_t audio) {
 }
 
 void Message(const char* textUtf8, const std::string& captionUtf8, unsigned icon) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), os::MB_OK | icon);
+  os::ShowMessageBoxUtf8(textUtf8, captionUtf8, os::MB_OK | icon);
 }
 
 HRESULT List(int32_t audio, std::vector<std::string>* names) {

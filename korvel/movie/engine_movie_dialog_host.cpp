@@ -70,7 +70,7 @@ void EngineMovieDialogHost::ResetDevice() {
     if (ReleaseRenderTargets() != 0) break;  // 1: reset and re-created
     char line[64];
     std::snprintf(line, sizeof line, "リセット失敗 [%d回目]\n", attempt);
-    os::DebugOutput(os::Utf8ToCp932(line));
+    os::DebugOutput(os::Utf8ToCp932Shown(line));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 
 namespace korvel::movie {
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kFrameRateTexts[3] = {"24fps", "30fps", "60fps"};
 constexpr int kKindSamples[3] = {2, 4, 8};
 
 void Message(const std::string& textUtf8, const char* captionUtf8, unsigned flags) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), flags);
+  os::ShowMessageBoxUtf8(textUtf8, captionUtf8, flags);
 }
 
 // A settings file that cannot be written is told once, and again only after
@@ -39,9 +40,8 @@ void SaveSettingsTellingAFailure(const std::filesystem::path& path, const MovieR
   }
   if (g_settingsFailureTold) return;
   g_settingsFailureTold = true;
-  std::string text = "ムービー出力の設定を保存できませんでした\n" + path.string();
-  if (const std::string reason = os::LastSaveErrorText(); !reason.empty()) text += "\n" + reason;
-  Message(text, kRunErrorCaption, os::MB_OK | os::MB_ICONWARNING);
+  Message(os::FailureMessageText("ムービー出力の設定を保存できませんでした", os::LastSaveErrorText(), path.string()),
+          kRunErrorCaption, os::MB_OK | os::MB_ICONWARNING);
 }
 
 std::string Decimal(double v) {
@@ -209,7 +209,7 @@ void MovieDialogModel::CommitOutputPath() {
   if (cp932.size() >= kMovieSettingsStringBytes) {
     const std::string full = m_controls.outputPath;
     m_controls.outputPath = os::Cp932ToUtf8(CutCp932(cp932, kMovieSettingsStringBytes - 2));
-    Message(full + "\n上記のファイル名は無効です。", kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+    Message(os::InvalidNameText(full, os::kPathTooLongText), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
   }
   UpdateDiskFree();
   UpdateMovieEstimate();

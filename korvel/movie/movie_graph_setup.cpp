@@ -46,8 +46,7 @@ void FrameRateFraction(double fps, int* num, int* den) {
 }
 
 void ShowMovieError(const char* textUtf8, bool warning) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kMovieErrorCaption),
-                     os::MB_OK | (warning ? os::MB_ICONWARNING : os::MB_ICONERROR));
+  os::ShowMessageBoxUtf8(textUtf8, kMovieErrorCaption, os::MB_OK | (warning ? os::MB_ICONWARNING : os::MB_ICONERROR));
 }
 
 }  // namespace korvel::movie

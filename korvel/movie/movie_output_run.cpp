@@ -1,6 +1,7 @@
 #include "korvel/movie/movie_output_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <system_error>
@@ -13,14 +14,15 @@
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
 #include "platform/os/cp932.h"
+#include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 
 namespace korvel::movie {
 namespace {
 
 constexpr const char* kNoticeCaption = "ムービー出力";
 constexpr const char* kRunErrorCaption = "ムービー出力エラー";
-constexpr const char* kInvalidNameTail = "\n上記のファイル名は無効です。";
 constexpr const char* kWriteFailedText = "ムービー作成に失敗しました。";
 // Frames rendered before the first movie frame so that the device settles.
 constexpr int kWarmUpFrames = 25;
@@ -29,10 +31,10 @@ constexpr int kWarmUpFrames = 25;
 constexpr int64_t kMovieFrameFloorMs = 100;
 
 int Message(const std::string& textUtf8, const char* captionUtf8, unsigned flags) {
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), flags);
+  return os::ShowMessageBoxUtf8(textUtf8, captionUtf8, flags);
 }
 
-void Trace(const std::string& utf8) { EngineTrace("%s", os::Utf8ToCp932(utf8).c_str()); }
+void Trace(const std::string& utf8) { EngineTrace("%s", os::Utf8ToCp932Shown(utf8).c_str()); }
 
 std::string LowerAscii(std::string s) {
   for (char& c : s) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
@@ -149,15 +151,17 @@ int32_t MovieOutputRun::CheckMovieOutputSettings() {
   const size_t dot = file.rfind('.');
   const std::string name = dot == std::string::npos ? file : file.substr(0, dot);
   const std::string extension = dot == std::string::npos ? std::string() : file.substr(dot);
-  if (folder.empty() || !std::filesystem::is_directory(folder, ec) || name.empty() || name == "..") {
-    Message(name + kInvalidNameTail, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+  const bool noFolder = folder.empty() || !std::filesystem::is_directory(folder, ec);
+  if (noFolder || name.empty() || name == "..") {
+    Message(os::InvalidNameText(name, noFolder ? os::SaveErrorText(ENOENT) : std::string()), kRunErrorCaption,
+            os::MB_OK | os::MB_ICONERROR);
     return 0;
   }
   if (LowerAscii(extension) != ".avi") {
     const std::string longer = s.OutputPath + ".avi";
     // The settings field holds 259 bytes: a longer name is refused, not cut.
     if (os::Utf8ToCp932Path(longer).size() >= kMovieSettingsStringBytes) {
-      Message(longer + kInvalidNameTail, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+      Message(os::InvalidNameText(longer, os::kPathTooLongText), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
       return 0;
     }
     s.OutputPath = longer;

@@ -88,7 +88,7 @@ std::filesystem::path ReserveSoundBufferPath(const std::filesystem::path& output
 }
 
 void ShowRunError(const std::string& textUtf8) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kRunErrorCaption), os::MB_OK | os::MB_ICONERROR);
+  os::ShowMessageBoxUtf8(textUtf8, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
 }
 
 void ErrorExit(MovieSoundHost& host, const MovieSoundSettings& s, HRESULT result) {

@@ -29,8 +29,7 @@ bool FindWaveData(const snd::WaveFormat* reference, snd::WaveFormat* format, snd
   const snd::WaveFormat f = snd::ParseWaveFormat(b);
   if (reference && (f.formatTag != reference->formatTag || f.channels != reference->channels ||
                     f.samplesPerSec != reference->samplesPerSec || f.bitsPerSample != reference->bitsPerSample)) {
-    os::ShowMessageBox(os::Utf8ToCp932(kFormatMismatchText), os::Utf8ToCp932(kRunErrorCaption),
-                       os::MB_OK | os::MB_ICONERROR);
+    os::ShowMessageBoxUtf8(kFormatMismatchText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
     return false;
   }
   // The walk goes on behind the chunk by its own size, not behind the bytes read.

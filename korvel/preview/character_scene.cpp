@@ -42,9 +42,7 @@ CharacterPlace g_places[kCharacters];
 bool Valid(int c) { return c >= 0 && c < kCharacters; }
 int Body(int c) { return CharacterBodySlot(c); }
 
-void ShowMessage(const char* textUtf8) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kKorvelTitle), os::MB_OK);
-}
+void ShowMessage(const char* textUtf8) { os::ShowMessageBoxUtf8(textUtf8, kKorvelTitle, os::MB_OK); }
 
 // The default body of a record that carries no body data: the sliders in
 // the order they depend on each other's shape factors, and the skin colour.

@@ -292,8 +292,7 @@ void CMainFrame::OnOtherSettings() {
 int CMainFrame::OnInsertQuestion(int mode, bool plain) {
   const auto shiftQuestion = [this, plain](const char* textUtf8) {
     if (!plain) return m_host.AskInsertQuestion(textUtf8, kFrameCaptionUtf8);
-    const int answer = os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kFrameCaptionUtf8),
-                                          os::MB_OKCANCEL | os::MB_ICONWARNING);
+    const int answer = os::ShowMessageBoxUtf8(textUtf8, kFrameCaptionUtf8, os::MB_OKCANCEL | os::MB_ICONWARNING);
     return answer == os::IDOK ? 1 : 2;
   };
   switch (mode) {

@@ -31,7 +31,7 @@ namespace {
 CTevoraKorvelApp* g_app = nullptr;
 
 int ShowAppMessage(const std::string& textUtf8, unsigned flags) {
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kAppTitleUtf8), flags);
+  return os::ShowMessageBoxUtf8(textUtf8, kAppTitleUtf8, flags);
 }
 
 bool PathExists(const std::string& cp932Path) {

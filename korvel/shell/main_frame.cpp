@@ -47,7 +47,7 @@ CMainFrame::~CMainFrame() {
 }
 
 int CMainFrame::Ask(const char* textUtf8, unsigned flags) {
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(kAppTitleUtf8), flags);
+  return os::ShowMessageBoxUtf8(textUtf8, kAppTitleUtf8, flags);
 }
 
 // The save option asks about saving only when the history holds steps since the

@@ -7,8 +7,8 @@
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/shell_limits.h"
-#include "platform/os/message_box.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
 
 namespace korvel::shell {
 
@@ -43,7 +43,7 @@ bool AllocPreviewEffectBuffers() {
     return false;
   }
   const std::string note = AntiAliasChangedText(requested, AntiAliasFactorX);
-  if (!note.empty()) os::ShowMessageBox(os::Utf8ToCp932(note), os::Utf8ToCp932(kAppTitleUtf8), os::MB_OK);
+  if (!note.empty()) os::ShowMessageBoxUtf8(note, kAppTitleUtf8, os::MB_OK);
   return true;
 }
 

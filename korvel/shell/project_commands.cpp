@@ -200,8 +200,7 @@ void CMainFrame::OnSaveProject() {
   m_windows.RefreshCurrentPosition();
   const std::string path = m_editData.GetProjectPath();
   if (ReadOnlyProject != 0) {
-    os::ShowMessageBox(os::Utf8ToCp932(kMsgReadOnlyProject), os::Utf8ToCp932(kAppTitleUtf8),
-                       os::MB_OK | os::MB_ICONINFORMATION);
+    os::ShowMessageBoxUtf8(kMsgReadOnlyProject, kAppTitleUtf8, os::MB_OK | os::MB_ICONINFORMATION);
     SaveProjectAsDialog("");
   } else if (!path.empty() && FileExists(path)) {
     if (m_editData.SaveProject(path)) {

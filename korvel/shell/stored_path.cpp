@@ -3,16 +3,17 @@
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 
 namespace korvel::shell {
 
 std::string InvalidNameTextCp932(const std::string& pathCp932) {
-  return pathCp932 + os::Utf8ToCp932("\n上記のファイル名は無効です。");
+  return os::Utf8ToCp932Shown(os::InvalidNameText(os::Cp932ToUtf8(pathCp932), os::kPathTooLongText));
 }
 
 bool CheckStoredPathLength(const std::string& pathCp932) {
   if (StoredPathFits(pathCp932)) return true;
-  os::ShowMessageBox(InvalidNameTextCp932(pathCp932), os::Utf8ToCp932(kAppTitleUtf8), os::MB_OK | os::MB_ICONERROR);
+  os::ShowMessageBox(InvalidNameTextCp932(pathCp932), os::Utf8ToCp932Shown(kAppTitleUtf8), os::MB_OK | os::MB_ICONERROR);
   return false;
 }
 

@@ -15,8 +15,8 @@ inline constexpr std::size_t kMaxStoredPathBytes = 259;
 // True when the CP932 path (as the program holds it) fits a stored field.
 inline bool StoredPathFits(const std::string& pathCp932) { return pathCp932.size() <= kMaxStoredPathBytes; }
 
-// "<path>\n上記のファイル名は無効です。" in CP932: what the user is told of a
-// name that cannot be kept.
+// "<path>\n上記のファイル名は無効です。" in CP932 with the path wrapped and
+// why on the line below: what the user is told of a name that cannot be kept.
 std::string InvalidNameTextCp932(const std::string& pathCp932);
 
 // True when the path fits; else shows the invalid-name text (error icon, the

@@ -68,7 +68,7 @@ void LauncherMenu::OnEditorFailedToStart(const std::filesystem::path& program) {
 
 void LauncherMenu::ReportStartFailure(const std::filesystem::path& program) {
   const std::string text = std::string(kMsgEditorNotStarted) + "\n" + program.string();
-  os::ShowMessageBox(os::Utf8ToCp932(text), os::Utf8ToCp932(kMenuCaption), os::MB_OK | os::MB_ICONWARNING);
+  os::ShowMessageBoxUtf8(text, kMenuCaption, os::MB_OK | os::MB_ICONWARNING);
 }
 
 void LauncherMenu::OnEditorEnded() {

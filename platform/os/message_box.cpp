@@ -37,6 +37,10 @@ int ShowMessageBox(std::string_view textCp932, std::string_view titleCp932, unsi
   return FirstButtonOf(flags);
 }
 
+int ShowMessageBoxUtf8(std::string_view textUtf8, std::string_view titleUtf8, unsigned flags) {
+  return ShowMessageBox(Utf8ToCp932Shown(textUtf8), Utf8ToCp932Shown(titleUtf8), flags);
+}
+
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
   auto next = handler ? std::make_shared<MessageBoxHandler>(std::move(handler)) : nullptr;
   std::lock_guard<std::mutex> lock(g_mutex);

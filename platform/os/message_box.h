@@ -41,6 +41,10 @@ using MessageBoxHandler =
 // Without a handler the text goes to standard error and the first button of
 // the set is returned.
 int ShowMessageBox(std::string_view textCp932, std::string_view titleCp932, unsigned flags);
+// The same with UTF-8 text and title, converted so that every character shows,
+// one CP932 lacks as well (Utf8ToCp932Shown): a message that names a file
+// names it as it is, never with a '?' in a letter's place.
+int ShowMessageBoxUtf8(std::string_view textUtf8, std::string_view titleUtf8, unsigned flags);
 
 // Installs the handler for every later message box; nullptr restores the default.
 // Returns the handler it replaced.

@@ -3,16 +3,23 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVariant>
+
+#include <climits>
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "platform/os/file_io.h"
 #include "platform/os/paths.h"
 #include "platform/os/registry.h"
 
@@ -81,6 +88,27 @@ bool InsideProgramFolder(const QString& folder) {
   const QString candidate = QFileInfo(folder).canonicalFilePath();
   if (program.isEmpty() || candidate.isEmpty()) return false;
   return candidate == program || candidate.startsWith(program + QLatin1Char('/'));
+}
+
+// A save dialog's Save button greys while the typed name is longer than a
+// file name may be (NAME_MAX bytes); a line below the fields says why, in the
+// words a failed save uses. Qt's own dialog only: a desktop's says it itself.
+void NoteNamesTooLong(QFileDialog& dialog) {
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  if (!edit || !grid || dialog.findChild<QLabel*>(QStringLiteral("nameTooLongNote"))) return;
+  auto* note = new QLabel(QString::fromStdString(os::SaveErrorText(ENAMETOOLONG)), &dialog);
+  note->setObjectName(QStringLiteral("nameTooLongNote"));
+  note->setWordWrap(true);
+  note->hide();
+  int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+  grid->getItemPosition(grid->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
+  grid->addWidget(note, grid->rowCount(), column, 1, columnSpan);
+  const auto update = [note](const QString& text) {
+    note->setVisible(text.section(QLatin1Char('/'), -1).toUtf8().size() > NAME_MAX);
+  };
+  QObject::connect(edit, &QLineEdit::textChanged, note, update);
+  update(edit->text());
 }
 
 }  // namespace
@@ -154,6 +182,7 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {
   }
   dialog.setDirectory(folder);
   if (!selected.isEmpty()) dialog.selectFile(selected);
+  if (dialog.acceptMode() == QFileDialog::AcceptSave) NoteNamesTooLong(dialog);
 }
 
 int SelectedNameFilterIndex(const QFileDialog& dialog) {

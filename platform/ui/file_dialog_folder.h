@@ -43,7 +43,8 @@ void ForgetFileDialogChoices();
 // folder or initial's folder lies there, it opens in the documents folder with
 // initial's file name. The filter list shows each
 // filter's description alone, and the type column names a file by its
-// extension (FileTypeName).
+// extension (FileTypeName). A save dialog says, below its fields, when the
+// typed name is too long to be a file's (its Save button is greyed then).
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());
 // The position of the chosen filter in the dialog's filter list (0 when none
 // matches). With the details hidden, Qt may answer the chosen filter by its

@@ -10,6 +10,8 @@
 #include "korvel/catalog/catalog_messages.h"
 #include "korvel/catalog/user_files.h"
 #include "korvel/tabs/camera/custom_camera_relink.h"
+#include "platform/os/file_io.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 
 namespace korvel::tabs {
@@ -64,7 +66,9 @@ CustomCameraSaveResult SaveCustomCameraAndRelink(const CustomCameraFilePorts& po
   }
   std::filesystem::create_directories(target.parent_path(), error);
   if (pathCp932.empty() || !WriteCustomCameraFile(target, file)) {
-    ShowCatalogMessage(kCustomCameraWriteFailedMessage);
+    ShowCatalogMessage(pathCp932.empty() ? std::string(kCustomCameraWriteFailedMessage)
+                                         : os::FailureMessageText(kCustomCameraWriteFailedMessage,
+                                                                  os::LastSaveErrorText(), target.string()));
     return CustomCameraSaveResult::kWriteFailed;
   }
   ReloadAndRelink(ports);

@@ -50,8 +50,7 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 int Ask(const std::string& textUtf8, const char* captionUtf8) {
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8),
-                            os::MB_YESNO | os::MB_ICONQUESTION);
+  return os::ShowMessageBoxUtf8(textUtf8, captionUtf8, os::MB_YESNO | os::MB_ICONQUESTION);
 }
 
 int FieldId(int field) {

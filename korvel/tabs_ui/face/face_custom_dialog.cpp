@@ -64,7 +64,7 @@ constexpr int kStripInset = 4, kStripTop = 16, kStripHeight = 122;
 const char* const kGroupCaptions[3] = {"目", "眉", "口"};
 
 unsigned Ask(const std::string& textUtf8, const char* captionUtf8, unsigned flags) {
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(captionUtf8), flags);
+  return os::ShowMessageBoxUtf8(textUtf8, captionUtf8, flags);
 }
 
 // A part record's picture at its own size in a white cell (blank when it

@@ -47,9 +47,8 @@ double EngineSoundFilePort::MusicDuration() { return GetMediaDuration(); }
 void EngineSoundFilePort::CloseProjectBgm() { korvel::CloseProjectBgm(); }
 
 bool EngineSoundFilePort::AskFitToMusic() {
-  return os::ShowMessageBox(os::Utf8ToCp932("BGMの長さにタイムラインの長さを合わせますか？"),
-                            os::Utf8ToCp932(korvel::shell::kAppTitleUtf8),
-                            os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES;
+  return os::ShowMessageBoxUtf8("BGMの長さにタイムラインの長さを合わせますか？", korvel::shell::kAppTitleUtf8,
+                                os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES;
 }
 
 bool EngineSoundFilePort::ConfirmDiscard(const std::string& nameUtf8) { return tabs_ui::ConfirmDiscard(nameUtf8); }

@@ -1,12 +1,16 @@
 #include "korvel/tabs_ui/shared/face_save_dialog.h"
 
+#include <cerrno>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "platform/os/cp932.h"
+#include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/ui/message_event.h"
 
 namespace korvel::tabs_ui {
@@ -17,7 +21,7 @@ constexpr int kStatusId = 1257;
 constexpr int kFieldId = 1258;
 
 unsigned Ask(const std::string& textUtf8, const QString& title, unsigned flags) {
-  return os::ShowMessageBox(os::Utf8ToCp932(textUtf8), os::Utf8ToCp932(title.toStdString()), flags);
+  return os::ShowMessageBoxUtf8(textUtf8, title.toStdString(), flags);
 }
 
 }  // namespace
@@ -79,8 +83,11 @@ bool CCusCtrlFaceSaveDialog::ValidateName() {
   switch (result.check) {
     case tabs::SaveNameCheck::kTooLong:
     case tabs::SaveNameCheck::kUnsafe: {
-      Ask(text + "\n上記のファイル名は無効です。", m_title, os::MB_OK | os::MB_ICONERROR);
-      if (result.check == tabs::SaveNameCheck::kTooLong) m_field->setText(QString::fromStdString(result.name));
+      // A name too long says so and is cut to the longest one kept.
+      const bool tooLong = result.check == tabs::SaveNameCheck::kTooLong;
+      Ask(os::InvalidNameText(text, tooLong ? os::SaveErrorText(ENAMETOOLONG) : std::string()), m_title,
+          os::MB_OK | os::MB_ICONERROR);
+      if (tooLong) m_field->setText(QString::fromStdString(result.name));
       return false;
     }
     case tabs::SaveNameCheck::kEmpty:

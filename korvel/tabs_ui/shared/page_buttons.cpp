@@ -79,17 +79,16 @@ void FitCaptionInWidth(QWidget* control) {
 }
 
 bool AskPageQuestion(const std::string& questionUtf8) {
-  return os::ShowMessageBox(os::Utf8ToCp932(questionUtf8), os::Utf8ToCp932(shell::kAppTitleUtf8),
-                            os::MB_OKCANCEL | os::MB_ICONQUESTION) == os::IDOK;
+  return os::ShowMessageBoxUtf8(questionUtf8, shell::kAppTitleUtf8, os::MB_OKCANCEL | os::MB_ICONQUESTION) == os::IDOK;
 }
 
 void ShowPageMessage(const std::string& messageUtf8, unsigned icon) {
-  os::ShowMessageBox(os::Utf8ToCp932(messageUtf8), os::Utf8ToCp932(shell::kAppTitleUtf8), os::MB_OK | icon);
+  os::ShowMessageBoxUtf8(messageUtf8, shell::kAppTitleUtf8, os::MB_OK | icon);
 }
 
 bool ConfirmDiscard(const std::string& nameUtf8) {
-  const std::string text = os::Utf8ToCp932(nameUtf8 + "を破棄しますか？");
-  const std::string caption = os::Utf8ToCp932(nameUtf8 + "破棄");
+  const std::string text = os::Utf8ToCp932Shown(nameUtf8 + "を破棄しますか？");
+  const std::string caption = os::Utf8ToCp932Shown(nameUtf8 + "破棄");
   return os::ShowMessageBox(text, caption, os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES;
 }
 

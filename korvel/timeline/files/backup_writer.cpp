@@ -11,6 +11,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 #include "platform/os/trace.h"
 
@@ -36,7 +37,8 @@ bool Exists(const std::string& pathCp932) {
 // Frees 00: each backup below the first free number moves one place older.
 // With all ten there the oldest is dropped; the free number that a rotation
 // cut short left behind takes the one above it, so no backup is lost twice.
-bool RotateBackups() {
+// A rename that fails leaves its error in ec.
+bool RotateBackups(std::error_code& ec) {
   int free = korvel::shell::kBackupFileCount - 1;
   for (int n = 0; n < korvel::shell::kBackupFileCount; ++n) {
     if (!Exists(BackupFilePath(n))) {
@@ -46,7 +48,6 @@ bool RotateBackups() {
   }
   for (int n = free - 1; n >= 0; --n) {
     if (!MayRename()) return false;
-    std::error_code ec;
     fs::rename(os::ToFileSystemPath(BackupFilePath(n)), os::ToFileSystemPath(BackupFilePath(n + 1)), ec);
     if (ec) return false;
   }
@@ -54,9 +55,8 @@ bool RotateBackups() {
 }
 
 // The complete fresh backup becomes 00 once the others have moved.
-bool PromoteFreshBackup(const std::string& fresh) {
-  if (!RotateBackups() || !MayRename()) return false;
-  std::error_code ec;
+bool PromoteFreshBackup(const std::string& fresh, std::error_code& ec) {
+  if (!RotateBackups(ec) || !MayRename()) return false;
   fs::rename(os::ToFileSystemPath(fresh), os::ToFileSystemPath(BackupFilePath(0)), ec);
   return !ec;
 }
@@ -65,19 +65,24 @@ bool PromoteFreshBackup(const std::string& fresh) {
 
 void SetBackupRenameHookForTesting(std::function<bool()> hook) { g_beforeRename = std::move(hook); }
 
-bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& idData) {
+bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& idData, std::string* whyUtf8) {
   std::error_code ec;
   fs::create_directories(os::ToFileSystemPath(GetUserDataFolder()), ec);
+  ec.clear();  // a folder that cannot be made fails the write below, which says why
+  const auto failed = [&] {
+    if (whyUtf8) *whyUtf8 = ec ? os::SaveErrorText(ec.value()) : os::LastSaveErrorText();
+    return false;
+  };
   const std::string fresh = korvel::shell::FreshBackupFilePath();
   // A complete fresh backup left by a rotation that was cut short takes its
   // place first, so that this one does not write over it.
-  if (korvel::shell::IsCompleteEditDataFile(fresh) && !PromoteFreshBackup(fresh)) return false;
-  if (!WriteEditDataFile(fresh, payload, idData.data())) return false;
-  const bool promoted = PromoteFreshBackup(fresh);
+  if (korvel::shell::IsCompleteEditDataFile(fresh) && !PromoteFreshBackup(fresh, ec)) return failed();
+  if (!WriteEditDataFile(fresh, payload, idData.data())) return failed();
+  const bool promoted = PromoteFreshBackup(fresh, ec);
   // The renames live in the folder's entries: flushed, a power cut cannot
   // take the rotation back.
   os::SyncFolder(os::ToFileSystemPath(GetUserDataFolder()));
-  return promoted;
+  return promoted || failed();
 }
 
 BackupWriter::BackupWriter() = default;
@@ -119,8 +124,11 @@ void BackupWriter::Run() {
     m_busy = true;
     lock.unlock();
     std::vector<uint8_t> payload;
-    std::string error;
-    const bool written = EncodeProjectPayload(*job.payload, payload, error) && WriteBackupFiles(payload, job.idData);
+    std::string error, why;
+    const bool encoded = EncodeProjectPayload(*job.payload, payload, error);
+    // A project that does not encode holds a stored path too long to keep.
+    if (!encoded) why = os::kPathTooLongText;
+    const bool written = encoded && WriteBackupFiles(payload, job.idData, &why);
     job = Job{};  // the captured project is freed on this thread too
     if (!written) os::DebugOutput("the automatic backup could not be written\n");
     lock.lock();
@@ -132,8 +140,8 @@ void BackupWriter::Run() {
     m_failureTold = !written;
     if (tell) {
       lock.unlock();
-      os::ShowMessageBox(os::Utf8ToCp932(kBackupFailedUtf8), os::Utf8ToCp932(korvel::shell::kAppTitleUtf8),
-                         os::MB_OK | os::MB_ICONERROR);
+      os::ShowMessageBoxUtf8(os::FailureMessageText(kBackupFailedUtf8, why, os::Cp932ToUtf8(BackupFilePath(0))),
+                             korvel::shell::kAppTitleUtf8, os::MB_OK | os::MB_ICONERROR);
       lock.lock();
     }
     m_busy = false;

@@ -17,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <span>
+#include <string>
 #include <thread>
 #include <memory>
 #include <vector>
@@ -26,10 +27,11 @@ namespace korvel::timeline {
 struct ProjectPayload;
 
 // Writes one backup now: the payload in a container with the identity block
-// (which gets the save's record). False when it could not be written; the
-// backups are then as they were. A complete fresh backup that an ended
-// program left behind becomes 00 first.
-bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& idData);
+// (which gets the save's record). False when it could not be written, with
+// why in *whyUtf8 when given (the words of os::SaveErrorText); the backups are
+// then as they were. A complete fresh backup that an ended program left behind
+// becomes 00 first.
+bool WriteBackupFiles(std::span<const uint8_t> payload, std::vector<uint8_t>& idData, std::string* whyUtf8 = nullptr);
 // Called before each rename of the backups; false stops the writer there, as
 // if the program ended at that point (tests; null: none).
 void SetBackupRenameHookForTesting(std::function<bool()> hook);

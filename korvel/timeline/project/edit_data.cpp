@@ -172,7 +172,7 @@ int CEditData::SaveEditSettings(const char* keyPath) {
       // options, is told. The options keep their new values in memory.
       char text[256];
       std::snprintf(text, sizeof text, kRegistryWriteFailedUtf8, o.name);
-      ShowError(os::Utf8ToCp932(text));
+      ShowError(os::Utf8ToCp932Shown(text));
       return 1;
     }
   }

@@ -23,6 +23,7 @@
 #include "platform/os/file_io.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 
 namespace korvel::timeline {
 
@@ -33,6 +34,12 @@ constexpr const char* kBeatProjectUtf8 = "拍単位編集のセーブファイ�
 constexpr const char* kMissingStageUtf8 = "持っていないステージがあります。\nステージの動作が変わる可能性があります。";
 // A path the project file format and the program's buffers hold (bytes, with the terminator).
 constexpr std::size_t kMaxProjectPathBytes = 260;
+
+// The save failure text: why the last save on this thread failed and the path.
+std::string SaveFailedText(const std::string& pathCp932) {
+  return os::Utf8ToCp932Shown(
+      os::FailureMessageText(kSaveFailedUtf8, os::LastSaveErrorText(), os::Cp932ToUtf8(pathCp932)));
+}
 
 void ShowBox(const std::string& textCp932, const std::string& captionCp932, unsigned icon) {
   const std::string caption = captionCp932.empty() ? os::Utf8ToCp932(korvel::shell::kAppTitleUtf8) : captionCp932;
@@ -49,7 +56,7 @@ bool CheckSavePath(const std::string& pathCp932) {
 
 // A refused read's message, captioned with the path when it names the file.
 void ShowReadError(const ProjectReadError& error, const std::string& pathCp932) {
-  ShowBox(os::Utf8ToCp932(error.textUtf8), error.captionIsPath ? pathCp932 : std::string(),
+  ShowBox(os::Utf8ToCp932Shown(error.textUtf8), error.captionIsPath ? pathCp932 : std::string(),
           error.captionIsPath ? os::MB_ICONEXCLAMATION : os::MB_ICONERROR);
 }
 
@@ -144,7 +151,8 @@ const std::string* CEditData::UnstorablePath() const {
 // The save failure text, the project's path and the stored path that does not
 // fit with the invalid-name text.
 std::string CEditData::UnstorablePathText(const std::string& pathCp932, const std::string& unstorable) const {
-  return os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932 + "\n" + korvel::shell::InvalidNameTextCp932(unstorable);
+  return os::Utf8ToCp932Shown(os::FailureMessageText(kSaveFailedUtf8, {}, os::Cp932ToUtf8(pathCp932))) + "\n\n" +
+         korvel::shell::InvalidNameTextCp932(unstorable);
 }
 
 bool CEditData::SaveProject(const std::string& pathCp932) {
@@ -157,9 +165,7 @@ bool CEditData::SaveProject(const std::string& pathCp932) {
   // A project whose stored paths do not fit the file is not written at all,
   // nor one the container cannot take: the previous file stays either way.
   if (!EncodeProject(payload) || !WriteEditDataFile(pathCp932, payload, m_idData.get())) {
-    std::string text = os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932;
-    if (const std::string reason = os::LastSaveErrorText(); !reason.empty()) text += "\n" + os::Utf8ToCp932(reason);
-    ShowBox(text, {}, os::MB_ICONERROR);
+    ShowBox(SaveFailedText(pathCp932), {}, os::MB_ICONERROR);
     return false;
   }
   m_history.MarkSaved();
@@ -295,7 +301,7 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
   m_pages->SetNextSerials(m_nextTextSerial, m_nextEventSerial);
   // The content warnings come with the rows, the stage warning at the end.
   m_loadWarnings = image.warnings;
-  for (const std::string& warning : m_loadWarnings) ShowBox(os::Utf8ToCp932(warning), {}, os::MB_ICONEXCLAMATION);
+  for (const std::string& warning : m_loadWarnings) ShowBox(os::Utf8ToCp932Shown(warning), {}, os::MB_ICONEXCLAMATION);
   m_pages->ShowLoadedProject();
 
   if (!m_voicePath.empty() && m_lipSyncOff == 0) m_scene->RebuildVoiceLipSync();
@@ -318,9 +324,7 @@ bool CEditData::SaveItemBoxData(const std::string& pathCp932) {
   std::string error;
   if (!EncodeItemBoxPayload(block, CatalogFaceNames(m_catalog), payload, error) ||
       !WriteEditDataFile(pathCp932, payload, m_idData.get())) {
-    std::string text = os::Utf8ToCp932(kSaveFailedUtf8) + pathCp932;
-    if (const std::string reason = os::LastSaveErrorText(); !reason.empty()) text += "\n" + os::Utf8ToCp932(reason);
-    ShowBox(text, {}, os::MB_ICONERROR);
+    ShowBox(SaveFailedText(pathCp932), {}, os::MB_ICONERROR);
     return false;
   }
   // The item box is a file of its own: the project's edits stay unsaved.

@@ -12,8 +12,6 @@ std::vector<uint8_t> ProgramSoundSource::ConvertToWav(const std::string& path) {
   return DecodeSoundToWaveImage(os::ToFileSystemPath(path));
 }
 
-void ProgramSoundSource::ShowError(const std::string& text) {
-  os::ShowMessageBox(os::Utf8ToCp932(text), "", os::MB_OK);
-}
+void ProgramSoundSource::ShowError(const std::string& text) { os::ShowMessageBoxUtf8(text, "", os::MB_OK); }
 
 }  // namespace korvel::timeline

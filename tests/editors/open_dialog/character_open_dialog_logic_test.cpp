@@ -17,6 +17,7 @@
 #include "engine/character/parts_database.h"
 #include "editors/open_dialog/character_open_dialog_logic.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_text.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
@@ -202,7 +203,9 @@ TEST_F(CharacterOpenDialog, a_missing_character_file_falls_back_to_the_default_c
     auto form = OpenForm();
     const uint32_t result = form->Accept();
     ASSERT_EQ(boxes.Count(), 1u) << fallback;
-    EXPECT_EQ(boxes.Last().TextUtf8(), "キャラクターデータのロードに失敗しました");
+    // The words, why and the file, its path wrapped.
+    EXPECT_EQ(boxes.Last().TextUtf8(), "キャラクターデータのロードに失敗しました\nファイルが見つかりません。\n\n" +
+                                           os::WrapPathForMessage(os::Cp932ToUtf8(missing), 48));
     EXPECT_EQ(boxes.Last().flags & os::MB_TYPEMASK, os::MB_OK);
     if (fallback) {
       EXPECT_EQ(result, 9u + 0x10 + 0x1000000);
@@ -258,7 +261,9 @@ TEST_F(CharacterOpenDialog, a_costume_that_fails_to_load_is_settled_by_the_flags
     EXPECT_EQ(std::string(m_request->costumePath), c.pathCleared ? "" : "previous.drf") << c.what;
     EXPECT_EQ(boxes.Count(), c.boxes) << c.what;
     if (c.costumeFlag == 0 || c.character == chf) {
-      EXPECT_EQ(boxes.Last().TextUtf8(), "衣装データのロードに失敗しました") << c.what;
+      EXPECT_EQ(boxes.Last().TextUtf8(), "衣装データのロードに失敗しました\n別の種類のファイルです。\n\n" +
+                                             os::WrapPathForMessage(os::Cp932ToUtf8(badCostume), 48))
+          << c.what;
     }
   }
 }
@@ -402,7 +407,9 @@ TEST_F(CharacterOpenDialog, a_browse_refuses_a_file_whose_path_the_request_canno
     EXPECT_FALSE(form->BrowseCostume(pick(over)));
     EXPECT_EQ(form->CharacterPath(), fits) << "the name before stays";
     ASSERT_EQ(m_boxes.Count(), before + 2);
-    EXPECT_EQ(m_boxes.Last().TextUtf8(), os::Cp932ToUtf8(over) + "\n上記のファイル名は無効です。");
+    // The path on lines that fit the box, and why it is refused.
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), os::WrapPathForMessage(os::Cp932ToUtf8(over), 48) +
+                                             "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。");
   }
 }
 
@@ -485,7 +492,9 @@ TEST_F(CostumeEditorOpenDialog, without_a_loaded_costume_file_the_default_costum
     EXPECT_EQ(form->Accept(), c.flags) << c.name;
     ASSERT_EQ(boxes.Count(), c.boxes) << c.name;
     if (c.boxes) {
-      EXPECT_EQ(boxes.Last().TextUtf8(), "衣装データのロードに失敗しました") << c.name;
+      EXPECT_EQ(boxes.Last().TextUtf8(), "衣装データのロードに失敗しました\n別の種類のファイルです。\n\n" +
+                                             os::WrapPathForMessage(os::Cp932ToUtf8(c.costume), 48))
+          << c.name;
       EXPECT_EQ(boxes.Last().TitleUtf8(), "Tevora -オストラ-") << c.name;
     }
     const bool changed = std::memcmp(GetCharacterSlot(1)->Data() + chr::kCostume, marked.Data() + chr::kCostume,

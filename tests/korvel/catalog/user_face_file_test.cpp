@@ -14,6 +14,7 @@
 #include "korvel/catalog/user_face_file.h"
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -153,7 +154,9 @@ TEST(UserFaceFile, a_face_that_cannot_be_written_is_reported_and_keeps_the_old_f
   EXPECT_FALSE(fs::exists(os::ToFileSystemPath(FacePath("new.fc"))));
   EXPECT_EQ(catalog.userFaceNumbersInUse, flags);
   ASSERT_EQ(boxes.Count(), 2u);
-  EXPECT_EQ(boxes.Last().TextUtf8(), kUserFaceWriteFailedMessage);
+  // Why (the hook stands for a full disk) and the file, its path wrapped.
+  EXPECT_EQ(boxes.Last().TextUtf8(), std::string(kUserFaceWriteFailedMessage) + "\nディスクの空きが足りません。\n\n" +
+                                         os::WrapPathForMessage(os::ToFileSystemPath(FacePath("new.fc")).string(), 48));
 
   // A face folder that is a file, and a name longer than the record holds.
   const std::string blocked = GetUserDataFolder() + "/blocked";
@@ -164,8 +167,17 @@ TEST(UserFaceFile, a_face_that_cannot_be_written_is_reported_and_keeps_the_old_f
             UserFaceSaveResult::kNameTooLong);
   EXPECT_EQ(catalog.userFaceNumbersInUse, flags);
   EXPECT_EQ(boxes.Count(), 4u);
+  EXPECT_NE(boxes.Requests()[2].TextUtf8().find("\n保存先のフォルダが見つかりません。\n"), std::string::npos)
+      << boxes.Requests()[2].TextUtf8();
   // The refusal says why: the name, too long.
   EXPECT_EQ(boxes.Last().TextUtf8(), std::string(kUserFaceWriteFailedMessage) + "\n" + std::string(125, 'n') +
+                                         ".fc\n名前が長すぎます。短い名前で保存してください");
+  // A name of letters CP932 lacks (each takes seven bytes in the record) is
+  // refused by the same words, with every letter of the name as typed.
+  const std::string accented = std::string(100, 'n') + "café-한글-ñ";
+  EXPECT_EQ(SaveUserFaceFile(catalog, FacePath(os::Utf8ToCp932Path(accented + ".fc")), {1, 1, 1, false}, kThumbnail),
+            UserFaceSaveResult::kNameTooLong);
+  EXPECT_EQ(boxes.Last().TextUtf8(), std::string(kUserFaceWriteFailedMessage) + "\n" + accented +
                                          ".fc\n名前が長すぎます。短い名前で保存してください");
 }
 

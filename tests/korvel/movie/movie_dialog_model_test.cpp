@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "korvel/movie/compressor_list_names.h"
+#include "platform/os/message_text.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
 #include "platform/os/file_io.h"
 #include "tests/support/message_box_script.h"
@@ -32,7 +33,8 @@ class DialogModelTest : public ::testing::Test {
   }
   MovieDialogControls& C() { return m_model->Controls(); }
 
-  testsupport::TempDir m_dir;
+  // A folder with letters CP932 lacks: the settings file and its messages keep them.
+  testsupport::TempDir m_dir{"José-한글"};
   testsupport::MessageBoxScript m_boxes;
   RecordingDialogHost m_host;
   std::unique_ptr<MovieDialogModel> m_model;
@@ -200,8 +202,9 @@ TEST_F(DialogModelTest, AClosingWhoseSettingsCannotBeWrittenSaysSoOnce) {
     return m_boxes.Count();
   };
   EXPECT_EQ(closeWith(true), 1u);
-  EXPECT_EQ(m_boxes.Last().TextUtf8().rfind("ムービー出力の設定を保存できませんでした\n" + (m_dir.Path() / "mr.dat").string(), 0), 0u)
-      << m_boxes.Last().TextUtf8();
+  // Why (the hook stands for a full disk), and the file, its path wrapped.
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力の設定を保存できませんでした\nディスクの空きが足りません。\n\n" +
+                                           os::WrapPathForMessage((m_dir.Path() / "mr.dat").string(), 48));
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー");
   EXPECT_EQ(closeWith(true), 1u) << "told once";
   EXPECT_EQ(closeWith(false), 1u);
@@ -214,7 +217,8 @@ TEST_F(DialogModelTest, APathTooLongIsCutWithAMessageAndAnUnknownFreeSpaceShowsA
   C().outputPath = full;
   m_model->CommitOutputPath();
   ASSERT_EQ(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), full + "\n上記のファイル名は無効です。");
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            os::WrapPathForMessage(full, 48) + "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。");
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー");
   EXPECT_EQ(C().outputPath.size(), 258u);
   EXPECT_EQ(m_model->Settings().OutputPath.size(), 258u);

@@ -13,6 +13,7 @@
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
 #include "platform/media/dib_frame.h"
+#include "platform/os/message_text.h"
 #include "tests/korvel/movie/black_frame_capture.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
@@ -146,12 +147,14 @@ TEST_F(MovieRunTest, TheStartChecksRefuseWithTheirMessageAndCreateNothing) {
     std::string message;
   } cases[] = {
       {"empty path", [&] { SetPath(""); }, "出力先を指定してください。"},
-      {"no such folder", [&] { SetPath(m_dir.Path() / "gone" / "dance.avi"); }, "dance\n上記のファイル名は無効です。"},
+      {"no such folder", [&] { SetPath(m_dir.Path() / "gone" / "dance.avi"); },
+       "dance\n上記のファイル名は無効です。\n保存先のフォルダが見つかりません。"},
       {"no name", [&] { SetPath(m_dir.Path() / ".avi"); }, "\n上記のファイル名は無効です。"},
       {"too long with .avi",
        [&] { SetPath(m_dir.Path() / (std::string(253 - m_dir.Path().string().size(), 'a') + ".mpg")); },
-       (m_dir.Path() / (std::string(253 - m_dir.Path().string().size(), 'a') + ".mpg.avi")).string() +
-           "\n上記のファイル名は無効です。"},
+       os::WrapPathForMessage(
+           (m_dir.Path() / (std::string(253 - m_dir.Path().string().size(), 'a') + ".mpg.avi")).string(), 48) +
+           "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。"},
       {"missing music", [&] { m_host.bgm = bgm.string(); }, "BGMが存在しません"},
       {"no room (720 x 406, 90 frames)",
        [&] { m_host.freeBytes = 5 * 1024 * 1024; },

@@ -171,13 +171,18 @@ TEST_F(CrashRecovery, ABackupThatCannotBeReadGivesWayToTheNextOlderOne) {
   EXPECT_EQ(titles, std::vector<std::string>{os::Cp932ToUtf8(Backup(2))});
 }
 
+// The box names the backup with every letter of the user's folder names,
+// those CP932 lacks as well.
 TEST_F(CrashRecovery, WhenNoBackupLoadsItSaysSoAndStaysOnANewProject) {
+  const testsupport::TempHome named("José-한글");
+  WriteRegDword("HKEY_CURRENT_USER\\Software\\Tevora\\TevoraKorvel", "HDR", 0);
   Run(false);
   WriteBackup(0);
   boxes.Answer(os::IDOK);
   Run(true);
   ASSERT_EQ(boxes.Count(), 2u);
   EXPECT_EQ(boxes.Last().TextUtf8(), "[ " + os::Cp932ToUtf8(Backup(0)) + " ] の読み込みに失敗しました");
+  EXPECT_NE(boxes.Last().TextUtf8().find("/tevora-home-José-한글-"), std::string::npos) << boxes.Last().TextUtf8();
   const std::vector<std::string> expected = {"Open " + os::Cp932ToUtf8(Backup(0)), "Reset"};
   EXPECT_EQ(edit.log, expected);
   EXPECT_EQ(titles, std::vector<std::string>{kNewProject});

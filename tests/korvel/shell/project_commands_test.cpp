@@ -11,6 +11,7 @@
 #include "korvel/shell/stored_path.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "tests/korvel/shell/frame_fixture.h"
 
 namespace korvel::shell::testing {
@@ -111,7 +112,7 @@ TEST_F(ProjectCommands, SaveAsRefusesANameTooLongToKeepAndAsksAgain) {
   host.saveAnswers = {tooLong, fits};
   EXPECT_EQ(frame->SaveProjectAsDialog(""), os::IDOK);
   ASSERT_EQ(boxes.Count(), 1u);
-  EXPECT_EQ(boxes.Last().TextUtf8(), os::Cp932ToUtf8(tooLong) + "\n上記のファイル名は無効です。");
+  EXPECT_EQ(boxes.Last().TextUtf8(), os::WrapPathForMessage(os::Cp932ToUtf8(tooLong), 48) + "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。");
   EXPECT_EQ(host.saveDialogNames.size(), 2u) << "the dialog is shown again";
   EXPECT_EQ(edit.saved, std::vector<std::string>{fits});
 
@@ -321,7 +322,7 @@ TEST_F(ProjectCommands, OpenRefusesAFileWhoseNameIsTooLongToKeepHoweverItIsOpene
   WriteFile(fits);
   edit.readable = {tooLong, fits};
   edit.SetProjectPath(PathInHome("mine.edf"));
-  const std::string refusal = os::Cp932ToUtf8(tooLong) + "\n上記のファイル名は無効です。";
+  const std::string refusal = os::WrapPathForMessage(os::Cp932ToUtf8(tooLong), 48) + "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。";
   const struct {
     const char* name;
     std::function<void()> open;

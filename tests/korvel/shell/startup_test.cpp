@@ -136,7 +136,10 @@ TEST_F(StartUp, CreatesTheFaceFolderWithTheFoldersAboveIt) {
   EXPECT_TRUE(std::filesystem::is_directory(FaceFolder()));
 }
 
+// The box names the folder with every letter of the user's folder names,
+// those CP932 lacks as well.
 TEST_F(StartUp, AFaceFolderThatCannotBeMadeIsReportedAndStartUpGoesOn) {
+  const testsupport::TempHome named("José-한글");
   WriteRegDword(kKey, "HDR", 1);  // no first-run notice
   testsupport::WriteFileBytes(FaceFolder().parent_path(), "not a folder");
   CTevoraKorvelApp app(windows, Services());
@@ -145,6 +148,7 @@ TEST_F(StartUp, AFaceFolderThatCannotBeMadeIsReportedAndStartUpGoesOn) {
   const std::string expected = "[ " + os::Cp932ToUtf8(GetUserDataFolder() + "/facedat") +
                                " ] の作成に失敗しました\nお手数ですが、上記のフォルダを手動で作成してください";
   EXPECT_EQ(boxes.Last().TextUtf8(), expected);
+  EXPECT_NE(expected.find("/tevora-home-José-한글-"), std::string::npos) << expected;
 }
 
 TEST_F(StartUp, ASecondEditorOfTheSuiteIsRefusedBeforeAnyWindow) {

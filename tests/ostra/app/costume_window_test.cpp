@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -45,6 +46,8 @@
 #include "ostra/screen/costume_element_table.h"
 #include "ostra/screen/costume_screen.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/ui/qt_message_box.h"
 #include "tests/editors/frame/screen_presses.h"
 #include "tests/support/gui/modal_watch.h"
@@ -263,7 +266,9 @@ TEST_F(CostumeWindow, a_costume_or_character_file_named_at_start_opens_as_the_op
   testsupport::WriteFileBytes(broken, "not a costume");
   m_frame->OpenDocumentFile(broken.string());
   ASSERT_EQ(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), "衣装データのロードに失敗しました");
+  // The words, what is wrong with the file and its path.
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            "衣装データのロードに失敗しました\n別の種類のファイルです。\n\n" + os::WrapPathForMessage(broken.string(), 48));
   // The costume before had no file and was unchanged, so nothing is lost:
   // the character's default costume stands in for the one not read.
   EXPECT_EQ(m_frame->View().LastOpenResult() & (0x10u | 0x20000000u), 0x10u);
@@ -896,7 +901,8 @@ TEST_F(CostumeOpenDialogTour, an_unreadable_costume_is_told_and_leaves_a_costume
       QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
     });
     ASSERT_EQ(m_boxes.Count(), boxes + 1);
-    EXPECT_EQ(m_boxes.Last().TextUtf8(), "衣装データのロードに失敗しました");
+    EXPECT_EQ(m_boxes.Last().TextUtf8(),
+              "衣装データのロードに失敗しました\n別の種類のファイルです。\n\n" + os::WrapPathForMessage(broken.string(), 48));
     EXPECT_EQ(m_frame->View().LastOpenResult(), 1u | (c.fromFile ? 0x20000000u : 0x10u) | 0x1000000u);
     EXPECT_EQ(m_frame->windowTitle(), c.fromFile ? title : Title(ostra::kNewCostumeName, "ダンサー.chf"));
     EXPECT_EQ(FindAccessory(0, category, accessory) >= 0, c.fromFile);
@@ -926,7 +932,9 @@ TEST_F(CostumeOpenDialogTour, a_typed_path_too_long_to_keep_is_refused_and_the_d
   std::filesystem::copy_file(m_costume, far);
   NewCostume();
   const QString title = m_frame->windowTitle();
-  const std::string refusal = os::Cp932ToUtf8(os::Utf8ToCp932Path(far.string())) + "\n上記のファイル名は無効です。";
+  // The path on lines that fit a box, and why it is refused.
+  const std::string refusal =
+      os::WrapPathForMessage(far.string(), 48) + "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。";
 
   bool stayed = false;
   WithOpenDialog([&] { OpenByMenu(); }, [&](editors::CFileOpenDlg* dialog) {
@@ -940,6 +948,23 @@ TEST_F(CostumeOpenDialogTour, a_typed_path_too_long_to_keep_is_refused_and_the_d
   EXPECT_TRUE(stayed) << "OK closed the dialog";
   ASSERT_EQ(m_boxes.Count(), 1u);
   EXPECT_EQ(m_boxes.Last().TextUtf8(), refusal);
+  // Shown as the program shows it, the box is as wide as its lines, well
+  // within the smallest screen the editors start on (1024 wide).
+  {
+    const os::MessageBoxHandler script = os::SetMessageBoxHandler(nullptr);
+    ui::InstallMessageBoxHandler();
+    int width = 0;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        width = box->width();
+        box->done(QMessageBox::Ok);
+      }
+    });
+    os::ShowMessageBox(m_boxes.Last().textCp932, m_boxes.Last().titleCp932, m_boxes.Last().flags);
+    os::SetMessageBoxHandler(script);
+    EXPECT_GT(width, 0);
+    EXPECT_LE(width, 560);
+  }
   EXPECT_EQ(m_frame->windowTitle(), title);
   EXPECT_LT(FindAccessory(0, category, accessory), 0) << "the far costume was loaded";
 

@@ -33,6 +33,7 @@
 #include "ostra/screen/costume_screen.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/present_target.h"
+#include "platform/os/message_text.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -204,7 +205,7 @@ TEST_F(CostumeViewTest, a_failed_save_keeps_the_changes_marked_and_the_name) {
   m_saveAnswer = Temp("no/such/folder/x");
   EXPECT_FALSE(m_view->FileSaveAs());
   EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n保存先のフォルダが見つかりません。\n\n" +
-                                           pindle::WrapPathForMessage(Temp("no/such/folder/x.drf"), 48));
+                                           os::WrapPathForMessage(Temp("no/such/folder/x.drf"), 48));
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), Temp("no/such/folder/x.drf"));
   EXPECT_TRUE(m_view->Modified());
   EXPECT_FALSE(m_view->HasPath());

@@ -40,6 +40,7 @@
 #include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "editors/wearing/part_selection.h"
+#include "engine/character/character_file_trouble.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/model/parts/face_part_morphs.h"
@@ -53,6 +54,7 @@
 #include "platform/gfx/device.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "tests/editors/frame/screen_presses.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
@@ -258,8 +260,8 @@ TEST_F(CharacterWindow, a_character_file_named_at_start_opens_as_the_open_comman
   const std::string gone = (m_home.Path() / "どこにもない.chf").string();
   m_frame->OpenDocumentFile(gone);
   ASSERT_EQ(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgLoadFailed) + "\n" + pindle::kMsgFileMissing + "\n\n" +
-                                           pindle::WrapPathForMessage(gone, 48));
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgLoadFailed) + "\n" + kMsgFileMissing + "\n\n" +
+                                           os::WrapPathForMessage(gone, 48));
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), gone);
   EXPECT_EQ(GetCharacterPartNumber(0, kEyes, 0, false), eyes);
   EXPECT_EQ(m_frame->View().FilePath(), file.string());

@@ -26,6 +26,7 @@
 #include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "engine/character/body_shape.h"
+#include "engine/character/character_file_trouble.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_layout.h"
 #include "engine/character/character_record.h"
@@ -53,6 +54,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/present_target.h"
 #include "platform/os/clock.h"
+#include "platform/os/message_text.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -198,7 +200,7 @@ TEST_F(CharacterViewTest, a_failed_save_keeps_the_changes_marked_and_claims_no_n
   EXPECT_FALSE(m_view->SaveCharacterFileAs());
   // The reason follows the words: here the folder that does not exist.
   EXPECT_EQ(m_boxes.Last().TextUtf8(), std::string(pindle::kMsgSaveFailed) + "\n保存先のフォルダが見つかりません。\n\n" +
-                                           pindle::WrapPathForMessage(Temp("no/such/folder/x.chf"), 48));
+                                           os::WrapPathForMessage(Temp("no/such/folder/x.chf"), 48));
   EXPECT_TRUE(m_view->Modified());
   EXPECT_FALSE(m_view->HasFileName());
   EXPECT_EQ(m_view->FilePath(), pindle::kNewFileName);
@@ -223,7 +225,7 @@ TEST_F(CharacterViewTest, a_file_the_reader_refuses_leaves_the_character_as_it_w
   m_openAnswer = Temp("cut.chf");
   m_boxes.Answer(os::IDNO);  // do not save the changes first
   m_view->LoadCharacterFile();
-  EXPECT_EQ(m_boxes.Last().TextUtf8().rfind(std::string(pindle::kMsgLoadFailed) + "\n" + pindle::kMsgFileForeign, 0), 0u)
+  EXPECT_EQ(m_boxes.Last().TextUtf8().rfind(std::string(pindle::kMsgLoadFailed) + "\n" + kMsgFileForeign, 0), 0u)
       << m_boxes.Last().TextUtf8();
   EXPECT_EQ(m_boxes.Last().TitleUtf8(), Temp("cut.chf"));
   EXPECT_TRUE(IsSameCharacter(0, &before));
@@ -254,26 +256,18 @@ TEST_F(CharacterViewTest, a_refused_file_is_told_apart_by_what_is_wrong_with_it)
     std::string path;
     const char* reason;
   } cases[] = {
-      {costume, pindle::kMsgFileIsCostume},       {Temp("half.chf"), pindle::kMsgFileDamaged},
-      {Temp("notes.chf"), pindle::kMsgFileForeign}, {Temp("folder.chf"), pindle::kMsgFileUnreadable},
-      {deep, pindle::kMsgFileMissing},
+      {costume, kMsgFileIsCostume},       {Temp("half.chf"), kMsgFileDamaged},
+      {Temp("notes.chf"), kMsgFileForeign}, {Temp("folder.chf"), kMsgFileUnreadable},
+      {deep, kMsgFileMissing},
   };
   for (const auto& c : cases) {
     m_openAnswer = c.path;
     m_view->LoadCharacterFile();
     const std::string text = m_boxes.Last().TextUtf8();
     EXPECT_EQ(text, std::string(pindle::kMsgLoadFailed) + "\n" + c.reason + "\n\n" +
-                        pindle::WrapPathForMessage(c.path, 48));
+                        os::WrapPathForMessage(c.path, 48));
     EXPECT_EQ(m_boxes.Last().TitleUtf8(), c.path);
   }
-}
-
-TEST(MessagePaths, a_long_path_is_broken_after_its_slashes_and_a_long_name_where_the_line_is_full) {
-  EXPECT_EQ(pindle::WrapPathForMessage("/home/a.chf", 48), "/home/a.chf");
-  EXPECT_EQ(pindle::WrapPathForMessage("/aaaa/bbbb/cccc", 11), "/aaaa/bbbb/\ncccc");
-  EXPECT_EQ(pindle::WrapPathForMessage("/" + std::string(12, 'x'), 6), "/\nxxxxxx\nxxxxxx");
-  // A wide character takes two columns and is never split.
-  EXPECT_EQ(pindle::WrapPathForMessage("/衣装/衣装衣装.drf", 8), "/衣装/\n衣装衣装\n.drf");
 }
 
 TEST_F(CharacterViewTest, a_file_from_before_the_sliders_gets_the_default_body) {

@@ -7,8 +7,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
+#include <string>
 
 #include "platform/os/cp932.h"
 #include "platform/os/paths.h"
@@ -154,6 +157,55 @@ TEST(FileDialogFolder, a_prepared_dialog_shows_each_filter_once_and_names_file_t
   EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/キャラ.chf"))), QString::fromUtf8("CHF ファイル"));
   EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/README"))), QString::fromUtf8("ファイル"));
   EXPECT_EQ(ui::FileTypeName(QFileInfo(Q(home.Path()))), QString::fromUtf8("ファイル フォルダー"));
+}
+
+// A name longer than a file's may be greys Save (Qt's check) and shows why
+// below the fields; a name that fits, or a path whose last part fits, hides
+// it again. An open dialog has no such line.
+TEST(FileDialogFolder, a_save_dialog_says_why_save_is_greyed_for_a_name_too_long) {
+  testsupport::TempHome home;
+  QFileDialog dialog;
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(QStringLiteral("Tevora Character Files (*.chf)"));
+  ui::PrepareFileDialog(dialog, QStringLiteral("新規ファイル.chf"));
+  dialog.show();
+  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  auto* note = dialog.findChild<QLabel*>(QStringLiteral("nameTooLongNote"));
+  auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  ASSERT_TRUE(edit && note && buttons);
+  QPushButton* save = buttons->button(QDialogButtonBox::Save);
+  ASSERT_NE(save, nullptr);
+  EXPECT_TRUE(note->isHidden());
+  const struct {
+    std::string name;
+    bool tooLong, greyed;  // Qt greys Save for a name of more than 255 letters
+  } cases[] = {
+      {std::string(296, 'a') + ".chf", true, true},
+      {std::string(251, 'a') + ".chf", false, false},
+      {[] {  // 274 bytes, 94 letters: Save stays, the save would fail
+         std::string name;
+         for (int i = 0; i < 30; ++i) name += "キャラ";
+         return name + ".chf";
+       }(),
+       true, false},
+      {"folder/" + std::string(200, 'a') + "/" + std::string(40, 'b') + ".chf", false, false},
+      {"キャラ.chf", false, false},
+  };
+  for (const auto& c : cases) {
+    edit->setText(QString::fromStdString(c.name));
+    EXPECT_EQ(note->isVisible(), c.tooLong) << c.name;
+    if (c.greyed) {
+      EXPECT_FALSE(save->isEnabled()) << c.name;
+    }
+  }
+  edit->setText(QString::fromStdString(std::string(300, 'a')));
+  EXPECT_EQ(note->text(), QString::fromUtf8("ファイルの名前が長すぎます。"));
+  EXPECT_LE(dialog.width(), 1024) << "the line wraps within the dialog";
+
+  QFileDialog open;
+  open.setAcceptMode(QFileDialog::AcceptOpen);
+  ui::PrepareFileDialog(open);
+  EXPECT_EQ(open.findChild<QLabel*>(QStringLiteral("nameTooLongNote")), nullptr);
 }
 
 TEST(FileDialogFolder, qt_s_own_dialog_history_stays_in_the_suites_settings_folder) {

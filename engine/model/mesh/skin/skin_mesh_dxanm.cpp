@@ -20,7 +20,7 @@ namespace {
 constexpr char kMemoryReaderCaption[] = "LoadAnimetionSetInMemory";
 
 void ShowMessage(const char* textUtf8, const char* captionCp932) {
-  os::ShowMessageBox(os::Utf8ToCp932(textUtf8), captionCp932 ? captionCp932 : "", os::MB_OK);
+  os::ShowMessageBox(os::Utf8ToCp932Shown(textUtf8), captionCp932 ? captionCp932 : "", os::MB_OK);
 }
 
 // The message for a motion the readers refuse. A cut or corrupt file is not a

@@ -15,6 +15,7 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/timeline_row.h"
 #include "platform/os/file_io.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -180,7 +181,10 @@ TEST_F(CustomCameraFilesTest, AFullTableRefusesANewCameraButTakesAnOverwriteAndA
   os::SetWriteFailureHookForTesting([](const std::filesystem::path&) { return true; });
   EXPECT_EQ(Save("keep", Camera(480, 0)), CustomCameraSaveResult::kWriteFailed);
   os::SetWriteFailureHookForTesting(nullptr);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), kCustomCameraWriteFailedMessage);
+  // Why (the hook stands for a full disk) and the file, its path wrapped.
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            std::string(kCustomCameraWriteFailedMessage) + "\nディスクの空きが足りません。\n\n" +
+                os::WrapPathForMessage(os::ToFileSystemPath(CustomCameraPath("keep.ccf")).string(), 48));
   EXPECT_EQ(item->m_SourceLength, 240);
   EXPECT_EQ(m_catalog.customCameras.cameras[0].file.middleTime, 240);
 }

@@ -13,6 +13,7 @@
 #include "korvel/tabs/project/character_slots.h"
 #include "korvel/timeline/files/project_file.h"
 #include "platform/os/cp932.h"
+#include "platform/os/message_text.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -251,7 +252,7 @@ TEST(SoundFileFields, NamesAreMeasuredInStoredBytesAtThePickTheSaveAndTheReopen)
       EXPECT_EQ(f.fields->OnSelectVoice(), fits);
       if (!fits) {
         ASSERT_EQ(boxes.Count(), 2u) << "told at each pick";
-        EXPECT_EQ(boxes.Last().TextUtf8(), os::Cp932ToUtf8(path) + "\n上記のファイル名は無効です。");
+        EXPECT_EQ(boxes.Last().TextUtf8(), os::WrapPathForMessage(os::Cp932ToUtf8(path), 48) + "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。");
         EXPECT_EQ(f.project.GetBgmPath(), "old.wav") << "the music that was there stays";
         EXPECT_EQ(f.project.GetVoicePath(), "");
         continue;
@@ -288,7 +289,7 @@ TEST(SoundFileFields, ASaveThatCannotStoreAPathNamesItAndTheBackupsSayItOnce) {
   ASSERT_EQ(boxes.Count(), 1u);
   const std::string text = boxes.Last().TextUtf8();
   EXPECT_EQ(text.rfind("エディットデータのセーブに失敗しました", 0), 0u) << text;
-  EXPECT_NE(text.find(os::Cp932ToUtf8(tooLong) + "\n上記のファイル名は無効です。"), std::string::npos) << text;
+  EXPECT_NE(text.find(os::WrapPathForMessage(os::Cp932ToUtf8(tooLong), 48) + "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。"), std::string::npos) << text;
   EXPECT_FALSE(std::filesystem::exists(home.Path() / "p.edf"));
 
   EXPECT_FALSE(f.project.WriteAutoBackup());

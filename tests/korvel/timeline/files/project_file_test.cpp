@@ -34,8 +34,9 @@
 #include "korvel/timeline/project/project_media_paths.h"
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
-#include "platform/os/paths.h"
+#include "platform/os/message_text.h"
 #include "korvel/timeline/files/timeline_block_old.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/timeline/files/old_block_writer.h"
 #include "tests/korvel/timeline/files/timeline_block_fixture.h"
 #include "tests/support/message_box_script.h"
@@ -836,7 +837,10 @@ TEST_F(ProjectFileTest, failing_backups_are_told_once_and_again_only_after_one_w
     EXPECT_EQ(boxes.Count(), told[i]) << "after backup " << i;
   }
   ASSERT_EQ(boxes.Count(), 2u);
-  EXPECT_EQ(boxes.Last().TextUtf8(), "エディットデータのセーブに失敗しました\n");
+  // Why (the hook stands for a full disk) and the backup, its path wrapped.
+  EXPECT_EQ(boxes.Last().TextUtf8(),
+            "エディットデータのセーブに失敗しました\nディスクの空きが足りません。\n\n" +
+                os::WrapPathForMessage(os::Cp932ToUtf8(korvel::shell::BackupFilePath(0)), 48));
   EXPECT_EQ(boxes.Last().flags, os::MB_OK | os::MB_ICONERROR);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/os/command_line.h"
 #include "platform/os/named_mutex.h"
 #include "platform/os/paths.h"
+#include "platform/sound/sound_client_home.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/font_loading.h"
 #include "platform/ui/qt_message_box.h"
@@ -27,6 +28,8 @@
 namespace pindle::app {
 
 int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
+  // Before any thread: it sets the environment the sound library reads.
+  snd::KeepSoundClientFilesInTevoraHome();
   const ui::FontLoading fonts;  // for the menu bar, before the window shows
   StartPictureLoading startPicture(config.applicationName);
   QApplication app(argc, argv);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "korvel/shell/app_profile.h"
 #include "korvel/shell/shell_limits.h"
@@ -162,6 +163,43 @@ TEST(Programs, an_editor_ended_on_its_first_start_while_it_compiles_ahead_ends_w
     ASSERT_NO_FATAL_FAILURE(WaitUntilUp(
         process, [&] { return testsupport::ReadFileBytes(trace).find("window") != std::string::npos; }));
     ASSERT_NO_FATAL_FAILURE(ExpectCleanEndOn(process, SIGTERM));
+  }
+}
+
+// An editor run with TEVORA_HOME and its sound on, as on a desktop whose
+// session names no XDG_RUNTIME_DIR (SDL's PulseAudio output tried first),
+// writes nothing into the home: its settings and caches, and the sound client's
+// runtime link, stay below TEVORA_HOME.
+TEST(Programs, an_editor_run_with_tevora_home_and_its_sound_on_writes_nothing_into_the_home) {
+  // Each up with its engine, the sound among it: Pindle's first frame, Korvel's preview device.
+  const std::pair<const char*, const char*> programs[] = {{TEVORA_PINDLE_PROGRAM, "character"},
+                                                          {TEVORA_KORVEL_PROGRAM, "device"}};
+  for (const auto& [program, up] : programs) {
+    SCOPED_TRACE(program);
+    testsupport::TempHome home;
+    MarkKorvelStartedBefore();
+    testsupport::TempDir user("user");
+    QProcessEnvironment env = ProgramEnvironment(home.Path());
+    env.insert(QStringLiteral("HOME"), QString::fromStdString(user.Path().string()));
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
+                             "SDL_AUDIODRIVER", "PULSE_RUNTIME_PATH"})
+      env.remove(QString::fromUtf8(name));
+    const std::filesystem::path trace = home.Path() / "startup.trace";
+    env.insert(QStringLiteral("TEVORA_STARTUP_TRACE"), QString::fromStdString(trace.string()));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProgram(QString::fromUtf8(program));
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start();
+    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_NO_FATAL_FAILURE(
+        WaitUntilUp(process, [&] { return testsupport::ReadFileBytes(trace).find(up) != std::string::npos; }));
+    ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(process.processId()));
+    ASSERT_NO_FATAL_FAILURE(ExpectCleanEndOn(process, SIGTERM));
+    std::string left;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(user.Path()))
+      left += entry.path().string() + "\n";
+    EXPECT_EQ(left, "");
   }
 }
 

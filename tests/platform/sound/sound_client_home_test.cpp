@@ -1,0 +1,116 @@
+// Where the sound server's client library is sent to keep its runtime link:
+// below TEVORA_HOME when the home would get it, and nowhere new when a server
+// may listen behind a link already there or the desktop names a runtime folder.
+#include "platform/sound/sound_client_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "tests/support/temp_home.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Sets or clears a variable for the test's life, and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value) : m_name(name) {
+    if (const char* old = std::getenv(name)) m_old = old;
+    if (value) {
+      setenv(name, value->c_str(), 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    if (m_old) {
+      setenv(m_name, m_old->c_str(), 1);
+    } else {
+      unsetenv(m_name);
+    }
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* m_name;
+  std::optional<std::string> m_old;
+};
+
+// The name the client gives its link: the machine's id and "-runtime".
+std::string LinkName() {
+  std::ifstream in("/etc/machine-id");
+  std::string id;
+  if (!std::getline(in, id) || id.empty()) {
+    std::ifstream dbus("/var/lib/dbus/machine-id");
+    std::getline(dbus, id);
+  }
+  return id + "-runtime";
+}
+
+std::optional<std::string> Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+TEST(SoundClientHome, the_runtime_link_goes_below_tevora_home_unless_a_server_may_listen_behind_one_already_there) {
+  testsupport::TempDir user("user");
+  const ScopedEnv home("HOME", user.Path().string());
+  const ScopedEnv config("XDG_CONFIG_HOME", std::nullopt);
+  const ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+  {
+    const ScopedEnv pulse("PULSE_RUNTIME_PATH", std::nullopt);
+    const testsupport::TempHome tevora;
+    snd::KeepSoundClientFilesInTevoraHome();
+    EXPECT_EQ(Env("PULSE_RUNTIME_PATH"), (tevora.Path() / "run" / "pulse").string());
+    EXPECT_TRUE(fs::is_directory(tevora.Path() / "run")) << "the client makes only the last folder";
+  }
+  {  // Without TEVORA_HOME the client keeps its own ways.
+    const ScopedEnv pulse("PULSE_RUNTIME_PATH", std::nullopt);
+    const ScopedEnv noTevora("TEVORA_HOME", std::nullopt);
+    snd::KeepSoundClientFilesInTevoraHome();
+    EXPECT_EQ(Env("PULSE_RUNTIME_PATH"), std::nullopt);
+  }
+  {  // A runtime folder the desktop names, or one the user chose, stays.
+    const ScopedEnv pulse("PULSE_RUNTIME_PATH", std::nullopt);
+    const testsupport::TempHome tevora;
+    const ScopedEnv desktop("XDG_RUNTIME_DIR", user.Path().string());
+    snd::KeepSoundClientFilesInTevoraHome();
+    EXPECT_EQ(Env("PULSE_RUNTIME_PATH"), std::nullopt);
+  }
+  {
+    const ScopedEnv pulse("PULSE_RUNTIME_PATH", "/chosen");
+    const testsupport::TempHome tevora;
+    snd::KeepSoundClientFilesInTevoraHome();
+    EXPECT_EQ(Env("PULSE_RUNTIME_PATH"), "/chosen");
+  }
+  // A link in the home to a live runtime folder: a server started without
+  // XDG_RUNTIME_DIR listens there, and the client goes on finding it; one to
+  // a folder that is gone leads to no server, and the client is sent below
+  // TEVORA_HOME instead of making the link again.
+  testsupport::TempDir server("server");
+  fs::create_directories(user.Path() / ".config" / "pulse");
+  fs::create_directory_symlink(server.Path(), user.Path() / ".config" / "pulse" / LinkName());
+  {
+    const ScopedEnv pulse("PULSE_RUNTIME_PATH", std::nullopt);
+    const testsupport::TempHome tevora;
+    snd::KeepSoundClientFilesInTevoraHome();
+    EXPECT_EQ(Env("PULSE_RUNTIME_PATH"), std::nullopt);
+  }
+  fs::remove(user.Path() / ".config" / "pulse" / LinkName());
+  fs::create_directory_symlink(user.Path() / "gone", user.Path() / ".config" / "pulse" / LinkName());
+  {
+    const ScopedEnv pulse("PULSE_RUNTIME_PATH", std::nullopt);
+    const testsupport::TempHome tevora;
+    snd::KeepSoundClientFilesInTevoraHome();
+    EXPECT_EQ(Env("PULSE_RUNTIME_PATH"), (tevora.Path() / "run" / "pulse").string());
+  }
+}
+
+}  // namespace

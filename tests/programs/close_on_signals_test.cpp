@@ -41,6 +41,15 @@ QProcessEnvironment ProgramEnvironment(const std::filesystem::path& folder) {
   return env;
 }
 
+// Starts the program in env with its output passed on; true once it runs.
+bool StartProgram(QProcess& process, const char* program, const QProcessEnvironment& env) {
+  process.setProcessEnvironment(env);
+  process.setProgram(QString::fromUtf8(program));
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start();
+  return process.waitForStarted(10000);
+}
+
 // Whether the process catches both termination signals (its close handler is
 // installed), read from the signal mask the kernel shows for it.
 bool CatchesTerminationSignals(qint64 pid) {
@@ -94,11 +103,7 @@ TEST_P(ProgramSignals, each_program_ends_with_status_0_on_a_termination_signal) 
   testsupport::TempHome home;  // the programs inherit TEVORA_HOME
   MarkKorvelStartedBefore();
   QProcess process;
-  process.setProcessEnvironment(ProgramEnvironment(home.Path()));
-  process.setProgram(QString::fromUtf8(c.program));
-  process.setProcessChannelMode(QProcess::ForwardedChannels);
-  process.start();
-  ASSERT_TRUE(process.waitForStarted(10000));
+  ASSERT_TRUE(StartProgram(process, c.program, ProgramEnvironment(home.Path())));
   const qint64 pid = process.processId();
   ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
   // The signal meets a running event loop.
@@ -127,11 +132,7 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
   for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_KORVEL_PROGRAM, TEVORA_OSTRA_PROGRAM}) {
     SCOPED_TRACE(program);
     QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(home.Path()));
-    process.setProgram(QString::fromUtf8(program));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(StartProgram(process, program, ProgramEnvironment(home.Path())));
     const qint64 pid = process.processId();
     ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
     ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid)) << "the box did not wait";
@@ -154,11 +155,7 @@ TEST(Programs, an_editor_ended_on_its_first_start_while_it_compiles_ahead_ends_w
     env.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), QString::fromStdString((home.Path() / "shader-cache").string()));
     env.insert(QStringLiteral("TEVORA_STARTUP_TRACE"), QString::fromStdString(trace.string()));
     QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProgram(QString::fromUtf8(program));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(StartProgram(process, program, env));
     // The window is up: the GL driver loads and the workers begin now.
     ASSERT_NO_FATAL_FAILURE(WaitUntilUp(
         process, [&] { return testsupport::ReadFileBytes(trace).find("window") != std::string::npos; }));
@@ -187,11 +184,7 @@ TEST(Programs, an_editor_run_with_tevora_home_and_its_sound_on_writes_nothing_in
     const std::filesystem::path trace = home.Path() / "startup.trace";
     env.insert(QStringLiteral("TEVORA_STARTUP_TRACE"), QString::fromStdString(trace.string()));
     QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProgram(QString::fromUtf8(program));
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start();
-    ASSERT_TRUE(process.waitForStarted(10000));
+    ASSERT_TRUE(StartProgram(process, program, env));
     ASSERT_NO_FATAL_FAILURE(
         WaitUntilUp(process, [&] { return testsupport::ReadFileBytes(trace).find(up) != std::string::npos; }));
     ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(process.processId()));

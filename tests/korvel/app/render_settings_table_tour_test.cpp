@@ -38,7 +38,6 @@ constexpr AntiAlias kSsaaLow2{"x2(SSAA画質低)", 1, 1, 2};
 constexpr AntiAlias kSsaaLow4{"x4(SSAA画質低)", 1, 1, 4};
 constexpr AntiAlias kMsaa2{"x2(MSAA)", 1, 2, 1};
 constexpr AntiAlias kMsaa4{"x4(MSAA)", 1, 3, 1};
-constexpr AntiAlias kMsaa8{"x8(MSAA)", 1, 4, 1};
 
 struct Row {
   const char* name;
@@ -171,8 +170,10 @@ const Row kRows[] = {
     {"SsaaLow2EverythingOn", kSsaaLow2, true, true, true, true},
     {"SsaaLow4EverythingOn", kSsaaLow4, true, true, true, true},
     {"Msaa2EverythingOn", kMsaa2, true, true, true, true},
+    // Mesa's software rasteriser, which CI draws on, offers multisampling up
+    // to x4 only, so the table stops there: a row the device cannot offer
+    // would only ever skip.
     {"Msaa4EverythingOn", kMsaa4, true, true, true, true},
-    {"Msaa8EverythingOn", kMsaa8, true, true, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, RenderSettingsTable, ::testing::ValuesIn(kRows),

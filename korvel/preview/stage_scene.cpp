@@ -15,7 +15,6 @@
 #include "korvel/preview/effect_scene.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/preview_limits.h"
-#include "korvel/scene/blink_schedule.h"
 #include "korvel/scene/expression_blend.h"
 #include "korvel/scene/morph_blend.h"
 #include "korvel/scene/scene_slot_map.h"
@@ -155,10 +154,7 @@ void ResetInstalledCharacters() {
   ResetCharacterExpressions();
   ResetExpressionBlends();
   ResetMorphBlends();
-  for (int c = 0; c < 3; ++c) {
-    FreeBlinkSchedule(c);
-    SetCharacterGlobalScale(c, {1, 1, 1});
-  }
+  for (int c = 0; c < 3; ++c) SetCharacterGlobalScale(c, {1, 1, 1});
   ResetCogOffsets();
   ResetMoveOffsets();
   FreeVoiceSegments();

@@ -78,12 +78,6 @@ void SetCharacterMorphBlendAmount(int character, double amount) {
 void SetMorphBlendGain(double gain) { g_gain = gain; }
 double GetMorphBlendGain() { return g_gain; }
 
-void SetMorphBlendGainFromWaveform(const uint8_t* points, size_t count) {
-  int peak = 0;
-  for (size_t i = 0; points && i < count; ++i) peak = std::max(peak, std::abs(points[i] - kWaveformSilence));
-  g_gain = peak > 0 ? static_cast<double>(kWaveformSilence) / peak : 1.0;
-}
-
 void UpdateCharacterMorphBlend(int character, double t) {
   if (!IsCharacter(character)) return;
   MorphBlend& b = g_blocks[character];

@@ -36,10 +36,6 @@ void SetCharacterMorphBlendAmount(int character, double amount);
 // The loudness gain of the waveform (1.0 at start).
 void SetMorphBlendGain(double gain);
 double GetMorphBlendGain();
-// Sets the gain so that the waveform's loudest point reaches full scale:
-// 128 / its largest distance from 128. A silent waveform (every point 128)
-// has nothing to scale and leaves the gain at 1.0.
-void SetMorphBlendGainFromWaveform(const uint8_t* points, size_t count);
 
 // One frame of the character's mouth at lip-clock time t seconds. An inactive
 // block dies away (the base once times 0.9, then 0); an active one with a

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/model/instance/view_frame_timer.h"
-#include "engine/scene/caption_text.h"
 #include "engine/scene/debug_text.h"
 #include "engine/scene/weather.h"
 #include "engine/util/frame_measures.h"
@@ -57,13 +56,6 @@ void UpdateSceneFrame() {
   }
 
   if (IsWeatherReady() && IsWeatherEnabled()) WeatherEmitter().Update();
-}
-
-void ReleaseSceneResources() {
-  SceneHost& host = GetSceneHost();
-  host.FreeDanceMotionPaths();
-  ReleaseAllTextEntries();
-  host.FreeVoiceData();
 }
 
 }  // namespace korvel

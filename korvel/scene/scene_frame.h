@@ -14,8 +14,4 @@ void UpdateSceneFrame();
 // (the frame is counted by UpdateSceneFrame).
 void DrawFpsOverlay();
 
-// At exit: the motion-path copies of the engine's dance table, every caption
-// text entry, and the voice waveform and segments.
-void ReleaseSceneResources();
-
 }  // namespace korvel

@@ -2,7 +2,7 @@
 // (current position, the preview player window, focus), the project data
 // (characters in use, user faces, tempo, the music path), the waveforms of
 // the voice and the music, the shared media player, the progress dialog of
-// the waveform capture, and the content that lip-sync and the catalogue own.
+// the waveform capture.
 //
 // The dance editor installs its implementation once at start-up; until then a
 // host that does nothing answers (no position, no characters in use, nothing
@@ -81,12 +81,6 @@ class SceneHost {
   virtual bool RunWaveformCaptureDialog(const char* captionUtf8, std::vector<uint8_t>* points) {
     return false;
   }
-
-  // [SECTION] Resources owned elsewhere, freed at exit
-  // The motion-path copies of the engine's dance table (the catalogue's).
-  virtual void FreeDanceMotionPaths() {}
-  // The voice waveform and the voice segments (lip-sync's).
-  virtual void FreeVoiceData() {}
 };
 
 // Installs the host (not owned); null puts the do-nothing host back.

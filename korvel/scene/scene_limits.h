@@ -38,10 +38,6 @@ inline constexpr double kMorphBlendScale = 3.0;
 inline constexpr int kWaveformPointsPerSecond = 100;
 inline constexpr int kWaveformSilence = 128;
 
-// Frames of one face item over which blinks are scheduled: ten hours at 60
-// fps. A longer item (a corrupt project) only blinks within them.
-inline constexpr int32_t kBlinkScheduleMaxFrames = 10 * 3600 * 60;
-
 // Debug text line of the frame-rate overlay and its place.
 inline constexpr int kFpsDebugLine = 5;
 

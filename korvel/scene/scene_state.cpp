@@ -17,7 +17,6 @@ struct SceneState {
   int32_t weatherReady = 0;
   int32_t weatherEnabled = 0;
   int32_t bgmOpen = 0;
-  int32_t guiRefreshPeriod = 1;
   d3dx::Vector3 cogOffset[kSceneCharacterCount] = {};
   d3dx::Vector3 moveOffset[kSceneCharacterCount] = {};
   int32_t motionFlag[kSceneCharacterCount] = {};
@@ -50,8 +49,6 @@ int32_t IsWeatherEnabled() { return g_scene.weatherEnabled; }
 void SetBgmOpen(int32_t flag) { g_scene.bgmOpen = flag; }
 int32_t IsBgmOpen() { return g_scene.bgmOpen; }
 // Playback takes the frame number modulo the period, so it is never below 1.
-void SetGuiRefreshPeriod(int32_t frames) { g_scene.guiRefreshPeriod = frames < 1 ? 1 : frames; }
-int32_t GetGuiRefreshPeriod() { return g_scene.guiRefreshPeriod; }
 
 bool IsPreviewFocused() { return GetSceneHost().IsPreviewFocused(); }
 

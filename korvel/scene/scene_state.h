@@ -37,12 +37,6 @@ int32_t IsWeatherEnabled();
 void SetBgmOpen(int32_t flag);
 int32_t IsBgmOpen();
 
-// The playback thread refreshes the windows on every frame number divisible
-// by this period (the timeline toolbar's zoom sets it); 1 at start, and a
-// period below 1 is stored as 1.
-void SetGuiRefreshPeriod(int32_t frames);
-int32_t GetGuiRefreshPeriod();
-
 // True when the keyboard focus is on the preview's view control.
 bool IsPreviewFocused();
 

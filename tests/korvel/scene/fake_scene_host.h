@@ -61,8 +61,6 @@ class FakeSceneHost : public SceneHost {
     if (dialogOk) *points = capturedPoints;
     return dialogOk;
   }
-  void FreeDanceMotionPaths() override { calls.push_back("free motion paths"); }
-  void FreeVoiceData() override { calls.push_back("free voice"); }
 
   int32_t position = 0;
   bool previewFocused = false;

@@ -53,25 +53,6 @@ TEST_F(MorphBlendTest, LoudnessIsScaledByTheGainAndCappedAtOne) {
   EXPECT_EQ(GetCharacterMorphBlendAmount(1), 1.0);
 }
 
-TEST_F(MorphBlendTest, GainComesFromTheWaveformsPeakAndASilentWaveformKeepsOne) {
-  std::vector<uint8_t> wave(30, 128);
-  wave[7] = 128 + 64;
-  wave[9] = 128 - 10;
-  SetMorphBlendGainFromWaveform(wave.data(), wave.size());
-  EXPECT_EQ(GetMorphBlendGain(), 2.0);
-  wave[3] = 0;  // 128 below silence
-  SetMorphBlendGainFromWaveform(wave.data(), wave.size());
-  EXPECT_EQ(GetMorphBlendGain(), 1.0);
-
-  SetMorphBlendGain(5.0);
-  const std::vector<uint8_t> silent(40, 128);
-  SetMorphBlendGainFromWaveform(silent.data(), silent.size());
-  EXPECT_EQ(GetMorphBlendGain(), 1.0);
-  EXPECT_TRUE(std::isfinite(GetMorphBlendGain()));
-  SetMorphBlendGainFromWaveform(nullptr, 0);
-  EXPECT_EQ(GetMorphBlendGain(), 1.0);
-}
-
 TEST_F(MorphBlendTest, AnInactiveBlockDiesAwayInTwoFrames) {
   SetCharacterMorphBlend(2, 0.8, 0);
   SetCharacterMorphBlendAmount(2, 0.8);

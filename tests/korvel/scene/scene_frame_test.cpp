@@ -202,17 +202,8 @@ TEST_F(SceneFrameTest, MotionOffsetsAndFlagsAreKeptPerCharacter) {
   SetCharacterCogOffset(3, {1, 1, 1});
   EXPECT_EQ(GetCharacterCogOffset(3).x, 0.0f);
 
-  SetGuiRefreshPeriod(0);
-  EXPECT_EQ(GetGuiRefreshPeriod(), 1) << "playback divides by it";
-  SetGuiRefreshPeriod(12);
-  EXPECT_EQ(GetGuiRefreshPeriod(), 12);
   host.previewFocused = true;
   EXPECT_TRUE(IsPreviewFocused());
-}
-
-TEST_F(SceneFrameTest, ReleasingTheSceneFreesWhatTheCatalogueAndLipSyncHold) {
-  ReleaseSceneResources();
-  EXPECT_EQ(host.calls, (std::vector<std::string>{"free motion paths", "free voice"}));
 }
 
 }  // namespace

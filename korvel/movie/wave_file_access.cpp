@@ -1,23 +1,15 @@
 #include "korvel/movie/wave_file_access.h"
 
-#include "platform/os/cp932.h"
-#include "platform/os/message_box.h"
 #include "platform/sound/riff.h"
 
 namespace korvel::movie {
 namespace {
 
 constexpr size_t kFormatBlockBytes = 18;
-constexpr const char* kFormatMismatchText =
-    "異なるフォーマットには対応していません\n"
-    "チャンネル・オーディオサンプルサイズ・オーディオサンプルレート・オーディオ形式が同じものをお使いください";
-constexpr const char* kRunErrorCaption = "ムービー出力エラー";
 
 // Leaves the open reader at the first byte of its "data" chunk, with the
-// format read. With a reference, a format that differs from it is shown and
-// refused.
-bool FindWaveData(const snd::WaveFormat* reference, snd::WaveFormat* format, snd::RiffReader& r,
-                  snd::RiffChunk& data) {
+// format read.
+bool FindWaveData(snd::WaveFormat* format, snd::RiffReader& r, snd::RiffChunk& data) {
   snd::RiffChunk riff, fmt;
   if (!r.DescendRiff(snd::FourCC("WAVE"), riff) ||
       !r.FindChunk(snd::FourCC("fmt "), riff, fmt, snd::RiffReader::kClipLast))
@@ -27,11 +19,6 @@ bool FindWaveData(const snd::WaveFormat* reference, snd::WaveFormat* format, snd
   uint8_t b[kFormatBlockBytes];
   if (r.Read(b, sizeof b) != sizeof b) return false;
   const snd::WaveFormat f = snd::ParseWaveFormat(b);
-  if (reference && (f.formatTag != reference->formatTag || f.channels != reference->channels ||
-                    f.samplesPerSec != reference->samplesPerSec || f.bitsPerSample != reference->bitsPerSample)) {
-    os::ShowMessageBoxUtf8(kFormatMismatchText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
-    return false;
-  }
   // The walk goes on behind the chunk by its own size, not behind the bytes read.
   if (!r.Ascend(fmt) || !r.FindChunk(snd::FourCC("data"), riff, data, snd::RiffReader::kClipLast)) return false;
   if (format) *format = f;
@@ -39,16 +26,16 @@ bool FindWaveData(const snd::WaveFormat* reference, snd::WaveFormat* format, snd
 }
 
 // Opens the file and finds its "data" chunk as FindWaveData does.
-bool OpenWaveData(const std::filesystem::path& path, const snd::WaveFormat* reference, snd::WaveFormat* format,
-                  snd::RiffReader& r, snd::RiffChunk& data) {
-  return !path.empty() && r.OpenFile(path) && FindWaveData(reference, format, r, data);
+bool OpenWaveData(const std::filesystem::path& path, snd::WaveFormat* format, snd::RiffReader& r,
+                  snd::RiffChunk& data) {
+  return !path.empty() && r.OpenFile(path) && FindWaveData(format, r, data);
 }
 
-bool ReadInto(const std::filesystem::path& path, const snd::WaveFormat* reference, snd::WaveFormat* format,
-              uint8_t* buffer, size_t maxBytes, size_t* bytesRead) {
+bool ReadInto(const std::filesystem::path& path, snd::WaveFormat* format, uint8_t* buffer, size_t maxBytes,
+              size_t* bytesRead) {
   snd::RiffReader r;
   snd::RiffChunk data;
-  if (!OpenWaveData(path, reference, format, r, data)) return false;
+  if (!OpenWaveData(path, format, r, data)) return false;
   const size_t n = data.size < maxBytes ? size_t(data.size) : maxBytes;
   const size_t got = n ? r.Read(buffer, n) : 0;
   if (bytesRead) *bytesRead = got;
@@ -59,12 +46,7 @@ bool ReadInto(const std::filesystem::path& path, const snd::WaveFormat* referenc
 
 bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, uint8_t* buffer, size_t maxBytes,
                   size_t* bytesRead) {
-  return ReadInto(path, nullptr, format, buffer, maxBytes, bytesRead);
-}
-
-bool ReadWaveFileMatching(const std::filesystem::path& path, const snd::WaveFormat& reference, uint8_t* buffer,
-                          size_t maxBytes, size_t* bytesRead) {
-  return ReadInto(path, &reference, nullptr, buffer, maxBytes, bytesRead);
+  return ReadInto(path, format, buffer, maxBytes, bytesRead);
 }
 
 bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, std::vector<uint8_t>* data,
@@ -72,7 +54,7 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, st
   data->clear();
   snd::RiffReader r;
   snd::RiffChunk chunk;
-  if (!OpenWaveData(path, nullptr, format, r, chunk)) return false;
+  if (!OpenWaveData(path, format, r, chunk)) return false;
   // The chunk's size is already cut to the bytes the file holds.
   data->resize(chunk.size < maxBytes ? size_t(chunk.size) : maxBytes);
   data->resize(data->empty() ? 0 : r.Read(data->data(), data->size()));
@@ -80,14 +62,14 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, st
 }
 
 bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format) {
-  return ReadInto(path, nullptr, format, nullptr, 0, nullptr);
+  return ReadInto(path, format, nullptr, 0, nullptr);
 }
 
 bool ReadWaveImage(const uint8_t* image, size_t size, snd::WaveFormat* format, const uint8_t** data,
                    size_t* dataBytes) {
   snd::RiffReader r;
   snd::RiffChunk chunk;
-  if (!image || !r.OpenBorrowed(image, size) || !FindWaveData(nullptr, format, r, chunk)) return false;
+  if (!image || !r.OpenBorrowed(image, size) || !FindWaveData(format, r, chunk)) return false;
   // The chunk's size is already cut to the bytes the image holds.
   *data = image + chunk.dataOffset;
   *dataBytes = chunk.size;

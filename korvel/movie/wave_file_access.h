@@ -22,13 +22,6 @@ namespace korvel::movie {
 bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, uint8_t* buffer, size_t maxBytes,
                   size_t* bytesRead = nullptr);
 
-// The same, but the file's format tag, channels, sample rate and bits per
-// sample must equal the reference's; when one differs the format message is
-// shown ("ムービー出力エラー") and the result is false. The reference is not
-// changed.
-bool ReadWaveFileMatching(const std::filesystem::path& path, const snd::WaveFormat& reference, uint8_t* buffer,
-                          size_t maxBytes, size_t* bytesRead = nullptr);
-
 // As ReadWaveFile, into data sized to what was read (never more than the file
 // holds).
 bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, std::vector<uint8_t>* data,

@@ -8,15 +8,10 @@
 #include <vector>
 
 #include "korvel/movie/wave_file_access.h"
-#include "platform/os/message_box.h"
 
 void FuzzMovieWaveBytes(const uint8_t* data, size_t size) {
   static const std::filesystem::path scratch =
       std::filesystem::temp_directory_path() / ("tevora-movie-wav-fuzz-" + std::to_string(::getpid()) + ".wav");
-  // The matching reader's message box is answered at once.
-  static const bool quiet =
-      (os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; }), true);
-  (void)quiet;
   if (std::FILE* f = std::fopen(scratch.c_str(), "wb")) {
     if (size) std::fwrite(data, 1, size, f);
     std::fclose(f);
@@ -25,7 +20,6 @@ void FuzzMovieWaveBytes(const uint8_t* data, size_t size) {
   uint8_t small[64];
   size_t read = 0;
   korvel::movie::ReadWaveFile(scratch, &format, small, sizeof small, &read);
-  korvel::movie::ReadWaveFileMatching(scratch, snd::MakePcmFormat(2, 48000, 16), small, sizeof small, &read);
   std::vector<uint8_t> sized;
   korvel::movie::ReadWaveFile(scratch, &format, &sized, 1 << 20);
   korvel::movie::ReadWaveFileFormat(scratch, &format);

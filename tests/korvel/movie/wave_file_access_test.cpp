@@ -14,7 +14,6 @@
 namespace {
 
 using korvel::movie::ReadWaveFile;
-using korvel::movie::ReadWaveFileMatching;
 using soundfixtures::WavLayout;
 
 constexpr uint8_t kUntouched = 0xA5;
@@ -125,7 +124,6 @@ TEST_F(WaveFileAccessTest, unreadable_files_are_refused_without_a_message) {
     std::vector<uint8_t> buffer(16, kUntouched);
     snd::WaveFormat got;
     EXPECT_FALSE(ReadWaveFile(path, &got, buffer.data(), buffer.size())) << name;
-    EXPECT_FALSE(ReadWaveFileMatching(path, f, buffer.data(), buffer.size())) << name;
     std::vector<uint8_t> sized;
     EXPECT_FALSE(ReadWaveFile(path, &got, &sized, 16)) << name;
     EXPECT_FALSE(korvel::movie::ReadWaveFileFormat(path, &got)) << name;
@@ -143,50 +141,6 @@ TEST_F(WaveFileAccessTest, unreadable_files_are_refused_without_a_message) {
   size_t sampleBytes = 0;
   EXPECT_FALSE(korvel::movie::ReadWaveImage(nullptr, 0, nullptr, &samples, &sampleBytes)) << "no image";
   EXPECT_EQ(m_boxes.Count(), 0u);
-}
-
-TEST_F(WaveFileAccessTest, the_matching_reader_refuses_each_difference_that_counts_with_the_format_message) {
-  const snd::WaveFormat reference = snd::MakePcmFormat(2, 48000, 16);
-  const std::vector<uint8_t> data = Samples(64);
-  auto variant = [&](auto change) {
-    snd::WaveFormat f = reference;
-    change(f);
-    return f;
-  };
-  struct Case {
-    const char* name;
-    snd::WaveFormat format;
-    uint16_t tag;
-    bool matches;
-  } cases[] = {
-      {"the same", reference, snd::kFormatPcm, true},
-      {"format tag", reference, 3, false},
-      {"channels", variant([](snd::WaveFormat& f) { f.channels = 1; }), snd::kFormatPcm, false},
-      {"sample rate", variant([](snd::WaveFormat& f) { f.samplesPerSec = 44100; }), snd::kFormatPcm, false},
-      {"bits per sample", variant([](snd::WaveFormat& f) { f.bitsPerSample = 8; }), snd::kFormatPcm, false},
-      // Block align and bytes per second are not compared.
-      {"derived fields only", variant([](snd::WaveFormat& f) { f.blockAlign = 8, f.avgBytesPerSec = 1; }),
-       snd::kFormatPcm, true},
-  };
-  for (const Case& c : cases) {
-    WavLayout layout;
-    layout.formatTag = c.tag;
-    const auto path = Put("clip.wav", soundfixtures::Wav(c.format, data, layout));
-    std::vector<uint8_t> buffer(64, 0);
-    const size_t before = m_boxes.Count();
-    EXPECT_EQ(ReadWaveFileMatching(path, reference, buffer.data(), buffer.size()), c.matches) << c.name;
-    EXPECT_EQ(buffer == data, c.matches) << c.name;
-    if (c.matches) {
-      EXPECT_EQ(m_boxes.Count(), before) << c.name;
-      continue;
-    }
-    ASSERT_EQ(m_boxes.Count(), before + 1) << c.name;
-    EXPECT_EQ(m_boxes.Last().TextUtf8(),
-              "異なるフォーマットには対応していません\n"
-              "チャンネル・オーディオサンプルサイズ・オーディオサンプルレート・オーディオ形式が同じものをお使いください");
-    EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー");
-    EXPECT_EQ(m_boxes.Last().flags & os::MB_ICONMASK, os::MB_ICONERROR);
-  }
 }
 
 }  // namespace

@@ -17,21 +17,6 @@ int ClampScroll(int position, int maximum) { return std::max(0, std::min(positio
 
 }  // namespace
 
-int ScrollInitPos(int position, int maximum, InitPosScrollCode code, int thumb) {
-  constexpr int kLine = kInitPosScrollPage / 5;
-  switch (code) {
-    case InitPosScrollCode::kLineUp: position -= kLine; break;
-    case InitPosScrollCode::kLineDown: position += kLine; break;
-    case InitPosScrollCode::kPageUp: position -= kInitPosScrollPage; break;
-    case InitPosScrollCode::kPageDown: position += kInitPosScrollPage; break;
-    case InitPosScrollCode::kThumb: position = thumb; break;
-    case InitPosScrollCode::kTop: position = 0; break;
-    case InitPosScrollCode::kBottom: position = maximum; break;
-    case InitPosScrollCode::kOther: return -1;
-  }
-  return ClampScroll(position, maximum);
-}
-
 int WheelInitPos(int position, int maximum, int delta) {
   const int notches = static_cast<int16_t>(delta) / -120;
   return ClampScroll(position + kInitPosScrollPage / 3 * notches, maximum);

@@ -20,14 +20,8 @@ inline constexpr int kInitPosScrollPage = 130;
 // Control number of cell i: 30500 + i.
 inline constexpr int kInitPosFirstCellId = 30500;
 
-// The scroll bar's codes as the column takes them.
-enum class InitPosScrollCode { kLineUp, kLineDown, kPageUp, kPageDown, kThumb, kTop, kBottom, kOther };
-
 // count x 130 - clientHeight + 120, 0 when that is negative.
 int InitPosScrollMaximum(int count, int clientHeight);
-// The position a scroll code leads to from position, kept within
-// 0..maximum - page; -1 for a code the column ignores.
-int ScrollInitPos(int position, int maximum, InitPosScrollCode code, int thumb);
 // The position after a wheel turn (delta as the wheel reports it, 120 a notch).
 int WheelInitPos(int position, int maximum, int delta);
 // The cell under (x, y) in the column's client coordinates, scrolled by

@@ -39,22 +39,6 @@ int ClampGridScroll(const GridScroll& scroll, int pos) {
   return pos;
 }
 
-std::optional<int> GridScrollStep(const GridScroll& scroll, ScrollCode code, int pos, int thumb) {
-  int next = pos;
-  switch (code) {
-    case ScrollCode::kLineUp: next = pos - scroll.page / 3; break;
-    case ScrollCode::kLineDown: next = pos + scroll.page / 3; break;
-    case ScrollCode::kPageUp: next = pos - scroll.page; break;
-    case ScrollCode::kPageDown: next = pos + scroll.page; break;
-    case ScrollCode::kThumbPosition:
-    case ScrollCode::kThumbTrack: next = thumb; break;
-    case ScrollCode::kTop: next = 0; break;
-    case ScrollCode::kBottom: next = scroll.max; break;
-    default: return std::nullopt;
-  }
-  return ClampGridScroll(scroll, next);
-}
-
 int GridWheelStep(const GridScroll& scroll, int pos, int wheelDelta) {
   return ClampGridScroll(scroll, pos + (scroll.page / 3) * (-(wheelDelta / 120)));
 }

@@ -40,10 +40,6 @@ GridScroll GridScrollRange(int cellCount, int columns, int clientHeight);
 // page, then at or below 0 it becomes 0.
 int ClampGridScroll(const GridScroll& scroll, int pos);
 
-enum class ScrollCode { kLineUp, kLineDown, kPageUp, kPageDown, kThumbPosition, kThumbTrack, kTop, kBottom, kEnd };
-// The new position a scroll-bar action gives, clamped; none for an action that
-// moves nothing (the end of a scroll).
-std::optional<int> GridScrollStep(const GridScroll& scroll, ScrollCode code, int pos, int thumb);
 // The wheel: a third of a page per notch (120 units), downwards for negative deltas.
 int GridWheelStep(const GridScroll& scroll, int pos, int wheelDelta);
 // Wheel deltas gathered into whole notches: high-resolution wheels and

@@ -17,24 +17,11 @@ TEST(InitPosPicker, TheScrollRangeAndStepsStayWithinTheCells) {
   EXPECT_EQ(InitPosScrollMaximum(0, 144), 0);
   EXPECT_EQ(InitPosScrollMaximum(2, 400), 0);  // two cells fit
   EXPECT_EQ(InitPosScrollMaximum(3, 144), 366);
-  struct Case {
-    int position;
-    InitPosScrollCode code;
-    int thumb;
-    int expected;
-  };
-  const std::vector<Case> cases = {
-      {0, InitPosScrollCode::kLineDown, 0, 26},   {0, InitPosScrollCode::kLineUp, 0, 0},
-      {200, InitPosScrollCode::kPageDown, 0, 236}, {0, InitPosScrollCode::kBottom, 0, 236},
-      {100, InitPosScrollCode::kTop, 0, 0},        {0, InitPosScrollCode::kThumb, 50, 50},
-      {10, InitPosScrollCode::kOther, 0, -1},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(ScrollInitPos(c.position, 366, c.code, c.thumb), c.expected) << static_cast<int>(c.code);
   EXPECT_EQ(WheelInitPos(0, 366, -120), 43);
   EXPECT_EQ(WheelInitPos(0, 366, 240), 0);
-  // Nothing to scroll: every step stays at the top.
-  EXPECT_EQ(ScrollInitPos(0, 0, InitPosScrollCode::kPageDown, 0), 0);
+  EXPECT_EQ(WheelInitPos(200, 366, -480), 236) << "kept a page before the maximum";
+  // Nothing to scroll: the wheel stays at the top.
+  EXPECT_EQ(WheelInitPos(0, 0, -120), 0);
 }
 
 TEST(InitPosPicker, AClickHitsACellOnlyInsideItAndNeverInAGap) {

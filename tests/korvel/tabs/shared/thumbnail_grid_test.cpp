@@ -34,28 +34,20 @@ TEST(ThumbnailGrid, AHitLiesStrictlyInsideACellAndCellsAboveThePageAreClipped) {
 TEST(ThumbnailGrid, TheScrollRangeAndItsStepsStayInsideTheGrid) {
   const struct {
     int count, columns, height;
-    ScrollCode code;
-    int pos, thumb;
-    int max, next;
+    int max;
   } cases[] = {
-      {3, 2, 371, ScrollCode::kLineDown, 0, 0, 0, 0},        // shorter than a page: stays at 0
-      {10, 2, 371, ScrollCode::kLineDown, 0, 0, 381, 42},    // 5 rows: 635 - 371 + 117
-      {10, 2, 371, ScrollCode::kPageDown, 200, 0, 381, 254}, // clamped to max - page
-      {10, 2, 371, ScrollCode::kLineUp, 30, 0, 381, 0},
-      {10, 2, 371, ScrollCode::kPageUp, 200, 0, 381, 73},
-      {10, 2, 371, ScrollCode::kThumbTrack, 0, 120, 381, 120},
-      {10, 2, 371, ScrollCode::kBottom, 0, 0, 381, 254},
-      {10, 2, 371, ScrollCode::kTop, 200, 0, 381, 0},
-      {0, 2, 371, ScrollCode::kPageDown, 0, 0, 0, 0},
+      {3, 2, 371, 0},     // shorter than a page
+      {10, 2, 371, 381},  // 5 rows: 635 - 371 + 117
+      {0, 2, 371, 0},
   };
   for (const auto& c : cases) {
     const GridScroll s = GridScrollRange(c.count, c.columns, c.height);
     EXPECT_EQ(s.max, c.max) << c.count;
     EXPECT_EQ(s.page, 127);
-    EXPECT_EQ(GridScrollStep(s, c.code, c.pos, c.thumb), c.next) << c.count << " " << static_cast<int>(c.code);
   }
   const GridScroll s = GridScrollRange(10, 2, 371);
-  EXPECT_EQ(GridScrollStep(s, ScrollCode::kEnd, 50, 0), std::nullopt) << "the end of a scroll moves nothing";
+  EXPECT_EQ(ClampGridScroll(s, 300), 254) << "clamped to max - page";
+  EXPECT_EQ(ClampGridScroll(s, -30), 0);
   EXPECT_EQ(GridWheelStep(s, 0, -120), 42);
   EXPECT_EQ(GridWheelStep(s, 84, 240), 0);
   EXPECT_EQ(FirstVisibleNumber(254, 2), 5);

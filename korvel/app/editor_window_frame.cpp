@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -114,14 +115,20 @@ bool EditorWindowFrame::eventFilter(QObject* watched, QEvent* event) {
 
 // The bottom-right corner of a floating window sizes it; a left press on
 // the window's own background (its border, its body, or the background of
-// the window its body holds, which passes presses on) moves it like a caption
+// the window its body holds, itself or in a scrolling area, which passes
+// presses on) moves it like a caption
 // drag. A press on anything placed on that window, a page or a control, that
 // reaches the frame only because the control let it pass moves nothing.
 void EditorWindowFrame::mousePressEvent(QMouseEvent* event) {
   raise();
   const QPoint p = event->position().toPoint();
   const QWidget* under = childAt(p);
-  const bool ownBackground = !under || under == m_body || under->parentWidget() == m_body;
+  // The window the body holds may lie in a scrolling area's viewport.
+  const QWidget* holder = under ? under->parentWidget() : nullptr;
+  if (const auto* area = holder ? qobject_cast<const QAbstractScrollArea*>(holder->parentWidget()) : nullptr;
+      area && area->viewport() == holder && area->parentWidget() == m_body)
+    holder = m_body;
+  const bool ownBackground = !under || under == m_body || holder == m_body;
   if (!m_docked && p.x() >= width() - kSizeGrip && p.y() >= height() - kSizeGrip) {
     emit ArrangedByUser();
     m_sizing = true;

@@ -14,6 +14,10 @@ class EditorWindowFrame : public QFrame {
   Q_OBJECT
 
  public:
+  // A floating window's edge on each side (its raised frame's two pixels and
+  // one more), inside which its caption and body lie.
+  static constexpr int kBorderWidth = 3;
+
   EditorWindowFrame(const QString& title, QWidget* parent);
 
   QWidget* Body() const { return m_body; }

@@ -4,6 +4,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -111,6 +112,7 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       m_previewView = new ui::FrameView;
       m_previewView->setObjectName(QStringLiteral("PreviewView"));
       auto* preview = new korvel::timeline_ui::CPreviewDialog(m_previewView, frame->Body());
+      m_preview = preview;
       // The engine polls the mouse and the keys of the preview window (the
       // preview camera steers by them), the cursor taken against the view.
       auto* input = new ui::InputBridge(m_previewView, preview);
@@ -128,13 +130,21 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       services.editData = &ProgramEditData();
       static korvel::tabs::EngineStagePort stageEngine;
       services.stageEngine = &stageEngine;
-      m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services, frame->Body());
+      // The panel is never made smaller than every page and tab needs; a
+      // window lower than that (a small screen's) scrolls it up and down,
+      // its tabs always in sight.
+      auto* scroller = new QScrollArea(frame->Body());
+      scroller->setObjectName(QStringLiteral("PropertyScroller"));
+      scroller->setFrameShape(QFrame::NoFrame);
+      scroller->setWidgetResizable(true);
+      scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+      m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services);
       m_propertyPanel->SetWindowFrame(frame);
-      // The panel is never made smaller than every page and tab needs: its
-      // minimum below the window's caption.
+      m_propertyPanel->setMinimumSize(korvel::tabs::kPanelBaseClientWidth, korvel::tabs::kPanelBaseClientHeight);
+      scroller->setWidget(m_propertyPanel);
       frame->setMinimumSize(korvel::tabs::kPanelMinWidth,
-                            korvel::tabs::kPanelMinHeight + korvel::shell::kEditorCaptionHeight);
-      layout->addWidget(m_propertyPanel);
+                            korvel::tabs::kPanelTabsHeight + korvel::shell::kEditorCaptionHeight);
+      layout->addWidget(scroller);
       SetSidePanelPageSource([panel = QPointer<korvel::tabs_ui::CPropertyDialog>(m_propertyPanel)] {
         return panel ? panel->GetCurrentTab() : -1;
       });
@@ -160,13 +170,21 @@ void CTevoraKorvelView::PlaceAndShowEditorWindow(EditorWindow window,
                                                  const korvel::shell::SubWindowPlacement& placement) {
   EditorWindowFrame* frame = EditorFrame(window);
   if (!frame) return;
-  frame->Place(QRect(placement.x, placement.y, placement.width, placement.height));
+  PlaceEditorWindow(window, placement);
   frame->show();
   connect(frame, &EditorWindowFrame::ArrangedByUser, this, &CTevoraKorvelView::EndLayOutForView,
           Qt::UniqueConnection);
+}
+
+void CTevoraKorvelView::PlaceEditorWindow(EditorWindow window, const korvel::shell::SubWindowPlacement& placement) {
+  EditorWindowFrame* frame = EditorFrame(window);
+  if (!frame) return;
+  frame->Place(QRect(placement.x, placement.y, placement.width, placement.height));
   m_placedAtDefault[static_cast<size_t>(window)] = placement == korvel::shell::DefaultSubWindowPlacement(window);
+  // The timeline is placed last, at the start and by the default layout.
   if (window == EditorWindow::kTimeline) {
     m_layOutForView = std::all_of(m_placedAtDefault.begin(), m_placedAtDefault.end(), [](bool d) { return d; });
+    if (!m_layOutForView) FitPreviewHeight(0);
     LayOutForView();
   }
 }
@@ -175,8 +193,15 @@ void CTevoraKorvelView::LayOutForView() {
   if (m_layOutForView) {
     // The view's size without scroll bars, which the layout leaves no need for.
     const QSize view = maximumViewportSize();
-    const korvel::shell::EditorWindowRects rects = korvel::shell::EditorWindowsInView(view.width(), view.height());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const korvel::shell::EditorWindowRects rects =
+        korvel::shell::EditorWindowsInView(view.width(), view.height(), scrollBar);
     const bool fits = korvel::shell::DefaultLayoutFits(view.width(), view.height());
+    // A preview too low for its picture over its buttons lays them out side
+    // by side, the picture smaller where it must.
+    const korvel::shell::SubWindowPlacement& preview = rects[static_cast<size_t>(EditorWindow::kPreview)];
+    const int body = preview.height - korvel::shell::kEditorCaptionHeight - 2 * EditorWindowFrame::kBorderWidth;
+    FitPreviewHeight(fits ? 0 : std::max(body, 1));
     for (int i = 0; i < korvel::shell::kEditorWindowCount; ++i) {
       EditorWindowFrame* frame = m_windows[static_cast<size_t>(i)];
       if (!frame || frame->IsDocked()) continue;
@@ -193,6 +218,10 @@ void CTevoraKorvelView::LayOutForView() {
   FitTimelineToView();
 }
 
+void CTevoraKorvelView::FitPreviewHeight(int height) {
+  if (m_preview) m_preview->FitHeight(height);
+}
+
 void CTevoraKorvelView::EndLayOutForView() {
   m_layOutForView = false;
   for (EditorWindowFrame* frame : m_windows)
@@ -200,7 +229,13 @@ void CTevoraKorvelView::EndLayOutForView() {
 }
 
 void CTevoraKorvelView::SetPreviewViewSize(int width, int height) {
-  if (m_previewView) m_previewView->setFixedSize(width, height);
+  if (!m_previewView) return;
+  // The device draws for this size; a preview shown smaller stretches it.
+  m_previewView->SetClientSize(QSize(width, height));
+  if (m_preview)
+    m_preview->SetPictureSize(QSize(width, height));
+  else
+    m_previewView->setFixedSize(width, height);
 }
 
 void CTevoraKorvelView::CreateHistoryWindow() { CreateProgramHistoryWindow(m_surface); }

@@ -21,6 +21,9 @@
 namespace korvel::tabs_ui {
 class CPropertyDialog;
 }
+namespace korvel::timeline_ui {
+class CPreviewDialog;
+}
 
 namespace korvel::app {
 
@@ -51,6 +54,11 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   void CreateHistoryWindow() override;
   void StartTimelineWindow() override;
   void SetScrollSize(int width, int height) override;
+  // Puts the window at its placement; once the timeline, the last of the
+  // three, is placed, the view lays them out for its size when all three
+  // stand at the default layout (at the start and after the default-layout
+  // command alike).
+  void PlaceEditorWindow(korvel::shell::EditorWindow window, const korvel::shell::SubWindowPlacement& placement);
 
   // Stretches the timeline window to the view's right and bottom edges where
   // they lie beyond its placement, and back to its placement where not; the
@@ -74,6 +82,7 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   QWidget* m_surface;
   ui::FrameView* m_previewView = nullptr;
   korvel::tabs_ui::CPropertyDialog* m_propertyPanel = nullptr;
+  korvel::timeline_ui::CPreviewDialog* m_preview = nullptr;
   std::array<EditorWindowFrame*, korvel::shell::kEditorWindowCount> m_windows{};
   std::function<void(const std::vector<std::string>&)> m_onDrop;
   QSize m_scrollSize{korvel::shell::kViewScrollWidth, korvel::shell::kViewScrollHeight};
@@ -84,6 +93,8 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
 
   void LayOutForView();
   void EndLayOutForView();
+  // The preview laid out for the height of its window's body (0: its own).
+  void FitPreviewHeight(int height);
 };
 
 }  // namespace korvel::app

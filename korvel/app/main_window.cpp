@@ -366,10 +366,8 @@ void KorvelMainWindow::MoveEditorWindow(EditorWindow window, int x, int y) {
 }
 
 void KorvelMainWindow::PlaceEditorWindow(EditorWindow window, int x, int y, int width, int height) {
-  if (EditorWindowFrame* frame = m_view->EditorFrame(window)) {
-    frame->Place(QRect(x, y, width, height));
-    frame->update();
-  }
+  m_view->PlaceEditorWindow(window, {x, y, width, height});
+  if (EditorWindowFrame* frame = m_view->EditorFrame(window)) frame->update();
   if (window == EditorWindow::kTimeline) m_view->FitTimelineToView();
 }
 

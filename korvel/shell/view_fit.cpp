@@ -5,7 +5,12 @@
 namespace korvel::shell {
 namespace {
 
-// The narrowest timeline that shows its tool row's character, effect and camera tabs.
+// In a view too narrow for the timeline as well: the timeline window's
+// caption, tool row, strips and first row, the preview window's picture and
+// seek bar from its top, and the narrowest timeline beside the property
+// window that still shows its tool row's character, effect and camera tabs.
+constexpr int kTimelineFirstRowHeight = 182;
+constexpr int kPreviewPictureAndSeekBarHeight = 460;
 constexpr int kTimelineNarrowest = 600;
 
 SubWindowPlacement Default(EditorWindow window) { return DefaultSubWindowPlacement(window); }
@@ -24,21 +29,28 @@ bool DefaultLayoutFits(int viewWidth, int viewHeight) {
   return viewWidth >= right && viewHeight >= bottom;
 }
 
-EditorWindowRects EditorWindowsInView(int viewWidth, int viewHeight) {
+EditorWindowRects EditorWindowsInView(int viewWidth, int viewHeight, int scrollBarWidth) {
   EditorWindowRects rects{Default(EditorWindow::kPreview), Default(EditorWindow::kProperty),
                           Default(EditorWindow::kTimeline)};
   if (DefaultLayoutFits(viewWidth, viewHeight)) return rects;
   SubWindowPlacement& preview = rects[static_cast<int>(EditorWindow::kPreview)];
   SubWindowPlacement& property = rects[static_cast<int>(EditorWindow::kProperty)];
   SubWindowPlacement& timeline = rects[static_cast<int>(EditorWindow::kTimeline)];
-  const bool tooLow = viewHeight < Bottom(timeline);
-  if (tooLow) {
+  if (viewHeight < Bottom(timeline) && viewWidth < timeline.width) {
+    // Too narrow for the timeline's tabs and toolbar as well: the property
+    // window keeps to the right edge, the timeline rises over the preview
+    // window's buttons as far as its first row needs.
     property.x = std::max(0, viewWidth - property.width);
-    timeline.y = std::clamp(viewHeight - kTimelineFirstRowsHeight, preview.y + kPreviewPictureAndSeekBarHeight,
+    timeline.y = std::clamp(viewHeight - kTimelineFirstRowHeight, preview.y + kPreviewPictureAndSeekBarHeight,
                             Bottom(preview));
     timeline.height = std::max(kEditorCaptionHeight, viewHeight - timeline.y);
-    // Beside the property window where that leaves the timeline its tool row.
     timeline.width = timeline.y < Bottom(property) && property.x >= kTimelineNarrowest ? property.x : viewWidth;
+  } else if (viewHeight < Bottom(timeline)) {
+    timeline = {0, std::max(0, viewHeight - kTimelineThreeRowsHeight), viewWidth, kTimelineThreeRowsHeight};
+    const int above = timeline.y;
+    property.width = std::min(viewWidth, Default(EditorWindow::kProperty).width + scrollBarWidth);
+    property = {viewWidth - property.width, 0, property.width, above};
+    preview = {0, 0, property.x, above};
   } else {
     property.x = std::clamp(viewWidth - property.width, 0, property.x);
     timeline.width = viewWidth;

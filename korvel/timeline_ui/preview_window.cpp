@@ -18,10 +18,6 @@ using timeline::kPreviewButtonRects;
 using timeline::kPreviewButtonZones;
 
 constexpr QColor kSeekBarBackground{0x41, 0x41, 0x41};
-// Where the view stands in the preview window (its margin on each side), and
-// the window's least size, which holds the buttons and the seek bar.
-constexpr int kViewX = 15, kViewY = 9;
-constexpr int kLeastWidth = 730, kLeastHeight = 545;
 
 // One of the four arrow keys while the preview camera is on: it steers
 // nothing in the window then.
@@ -222,15 +218,13 @@ CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent)
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, Qt::white);
   setPalette(palette);
+  m_seekBar = new CPreviewTimelineDialog(m_hooks, this);
   if (m_view) {
     m_view->setParent(this);
-    m_view->move(kViewX, kViewY);
     m_view->setFocusPolicy(Qt::ClickFocus);
-    m_view->installEventFilter(this);
+    m_pictureSize = m_view->size();
   }
-  FitToView();
-  m_seekBar = new CPreviewTimelineDialog(m_hooks, this);
-  m_seekBar->move(18, 419);
+  LayOut();
   SetImages(m_buttons[timeline::kZonePlayPause], res::kPreviewPlayImages, timeline::kZonePlayPause);
   SetImages(m_buttons[timeline::kZoneStop], res::kPreviewStopImages, timeline::kZoneStop);
   SetImages(m_buttons[timeline::kZoneToStart], res::kPreviewToStartImages, timeline::kZoneToStart);
@@ -246,15 +240,28 @@ CPreviewDialog::CPreviewDialog(QWidget* view, QWidget* parent) : QWidget(parent)
   });
 }
 
-void CPreviewDialog::FitToView() {
-  QSize least(kLeastWidth, kLeastHeight);
-  if (m_view) least = least.expandedTo(QSize(kViewX + m_view->width() + kViewX, kViewY + m_view->height() + kViewY));
-  setMinimumSize(least);
+void CPreviewDialog::FitHeight(int height) {
+  if (height == m_fitHeight) return;
+  m_fitHeight = height;
+  LayOut();
 }
 
-bool CPreviewDialog::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == m_view && event->type() == QEvent::Resize) FitToView();
-  return QWidget::eventFilter(watched, event);
+void CPreviewDialog::LayOut() {
+  const timeline::PreviewWindowLayout l =
+      timeline::LayOutPreviewWindow(m_pictureSize.width(), m_pictureSize.height(), m_fitHeight);
+  if (m_view) {
+    m_view->setFixedSize(l.picture.width, l.picture.height);
+    m_view->move(l.picture.x, l.picture.y);
+  }
+  m_seekBar->move(l.seekBarX, l.seekBarY);
+  m_zones = l.buttons;
+  setMinimumSize(l.leastWidth, l.leastHeight);
+  update();
+}
+
+void CPreviewDialog::SetPictureSize(const QSize& size) {
+  m_pictureSize = size;
+  LayOut();
 }
 
 void CPreviewDialog::SetPreviewCameraBox(bool checked) { m_cameraBox->setChecked(checked); }
@@ -277,7 +284,8 @@ void CPreviewDialog::paintEvent(QPaintEvent*) {
     int image = m_image[zone];
     // The loop button's resting picture is its on/off state.
     if (zone == timeline::kZoneLoop && image == 0) image = m_loop ? 1 : 0;
-    m_buttons[zone].DrawImageAt(painter, kPreviewButtonRects[zone].x, kPreviewButtonRects[zone].y, image);
+    const timeline::ZoneRect& r = m_zones[static_cast<size_t>(zone)];
+    m_buttons[zone].DrawImageAt(painter, r.x, r.y, image);
   }
 }
 
@@ -290,13 +298,13 @@ void CPreviewDialog::UpdateHot(int zone) {
 }
 
 void CPreviewDialog::mouseMoveEvent(QMouseEvent* event) {
-  UpdateHot(timeline::PreviewButtonZoneAt(event->position().toPoint().x(), event->position().toPoint().y()));
+  UpdateHot(timeline::PreviewButtonZoneAt(m_zones, event->position().toPoint().x(), event->position().toPoint().y()));
 }
 
 void CPreviewDialog::mousePressEvent(QMouseEvent* event) {
   if (parentWidget()) raise();  // to the top of its host's windows
   if (event->button() != Qt::LeftButton) return;
-  const int zone = timeline::PreviewButtonZoneAt(event->position().toPoint().x(), event->position().toPoint().y());
+  const int zone = timeline::PreviewButtonZoneAt(m_zones, event->position().toPoint().x(), event->position().toPoint().y());
   m_hotZone = zone;
   if (zone < 0) {
     // A press on the view stays with the preview (it steers the preview
@@ -312,7 +320,7 @@ void CPreviewDialog::mousePressEvent(QMouseEvent* event) {
 void CPreviewDialog::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !m_pressed) return;
   m_pressed = false;
-  const int zone = timeline::PreviewButtonZoneAt(event->position().toPoint().x(), event->position().toPoint().y());
+  const int zone = timeline::PreviewButtonZoneAt(m_zones, event->position().toPoint().x(), event->position().toPoint().y());
   if (zone == timeline::kZoneLoop) SetLoop(!m_loop);
   if (zone >= 0 && m_hooks.command) m_hooks.command(zone);
   UpdateHot(zone);

@@ -126,6 +126,15 @@ class CPreviewDialog : public QWidget {
   void SetPreviewCameraBox(bool checked);
   QCheckBox* PreviewCameraBox() const { return m_cameraBox; }
   int HotZone() const { return m_hotZone; }
+  // Lays the window out for the height it has (0: as much as it needs): in
+  // a lower window the buttons stand beside the picture, and the picture
+  // shows smaller where it is too high for it as well.
+  void FitHeight(int height);
+  // The size of the picture the device draws into the view (the view's own
+  // size until then): the view shows it at that size where the window holds it.
+  void SetPictureSize(const QSize& size);
+  // Where the buttons are, in the window's pixels, by zone.
+  const timeline::PreviewButtonRects& ButtonRects() const { return m_zones; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -136,17 +145,19 @@ class CPreviewDialog : public QWidget {
   // While the preview camera is on the arrow keys stay in the window, ahead
   // of the main window's shortcuts, and move nothing.
   bool event(QEvent* event) override;
-  // Follows the view's size (FitToView).
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void UpdateHot(int zone);
-  // The window is never narrower or lower than its view with the margins
-  // around it: the preview's picture shows whole, whatever its size.
-  void FitToView();
+  // Places the view, the seek bar and the buttons for the picture's size and
+  // the height it is shown at; the window is never narrower or lower than
+  // what that needs, so the picture and the buttons show whole.
+  void LayOut();
 
   PreviewHooks m_hooks;
   QWidget* m_view;
+  QSize m_pictureSize;
+  int m_fitHeight = 0;
+  timeline::PreviewButtonRects m_zones{};
   CPreviewTimelineDialog* m_seekBar = nullptr;
   QCheckBox* m_cameraBox = nullptr;
   CCusCtrlBmpButton m_buttons[timeline::kPreviewButtonZones];

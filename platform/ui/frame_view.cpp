@@ -44,9 +44,15 @@ void FrameView::SetPlaceholderText(const QString& text) {
   if (m_frame.isNull()) update();
 }
 
-uint32_t FrameView::ClientWidth() const { return static_cast<uint32_t>(width() > 0 ? width() : 0); }
+uint32_t FrameView::ClientWidth() const {
+  const int w = m_clientSize.isEmpty() ? width() : m_clientSize.width();
+  return static_cast<uint32_t>(w > 0 ? w : 0);
+}
 
-uint32_t FrameView::ClientHeight() const { return static_cast<uint32_t>(height() > 0 ? height() : 0); }
+uint32_t FrameView::ClientHeight() const {
+  const int h = m_clientSize.isEmpty() ? height() : m_clientSize.height();
+  return static_cast<uint32_t>(h > 0 ? h : 0);
+}
 
 void FrameView::paintEvent(QPaintEvent*) {
   QPainter painter(this);

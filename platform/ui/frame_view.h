@@ -21,6 +21,10 @@ class FrameView : public QWidget, public gfx::PresentTarget {
   void ShowFrame(const gfx::Image& frame) override;
   uint32_t ClientWidth() const override;
   uint32_t ClientHeight() const override;
+  // The size the device draws for (its views' proportions), whatever the
+  // widget's size, which then shows the frame stretched; an empty size gives
+  // the widget's own back.
+  void SetClientSize(const QSize& size) { m_clientSize = size; }
 
   // The frame being shown (null before the first one).
   const QImage& CurrentFrame() const { return m_frame; }
@@ -41,6 +45,7 @@ class FrameView : public QWidget, public gfx::PresentTarget {
   QImage m_frame;
   QImage m_startPicture;
   QString m_placeholder;
+  QSize m_clientSize;
 };
 
 }  // namespace ui

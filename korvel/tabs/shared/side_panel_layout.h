@@ -17,6 +17,8 @@ struct PanelRect {
 
 inline constexpr int kPanelMinWidth = 504;
 inline constexpr int kPanelMinHeight = 555;
+// The band at the panel's top that holds its tabs, above the pages' strips.
+inline constexpr int kPanelTabsHeight = 60;
 // The client size the fixed places are laid out for.
 inline constexpr int kPanelBaseClientWidth = 498;
 inline constexpr int kPanelBaseClientHeight = 549;

@@ -2,6 +2,7 @@
 // The preview window's arithmetic without widgets: the six picture buttons'
 // zones, the seek trackbar's mapping between its thumb and a position in
 // ticks, a page click that jumps to the click point, and the time display.
+#include <array>
 #include <string>
 
 namespace korvel::timeline {
@@ -32,8 +33,26 @@ inline constexpr int kVolumeRangeMax = 100;
 inline constexpr int kVolumePageSize = 10;
 inline constexpr int kSeekRefreshMilliseconds = 500;
 
-// The zone under a client point (right and bottom edges outside); -1 none.
-int PreviewButtonZoneAt(int x, int y);
+using PreviewButtonRects = std::array<ZoneRect, kPreviewButtonZones>;
+
+// The zone of the rectangles under a client point (right and bottom edges
+// outside); -1 none.
+int PreviewButtonZoneAt(const PreviewButtonRects& rects, int x, int y);
+
+// The preview window laid out for its picture's size and the height the
+// window has (0: as much as it needs): the picture at the window's top left
+// margin with the seek bar under it, and the buttons in their own places
+// under the seek bar; in a window too low for that, the buttons in a block
+// right of the picture, and the picture scaled down, its sides in
+// proportion, where it is too high for the window as well. With the least
+// size the window needs for that.
+struct PreviewWindowLayout {
+  ZoneRect picture;
+  int seekBarX = 0, seekBarY = 0;
+  PreviewButtonRects buttons{};
+  int leastWidth = 0, leastHeight = 0;
+};
+PreviewWindowLayout LayOutPreviewWindow(int pictureWidth, int pictureHeight, int windowHeight);
 
 // The seek bar's length: the project's end in ticks (start + length). It is
 // not scaled by the beats per bar, so a seek lands at the time the thumb shows.

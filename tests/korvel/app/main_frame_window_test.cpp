@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -58,6 +59,7 @@
 #include <QCheckBox>
 #include <QSlider>
 #include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/undo_manage_dialog.h"
 #include "korvel/app/program_objects.h"
 #include <QApplication>
@@ -228,46 +230,94 @@ TEST_F(MainFrameWindow, TheTimelineShowsEveryRowAndTakesTheRoomALargerViewGives)
   EXPECT_EQ(frame->geometry(), QRect(0, 575, 1257, 300));
 }
 
-// A maximised editor on a 1366 x 768 screen: the preview's picture, the whole
-// property window and the timeline's first row in sight at once, without the
-// view's scroll bars; the placement stored stays the default layout until the
-// user moves a window, and then it is where the windows are.
-TEST_F(MainFrameWindow, ALaptopScreenShowsThePictureThePanelAndTheFirstTimelineRowAtOnce) {
+// A maximised editor on a 1366 x 768 and on a 1280 x 720 screen (the main
+// window the size the window manager gives it): every control of the main
+// window lies inside it, and no editor window covers another. The preview's
+// picture, seek bar and buttons, the property window's tabs (its pages scroll
+// under them) and the timeline's nine tabs, toolbar and three rows all show
+// at once. The placement stored stays the default layout until the user
+// moves a window, and then it is where the windows are; the default-layout
+// command lays them out for the screen again.
+TEST_F(MainFrameWindow, ALaptopScreenShowsThePreviewsControlsThePanelAndThreeTimelineRowsAtOnce) {
   Main().show();
   korvel::app::CTevoraKorvelView* view = Main().View();
   auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
-  ASSERT_TRUE(timeline);
-  const QSize room(1350, 642);
-  GiveViewRoom(view, room);
-  EXPECT_TRUE(view->LaysOutForView());
-  EXPECT_EQ(view->Surface()->size(), room);
-  EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
-  EXPECT_FALSE(view->verticalScrollBar()->isVisible());
-  const QRect inView(QPoint(0, 0), room);
-  const QRect preview = view->EditorFrame(EditorWindow::kPreview)->geometry();
-  const QRect property = view->EditorFrame(EditorWindow::kProperty)->geometry();
-  const QRect timelineFrame = view->EditorFrame(EditorWindow::kTimeline)->geometry();
-  const QRect picture(view->PreviewView()->mapTo(view->Surface(), QPoint(0, 0)), view->PreviewView()->size());
-  EXPECT_TRUE(inView.contains(picture)) << "the picture";
-  EXPECT_FALSE(picture.intersects(timelineFrame) || picture.intersects(property)) << "the picture uncovered";
-  EXPECT_TRUE(inView.contains(property)) << "the property window";
-  EXPECT_FALSE(property.intersects(timelineFrame) || property.intersects(preview));
-  EXPECT_TRUE(inView.contains(timelineFrame)) << "the timeline";
-  int rowsInSight = 0;
-  for (auto* row : timeline->findChildren<korvel::timeline_ui::TimelineRowWindow*>()) {
-    if (!row->isVisibleTo(timeline)) continue;
-    const QRect r(row->mapTo(view->Surface(), QPoint(0, 0)), QSize(1, row->height()));
-    if (inView.contains(r)) ++rowsInSight;
-  }
-  EXPECT_GE(rowsInSight, 1) << "the dance row";
-
-  // What is stored is the default layout.
-  Main().Frame().SaveWindowPlacement(korvel::shell::kEditorKeyPath);
+  auto* preview = Main().findChild<korvel::timeline_ui::CPreviewDialog*>();
+  ASSERT_TRUE(timeline && preview);
   const auto stored = [](const char* name) {
     uint32_t v = 0;
     ReadRegDword(korvel::shell::kEditorKeyPath, name, &v);
     return static_cast<int>(v);
   };
+  for (const QSize window : {QSize(1358, 712), QSize(1272, 664)}) {
+    SCOPED_TRACE(testing::Message() << window.width() << " x " << window.height());
+    Main().resize(window);
+    QApplication::processEvents();
+    ASSERT_EQ(Main().size(), window);
+    EXPECT_TRUE(view->LaysOutForView());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    const QRect screen = Main().rect();
+    const auto inMain = [this](const QWidget* w) { return QRect(w->mapTo(&Main(), QPoint(0, 0)), w->size()); };
+    // Every control shown, but what the property window's scrolling area
+    // and the timeline's panel host hold: those show through the area and
+    // the host (the rows reach past the host's right, where their drawing
+    // ends), which are themselves inside. A control is a widget with no
+    // widget of its own shown on it.
+    QWidget* scroller = view->EditorFrame(EditorWindow::kProperty)->findChild<QScrollArea*>();
+    ASSERT_NE(scroller, nullptr);
+    int controls = 0;
+    for (QWidget* w : Main().findChildren<QWidget*>()) {
+      if (w->isWindow() || !w->isVisibleTo(&Main()) || scroller->isAncestorOf(w) ||
+          timeline->HostDialog()->isAncestorOf(w))
+        continue;
+      bool holdsOne = false;
+      for (QWidget* child : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        holdsOne = holdsOne || (!child->isWindow() && child->isVisibleTo(&Main()));
+      if (holdsOne) continue;
+      ++controls;
+      EXPECT_TRUE(screen.contains(inMain(w))) << w->metaObject()->className() << " " << w->objectName().toStdString()
+                                              << " at " << inMain(w).x() << "," << inMain(w).y() << " "
+                                              << inMain(w).width() << " x " << inMain(w).height();
+    }
+    EXPECT_GT(controls, 20);
+    EXPECT_TRUE(screen.contains(inMain(scroller)));
+    EXPECT_TRUE(screen.contains(inMain(timeline->HostDialog())));
+    const QRect frames[] = {inMain(view->EditorFrame(EditorWindow::kPreview)),
+                            inMain(view->EditorFrame(EditorWindow::kProperty)),
+                            inMain(view->EditorFrame(EditorWindow::kTimeline))};
+    for (int i = 0; i < 3; ++i)
+      for (int j = i + 1; j < 3; ++j) EXPECT_FALSE(frames[i].intersects(frames[j])) << i << " over " << j;
+    // The preview's buttons and seek bar in its window, the picture whole.
+    const QRect previewWindow(QPoint(0, 0), preview->size());
+    for (const korvel::timeline::ZoneRect& b : preview->ButtonRects())
+      EXPECT_TRUE(previewWindow.contains(QRect(b.x, b.y, b.width, b.height))) << b.x << "," << b.y;
+    EXPECT_TRUE(screen.contains(inMain(preview->SeekBar())));
+    EXPECT_TRUE(screen.contains(inMain(view->PreviewView())));
+    // The timeline's tabs, toolbar and three rows in sight.
+    CCusCtrlTab* tabs = timeline->TabStrip();
+    for (int i = 0; i < tabs->count(); ++i) {
+      const QRect tab(tabs->mapTo(&Main(), tabs->tabRect(i).topLeft()), tabs->tabRect(i).size());
+      EXPECT_TRUE(frames[2].contains(tab)) << "tab " << i;
+    }
+    auto* toolbar = timeline->findChild<korvel::timeline_ui::CTimelineComonDialog*>();
+    ASSERT_NE(toolbar, nullptr);
+    for (QWidget* control : toolbar->findChildren<QWidget*>()) {
+      if (control->isVisibleTo(&Main())) {
+        EXPECT_TRUE(frames[2].contains(inMain(control)));
+      }
+    }
+    int rows = 0;
+    for (auto* row : timeline->findChildren<korvel::timeline_ui::TimelineRowWindow*>()) {
+      if (!row->isVisibleTo(timeline)) continue;
+      const QRect host = inMain(timeline->HostDialog());
+      if (host.contains(QRect(row->mapTo(&Main(), QPoint(0, 0)), QSize(1, row->height())))) ++rows;
+    }
+    EXPECT_EQ(rows, 3) << "the dance, face and lip rows";
+  }
+
+  // What is stored is the default layout.
+  Main().Frame().SaveWindowPlacement(korvel::shell::kEditorKeyPath);
   EXPECT_EQ(stored("SubWnd1X"), 753);
   EXPECT_EQ(stored("SubWnd2Y"), 575);
   EXPECT_EQ(stored("SubWnd2H"), 300);
@@ -275,6 +325,8 @@ TEST_F(MainFrameWindow, ALaptopScreenShowsThePictureThePanelAndTheFirstTimelineR
   // The user drags the property window by its caption: the windows stay
   // where they are shown, now whatever the view's size, and that is stored.
   korvel::app::EditorWindowFrame* panel = view->EditorFrame(EditorWindow::kProperty);
+  const QRect property = panel->geometry();
+  const QRect timelineFrame = view->EditorFrame(EditorWindow::kTimeline)->geometry();
   QLabel* caption = panel->Caption();
   QTest::mousePress(caption, Qt::LeftButton, {}, QPoint(100, 10));
   QTest::mouseMove(caption, QPoint(90, 10));
@@ -282,12 +334,21 @@ TEST_F(MainFrameWindow, ALaptopScreenShowsThePictureThePanelAndTheFirstTimelineR
   EXPECT_FALSE(view->LaysOutForView());
   const QRect moved = panel->geometry();
   EXPECT_EQ(moved.topLeft(), property.topLeft() - QPoint(10, 0));
-  GiveViewRoom(view, QSize(1600, 1000));
+  Main().resize(1700, 1200);
+  QApplication::processEvents();
   EXPECT_EQ(panel->geometry(), moved);
   EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry().topLeft(), timelineFrame.topLeft());
   Main().Frame().SaveWindowPlacement(korvel::shell::kEditorKeyPath);
   EXPECT_EQ(stored("SubWnd1X"), moved.x());
   EXPECT_EQ(stored("SubWnd2Y"), timelineFrame.y());
+
+  // ウィンドウをデフォルトの位置に戻す on the laptop screen lays the windows out for it again.
+  Main().resize(1272, 664);
+  QApplication::processEvents();
+  Main().Frame().OnCommand(ids::kCmdDefaultLayout);
+  EXPECT_TRUE(view->LaysOutForView());
+  EXPECT_EQ(panel->geometry(), property);
+  EXPECT_EQ(view->EditorFrame(EditorWindow::kTimeline)->geometry(), timelineFrame);
 }
 
 // A row shows the panel's colour where its header picture is transparent and
@@ -413,13 +474,14 @@ TEST_F(MainFrameWindow, AFloatingWindowMovesByItsOwnBackgroundNotItsPagesAndKeep
   EXPECT_LT(frame->pos().x(), frame->parentWidget()->width());
 }
 
-// The floating property window's size grip stops at the panel's 504 x 555
-// below its caption, where every tab is still in the window; a stored
-// placement smaller than that opens at that size.
+// The floating property window's size grip stops at the panel's width and
+// the band of its tabs below its caption, where every tab is still in the
+// window and the pages scroll under them; a stored placement smaller than
+// that opens at that size.
 TEST_F(MainFrameWindow, ThePropertyWindowIsNeverSizedBelowWhatItsTabsNeed) {
   const auto [panel, frame] = ShowFloatingPanel();
   ASSERT_TRUE(panel && frame && !frame->IsDocked());
-  const QSize smallest(504, 555 + 20);
+  const QSize smallest(504, 60 + 20);
   const QPoint grip(frame->width() - 3, frame->height() - 3);
   QTest::mousePress(frame, Qt::LeftButton, {}, grip);
   QTest::mouseMove(frame, grip - QPoint(2000, 2000));

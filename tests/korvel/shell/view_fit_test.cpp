@@ -1,6 +1,6 @@
 // The editor windows laid out for a view smaller than their default layout:
-// the preview's picture and seek bar, the whole property window and the
-// timeline's first rows all inside the view, none of them over another's.
+// the preview, the property window and the timeline with its three rows all
+// inside the view, none of them over another.
 #include "korvel/shell/view_fit.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@ namespace {
 using korvel::shell::EditorWindow;
 using korvel::shell::EditorWindowsInView;
 using korvel::shell::SubWindowPlacement;
+
+constexpr int kScrollBar = 16;
 
 SubWindowPlacement At(const korvel::shell::EditorWindowRects& rects, EditorWindow window) {
   return rects[static_cast<size_t>(window)];
@@ -21,39 +23,42 @@ bool Overlap(const SubWindowPlacement& a, const SubWindowPlacement& b) {
 
 TEST(EditorWindowsInView, a_view_that_holds_the_default_layout_keeps_it) {
   for (const auto& [width, height] : {std::pair{1257, 875}, {1280, 880}, {1700, 1300}}) {
-    const korvel::shell::EditorWindowRects rects = EditorWindowsInView(width, height);
+    const korvel::shell::EditorWindowRects rects = EditorWindowsInView(width, height, kScrollBar);
     for (EditorWindow w : {EditorWindow::kPreview, EditorWindow::kProperty, EditorWindow::kTimeline})
       EXPECT_EQ(At(rects, w), korvel::shell::DefaultSubWindowPlacement(w)) << width << " x " << height;
   }
 }
 
-TEST(EditorWindowsInView, a_laptop_view_shows_the_picture_the_panel_and_the_first_rows) {
-  // The views of maximised windows on 1366 x 768 and 1440 x 900 screens, and of a 1280 x 720 one.
-  for (const auto& [width, height] : {std::pair{1350, 642}, {1424, 774}, {1264, 594}}) {
+// The views of maximised windows on 1366 x 768, 1440 x 900 and 1280 x 720
+// screens: the timeline across the bottom as high as its three rows need,
+// the property window at the right edge with room for its scroll bar, the
+// preview left of it, the three reaching the view's edges and no further.
+TEST(EditorWindowsInView, a_laptop_view_puts_the_timeline_across_its_bottom_under_the_other_two) {
+  for (const auto& [width, height] : {std::pair{1358, 639}, {1424, 774}, {1272, 591}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
-    const korvel::shell::EditorWindowRects rects = EditorWindowsInView(width, height);
+    const korvel::shell::EditorWindowRects rects = EditorWindowsInView(width, height, kScrollBar);
     const SubWindowPlacement preview = At(rects, EditorWindow::kPreview);
     const SubWindowPlacement property = At(rects, EditorWindow::kProperty);
     const SubWindowPlacement timeline = At(rects, EditorWindow::kTimeline);
-    EXPECT_EQ(preview, korvel::shell::DefaultSubWindowPlacement(EditorWindow::kPreview));
-    EXPECT_EQ(property.x + property.width, width) << "the panel keeps to the right edge";
-    EXPECT_LE(property.y + property.height, height);
-    EXPECT_FALSE(Overlap(property, preview));
-    EXPECT_FALSE(Overlap(property, timeline));
-    // The timeline lies over the preview's buttons at most, below its picture and seek bar.
-    EXPECT_GE(timeline.y, preview.y + korvel::shell::kPreviewPictureAndSeekBarHeight);
-    EXPECT_EQ(timeline.y + timeline.height, height) << "reaches the view's bottom and no further";
-    if (height >= korvel::shell::kPreviewPictureAndSeekBarHeight + korvel::shell::kTimelineFirstRowsHeight) {
-      EXPECT_GE(timeline.height, korvel::shell::kTimelineFirstRowsHeight);
-    }
-    EXPECT_EQ(timeline.x, 0);
-    // Beside the panel where it rises beside it, else below both windows across the view.
-    EXPECT_EQ(timeline.width, timeline.y < property.y + property.height ? property.x : width);
+    EXPECT_EQ(timeline, (SubWindowPlacement{0, height - korvel::shell::kTimelineThreeRowsHeight, width,
+                                            korvel::shell::kTimelineThreeRowsHeight}));
+    EXPECT_EQ(property, (SubWindowPlacement{width - 504 - kScrollBar, 0, 504 + kScrollBar, timeline.y}));
+    EXPECT_EQ(preview, (SubWindowPlacement{0, 0, property.x, timeline.y}));
+    EXPECT_FALSE(Overlap(preview, property) || Overlap(preview, timeline) || Overlap(property, timeline));
   }
 }
 
+// The view of the tests' 800 x 600 screen: the preview keeps its place, the
+// property window the right edge, the timeline shows its first row.
+TEST(EditorWindowsInView, a_view_too_narrow_for_the_timeline_keeps_the_preview_and_raises_the_timeline) {
+  const korvel::shell::EditorWindowRects rects = EditorWindowsInView(796, 540, kScrollBar);
+  EXPECT_EQ(At(rects, EditorWindow::kPreview), korvel::shell::DefaultSubWindowPlacement(EditorWindow::kPreview));
+  EXPECT_EQ(At(rects, EditorWindow::kProperty).x, 796 - 504);
+  EXPECT_EQ(At(rects, EditorWindow::kTimeline), (SubWindowPlacement{0, 460, 796, 80}));
+}
+
 TEST(EditorWindowsInView, a_view_only_too_narrow_moves_the_panel_left_and_gives_the_timeline_its_width) {
-  const korvel::shell::EditorWindowRects rects = EditorWindowsInView(1100, 900);
+  const korvel::shell::EditorWindowRects rects = EditorWindowsInView(1100, 900, kScrollBar);
   EXPECT_EQ(At(rects, EditorWindow::kProperty), (SubWindowPlacement{596, 0, 504, 575}));
   EXPECT_EQ(At(rects, EditorWindow::kTimeline), (SubWindowPlacement{0, 575, 1100, 300}));
 }

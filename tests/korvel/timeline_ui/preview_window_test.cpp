@@ -33,6 +33,8 @@ class PreviewWindowTest : public ::testing::Test {
     h.storeMute = [this](bool m) { storedMute = m; };
     h.stepPosition = [this](int d) { steps.push_back(d), position += d; };
     h.isPreviewCameraOn = [this] { return cameraOn; };
+    // The preview's picture size, as the program gives it.
+    m_window.SetPictureSize(QSize(720, 406));
     m_window.show();
   }
 
@@ -235,7 +237,7 @@ TEST_F(PreviewWindowTest, APressOnTheViewStaysWithThePreviewAndOneOnTheBodyGoesT
     void mousePressEvent(QMouseEvent*) override { ++presses; }
   } host;
   m_window.setParent(&host);
-  m_window.View()->setGeometry(15, 9, 320, 180);
+  m_window.SetPictureSize(QSize(320, 180));
   host.show();
   QTest::mouseClick(m_window.View(), Qt::LeftButton, {}, QPoint(100, 80));
   EXPECT_EQ(host.presses, 0);

@@ -19,7 +19,47 @@ TEST(PreviewSeekBar, EachButtonZoneEndsAtItsRightAndBottomEdge) {
                         {160, 500, kZoneToStart},  {204, 500, kZoneToEnd},    {248, 500, kZoneLoop},
                         {287, 535, kZoneLoop},     {647, 460, kZoneMovieOutput}, {714, 527, kZoneMovieOutput},
                         {715, 500, -1},            {200, 495, -1},            {0, 0, -1}};
-  for (const Case& c : cases) EXPECT_EQ(PreviewButtonZoneAt(c.x, c.y), c.zone) << c.x << "," << c.y;
+  const PreviewButtonRects own = LayOutPreviewWindow(720, 406, 0).buttons;
+  for (const Case& c : cases) EXPECT_EQ(PreviewButtonZoneAt(own, c.x, c.y), c.zone) << c.x << "," << c.y;
+}
+
+bool Overlap(const ZoneRect& a, const ZoneRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// A window as high as the picture over the buttons needs keeps the buttons'
+// own places; a lower one puts them in a block right of the picture, the
+// picture scaled down in proportion where it is too high as well. Nothing
+// overlaps and all fits the window's least size, which fits the window.
+TEST(PreviewSeekBar, ALowPreviewWindowPutsItsButtonsBesideAPictureScaledToFit) {
+  struct Case {
+    int windowHeight;
+    int pictureWidth, pictureHeight;
+    bool beside;
+  };
+  const Case cases[] = {{0, 720, 406, false},   {545, 720, 406, false}, {900, 720, 406, false},
+                        {500, 720, 406, true},  {322, 495, 279, true},  {274, 410, 231, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.windowHeight);
+    const PreviewWindowLayout l = LayOutPreviewWindow(720, 406, c.windowHeight);
+    EXPECT_EQ(l.picture.width, c.pictureWidth);
+    EXPECT_EQ(l.picture.height, c.pictureHeight);
+    const ZoneRect seekBar{l.seekBarX, l.seekBarY, 617, 26};
+    EXPECT_FALSE(Overlap(seekBar, l.picture));
+    for (int zone = 0; zone < kPreviewButtonZones; ++zone) {
+      const ZoneRect& b = l.buttons[static_cast<size_t>(zone)];
+      EXPECT_EQ(b.x > l.picture.x + l.picture.width, c.beside) << zone;
+      EXPECT_FALSE(Overlap(b, l.picture) || Overlap(b, seekBar)) << zone;
+      EXPECT_LE(b.x + b.width, l.leastWidth) << zone;
+      EXPECT_LE(b.y + b.height, l.leastHeight) << zone;
+      for (int other = zone + 1; other < kPreviewButtonZones; ++other)
+        EXPECT_FALSE(Overlap(b, l.buttons[static_cast<size_t>(other)])) << zone << " and " << other;
+    }
+    EXPECT_LE(seekBar.y + seekBar.height, l.leastHeight);
+    if (c.beside) {
+      EXPECT_LE(l.leastHeight, c.windowHeight);
+    }
+  }
 }
 
 TEST(PreviewSeekBar, ASeekLandsWhereTheThumbStandsAndAnEmptyProjectStaysAtZero) {

@@ -16,6 +16,7 @@
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/effect_scene.h"
+#include "korvel/preview/event_movies.h"
 #include "korvel/scene/bgm_control.h"
 #include "korvel/scene/scene_state.h"
 #include "korvel/shell/form_view.h"
@@ -116,6 +117,8 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
   }
   void SetTimelineFps(int fps) override { m_r.m_project.GetTimeBase().SetFps(fps); }
   void StartRendering() override {
+    // The videos play on from the positions the scene build gave them.
+    m_r.m_device.Run([] { korvel::ResumeAllMovies(); });
     SetViewActive(true);
     if (m_r.m_links.setUpdateEnabled) m_r.m_links.setUpdateEnabled(1);
   }
@@ -136,6 +139,7 @@ class TimelineSceneRuntime::ProgramTransport final : public TransportPort {
     // What the run queued for the device's thread and has not yet run stays
     // undone: the scene is paused or reset now.
     m_r.m_device.Invalidate();
+    m_r.m_device.Run([] { korvel::StopAllMovies(); });
     korvel::PauseBgm();
     // The end a run gave the music is the run's: the music that stays open
     // plays to its own end again (each run sets its end anew).

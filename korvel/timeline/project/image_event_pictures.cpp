@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/graphics/texture_table.h"
+#include "korvel/preview/event_movies.h"
 #include "korvel/preview/picture_overlay.h"
 #include "platform/gfx/resource.h"
 
@@ -20,11 +21,37 @@ int16_t Low16(double v) {
   return static_cast<int16_t>(static_cast<int32_t>(v));
 }
 
-void AddPictures(EventImageRecord& image) {
+// A picture event whose file is a video rather than a picture: its player
+// (event video `number`) hands its frames to a texture slot of its own, which
+// the picture shows. The slot, or -1 when the file is no playable video.
+int32_t OpenVideo(EventImageRecord& image, int number) {
+  const int slot = FindFreeTextureSlot(kImageEventFirstTextureSlot);
+  if (slot < 0) return -1;
+  gfx::Texture* frames = nullptr;
+  const int movie = AddEventMovie(image.path.c_str(), number, &frames, slot);
+  if (movie < 0) return -1;
+  if (!frames) {
+    ClearEventMovie(movie);
+    return -1;
+  }
+  // The player keeps the texture; the slot only borrows it.
+  SetBorrowedTexture(frames, static_cast<short>(slot), static_cast<short>(frames->Width()),
+                     static_cast<short>(frames->Height()));
+  frames->Release();
+  image.movieNumber = movie;
+  return slot;
+}
+
+void AddPictures(EventImageRecord& image, int* videos) {
   int32_t slot = -1;
+  image.movieNumber = -1;
   if (!image.path.empty()) {
     slot = LoadTextureFile(image.path.c_str(), kImageEventFirstTextureSlot, nullptr, gfx::fmt::kUnknown,
                            gfx::filter::kLinear);
+    if (slot < 0) {
+      slot = OpenVideo(image, *videos);
+      if (slot >= 0) ++*videos;
+    }
   }
   const auto& s = image.startState;
   std::vector<PictureSource>& sources = PictureSources();
@@ -33,7 +60,8 @@ void AddPictures(EventImageRecord& image) {
   sources.push_back({Low16(s[kStateX]), Low16(s[kStateY]), Low16(s[kStateWidth]), Low16(s[kStateHeight]),
                      static_cast<int16_t>(slot)});
   Picture picture;
-  picture.flags = kPictureBlend;
+  // A video's rows come bottom-up: it is shown mirrored top to bottom.
+  picture.flags = kPictureBlend | (image.movieNumber >= 0 ? kPictureMirrorY : 0);
   picture.left = s[kStateX];
   picture.top = s[kStateY];
   picture.right = s[kStateX] + s[kStateWidth];
@@ -49,15 +77,18 @@ void AddPictures(EventImageRecord& image) {
 }  // namespace
 
 void LoadImageEventPictures(TimelineBlock& block) {
+  // The previous project's videos release their own slots.
+  for (int n = 0; n < EventMovieCount(); ++n) ClearEventMovie(n);
   for (const PictureSource& source : PictureSources()) {
     if (source.textureSlot >= 0) ReleaseTextureSlot(source.textureSlot);
   }
   PictureSources().clear();
   Pictures().clear();
+  int videos = 0;
   for (BlockRow& row : block.events) {
     for (DragItem& item : row.items) {
       if (item.m_Event && item.m_Event->m_Type == 6 && item.m_Event->m_Image && !item.m_Event->m_Image->path.empty()) {
-        AddPictures(*item.m_Event->m_Image);
+        AddPictures(*item.m_Event->m_Image, &videos);
       }
     }
   }

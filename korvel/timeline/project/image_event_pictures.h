@@ -12,8 +12,11 @@ inline constexpr int kImageEventFirstTextureSlot = 65;
 
 // Replaces korvel::PictureSources() and korvel::Pictures() with the pictures
 // of the block's image events, in block order, and stores each event's new
-// picture number. A picture whose texture cannot be made gets slot -1 and its
-// entries all the same.
+// picture number. An event whose file is a video rather than a picture gets
+// an event video (its number stored as the event's movie number, the
+// previous project's videos cleared) whose frames its picture shows. A
+// picture whose texture cannot be made gets slot -1 and its entries all the
+// same.
 void LoadImageEventPictures(TimelineBlock& block);
 
 }  // namespace korvel::timeline

@@ -10,6 +10,7 @@
 
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/custom_cameras.h"
+#include "korvel/preview/event_movies.h"
 #include "platform/os/paths.h"
 
 namespace korvel::timeline {
@@ -212,6 +213,10 @@ void ConvertImage(PlayTrackItem& r, const EventImageRecord& image, const TimeBas
   r.framePath = std::make_shared<std::vector<d3dx::Vector3>>(static_cast<std::size_t>(length) + 1);
   r.frameAux = std::make_shared<std::vector<d3dx::Vector3>>(static_cast<std::size_t>(length) + 1);
   FillImageEventPath(image, length - a - b + 1, a, b, *r.framePath, *r.frameAux);
+  // The event's video starts with the event: the scene at a position and
+  // movie output move it to the time since then.
+  if (image.movieNumber >= 0 && time.FpsReal() > 0)
+    SetEventMovieStart(r.startFrame / time.FpsReal(), image.movieNumber);
 }
 
 void ConvertEvent(PlayTrackItem& r, DragItem& d, int index, const PlayConvertContext& context) {

@@ -201,9 +201,12 @@ bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int 
 }
 
 bool WriteSecondsVideoFile(const std::filesystem::path& path, const std::vector<uint32_t>& colours, int fps, int width,
-                           int height) {
+                           int height, uint32_t bottom) {
   return WriteVideo(path, static_cast<int>(colours.size()) * fps, fps, width, height,
-                    [&colours, fps](int frame, int) { return colours[static_cast<size_t>(frame / fps)]; });
+                    [&colours, fps, height, bottom](int frame, int y) {
+                      return bottom != kWholeFrame && y >= height / 2 ? bottom
+                                                                      : colours[static_cast<size_t>(frame / fps)];
+                    });
 }
 
 }  // namespace mediatest

@@ -20,9 +20,11 @@ bool WriteMuxedFile(const std::filesystem::path& path, const char* container, co
 // encoder or the muxer is missing.
 bool WriteVideoFile(const std::filesystem::path& path, int frames, int fps, int width, int height);
 // Writes an FFV1 AVI of one second per colour (0xRRGGBB), each second's
-// frames all of that colour, at fps, width x height. False as above.
+// frames all of that colour, at fps, width x height; with a bottom colour,
+// the frames' bottom halves are of that one throughout. False as above.
+inline constexpr uint32_t kWholeFrame = 0xFFFFFFFF;
 bool WriteSecondsVideoFile(const std::filesystem::path& path, const std::vector<uint32_t>& colours, int fps, int width,
-                           int height);
+                           int height, uint32_t bottom = kWholeFrame);
 // 0xRRGGBB colours of a frame's halves.
 uint32_t VideoTopColour(int frame);
 uint32_t VideoBottomColour(int frame);

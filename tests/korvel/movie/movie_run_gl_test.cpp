@@ -40,6 +40,7 @@
 #include "korvel/preview/camera_set.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/scene/bgm_control.h"
+#include "korvel/preview/event_movies.h"
 #include "korvel/preview/stage_screen.h"
 #include "korvel/scene/render_state.h"
 #include "korvel/scene/scene_host.h"
@@ -57,6 +58,7 @@
 #include "platform/sound/riff.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
+#include "tests/korvel/media/media_fixtures.h"
 #include "tests/korvel/movie/movie_engine_test.h"
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/korvel/movie/movie_fixtures.h"
@@ -89,6 +91,7 @@ class MovieRunGl : public movietest::MovieEngineTest {
     ResetCharacterScene();
   }
   void TearDown() override {
+    korvel::ReleaseAllMovies();
     korvel::Pictures().clear();
     korvel::PictureSources().clear();
     DeleteMovieSoundBuffer();
@@ -508,6 +511,52 @@ TEST_F(MovieRunGl, APictureEventShowsInTheFramesItCoversAndInNoOthers) {
   for (const int frame : {15, 20, 25}) {
     EXPECT_NEAR(double(redPixels(frames[size_t(frame)])), double(area), area * 0.1) << "frame " << frame;
   }
+}
+
+// A picture event whose file is a video shows the video in its picture, the
+// right way up and from the event's own start on: two thirds of a second
+// into the event the video's first second (red above blue), a second and a
+// sixth in its second (green above blue); a video that ran on the timeline's
+// clock from the project's start would show green at the first of the two.
+TEST_F(MovieRunGl, APictureEventsVideoShowsInTheMovieFromTheEventsStart) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  const fs::path video = dir.Path() / "colours.avi";
+  // The event's source rectangle is its start place in the texture's pixels
+  // (x 100 to 200, rows 50 to 100): of a 240 x 150 frame the rows from 50 to
+  // 100, half of them above the frame's middle.
+  ASSERT_TRUE(mediatest::WriteSecondsVideoFile(video, {0xFF0000, 0x00FF00, 0xFF0000}, 10, 240, 150, 0x0000FF));
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  ASSERT_NO_FATAL_FAILURE(testing_records::OpenProjectWithPictureEvent(p.project, p.model, p.runtime, dir.Path(),
+                                                                       {15, 40, 4, video}));
+  p.SetRange(0, 52);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  constexpr int kFrameWidth = 426, kFrameHeight = 240;
+  const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", kFrameWidth, kFrameHeight);
+  ASSERT_EQ(frames.size(), 53u);
+  // The pixels of a channel (0 red, 1 green, 2 blue) strong and the other
+  // two weak, in the rows of the picture space's from..to.
+  const auto pixels = [](const std::vector<uint8_t>& rgb, int channel, int from, int to) {
+    size_t n = 0;
+    for (int y = from * kFrameHeight / 406; y < to * kFrameHeight / 406; ++y)
+      for (int x = 0; x < kFrameWidth; ++x) {
+        const uint8_t* c = &rgb[size_t(y * kFrameWidth + x) * 3];
+        bool strong = c[channel] > 200;
+        for (int other = 0; other < 3; ++other) strong = strong && (other == channel || c[other] < 60);
+        n += strong;
+      }
+    return n;
+  };
+  // The picture stands at y 50 to 150 of the picture space: its upper half
+  // from 50 to 100, its lower one from 100 to 150, 200 wide.
+  const size_t half = size_t(200 * kFrameWidth / 720) * size_t(50 * kFrameHeight / 406);
+  const auto near = [half](size_t n) { return double(n) > half * 0.85 && double(n) < half * 1.15; };
+  EXPECT_EQ(pixels(frames[10], 0, 0, 406) + pixels(frames[10], 2, 0, 406), 0u) << "before the event";
+  EXPECT_TRUE(near(pixels(frames[35], 0, 50, 100))) << "red above: " << pixels(frames[35], 0, 50, 100);
+  EXPECT_TRUE(near(pixels(frames[35], 2, 100, 150))) << "blue below: " << pixels(frames[35], 2, 100, 150);
+  EXPECT_EQ(pixels(frames[35], 1, 0, 406), 0u) << "no green two thirds of a second in";
+  EXPECT_TRUE(near(pixels(frames[50], 1, 50, 100))) << "green above: " << pixels(frames[50], 1, 50, 100);
+  EXPECT_EQ(pixels(frames[50], 0, 0, 406), 0u) << "no red a second and a sixth in";
 }
 
 }  // namespace

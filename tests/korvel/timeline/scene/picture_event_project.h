@@ -1,6 +1,6 @@
 #pragma once
 // A project with one picture event, opened as the editor opens a project: a
-// solid red picture file, an event row item of type 6 that shows it moving
+// solid red picture file (or a video), an event row item of type 6 that shows it moving
 // from x 100 to x 400 of the 720 x 406 picture space (200 wide and 100 high
 // at y 50) with its fades, the project saved and opened again by the project
 // state, which loads the picture, and the play tracks built from the rows.
@@ -27,6 +27,8 @@ struct PictureEventPlan {
   int startFrame = 30;
   int lengthFrames = 30;
   int fadeFrames = 10;  // in and out
+  // A video for the event to show instead of the red picture (empty: none).
+  std::filesystem::path video = {};
 };
 
 // Fails the test (ASSERT) when a step does not hold; the project's frame rate
@@ -34,8 +36,11 @@ struct PictureEventPlan {
 inline void OpenProjectWithPictureEvent(CEditData& project, TimelineModel& model, TimelineSceneRuntime& runtime,
                                         const std::filesystem::path& folder, const PictureEventPlan& plan = {}) {
   const int ticksPerFrame = project.GetTimeBase().TicksPerFrame();
-  const std::filesystem::path picture = folder / "red.png";
-  ASSERT_TRUE(gfx::SaveImagePng(gfx::Image(64, 64, kPictureRed), picture));
+  std::filesystem::path picture = plan.video;
+  if (picture.empty()) {
+    picture = folder / "red.png";
+    ASSERT_TRUE(gfx::SaveImagePng(gfx::Image(64, 64, kPictureRed), picture));
+  }
   project.SetBackupOption(0);
   project.SetTimelineModel(&model);
   DragItem* item = PlaceItem(*model.Event().GetLine(0), 0, plan.startFrame * ticksPerFrame,
@@ -58,6 +63,11 @@ inline void OpenProjectWithPictureEvent(CEditData& project, TimelineModel& model
   ASSERT_EQ(korvel::Pictures().size(), 1u);
   ASSERT_EQ(korvel::PictureSources().size(), 1u);
   ASSERT_GE(korvel::PictureSources()[0].textureSlot, 0) << "the picture is loaded as a texture";
+  if (!plan.video.empty()) {
+    const DragItem* opened = model.Event().GetLine(0)->TimelineItemAt(0);
+    ASSERT_TRUE(opened && opened->m_Event && opened->m_Event->m_Image);
+    ASSERT_GE(opened->m_Event->m_Image->movieNumber, 0) << "the event's video is opened";
+  }
   project.SetPreviewOption(1);
   ASSERT_TRUE(runtime.BuildPlayTracks());
   ASSERT_EQ(runtime.Tables().List(kEventList).size(), 1u);

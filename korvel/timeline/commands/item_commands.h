@@ -99,13 +99,6 @@ void SelectAfterCurrent(CCusCtrlTimeline& row, int position);
 // Toggles the row's disabled flag as one step (8 disabled, 7 enabled) with
 // every item of the row.
 void ToggleRowDisabled(CCusCtrlTimeline& row);
-// The toolbar's interpolation choices as the parts of a new dance item's blend
-// byte: axis 0/3 -> 1, 1/4 -> 2, else 0; axis 0..2 fully fixed; curve 0..4 ->
-// 1, 2, 3, 4, 0, else -1.
-int DefaultDancePivot(int axisChoice);
-int DefaultDanceFullFix(int axisChoice);
-int DefaultDanceCurve(int curveChoice);
-
 // [SECTION] stage retargeting
 // The stage tab changed the stage: the effect and camera items of the row that
 // belong to the old stage take the new stage's variants (indices 0-based).

@@ -254,23 +254,4 @@ void ToggleRowDisabled(CCusCtrlTimeline& row) {
   edit.UpdateTimelineGui();
 }
 
-int DefaultDancePivot(int axisChoice) {
-  if (axisChoice == 0 || axisChoice == 3) return 1;
-  if (axisChoice == 1 || axisChoice == 4) return 2;
-  return 0;
-}
-
-int DefaultDanceFullFix(int axisChoice) { return axisChoice >= 0 && axisChoice <= 2 ? 1 : 0; }
-
-int DefaultDanceCurve(int curveChoice) {
-  switch (curveChoice) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 3;
-    case 3: return 4;
-    case 4: return 0;
-    default: return -1;
-  }
-}
-
 }  // namespace korvel::timeline

@@ -396,17 +396,6 @@ TEST_F(ItemCommandsTest, SelectBeforeAndAfterLeaveAnItemStartingAtThePositionAlo
   EXPECT_EQ(Selected(DanceRow()), (std::vector<int>{2}));
 }
 
-TEST(DanceDefaultsTest, TheToolbarChoicesMapToTheBlendByteParts) {
-  const int pivots[] = {1, 2, 0, 1, 2, 0, 0};
-  const int fixes[] = {1, 1, 1, 0, 0, 0, 0};
-  for (int axis = 0; axis <= 6; ++axis) {
-    EXPECT_EQ(DefaultDancePivot(axis), pivots[axis]) << axis;
-    EXPECT_EQ(DefaultDanceFullFix(axis), fixes[axis]) << axis;
-  }
-  const int curves[] = {1, 2, 3, 4, 0, -1};
-  for (int curve = 0; curve <= 5; ++curve) EXPECT_EQ(DefaultDanceCurve(curve), curves[curve]) << curve;
-}
-
 // [SECTION] frame snapping
 
 TEST_F(ItemCommandsTest, SnappingPutsPlainStartsAndLengthsOnWholeFrames) {

@@ -94,19 +94,6 @@ void TimelineController::OnZoomSelected(int index) {
   m_view.RedrawWindow();
 }
 
-void TimelineController::OnZoomSlider(int code, int thumb) {
-  int position = m_zoomIndex;
-  constexpr int kPage = 1;
-  switch (code) {
-    case scroll_code::kPageBack: position = std::max(0, position - kPage); break;
-    case scroll_code::kPageForward: position = std::min(kZoomCount - 1, position + kPage); break;
-    case scroll_code::kThumbPosition:
-    case scroll_code::kThumbTrack: position = std::clamp(thumb, 0, kZoomCount - 1); break;
-    default: break;
-  }
-  OnZoomSelected(position);
-}
-
 void TimelineController::ApplyZoom() {
   const double s = Scale();
   if (s <= 0) return;

@@ -153,9 +153,6 @@ class TimelineController {
   // The zoom combo chose an entry: the refresh period and the ruler's
   // picture follow, then the zoom is applied.
   void OnZoomSelected(int index);
-  // The zoom slider moved with a scroll code; thumb is the position that
-  // comes with the thumb codes.
-  void OnZoomSlider(int code, int thumb);
   // Re-scales every panel and strip to the zoom and keeps the position mark
   // in the middle of the ruler. Items change only when the frame rate
   // changed: then every editing row is snapped to whole frames and normalised

@@ -79,10 +79,6 @@ PreviewWindowLayout LayOutPreviewWindow(int pictureWidth, int pictureHeight, int
   return l;
 }
 
-int SeekBarLength(int projectStartTicks, int projectLengthTicks) {
-  return std::max(0, projectStartTicks + projectLengthTicks);
-}
-
 int SeekPositionFromThumb(int lengthTicks, int rangeMax, int p) {
   if (rangeMax <= 0 || lengthTicks <= 0) return 0;
   const int position = static_cast<int>(static_cast<double>(lengthTicks) / rangeMax * p + 0.5);

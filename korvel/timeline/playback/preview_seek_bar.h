@@ -54,9 +54,6 @@ struct PreviewWindowLayout {
 };
 PreviewWindowLayout LayOutPreviewWindow(int pictureWidth, int pictureHeight, int windowHeight);
 
-// The seek bar's length: the project's end in ticks (start + length). It is
-// not scaled by the beats per bar, so a seek lands at the time the thumb shows.
-int SeekBarLength(int projectStartTicks, int projectLengthTicks);
 // The position of thumb p: (int)(length / range x p + 0.5) clamped to
 // 0..length; 0 for an empty range.
 int SeekPositionFromThumb(int lengthTicks, int rangeMax, int p);

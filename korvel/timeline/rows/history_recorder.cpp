@@ -16,8 +16,4 @@ const char* HistoryOperationWord(int code) {
   return kWords[code];
 }
 
-const char* OperationCaption(int opCode) {
-  return opCode >= 0 && opCode <= op_code::kWholeRowUpdate ? HistoryOperationWord(opCode) : "";
-}
-
 }  // namespace korvel::timeline

@@ -28,8 +28,6 @@ inline constexpr int kWholeRowUpdate = 9;  // "タイムライン全更新"
 // The history's operation word of a code (0..29, UTF-8): the row codes above,
 // then the project page's; empty for the codes without one.
 const char* HistoryOperationWord(int code);
-// The history's caption of an operation code (UTF-8); empty for other codes.
-const char* OperationCaption(int opCode);
 
 class TimelineHistoryRecorder {
  public:

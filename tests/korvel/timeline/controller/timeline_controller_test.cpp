@@ -262,9 +262,7 @@ TEST_F(ControllerTest, ZoomStepsSetTheRefreshPeriodAndTheRulerPicture) {
     EXPECT_EQ(m_view.refreshPeriod, c.period) << c.index;
     EXPECT_EQ(m_strips.framePicture, c.frames) << c.index;
   }
-  m_controller.OnZoomSlider(scroll_code::kPageForward, 0);
-  EXPECT_EQ(m_controller.GetZoomIndex(), 9);  // stays at the last entry
-  m_controller.OnZoomSlider(scroll_code::kThumbTrack, 2);
+  m_controller.OnZoomSelected(2);
   EXPECT_EQ(m_controller.GetZoomValue(), 50);
 }
 

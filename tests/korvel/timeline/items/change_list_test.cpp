@@ -166,12 +166,5 @@ TEST_F(ChangeListTest, AnEditOnRowsOfEveryKindIsRecordedWithItsKeyAndLayout) {
   }
 }
 
-TEST(OperationCaption, NamesEachCodeAsTheHistoryShowsIt) {
-  EXPECT_STREQ(OperationCaption(op_code::kItemInsert), "アイテム挿入");
-  EXPECT_STREQ(OperationCaption(op_code::kWholeRowUpdate), "タイムライン全更新");
-  EXPECT_STREQ(OperationCaption(-1), "");
-  EXPECT_STREQ(OperationCaption(10), "");
-}
-
 }  // namespace
 }  // namespace korvel::timeline

@@ -63,8 +63,7 @@ TEST(PreviewSeekBar, ALowPreviewWindowPutsItsButtonsBesideAPictureScaledToFit) {
 }
 
 TEST(PreviewSeekBar, ASeekLandsWhereTheThumbStandsAndAnEmptyProjectStaysAtZero) {
-  const int length = SeekBarLength(120, 120 * 60);  // a minute after two seconds of lead
-  EXPECT_EQ(length, 7320);
+  const int length = 120 + 120 * 60;  // the project's end: a minute after a second of lead
   for (int thumb : {0, 1, 2500, 5000, 9999, 10000}) {
     const int position = SeekPositionFromThumb(length, kSeekRangeMax, thumb);
     EXPECT_LE(std::abs(SeekThumbFromPosition(length, kSeekRangeMax, position) - thumb), 1) << thumb;

@@ -4,8 +4,12 @@
 // [SECTION] events
 #include "korvel/app/main_window.h"
 
+#include <algorithm>
+
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QLabel>
@@ -166,21 +170,45 @@ void KorvelMainWindow::BuildMenus() {
 
 void KorvelMainWindow::BuildAccelerators() {
   // Window-wide: the keys reach the frame whichever editor window has the
-  // focus; a text field that takes a key for itself keeps it.
-  for (const korvel::res::Accelerator& accel : korvel::res::kMainAccelerators) {
-    QAction* action = MakeCommandAction(accel.command, QString(), this);
-    action->setShortcut(QKeySequence::fromString(QString::fromLatin1(accel.keys)));
+  // focus. The frame's table comes before the controls: a control that would
+  // take one of its keys for itself (a text field its Ctrl+Z, a list or a
+  // button a function key) leaves it to the menu. Only the keys a text field
+  // edits its text with stay with the control that takes them: the
+  // character "!", the arrows, Home, End, Delete and Ctrl+A, C, V, X.
+  static const QKeySequence kEditingKeys[] = {
+      QKeySequence(Qt::Key_Exclam), QKeySequence(Qt::Key_Left),   QKeySequence(Qt::Key_Right),
+      QKeySequence(Qt::Key_Home),   QKeySequence(Qt::Key_End),    QKeySequence(Qt::Key_Delete),
+      QKeySequence(Qt::CTRL | Qt::Key_A), QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V),
+      QKeySequence(Qt::CTRL | Qt::Key_X)};
+  const auto bind = [this](int command, const QKeySequence& keys, const QString& name) {
+    QAction* action = MakeCommandAction(command, QString(), this);
+    action->setShortcut(keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    action->setObjectName(QStringLiteral("accel ") + QString::fromLatin1(accel.keys));
+    action->setObjectName(QStringLiteral("accel ") + name);
     addAction(action);
-  }
+    if (std::find(std::begin(kEditingKeys), std::end(kEditingKeys), keys) == std::end(kEditingKeys))
+      m_keysAheadOfControls.push_back(keys[0]);
+  };
+  for (const korvel::res::Accelerator& accel : korvel::res::kMainAccelerators)
+    bind(accel.command, QKeySequence::fromString(QString::fromLatin1(accel.keys)), QString::fromLatin1(accel.keys));
   // The desktop's second redo key beside the table's Ctrl+Shift+Z, which the
   // table gives no other command.
-  QAction* redo = MakeCommandAction(korvel::shell::kCmdRedo, QString(), this);
-  redo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Y));
-  redo->setShortcutContext(Qt::WindowShortcut);
-  redo->setObjectName(QStringLiteral("accel Ctrl+Y"));
-  addAction(redo);
+  bind(korvel::shell::kCmdRedo, QKeySequence(Qt::CTRL | Qt::Key_Y), QStringLiteral("Ctrl+Y"));
+  qApp->installEventFilter(this);
+}
+
+bool KorvelMainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // A control asks first whether it takes a key itself; for the keys ahead of
+  // the controls the answer is no, and the key goes to the menu's action.
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    const QKeyCombination key = static_cast<QKeyEvent*>(event)->keyCombination();
+    if (std::find(m_keysAheadOfControls.begin(), m_keysAheadOfControls.end(), key) != m_keysAheadOfControls.end()) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void KorvelMainWindow::BuildToolbar() {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_host.h"
@@ -80,6 +81,9 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
   void changeEvent(QEvent* event) override;
   // The window messages posted to the main frame.
   bool event(QEvent* event) override;
+  // Keeps the main menu's keys ahead of the controls of the main window (see
+  // BuildAccelerators).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenus();
@@ -98,6 +102,8 @@ class KorvelMainWindow : public QMainWindow, public korvel::shell::FrameHost {
 
   korvel::shell::EditorWindowsAccess& m_windows;
   std::unique_ptr<korvel::shell::CMainFrame> m_frame;
+  // The accelerators no control of the window takes from the menu.
+  std::vector<QKeyCombination> m_keysAheadOfControls;
   CTevoraKorvelView* m_view = nullptr;
   QToolBar* m_toolbar = nullptr;
   QMenu* m_recentMenu = nullptr;

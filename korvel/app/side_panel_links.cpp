@@ -39,6 +39,17 @@ korvel::timeline::DanceBlendDefaults& ProgramDanceBlendDefaults() {
   return defaults;
 }
 
+// The characters' idle pose measured again where they stand (slot -1: all
+// three), the base their ground offset is taken from, and the scene posed
+// again at the current position (the measure leaves the bodies unposed).
+void MeasureIdleBases(int slot) {
+  korvel::timeline::TimelineSceneRuntime* runtime = ProgramSceneRuntime();
+  if (!runtime) return;
+  for (int c = 0; c < 3; ++c)
+    if (slot < 0 || slot == c) runtime->Motion().ResetCharacterToIdleMotion(c);
+  ProgramEditorWindows().RefreshCurrentPositionKeepFocus();
+}
+
 // A new project's reset as far as the side panel shows it: the live previews
 // end, the dance strips go back to their defaults and the first page shows.
 class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort {
@@ -151,10 +162,12 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
   // A character put on stage gets its timeline tab, and the tracks are built
   // again before the next play.
   links.afterCharacterChanged = [window](int slot) {
+    MeasureIdleBases(slot);
     if (!window) return;
     window->SetTabImage(slot, true);
     window->Controller().SetTracksDirty(1);
   };
+  links.characterMoved = [](int slot) { MeasureIdleBases(slot); };
   panel->GetPropertyTab()->Connect(&ProgramEditData(), std::move(links));
   // Undo and redo of the page's steps show the restored settings on the page
   // and in the scene.
@@ -165,7 +178,11 @@ void LinkSidePanel(korvel::tabs_ui::CPropertyDialog* panel, korvel::timeline_ui:
       if (stage) stage->Page().ShowRestoredStage();
       return;
     }
-    if (page) page->OnSettingRestored(code, key);
+    if (!page) return;
+    page->OnSettingRestored(code, key);
+    // An undone or redone load, discard or move leaves the characters where
+    // their idle bases are measured again.
+    MeasureIdleBases(-1);
   });
   LinkStagePage(panel, timeline);
   LinkCameraEditor(panel, timeline);

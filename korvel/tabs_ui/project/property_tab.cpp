@@ -195,11 +195,13 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLink
   positionPorts.project = project;
   positionPorts.engine = &m_engine;
   positionPorts.windows = m_services.windows;
+  const std::function<void(int slot)> moved = links.characterMoved;
   if (korvel::timeline::TimelineHistoryRecorder* history = links.history) {
     korvel::shell::EditorWindowsAccess* windows = m_services.windows;
-    positionPorts.recordPositionStep = [history, windows](int slot) {
+    positionPorts.recordPositionStep = [history, windows, moved](int slot) {
       if (windows) windows->SetPendingOperationName(korvel::timeline::HistoryOperationWord(tabs::kOpInitialPosition));
       history->RecordTimelineHistoryForLine(slot * 10, tabs::kOpInitialPosition, 1);
+      if (moved) moved(slot);
     };
   }
   m_positions = std::make_unique<tabs::InitialPositionEdits>(positionPorts);
@@ -211,10 +213,11 @@ void CPropertyTab::Connect(korvel::timeline::CEditData* project, ProjectPageLink
   presetPorts.windows = m_services.windows;
   if (korvel::timeline::TimelineHistoryRecorder* history = links.history) {
     korvel::shell::EditorWindowsAccess* windows = m_services.windows;
-    presetPorts.recordPresetStep = [history, windows] {
+    presetPorts.recordPresetStep = [history, windows, moved] {
       if (windows)
         windows->SetPendingOperationName(korvel::timeline::HistoryOperationWord(tabs::kOpInitialPositionPreset));
       history->RecordTimelineHistory({0, 10, 20}, {}, tabs::kOpInitialPositionPreset, 1);
+      if (moved) moved(-1);
     };
   }
   m_presets = std::make_unique<tabs::InitialPositionPresets>(presetPorts);

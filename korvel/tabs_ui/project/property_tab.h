@@ -41,6 +41,9 @@ class ProjectTimeBlock;
 struct ProjectPageLinks {
   tabs::CharacterOpenRunner openDialog;
   std::function<void(int slot)> afterCharacterChanged;
+  // A slot's initial position or direction was changed on the page (-1: the
+  // preset moved all three).
+  std::function<void(int slot)> characterMoved;
   korvel::timeline::TimelineHistoryRecorder* history = nullptr;
   tabs::ProjectTimePorts time;
   // Renders slot 0..2's character into a 176 x 247 picture; false when no

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,7 @@
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/project/property_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/frame_view.h"
@@ -129,6 +131,44 @@ TEST_F(CharacterSlotTour, ANewProjectTakesTheCharactersOfEverySlotOffTheStage) {
   for (int slot = 0; slot < 2; ++slot)
     EXPECT_EQ(korvel::GetCharacterEndSlot(slot), noModel[slot]) << "slot " << slot + 1 << "'s dancer is gone";
   EXPECT_TRUE(IdleUntil([&] { return Picture() == emptyStage; })) << "the new project's stage stands empty";
+}
+
+// A dancer put on stage stands on its own idle base: its ground offset, which
+// the event page's placement preview and the custom camera editor add to the
+// initial position, is nothing while it stands there, wherever the slot's
+// initial position is, and after its position is typed anew.
+TEST_F(CharacterSlotTour, ADancerStandingAtItsInitialPositionHasNoGroundOffset) {
+  FirstPicture();
+  korvel::tabs_ui::CPropertyDialog* panel =
+      korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageProperty);
+  ASSERT_NE(panel, nullptr);
+  korvel::tabs_ui::CPropertyTab& page = *panel->GetPropertyTab();
+  QAbstractButton* load = korvel::app::testing::ButtonCaptioned(page, "Load");
+  ASSERT_NE(load, nullptr);
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<editors::CFileOpenDlg*>(QApplication::activeModalWidget()))
+      QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+  });
+  QTest::mouseClick(load, Qt::LeftButton);
+  ASSERT_NE(korvel::app::ProgramEditData().GetHeaderValue(0), 0) << "slot 1 holds a dancer";
+  korvel::timeline::TimelineSceneRuntime* runtime = korvel::app::ProgramSceneRuntime();
+  ASSERT_NE(runtime, nullptr);
+  const auto offset = [runtime] { return runtime->Motion().GetCharacterGroundOffset(0); };
+  EXPECT_NEAR(offset().x, 0.0f, 0.05f);
+  EXPECT_NEAR(offset().y, 0.0f, 0.05f) << "the toes on the ground";
+  EXPECT_NEAR(offset().z, 0.0f, 0.05f);
+
+  // X typed as -25: the dancer stands at -2.5, on its idle base there.
+  QLineEdit* x = page.PositionEdit(korvel::tabs::PositionField::kX);
+  x->setFocus();
+  x->selectAll();
+  QTest::keyClicks(x, QStringLiteral("-25"));
+  QTest::keyClick(x, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_FLOAT_EQ(korvel::app::ProgramEditData().GetInitialPlacement().positions[0][0], -2.5f);
+  EXPECT_NEAR(offset().x, 0.0f, 0.05f) << "not the move itself";
+  EXPECT_NEAR(offset().y, 0.0f, 0.05f);
+  EXPECT_NEAR(offset().z, 0.0f, 0.05f);
 }
 
 }  // namespace

@@ -133,8 +133,6 @@ class CPreviewDialog : public QWidget {
   // The size of the picture the device draws into the view (the view's own
   // size until then): the view shows it at that size where the window holds it.
   void SetPictureSize(const QSize& size);
-  // Where the buttons are, in the window's pixels, by zone.
-  const timeline::PreviewButtonRects& ButtonRects() const { return m_zones; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;

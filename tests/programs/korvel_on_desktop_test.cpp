@@ -20,9 +20,9 @@ namespace {
 // lies in its client area in the default layout.
 constexpr int kMainWidth = 1288;
 constexpr int kListButtonX = 1174, kListButtonY = 143;
-// A strip at the left of where the opened list lies, over the page's plain
-// background while it is closed.
-const QRect kListStrip(781, 154, 8, 95);
+// A strip at the left of where the opened list lies, under the List button,
+// over the page while it is closed.
+const QRect kListStrip(1146, 154, 8, 95);
 
 int FirstExecValue() {
   korvel::shell::AppProfile profile;

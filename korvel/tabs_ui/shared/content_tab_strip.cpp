@@ -16,9 +16,9 @@ namespace {
 
 constexpr int kLetterLeft = 90;
 constexpr int kLetterPitch = 19;
-// The list opens below the strip's "List" button, in panel coordinates.
-constexpr int kListOffsetX = 21;
-constexpr int kListOffsetY = 77;
+// The list opens below the strip's "List" button: its top at this y of the
+// panel, its left edge at the button's.
+constexpr int kListTop = 77;
 
 }  // namespace
 
@@ -228,7 +228,10 @@ void ContentTabMenu::PressList() {
     const int category = m_strip.GetCategory();
     QMetaObject::invokeMethod(this, [this, category] { emit CategoryPicked(category); }, Qt::QueuedConnection);
   } else {
-    const QRect r(kListOffsetX, kListOffsetY, m_table.listWidth + 2, m_table.listHeight + 2);
+    const QWidget* panel = m_list.parentWidget();
+    const int left = panel && panel->isAncestorOf(m_listButton) ? m_listButton->mapTo(panel, QPoint(0, 0)).x()
+                                                                 : m_listButton->x();
+    const QRect r(left, kListTop, m_table.listWidth + 2, m_table.listHeight + 2);
     m_list.SetSelected(m_strip.GetCategory());
     m_list.Open(r);
     m_listButton->SetImageIndex(1);

@@ -1,5 +1,7 @@
 #include "korvel/tabs_ui/shared/page_buttons.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -38,6 +40,9 @@ void StyleFormPage(QWidget* page, const char* objectName) {
 
 namespace {
 
+// The room a page button leaves between its caption and its rounded edge.
+constexpr int kButtonCaptionMargin = 6;
+
 // Whether a label's, check box's or radio button's caption shows whole at
 // font: its text is no wider than the part of the control the style draws
 // the text in.
@@ -62,6 +67,17 @@ bool CaptionFits(const QWidget* control, const QFont& font) {
 
 void FitCaptionInWidth(QWidget* control) {
   constexpr int kSmallestCaptionPixels = 8;
+  if (auto* button = qobject_cast<CCusCtrlColorButton*>(control)) {
+    // A page button keeps the page's font and its right edge, where it lines
+    // up with the buttons beside and under it, and grows to the left as far
+    // as its caption needs.
+    const int needed = button->fontMetrics().horizontalAdvance(button->text()) + 2 * kButtonCaptionMargin;
+    if (needed > button->width()) {
+      const QRect r = button->geometry();
+      button->setGeometry(std::max(0, r.right() + 1 - needed), r.y(), std::min(needed, r.right() + 1), r.height());
+    }
+    return;
+  }
   if (!qobject_cast<QLabel*>(control) && !qobject_cast<QCheckBox*>(control) && !qobject_cast<QRadioButton*>(control))
     return;
   // Measured from the page's font, so that a shorter caption gets its full

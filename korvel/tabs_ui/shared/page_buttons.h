@@ -15,7 +15,8 @@ CCusCtrlColorButton* MakePageButton(const char* textUtf8, int id, QWidget* paren
 void StyleFormPage(QWidget* page, const char* objectName);
 // A label, check box or radio button whose caption is wider than its
 // rectangle takes a smaller font, one pixel at a time down to 8 pixels, so
-// that the whole caption shows; one that fits keeps the page's font. The
+// that the whole caption shows; one that fits keeps the page's font. A page
+// button whose caption is wider grows to the left, its right edge kept. The
 // rectangles were measured for narrower glyphs than the fonts found here.
 void FitCaptionInWidth(QWidget* control);
 // The program's OK / Cancel question (true for OK) and its plain message

@@ -291,9 +291,9 @@ TEST_F(ContentPagesTour, AnInitialPlacementPresetClickedPlacesTheCharactersAsIts
   EXPECT_FALSE(page.Presets()->IsHighlighted(0));
 }
 
-// The strips' List button clicked opens the category list; an entry pressed
+// The strips' List button clicked opens the category list under it; an entry pressed
 // in it closes the list and is the category the page shows.
-TEST_F(ContentPagesTour, TheListButtonOfEachStripOpensItsCategoryListAndAnEntryPressedIsThePagesCategory) {
+TEST_F(ContentPagesTour, TheListButtonOfEachStripOpensItsCategoryListUnderItAndAnEntryPressedIsThePagesCategory) {
   using korvel::tabs_ui::CPropertyDialog;
   struct Case {
     const char* what;
@@ -328,6 +328,13 @@ TEST_F(ContentPagesTour, TheListButtonOfEachStripOpensItsCategoryListAndAnEntryP
     QTest::mouseClick(strip.ListButton(), Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(list.isVisible()) << "the list opened";
+    // Under the List button, its left edge at the button's, inside the panel.
+    const QRect button(strip.ListButton()->mapTo(panel, QPoint(0, 0)), strip.ListButton()->size());
+    const QRect opened(list.mapTo(panel, QPoint(0, 0)), list.size());
+    EXPECT_EQ(opened.left(), button.left());
+    EXPECT_GE(opened.top(), button.bottom() - 2) << "below the button";
+    EXPECT_LE(opened.top(), button.bottom() + 6);
+    EXPECT_TRUE(panel->rect().contains(opened));
     QTest::mousePress(&list, Qt::LeftButton, {}, list.Button(1)->geometry().center());
     // The pick and the strip's answer are posted one after the other.
     QApplication::processEvents();

@@ -21,6 +21,8 @@
 #include <functional>
 #include <string>
 
+#include "korvel/controls/color_button.h"
+#include "korvel/controls/group_box.h"
 #include "korvel/preview/character_scene.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/tabs/event/event_page_layout.h"
@@ -165,6 +167,38 @@ TEST_F(EventPageTour, EachKindComposedOnThePageBecomesTheEventRowsItemAsOneStep)
     }
     c.check(item);
     EXPECT_EQ(access.GetHistoryIndex(), steps + 1);
+  }
+}
+
+// Each kind's buttons show their whole caption (ファイル名をクリア
+// of a sound among them) and lie over no other control the kind shows.
+TEST_F(EventPageTour, EachKindsButtonsShowTheirWholeCaptionOverNoOtherControl) {
+  for (int category : {0, 1, 2}) {
+    SCOPED_TRACE(category);
+    ASSERT_NO_FATAL_FAILURE(ChooseKind(category));
+    QWidget& page = Page();
+    std::vector<QWidget*> shown;
+    for (QWidget* w : page.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (w->isVisible() && !qobject_cast<CCusCtrlGroupBox*>(w)) shown.push_back(w);
+    int buttons = 0;
+    for (QWidget* w : shown) {
+      auto* button = qobject_cast<CCusCtrlColorButton*>(w);
+      if (!button) continue;
+      ++buttons;
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + 4, button->width())
+          << button->text().toStdString() << " cut";
+      for (QWidget* other : shown)
+        if (other != w) {
+          EXPECT_FALSE(button->geometry().intersects(other->geometry()))
+              << button->text().toStdString() << " over " << other->metaObject()->className() << " "
+              << other->objectName().toStdString();
+        }
+    }
+    EXPECT_GE(buttons, 2);
+    if (category == 1) {
+      QAbstractButton* clear = korvel::app::testing::ButtonCaptioned(page, "ファイル名をクリア");
+      EXPECT_TRUE(clear && clear->isVisible());
+    }
   }
 }
 

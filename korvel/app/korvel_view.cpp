@@ -138,7 +138,6 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       scroller->setWidgetResizable(true);
       scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
       m_propertyPanel = new korvel::tabs_ui::CPropertyDialog(services);
-      m_propertyPanel->SetWindowFrame(frame);
       m_propertyPanel->setMinimumSize(korvel::tabs::kPanelBaseClientWidth, korvel::tabs::kPanelBaseClientHeight);
       scroller->setWidget(m_propertyPanel);
       frame->setMinimumSize(korvel::tabs::kPanelMinWidth,

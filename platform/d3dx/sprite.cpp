@@ -3,7 +3,6 @@
 #include "platform/gfx/device.h"
 #include "platform/gfx/shader.h"
 #include "platform/gfx/texture.h"
-#include "platform/gfx/vertex_declaration.h"
 
 namespace d3dx {
 
@@ -65,7 +64,6 @@ HRESULT Sprite::Begin(std::uint32_t flags) {
   m_savedRender.clear();
   m_savedStage.clear();
   m_device->GetFVF(&m_savedFvf);
-  if (!m_savedFvf) m_device->GetVertexDeclaration(m_savedDeclaration.Out());
   m_device->GetVertexShader(m_savedVertexShader.Out());
   m_device->GetPixelShader(m_savedPixelShader.Out());
   m_device->GetTexture(0, m_savedTexture.Out());
@@ -169,9 +167,7 @@ HRESULT Sprite::End() {
   m_device->SetTexture(0, m_savedTexture.Get());
   m_device->SetVertexShader(m_savedVertexShader.Get());
   m_device->SetPixelShader(m_savedPixelShader.Get());
-  if (m_savedFvf) m_device->SetFVF(m_savedFvf);
-  else m_device->SetVertexDeclaration(m_savedDeclaration.Get());
-  m_savedDeclaration.Reset();
+  m_device->SetFVF(m_savedFvf);
   m_savedTexture.Reset();
   m_savedVertexShader.Reset();
   m_savedPixelShader.Reset();
@@ -186,7 +182,6 @@ HRESULT Sprite::OnLostDevice() {
     m_savedTexture.Reset();
     m_savedVertexShader.Reset();
     m_savedPixelShader.Reset();
-    m_savedDeclaration.Reset();
   }
   m_lost = true;
   return S_OK;

@@ -30,7 +30,6 @@ namespace gfx {
 class Device;
 class Shader;
 class Texture;
-class VertexDeclaration;
 }  // namespace gfx
 
 namespace d3dx {
@@ -95,7 +94,6 @@ class Sprite : public RefCounted {
   std::uint32_t m_savedFvf = 0;
   gfx::Ref<gfx::Shader> m_savedVertexShader, m_savedPixelShader;
   gfx::Ref<gfx::Texture> m_savedTexture;
-  gfx::Ref<gfx::VertexDeclaration> m_savedDeclaration;  // when no FVF was set
 };
 
 // A new batcher for device (one reference for the caller).

@@ -37,7 +37,6 @@ Result GetAdapterCaps(Caps* out) {
   out->maxSimultaneousTextures = kMaxTextureStages;
   out->numSimultaneousRenderTargets = kMaxRenderTargets;
   out->maxStreams = kMaxStreams;
-  out->maxVertexShaderConstants = kMaxVertexConstants;
   out->maxPrimitiveCount = 0xFFFFFF;
   return Result::Ok;
 }

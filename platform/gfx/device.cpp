@@ -13,7 +13,6 @@
 #include "platform/gfx/surface.h"
 #include "platform/gfx/swap_chain.h"
 #include "platform/gfx/texture.h"
-#include "platform/gfx/vertex_declaration.h"
 
 namespace gfx {
 namespace {
@@ -355,18 +354,6 @@ Result Device::CreateIndexBuffer(uint32_t length, uint32_t use, uint32_t format,
     return Result::OutOfVideoMemory;
   }
   *out = b;
-  return Result::Ok;
-}
-
-Result Device::CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** out) {
-  if (!elements || !out) return Result::InvalidCall;
-  *out = nullptr;
-  std::vector<VertexElement> list;
-  for (const VertexElement* e = elements; !IsDeclEnd(*e); ++e) {
-    if (e->stream >= kMaxStreams || DeclTypeSize(e->type) == 0 || list.size() >= 64) return Result::InvalidCall;
-    list.push_back(*e);
-  }
-  *out = new VertexDeclaration(this, std::move(list));
   return Result::Ok;
 }
 

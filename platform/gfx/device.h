@@ -37,7 +37,6 @@ class Texture;
 class SwapChain;
 class VertexBuffer;
 class IndexBuffer;
-class VertexDeclaration;
 class Shader;
 class PresentTarget;
 class ProgramCache;
@@ -94,8 +93,6 @@ class Device : public Resource {
   Result CreateVertexBuffer(uint32_t length, uint32_t usage, uint32_t fvf, uint32_t pool, VertexBuffer** out);
   // format fmt::kIndex16 or kIndex32.
   Result CreateIndexBuffer(uint32_t length, uint32_t usage, uint32_t format, uint32_t pool, IndexBuffer** out);
-  // elements end with DeclEnd().
-  Result CreateVertexDeclaration(const VertexElement* elements, VertexDeclaration** out);
   // Programmable stages in GLSL (see program_interface.h for what they may use).
   Result CreateVertexShader(const char* glslBody, Shader** out);
   Result CreatePixelShader(const char* glslBody, Shader** out);
@@ -159,12 +156,10 @@ class Device : public Resource {
   Result GetLightEnable(uint32_t index, bool* out) const;
   Result SetMaterial(const Material* material);
   Result GetMaterial(Material* out) const;
-  // Selects a vertex layout by FVF bits (replaces any declaration).
+  // Selects the vertex layout by FVF bits.
   Result SetFVF(uint32_t fvf);
-  // The FVF set last, 0 when a declaration was set instead.
+  // The FVF set last.
   Result GetFVF(uint32_t* out) const;
-  Result SetVertexDeclaration(VertexDeclaration* decl);
-  Result GetVertexDeclaration(VertexDeclaration** out);
   Result SetStreamSource(uint32_t stream, VertexBuffer* buffer, uint32_t offset, uint32_t stride);
   Result GetStreamSource(uint32_t stream, VertexBuffer** out, uint32_t* offset, uint32_t* stride);
   Result SetIndices(IndexBuffer* buffer);
@@ -174,9 +169,6 @@ class Device : public Resource {
   Result GetVertexShader(Shader** out);
   Result SetPixelShader(Shader* shader);
   Result GetPixelShader(Shader** out);
-  // count float4 registers from start.
-  Result SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count);
-  Result SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count);
 
   // ---- Draws ---------------------------------------------------------------
   Result DrawPrimitive(uint32_t type, uint32_t startVertex, uint32_t primitiveCount);

@@ -304,10 +304,6 @@ bool Device::PrepareDraw(uint32_t streamBase[], bool userPointer, GLuint indexBu
   }
   if (info->alphaRef >= 0)
     glProgramUniform1f(info->program, info->alphaRef, static_cast<float>(m_state->renderStates[rs::kAlphaRef] & 0xFF));
-  if (info->vertexConstants >= 0)
-    glProgramUniform4fv(info->program, info->vertexConstants, kMaxVertexConstants, m_state->vertexConstants.data());
-  if (info->pixelConstants >= 0)
-    glProgramUniform4fv(info->program, info->pixelConstants, kMaxPixelConstants, m_state->pixelConstants.data());
 
   ApplyFramebuffer();
   ApplyViewportAndScissor();

@@ -64,15 +64,12 @@ void DeviceState::SetDefaults(bool hasAutoDepth) {
   lightEnabled = {};
   material = Material{};
   fvf = 0;
-  declaration.Reset();
   fvfElements.clear();
   fvfStride = 0;
   for (auto& s : streams) s = StreamBinding{};
   indices.Reset();
   vertexShader.Reset();
   pixelShader.Reset();
-  vertexConstants.fill(0.0f);
-  pixelConstants.fill(0.0f);
   for (auto& t : renderTargets) t.Reset();
   depthStencil.Reset();
   viewport = Viewport{};

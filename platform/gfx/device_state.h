@@ -33,14 +33,11 @@ struct DeviceState {
   std::array<bool, kMaxLights> lightEnabled{};
   Material material;
   uint32_t fvf = 0;
-  Ref<VertexDeclaration> declaration;  // explicit declaration, or null when an FVF is set
   std::vector<VertexElement> fvfElements;
   uint32_t fvfStride = 0;
   std::array<StreamBinding, kMaxStreams> streams;
   Ref<IndexBuffer> indices;
   Ref<Shader> vertexShader, pixelShader;
-  std::array<float, kMaxVertexConstants * 4> vertexConstants{};
-  std::array<float, kMaxPixelConstants * 4> pixelConstants{};
   Viewport viewport;
   Rect scissor;
   std::array<Ref<Surface>, kMaxRenderTargets> renderTargets;
@@ -51,9 +48,7 @@ struct DeviceState {
   // Puts every state at the default a fresh device has; hasAutoDepth decides ZENABLE.
   void SetDefaults(bool hasAutoDepth);
   // The elements of the current vertex layout.
-  const std::vector<VertexElement>& Elements() const {
-    return declaration ? declaration->Elements() : fvfElements;
-  }
+  const std::vector<VertexElement>& Elements() const { return fvfElements; }
 };
 
 }  // namespace gfx

@@ -121,30 +121,12 @@ Result Device::SetFVF(uint32_t fvf) {
   m_state->fvf = fvf;
   m_state->fvfElements = std::move(elements);
   m_state->fvfStride = stride;
-  m_state->declaration.Reset();
   return Result::Ok;
 }
 
 Result Device::GetFVF(uint32_t* out) const {
   if (!out) return Result::InvalidCall;
-  *out = m_state->declaration ? 0 : m_state->fvf;
-  return Result::Ok;
-}
-
-Result Device::SetVertexDeclaration(VertexDeclaration* decl) {
-  m_state->declaration = Ref<VertexDeclaration>(decl);
-  if (decl) {
-    m_state->fvf = 0;
-    m_state->fvfElements.clear();
-    m_state->fvfStride = 0;
-  }
-  return Result::Ok;
-}
-
-Result Device::GetVertexDeclaration(VertexDeclaration** out) {
-  if (!out) return Result::InvalidCall;
-  *out = m_state->declaration.Get();
-  if (*out) (*out)->AddRef();
+  *out = m_state->fvf;
   return Result::Ok;
 }
 
@@ -199,18 +181,6 @@ Result Device::GetPixelShader(Shader** out) {
   if (!out) return Result::InvalidCall;
   *out = m_state->pixelShader.Get();
   if (*out) (*out)->AddRef();
-  return Result::Ok;
-}
-
-Result Device::SetVertexShaderConstantF(uint32_t start, const float* data, uint32_t count) {
-  if (!data || start > kMaxVertexConstants || count > kMaxVertexConstants - start) return Result::InvalidCall;
-  std::memcpy(m_state->vertexConstants.data() + start * 4, data, sizeof(float) * 4 * count);
-  return Result::Ok;
-}
-
-Result Device::SetPixelShaderConstantF(uint32_t start, const float* data, uint32_t count) {
-  if (!data || start > kMaxPixelConstants || count > kMaxPixelConstants - start) return Result::InvalidCall;
-  std::memcpy(m_state->pixelConstants.data() + start * 4, data, sizeof(float) * 4 * count);
   return Result::Ok;
 }
 

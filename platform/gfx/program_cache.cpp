@@ -34,7 +34,6 @@ int AttributeLocation(uint8_t usage, uint8_t index) {
 // that edges through pixel centres fall just above them, as Direct3D decides.
 const char* const kVertexPrelude =
     "#version 450 core\n"
-    "uniform vec4 gfx_VC[256];\n"
     "uniform vec4 gfx_Viewport;\n"
     "vec4 gfx_ToWindow(vec4 clip) {\n"
     "  clip.x += clip.w / gfx_Viewport.z;\n"
@@ -44,7 +43,6 @@ const char* const kVertexPrelude =
 
 const char* const kPixelPrelude =
     "#version 450 core\n"
-    "uniform vec4 gfx_PC[32];\n"
     "layout(location = 0) out vec4 gfx_Color;\n";
 
 // [SECTION] Generated fixed-function stages
@@ -314,8 +312,6 @@ const ProgramInfo* ProgramCache::Link(GLuint vs, GLuint ps) {
   info.viewport = glGetUniformLocation(p, "gfx_Viewport");
   info.textureFactor = glGetUniformLocation(p, "gfx_TFactor");
   info.alphaRef = glGetUniformLocation(p, "gfx_AlphaRef");
-  info.vertexConstants = glGetUniformLocation(p, "gfx_VC");
-  info.pixelConstants = glGetUniformLocation(p, "gfx_PC");
   RecordStartLink(p);
   return &m_programs.emplace(key, info).first->second;
 }

@@ -28,7 +28,6 @@ struct FixedPixelKey {
 struct ProgramInfo {
   GLuint program = 0;
   GLint worldViewProj = -1, viewport = -1, textureFactor = -1, alphaRef = -1;
-  GLint vertexConstants = -1, pixelConstants = -1;
 };
 
 class ProgramCache {

@@ -4,12 +4,11 @@
 // The device puts a prelude before the body handed to CreateVertexShader or
 // CreatePixelShader:
 //  - "#version 450 core";
-//  - vertex stage: `uniform vec4 gfx_VC[256]` (the vertex constants),
-//    `uniform vec4 gfx_Viewport` (x, y, width, height in pixels) and
+//  - vertex stage: `uniform vec4 gfx_Viewport` (x, y, width, height in pixels) and
 //    `vec4 gfx_ToWindow(vec4 clip)`, which the body must apply to its clip-space
 //    position (Direct3D convention: depth 0..1, y up) before writing gl_Position;
 //    it applies the half-pixel rule once, for all draws;
-//  - pixel stage: `uniform vec4 gfx_PC[32]` (the pixel constants), samplers named
+//  - pixel stage: samplers named
 //    gfx_S0 .. gfx_S15 bound to texture stages 0 .. 15 when the body declares them,
 //    and `layout(location = 0) out vec4 gfx_Color`.
 // Vertex inputs use the locations of AttributeLocation below; values passed from

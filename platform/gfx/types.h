@@ -334,7 +334,7 @@ inline constexpr uint8_t kPositionT = 9;
 inline constexpr uint8_t kColor = 10;
 }  // namespace declusage
 
-// One element of a vertex declaration; a list ends with DeclEnd().
+// One element of a vertex layout (ElementsFromFvf makes them).
 struct VertexElement {
   uint16_t stream = 0;
   uint16_t offset = 0;
@@ -343,9 +343,6 @@ struct VertexElement {
   uint8_t usage = 0;
   uint8_t usageIndex = 0;
 };
-
-inline constexpr VertexElement DeclEnd() { return VertexElement{0xFF, 0, decltype_::kUnused, 0, 0, 0}; }
-inline constexpr bool IsDeclEnd(const VertexElement& e) { return e.stream == 0xFF; }
 
 struct Rect {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -405,7 +402,6 @@ struct Caps {
   uint32_t maxSimultaneousTextures = 0;
   uint32_t numSimultaneousRenderTargets = 0;
   uint32_t maxStreams = 0;
-  uint32_t maxVertexShaderConstants = 0;
   uint32_t maxPrimitiveCount = 0;
 };
 

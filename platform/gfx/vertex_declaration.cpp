@@ -1,7 +1,5 @@
 #include "platform/gfx/vertex_declaration.h"
 
-#include <cstddef>
-
 namespace gfx {
 
 uint32_t DeclTypeSize(uint8_t type) {
@@ -23,14 +21,6 @@ uint32_t DeclTypeSize(uint8_t type) {
     case decltype_::kFloat16x4: return 8;
     default: return 0;
   }
-}
-
-Result VertexDeclaration::GetDeclaration(VertexElement* out, uint32_t* count) const {
-  if (!count) return Result::InvalidCall;
-  if (out)
-    for (std::size_t i = 0; i < m_elements.size(); ++i) out[i] = m_elements[i];
-  *count = static_cast<uint32_t>(m_elements.size());
-  return Result::Ok;
 }
 
 bool ElementsFromFvf(uint32_t fvf, std::vector<VertexElement>& out, uint32_t* stride) {

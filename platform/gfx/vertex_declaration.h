@@ -3,23 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gfx/resource.h"
 #include "platform/gfx/types.h"
 
 namespace gfx {
-
-class VertexDeclaration : public Resource {
- public:
-  // Copies the elements (without the end marker) into out; count gets their number.
-  Result GetDeclaration(VertexElement* out, uint32_t* count) const;
-  const std::vector<VertexElement>& Elements() const { return m_elements; }
-
- private:
-  friend class Device;
-  VertexDeclaration(Device* device, std::vector<VertexElement> elements)
-      : Resource(device, pool::kManaged, 0), m_elements(std::move(elements)) {}
-  std::vector<VertexElement> m_elements;
-};
 
 // The elements an FVF describes, all in stream 0, and the vertex size in bytes.
 // False for bits the device does not understand.

@@ -169,12 +169,6 @@ void CPropertyDialog::SetDropPort(tabs::TimelineDropPort* drop) {
   m_cameraTab->SetDropPort(drop);
 }
 
-void CPropertyDialog::SaveWindowPosition() {
-  const QWidget* window = m_windowFrame ? m_windowFrame.data() : this;
-  m_savedLeft = window->x();
-  m_savedTop = window->y();
-}
-
 void CPropertyDialog::ResetDanceStrips() {
   m_danceMenu->Reset();
   m_danceMenu2->Reset();

@@ -7,7 +7,6 @@
 // PanelMessage name them), hosts the rows' insert question, and gives the
 // other parts of the editor its pages. Pages whose own windows are not built
 // yet are plain grey pages.
-#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -106,12 +105,6 @@ class CPropertyDialog : public QWidget,
   void ResetEffectStrips();
   // Project reset of the camera page: the cells for the stage, category 0.
   void ResetCameraStrips();
-  // The editor window that carries the panel (the panel itself until set).
-  void SetWindowFrame(QWidget* frame) { m_windowFrame = frame; }
-  // Keeps the window's left and top in its parent's coordinates.
-  void SaveWindowPosition();
-  int GetSavedLeft() const { return m_savedLeft; }
-  int GetSavedTop() const { return m_savedTop; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -162,9 +155,6 @@ class CPropertyDialog : public QWidget,
   CEventTabCategory* m_eventCategory = nullptr;
   std::array<QWidget*, tabs::kPanelWindowCount> m_windows{};
   int m_previousPage = 0;
-  QPointer<QWidget> m_windowFrame;
-  int m_savedLeft = 0;
-  int m_savedTop = 0;
 };
 
 }  // namespace korvel::tabs_ui

@@ -142,7 +142,7 @@ TEST_F(RenderStates, clear_shaders_drops_both_shaders_and_selects_technique_14) 
                                          "void main() { gl_Position = gfx_ToWindow(p); }\n",
                                          vs.Out()),
             gfx::Result::Ok);
-  ASSERT_EQ(m_device->CreatePixelShader("void main() { gfx_Color = gfx_PC[0]; }\n", ps.Out()), gfx::Result::Ok);
+  ASSERT_EQ(m_device->CreatePixelShader("void main() { gfx_Color = vec4(1.0); }\n", ps.Out()), gfx::Result::Ok);
   m_device->SetVertexShader(vs.Get());
   m_device->SetPixelShader(ps.Get());
   MainEffect::SetTechnique(3);

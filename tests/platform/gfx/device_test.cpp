@@ -242,18 +242,13 @@ TEST_F(GfxDevice, state_shadow_starts_at_the_defaults_and_reads_back_what_was_se
   EXPECT_EQ(m_device->SetRenderState(5000, 1), gfx::Result::InvalidCall);
   EXPECT_EQ(m_device->SetTextureStageState(8, gfx::tss::kColorOp, 1), gfx::Result::InvalidCall);
 
-  // An FVF reads back until a declaration replaces it.
+  // An FVF reads back; one with a bit nothing defines is refused and the last stays.
   ASSERT_EQ(m_device->SetFVF(0x1D2), gfx::Result::Ok);
   m_device->GetFVF(&v);
   EXPECT_EQ(v, 0x1D2u);
-  const gfx::VertexElement elements[] = {{0, 0, gfx::decltype_::kFloat3, 0, gfx::declusage::kPosition, 0},
-                                         gfx::DeclEnd()};
-  gfx::Ref<gfx::VertexDeclaration> decl;
-  ASSERT_EQ(m_device->CreateVertexDeclaration(elements, decl.Out()), gfx::Result::Ok);
-  m_device->SetVertexDeclaration(decl.Get());
+  EXPECT_EQ(m_device->SetFVF(0x2002), gfx::Result::InvalidCall);
   m_device->GetFVF(&v);
-  EXPECT_EQ(v, 0u);
-  EXPECT_EQ(m_device->SetFVF(0x2002), gfx::Result::InvalidCall);  // a bit nothing defines
+  EXPECT_EQ(v, 0x1D2u);
 
   d3dx::Matrix m(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16), back;
   m_device->SetTransform(gfx::ts::kView, &m);

@@ -22,7 +22,6 @@
 #include "platform/gfx/start_draws.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/texture.h"
-#include "platform/gfx/vertex_declaration.h"
 #include "tests/platform/gfx/draw_helpers.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/temp_home.h"
@@ -157,7 +156,7 @@ TEST_F(StartDrawReplay, a_textured_blended_fixed_function_draw_replays_with_its_
   ExpectReplaysMatch(list);
 }
 
-TEST_F(StartDrawReplay, programmable_indexed_draws_from_two_streams_into_targets_of_other_formats_replay_alike) {
+TEST_F(StartDrawReplay, programmable_indexed_draws_of_blended_vertices_into_targets_of_other_formats_replay_alike) {
   gfx::Ref<gfx::Shader> vs, ps;
   ASSERT_EQ(m_device->CreateVertexShader("layout(location = 0) in vec4 a_position;\n"
                                          "layout(location = 3) in vec4 a_normal;\n"
@@ -165,7 +164,7 @@ TEST_F(StartDrawReplay, programmable_indexed_draws_from_two_streams_into_targets
                                          "layout(location = 2) in vec4 a_indices;\n"
                                          "layout(location = 0) out vec4 v_diffuse;\n"
                                          "void main() {\n"
-                                         "  v_diffuse = a_colour * gfx_VC[int(a_indices.x)] + a_normal;\n"
+                                         "  v_diffuse = a_colour * a_indices / 255.0 + a_normal;\n"
                                          "  gl_Position = gfx_ToWindow(vec4(a_position.xyz, 1.0));\n"
                                          "}\n",
                                          vs.Out()),
@@ -175,14 +174,8 @@ TEST_F(StartDrawReplay, programmable_indexed_draws_from_two_streams_into_targets
                                         "void main() { gfx_Color = v_diffuse * texture(gfx_S1, v_diffuse.xy); }\n",
                                         ps.Out()),
             gfx::Result::Ok);
-  // Stream 0: position and colour; stream 1, in the same buffer further on: normals and indices.
-  const gfx::VertexElement elements[] = {{0, 0, gfx::decltype_::kFloat3, 0, gfx::declusage::kPosition, 0},
-                                         {0, 12, gfx::decltype_::kColor, 0, gfx::declusage::kColor, 0},
-                                         {1, 0, gfx::decltype_::kShort4N, 0, gfx::declusage::kNormal, 0},
-                                         {1, 8, gfx::decltype_::kUByte4, 0, gfx::declusage::kBlendIndices, 0},
-                                         gfx::DeclEnd()};
-  gfx::Ref<gfx::VertexDeclaration> decl;
-  ASSERT_EQ(m_device->CreateVertexDeclaration(elements, decl.Out()), gfx::Result::Ok);
+  // Position, the four index bytes, normal and colour: 32 bytes a vertex.
+  const uint32_t fvf = gfx::fvf::kXyzB1 | gfx::fvf::kLastBetaUByte4 | gfx::fvf::kNormal | gfx::fvf::kDiffuse;
   gfx::Ref<gfx::VertexBuffer> vb;
   gfx::Ref<gfx::IndexBuffer> ib;
   ASSERT_EQ(m_device->CreateVertexBuffer(1024, 0, 0, gfx::pool::kManaged, vb.Out()), gfx::Result::Ok);
@@ -210,9 +203,8 @@ TEST_F(StartDrawReplay, programmable_indexed_draws_from_two_streams_into_targets
     m_device->SetRenderState(gfx::rs::kZEnable, 1);
     m_device->SetRenderState(gfx::rs::kZFunc, gfx::cmp::kLessEqual);
     m_device->SetRenderState(gfx::rs::kCullMode, gfx::cull::kCw);
-    m_device->SetVertexDeclaration(decl.Get());
-    m_device->SetStreamSource(0, vb.Get(), 0, 16);
-    m_device->SetStreamSource(1, vb.Get(), 512, 12);
+    m_device->SetFVF(fvf);
+    m_device->SetStreamSource(0, vb.Get(), 512, 32);
     m_device->SetIndices(ib.Get());
     m_device->SetTexture(1, sampled.Get());
     m_device->SetSamplerState(1, gfx::ss::kMagFilter, gfx::filter::kPoint);
@@ -223,10 +215,10 @@ TEST_F(StartDrawReplay, programmable_indexed_draws_from_two_streams_into_targets
   ASSERT_EQ(Draws(list), 1u);
   const gfx::DrawState& s = list.entries.back().state;
   EXPECT_EQ(list.entries.back().indexType, static_cast<uint32_t>(GL_UNSIGNED_INT));
-  // Both streams read the one buffer, which also holds no indices.
-  EXPECT_EQ(s.bindings[0].buffer, s.bindings[1].buffer);
+  // The vertices are read from further on in their buffer, which holds no indices.
   EXPECT_NE(s.indexBuffer, s.bindings[0].buffer);
-  EXPECT_EQ(s.bindings[1].offset, 512u);
+  EXPECT_EQ(s.bindings[0].offset, 512u);
+  EXPECT_EQ(s.bindings[0].stride, 32u);
   EXPECT_EQ(s.colors[0].internalFormat, static_cast<uint32_t>(GL_RGBA16F));
   EXPECT_EQ(s.depth.internalFormat, static_cast<uint32_t>(GL_DEPTH_COMPONENT16));
   EXPECT_EQ(s.textures[1].manyLevels, 0u);

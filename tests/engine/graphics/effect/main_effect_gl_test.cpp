@@ -6,7 +6,6 @@
 
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/main_effect.h"
-#include "platform/gfx/vertex_declaration.h"
 #include "tests/support/gfx_device.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/message_box_script.h"
@@ -42,22 +41,15 @@ class SampleEffect : public testsupport::GfxTest, public ::testing::WithParamInt
   }
 
   // A quad over the left half of clip space, skinned by bones 0 and 1 with the
-  // given first weight (the second is what is left), facing the viewer.
+  // given first weight (the second is what is left), facing the viewer: the
+  // skinned meshes' layout, three weights and the four index bytes after the
+  // position, then the normal and one set of coordinates.
   void DrawSkinnedQuad(int pass, float firstWeight) {
-    const gfx::VertexElement elements[] = {
-        {0, 0, gfx::decltype_::kFloat3, 0, gfx::declusage::kPosition, 0},
-        {0, 12, gfx::decltype_::kFloat3, 0, gfx::declusage::kBlendWeight, 0},
-        {0, 24, gfx::decltype_::kUByte4, 0, gfx::declusage::kBlendIndices, 0},
-        {0, 28, gfx::decltype_::kFloat3, 0, gfx::declusage::kNormal, 0},
-        {0, 40, gfx::decltype_::kFloat2, 0, gfx::declusage::kTexCoord, 0},
-        gfx::DeclEnd()};
-    gfx::Ref<gfx::VertexDeclaration> decl;
-    ASSERT_EQ(m_device->CreateVertexDeclaration(elements, decl.Out()), gfx::Result::Ok);
     auto v = [&](float x, float y) {
       return SkinVertex{x, y, 0.5f, {firstWeight, 0.9f, 0.9f}, {0, 1, 0, 0}, 0, 0, 1, 0, 0};
     };
     const SkinVertex quad[4] = {v(-1, 1), v(0, 1), v(-1, -1), v(0, -1)};
-    m_device->SetVertexDeclaration(decl.Get());
+    m_device->SetFVF(gfx::fvf::kXyzB4 | gfx::fvf::kLastBetaUByte4 | gfx::fvf::kNormal | gfx::fvf::kTex1);
     MainEffect::SetTechnique(kTechT0);
     uint32_t passes = 0;
     ASSERT_EQ(MainEffect::Begin(&passes, d3dx::FX_DONOTSAVESTATE), 0);

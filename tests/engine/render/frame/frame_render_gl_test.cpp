@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "engine/render/depth_of_field.h"
 #include "engine/graphics/device_holder.h"
@@ -55,14 +58,15 @@ void PaintRect(float x0, float y0, float x1, float y1, gfx::Color32 colour) {
 }
 
 // Paints the part of the current target with a value beyond the 0..1 of a
-// colour (for the floating-point HDR scene), through a pixel shader of its own.
+// colour (for the floating-point HDR scene), through a pixel shader that
+// writes it, made once a device and value and kept (the device knows its
+// linked programs by their shaders' names, which a freed shader gives back).
 void PaintValue(float x0, float y0, float x1, float y1, float value) {
-  static gfx::Shader* shader = nullptr;
-  static gfx::Device* madeOn = nullptr;
-  if (madeOn != D()) {
-    shader = nullptr;
-    ASSERT_EQ(D()->CreatePixelShader("void main() { gfx_Color = gfx_PC[0]; }", &shader), gfx::Result::Ok);
-    madeOn = D();
+  static std::map<std::pair<gfx::Device*, float>, gfx::Shader*> shaders;
+  gfx::Shader*& shader = shaders[{D(), value}];
+  if (!shader) {
+    const std::string body = "void main() { gfx_Color = vec4(vec3(" + std::to_string(value) + "), 1.0); }";
+    ASSERT_EQ(D()->CreatePixelShader(body.c_str(), &shader), gfx::Result::Ok);
   }
   gfx::Surface* t = CurrentTarget();
   const float w = static_cast<float>(t->Desc().width), h = static_cast<float>(t->Desc().height);
@@ -71,10 +75,8 @@ void PaintValue(float x0, float y0, float x1, float y1, float value) {
   };
   const V quad[4] = {{x0 * w - 0.5f, y0 * h - 0.5f, 0.5f, 1}, {x1 * w - 0.5f, y0 * h - 0.5f, 0.5f, 1},
                      {x0 * w - 0.5f, y1 * h - 0.5f, 0.5f, 1}, {x1 * w - 0.5f, y1 * h - 0.5f, 0.5f, 1}};
-  const float c[4] = {value, value, value, 1.0f};
   D()->SetVertexShader(nullptr);
   D()->SetPixelShader(shader);
-  D()->SetPixelShaderConstantF(0, c, 1);
   D()->SetRenderState(gfx::rs::kZEnable, 0);
   D()->SetRenderState(gfx::rs::kAlphaBlendEnable, 0);
   D()->SetFVF(gfx::fvf::kXyzRhw);

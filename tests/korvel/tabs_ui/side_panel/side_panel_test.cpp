@@ -288,19 +288,5 @@ TEST_F(SidePanelTest, APressOnTheGridDuringPlaybackPosesTheSceneAtTheCurrentPosi
   }
 }
 
-TEST_F(SidePanelTest, TheSavedPositionIsThatOfTheWindowCarryingThePanel) {
-  QWidget view;
-  QWidget frame(&view);
-  frame.move(30, 40);
-  m_panel->setParent(&frame);
-  m_panel->move(2, 18);
-  m_panel->SaveWindowPosition();
-  EXPECT_EQ(QPoint(m_panel->GetSavedLeft(), m_panel->GetSavedTop()), QPoint(2, 18)) << "no window set: the panel's own";
-  m_panel->SetWindowFrame(&frame);
-  m_panel->SaveWindowPosition();
-  EXPECT_EQ(QPoint(m_panel->GetSavedLeft(), m_panel->GetSavedTop()), QPoint(30, 40));
-  m_panel->setParent(nullptr);
-}
-
 }  // namespace
 }  // namespace korvel::tabs_ui

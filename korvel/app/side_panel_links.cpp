@@ -70,6 +70,11 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
     m_panel->GetTextTab()->ResetFields();
     m_panel->GetTextTab()->SetNextTextId(0);
   }
+  // The new project's stage 0 shows black behind it, not the colour the
+  // custom stage of the old one showed.
+  void ResetStagePage(int32_t backColor) override {
+    if (m_panel) m_panel->GetStageTab()->Page().SetBackColor(static_cast<uint32_t>(backColor), true);
+  }
   void ShowLoadedProject() override {
     ProgramEditorWindows().ShowProjectSound(ProgramEditData().GetVolume(), ProgramEditData().IsMuted() != 0);
     if (!m_panel) return;

@@ -92,7 +92,8 @@ void CEditData::ResetProject(int loadStage) {
   m_backupSource.clear();
 
   m_initialPositionPreset = 0;
-  if (!m_pages->CurrentPlacement(&m_initialPlacement)) m_initialPlacement = kDefaultInitialPlacement;
+  // The property page's reset then places the characters at its first preset.
+  m_initialPlacement = kDefaultInitialPlacement;
 
   m_stageNo = 0;
   m_appliedStage = -1;

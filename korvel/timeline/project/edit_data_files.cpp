@@ -93,10 +93,10 @@ void CEditData::SetTimelineModel(TimelineModel* model) {
 }
 
 bool CEditData::CaptureProject(ProjectPayload& p, const std::string& sourcePath) {
-  InitialPlacement placement = m_initialPlacement;
-  if (!m_pages->CurrentPlacement(&placement)) placement = m_initialPlacement;
-  int32_t textSerial = m_nextTextSerial;
-  if (!m_pages->NextTextSerial(&textSerial)) textSerial = m_nextTextSerial;
+  // The property page keeps its placement in the project state, and the text
+  // page its next serial number.
+  const InitialPlacement& placement = m_initialPlacement;
+  const int32_t textSerial = m_nextTextSerial;
 
   for (int i = 0; i < kProjectCharacters; ++i) {
     p.characterInUse[i] = m_characterInUse[i];
@@ -298,7 +298,6 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
   } else {
     m_heldBlock = std::move(image.block);
   }
-  m_pages->SetNextSerials(m_nextTextSerial, m_nextEventSerial);
   // The content warnings come with the rows, the stage warning at the end.
   m_loadWarnings = image.warnings;
   for (const std::string& warning : m_loadWarnings) ShowBox(os::Utf8ToCp932Shown(warning), {}, os::MB_ICONEXCLAMATION);

@@ -14,19 +14,14 @@ class ProjectPagesPort {
  public:
   virtual ~ProjectPagesPort() = default;
 
-  // The property page's current initial-position table; false when there is
-  // no page (the project then takes kDefaultInitialPlacement).
-  virtual bool CurrentPlacement(InitialPlacement* out) {
-    (void)out;
-    return false;
-  }
   // The property page refreshes its texts and highlights preset 0; the stage,
-  // dance, face, effect, camera, text and event pages reset their selections.
+  // dance, face, effect, camera, text and event pages reset their selections,
+  // and the next text and event serial numbers restart at 0.
   virtual void ResetPages() {}
   // The timeline toolbar goes back to its start and every row is emptied.
   virtual void ResetToolbarAndRows() {}
-  // The stage page shows the background colour with its show-black flag set;
-  // the next text and event serial numbers restart at 0.
+  // The stage page takes the new project's background colour and shows
+  // black behind any stage but the custom one.
   virtual void ResetStagePage(int32_t backColor) { (void)backColor; }
   // The timeline window clears the history and every row's change list, and
   // takes the project as replaced (not modified).
@@ -34,24 +29,15 @@ class ProjectPagesPort {
   // The timeline window and the side panel show their first tabs.
   virtual void SelectFirstTabs() {}
 
-  // [SECTION] saving and loading a project
-  // The text page's next serial number; false when there is no page (the
-  // project state's own copy is saved then).
-  virtual bool NextTextSerial(int32_t* out) {
-    (void)out;
-    return false;
-  }
-  // A project was loaded: the text page continues at textSerial, the event
-  // page at eventSerial.
-  virtual void SetNextSerials(int32_t textSerial, int32_t eventSerial) {
-    (void)textSerial;
-    (void)eventSerial;
-  }
+  // [SECTION] loading a project
   // A project was loaded: the property page shows its characters (an empty
   // name of a slot in use as "デフォルト"), preset, placement and time
   // fields and loads the characters of the slots in use; the stage page its
   // colour, weather and time of day; the preview its volume and mute; the
-  // dance page its interpolation lengths. They read the project state.
+  // dance page its interpolation lengths; the event page numbers new events
+  // after the loaded ones. They read the project state, whose initial
+  // placement and next text serial number are the property and text pages'
+  // own.
   virtual void ShowLoadedProject() {}
   // The effect and camera items made for a stage the installation lacks move
   // to stage 0.

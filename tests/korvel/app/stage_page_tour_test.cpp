@@ -105,6 +105,24 @@ class StagePageContentTour : public korvel::app::testing::KorvelWindowTour {
     const auto shown = [&] { return !view.CurrentFrame().isNull() && done(view.CurrentFrame()); };
     return IdleUntil(shown) ? view.CurrentFrame() : QImage();
   }
+  // The custom stage's cell picked in the page's strip, scrolled to it with
+  // the wheel, as a user picks it; its index, -1 when the catalogue has none.
+  int PickCustomStage(korvel::tabs_ui::CStageTab& page) {
+    const std::vector<StageRecord>& stages = app->GetContentCatalog().stages;
+    int custom = -1;
+    for (size_t i = 0; i < stages.size(); ++i)
+      if (stages[i].number == korvel::tabs::kCustomStage) custom = static_cast<int>(i);
+    if (custom < 0) return -1;
+    korvel::tabs_ui::CStageSelectDialog& strip = *page.Strip();
+    const int cellX = custom * korvel::tabs::kStageCellPitch + korvel::tabs::kStageCellWidth / 2;
+    const QPoint inStrip(strip.width() / 2, strip.CellAreaHeight() / 2);
+    while (cellX - strip.Offset() >= strip.width() && strip.Offset() < strip.Maximum()) {
+      QWheelEvent notch(inStrip, strip.mapToGlobal(inStrip), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(&strip, &notch);
+    }
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(cellX - strip.Offset(), inStrip.y()));
+    return custom;
+  }
 };
 
 // Answers the colour dialog the next press opens as a user does: the colour
@@ -139,22 +157,11 @@ void AnswerColorDialogWith(const char* html, QDialogButtonBox::StandardButton bu
 TEST_F(StagePageContentTour, AColourChosenOnTheCustomStageIsTheProjectsAsOneStepAndThePreviewShowsIt) {
   korvel::tabs_ui::CStageTab* page = ShowStagePage(Main());
   ASSERT_NE(page, nullptr);
-  const std::vector<StageRecord>& stages = app->GetContentCatalog().stages;
-  int custom = -1;
-  for (size_t i = 0; i < stages.size(); ++i)
-    if (stages[i].number == korvel::tabs::kCustomStage) custom = static_cast<int>(i);
-  ASSERT_GE(custom, 0) << "the sample catalogue holds the custom stage";
-  korvel::tabs_ui::CStageSelectDialog& strip = *page->Strip();
   QImage first = PictureWhen([](const QImage&) { return true; });
   ASSERT_FALSE(first.isNull());
 
-  const int cellX = custom * korvel::tabs::kStageCellPitch + korvel::tabs::kStageCellWidth / 2;
-  const QPoint inStrip(strip.width() / 2, strip.CellAreaHeight() / 2);
-  while (cellX - strip.Offset() >= strip.width() && strip.Offset() < strip.Maximum()) {
-    QWheelEvent notch(inStrip, strip.mapToGlobal(inStrip), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&strip, &notch);
-  }
-  QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(cellX - strip.Offset(), inStrip.y()));
+  const int custom = PickCustomStage(*page);
+  ASSERT_GE(custom, 0) << "the sample catalogue holds the custom stage";
   ASSERT_EQ(page->SelectedCell(), custom);
   korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
   korvel::shell::EditorWindowsAccess& access = korvel::app::ProgramEditorWindows();
@@ -196,6 +203,44 @@ TEST_F(StagePageContentTour, AColourChosenOnTheCustomStageIsTheProjectsAsOneStep
   EXPECT_FALSE(title.empty()) << "no colour dialog came";
   EXPECT_EQ(data.GetBackColor(), 0x40c020);
   EXPECT_EQ(access.GetHistoryIndex(), steps + 2);
+}
+
+// A new project after a colour chosen on the custom stage: the project's
+// colour is the default blue again, and the preview shows the new project's
+// first stage with black behind it, not the old project's colour.
+TEST_F(StagePageContentTour, ANewProjectShowsItsFirstStageOnBlackAfterAColouredCustomStage) {
+  korvel::tabs_ui::CStageTab* page = ShowStagePage(Main());
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(PickCustomStage(*page), 0) << "the sample catalogue holds the custom stage";
+  QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
+  ASSERT_EQ(data.GetStageNo(), korvel::tabs::kCustomStage);
+  std::string title;
+  AnswerColorDialogWith("#20c040", QDialogButtonBox::Ok, &title);
+  QTest::mouseClick(page->ColorButton(), Qt::LeftButton);
+  const QColor chosen(0x20, 0xc0, 0x40);
+  ASSERT_FALSE(PictureWhen([&](const QImage& p) { return p.pixelColor(0, 0) == chosen; }).isNull())
+      << "the preview's background in the chosen colour";
+
+  boxes.Answer(os::IDNO);
+  const Seen asked = Press(Main().MenuAction(korvel::shell::kCmdNewProject));
+  ASSERT_EQ(asked.boxes.size(), 1u) << "the question whether to save the changes";
+  EXPECT_EQ(data.GetStageNo(), 0);
+  EXPECT_EQ(data.GetBackColor(), static_cast<int>(korvel::tabs::kDefaultStageColor));
+  const auto showsChosen = [&](const QImage& p) {
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (p.pixelColor(x, y) == chosen) return true;
+    return false;
+  };
+  EXPECT_FALSE(PictureWhen([&](const QImage& p) { return !showsChosen(p); }).isNull())
+      << "the first stage shows the old colour behind it";
+  // The new project shows the first page; back on the stage page, the colour
+  // button is greyed.
+  ASSERT_EQ(ShowStagePage(Main()), page);
+  QApplication::processEvents();
+  EXPECT_FALSE(page->ColorButton()->isEnabled()) << "the first stage takes no colour";
 }
 
 }  // namespace

@@ -82,12 +82,6 @@ struct InstalledContent {
 
 struct FileRecordingPorts : ProjectPagesPort, ProjectScenePort {
   std::vector<std::string> calls;
-  int32_t textSerial = -1;
-  int32_t eventSerial = -1;
-  void SetNextSerials(int32_t text, int32_t event) override {
-    textSerial = text;
-    eventSerial = event;
-  }
   void ShowLoadedProject() override { calls.push_back("show"); }
   void MoveStageItemsToFirstStage(int32_t stage) override { calls.push_back("move items " + std::to_string(stage)); }
   void LoadStage(int32_t stage) override { calls.push_back("load stage " + std::to_string(stage)); }
@@ -233,8 +227,7 @@ TEST_F(ProjectFileTest, a_saved_project_opens_into_fresh_panels_with_every_value
   const std::string want = Summary(original);
   EXPECT_EQ(Differs(got, want), "equal") << got.substr(0, 300) << "\n" << want.substr(0, 300);
   EXPECT_EQ(loaded.data.GetNextEventSerial(), 8);
-  EXPECT_EQ(loaded.ports.textSerial, 9);
-  EXPECT_EQ(loaded.ports.eventSerial, 8);
+  EXPECT_EQ(loaded.data.GetNextTextSerial(), 9);
   EXPECT_EQ(loaded.ports.calls, (std::vector<std::string>{"place 0 12 0 0", "place 1 -10 0 -10", "place 2 10 0 -40",
                                                           "load stage 2", "show"}));
 

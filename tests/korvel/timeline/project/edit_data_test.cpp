@@ -240,13 +240,6 @@ TEST_F(EditDataTest, a_new_frame_rate_is_marked_and_the_same_one_changes_nothing
 
 struct RecordingPorts : ProjectPagesPort, ProjectScenePort {
   std::vector<std::string> calls;
-  bool hasPage = false;
-  InitialPlacement placement{};
-  bool CurrentPlacement(InitialPlacement* out) override {
-    calls.push_back("placement");
-    if (hasPage) *out = placement;
-    return hasPage;
-  }
   void ResetPages() override { calls.push_back("pages"); }
   void ResetToolbarAndRows() override { calls.push_back("toolbar and rows"); }
   void ResetStagePage(int32_t color) override { calls.push_back("stage page " + std::to_string(color)); }
@@ -306,7 +299,7 @@ TEST_F(EditDataTest, a_reset_gives_the_new_project_values_and_keeps_options_volu
   EXPECT_EQ(d.GetAppliedStage(), -1);
   EXPECT_EQ(d.GetBackColor(), 0x00FF0000);
   EXPECT_EQ(d.GetInitialPositionPreset(), 0);
-  EXPECT_EQ(d.GetInitialPosition(1, 0), -10) << "no property page: the default placement";
+  EXPECT_EQ(d.GetInitialPosition(1, 0), -10) << "the default placement";
   EXPECT_EQ(d.GetInitialPosition(2, 2), -10);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(d.GetHeaderValue(i), 0);
@@ -328,25 +321,19 @@ TEST_F(EditDataTest, a_reset_gives_the_new_project_values_and_keeps_options_volu
 
 TEST_F(EditDataTest, a_reset_walks_the_pages_and_the_scene_in_order_and_loads_the_stage_only_when_asked) {
   RecordingPorts ports;
-  ports.hasPage = true;
-  ports.placement = kDefaultInitialPlacement;
-  ports.placement.positions[2][0] = 33.0f;
-  ports.placement.directions[1] = 90.0f;
   CEditData d;
   d.SetResetPorts(&ports, &ports);
   d.ResetProject(1);
   const std::vector<std::string> withStage = {
-      "placement", "load stage 0", "cameras 1", "pages", "toolbar and rows", "remove 0", "remove 1", "remove 2",
+      "load stage 0", "cameras 1", "pages", "toolbar and rows", "remove 0", "remove 1", "remove 2",
       "tempo 120", "stage page 16711680", "clear timelines", "motion buffers", "first tabs", "effects"};
   EXPECT_EQ(ports.calls, withStage);
-  EXPECT_EQ(d.GetInitialPosition(2, 0), 33);
-  EXPECT_EQ(d.GetInitialDirection(1), 90);
 
   ports.calls.clear();
   d.ResetProject(0);
   std::vector<std::string> withoutStage = withStage;
-  withoutStage.erase(withoutStage.begin() + 1);
-  withoutStage[1] = "cameras 0";
+  withoutStage.erase(withoutStage.begin());
+  withoutStage[0] = "cameras 0";
   EXPECT_EQ(ports.calls, withoutStage);
 }
 

@@ -338,6 +338,11 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
     CCritSecLock lock(GetKorvelApp() ? &GetKorvelApp()->GetFrameLock() : nullptr);
     SceneRuntime()->Motion().PoseCharactersInUseAt(0);
   };
+  links.resetCharactersToInitialPose = [] {
+    if (!SceneRuntime()) return;
+    CCritSecLock lock(GetKorvelApp() ? &GetKorvelApp()->GetFrameLock() : nullptr);
+    SceneRuntime()->Scene().ResetCharactersToInitialPose(true);
+  };
   links.updatePlayTracks = [](const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int op) {
     if (SceneRuntime()) SceneRuntime()->UpdatePlayTracks(keys, groups, op);
   };

@@ -80,6 +80,7 @@ CTimelineViewDialog::CTimelineViewDialog(timeline::CEditData& edit, const Conten
   ports.tabs = &m_tabPagesRelay;
   ports.itemBox = &m_itemBoxRelay;
   ports.tracks = &m_trackRelay;
+  ports.scene = &m_sceneRelay;
   m_model = std::make_unique<timeline::TimelineModel>(m_edit.GetTimeBase(), m_rowHost, ports);
   m_controller.AttachModel(m_model.get());
   m_rowEdit.SetClipboard(&m_model->Clipboard());

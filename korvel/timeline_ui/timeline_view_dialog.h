@@ -67,6 +67,10 @@ class CTimelineViewDialog : public QWidget,
     std::function<void()> buildPlayTracks;
     // Poses each character in use at position 0, without drawing.
     std::function<void()> poseCharactersAtStart;
+    // Puts the characters back where the project places them, shown and
+    // unfaded, under the stage page's time and weather (events move and hide
+    // them; the event rows' deletions ask for it).
+    std::function<void()> resetCharactersToInitialPose;
     // Brings the runtime track lists of the rows named in line after an
     // edit, undo or redo (unset: the tracks are marked out of date).
     std::function<void(const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int operation)>
@@ -246,6 +250,17 @@ class CTimelineViewDialog : public QWidget,
     bool IsPlaying() const override { return owner.IsPlaying(); }
     CTimelineViewDialog& owner;
   };
+  // The event panel's scene rebuild after a deletion goes to the program.
+  struct SceneRebuildRelay : timeline::SceneRebuildPort {
+    explicit SceneRebuildRelay(CTimelineViewDialog& owner) : owner(owner) {}
+    void ResetCharactersToInitialPose(int) override {
+      if (owner.m_links.resetCharactersToInitialPose) owner.m_links.resetCharactersToInitialPose();
+    }
+    void TimelineCreateNowScene(int position, int) override {
+      if (owner.m_links.poseScene) owner.m_links.poseScene(position);
+    }
+    CTimelineViewDialog& owner;
+  };
   struct ItemBoxRelay : timeline::ItemBoxWindowPort {
     void SetPanelHeight(int height) override { if (target) target->SetPanelHeight(height); }
     void LayoutChildren() override { if (target) target->LayoutChildren(); }
@@ -259,6 +274,7 @@ class CTimelineViewDialog : public QWidget,
   TabPagesRelay m_tabPagesRelay;
   ItemBoxRelay m_itemBoxRelay;
   TrackUpdateRelay m_trackRelay{*this};
+  SceneRebuildRelay m_sceneRelay{*this};
   TimelineStripSet m_strips;
   timeline::TimelineEditRecorder m_recorder;  // before the controller and the panels that record
   timeline::TimelineController m_controller;

@@ -67,23 +67,6 @@ class SeenInProgramTour : public korvel::app::testing::KorvelWindowTour {
     return shown;
   }
 
-  // A click on the preview's seek bar where it shows the tick, as a user
-  // clicks its groove; true once the position is within a frame or two of it.
-  bool SeekTo(int tick) {
-    const korvel::timeline::CEditData& project = korvel::app::ProgramEditData();
-    const int start = project.GetStartTime(), end = start + project.GetLength();
-    QSlider* seek = Main().findChild<korvel::timeline_ui::CPreviewDialog*>()->SeekBar()->SeekSlider();
-    // The thumb is put at the far end first, so that the click lands on the groove and not on it.
-    seek->setFocus();
-    const bool toEnd = 2 * (tick - start) < end - start;
-    QTest::keyClick(seek, toEnd ? Qt::Key_End : Qt::Key_Home);
-    IdleUntil([&] { return seek->value() == (toEnd ? seek->maximum() : seek->minimum()); });
-    const int along = 14 + int(double(seek->width() - 28) * (tick - start) / double(end - start) + 0.5);
-    QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(along, seek->height() / 2));
-    const bool there = IdleUntil([&] { return std::abs(Position() - tick) <= (end - start) / 100; });
-    if (!there) ADD_FAILURE() << "sought " << tick << ", at " << Position() << " (" << start << ".." << end << ")";
-    return there;
-  }
 };
 
 // The share of the picture drawn over the preview's clear colour (black).

@@ -16,8 +16,11 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSlider>
+#include <QTest>
 #include <QTimer>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +42,7 @@
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/rows/row_geometry.h"
+#include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "tests/support/gui/modal_watch.h"
@@ -331,6 +335,23 @@ class KorvelWindowTour : public ::testing::Test {
   // Triggers the action as a click on it does.
   Seen Press(QAction* action) {
     return Press([action] { action->trigger(); });
+  }
+  // A click on the preview's seek bar where it shows the tick, as a user
+  // clicks its groove; true once the position is within a frame or two of it.
+  bool SeekTo(int tick) {
+    const korvel::timeline::CEditData& project = ProgramEditData();
+    const int start = project.GetStartTime(), end = start + project.GetLength();
+    QSlider* seek = Main().findChild<korvel::timeline_ui::CPreviewDialog*>()->SeekBar()->SeekSlider();
+    // The thumb is put at the far end first, so that the click lands on the groove and not on it.
+    seek->setFocus();
+    const bool toEnd = 2 * (tick - start) < end - start;
+    QTest::keyClick(seek, toEnd ? Qt::Key_End : Qt::Key_Home);
+    IdleUntil([&] { return seek->value() == (toEnd ? seek->maximum() : seek->minimum()); });
+    const int along = 14 + int(double(seek->width() - 28) * (tick - start) / double(end - start) + 0.5);
+    QTest::mouseClick(seek, Qt::LeftButton, {}, QPoint(along, seek->height() / 2));
+    const bool there = IdleUntil([&] { return std::abs(ProgramEditorWindows().GetCurrentPosition() - tick) <= (end - start) / 100; });
+    if (!there) ADD_FAILURE() << "sought " << tick << ", at " << ProgramEditorWindows().GetCurrentPosition() << " (" << start << ".." << end << ")";
+    return there;
   }
   // The program's idle passes, as its idle timer runs them, with the events
   // between them, until done answers true; false when 10 s passed first.

@@ -239,10 +239,11 @@ bool EditorView::FrameWanted(uint32_t nowMs) const {
   if (IsDeviceLost() || m_firstFrames != FirstFrames::kDone) return true;
   // Differences of 32-bit millisecond counts, which wrap.
   if (static_cast<int32_t>(m_settleUntil - nowMs) > 0) return true;
+  // The playing motion's frames carry the gaze along with them.
+  if (MotionRuns()) return static_cast<int32_t>(nowMs - m_nextMotionFrame) >= 0;
   // The eyes turn to the camera a step a frame: after a camera move they are
-  // drawn on until they are there, whether or not the motion plays.
-  if (m_settings.morph && CharacterShown() && GazeOnItsWay(0)) return true;
-  return MotionRuns() && static_cast<int32_t>(nowMs - m_nextMotionFrame) >= 0;
+  // drawn on until they are there.
+  return m_settings.morph && CharacterShown() && GazeOnItsWay(0);
 }
 
 bool EditorView::MotionRuns() const { return m_playing && !m_resetPose && m_motionLength > 0; }

@@ -88,8 +88,9 @@ class EditorView {
   // physics settling after a change, the gaze and the screen's answer to the pointer,
   // so the idle pump draws only while one of them can: for kSettleMs after
   // RequestFrames (the frame calls it for every input event, and while a
-  // button is held), while the motion plays, one frame per key of it, and
-  // while the eyes, following the camera, are still on their way to it.
+  // button is held), while the motion plays, one frame per key of it (the
+  // gaze moves on with those), and with the motion still while the eyes,
+  // following the camera, are on their way to it.
   static constexpr uint32_t kSettleMs = 3000;
   // The idle pump looks this often whether a frame is wanted (the engine's
   // frame pacing), and sooner when the motion's next frame is due before.

@@ -113,14 +113,11 @@ void TurnCameraYaw(float degrees) {
   Turn(r);
 }
 
-void GetCameraGazeWeights(const d3dx::Vector3* base, const d3dx::Vector3* offset, float* out) {
-  if (!base || !offset || !out) return;
-  const d3dx::Vector3 eye{GetEyePositionX(), GetEyePositionY(), GetEyePositionZ()};
-  d3dx::Vector3 v = eye - (*base + *offset);
-  if (offset->z < 0) {
-    v.x = -v.x;
-    v.z = -v.z;
-  }
+namespace {
+
+// The weights of the camera seen along v from the character's target point,
+// v already turned into the character's heading (its z axis forward).
+void GazeWeightsAlong(const d3dx::Vector3& v, float* out) {
   const float h = std::atan2(v.x, v.z) * 180.0f / kPiAsWritten;
   const float p = std::atan2(v.y, v.z) * 180.0f / kPiAsWritten;
   if (h < -kGazeOutOfView || h > kGazeOutOfView || p < -kGazeOutOfView || p > kGazeOutOfView) {
@@ -129,4 +126,35 @@ void GetCameraGazeWeights(const d3dx::Vector3* base, const d3dx::Vector3* offset
   }
   out[0] = GazeWeight(h, kGazeFullHorizontal);
   out[1] = GazeWeight(p, kGazeFullVertical);
+}
+
+d3dx::Vector3 EyeFrom(const d3dx::Vector3& base, const d3dx::Vector3& offset) {
+  const d3dx::Vector3 eye{GetEyePositionX(), GetEyePositionY(), GetEyePositionZ()};
+  return eye - (base + offset);
+}
+
+}  // namespace
+
+void GetCameraGazeWeights(const d3dx::Vector3* base, const d3dx::Vector3* offset, float* out) {
+  if (!base || !offset || !out) return;
+  d3dx::Vector3 v = EyeFrom(*base, *offset);
+  if (offset->z < 0) {
+    v.x = -v.x;
+    v.z = -v.z;
+  }
+  GazeWeightsAlong(v, out);
+}
+
+void GetCameraGazeWeightsFromHeading(const d3dx::Vector3* base, const d3dx::Vector3* offset, float* out) {
+  if (!base || !offset || !out) return;
+  const float length = std::hypot(offset->x, offset->z);
+  if (!(length > 0.0f)) {
+    GetCameraGazeWeights(base, offset, out);
+    return;
+  }
+  // Turned about the vertical axis so that the heading (x, z) becomes +z: a
+  // heading of +z leaves v as it is, -z negates its x and z.
+  const float c = offset->z / length, s = offset->x / length;
+  const d3dx::Vector3 d = EyeFrom(*base, *offset);
+  GazeWeightsAlong({d.x * c - d.z * s, d.y, d.x * s + d.z * c}, out);
 }

@@ -54,3 +54,10 @@ void TurnCameraYaw(float degrees);
 // offset z means the character faces the other way. Angles beyond ±100
 // degrees give 0 for both; inside ±20 degrees a weight is 0.
 void GetCameraGazeWeights(const d3dx::Vector3* base, const d3dx::Vector3* offset, float* out);
+// The same weights with the horizontal angle measured from the offset's own
+// heading (its direction in the ground plane) instead of the nearer of +z and
+// -z: for the character and costume editors, whose camera turns round the
+// character by turning the character, so that a character turned towards one
+// side still looks at the camera. An upright offset (no heading) is measured
+// as GetCameraGazeWeights measures it.
+void GetCameraGazeWeightsFromHeading(const d3dx::Vector3* base, const d3dx::Vector3* offset, float* out);

@@ -91,7 +91,10 @@ void UpdateHeadAndEyeLookAt(int character, int slot, int database, FacePartState
   const d3dx::Matrix& m = head->CombinedTransformationMatrix;
   const d3dx::Vector3 position{m._41, m._42, m._43}, facing{m._31, m._32, m._33};
   float target[2] = {0, 0};
-  GetCameraGazeWeights(&position, &facing, target);
+  // The editors turn the character, not the camera, when the user turns the
+  // view: there the gaze is measured from the head's own heading.
+  if (IsEditorFrameMode()) GetCameraGazeWeightsFromHeading(&position, &facing, target);
+  else GetCameraGazeWeights(&position, &facing, target);
 
   float speed = state.Speed();
   float yaw = state.Yaw(), pitch = state.Pitch();

@@ -155,3 +155,46 @@ TEST_F(CameraTest, gaze_of_a_character_facing_away_mirrors_x_and_z) {
   const float h = std::atan2(-6.0f, 9.5f) * 180.0f / 3.1415927f;
   EXPECT_NEAR(w[0], h / 60, 1e-5);
 }
+
+// Measured from the heading, a character turned towards one side looks back
+// at a camera straight ahead of the world; facing +z or -z it is measured as
+// the world-axis gaze measures it, and so is an upright offset.
+TEST_F(CameraTest, gaze_from_the_heading_turns_with_the_character) {
+  const float kDeg = 3.1415927f / 180.0f;
+  const struct {
+    const char* name;
+    float cameraX, cameraZ;
+    d3dx::Vector3 offset;
+  } cases[] = {
+      {"facing +z", 6, 10, {0, 0, 1}},
+      {"facing -z", 6, -10, {0, 0, -0.5f}},
+      {"upright", 6, 10, {0, 1, 0}},
+  };
+  const d3dx::Vector3 base{0, 0, 0};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetCameraF(c.cameraX, 1, c.cameraZ, 0, 0, 0, 0, 1, 0, 40);
+    float axis[2] = {9, 9}, heading[2] = {7, 7};
+    GetCameraGazeWeights(&base, &c.offset, axis);
+    GetCameraGazeWeightsFromHeading(&base, &c.offset, heading);
+    EXPECT_NEAR(heading[0], axis[0], 1e-5);
+    EXPECT_NEAR(heading[1], axis[1], 1e-5);
+  }
+  // Turned 45 degrees either way, the camera straight ahead of the world
+  // stands 45 degrees to the other side of the head's heading.
+  SetCameraF(0, 0, 20, 0, 0, 0, 0, 1, 0, 40);
+  for (const float turn : {45.0f, -45.0f}) {
+    SCOPED_TRACE(turn);
+    const d3dx::Vector3 offset{std::sin(turn * kDeg), 0, std::cos(turn * kDeg)};
+    float w[2] = {9, 9};
+    GetCameraGazeWeights(&base, &offset, w);
+    EXPECT_EQ(w[0], 0.0f) << "the world-axis gaze sees the camera in its dead zone";
+    GetCameraGazeWeightsFromHeading(&base, &offset, w);
+    // The camera's direction from the target point, a unit ahead of the
+    // head, less the heading.
+    const float side = std::atan2(-offset.x, 20 - offset.z) / kDeg - turn;
+    EXPECT_NEAR(w[0], side / 60, 1e-4);
+    EXPECT_GT(w[0] * -turn, 0.0f) << "the eyes turn back towards the camera";
+    EXPECT_EQ(w[1], 0.0f);
+  }
+}

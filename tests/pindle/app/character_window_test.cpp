@@ -556,7 +556,35 @@ class CharacterScreenTour : public CharacterWindow {
     if (EditScreen::Element(252)->state != 3) m_presses.Click(252);
   }
 
+  // Sets the switch of the settings dialog "設定" titled `title` and closes
+  // the dialog with OK, as the user does.
+  void SwitchInSettings(const char* title, bool on) {
+    QAction* settings = MenuAction("設定(&C)");
+    ASSERT_NE(settings, nullptr);
+    bool found = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      for (QGroupBox* box : dialog->findChildren<QGroupBox*>()) {
+        const QList<QRadioButton*> radios = box->findChildren<QRadioButton*>();
+        if (box->title() != QString::fromUtf8(title) || radios.size() != 2) continue;
+        QTest::mouseClick(radios[on ? 0 : 1], Qt::LeftButton);  // "使用する" / "使用しない"
+        found = true;
+      }
+      for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("OK")) QTest::mouseClick(button, Qt::LeftButton);
+    });
+    settings->trigger();
+    ASSERT_TRUE(found) << "no switch " << title << " in the settings dialog";
+  }
+
   editortest::ScreenPresses m_presses;
+};
+
+// The tour with the preview motion playing.
+class CharacterScreenTourWithTheMotion : public CharacterScreenTour {
+ protected:
+  CharacterScreenTourWithTheMotion() { m_settings.animation = true; }
 };
 
 // Where a press's effect shows on the screen.
@@ -805,19 +833,82 @@ TEST_F(CharacterScreenTour, the_mouse_turns_pans_and_zooms_the_character_and_the
   }
 }
 
-// With the motion off and 目線追従 on (the tour's settings), a camera move
-// that leaves the character's head well off the camera's axis turns the eyes
-// all the way to the camera, and then the program rests.
+// The camera moves of the gaze tests, each made from the first view: the
+// character turned 45 degrees to either side by left drags (the editor turns
+// the character for the camera's turn), and brought near and far to one side
+// by the wheel and right drags, which leaves its head well off the camera's
+// axis. The eyes' horizontal gaze weight at the end: 45 degrees on a full
+// turn of 60 (a little more, the head standing off the turning axis), towards
+// the camera; the head far to the side turns them the other way.
+struct CameraMove {
+  const char* name;
+  editortest::Press press;
+  int presses;
+  int wheelStepsNear;
+  float leastYaw, mostYaw;
+};
+constexpr CameraMove kGazeMoves[] = {
+    {"turned left", editortest::Press::kDragLeft, 3, 0, 0.6f, 0.95f},
+    {"turned right", editortest::Press::kDragRight, 3, 0, -0.95f, -0.6f},
+    {"near and to the side", editortest::Press::kRightDrag, 8, 8, -1.0f, -0.3f},
+};
+
+void MakeCameraMove(editortest::ScreenPresses& presses, const CameraMove& move) {
+  const QPoint character(300, 300);
+  presses.Press(character, editortest::Press::kMiddleClick);  // the first view
+  for (int i = 0; i < move.wheelStepsNear; ++i) presses.Press(character, editortest::Press::kWheelDown);
+  for (int i = 0; i < move.presses; ++i) presses.Press(character, move.press);
+}
+
+// With the motion off and 目線追従 on (the tour's settings), the eyes reach
+// the camera after each move, and then the program rests; the picture shows
+// them turned (switching 目線追従 off moves the pupils back), and back in the
+// first view they look straight ahead again.
 TEST_F(CharacterScreenTour, with_the_motion_off_the_eyes_reach_the_camera_after_a_move_and_the_pump_rests) {
   ASSERT_TRUE(m_settings.morph);
-  const QPoint character(300, 300);
-  // Near, then far to one side: the head stands more than 20 degrees off the camera's axis.
-  for (int i = 0; i < 8; ++i) m_presses.Press(character, editortest::Press::kWheelDown);
-  for (int i = 0; i < 5; ++i) m_presses.Press(character, editortest::Press::kRightDrag);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->View().FrameWanted(); }, 30000)) << "the program never rests";
-  const FacePartState gaze(GetCharacterSlot(0));
-  EXPECT_GT(std::fabs(gaze.Yaw()), 0.3f) << "the eyes stayed centred";
-  EXPECT_FALSE(GazeOnItsWay(0)) << "the pump rested before the eyes were there";
+  for (const CameraMove& move : kGazeMoves) {
+    SCOPED_TRACE(move.name);
+    MakeCameraMove(m_presses, move);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->View().FrameWanted(); }, 30000)) << "the program never rests";
+    const FacePartState gaze(GetCharacterSlot(0));
+    EXPECT_GE(gaze.Yaw(), move.leastYaw) << "the eyes stopped short of the camera";
+    EXPECT_LE(gaze.Yaw(), move.mostYaw);
+    EXPECT_FALSE(GazeOnItsWay(0)) << "the pump rested before the eyes were there";
+  }
+  // Turned again, the picture with 目線追従 switched off.
+  MakeCameraMove(m_presses, kGazeMoves[0]);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->View().FrameWanted(); }, 30000));
+  const QImage followed = m_screen->CurrentFrame();
+  SwitchInSettings("目線追従", false);
+  EXPECT_GE(m_presses.WaitForChange(followed, kCharacterArea, 40), 40) << "the pupils were not turned in the picture";
+  SwitchInSettings("目線追従", true);
+  m_presses.Press(QPoint(300, 300), editortest::Press::kMiddleClick);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->View().FrameWanted(); }, 30000));
+  EXPECT_EQ(FacePartState(GetCharacterSlot(0)).Yaw(), 0.0f) << "in the first view the eyes stay turned";
+}
+
+// The same moves with the motion playing: the eyes end where they end with
+// the motion off (give or take the head's own sway), and it is the motion's
+// frames that carry them on; the gaze draws no frames of its own between them.
+TEST_F(CharacterScreenTourWithTheMotion, the_eyes_end_where_they_do_without_the_motion_and_draw_no_frames_of_their_own) {
+  ASSERT_TRUE(m_settings.morph);
+  ASSERT_TRUE(m_frame->View().Playing());
+  constexpr float kSway = 0.2f;
+  for (const CameraMove& move : kGazeMoves) {
+    SCOPED_TRACE(move.name);
+    MakeCameraMove(m_presses, move);
+    pindle::EditorView& view = m_frame->View();
+    // Past the frames that follow the user's input, a frame drawn while the
+    // eyes are still on their way wants no next one before the motion's key.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return GazeOnItsWay(0) && !view.FrameWanted(view.LastFrameMs()); }, 15000))
+        << "the gaze keeps the pump drawing between the motion's frames";
+    // The head's sway can take the camera into the gaze's dead zone for a
+    // moment, which sets the eyes straight; they come back on the next frames.
+    const FacePartState gaze(GetCharacterSlot(0));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return gaze.Yaw() >= move.leastYaw - kSway && gaze.Yaw() <= move.mostYaw + kSway; }, 5000))
+        << "the eyes stay at " << gaze.Yaw();
+  }
 }
 
 }  // namespace

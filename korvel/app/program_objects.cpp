@@ -346,8 +346,10 @@ korvel::timeline_ui::CTimelineViewDialog* CreateProgramTimelineWindow(QWidget* p
   links.updatePlayTracks = [](const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int op) {
     if (SceneRuntime()) SceneRuntime()->UpdatePlayTracks(keys, groups, op);
   };
+  // The zoom's refresh period reaches the playback thread's reports.
   links.setRefreshPeriod = [](int turns) {
     if (CTevoraKorvelApp* a = GetKorvelApp()) a->GuiRefreshPeriod = turns;
+    if (SceneRuntime()) SceneRuntime()->PlayState().refreshPeriod = turns;
   };
   links.setPendingOperationName = [](const std::string& text) {
     ProgramEditorWindows().SetPendingOperationName(text);

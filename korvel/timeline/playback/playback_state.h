@@ -36,7 +36,9 @@ struct PlaybackState {
   std::atomic<double> speedFactor{1.0};
   std::atomic<int32_t> loop{0};
   int32_t refreshCounter = 0;
-  int32_t refreshPeriod = 30;
+  // A run reports its position to the windows once every this many loop
+  // turns; the timeline toolbar's zoom sets it (finer zooms follow closer).
+  std::atomic<int32_t> refreshPeriod{30};
   // The run that may step; a step of any other run returns at once, so a
   // thread that missed its stop can never step beside its successor.
   std::atomic<uint64_t> liveRun{0};

@@ -1,5 +1,6 @@
 #include "korvel/timeline/playback/playback_thread.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -126,14 +127,22 @@ void PlaybackThread::Reap(bool all) {
 
 void PlaybackThread::Loop(Run& run) {
   double carry = 0;
+  // The reports are queued to the windows without waiting for them, so a
+  // turn whose frame was reported already reports nothing: a short period
+  // would otherwise pile up copies of one position, many a frame.
+  int32_t reported = -1;
   const auto live = [this, &run] { return m_state.liveRun.load() == run.id; };
   while (live()) {
     const int frames = FramesDue(m_clock.NewPeriods(), m_state.speedFactor, carry);
     for (int k = 0; k < frames && live(); ++k) m_step(run.id);
     if (!live()) return;
     if (m_state.stepMode == kStepPlaying && !m_windows.IsSceneReplayActive()) {
-      const int period = m_state.refreshPeriod > 0 ? m_state.refreshPeriod : 1;
-      if (m_state.refreshCounter % period == 0) m_windows.ReportProgress(m_state.currentFrame * m_ticksPerFrame);
+      const int period = std::max<int32_t>(m_state.refreshPeriod.load(), 1);
+      const int32_t frame = m_state.currentFrame;
+      if (m_state.refreshCounter % period == 0 && frame != reported) {
+        m_windows.ReportProgress(frame * m_ticksPerFrame);
+        reported = frame;
+      }
       ++m_state.refreshCounter;
     }
     const int32_t command = m_state.threadCommand;

@@ -283,19 +283,6 @@ bool CEditData::SetFps(int fps) {
   return true;
 }
 
-PlaybackSnapshot CEditData::TakePlaybackSnapshot() const {
-  PlaybackSnapshot s;
-  s.bgmPath = m_bgmPath;
-  s.lastBgmPath = m_lastBgmPath;
-  s.voicePath = m_voicePath;
-  s.bgmStartTime = m_bgmStartTime;
-  s.startTime = m_startTime;
-  s.length = m_length;
-  s.tempo = m_tempo;
-  s.fps = m_fps;
-  return s;
-}
-
 // [SECTION] plain accessors
 
 uint8_t* CEditData::GetUserFaceBlock(int n) {

@@ -18,9 +18,10 @@
 // [SECTION] plain accessors
 //
 // Threads: the user-interface threads use the object. The playback thread
-// reads only volume and mute, which are atomics (the preview's mute button
-// changes them while playing), and otherwise works from a PlaybackSnapshot
-// taken when play starts.
+// reads volume and mute, which are atomics (the preview's mute button
+// changes them while playing), and, as it steps, the music's path and start,
+// the time frame, the tempo and the frame rate; the pages that change those
+// pause a running playback first.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -45,18 +46,6 @@ namespace korvel::timeline {
 
 struct ProjectFileImage;
 class TimelineModel;
-
-// What the playback thread reads of the project, copied when play starts.
-struct PlaybackSnapshot {
-  std::string bgmPath;      // CP932
-  std::string lastBgmPath;  // CP932
-  std::string voicePath;    // CP932
-  int32_t bgmStartTime = 0;
-  int32_t startTime = 0;
-  int32_t length = 0;
-  int32_t tempo = kNewProjectTempo;
-  int32_t fps = kDefaultFps;
-};
 
 class CEditData : public korvel::shell::EditDataAccess {
  public:
@@ -225,8 +214,6 @@ class CEditData : public korvel::shell::EditDataAccess {
   // when a project is created or loaded.
   TimeBase& GetTimeBase() { return m_timeBase; }
   const TimeBase& GetTimeBase() const { return m_timeBase; }
-
-  PlaybackSnapshot TakePlaybackSnapshot() const;
 
   // [SECTION] plain accessors
   int GetHeaderValue(int i) const;

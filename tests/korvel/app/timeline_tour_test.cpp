@@ -486,6 +486,32 @@ TEST_F(TimelineTour, TheZoomComboAndItsSliderRescaleTheRowsAndFollowEachOther) {
   EXPECT_EQ(tickUnder(), before);
 }
 
+// Each zoom chosen in the combo, stepped with the keyboard as a user does,
+// sets how many of the playback thread's loop turns pass between two reports
+// of a playing run's position: the frame zooms their value / 10, the second
+// zooms 120.
+TEST_F(TimelineTour, EachZoomSetsHowOftenAPlayingRunReportsItsPosition) {
+  korvel::timeline::TimelineSceneRuntime* runtime = korvel::app::ProgramSceneRuntime();
+  ASSERT_NE(runtime, nullptr);
+  QComboBox* combo = Timeline().GetTimelineComonDialog()->ZoomCombo();
+  ASSERT_EQ(combo->count(), 10);
+  const int periods[10] = {1, 2, 5, 10, 15, 30, 120, 120, 120, 120};
+  QTest::mouseClick(combo, Qt::LeftButton);  // takes the focus (and opens the list)
+  while (QWidget* open = QApplication::activePopupWidget()) open->close();
+  combo->setFocus();
+  for (int i = combo->currentIndex(); i > 0; --i) QTest::keyClick(combo, Qt::Key_Up);
+  QApplication::processEvents();  // the zoom is applied after the event
+  for (int i = 0; i < combo->count(); ++i) {
+    SCOPED_TRACE(combo->itemText(i).toStdString());
+    if (i > 0) {
+      QTest::keyClick(combo, Qt::Key_Down);
+      QApplication::processEvents();
+    }
+    ASSERT_EQ(combo->currentIndex(), i);
+    EXPECT_EQ(runtime->PlayState().refreshPeriod.load(), periods[i]);
+  }
+}
+
 // In the 全て tab, where every row is listed: an entry chosen from an item's
 // menu changes the item as one step, and the toolbar's 一段階戻る takes it
 // back, item and row as they were (a command that changed the item without

@@ -44,6 +44,67 @@ class FedClock : public PlaybackClock {
   void Pause() override { std::this_thread::sleep_for(std::chrono::microseconds(200)); }
 };
 
+// The windows as the program's are: each report noted at once, nothing waited for.
+class NotingWindows : public PlaybackWindows {
+ public:
+  void ReportProgress(int ticks) override {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_reports.push_back(ticks);
+  }
+  void ProjectEndReached() override {}
+  bool IsSceneReplayActive() override { return false; }
+  std::vector<int> Reports() {
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_reports;
+  }
+
+ private:
+  std::mutex m_lock;
+  std::vector<int> m_reports;
+};
+
+// A run reports its position once every refresh period of loop turns, the
+// period read while it runs; a turn that stepped no frame since the last
+// report reports nothing, however short the period.
+TEST(PlaybackThreadReports, TheRefreshPeriodThinsTheReportsAndAFrameIsReportedOnce) {
+  PlaybackState state;
+  state.stepMode = kStepPlaying;
+  FedClock clock;
+  std::atomic<int> frames{0};
+  NotingWindows windows;
+  PlaybackThread thread(
+      state, [&](uint64_t) { state.currentFrame = ++frames; }, clock, windows);
+  const auto runFor = [&](int period, int wantFrames) {
+    state.refreshPeriod = period;
+    frames = 0;
+    state.currentFrame = 0;
+    thread.Start(30, 4);
+    while (frames < wantFrames) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    thread.StopAndWait([] {});
+    return frames.load();
+  };
+  for (const int period : {1, 5, 120}) {
+    SCOPED_TRACE(period);
+    const size_t before = windows.Reports().size();
+    const int stepped = runFor(period, 600);
+    const std::vector<int> all = windows.Reports();
+    const std::vector<int> reports(all.begin() + static_cast<long>(before), all.end());
+    // One frame a turn: a report every period-th turn, the first at once.
+    EXPECT_GE(static_cast<int>(reports.size()), stepped / period - 1);
+    EXPECT_LE(static_cast<int>(reports.size()), stepped / period + 2);
+    for (size_t i = 1; i < reports.size(); ++i) EXPECT_GT(reports[i], reports[i - 1]);
+  }
+
+  // No frame comes: a period of one turn reports the standing frame once.
+  clock.feeding = false;
+  const size_t before = windows.Reports().size();
+  state.refreshPeriod = 1;
+  thread.Start(30, 4);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  thread.StopAndWait([] {});
+  EXPECT_EQ(windows.Reports().size(), before + 1);
+}
+
 class FakeTransportPort : public TransportPort {
  public:
   explicit FakeTransportPort(PlaybackState& state) : m_state(state) {}

@@ -337,19 +337,5 @@ TEST_F(EditDataTest, a_reset_walks_the_pages_and_the_scene_in_order_and_loads_th
   EXPECT_EQ(ports.calls, withoutStage);
 }
 
-TEST_F(EditDataTest, the_playback_snapshot_is_a_copy_that_later_edits_leave_alone) {
-  CEditData d;
-  d.SetBgmPath("a.ogg");
-  d.SetLastBgmPath("b.ogg");
-  d.SetBgmStartTime(240);
-  const PlaybackSnapshot s = d.TakePlaybackSnapshot();
-  d.SetBgmPath("changed.ogg");
-  d.SetBgmStartTime(0);
-  EXPECT_EQ(s.bgmPath, "a.ogg");
-  EXPECT_EQ(s.lastBgmPath, "b.ogg");
-  EXPECT_EQ(s.bgmStartTime, 240);
-  EXPECT_EQ(s.fps, 30);
-}
-
 }  // namespace
 }  // namespace korvel::timeline

@@ -22,7 +22,6 @@ std::string CameraFolder() { return GetUserDataFolder() + "/cameradat"; }
 void ReloadAndRelink(const CustomCameraFilePorts& ports) {
   if (ports.catalog == nullptr) return;
   LoadCustomCameras(ports.catalog->customCameras, ports.copyToEngine);
-  if (ports.camerasChanged) ports.camerasChanged();
   if (ports.panels) RelinkCustomCameraItems(*ports.panels, ports.catalog->customCameras, ports.tracks);
 }
 

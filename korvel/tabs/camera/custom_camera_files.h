@@ -1,11 +1,10 @@
 #pragma once
 // The custom-camera editor's file commands and what follows each of them: the
 // custom cameras are read again (their numbers follow the files' name order)
-// into the catalogue and the engine's camera table, the camera page shows the
-// new list, and every camera item finds its camera again by file name with the
-// camera rows' runtime tracks brought in line. A save that fails changes
-// nothing beyond its message.
-#include <functional>
+// into the catalogue and the engine's camera table (the camera page shows the
+// new list once the editor closes), and every camera item finds its camera
+// again by file name with the camera rows' runtime tracks brought in line. A
+// save that fails changes nothing beyond its message.
 #include <string>
 #include <vector>
 
@@ -22,8 +21,6 @@ struct CustomCameraFilePorts {
   timeline::TrackUpdatePort* tracks = nullptr;  // the runtime tracks (null: none)
   // The reload also writes the cameras into the engine's camera table.
   bool copyToEngine = true;
-  // The camera page shows the reloaded cameras.
-  std::function<void()> camerasChanged;
 };
 
 // The messages of a new camera past the 256 custom cameras and of a file that

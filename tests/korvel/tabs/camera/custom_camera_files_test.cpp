@@ -46,7 +46,7 @@ class CustomCameraFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m_model.Camera().AddLines(2);
-    m_ports = {&m_catalog, &m_model, &m_tracks, false, [this] { ++m_pageShown; }};
+    m_ports = {&m_catalog, &m_model, &m_tracks, false};
   }
   timeline::DragItem* Add(int line, const std::string& name, int number, int length) {
     timeline::CCusCtrlTimeline* row = m_model.Camera().GetLine(line);
@@ -71,7 +71,6 @@ class CustomCameraFilesTest : public ::testing::Test {
   timeline::TimelineModel m_model{m_time, m_project, {}};
   RecordingTracks m_tracks;
   CustomCameraFilePorts m_ports;
-  int m_pageShown = 0;
 };
 
 TEST_F(CustomCameraFilesTest, ANewCameraBeforeOthersRenumbersEveryLaterCameraAndAllItemsKeepTheirOwnCamera) {
@@ -87,7 +86,6 @@ TEST_F(CustomCameraFilesTest, ANewCameraBeforeOthersRenumbersEveryLaterCameraAnd
   EXPECT_EQ(b->m_ContentId, 10001);
   EXPECT_EQ(d->m_ContentId, 10002);
   EXPECT_EQ(builtIn->m_ContentId, 12);
-  EXPECT_EQ(m_pageShown, 3);
   // Both camera rows were converted again.
   EXPECT_EQ(m_tracks.keys, (std::vector<int>{40, 41}));
 
@@ -170,11 +168,10 @@ TEST_F(CustomCameraFilesTest, AFullTableRefusesANewCameraButTakesAnOverwriteAndA
   // 256 cameras as the table holds them.
   m_catalog.customCameras.cameras.resize(256);
   m_catalog.customCameras.cameras[0].path = CustomCameraPath("keep.ccf");
-  const int shown = m_pageShown;
   EXPECT_EQ(Save("new", Camera(120, 0)), CustomCameraSaveResult::kLimit);
   EXPECT_EQ(m_boxes.Last().TextUtf8(), kCustomCameraLimitMessage);
   EXPECT_EQ(ListCustomCameraNames(), (std::vector<std::string>{"keep.ccf"}));
-  EXPECT_EQ(m_pageShown, shown);
+  EXPECT_EQ(m_catalog.customCameras.cameras.size(), 256u) << "the table is not read again";
   EXPECT_EQ(Save("keep", Camera(240, 0)), CustomCameraSaveResult::kSaved);
   EXPECT_EQ(item->m_SourceLength, 240);
 

@@ -69,8 +69,6 @@ QFont MakeFont(std::string_view faceUtf8, int height, int weight) {
   return font;
 }
 
-QFont DefaultGuiFont() { return MakeFont("MS UI Gothic", kDefaultGuiFontHeight); }
-
 QFont DialogFont() { return MakeFont("MS UI Gothic", -12); }
 
 QFont PictureFont(int pixelSize, bool bold) {

@@ -25,10 +25,9 @@ std::string FaceForFamily(const QString& family);
 // default size; weight 400 is regular, 700 bold.
 QFont MakeFont(std::string_view faceUtf8, int height, int weight = 400);
 
-// The default user-interface font: "MS UI Gothic" with a character height of
-// 12 pixels (9 points at 96 dots per inch), and that height.
+// The character height of the default user-interface font, "MS UI Gothic":
+// 12 pixels (9 points at 96 dots per inch).
 constexpr int kDefaultGuiFontHeight = -12;
-QFont DefaultGuiFont();
 
 // The dialogs' font, "MS UI Gothic" at 9 points.
 QFont DialogFont();

@@ -70,7 +70,7 @@ TEST(UserTextFonts, every_letter_of_a_name_in_another_script_has_a_glyph) {
   } fonts[] = {
       {"the windows' font", QApplication::font()},
       {"the dialogs' font", ui::DialogFont()},
-      {"the controls' font", ui::DefaultGuiFont()},
+      {"the preview captions' font", ui::MakeFont("MS UI Gothic", ui::kDefaultGuiFontHeight - 3)},
       {"the pictures' font", ui::PictureFont(13, false)},
   };
   for (const auto& f : fonts) {

@@ -283,7 +283,7 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
       timeline::testing_records::PlaceDance(model, c, 1 + (c + k) % 3, t, 4 * 120);
   }
   const fs::path music = data / "sound" / "loop_120bpm.wav";
-  project.SetBgmPath(os::Utf8ToCp932(music.string()));
+  project.SetBgmPath(os::Utf8ToCp932Path(music.string()));
   project.SetLastBgmPath(project.GetBgmPath());
   project.SetBgmLength(seconds + 1);
   const fs::path clickFile = out / "click.wav";
@@ -292,7 +292,7 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
         *model.GetTimelineLine(timeline::PlayTrackListToPanel(timeline::kEventList), 0), 0, s * 120, 60);
     e->m_Event = std::make_unique<timeline::DragItemEventData>();
     e->m_Event->m_Type = 4;
-    e->m_Event->m_Sound = timeline::EventSoundRecord{os::Utf8ToCp932(clickFile.string()), {}, 0};
+    e->m_Event->m_Sound = timeline::EventSoundRecord{os::Utf8ToCp932Path(clickFile.string()), {}, 0};
   }
   // The stage's swinging camera, item after item.
   model.Camera().AddLine();

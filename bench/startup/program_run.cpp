@@ -186,7 +186,9 @@ RunResult RunOnce(const RunRequest& request) {
     return result;
   }
   {
-    // A screen large enough for the editors' start-up checks.
+    // A screen large enough for the editors' start-up checks, named by itself
+    // from the folder the program starts in: Qt reads the platform's options
+    // as Latin-1, so a temporary folder's name in other letters would not reach it.
     std::ofstream out(screen);
     out << R"({"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,)"
         << R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})";
@@ -194,7 +196,7 @@ RunResult RunOnce(const RunRequest& request) {
   const std::vector<std::string> env = ProgramEnvironment({
       {"TEVORA_HOME", home.string()},
       {"TEVORA_STARTUP_TRACE", trace.string()},
-      {"QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string()},
+      {"QT_QPA_PLATFORM", "offscreen:configfile=" + screen.filename().string()},
       {"SDL_AUDIODRIVER", "dummy"},
       {"EGL_PLATFORM", "surfaceless"},
       {"MESA_SHADER_CACHE_DIR", shaderCache.string()},
@@ -202,7 +204,7 @@ RunResult RunOnce(const RunRequest& request) {
   std::vector<char*> envp;
   for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
-  const std::string programPath = request.program.string();
+  const std::string programPath = std::filesystem::absolute(request.program).string();  // the child starts elsewhere
   char* argv[] = {const_cast<char*>(programPath.c_str()), nullptr};
 
   // The programs' output would only clutter the figures.
@@ -210,6 +212,7 @@ RunResult RunOnce(const RunRequest& request) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, screen.parent_path().c_str());
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);

@@ -29,21 +29,24 @@ void MarkKorvelStartedBefore() {
   ASSERT_TRUE(profile.WriteProfileInt(korvel::shell::kSettingsSection, korvel::shell::kFirstExecValue, 0));
 }
 
-// A screen large enough for the editors' start-up checks.
+// A screen large enough for the editors' start-up checks, from a file in the
+// folder the program starts in: Qt reads the platform's options as Latin-1,
+// so the file is named by itself, whatever letters the folder's path holds.
 QProcessEnvironment ProgramEnvironment(const std::filesystem::path& folder) {
-  const std::filesystem::path config = folder / "screen.json";
-  testsupport::WriteFileBytes(config,
+  testsupport::WriteFileBytes(folder / "screen.json",
                               R"({"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,)"
                               R"("logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]})");
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"),
-             QStringLiteral("offscreen:configfile=") + QString::fromStdString(config.string()));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=screen.json"));
   return env;
 }
 
-// Starts the program in env with its output passed on; true once it runs.
-bool StartProgram(QProcess& process, const char* program, const QProcessEnvironment& env) {
+// Starts the program in env, in the folder that holds its screen's file, with
+// its output passed on; true once it runs.
+bool StartProgram(QProcess& process, const char* program, const QProcessEnvironment& env,
+                  const std::filesystem::path& folder) {
   process.setProcessEnvironment(env);
+  process.setWorkingDirectory(QString::fromStdString(folder.string()));
   process.setProgram(QString::fromUtf8(program));
   process.setProcessChannelMode(QProcess::ForwardedChannels);
   process.start();
@@ -103,7 +106,7 @@ TEST_P(ProgramSignals, each_program_ends_with_status_0_on_a_termination_signal) 
   testsupport::TempHome home;  // the programs inherit TEVORA_HOME
   MarkKorvelStartedBefore();
   QProcess process;
-  ASSERT_TRUE(StartProgram(process, c.program, ProgramEnvironment(home.Path())));
+  ASSERT_TRUE(StartProgram(process, c.program, ProgramEnvironment(home.Path()), home.Path()));
   const qint64 pid = process.processId();
   ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
   // The signal meets a running event loop.
@@ -132,7 +135,7 @@ TEST(Programs, an_editor_waiting_on_a_start_up_box_ends_with_status_0_on_a_termi
   for (const char* program : {TEVORA_PINDLE_PROGRAM, TEVORA_KORVEL_PROGRAM, TEVORA_OSTRA_PROGRAM}) {
     SCOPED_TRACE(program);
     QProcess process;
-    ASSERT_TRUE(StartProgram(process, program, ProgramEnvironment(home.Path())));
+    ASSERT_TRUE(StartProgram(process, program, ProgramEnvironment(home.Path()), home.Path()));
     const qint64 pid = process.processId();
     ASSERT_NO_FATAL_FAILURE(WaitUntilUp(process, [&] { return CatchesTerminationSignals(pid); }));
     ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(pid)) << "the box did not wait";
@@ -155,7 +158,7 @@ TEST(Programs, an_editor_ended_on_its_first_start_while_it_compiles_ahead_ends_w
     env.insert(QStringLiteral("MESA_SHADER_CACHE_DIR"), QString::fromStdString((home.Path() / "shader-cache").string()));
     env.insert(QStringLiteral("TEVORA_STARTUP_TRACE"), QString::fromStdString(trace.string()));
     QProcess process;
-    ASSERT_TRUE(StartProgram(process, program, env));
+    ASSERT_TRUE(StartProgram(process, program, env, home.Path()));
     // The window is up: the GL driver loads and the workers begin now.
     ASSERT_NO_FATAL_FAILURE(WaitUntilUp(
         process, [&] { return testsupport::ReadFileBytes(trace).find("window") != std::string::npos; }));
@@ -184,7 +187,7 @@ TEST(Programs, an_editor_run_with_tevora_home_and_its_sound_on_writes_nothing_in
     const std::filesystem::path trace = home.Path() / "startup.trace";
     env.insert(QStringLiteral("TEVORA_STARTUP_TRACE"), QString::fromStdString(trace.string()));
     QProcess process;
-    ASSERT_TRUE(StartProgram(process, program, env));
+    ASSERT_TRUE(StartProgram(process, program, env, home.Path()));
     ASSERT_NO_FATAL_FAILURE(
         WaitUntilUp(process, [&] { return testsupport::ReadFileBytes(trace).find(up) != std::string::npos; }));
     ASSERT_TRUE(testsupport::WaitUntilItsLoopWaits(process.processId()));

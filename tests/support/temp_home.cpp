@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/os/cp932.h"
+
 namespace testsupport {
 namespace {
 
@@ -37,11 +39,19 @@ TempHome::~TempHome() {
   std::filesystem::remove_all(m_path, ec);
 }
 
+std::string TempHome::EnginePath(const std::string& name) const {
+  return testsupport::EnginePath(name.empty() ? m_path : m_path / name);
+}
+
 TempDir::TempDir(std::string_view namePart) : m_path(MakeUniqueFolder("tevora-tmp-", namePart)) {}
 
 TempDir::~TempDir() {
   std::error_code ec;
   std::filesystem::remove_all(m_path, ec);
+}
+
+std::string TempDir::EnginePath(const std::string& name) const {
+  return testsupport::EnginePath(name.empty() ? m_path : m_path / name);
 }
 
 TempSystemFolder::TempSystemFolder() {
@@ -59,6 +69,8 @@ TempSystemFolder::~TempSystemFolder() {
     unsetenv("TMPDIR");
   }
 }
+
+std::string EnginePath(const std::filesystem::path& path) { return os::Utf8ToCp932Path(path.string()); }
 
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());

@@ -17,6 +17,9 @@ class TempHome {
   TempHome& operator=(const TempHome&) = delete;
 
   const std::filesystem::path& Path() const { return m_path; }
+  // The engine's CP932 form of the path of name below the folder (of the
+  // folder itself for none), as the engine's file functions take paths.
+  std::string EnginePath(const std::string& name = {}) const;
 
  private:
   std::filesystem::path m_path;
@@ -33,6 +36,9 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
 
   const std::filesystem::path& Path() const { return m_path; }
+  // The engine's CP932 form of the path of name below the folder (of the
+  // folder itself for none), as the engine's file functions take paths.
+  std::string EnginePath(const std::string& name = {}) const;
 
  private:
   std::filesystem::path m_path;
@@ -54,6 +60,9 @@ class TempSystemFolder {
   std::string m_previous;
   bool m_hadPrevious = false;
 };
+
+// The engine's CP932 form of a file-system path (os::Utf8ToCp932Path).
+std::string EnginePath(const std::filesystem::path& path);
 
 // Writes bytes to a file, creating parent folders; for building fixtures.
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);

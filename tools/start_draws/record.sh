@@ -11,9 +11,15 @@
 set -u
 program=$1
 list=$2
+# Both stay where they are named after the move into the scratch folder below.
+case "$program" in /*) ;; *) program="$PWD/$program" ;; esac
+case "$list" in /*) ;; *) list="$PWD/$list" ;; esac
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-# A screen large enough for the editors' start-up checks.
+# A screen large enough for the editors' start-up checks, named by itself from
+# the scratch folder the program starts in (Qt reads the platform's options as
+# Latin-1, so a temporary folder's name in other letters would not reach it).
+cd "$scratch" || exit 1
 printf '%s' '{"screens":[{"name":"Screen","x":0,"y":0,"width":1920,"height":1080,"logicalDpi":96,"logicalBaseDpi":96,"dpr":1}]}' \
   > "$scratch/screen.json"
 # Korvel's first start waits on its first-run notice, which nobody answers
@@ -32,7 +38,7 @@ mkdir -p "$scratch/user"
 HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/user/.config" XDG_DATA_HOME="$scratch/user/.local/share" \
   XDG_CACHE_HOME="$scratch/user/.cache" XDG_STATE_HOME="$scratch/user/.local/state" \
   TEVORA_HOME="$scratch/home" MESA_SHADER_CACHE_DIR="$scratch/shader-cache" \
-  QT_QPA_PLATFORM="offscreen:configfile=$scratch/screen.json" EGL_PLATFORM=surfaceless SDL_AUDIODRIVER=dummy \
+  QT_QPA_PLATFORM="offscreen:configfile=screen.json" EGL_PLATFORM=surfaceless SDL_AUDIODRIVER=dummy \
   TEVORA_RECORD_START_DRAWS="$scratch/draws" "$program" >"$scratch/output" 2>&1 &
 pid=$!
 # The program writes the list once its first frame (the editors': with the

@@ -251,9 +251,9 @@ TEST_F(EditScreenStartup, SwatchColoursComeFromTheSampleCells) {
 TEST(FileExists, IsTrueForFilesOnly) {
   testsupport::TempDir dir;
   testsupport::WriteFileBytes(dir.Path() / "a.chf", "x");
-  EXPECT_TRUE(EditScreen::FileExists((dir.Path() / "a.chf").string().c_str()));
+  EXPECT_TRUE(EditScreen::FileExists(dir.EnginePath("a.chf").c_str()));
   EXPECT_FALSE(EditScreen::FileExists(dir.Path().string().c_str()));
-  EXPECT_FALSE(EditScreen::FileExists((dir.Path() / "b.chf").string().c_str()));
+  EXPECT_FALSE(EditScreen::FileExists(dir.EnginePath("b.chf").c_str()));
   EXPECT_FALSE(EditScreen::FileExists(nullptr));
 }
 

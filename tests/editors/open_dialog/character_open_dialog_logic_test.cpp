@@ -18,6 +18,7 @@
 #include "editors/open_dialog/character_open_dialog_logic.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_text.h"
+#include "platform/os/paths.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
@@ -49,7 +50,8 @@ class CharacterOpenDialog : public ::testing::Test {
     ClearPartsDatabase();
     ResetCharacterSlots();
   }
-  std::string PathOf(const std::string& name) const { return (m_dir.Path() / name).string(); }
+  // The engine's CP932 form of a path in the test's folder, as the dialog holds paths.
+  std::string PathOf(const std::string& name) const { return m_dir.EnginePath(name); }
   // Database character n, listed.
   void AddDbCharacter(int n, const char* name, uint32_t flags) {
     auto r = std::make_unique<CharacterRecord>();
@@ -66,7 +68,7 @@ class CharacterOpenDialog : public ::testing::Test {
   // A character file of a character named `name` (written from slot 2).
   std::string WriteCharacter(const std::string& file, const char* name) {
     const std::string path = PathOf(file);
-    fs::create_directories(fs::path(path).parent_path());
+    fs::create_directories(os::ToFileSystemPath(path).parent_path());
     SetCharacterName(2, name);
     EXPECT_EQ(WriteCharacterFile(2, kCharacterFileKind, nullptr, path.c_str()), S_OK);
     return path;
@@ -75,7 +77,7 @@ class CharacterOpenDialog : public ::testing::Test {
   // empty) and database character dbNumber.
   std::string WriteCostume(const std::string& file, const std::string& characterFile, int dbNumber) {
     const std::string path = PathOf(file);
-    fs::create_directories(fs::path(path).parent_path());
+    fs::create_directories(os::ToFileSystemPath(path).parent_path());
     ClearSlotFile(2, 1);
     if (!characterFile.empty()) SetSlotFilePath(2, 1, characterFile.c_str());
     SetCharacterDbNumber(2, dbNumber);
@@ -230,7 +232,7 @@ TEST_F(CharacterOpenDialog, a_missing_character_file_falls_back_to_the_default_c
 TEST_F(CharacterOpenDialog, a_costume_that_fails_to_load_is_settled_by_the_flags_it_was_opened_with) {
   const std::string chf = WriteCharacter("aki.chf", "Aki");
   const std::string badCostume = PathOf("bad.drf");
-  testsupport::WriteFileBytes(badCostume, "TVDATA\0\0 not a costume");
+  testsupport::WriteFileBytes(os::ToFileSystemPath(badCostume), "TVDATA\0\0 not a costume");
   const struct {
     const char* what;
     std::string character;
@@ -278,9 +280,10 @@ TEST_F(CharacterOpenDialog, the_costume_peek_finds_the_character_the_costume_was
   const std::string madeForUnlisted = WriteCostume("costumes/old.drf", "", 9);
   const std::string madeForDefault = WriteCostume("costumes/plain.drf", "", 0);
   const std::string notContainer = PathOf("costumes/junk.drf");
-  testsupport::WriteFileBytes(notContainer, std::string(100, 'x'));
+  testsupport::WriteFileBytes(os::ToFileSystemPath(notContainer), std::string(100, 'x'));
   const std::string truncated = PathOf("costumes/cut.drf");
-  testsupport::WriteFileBytes(truncated, testsupport::ReadFileBytes(madeForDb).substr(0, 40));
+  testsupport::WriteFileBytes(os::ToFileSystemPath(truncated),
+                              testsupport::ReadFileBytes(os::ToFileSystemPath(madeForDb)).substr(0, 40));
 
   auto form = OpenForm();
   // Unchecked, a costume changes nothing else.
@@ -293,7 +296,7 @@ TEST_F(CharacterOpenDialog, the_costume_peek_finds_the_character_the_costume_was
   EXPECT_EQ(form->Selection(), 0);
 
   // The character file was moved next to the costume.
-  fs::rename(original, moved);
+  fs::rename(os::ToFileSystemPath(original), os::ToFileSystemPath(moved));
   form->Select(1);
   form->SetCostumePath(madeForFile);
   EXPECT_EQ(form->CharacterPath(), moved);
@@ -461,7 +464,7 @@ TEST_F(CostumeEditorOpenDialog, without_a_loaded_costume_file_the_default_costum
   AddDbCharacter(7, "Seven", 0);
   const std::string drf = WriteCostume("look.drf", "", 0);
   const std::string broken = PathOf("broken.drf");
-  testsupport::WriteFileBytes(broken, "TvData but nothing else");
+  testsupport::WriteFileBytes(os::ToFileSystemPath(broken), "TvData but nothing else");
   constexpr uint32_t kDone = 0x1000000;
   const struct {
     const char* name;

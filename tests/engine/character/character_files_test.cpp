@@ -19,6 +19,8 @@
 #include "engine/package/data_buffer.h"
 #include "engine/package/id_data.h"
 #include "engine/package/tv_data.h"
+#include "platform/os/cp932.h"
+#include "platform/os/paths.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
 
@@ -61,7 +63,8 @@ class CharacterFiles : public ::testing::Test {
     ClearPartsDatabase();
     ResetCharacterSlots();
   }
-  std::string PathOf(const std::string& name) const { return (m_dir.Path() / name).string(); }
+  // The engine's CP932 form of a path in the test's folder.
+  std::string PathOf(const std::string& name) const { return os::Utf8ToCp932Path((m_dir.Path() / name).string()); }
   // The payload of a container file, read back.
   std::vector<uint8_t> Payload(const std::string& path, uint8_t* kind) const {
     char* data = nullptr;
@@ -213,7 +216,7 @@ TEST_F(CharacterFiles, the_bare_record_round_trips_and_a_failed_read_keeps_the_c
   SetCharacterName(0, "Bare");
   const std::string path = PathOf("bare.rec");
   ASSERT_EQ(SaveCharacterRecordRaw(0, path.c_str()), S_OK);
-  EXPECT_EQ(testsupport::ReadFileBytes(path), std::string(reinterpret_cast<const char*>(GetCharacterSlot(0)->Data()), chr::kRecordBytes));
+  EXPECT_EQ(testsupport::ReadFileBytes(os::ToFileSystemPath(path)), std::string(reinterpret_cast<const char*>(GetCharacterSlot(0)->Data()), chr::kRecordBytes));
   ASSERT_EQ(LoadCharacterRecordRaw(1, path.c_str()), S_OK);
   EXPECT_STREQ(GetCharacterName(1), "Bare");
 
@@ -317,7 +320,7 @@ TEST_F(CharacterFiles, hostile_counts_and_unterminated_names_in_a_payload_are_ma
 namespace {
 
 std::vector<uint8_t> FileBytes(const std::string& path) {
-  const std::string s = testsupport::ReadFileBytes(path);
+  const std::string s = testsupport::ReadFileBytes(os::ToFileSystemPath(path));
   return std::vector<uint8_t>(s.begin(), s.end());
 }
 
@@ -336,7 +339,7 @@ TEST_F(CharacterFiles, a_file_image_in_memory_loads_as_its_file_does_but_remembe
   std::vector<uint8_t> old(chf::kOldRecordBytes, 0);
   std::memcpy(old.data(), "OldOne", 6);
   const std::string oldPath = PathOf("old.chf");
-  testsupport::WriteFileBytes(oldPath, std::string(old.begin(), old.end()));
+  testsupport::WriteFileBytes(os::ToFileSystemPath(oldPath), std::string(old.begin(), old.end()));
 
   struct Case {
     const char* name;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/cp932.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/temp_home.h"
 
@@ -163,10 +164,10 @@ TEST_F(CharacterSlots, file_write_time_is_a_filetime_and_zero_for_a_missing_file
   testsupport::TempDir dir;
   const auto file = dir.Path() / "a.chf";
   testsupport::WriteFileBytes(file, "x");
-  const uint64_t t = GetFileWriteTime(file.string().c_str());
+  const uint64_t t = GetFileWriteTime(os::Utf8ToCp932Path(file.string()).c_str());
   // After 2020-01-01 (FILETIME 132223104000000000).
   EXPECT_GT(t, 132223104000000000ull);
-  EXPECT_EQ(GetFileWriteTime((dir.Path() / "missing.chf").string().c_str()), 0u);
+  EXPECT_EQ(GetFileWriteTime(os::Utf8ToCp932Path((dir.Path() / "missing.chf").string()).c_str()), 0u);
   EXPECT_EQ(GetFileWriteTime(nullptr), 0u);
 }
 
@@ -175,7 +176,7 @@ TEST_F(CharacterSlots, file_write_time_resolves_relative_and_backslash_paths_as_
   testsupport::ScopedAppFolder app(dir.Path());
   std::filesystem::create_directories(dir.Path() / "User" / "Costume");
   testsupport::WriteFileBytes(dir.Path() / "User" / "Costume" / "Red.cos", "x");
-  const uint64_t t = GetFileWriteTime((dir.Path() / "User/Costume/Red.cos").string().c_str());
+  const uint64_t t = GetFileWriteTime(os::Utf8ToCp932Path((dir.Path() / "User/Costume/Red.cos").string()).c_str());
   ASSERT_GT(t, 0u);
   for (const char* path : {"User\\Costume\\Red.cos", "user/costume/red.COS", "User/Costume\\Red.cos"}) {
     SCOPED_TRACE(path);

@@ -71,7 +71,7 @@ TEST_F(DataFileTest, whole_file_reads_prefer_the_archive_then_the_loose_file_bel
   EXPECT_EQ(Load("DATA\\COS\\m_001.xoj"), Bytes(5000, 'A'));
   EXPECT_EQ(Load("data/loose.bin"), Bytes(3000, 'F'));
   EXPECT_EQ(Load("Data\\LOOSE.bin"), Bytes(3000, 'F'));  // case-insensitive loose resolution
-  EXPECT_EQ(Load((m_dir.Path() / "app" / "data" / "loose.bin").c_str()), Bytes(3000, 'F'));
+  EXPECT_EQ(Load(testsupport::EnginePath(m_dir.Path() / "app" / "data" / "loose.bin").c_str()), Bytes(3000, 'F'));
   EXPECT_EQ(Load("data/missing.bin"), "<E_FAIL>");
   char* data = nullptr;
   uint32_t size = 77;

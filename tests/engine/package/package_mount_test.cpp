@@ -66,14 +66,14 @@ TEST_F(PackageMountTest, without_settings_the_program_folder_and_the_shared_fold
 }
 
 TEST_F(PackageMountTest, package_dir_of_the_user_overrides_the_machine_and_the_program_folder) {
-  ASSERT_TRUE(WriteRegString(kMachineKey, "PackageDir", (m_dir.Path() / "machinedir").c_str()));
+  ASSERT_TRUE(WriteRegString(kMachineKey, "PackageDir", m_dir.EnginePath("machinedir").c_str()));
   EXPECT_EQ(Candidates(), (std::vector<std::string>{"machinedir", "shared", "exe"}));
-  ASSERT_TRUE(WriteRegString(kUserKey, "PackageDir", (m_dir.Path() / "userdir/").c_str()));
+  ASSERT_TRUE(WriteRegString(kUserKey, "PackageDir", m_dir.EnginePath("userdir/").c_str()));
   EXPECT_EQ(Candidates(), (std::vector<std::string>{"userdir", "shared", "exe"}));
 }
 
 TEST_F(PackageMountTest, an_empty_package_dir_falls_back_to_the_program_folder) {
-  ASSERT_TRUE(WriteRegString(kUserKey, "PackageDir", (m_dir.Path() / "nothing-here").c_str()));
+  ASSERT_TRUE(WriteRegString(kUserKey, "PackageDir", m_dir.EnginePath("nothing-here").c_str()));
   EXPECT_EQ(Candidates(), (std::vector<std::string>{"exe", "shared", "exe"}));
 }
 

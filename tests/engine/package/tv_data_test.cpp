@@ -18,6 +18,7 @@
 #include "engine/package/package_constants.h"
 #include "engine/package/time_counter.h"
 #include "platform/os/file_io.h"
+#include "platform/os/paths.h"
 #include "tests/support/allocation/largest_allocation.h"
 #include "tests/support/temp_home.h"
 
@@ -90,7 +91,7 @@ std::string Craft(uint8_t version, uint32_t uncompressed, const std::string& pla
 
 TEST(TvData, round_trip_keeps_payload_history_and_kind_for_every_seed) {
   TempDir dir;
-  const std::string path = (dir.Path() / "rt.chf").string();
+  const std::string path = dir.EnginePath("rt.chf");
   FixedDate date({2024, 1, 1, 0, 0, 0});
   for (int seed = 0; seed < 256; ++seed) {
     for (uint8_t kind : {kTvKindCharacter, kTvKindCostume, kTvKindEditData}) {
@@ -100,7 +101,7 @@ TEST(TvData, round_trip_keeps_payload_history_and_kind_for_every_seed) {
       std::vector<uint8_t> written = FreshIdData();
       ASSERT_EQ(WriteTvData(payload.data(), int32_t(payload.size()), written.data(), kind, path.c_str()), S_OK);
 
-      const std::string file = ReadFileBytes(path);
+      const std::string file = ReadFileBytes(os::ToFileSystemPath(path));
       ASSERT_EQ(uint8_t(file[10]), seed);
       uint32_t plainSizes[2] = {uint32_t(payload.size()) + kIdDataBytes, uint32_t(file.size()) - 20};
       EXPECT_NE(std::memcmp(file.data() + 12, plainSizes, 8), 0);  // the sizes are stored masked
@@ -120,7 +121,7 @@ TEST(TvData, round_trip_keeps_payload_history_and_kind_for_every_seed) {
 
 TEST(TvData, history_keeps_the_first_save_and_moves_the_latest_and_single_record) {
   TempDir dir;
-  const std::string path = (dir.Path() / "h.drf").string();
+  const std::string path = dir.EnginePath("h.drf");
   const std::string payload = Payload(100, 1);
   const TimeCounterDate first{2020, 3, 4, 5, 6, 7};
   const TimeCounterDate second{2021, 8, 9, 10, 11, 12};
@@ -139,7 +140,7 @@ TEST(TvData, history_keeps_the_first_save_and_moves_the_latest_and_single_record
   EXPECT_EQ(std::memcmp(block.data() + kIdDataHistory, pkgconst::kTvCurrentId, 16), 0);
 
   // Saving over something that is not a container starts a fresh history.
-  WriteFileBytes(path, "not a container at all");
+  WriteFileBytes(os::ToFileSystemPath(path), "not a container at all");
   ASSERT_EQ(WriteTvData(payload.data(), 100, nullptr, kTvKindCostume, path.c_str()), S_OK);
   ASSERT_EQ(ReadTvData(nullptr, &size, block.data(), nullptr, path.c_str()), S_OK);
   EXPECT_EQ(Count(block), 1);
@@ -148,7 +149,7 @@ TEST(TvData, history_keeps_the_first_save_and_moves_the_latest_and_single_record
 
 TEST(TvData, full_history_changes_only_the_latest_record) {
   TempDir dir;
-  const std::string path = (dir.Path() / "full.edf").string();
+  const std::string path = dir.EnginePath("full.edf");
   std::vector<uint8_t> block = FreshIdData();
   pkgbytes::StoreI32(block.data() + kIdDataCount, kIdHistoryRecords);
   block[kIdDataHistory + 5] = 0x77;  // some other id's record
@@ -164,10 +165,10 @@ TEST(TvData, full_history_changes_only_the_latest_record) {
 
 TEST(TvData, hostile_or_mismatched_files_are_refused_with_kind_255_and_nothing_handed_out) {
   TempDir dir;
-  const std::string good = (dir.Path() / "good.chf").string();
+  const std::string good = dir.EnginePath("good.chf");
   const std::string payload = Payload(474099, 5);
   ASSERT_EQ(WriteTvData(payload.data(), int32_t(payload.size()), nullptr, kTvKindCharacter, good.c_str()), S_OK);
-  const std::string goodBytes = ReadFileBytes(good);
+  const std::string goodBytes = ReadFileBytes(os::ToFileSystemPath(good));
   const std::string blockAndPayload = std::string(kIdDataBytes, '\0') + "payload";
 
   struct Case {
@@ -195,8 +196,8 @@ TEST(TvData, hostile_or_mismatched_files_are_refused_with_kind_255_and_nothing_h
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string path = (dir.Path() / "bad.chf").string();
-    WriteFileBytes(path, c.bytes);
+    const std::string path = dir.EnginePath("bad.chf");
+    WriteFileBytes(os::ToFileSystemPath(path), c.bytes);
     char* data = nullptr;
     uint32_t size = c.expected;
     std::vector<uint8_t> block(kIdDataBytes, 0xEE);
@@ -217,10 +218,10 @@ TEST(TvData, hostile_or_mismatched_files_are_refused_with_kind_255_and_nothing_h
   size = 474099;
   EXPECT_EQ(ReadTvData(&given, &size, nullptr, &kind, good.c_str()), S_OK);
   EXPECT_EQ(std::string(buffer.data(), buffer.size()), payload);
-  EXPECT_EQ(ReadTvData(&given, &size, nullptr, &kind, (dir.Path() / "missing.chf").c_str()), E_FAIL);
+  EXPECT_EQ(ReadTvData(&given, &size, nullptr, &kind, dir.EnginePath("missing.chf").c_str()), E_FAIL);
   EXPECT_EQ(kind, kTvKindInvalid);
   EXPECT_TRUE(CheckTvDataTag(good.c_str()));
-  EXPECT_FALSE(CheckTvDataTag((dir.Path() / "bad.chf").c_str()));
+  EXPECT_FALSE(CheckTvDataTag(dir.EnginePath("bad.chf").c_str()));
 }
 
 // The buffer a container inflates into grows with what its stream gives: a
@@ -254,8 +255,8 @@ TEST(TvData, inflation_costs_what_the_stream_gives_not_what_the_header_claims) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_GE(kZlibMaxRatio * (c.bytes.size() - 20), uint64_t{kMaxDataFileBytes}) << "the claim passes the ratio";
-    const std::string path = (dir.Path() / "claim.chf").string();
-    WriteFileBytes(path, c.bytes);
+    const std::string path = dir.EnginePath("claim.chf");
+    WriteFileBytes(os::ToFileSystemPath(path), c.bytes);
     char* data = nullptr;
     uint32_t size = 0;
     testsupport::ResetLargestAllocation();
@@ -270,14 +271,14 @@ TEST(TvData, inflation_costs_what_the_stream_gives_not_what_the_header_claims) {
 
 TEST(TvData, failed_save_leaves_the_old_file_byte_identical_and_no_temporary_file) {
   TempDir dir;
-  const std::string path = (dir.Path() / "keep.edf").string();
+  const std::string path = dir.EnginePath("keep.edf");
   ASSERT_EQ(WriteTvData("first", 5, nullptr, kTvKindEditData, path.c_str()), S_OK);
-  const std::string before = ReadFileBytes(path);
+  const std::string before = ReadFileBytes(os::ToFileSystemPath(path));
   os::SetWriteFailureHookForTesting([](const fs::path&) { return true; });
   const HRESULT result = WriteTvData("second save", 11, nullptr, kTvKindEditData, path.c_str());
   os::SetWriteFailureHookForTesting(nullptr);
   EXPECT_EQ(result, E_FAIL);
-  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_EQ(ReadFileBytes(os::ToFileSystemPath(path)), before);
   size_t files = 0;
   for (const auto& item : fs::directory_iterator(dir.Path())) files += item.is_regular_file() ? 1 : 0;
   EXPECT_EQ(files, 1u);

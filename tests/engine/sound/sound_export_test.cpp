@@ -8,6 +8,7 @@
 #include "platform/sound/device.h"
 #include "platform/sound/riff.h"
 #include "tests/engine/sound/sound_test_env.h"
+#include "platform/os/paths.h"
 
 namespace sf = soundfixtures;
 
@@ -23,7 +24,7 @@ std::vector<uint8_t> DataOf(const std::string& path, snd::WaveFormat* format) {
   snd::RiffReader r;
   snd::RiffChunk riff, fmt, data;
   std::vector<uint8_t> out;
-  if (!r.OpenFile(path) || !r.DescendRiff(snd::FourCC("WAVE"), riff) || !r.FindChunk(snd::FourCC("fmt "), riff, fmt))
+  if (!r.OpenFile(os::ToFileSystemPath(path).string()) || !r.DescendRiff(snd::FourCC("WAVE"), riff) || !r.FindChunk(snd::FourCC("fmt "), riff, fmt))
     return out;
   uint8_t b[18];
   if (fmt.size != 18 || r.Read(b, 18) != 18) return out;
@@ -43,7 +44,7 @@ TEST_F(SoundExportTest, streamed_sound_exports_whole_and_keeps_playing_where_it_
   PullStreaming(44100 * 5 / 4);
   uint32_t before = 0, after = 0;
   GetSoundPosition(0, &before);
-  std::string out = (m_dir.Path() / "out.wav").string();
+  std::string out = PathIn("out.wav");
   ASSERT_EQ(SaveSoundAsWave(out.c_str(), 0), S_OK);
   snd::WaveFormat f;
   EXPECT_EQ(DataOf(out, &f), pcm);
@@ -56,7 +57,7 @@ TEST_F(SoundExportTest, streamed_sound_exports_whole_and_keeps_playing_where_it_
 TEST_F(SoundExportTest, decoded_sound_exports_its_pcm) {
   std::vector<int16_t> tone = sf::Tone16(1, 44100, 44100 * 3 / 2);
   ASSERT_EQ(LoadSoundSlot(File("in.ogg", sf::EncodeOgg(tone, 1, 44100)).c_str(), 1, 0, 1, nullptr, 0), S_OK);
-  std::string out = (m_dir.Path() / "ogg.wav").string();
+  std::string out = PathIn("ogg.wav");
   ASSERT_EQ(SaveSoundAsWave(out.c_str(), 1), S_OK);
   snd::WaveFormat f;
   EXPECT_EQ(DataOf(out, &f).size(), SoundSlotAt(1).totalBytes);
@@ -67,7 +68,7 @@ TEST_F(SoundExportTest, panned_export_of_coincident_points_stays_centred_at_full
   std::vector<int16_t> tone = sf::Tone16(1, 44100, 44100 / 2);
   ASSERT_EQ(LoadSoundSlot(File("m.wav", sf::Wav(kMono, sf::Bytes(tone))).c_str(), 2, 1, 2, nullptr, 0), S_OK);
   SoundPanPosition same[3] = {};  // L, A and B all at the origin
-  std::string out = (m_dir.Path() / "pan.wav").string();
+  std::string out = PathIn("pan.wav");
   ASSERT_EQ(SaveSoundAsPannedWave(out.c_str(), 2, same, 3), S_OK);
   snd::WaveFormat f;
   std::vector<uint8_t> data = DataOf(out, &f);

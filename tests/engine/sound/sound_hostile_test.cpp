@@ -31,7 +31,7 @@ class SoundHostileTest : public SoundSystemTest {
       }
       inputs.push_back(std::move(v));
     }
-    std::string out = (m_dir.Path() / "out.wav").string();
+    std::string out = PathIn("out.wav");
     int loaded = 0;
     for (size_t i = 0; i < inputs.size(); ++i) {
       SCOPED_TRACE(name + " input " + std::to_string(i));

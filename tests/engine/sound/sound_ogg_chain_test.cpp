@@ -12,6 +12,7 @@
 #include "platform/media/audio_file_decoder.h"
 #include "platform/media/ogg_vorbis_stream.h"
 #include "tests/engine/sound/sound_test_env.h"
+#include "platform/os/paths.h"
 
 namespace sf = soundfixtures;
 
@@ -122,9 +123,9 @@ TEST_F(SoundOggChainTest, every_link_of_a_chain_plays_converted_to_the_first_lin
     EXPECT_EQ(made.samplesPerSec, c.links[0].rate);
 
     // The export holds every link.
-    const std::string wav = (m_dir.Path() / "chain.wav").string();
+    const std::string wav = PathIn("chain.wav");
     ASSERT_EQ(SaveSoundAsWave(wav.c_str(), 0), S_OK);
-    std::unique_ptr<media::AudioFileDecoder> exported = media::AudioFileDecoder::Open(wav);
+    std::unique_ptr<media::AudioFileDecoder> exported = media::AudioFileDecoder::Open(os::ToFileSystemPath(wav).string());
     ASSERT_NE(exported, nullptr);
     EXPECT_NEAR(exported->Info().durationSeconds, ms / 1000.0, 0.02);
 
@@ -196,7 +197,7 @@ TEST_F(SoundOggChainTest, a_link_whose_granule_positions_jump_plays_every_sample
     SCOPED_TRACE(c.name);
     const std::vector<uint8_t> ogg = sf::SetOggGranules(plain, c.granules);
     const std::string path = File("jumps.ogg", ogg);
-    const int64_t frames = media::CountDecodedAudioFrames(path);
+    const int64_t frames = media::CountDecodedAudioFrames(os::ToFileSystemPath(path).string());
     ASSERT_GT(frames, 44100 * 3);
     ASSERT_LT(frames, 44100 * 3 + 4410 + 2048);
 
@@ -220,7 +221,7 @@ TEST_F(SoundOggChainTest, a_link_whose_granule_positions_jump_plays_every_sample
     FreeSoundSlot(0);
 
     const std::string chain = File("chain.ogg", Join(Stereo(1), ogg));
-    const int64_t chainFrames = media::CountDecodedAudioFrames(chain);
+    const int64_t chainFrames = media::CountDecodedAudioFrames(os::ToFileSystemPath(chain).string());
     EXPECT_NEAR(double(chainFrames), double(44100 * 3 + frames), 256);
     ASSERT_EQ(LoadSoundSlot(chain.c_str(), 0, 0, 1, nullptr, 0), S_OK);
     EXPECT_NEAR(double(GetSoundLength(0)), double(chainFrames) * 1000 / 44100, 10.0);

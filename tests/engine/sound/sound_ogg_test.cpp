@@ -110,7 +110,7 @@ TEST_F(SoundOggTest, corrupt_or_missing_ogg_is_refused) {
   std::vector<uint8_t> broken(m_ogg.begin(), m_ogg.begin() + 100);
   EXPECT_EQ(LoadSoundSlot(File("b.ogg", broken).c_str(), 2, 0, 1, nullptr, 0), E_FAIL);
   EXPECT_EQ(LoadSoundSlot(File("c.ogg", {1, 2, 3}).c_str(), 2, 0, 1, nullptr, 0), E_FAIL);
-  EXPECT_EQ(LoadSoundSlot((m_dir.Path() / "none.ogg").c_str(), 2, 0, 1, nullptr, 0), E_FAIL);
+  EXPECT_EQ(LoadSoundSlot(PathIn("none.ogg").c_str(), 2, 0, 1, nullptr, 0), E_FAIL);
   EXPECT_EQ(SoundSlotAt(2).loaded, 0);
 }
 

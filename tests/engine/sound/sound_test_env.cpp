@@ -2,6 +2,7 @@
 
 #include "platform/sound/device.h"
 #include "tests/support/temp_home.h"
+#include "platform/os/cp932.h"
 
 namespace {
 constexpr size_t kQuarter = 44100 / 4;
@@ -20,7 +21,11 @@ void SoundSystemTest::TearDown() {
 std::string SoundSystemTest::File(const std::string& name, const std::vector<uint8_t>& bytes) {
   auto path = m_dir.Path() / name;
   testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
-  return path.string();
+  return PathIn(name);
+}
+
+std::string SoundSystemTest::PathIn(const std::string& name) const {
+  return os::Utf8ToCp932Path((m_dir.Path() / name).string());
 }
 
 std::vector<int16_t> SoundSystemTest::Pull(size_t frames) {

@@ -17,8 +17,11 @@ class SoundSystemTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Writes a fixture file into the test's folder; returns its path.
+  // Writes a fixture file into the test's folder; returns its path in the
+  // engine's CP932 form.
   std::string File(const std::string& name, const std::vector<uint8_t>& bytes);
+  // The engine's CP932 form of a path in the test's folder.
+  std::string PathIn(const std::string& name) const;
   // Mixed frames (interleaved stereo) without streaming passes.
   std::vector<int16_t> Pull(size_t frames);
   // Mixed frames, with a streaming pass after every quarter second.

@@ -9,6 +9,7 @@
 #include "engine/sound/sound_slot.h"
 #include "engine/sound/sound_system.h"
 #include "platform/os/crit_sec.h"
+#include "platform/os/cp932.h"
 #include "tests/platform/sound/sound_fixtures.h"
 #include "tests/support/temp_home.h"
 
@@ -29,7 +30,8 @@ TEST(SoundThread, audio_output_keeps_mixing_while_the_sound_lock_is_held_and_str
   std::vector<uint8_t> pcm = sf::Bytes(sf::Tone16(2, 44100, 44100 * 3 / 2));
   std::vector<uint8_t> wav = sf::Wav(snd::MakePcmFormat(2, 44100, 16), pcm);
   testsupport::WriteFileBytes(path, std::string(wav.begin(), wav.end()));
-  ASSERT_EQ(LoadSoundSlot(path.c_str(), 0, 0, 1, nullptr, 0), S_OK);
+  const std::string file = os::Utf8ToCp932Path(path.string());  // the engine's form of the path
+  ASSERT_EQ(LoadSoundSlot(file.c_str(), 0, 0, 1, nullptr, 0), S_OK);
   ASSERT_EQ(PlaySoundSlot(0, 0, 0), S_OK);
   {
     // The streaming thread holds this lock for whole passes; the audio
@@ -52,7 +54,7 @@ TEST(SoundThread, audio_output_keeps_mixing_while_the_sound_lock_is_held_and_str
   EXPECT_EQ(SoundSlotAt(0).loaded, 0);
   ShutdownSoundSystem();
   ShutdownSoundSystem();  // twice is harmless
-  EXPECT_EQ(LoadSoundSlot(path.c_str(), 0, 0, 1, nullptr, 0), E_FAIL);  // no mixer
+  EXPECT_EQ(LoadSoundSlot(file.c_str(), 0, 0, 1, nullptr, 0), E_FAIL);  // no mixer
 }
 
 // The window system ends the program with exit() when the display goes away;

@@ -71,7 +71,7 @@ TEST_F(SoundWaveSourceTest, unusable_files_are_refused_and_leave_the_slot_empty)
     EXPECT_EQ(GetSoundLength(0), 0u);
   }
   EXPECT_EQ(LoadSoundSlot(File("bad.wav", {}).c_str(), 0, 0, 1, nullptr, 0), E_FAIL);
-  EXPECT_EQ(LoadSoundSlot((m_dir.Path() / "missing.wav").c_str(), 0, 0, 1, nullptr, 0), E_FAIL);
+  EXPECT_EQ(LoadSoundSlot(PathIn("missing.wav").c_str(), 0, 0, 1, nullptr, 0), E_FAIL);
 }
 
 TEST_F(SoundWaveSourceTest, a_wav_name_with_a_memory_block_reads_the_block) {

@@ -61,6 +61,7 @@
 #include "platform/os/paths.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/support/gui/popup_choice.h"
+#include "tests/support/gui/typing.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ void ClickButtonCaptioned(QWidget& dialog, const char* caption) {
 void TypeOver(QLineEdit* field, const QString& text) {
   QTest::mouseClick(field, Qt::LeftButton);
   field->selectAll();
-  QTest::keyClicks(field, text);
+  testsupport::TypeText(field, text);
 }
 
 using korvel::app::testing::XAtTick;

@@ -129,7 +129,7 @@ TEST_F(EventPageTour, EachKindComposedOnThePageBecomesTheEventRowsItemAsOneStep)
        [&chime](const DragItem& item) {
          ASSERT_TRUE(item.m_Event && item.m_Event->m_Sound);
          EXPECT_EQ(item.m_Event->m_Type, 4);
-         EXPECT_EQ(item.m_Event->m_Sound->path, os::Utf8ToCp932(chime));
+         EXPECT_EQ(item.m_Event->m_Sound->path, os::Utf8ToCp932Path(chime));
          EXPECT_EQ(item.m_Event->m_Sound->bgmFlag, 1);
        }},
       {"a weather changed gradually", 2,

@@ -74,6 +74,7 @@
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QWindow>
+#include "platform/os/paths.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/support/message_box_script.h"
@@ -556,7 +557,7 @@ TEST_F(MainFrameWindow, AnEditOfTheRowsIsOneStepOfTheEditMenusUndoAndRedoWithIts
   ASSERT_EQ(history->List()->topLevelItemCount(), 2);
   EXPECT_EQ(history->List()->topLevelItem(1)->text(0), QString::fromUtf8("アイテム削除"));
   EXPECT_TRUE(data.WaitForBackups());
-  EXPECT_TRUE(std::filesystem::exists(korvel::shell::BackupFilePath(0)));
+  EXPECT_TRUE(std::filesystem::exists(os::ToFileSystemPath(korvel::shell::BackupFilePath(0))));
 
   Main().Frame().OnCommand(ids::kCmdUndo);
   ASSERT_EQ(row.GetItemCount(), 1);
@@ -580,7 +581,7 @@ TEST_F(MainFrameWindow, AnEditOfTheRowsIsOneStepOfTheEditMenusUndoAndRedoWithIts
   EXPECT_FALSE(Main().close());
   EXPECT_EQ(boxes.Last().TextUtf8(), "閉じる前に現在の作業データの変更を保存しますか？");
   // Saved, the project has nothing left to save; an undo makes it differ from the file again.
-  data.SetProjectPath((home.Path() / "edited.edf").string());
+  data.SetProjectPath(home.EnginePath("edited.edf"));
   std::ofstream(home.Path() / "edited.edf") << "older";  // Save writes over a file that exists
   Main().Frame().OnCommand(ids::kCmdSaveProject);
   ASSERT_TRUE(std::filesystem::exists(home.Path() / "edited.edf"));
@@ -603,11 +604,11 @@ TEST_F(MainFrameWindow, AnEditMakesTheCloseAndEveryReplacementAskUntilSavedOrSte
   korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
   data.SetSaveConfirmOption(0);
   Main().show();
-  const std::string path = (home.Path() / "kept.edf").string();
-  std::ofstream(path) << "older";  // Save writes over a file that exists
+  const std::string path = home.EnginePath("kept.edf");
+  std::ofstream(os::ToFileSystemPath(path)) << "older";  // Save writes over a file that exists
   data.SetProjectPath(path);
   Main().Frame().OnCommand(ids::kCmdSaveProject);
-  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+  ASSERT_GT(std::filesystem::file_size(os::ToFileSystemPath(path)), 1000u);
 
   // The text of the question a command asks (answered Cancel), or "(none)".
   const auto question = [&](const std::function<void()>& command) {
@@ -626,7 +627,7 @@ TEST_F(MainFrameWindow, AnEditMakesTheCloseAndEveryReplacementAskUntilSavedOrSte
   timeline->Model().Effect().DeleteSelectedItems();
   ASSERT_EQ(row.GetItemCount(), 0);
   ASSERT_TRUE(data.WaitForBackups());
-  ASSERT_TRUE(std::filesystem::exists(korvel::shell::BackupFilePath(0)));
+  ASSERT_TRUE(std::filesystem::exists(os::ToFileSystemPath(korvel::shell::BackupFilePath(0))));
 
   const auto command = [&](int id) { return std::function<void()>([&, id] { Main().Frame().OnCommand(id); }); };
   const struct {
@@ -682,8 +683,8 @@ TEST_F(MainFrameWindow, SaveAndTheBackupKeepTheProjectsOwnMusicWhileTheCursorIsI
   const std::string own = "bgm\\own.ogg";
   data.SetLastBgmPath(own);  // as the project page takes a music file
   data.SetBgmPath(own);
-  const std::string path = (home.Path() / "music.edf").string();
-  std::ofstream(path) << "older";  // Save writes over a file that exists
+  const std::string path = home.EnginePath("music.edf");
+  std::ofstream(os::ToFileSystemPath(path)) << "older";  // Save writes over a file that exists
   data.SetProjectPath(path);
   for (const std::string& eventFile : {std::string("bgm\\event.ogg"), "bgm\\" + std::string(300, 'e') + ".ogg"}) {
     SCOPED_TRACE(eventFile.size());
@@ -715,7 +716,7 @@ TEST_F(MainFrameWindow, TheBackupMenuListsWhatRecoveryOffersInItsOrderAfterARota
   };
   for (int stopAfter = 0; stopAfter <= korvel::shell::kBackupFileCount; ++stopAfter) {
     SCOPED_TRACE(stopAfter);
-    std::filesystem::remove_all(std::filesystem::path(korvel::shell::BackupFilePath(0)).parent_path());
+    std::filesystem::remove_all(os::ToFileSystemPath(korvel::shell::BackupFilePath(0)).parent_path());
     for (int n = 1; n <= 10; ++n) generation(1000 * n);
     int renames = 0;
     korvel::timeline::SetBackupRenameHookForTesting([&] { return renames++ < stopAfter; });
@@ -811,13 +812,13 @@ TEST_F(MainFrameWindow, AProjectSavedByTheSaveCommandComesBackWithItsRowsFromADr
   auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
   ASSERT_NE(timeline, nullptr);
   korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
-  const std::string path = (home.Path() / "dance.edf").string();
+  const std::string path = home.EnginePath("dance.edf");
   data.SetTempo(150);
   timeline->Model().Effect().GetLine(0)->AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
   data.SetProjectPath(path);
-  std::ofstream(path) << "an older file the save replaces";  // Save writes over a file that exists
+  std::ofstream(os::ToFileSystemPath(path)) << "an older file the save replaces";  // Save writes over a file that exists
   Main().Frame().OnCommand(ids::kCmdSaveProject);
-  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+  ASSERT_GT(std::filesystem::file_size(os::ToFileSystemPath(path)), 1000u);
 
   // As after a new start: a new project, then the file dropped on the window.
   data.ResetProject(0);
@@ -852,13 +853,13 @@ TEST_F(MainFrameWindow, AProjectOnAStageTheInstallationLacksOpensWithItsEffectsO
     catalog.effects.push_back(effect);
   }
   korvel::timeline::CEditData& data = korvel::app::ProgramEditData();
-  const std::string path = (home.Path() / "stage5.edf").string();
+  const std::string path = home.EnginePath("stage5.edf");
   data.SetStageNo(5);
   timeline->Model().Effect().GetLine(0)->AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
   data.SetProjectPath(path);
-  std::ofstream(path) << "replaced by the save";  // Save writes over a file that exists
+  std::ofstream(os::ToFileSystemPath(path)) << "replaced by the save";  // Save writes over a file that exists
   Main().Frame().OnCommand(ids::kCmdSaveProject);
-  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+  ASSERT_GT(std::filesystem::file_size(os::ToFileSystemPath(path)), 1000u);
 
   data.ResetProject(0);
   korvel::timeline::ClearTimelinePanels(timeline->Model());
@@ -977,27 +978,27 @@ TEST_F(MainFrameWindow, AnOpenedProjectShowsItsMusicsWaveformAndMovesTheMouthsTo
   WriteSquareWav(music, 60);
   WriteSquareWav(voice, 40);
   data.SetHeaderValue(0, 1);
-  data.SetBgmPath(music.string());
-  data.SetVoicePath(voice.string());
+  data.SetBgmPath(testsupport::EnginePath(music));
+  data.SetVoicePath(testsupport::EnginePath(voice));
   data.SetVoiceLipSyncActive(true);
-  const std::string path = (home.Path() / "sound.edf").string();
+  const std::string path = home.EnginePath("sound.edf");
   data.SetProjectPath(path);
-  std::ofstream(path) << "replaced by the save";
+  std::ofstream(os::ToFileSystemPath(path)) << "replaced by the save";
   Main().Frame().OnCommand(ids::kCmdSaveProject);
-  ASSERT_GT(std::filesystem::file_size(path), 1000u);
+  ASSERT_GT(std::filesystem::file_size(os::ToFileSystemPath(path)), 1000u);
 
   data.ResetProject(0);
   korvel::timeline::ClearTimelinePanels(timeline->Model());
   ReleaseVoiceData();
   timeline->WaveWidget()->FreeWaveData();
   Main().Frame().OnDropFiles({path});
-  ASSERT_EQ(data.GetBgmPath(), music.string());
+  ASSERT_EQ(data.GetBgmPath(), testsupport::EnginePath(music));
   EXPECT_EQ(timeline->WaveWidget()->GetWaveCount(), 200) << "100 points a second";
   EXPECT_EQ(korvel::IsBgmOpen(), 1);
   int32_t points = 0;
   EXPECT_NE(GetVoiceWaveform(&points), nullptr);
   EXPECT_EQ(points, 200);
-  EXPECT_EQ(data.GetVoicePath(), voice.string());
+  EXPECT_EQ(data.GetVoicePath(), testsupport::EnginePath(voice));
 
   for (const auto& request : boxes.Requests())
     EXPECT_NE(request.TextUtf8(), "波形の取得に失敗しました。") << "no capture failed";

@@ -24,6 +24,7 @@
 #include "korvel/timeline_ui/preview_window.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/korvel/movie/movie_fixtures.h"
+#include "tests/support/gui/typing.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void Enter(QLineEdit* field, const std::string& text) {
   ASSERT_NE(field, nullptr);
   field->setFocus();
   field->selectAll();
-  QTest::keyClicks(field, QString::fromStdString(text));
+  testsupport::TypeText(field, QString::fromStdString(text));
   QTest::keyClick(field, Qt::Key_Return);
 }
 

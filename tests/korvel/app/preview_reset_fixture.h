@@ -89,7 +89,7 @@ class PreviewInUseTour : public KorvelWindowTour {
   // picture, once the program's start has settled: the stop that the
   // device's start asks for has run.
   void OpenSampleProject() {
-    const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
+    const std::string path = os::Utf8ToCp932Path((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
     ASSERT_TRUE(Main().Frame().OpenStartupProject(path));
     ASSERT_TRUE(IdleUntil([this] { return !Picture().isNull() && !Timeline().Controller().IsStopRequested(); }));
   }

@@ -35,6 +35,7 @@
 #include "korvel/scene/scene_limits.h"
 #include "platform/os/cp932.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/typing.h"
 #include "tests/support/sample_data.h"
 
 namespace {
@@ -113,7 +114,7 @@ void TypeAndEnter(QLineEdit* edit, const char* text) {
   ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
   edit->setFocus();
   edit->selectAll();
-  QTest::keyClicks(edit, QString::fromUtf8(text));
+  testsupport::TypeText(edit, QString::fromUtf8(text));
   QTest::keyClick(edit, Qt::Key_Return);
 }
 

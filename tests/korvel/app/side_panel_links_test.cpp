@@ -52,7 +52,7 @@ TEST(SidePanelLinks, TheBarsLengthsAreKeptWithTheProjectAndComeBackWhenItOpens) 
     EXPECT_EQ(ProgramEditData().GetInterpolationLength(0), 12);
     EXPECT_EQ(ProgramEditData().GetInterpolationLength(1), 80);
 
-    const std::string path = (home.Path() / "lengths.edf").string();
+    const std::string path = home.EnginePath("lengths.edf");
     ASSERT_TRUE(ProgramEditData().SaveProject(path));
     ProgramEditData().ResetProject(0);
     EXPECT_EQ(bar->BackwardEdit()->text(), QStringLiteral("15"));

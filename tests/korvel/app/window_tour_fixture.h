@@ -46,6 +46,7 @@
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "tests/support/gui/modal_watch.h"
+#include "tests/support/gui/typing.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
@@ -242,7 +243,7 @@ inline void TypeAndLeave(QLineEdit* edit, const char* textUtf8) {
   ASSERT_TRUE(edit->isVisible() && edit->isEnabled()) << edit->objectName().toStdString();
   edit->setFocus();
   edit->selectAll();
-  QTest::keyClicks(edit, QString::fromUtf8(textUtf8));
+  testsupport::TypeText(edit, QString::fromUtf8(textUtf8));
   QTest::keyClick(edit, Qt::Key_Tab);
 }
 
@@ -261,7 +262,7 @@ inline void AnswerSaveNameWith(const QString& name, bool* answered) {
     auto* names = qobject_cast<korvel::tabs_ui::CCusCtrlFaceSaveDialog*>(QApplication::activeModalWidget());
     if (!names) return;
     names->NameField()->setFocus();
-    QTest::keyClicks(names->NameField(), name);
+    testsupport::TypeText(names->NameField(), name);
     QTest::mouseClick(names->findChild<QPushButton*>(QStringLiteral("SaveNameOk")), Qt::LeftButton);
     *answered = true;
   });

@@ -11,8 +11,10 @@
 
 #include "platform/media/audio_file_decoder.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/media/media_fixtures.h"
 #include "tests/korvel/media/media_test_env.h"
+#include "tests/support/temp_home.h"
 
 namespace sf = soundfixtures;
 
@@ -36,7 +38,7 @@ TEST_F(PlayerTest, audio_files_of_every_kind_open_stopped_with_their_duration) {
       {Write("tone.ogg", sf::EncodeOgg(tone, 2, 44100)), 0.05},
   };
   if (sf::HaveMp3Encoder()) cases.push_back({Write("tone.mp3", sf::EncodeMp3(tone, 2, 44100)), 0.1});
-  if (mediatest::WriteMuxedFile(PathOf("tone.wma"), "asf", "wmav2", tone, 2, 44100, false))
+  if (mediatest::WriteMuxedFile((m_dir.Path() / "tone.wma").string(), "asf", "wmav2", tone, 2, 44100, false))
     cases.push_back({PathOf("tone.wma"), 0.1});
   ASSERT_GE(cases.size(), 4u);
   for (const Case& c : cases) {
@@ -68,7 +70,7 @@ TEST_F(PlayerTest, the_duration_is_what_plays_for_chained_or_damaged_ogg_files) 
 
   const std::string chainedPath = Write("chained.ogg", chained), holedPath = Write("holed.ogg", holed);
   auto played = [](const std::string& path) {
-    auto d = media::AudioFileDecoder::Open(path);
+    auto d = media::AudioFileDecoder::Open(os::ToFileSystemPath(path).string());
     std::vector<int16_t> buffer(4096 * 2);
     int64_t frames = 0;
     while (size_t got = d->Read(buffer.data(), 4096)) frames += int64_t(got);
@@ -85,7 +87,7 @@ TEST_F(PlayerTest, the_duration_is_what_plays_for_chained_or_damaged_ogg_files) 
 
 TEST_F(PlayerTest, a_movie_or_an_unreadable_file_fails_with_the_message_and_leaves_the_player_closed) {
   const std::vector<int16_t> tone = sf::Tone16(2, 44100, 44100);
-  ASSERT_TRUE(mediatest::WriteMuxedFile(PathOf("movie.avi"), "avi", "pcm_s16le", tone, 2, 44100, true));
+  ASSERT_TRUE(mediatest::WriteMuxedFile((m_dir.Path() / "movie.avi").string(), "avi", "pcm_s16le", tone, 2, 44100, true));
   const std::string wav = Wav("ok.wav", snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone));
   // An MP3 frame header before 64 KiB of noise opens as MP3 and decodes to nothing.
   std::vector<uint8_t> headedNoise = {0xFF, 0xFB, 0x90, 0x64};
@@ -310,7 +312,7 @@ TEST(SharedPlayerOnTheAudioDevice, plays_on_its_own_thread_until_paused) {
   const std::vector<uint8_t> wav =
       sf::Wav(snd::MakePcmFormat(1, 44100, 16), sf::Bytes(sf::Tone16(1, 44100, 44100 * 4)));
   testsupport::WriteFileBytes(path, std::string(wav.begin(), wav.end()));
-  ASSERT_EQ(LoadAudioFile(nullptr, path.string().c_str()), S_OK);
+  ASSERT_EQ(LoadAudioFile(nullptr, testsupport::EnginePath(path).c_str()), S_OK);
   ASSERT_EQ(RunMedia(), S_OK);
   // Bounded wait for the device to consume sound; no timing is asserted.
   for (int i = 0; i < 500 && GetMediaPosition() < 2.5; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -328,7 +330,8 @@ TEST(MediaPlayerExit, a_program_that_exits_with_a_file_playing_ends_cleanly) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        testsupport::TempDir dir;
+        // Static, so that the exit below removes the folder as it ends.
+        static testsupport::TempDir dir;
         const auto path = dir.Path() / "tone.wav";
         const std::vector<uint8_t> wav =
             sf::Wav(snd::MakePcmFormat(1, 44100, 16), sf::Bytes(MonoTone(2.0)));
@@ -336,7 +339,7 @@ TEST(MediaPlayerExit, a_program_that_exits_with_a_file_playing_ends_cleanly) {
         std::unique_ptr<snd::Device> device = snd::Device::Open(snd::Device::Output::kHeadless);
         korvel::SetMediaOutputDevice(device.get());
         korvel::SetMediaManualModeForTesting(false);
-        if (LoadAudioFile(nullptr, path.string().c_str()) != S_OK || RunMedia() != S_OK) std::_Exit(2);
+        if (LoadAudioFile(nullptr, testsupport::EnginePath(path).c_str()) != S_OK || RunMedia() != S_OK) std::_Exit(2);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::exit(0);
       },

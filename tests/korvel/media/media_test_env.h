@@ -32,16 +32,16 @@ class PlayerTest : public ::testing::Test {
     korvel::SetMediaManualModeForTesting(false);
   }
 
-  // Writes a WAV file of the PCM bytes and returns its path.
+  // Writes a WAV file of the PCM bytes and returns its path, in the engine's
+  // CP932 form as the others below.
   std::string Wav(const char* name, const snd::WaveFormat& format, const std::vector<uint8_t>& data) {
     return Write(name, soundfixtures::Wav(format, data));
   }
   std::string Write(const char* name, const std::vector<uint8_t>& bytes) {
-    const auto path = m_dir.Path() / name;
-    testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
-    return path.string();
+    testsupport::WriteFileBytes(m_dir.Path() / name, std::string(bytes.begin(), bytes.end()));
+    return PathOf(name);
   }
-  std::string PathOf(const char* name) const { return (m_dir.Path() / name).string(); }
+  std::string PathOf(const char* name) const { return m_dir.EnginePath(name); }
 
   // Pulls frames from the mixer (interleaved stereo), refilling the ring
   // every period as the feeder would.

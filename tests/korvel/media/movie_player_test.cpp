@@ -80,7 +80,7 @@ TEST_F(MoviePlayerTest, a_frame_lands_bottom_row_first_and_only_when_its_size_an
 
 TEST_F(MoviePlayerTest, a_seek_shows_the_frame_of_its_time_and_stops_there) {
   korvel::CMoviePlayer player;
-  ASSERT_EQ(player.InitTextureRenderer(device.Get(), video.string().c_str(), 0), S_OK) << player.LastError();
+  ASSERT_EQ(player.InitTextureRenderer(device.Get(), testsupport::EnginePath(video).c_str(), 0), S_OK) << player.LastError();
   EXPECT_EQ(player.IsPlaying(), 1);
   EXPECT_NEAR(player.GetDuration(), 1.0, 0.11);
   gfx::Ref<gfx::Texture> texture;
@@ -108,7 +108,7 @@ TEST_F(MoviePlayerTest, a_seek_shows_the_frame_of_its_time_and_stops_there) {
 
 TEST_F(MoviePlayerTest, a_stop_time_moved_to_the_end_plays_on_to_the_last_frame) {
   korvel::CMoviePlayer player;
-  ASSERT_EQ(player.InitTextureRenderer(device.Get(), video.string().c_str(), 0), S_OK);
+  ASSERT_EQ(player.InitTextureRenderer(device.Get(), testsupport::EnginePath(video).c_str(), 0), S_OK);
   player.SeekTo(0.6);
   ASSERT_EQ(WaitPastPauses(player), korvel::kMovieEventComplete);
   player.Stop();
@@ -139,7 +139,7 @@ TEST_F(MoviePlayerTest, files_that_are_no_video_are_refused_with_a_reason) {
   }
   for (const std::filesystem::path& bad : {home.Path() / "missing.avi", text, truncated}) {
     korvel::CMoviePlayer player;
-    EXPECT_EQ(player.InitTextureRenderer(device.Get(), bad.string().c_str(), 0), E_FAIL) << bad;
+    EXPECT_EQ(player.InitTextureRenderer(device.Get(), testsupport::EnginePath(bad).c_str(), 0), E_FAIL) << bad;
     EXPECT_FALSE(player.LastError().empty()) << bad;
     gfx::Ref<gfx::Texture> texture;
     EXPECT_EQ(player.GetTexture(texture.Out()), S_OK);

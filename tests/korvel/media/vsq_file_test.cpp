@@ -260,14 +260,14 @@ TEST(ReadVsqFile, a_file_on_disk_is_read_without_a_temporary_file_or_a_locale_ch
   const int tempBefore = anvsqFiles();
 
   RecordingHost host;
-  EXPECT_EQ(ReadVsqFile(path.string().c_str(), 0), 1);
+  EXPECT_EQ(ReadVsqFile(testsupport::EnginePath(path).c_str(), 0), 1);
   EXPECT_EQ(host.rebuilds, 1);
   EXPECT_EQ(std::string(std::setlocale(LC_ALL, nullptr)), localeBefore);
   EXPECT_EQ(anvsqFiles(), tempBefore);
 
   EXPECT_EQ(ReadVsqFile("", 0), 0);
   EXPECT_EQ(ReadVsqFile(nullptr, 0), 0);
-  EXPECT_EQ(ReadVsqFile((dir.Path() / "missing.vsq").string().c_str(), 0), 0);
+  EXPECT_EQ(ReadVsqFile(dir.EnginePath("missing.vsq").c_str(), 0), 0);
 }
 
 TEST(ReadSmf, the_dump_joins_sequence_text_pieces_and_lists_tempo_and_other_metas) {

@@ -18,6 +18,7 @@
 #include "korvel/movie/timeline_movie_run_host.h"
 #include "korvel/preview/camera_set.h"
 #include "korvel/scene/custom_camera_motion.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/timeline/scene/face_scene_fixture.h"
 
@@ -59,7 +60,7 @@ class MovieFaces : public FaceSceneTest {
       target[0] = view.target.x, target[1] = view.target.y, target[2] = view.target.z;
     }
     camera.fieldOfView = kFaceFov;
-    const fs::path folder = fs::path(GetUserDataFolder()) / "cameradat";
+    const fs::path folder = os::ToFileSystemPath(GetUserDataFolder()) / "cameradat";
     fs::create_directories(folder);
     ASSERT_TRUE(WriteCustomCameraFile(folder / "face.ccf", camera));
     LoadStageCameraSet();

@@ -151,9 +151,9 @@ TEST_F(MovieRunTest, TheStartChecksRefuseWithTheirMessageAndCreateNothing) {
        "dance\n上記のファイル名は無効です。\n保存先のフォルダが見つかりません。"},
       {"no name", [&] { SetPath(m_dir.Path() / ".avi"); }, "\n上記のファイル名は無効です。"},
       {"too long with .avi",
-       [&] { SetPath(m_dir.Path() / (std::string(253 - m_dir.Path().string().size(), 'a') + ".mpg")); },
+       [&] { SetPath(m_dir.Path() / (std::string(253 - m_dir.EnginePath().size(), 'a') + ".mpg")); },
        os::WrapPathForMessage(
-           (m_dir.Path() / (std::string(253 - m_dir.Path().string().size(), 'a') + ".mpg.avi")).string(), 48) +
+           (m_dir.Path() / (std::string(253 - m_dir.EnginePath().size(), 'a') + ".mpg.avi")).string(), 48) +
            "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。"},
       {"missing music", [&] { m_host.bgm = bgm.string(); }, "BGMが存在しません"},
       {"no room (720 x 406, 90 frames)",

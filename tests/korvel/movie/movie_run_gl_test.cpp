@@ -154,7 +154,7 @@ struct MovieProject {
     dialog.OnVideoCompressorChange();
   }
   void SetMusic(const fs::path& file, int startTicks, int wholeSeconds) {
-    project.SetBgmPath(os::Utf8ToCp932(file.string()));
+    project.SetBgmPath(os::Utf8ToCp932Path(file.string()));
     project.SetLastBgmPath(project.GetBgmPath());
     project.SetBgmStartTime(startTicks);
     project.SetBgmLength(wholeSeconds);
@@ -165,7 +165,7 @@ struct MovieProject {
                                                   startTicks, lengthTicks);
     effect->m_Event = std::make_unique<DragItemEventData>();
     effect->m_Event->m_Type = 4;
-    effect->m_Event->m_Sound = EventSoundRecord{os::Utf8ToCp932(file.string()), {}, 0};
+    effect->m_Event->m_Sound = EventSoundRecord{os::Utf8ToCp932Path(file.string()), {}, 0};
   }
   // Starts the run and steps it to its end; the last message box's text.
   std::string RunToEnd(testsupport::MessageBoxScript& boxes) {
@@ -391,7 +391,7 @@ TEST_F(MovieRunGl, OggAndMp3SoundEventsPlayInThePreviewAndGoIntoTheMovieAtTheirP
     const uint64_t decodes = korvel::GetSoundDecodeCountForTesting();
     ASSERT_TRUE(p.runtime.BuildPlayTracks());
     EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes + 1) << "the track build decodes the file";
-    const std::string event = os::Utf8ToCp932(file.string());
+    const std::string event = os::Utf8ToCp932Path(file.string());
     ASSERT_EQ(p.runtime.SoundCache().size(), 1u);
     const ConvertedSound& copy = p.runtime.SoundCache()[0];
     EXPECT_EQ(copy.name, event);
@@ -442,7 +442,7 @@ TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
   const DragItem* item = p.model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0)->TimelineItemAt(0);
   ASSERT_NE(item, nullptr);
   ASSERT_TRUE(item->m_Event && item->m_Event->m_Sound);
-  EXPECT_EQ(item->m_Event->m_Sound->path, os::Utf8ToCp932(file.string()));
+  EXPECT_EQ(item->m_Event->m_Sound->path, os::Utf8ToCp932Path(file.string()));
   EXPECT_EQ(item->m_Flags & item_flags::kContentMissing, 0u);
   EXPECT_EQ(testsupport::ReadFileBytes(file), "OggS but no sound at all");
 }
@@ -665,7 +665,7 @@ TEST_F(MovieRunGl, AProjectedPictureIsOnTheStageScreenInEveryFrameOfTheMovie) {
   MarkStageReady();
   LoadStage(0);
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
-  ASSERT_EQ(SetStageScreenImage(file.string().c_str()), S_OK);
+  ASSERT_EQ(SetStageScreenImage(testsupport::EnginePath(file).c_str()), S_OK);
   p.project.SetScreenProjection(1);
   preview.projection = p.project.GetScreenProjection();
   SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);

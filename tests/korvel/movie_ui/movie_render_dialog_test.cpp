@@ -28,6 +28,7 @@
 #include "tests/korvel/movie/black_frame_capture.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
+#include "tests/support/gui/typing.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -58,7 +59,7 @@ class MovieRenderDialogTest : public ::testing::Test {
   void Enter(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
-    QTest::keyClicks(edit, text);
+    testsupport::TypeText(edit, text);
     QTest::keyClick(edit, Qt::Key_Return);
   }
 

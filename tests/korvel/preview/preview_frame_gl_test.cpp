@@ -722,7 +722,7 @@ TEST_F(SampleScene, AProjectedPictureStandsOnTheStageScreenInTheFirstFrameAfterA
   EXPECT_NE(gradient[0], gradient[1]);
   EXPECT_NE(gradient[0], 0xFF0000u);
 
-  ASSERT_EQ(SetStageScreenImage(file.string().c_str()), S_OK);
+  ASSERT_EQ(SetStageScreenImage(testsupport::EnginePath(file).c_str()), S_OK);
   host.projection = 1;
   for (int build = 0; build < 2; ++build) {
     PrepareStageScreenTexture();

@@ -16,6 +16,7 @@
 #include "platform/gfx/image.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/korvel/media/media_fixtures.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
   const int base = korvel::EventMovieCount();
   const int number = base + 3;
   gfx::Texture* texture = nullptr;
-  ASSERT_EQ(korvel::AddEventMovie(m_video.string().c_str(), number, &texture, 70), number);
+  ASSERT_EQ(korvel::AddEventMovie(testsupport::EnginePath(m_video).c_str(), number, &texture, 70), number);
   ASSERT_NE(texture, nullptr);
   EXPECT_EQ(korvel::EventMovieCount(), number + 1);
   for (int n = base; n < number; ++n) EXPECT_FALSE(korvel::GetEventMovie(n)->movie.HasPlayer()) << n;
@@ -66,9 +67,9 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
 
   // Numbers from project data name a bounded list only.
   gfx::Texture* none = reinterpret_cast<gfx::Texture*>(1);
-  EXPECT_EQ(korvel::AddEventMovie(m_video.string().c_str(), korvel::kMaxEventMovies, &none, 71), -1);
+  EXPECT_EQ(korvel::AddEventMovie(testsupport::EnginePath(m_video).c_str(), korvel::kMaxEventMovies, &none, 71), -1);
   EXPECT_EQ(none, nullptr);
-  EXPECT_EQ(korvel::AddEventMovie(m_video.string().c_str(), -7, nullptr, 71), -1);
+  EXPECT_EQ(korvel::AddEventMovie(testsupport::EnginePath(m_video).c_str(), -7, nullptr, 71), -1);
   EXPECT_EQ(korvel::EventMovieCount(), number + 1);
 
   korvel::SetEventMovieStart(2.0, number);
@@ -82,7 +83,7 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
 
   // A file that is no video keeps its record without a picture.
   gfx::Texture* refused = nullptr;
-  const int other = korvel::AddEventMovie(m_notVideo.string().c_str(), -1, &refused, 72);
+  const int other = korvel::AddEventMovie(testsupport::EnginePath(m_notVideo).c_str(), -1, &refused, 72);
   EXPECT_EQ(other, number + 1);
   EXPECT_EQ(refused, nullptr);
   texture->Release();
@@ -92,7 +93,7 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
 }
 
 TEST_F(StageScreenMovies, the_stage_screen_shows_the_sought_frame_and_a_refused_file_shows_nothing) {
-  ASSERT_EQ(korvel::SetStageScreenMovie(m_video.string().c_str()), S_OK);
+  ASSERT_EQ(korvel::SetStageScreenMovie(testsupport::EnginePath(m_video).c_str()), S_OK);
   EXPECT_TRUE(korvel::StageScreenError().empty());
   gfx::Texture* movie = korvel::GetStageScreenSource().movieTexture;
   ASSERT_NE(movie, nullptr);
@@ -109,10 +110,10 @@ TEST_F(StageScreenMovies, the_stage_screen_shows_the_sought_frame_and_a_refused_
   EXPECT_EQ(korvel::GetStageScreenSource().movieTexture, nullptr);
   EXPECT_FALSE(korvel::StageScreenMovie().HasPlayer());
 
-  EXPECT_TRUE(d3dx::Failed(korvel::SetStageScreenMovie(m_notVideo.string().c_str())));
+  EXPECT_TRUE(d3dx::Failed(korvel::SetStageScreenMovie(testsupport::EnginePath(m_notVideo).c_str())));
   EXPECT_FALSE(korvel::StageScreenError().empty());
   EXPECT_EQ(korvel::GetStageScreenSource().movieTexture, nullptr);
-  EXPECT_TRUE(d3dx::Failed(korvel::SetStageScreenImage(m_notVideo.string().c_str())));
+  EXPECT_TRUE(d3dx::Failed(korvel::SetStageScreenImage(testsupport::EnginePath(m_notVideo).c_str())));
   EXPECT_EQ(korvel::GetStageScreenSource().imageSlot, -1);
 }
 

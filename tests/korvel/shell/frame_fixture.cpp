@@ -95,7 +95,7 @@ FrameTest::FrameTest() {
   frame = std::make_unique<CMainFrame>(host, *app, edit, windows);
 }
 
-std::string FrameTest::PathInHome(const std::string& name) const { return (home.Path() / name).string(); }
+std::string FrameTest::PathInHome(const std::string& name) const { return home.EnginePath(name); }
 
 void FrameTest::WriteFile(const std::string& pathCp932) const {
   testsupport::WriteFileBytes(os::ToFileSystemPath(pathCp932), "EDT");

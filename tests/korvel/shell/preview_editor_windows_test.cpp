@@ -19,12 +19,12 @@ TEST(PreviewEditorWindows, a_file_the_stage_screen_cannot_show_is_reported_with_
   std::ofstream(notVideo) << "not a video";
   korvel::shell::PreviewEditorWindows windows;
 
-  EXPECT_FALSE(windows.SetStageScreenMovie(notVideo.string()));
-  EXPECT_FALSE(windows.SetStageScreenImage((home.Path() / "missing.png").string()));
+  EXPECT_FALSE(windows.SetStageScreenMovie(testsupport::EnginePath(notVideo)));
+  EXPECT_FALSE(windows.SetStageScreenImage(home.EnginePath("missing.png")));
   const auto shown = boxes.Requests();
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_NE(shown[0].TextUtf8().find("[ " + notVideo.string() + " ] の読み込みに失敗しました"), std::string::npos);
-  EXPECT_NE(shown[1].TextUtf8().find("missing.png ] の読み込みに失敗しました"), std::string::npos);
+  EXPECT_NE(shown[1].TextUtf8().find("[ " + (home.Path() / "missing.png").string() + " ] の読み込みに失敗しました"), std::string::npos);
   EXPECT_EQ(korvel::GetStageScreenSource().movieTexture, nullptr);
   EXPECT_EQ(korvel::GetStageScreenSource().imageSlot, -1);
   windows.ClearStageScreen();

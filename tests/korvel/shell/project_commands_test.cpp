@@ -105,9 +105,9 @@ TEST_F(ProjectCommands, SaveAsGivesEveryNameTheProjectExtension) {
 // dialog comes back with it; one that fits is written.
 TEST_F(ProjectCommands, SaveAsRefusesANameTooLongToKeepAndAsksAgain) {
   std::string letters;
-  while (os::Utf8ToCp932Path(PathInHome(letters + "한.edf")).size() <= kMaxStoredPathBytes) letters += "한";
-  const std::string tooLong = os::Utf8ToCp932Path(PathInHome(letters + "한.edf"));
-  const std::string fits = os::Utf8ToCp932Path(PathInHome("한.edf"));
+  while (PathInHome(letters + "한.edf").size() <= kMaxStoredPathBytes) letters += "한";
+  const std::string tooLong = PathInHome(letters + "한.edf");
+  const std::string fits = PathInHome("한.edf");
   ASSERT_GT(tooLong.size(), kMaxStoredPathBytes);
   host.saveAnswers = {tooLong, fits};
   EXPECT_EQ(frame->SaveProjectAsDialog(""), os::IDOK);
@@ -129,7 +129,7 @@ TEST_F(ProjectCommands, AnExistingFileUnderTheSwappedExtensionIsAskedAboutAgain)
   boxes.Answer(os::IDNO);
   EXPECT_NE(frame->SaveProjectAsDialog(""), os::IDOK);
   ASSERT_EQ(boxes.Count(), 1u);
-  EXPECT_EQ(boxes.Last().TextUtf8(), PathInHome("x.edf") + kOverwriteTail);
+  EXPECT_EQ(boxes.Last().TextUtf8(), os::Cp932ToUtf8(PathInHome("x.edf")) + kOverwriteTail);
   EXPECT_TRUE(edit.saved.empty());
 
   host.saveAnswers = {PathInHome("x.txt")};
@@ -231,7 +231,7 @@ TEST_F(ProjectCommands, ABackupOpensReadOnlySoThatSaveAsksForAName) {
 }
 
 TEST_F(ProjectCommands, ABackupThatNamesItsProjectShowsThatNameReadOnlyAndOffersItToSaveAs) {
-  const std::string own = os::Utf8ToCp932Path(PathInHome("作品.edf"));
+  const std::string own = PathInHome("作品.edf");
   WriteFile(BackupFilePath(0));
   edit.readable = {BackupFilePath(0)};
   edit.backupSource = own;
@@ -315,9 +315,9 @@ TEST_F(ProjectCommands, ABackupNotOpenedLeavesTheCurrentProjectWritable) {
 // the open dialog is asked again.
 TEST_F(ProjectCommands, OpenRefusesAFileWhoseNameIsTooLongToKeepHoweverItIsOpened) {
   std::string letters;
-  while (os::Utf8ToCp932Path(PathInHome(letters + "한.edf")).size() <= kMaxStoredPathBytes) letters += "한";
-  const std::string tooLong = os::Utf8ToCp932Path(PathInHome(letters + "한.edf"));
-  const std::string fits = os::Utf8ToCp932Path(PathInHome("한.edf"));
+  while (PathInHome(letters + "한.edf").size() <= kMaxStoredPathBytes) letters += "한";
+  const std::string tooLong = PathInHome(letters + "한.edf");
+  const std::string fits = PathInHome("한.edf");
   WriteFile(tooLong);
   WriteFile(fits);
   edit.readable = {tooLong, fits};
@@ -361,7 +361,7 @@ TEST_F(ProjectCommands, AMissingFileOffersANewProjectUnderItsName) {
   frame->OnCommand(kCmdRecentFirst);
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().TitleUtf8(), "missing.edf");
-  EXPECT_EQ(boxes.Last().TextUtf8(), missing + "は見つかりません。新規作成しますか？");
+  EXPECT_EQ(boxes.Last().TextUtf8(), os::Cp932ToUtf8(missing) + "は見つかりません。新規作成しますか？");
   EXPECT_EQ(boxes.Last().flags, os::MB_YESNO | os::MB_ICONQUESTION);
   EXPECT_EQ(edit.GetProjectPath(), missing);
   EXPECT_EQ(host.title, "missing.edf - Tevora -コルヴェル-");

@@ -216,7 +216,7 @@ TEST_F(CostumeWindow, a_preset_is_dressed_through_the_list_and_a_palette_and_the
   EXPECT_FALSE(m_frame->View().Modified());
   EXPECT_EQ(m_frame->windowTitle(), Q("outfit.drf(サンプルダンサーA) - " + std::string(ostra::kOstraTitle)));
 
-  ASSERT_EQ(ReadDressFile(1, nullptr, path.c_str(), false), S_OK);
+  ASSERT_EQ(ReadDressFile(1, nullptr, testsupport::EnginePath(path).c_str(), false), S_OK);
   EXPECT_GE(FindAccessory(1, category, accessory), 0);
   EXPECT_EQ(GetCharacterPartNumber(1, piece, 0, false), 999);
 }

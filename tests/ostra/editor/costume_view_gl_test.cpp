@@ -191,7 +191,7 @@ TEST_F(CostumeViewTest, a_worn_part_is_saved_under_the_chosen_name_and_reads_bac
   EXPECT_FALSE(m_view->Modified());
   EXPECT_EQ(m_title, "look.DRF.drf - " + std::string(ostra::kOstraTitle));
 
-  ASSERT_EQ(ReadDressFile(1, nullptr, Temp("look.DRF.drf").c_str(), false), S_OK);
+  ASSERT_EQ(ReadDressFile(1, nullptr, testsupport::EnginePath(Temp("look.DRF.drf")).c_str(), false), S_OK);
   EXPECT_EQ(CostumeOf(1), CostumeOf(0));
   // Save writes the same file again, without a question.
   const size_t boxes = m_boxes.Count();
@@ -235,13 +235,13 @@ TEST_F(CostumeViewTest, open_loads_a_preset_and_a_costume_file_and_continues_the
   ASSERT_TRUE(m_view->FileSaveAs());
   const std::vector<uint8_t> saved = CostumeOf(0);
   std::vector<uint8_t> fileHistory(204148);
-  ASSERT_EQ(ReadDressFile(1, fileHistory.data(), Temp("look.drf").c_str(), false), S_OK);
+  ASSERT_EQ(ReadDressFile(1, fileHistory.data(), testsupport::EnginePath(Temp("look.drf")).c_str(), false), S_OK);
 
   m_view->FileNew();
   ASSERT_NE(CostumeOf(0), saved);
   const std::vector<uint8_t> newHistory = m_view->History();
   m_dialog.entry = 1;  // "サンプルダンサーA"
-  m_dialog.costume = Temp("look.drf");
+  m_dialog.costume = testsupport::EnginePath(Temp("look.drf"));  // as the dialog holds it
   m_view->FileOpen();
   EXPECT_EQ(m_keepAsked, 1);  // an unchanged new costume has nothing to lose
   EXPECT_EQ(m_view->LastOpenResult(), 2u | 4u | kDone);
@@ -343,9 +343,9 @@ TEST_F(CostumeViewTest, every_sample_character_stands_whole_in_the_picture_from_
     ASSERT_EQ(LoadPresetCharacter(1, preset), S_OK) << preset;
     const bool tall = GetFrameScaleY(1, 0) > 1.0f;  // the whole figure's height factor
     LoadPresetCostume(1, preset);
-    ASSERT_EQ(WriteCharacterFile(1, 1, nullptr, path.c_str()), S_OK) << preset;
+    ASSERT_EQ(WriteCharacterFile(1, 1, nullptr, testsupport::EnginePath(path).c_str()), S_OK) << preset;
     m_dialog.entry = 0;
-    m_dialog.character = path;
+    m_dialog.character = testsupport::EnginePath(path);  // as the dialog holds it
     m_dialog.costume.clear();
     m_view->FileOpen();
     ASSERT_EQ(m_view->LastOpenResult() & 0xFu, 1u) << preset << ": the character file loads";

@@ -239,9 +239,9 @@ TEST_F(CharacterViewTest, a_refused_file_is_told_apart_by_what_is_wrong_with_it)
   std::vector<uint8_t> history(204148);
   InitIdData(history.data());
   const std::string costume = Temp("dress.drf");
-  ASSERT_EQ(WriteDressFile(0, costume.c_str(), history.data()), S_OK);
+  ASSERT_EQ(WriteDressFile(0, testsupport::EnginePath(costume).c_str(), history.data()), S_OK);
   const std::string character = Temp("whole.chf");
-  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), character.c_str()), S_OK);
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), testsupport::EnginePath(character).c_str()), S_OK);
   std::string damaged;
   {
     std::ifstream in(character, std::ios::binary);
@@ -278,7 +278,7 @@ TEST_F(CharacterViewTest, a_file_from_before_the_sliders_gets_the_default_body) 
   const std::string path = Temp("old.chf");
   std::vector<uint8_t> history(204148);
   InitIdData(history.data());
-  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), path.c_str()), S_OK);
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), testsupport::EnginePath(path).c_str()), S_OK);
   m_view->NewCharacter();
   m_openAnswer = path;
   m_view->LoadCharacterFile();
@@ -313,7 +313,7 @@ TEST_F(CharacterViewTest, a_character_on_special_frame_scales_opens_on_the_prese
   const std::string path = Temp("special.chf");
   std::vector<uint8_t> history(204148);
   InitIdData(history.data());
-  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), path.c_str()), S_OK);
+  ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, history.data(), testsupport::EnginePath(path).c_str()), S_OK);
   m_view->NewCharacter();
   m_rules.ShowPage(0);
   m_rules.SelectTab(0);  // a slider tab: showing it drops special scales
@@ -837,7 +837,7 @@ long FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& 
 std::vector<uint8_t> BodyFieldsOfFile(const std::string& path) {
   constexpr int kSpareSlot = 1;
   std::vector<uint8_t> history(kIdDataBytes);
-  EXPECT_EQ(LoadCharacterFile(kSpareSlot, history.data(), path.c_str(), false), S_OK) << path;
+  EXPECT_EQ(LoadCharacterFile(kSpareSlot, history.data(), testsupport::EnginePath(path).c_str(), false), S_OK) << path;
   return BodyFields(kSpareSlot);
 }
 

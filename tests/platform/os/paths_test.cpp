@@ -62,7 +62,7 @@ TEST(DataPath, engine_paths_become_file_system_paths) {
   WriteFileBytes(dir.Path() / "data/fx/chi2.fx", "x");
   std::filesystem::create_directories(dir.Path() / "\xE9\xA1\x94");  // a UTF-8 folder name
   os::SetAppFolderForTesting(dir.Path());
-  std::string absolute = dir.Path().string();
+  std::string absolute = dir.EnginePath();
   struct Case {
     std::string cp932;
     std::filesystem::path expected;

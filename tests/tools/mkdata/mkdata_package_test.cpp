@@ -126,8 +126,10 @@ int RunMkdata(const fs::path& out, unsigned seed, bool manual = false, const std
   return std::system(command.c_str());
 }
 
-TEST(SampleContent, the_same_seed_gives_byte_identical_content_archives_and_manual) {
-  testsupport::TempDir a, b, c;
+// Whatever the folder is called: b's name holds letters outside ASCII and
+// CP932, as a developer's build folder may.
+TEST(SampleContent, the_same_seed_gives_byte_identical_content_archives_and_manual_in_any_folder) {
+  testsupport::TempDir a, b("José한글"), c;
   ASSERT_EQ(RunMkdata(a.Path(), 7, true), 0);
   ASSERT_EQ(RunMkdata(b.Path(), 7, true), 0);
   ASSERT_EQ(RunMkdata(c.Path(), 8), 0);

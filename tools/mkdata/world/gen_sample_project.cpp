@@ -328,10 +328,10 @@ bool WriteProject(const std::filesystem::path& data, const ProjectPlan& plan, co
   InitIdData(idData.data());
   std::error_code ec;
   std::filesystem::create_directories(data / "database", ec);
-  const std::string path = os::Utf8ToCp932(std::filesystem::absolute(data / "database" / plan.file).string());
-  const bool written = korvel::timeline::WriteEditDataFile(path, payload, idData.data());
+  const std::filesystem::path file = std::filesystem::absolute(data / "database" / plan.file);
+  const bool written = korvel::timeline::WriteEditDataFile(os::Utf8ToCp932Path(file.string()), payload, idData.data());
   SetTimeCounterDateForTesting(nullptr);
-  if (!written) *error = "cannot write " + path;
+  if (!written) *error = "cannot write " + file.string();
   return written;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/d3dx/texture_io.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/swap_chain.h"
+#include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
 #include "tests/support/image_compare.h"
 #include "tests/support/temp_home.h"
@@ -226,10 +227,10 @@ TEST_F(EngineDeviceTest, save_view_to_file_renders_an_inactive_slot_and_reports_
   RegisterRecordingSlot(1, &m_windows[1]);
   SetViewActive(1, 0);
   testsupport::TempDir out;
-  const std::string bmp = (out.Path() / "thumb.bmp").string();
+  const std::string bmp = out.EnginePath("thumb.bmp");
   EXPECT_EQ(SaveViewToFile(bmp.c_str(), 1, d3dx::IFF_BMP), 1);
   EXPECT_EQ(m_windows[1].frames, 0) << "nothing is presented";
-  const std::string bytes = testsupport::ReadFileBytes(bmp);
+  const std::string bytes = testsupport::ReadFileBytes(os::ToFileSystemPath(bmp));
   ASSERT_EQ(bytes.size(), 54u + 32 * 24 * 3);
   EXPECT_EQ(bytes.substr(0, 2), "BM");
   // The first stored pixel is the bottom-left one, in B, G, R order.

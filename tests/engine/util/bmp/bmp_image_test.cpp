@@ -201,7 +201,7 @@ TEST(BmpImage, accepted_image_sizes_and_a_file_round_trip) {
     EXPECT_EQ(image.LoadFromMemory(f), 1) << extra;
   }
   testsupport::TempDir dir;
-  const std::string path = (dir.Path() / "pic.bmp").string();
+  const std::string path = dir.EnginePath("pic.bmp");
   CBmpImage image;
   image.Create(3, 2, 32);
   image.SetPixel(2, 1, 0x80FF8040);
@@ -209,7 +209,7 @@ TEST(BmpImage, accepted_image_sizes_and_a_file_round_trip) {
   CBmpImage read;
   ASSERT_EQ(read.LoadFromFile(path.c_str()), 1);
   EXPECT_EQ(read.GetPixel(2, 1), 0x80FF8040u);
-  EXPECT_EQ(read.LoadFromFile((dir.Path() / "missing.bmp").string().c_str()), 0);
+  EXPECT_EQ(read.LoadFromFile(dir.EnginePath("missing.bmp").c_str()), 0);
   CBmpImage empty;
   EXPECT_EQ(empty.SaveToFile(path.c_str()), 0);
 }

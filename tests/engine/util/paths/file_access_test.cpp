@@ -20,17 +20,17 @@ using testsupport::WriteFileBytes;
 
 TEST(SaveFile, replaces_the_file_and_keeps_the_old_one_when_writing_fails) {
   TempDir dir;
-  std::string path = (dir.Path() / "camera.dat").string();
-  WriteFileBytes(path, "old camera");
+  std::string path = dir.EnginePath("camera.dat");
+  WriteFileBytes(os::ToFileSystemPath(path), "old camera");
   ASSERT_EQ(SaveBytesToFile(path.c_str(), "new", 3), 1);
-  EXPECT_EQ(ReadFileBytes(path), "new");
+  EXPECT_EQ(ReadFileBytes(os::ToFileSystemPath(path)), "new");
 
   os::SetWriteFailureHookForTesting([](const std::filesystem::path&) { return true; });
   int result = SaveBytesToFile(path.c_str(), "broken write", 12);
   os::SetWriteFailureHookForTesting(nullptr);
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(ReadFileBytes(path), "new");
-  EXPECT_EQ(SaveBytesToFile((dir.Path() / "missing/x").string().c_str(), "a", 1), 0);
+  EXPECT_EQ(ReadFileBytes(os::ToFileSystemPath(path)), "new");
+  EXPECT_EQ(SaveBytesToFile(dir.EnginePath("missing/x").c_str(), "a", 1), 0);
 }
 
 TEST(ReadFile, whole_file_and_prefix_reads) {
@@ -55,7 +55,7 @@ TEST(FileExists, paths_folders_and_patterns) {
   TempDir dir;
   WriteFileBytes(dir.Path() / "faces/Face01.BMP", "x");
   WriteFileBytes(dir.Path() / "plain/noext", "x");
-  std::string base = dir.Path().string();
+  std::string base = dir.EnginePath();
   struct Case {
     std::string path;
     int expected;
@@ -76,11 +76,11 @@ TEST(FileExists, paths_folders_and_patterns) {
 
 TEST(FileTimes, write_time_in_file_ticks_and_local_time) {
   TempDir dir;
-  std::string path = (dir.Path() / "t.bin").string();
-  WriteFileBytes(path, "x");
+  std::string path = dir.EnginePath("t.bin");
+  WriteFileBytes(os::ToFileSystemPath(path), "x");
   // 2020-01-02 03:04:05.678 UTC.
   struct timespec times[2] = {{1577934245, 678000000}, {1577934245, 678000000}};
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, os::ToFileSystemPath(path).c_str(), times, 0), 0);
   FileTime ft;
   ASSERT_EQ(GetFileWriteTime(path.c_str(), &ft), 1);
   uint64_t ticks = (uint64_t{ft.highDateTime} << 32) | ft.lowDateTime;
@@ -97,7 +97,7 @@ TEST(FileTimes, write_time_in_file_ticks_and_local_time) {
   EXPECT_EQ(local.hour, expected.tm_hour);
   EXPECT_EQ(local.dayOfWeek, expected.tm_wday);
   EXPECT_EQ(local.milliseconds, 678);
-  EXPECT_EQ(GetFileWriteTime((dir.Path() / "none").string().c_str(), &ft), 0);
+  EXPECT_EQ(GetFileWriteTime(dir.EnginePath("none").c_str(), &ft), 0);
 }
 
 }  // namespace

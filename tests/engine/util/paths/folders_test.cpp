@@ -35,7 +35,7 @@ TEST(UserDataFolder, machine_flag_decides_before_the_user_flag) {
     if (c.perUser) {
       ASSERT_EQ(WriteRegString("HKEY_CURRENT_USER\\SOFTWARE\\Tevora", "AddPackageFlag", c.perUser), 1);
     }
-    std::string expected = (home.Path() / (c.userFolder ? "data" : "common")).string() + "/Tevora";
+    std::string expected = home.EnginePath(c.userFolder ? "data" : "common") + "/Tevora";
     EXPECT_EQ(GetUserDataFolder(), expected) << (c.machine ? c.machine : "-") << " " << (c.perUser ? c.perUser : "-");
   }
 }
@@ -44,7 +44,7 @@ TEST(UserDataFolder, machine_value_of_another_type_keeps_the_shared_folder) {
   TempHome home;
   ASSERT_EQ(WriteRegDword("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tevora", "AddPackageFlag", 1), 1);
   ASSERT_EQ(WriteRegString("HKEY_CURRENT_USER\\SOFTWARE\\Tevora", "AddPackageFlag", "USER"), 1);
-  EXPECT_EQ(GetUserDataFolder(), (home.Path() / "common").string() + "/Tevora");
+  EXPECT_EQ(GetUserDataFolder(), home.EnginePath("common") + "/Tevora");
 }
 
 TEST(SpecialFolders, module_and_application_data_folders) {
@@ -59,15 +59,15 @@ TEST(SpecialFolders, module_and_application_data_folders) {
   os::SetAppFolderForTesting({});
 
   EXPECT_EQ(GetSpecialFolderPath(nullptr, buffer, CSIDL_APPDATA), 1);
-  EXPECT_EQ(std::string(buffer), (home.Path() / "data").string());
+  EXPECT_EQ(std::string(buffer), home.EnginePath("data"));
   EXPECT_EQ(GetSpecialFolderPath(nullptr, buffer, CSIDL_COMMON_APPDATA), 1);
-  EXPECT_EQ(std::string(buffer), (home.Path() / "common").string());
+  EXPECT_EQ(std::string(buffer), home.EnginePath("common"));
   EXPECT_EQ(GetSpecialFolderPath(nullptr, buffer, 0x0005), 0);
 }
 
 TEST(CreateFolders, creates_every_missing_level_and_refuses_files_in_the_way) {
   TempDir dir;
-  std::string base = dir.Path().string();
+  std::string base = dir.EnginePath();
   EXPECT_EQ(CreateFolderPath((base + "\\a\\b\\c").c_str()), 0);
   EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "a/b/c"));
   EXPECT_EQ(CreateFolderPath((base + "/a/b/c/").c_str()), 0);  // already there
@@ -86,7 +86,7 @@ TEST(CollectFolders, lists_subfolders_depth_first_and_survives_link_loops) {
   WriteFileBytes(dir.Path() / "a/file.txt", "x");
   std::filesystem::create_directory_symlink(dir.Path(), dir.Path() / "b/inner/loop");
   std::vector<std::string> list;
-  std::string base = dir.Path().string();
+  std::string base = dir.EnginePath();
   CollectSubfolders(base.c_str(), list);
   EXPECT_EQ(list, (std::vector<std::string>{base + "/a", base + "/b", base + "/b/inner"}));
 }

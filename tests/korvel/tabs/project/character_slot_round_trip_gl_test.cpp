@@ -107,9 +107,9 @@ class CharacterSlotRoundTrip : public testsupport::GfxTest {
   // is none of the defaults, both written from slot 2.
   void MakeFiles() {
     ASSERT_EQ(LoadCharacterDatabase(2, kSampleDancerA), S_OK);
-    m_characterFile = (m_files.Path() / "ダンサー.chf").string();
+    m_characterFile = m_files.EnginePath("ダンサー.chf");
     ASSERT_EQ(WriteCharacterFile(2, kCharacterFileKind, nullptr, m_characterFile.c_str()), S_OK);
-    m_costumeFile = (m_files.Path() / "衣装.drf").string();
+    m_costumeFile = m_files.EnginePath("衣装.drf");
     ASSERT_EQ(WriteCharacterFile(2, kCostumeFileKind, nullptr, m_costumeFile.c_str()), S_OK);
     ResetCharacterSlots();
   }
@@ -166,7 +166,7 @@ TEST_F(CharacterSlotRoundTrip, EverySlotComesBackFromTheFileAndFromUndoAndRedoWe
       ASSERT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
       worn = CostumeOf(kSlot);
       EXPECT_NE(GetCharacterSlot(kSlot)->Int32At(chr::CostumePiecePart(0)), 555);
-      ASSERT_TRUE(page.project.SaveProject(saved.string()));
+      ASSERT_TRUE(page.project.SaveProject(testsupport::EnginePath(saved)));
 
       // Undo empties the slot; redo loads it again through the project's names.
       page.recorder.UndoTimeline(1);
@@ -183,7 +183,7 @@ TEST_F(CharacterSlotRoundTrip, EverySlotComesBackFromTheFileAndFromUndoAndRedoWe
     ResetCharacterSlots();
     GetCharacterSlot(kSlot)->SetInt32At(chr::CostumePiecePart(0), 555);
     ProjectPage reopened(m_catalog);
-    ASSERT_EQ(reopened.project.OpenProjectFile(saved.string()), 0);
+    ASSERT_EQ(reopened.project.OpenProjectFile(testsupport::EnginePath(saved)), 0);
     reopened.slots->TakeProjectFiles();
     reopened.slots->OnLoadCharacters();
     EXPECT_TRUE(reopened.slots->Slot(kSlot).loaded);
@@ -191,8 +191,8 @@ TEST_F(CharacterSlotRoundTrip, EverySlotComesBackFromTheFileAndFromUndoAndRedoWe
     EXPECT_EQ(CostumeOf(kSlot), worn) << "after reopening";
     EXPECT_EQ(m_boxes.Count(), 0u) << m_boxes.Last().TextUtf8();
     // Saved again and reopened once more, it still loads.
-    ASSERT_TRUE(reopened.project.SaveProject(saved.string()));
-    ASSERT_EQ(reopened.project.OpenProjectFile(saved.string()), 0);
+    ASSERT_TRUE(reopened.project.SaveProject(testsupport::EnginePath(saved)));
+    ASSERT_EQ(reopened.project.OpenProjectFile(testsupport::EnginePath(saved)), 0);
     reopened.slots->TakeProjectFiles();
     reopened.slots->OnLoadCharacters();
     EXPECT_TRUE(reopened.slots->Slot(kSlot).loaded);
@@ -208,7 +208,7 @@ TEST_F(CharacterSlotRoundTrip, AMissingPartIsReportedForTheLoadThatMetItOnly) {
   ASSERT_EQ(LoadCharacterDatabase(2, kSampleDancerA), S_OK);
   ASSERT_FALSE(PartExists(0, 3, 654));
   SetSlotPart(2, 3, 0, 654);  // an eye the parts database lacks
-  const std::string lacking = (m_files.Path() / "欠けた.chf").string();
+  const std::string lacking = m_files.EnginePath("欠けた.chf");
   ASSERT_EQ(WriteCharacterFile(2, kCharacterFileKind, nullptr, lacking.c_str()), S_OK);
   ResetCharacterSlots();
   const std::string missingReport =
@@ -230,7 +230,7 @@ TEST_F(CharacterSlotRoundTrip, AMissingPartIsReportedForTheLoadThatMetItOnly) {
     ProjectPage page(m_catalog);
     page.slots->SelectSlot(kSlot);
     ASSERT_TRUE(loadThroughTheDialog(page, character));
-    ASSERT_TRUE(page.project.SaveProject(project.string()));
+    ASSERT_TRUE(page.project.SaveProject(testsupport::EnginePath(project)));
   }
   ASSERT_EQ(m_boxes.Count(), 1u) << "the dialog's load of the complete character reported nothing";
   EXPECT_EQ(m_boxes.Last().TextUtf8(), missingReport);
@@ -243,7 +243,7 @@ TEST_F(CharacterSlotRoundTrip, AMissingPartIsReportedForTheLoadThatMetItOnly) {
   } opens[] = {{withGap, 2}, {complete, 2}, {withGap, 3}};
   for (const auto& open : opens) {
     SCOPED_TRACE(open.project.filename().string());
-    ASSERT_EQ(reopened.project.OpenProjectFile(open.project.string()), 0);
+    ASSERT_EQ(reopened.project.OpenProjectFile(testsupport::EnginePath(open.project)), 0);
     reopened.slots->TakeProjectFiles();
     reopened.slots->OnLoadCharacters();
     EXPECT_TRUE(reopened.slots->Slot(kSlot).loaded);

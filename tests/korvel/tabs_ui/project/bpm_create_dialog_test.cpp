@@ -46,7 +46,7 @@ void WhileOpen(CBpmCreateDialog& dialog, std::function<void()> body) {
 }
 
 std::string SampleMusic() {
-  return os::Utf8ToCp932((testsupport::SampleDataPath() / "sound" / "loop_120bpm.wav").string());
+  return os::Utf8ToCp932Path((testsupport::SampleDataPath() / "sound" / "loop_120bpm.wav").string());
 }
 
 TEST(BpmCreateDialog, TapsInTimeGiveTheTempoAndApplyGivesItRounded) {

@@ -7,6 +7,7 @@
 
 #include "korvel/shell/project_file_names.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/timeline/panels/model_with_recorder.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -43,7 +44,7 @@ TEST(TimelineEditRecorderTest, AStepThatCountsWritesTheBackupFirstMarksTheTracks
     r.model.Effect().GetLine(0)->SetDisabled(true);
     r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowDisable, c.counts);
     EXPECT_TRUE(r.data.WaitForBackups());
-    EXPECT_EQ(fs::exists(korvel::shell::BackupFilePath(0)), c.backup) << c.backupOption << c.counts;
+    EXPECT_EQ(fs::exists(os::ToFileSystemPath(korvel::shell::BackupFilePath(0))), c.backup) << c.backupOption << c.counts;
     EXPECT_EQ(r.recorder.ProjectModified(), c.counts);
     EXPECT_EQ(r.dirtyCalls, 1);
     EXPECT_EQ(r.data.GetHistoryPosition(), 1);
@@ -62,7 +63,7 @@ TEST(TimelineEditRecorderTest, OperationNoneAndAReplacedProjectRecordNothing) {
   Recorder r;
   r.recorder.RecordTimelineHistory({30}, {}, op_code::kNone, 1);
   EXPECT_TRUE(r.data.WaitForBackups());
-  EXPECT_FALSE(fs::exists(korvel::shell::BackupFilePath(0)));
+  EXPECT_FALSE(fs::exists(os::ToFileSystemPath(korvel::shell::BackupFilePath(0))));
   EXPECT_EQ(r.dirtyCalls, 0);
   EXPECT_EQ(r.data.History().GetRecordCount(), 0);
 
@@ -85,7 +86,7 @@ TEST(TimelineEditRecorderTest, TheChangedFlagIsSetByAnEditAndFollowsTheStepsToAn
   EXPECT_EQ(flag, 1);
   r.model.Effect().GetLine(0)->SetDisabled(false);
   r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowEnable, 1);
-  ASSERT_TRUE(r.data.SaveProject((r.home.Path() / "saved.edf").string()));
+  ASSERT_TRUE(r.data.SaveProject(r.home.EnginePath("saved.edf")));
 
   struct Step {
     bool undo;
@@ -120,7 +121,7 @@ TEST(TimelineEditRecorderTest, SavingTheItemBoxLeavesTheProjectsEditsUnsaved) {
   r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowDisable, 1);
   r.model.Effect().GetLine(0)->SetDisabled(false);
   r.recorder.RecordTimelineHistory({30}, {}, op_code::kRowEnable, 1);
-  ASSERT_TRUE(r.data.SaveItemBoxData((r.home.Path() / "box.idf").string()));
+  ASSERT_TRUE(r.data.SaveItemBoxData(r.home.EnginePath("box.idf")));
   EXPECT_EQ(r.data.GetUnsavedChangeCount(), 2);
   r.recorder.UndoTimeline(0);
   EXPECT_EQ(flag, 1) << "one edit is still unsaved";

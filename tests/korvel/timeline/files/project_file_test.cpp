@@ -175,7 +175,7 @@ std::string Differs(const Bytes& a, const Bytes& b) {
 std::vector<uint8_t> PayloadOf(const fs::path& file) {
   char* payload = nullptr;
   uint32_t size = 0;
-  EXPECT_EQ(ReadTvData(&payload, &size, nullptr, nullptr, file.c_str()), S_OK) << file;
+  EXPECT_EQ(ReadTvData(&payload, &size, nullptr, nullptr, testsupport::EnginePath(file).c_str()), S_OK) << file;
   std::vector<uint8_t> bytes(payload, payload + size);
   FreeBuffer(payload);
   return bytes;
@@ -184,7 +184,7 @@ std::vector<uint8_t> PayloadOf(const fs::path& file) {
 void WriteContainer(const fs::path& file, const std::vector<uint8_t>& payload) {
   std::vector<uint8_t> id(kIdDataBytes);
   InitIdData(id.data());
-  ASSERT_TRUE(WriteEditDataFile(file.string(), payload, id.data()));
+  ASSERT_TRUE(WriteEditDataFile(testsupport::EnginePath(file), payload, id.data()));
 }
 
 void WriteRaw(const fs::path& file, const std::string& bytes) {
@@ -204,7 +204,7 @@ class ProjectFileTest : public ::testing::Test {
     Project p(&content.catalog);
     FillSettings(p.data);
     testing::FillEveryKind(p.panels.model);
-    ASSERT_TRUE(p.data.SaveProject(file.string()));
+    ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(file)));
   }
 };
 
@@ -215,10 +215,10 @@ TEST_F(ProjectFileTest, a_saved_project_opens_into_fresh_panels_with_every_value
   Project original(&content.catalog);
   FillSettings(original.data);
   testing::FillEveryKind(original.panels.model);
-  ASSERT_TRUE(original.data.SaveProject(first.string()));
+  ASSERT_TRUE(original.data.SaveProject(testsupport::EnginePath(first)));
 
   Project loaded(&content.catalog);
-  ASSERT_EQ(loaded.data.OpenProjectFile(first.string()), 0);
+  ASSERT_EQ(loaded.data.OpenProjectFile(testsupport::EnginePath(first)), 0);
   EXPECT_EQ(boxes.Count(), 0u) << boxes.Last().TextUtf8();
   EXPECT_TRUE(loaded.data.LastLoadWarnings().empty());
   // What a load recomputes of the project state: the event numbers restart
@@ -232,7 +232,7 @@ TEST_F(ProjectFileTest, a_saved_project_opens_into_fresh_panels_with_every_value
                                                           "load stage 2", "show"}));
 
   const fs::path second = File("second.edf");
-  ASSERT_TRUE(loaded.data.SaveProject(second.string()));
+  ASSERT_TRUE(loaded.data.SaveProject(testsupport::EnginePath(second)));
   EXPECT_EQ(Differs(PayloadOf(second), PayloadOf(first)), "equal");
 }
 
@@ -240,15 +240,15 @@ TEST_F(ProjectFileTest, without_panels_the_loaded_rows_are_kept_saved_unchanged_
   const fs::path first = File("first.edf");
   SaveFullProject(first);
   CEditData data(&content.catalog);
-  ASSERT_EQ(data.OpenProjectFile(first.string()), 0);
+  ASSERT_EQ(data.OpenProjectFile(testsupport::EnginePath(first)), 0);
   const fs::path second = File("second.edf");
-  ASSERT_TRUE(data.SaveProject(second.string()));
+  ASSERT_TRUE(data.SaveProject(testsupport::EnginePath(second)));
   EXPECT_EQ(Differs(PayloadOf(second), PayloadOf(first)), "equal");
 
   testing::Panels panels;
   data.SetTimelineModel(&panels.model);
   const fs::path third = File("third.edf");
-  ASSERT_TRUE(data.SaveProject(third.string()));
+  ASSERT_TRUE(data.SaveProject(testsupport::EnginePath(third)));
   EXPECT_EQ(Differs(PayloadOf(third), PayloadOf(first)), "equal");
   EXPECT_EQ(panels.model.Event().GetLineCount(), 2);
 }
@@ -256,16 +256,16 @@ TEST_F(ProjectFileTest, without_panels_the_loaded_rows_are_kept_saved_unchanged_
 TEST_F(ProjectFileTest, music_saved_on_another_machine_is_found_beside_the_project) {
   const fs::path folder = home.Path() / "projects";
   fs::create_directories(folder / "Music");
-  const std::string project = (folder / "dance.edf").string();
+  const std::string project = testsupport::EnginePath(folder / "dance.edf");
   for (const char* name : {"song.ogg", "Music/Voice.wav"}) std::ofstream(folder / name) << "x";
-  const std::string beside = (folder / "song.ogg").string();
+  const std::string beside = testsupport::EnginePath(folder / "song.ogg");
   const struct {
     std::string stored;
     std::string found;
   } cases[] = {
       {beside, beside},                                                   // where it was saved
       {"C:\\Users\\someone\\Music\\song.ogg", beside},                    // another machine's folder
-      {"music\\VOICE.WAV", (folder / "Music/Voice.wav").string()},        // relative to the project
+      {"music\\VOICE.WAV", testsupport::EnginePath(folder / "Music/Voice.wav")},        // relative to the project
       {"D:" + beside, beside},                                            // a drive letter in front
       {"C:\\gone\\nothing.ogg", "C:\\gone\\nothing.ogg"},                 // found nowhere: kept
       {"", ""},
@@ -374,14 +374,14 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_file_is_refused_with_its_message_an
     const fs::path bad = File("bad.edf");
     WriteRaw(bad, c.make(goodBytes, payload));
     const std::size_t shown = boxes.Count();
-    EXPECT_EQ(open.data.OpenProjectFile(bad.string()), 1);
+    EXPECT_EQ(open.data.OpenProjectFile(testsupport::EnginePath(bad)), 1);
     ASSERT_EQ(boxes.Count(), shown + 1);
     EXPECT_NE(boxes.Last().TextUtf8().find(c.text), std::string::npos) << boxes.Last().TextUtf8();
     EXPECT_EQ(boxes.Last().TitleUtf8() == bad.string(), c.captionIsPath) << boxes.Last().TitleUtf8();
     EXPECT_EQ(Differs(Summary(open), before), "equal");
     EXPECT_EQ(open.data.GetProjectPath(), "mine.edf");
   }
-  EXPECT_EQ(open.data.OpenProjectFile(File("missing.edf").string()), 1);
+  EXPECT_EQ(open.data.OpenProjectFile(testsupport::EnginePath(File("missing.edf"))), 1);
   EXPECT_EQ(boxes.Last().TextUtf8(), kUnreadable);
   EXPECT_EQ(Differs(Summary(open), before), "equal");
 }
@@ -482,10 +482,10 @@ TEST_F(ProjectFileTest, a_stage_the_installation_lacks_loads_as_stage_0_and_warn
     Project p(&content.catalog);
     p.data.SetStageNo(5);
     p.panels.model.Character(0).GetLine(0)->AddItem(40, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 100);
-    ASSERT_TRUE(p.data.SaveProject(file.string()));
+    ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(file)));
   }
   Project loaded(&content.catalog);
-  ASSERT_EQ(loaded.data.OpenProjectFile(file.string()), 0);
+  ASSERT_EQ(loaded.data.OpenProjectFile(testsupport::EnginePath(file)), 0);
   EXPECT_EQ(loaded.data.GetStageNo(), 0);
   ASSERT_EQ(boxes.Count(), 2u);
   EXPECT_EQ(boxes.Requests()[0].TextUtf8().rfind("持っていないダンス", 0), 0u);
@@ -514,10 +514,10 @@ TEST_F(ProjectFileTest, user_dances_of_another_installation_are_found_again_and_
     Project p(&saving);
     p.panels.model.Character(0).GetLine(0)->AddItem(1005, 0, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 100);
     p.panels.model.Character(0).GetLine(0)->AddItem(3, 200, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 100);
-    ASSERT_TRUE(p.data.SaveProject(file.string()));
+    ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(file)));
   }
   Project loaded(&content.catalog);
-  ASSERT_EQ(loaded.data.OpenProjectFile(file.string()), 0);
+  ASSERT_EQ(loaded.data.OpenProjectFile(testsupport::EnginePath(file)), 0);
   CCusCtrlTimeline& row = *loaded.panels.model.Character(0).GetLine(0);
   EXPECT_EQ(row.TimelineItemAt(0)->m_ContentId, 1012);
   EXPECT_EQ(row.TimelineItemAt(1)->m_ContentId, 3);
@@ -534,7 +534,7 @@ TEST_F(ProjectFileTest, user_dances_of_another_installation_are_found_again_and_
   const fs::path old = File("old.edf");
   WriteContainer(old, payload);
   Project loaded128(&content.catalog);
-  ASSERT_EQ(loaded128.data.OpenProjectFile(old.string()), 0) << boxes.Last().TextUtf8();
+  ASSERT_EQ(loaded128.data.OpenProjectFile(testsupport::EnginePath(old)), 0) << boxes.Last().TextUtf8();
   EXPECT_EQ(loaded128.panels.model.Character(0).GetLine(0)->TimelineItemAt(0)->m_ContentId, 1005);
 }
 
@@ -550,12 +550,12 @@ TEST_F(ProjectFileTest, image_events_replace_the_previous_pictures_and_take_thei
       event->m_Event->m_Image->startState[4] = 100 + n;
       event->m_Event->m_Image->startState[6] = 50;
     }
-    ASSERT_TRUE(p.data.SaveProject(file.string()));
+    ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(file)));
   }
   korvel::PictureSources().assign(3, korvel::PictureSource{});
   korvel::Pictures().assign(3, korvel::Picture{});
   Project loaded(&content.catalog);
-  ASSERT_EQ(loaded.data.OpenProjectFile(file.string()), 0);
+  ASSERT_EQ(loaded.data.OpenProjectFile(testsupport::EnginePath(file)), 0);
   ASSERT_EQ(korvel::PictureSources().size(), 2u);
   ASSERT_EQ(korvel::Pictures().size(), 2u);
   for (int n = 0; n < 2; ++n) {
@@ -598,12 +598,12 @@ TEST_F(ProjectFileTest, an_item_box_file_reads_back_into_the_item_box_and_leaves
   const fs::path file = File("box.idf");
   Project saving(&content.catalog);
   FillItemBox(saving.panels.model);
-  ASSERT_TRUE(saving.data.SaveItemBoxData(file.string()));
+  ASSERT_TRUE(saving.data.SaveItemBoxData(testsupport::EnginePath(file)));
 
   Project loading(&content.catalog);
   FillSettings(loading.data);
   const std::string project = Summary(loading);
-  ASSERT_EQ(loading.data.LoadItemBoxData(file.string()), 0) << boxes.Last().TextUtf8();
+  ASSERT_EQ(loading.data.LoadItemBoxData(testsupport::EnginePath(file)), 0) << boxes.Last().TextUtf8();
   EXPECT_EQ(boxes.Count(), 0u);
   EXPECT_EQ(Differs(Summary(loading), project), "equal") << "rows, values and the identity block stay";
   TimelinePanel& box = loading.panels.model.ItemBoxPanel();
@@ -617,14 +617,14 @@ TEST_F(ProjectFileTest, an_item_box_file_reads_back_into_the_item_box_and_leaves
   for (int n = 0; n < 8; ++n) EXPECT_EQ(box.GetItemAt(1, 3 + n)->m_ContentId, 20 + n) << "events keep their numbers";
 
   const fs::path again = File("again.idf");
-  ASSERT_TRUE(loading.data.SaveItemBoxData(again.string()));
+  ASSERT_TRUE(loading.data.SaveItemBoxData(testsupport::EnginePath(again)));
   EXPECT_EQ(Differs(PayloadOf(again), PayloadOf(file)), "equal");
 }
 
 TEST_F(ProjectFileTest, an_item_box_of_one_empty_row_is_its_head_a_count_and_one_row_header) {
   Project p(&content.catalog);
   const fs::path file = File("empty.idf");
-  ASSERT_TRUE(p.data.SaveItemBoxData(file.string()));
+  ASSERT_TRUE(p.data.SaveItemBoxData(testsupport::EnginePath(file)));
   const std::vector<uint8_t> payload = PayloadOf(file);
   ASSERT_EQ(payload.size(), 1020u + 4 + 1036);
   EXPECT_EQ(std::string(payload.begin(), payload.begin() + 8), std::string("EDT\0\0\0\0\0", 8));
@@ -638,7 +638,7 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_item_box_file_is_refused_and_the_it
   {
     Project p(&content.catalog);
     FillItemBox(p.panels.model);
-    ASSERT_TRUE(p.data.SaveItemBoxData(good.string()));
+    ASSERT_TRUE(p.data.SaveItemBoxData(testsupport::EnginePath(good)));
   }
   const std::vector<uint8_t> payload = PayloadOf(good);
   const std::size_t firstKind = 1020 + 4 + 1036;
@@ -669,7 +669,7 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_item_box_file_is_refused_and_the_it
     const fs::path file = File("bad.idf");
     WriteContainer(file, bad);
     const std::size_t shown = boxes.Count();
-    EXPECT_EQ(open.data.LoadItemBoxData(file.string()), 1);
+    EXPECT_EQ(open.data.LoadItemBoxData(testsupport::EnginePath(file)), 1);
     ASSERT_EQ(boxes.Count(), shown + 1);
     EXPECT_NE(boxes.Last().TextUtf8().find(c.text), std::string::npos) << boxes.Last().TextUtf8();
     std::vector<uint8_t> after;
@@ -688,7 +688,7 @@ std::vector<int> BackupLengths(const ContentCatalog& catalog) {
   for (int n = 0; n < korvel::shell::kBackupFileCount; ++n) {
     const std::string path = korvel::shell::BackupFilePath(n);
     Project p(&catalog);
-    lengths.push_back(fs::exists(path) && p.data.OpenProjectFile(path) == 0 ? p.data.GetLength() : -1);
+    lengths.push_back(fs::exists(os::ToFileSystemPath(path)) && p.data.OpenProjectFile(path) == 0 ? p.data.GetLength() : -1);
   }
   return lengths;
 }
@@ -709,7 +709,7 @@ TEST_F(ProjectFileTest, eleven_backups_leave_the_ten_newest_with_00_the_newest_w
   EXPECT_TRUE(fs::is_empty(elsewhere.Path()));
   EXPECT_EQ(BackupLengths(content.catalog),
             (std::vector<int>{11000, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}));
-  EXPECT_FALSE(fs::exists(fs::path(korvel::shell::BackupFilePath(0)).parent_path() / "tmpSaveNew.edf"));
+  EXPECT_FALSE(fs::exists(os::ToFileSystemPath(korvel::shell::BackupFilePath(0)).parent_path() / "tmpSaveNew.edf"));
   EXPECT_EQ(std::vector<uint8_t>(p.data.IdData(), p.data.IdData() + kIdDataBytes), id)
       << "a backup is not a save of the project";
   EXPECT_EQ(boxes.Count(), 0u);
@@ -728,7 +728,7 @@ TEST_F(ProjectFileTest, eleven_backups_leave_the_ten_newest_with_00_the_newest_w
 // The length of a project file, -1 when it does not open.
 int LengthOf(const ContentCatalog& catalog, const std::string& path) {
   Project p(&catalog);
-  return fs::exists(path) && p.data.OpenProjectFile(path) == 0 ? p.data.GetLength() : -1;
+  return fs::exists(os::ToFileSystemPath(path)) && p.data.OpenProjectFile(path) == 0 ? p.data.GetLength() : -1;
 }
 
 TEST_F(ProjectFileTest, a_backup_cut_short_after_any_rename_is_offered_and_the_next_backup_keeps_it) {
@@ -738,7 +738,7 @@ TEST_F(ProjectFileTest, a_backup_cut_short_after_any_rename_is_offered_and_the_n
   constexpr int kRenames = korvel::shell::kBackupFileCount;
   for (int stopAfter = 0; stopAfter <= kRenames; ++stopAfter) {
     SCOPED_TRACE(stopAfter);
-    fs::remove_all(fs::path(korvel::shell::BackupFilePath(0)).parent_path());
+    fs::remove_all(os::ToFileSystemPath(korvel::shell::BackupFilePath(0)).parent_path());
     Project p(&content.catalog);
     for (int n = 1; n <= 10; ++n) {
       p.data.SetLength(1000 * n);
@@ -805,7 +805,8 @@ TEST_F(ProjectFileTest, a_torn_fresh_backup_is_not_offered_and_the_next_backup_w
   ASSERT_TRUE(p.data.WriteAutoBackup());
   ASSERT_TRUE(p.data.WaitForBackups());
   const std::string fresh = korvel::shell::FreshBackupFilePath();
-  testsupport::WriteFileBytes(fresh, testsupport::ReadFileBytes(korvel::shell::BackupFilePath(0)).substr(0, 100));
+  testsupport::WriteFileBytes(os::ToFileSystemPath(fresh),
+                              testsupport::ReadFileBytes(os::ToFileSystemPath(korvel::shell::BackupFilePath(0))).substr(0, 100));
   EXPECT_EQ(korvel::shell::RecoveryBackupPaths(), std::vector<std::string>{korvel::shell::BackupFilePath(0)});
   p.data.SetLength(2000);
   ASSERT_TRUE(p.data.WriteAutoBackup());
@@ -840,14 +841,14 @@ TEST_F(ProjectFileTest, failing_backups_are_told_once_and_again_only_after_one_w
 TEST_F(ProjectFileTest, a_backup_names_the_project_it_was_made_from_and_a_project_file_names_none) {
   const fs::path own = File("mine.edf");
   Project p(&content.catalog);
-  p.data.SetProjectPath(own.string());
+  p.data.SetProjectPath(testsupport::EnginePath(own));
   ASSERT_TRUE(p.data.WriteAutoBackup());
   ASSERT_TRUE(p.data.WaitForBackups());
-  ASSERT_TRUE(p.data.SaveProject(own.string()));
+  ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(own)));
 
   Project recovered(&content.catalog);
   ASSERT_EQ(recovered.data.OpenProjectFile(korvel::shell::BackupFilePath(0)), 0);
-  EXPECT_EQ(recovered.data.GetBackupSourcePath(), own.string());
+  EXPECT_EQ(recovered.data.GetBackupSourcePath(), testsupport::EnginePath(own));
   // The recovered project's own backups still name that file, whether the
   // project has no path of its own or the backup's.
   for (const std::string& path : {std::string(), korvel::shell::BackupFilePath(0)}) {
@@ -856,11 +857,11 @@ TEST_F(ProjectFileTest, a_backup_names_the_project_it_was_made_from_and_a_projec
     ASSERT_TRUE(recovered.data.WaitForBackups());
     Project again(&content.catalog);
     ASSERT_EQ(again.data.OpenProjectFile(korvel::shell::BackupFilePath(0)), 0);
-    EXPECT_EQ(again.data.GetBackupSourcePath(), own.string());
+    EXPECT_EQ(again.data.GetBackupSourcePath(), testsupport::EnginePath(own));
   }
 
   Project opened(&content.catalog);
-  ASSERT_EQ(opened.data.OpenProjectFile(own.string()), 0);
+  ASSERT_EQ(opened.data.OpenProjectFile(testsupport::EnginePath(own)), 0);
   EXPECT_EQ(opened.data.GetBackupSourcePath(), "");
   // A new project forgets it.
   recovered.data.ResetProject(0);
@@ -934,7 +935,7 @@ TEST_F(ProjectFileTest, a_version_127_project_is_imported_with_its_notice_thirty
       {testing::Rec(3, 100)}, {testing::Rec(5, 0), testing::Rec(5, 10)}, {camera}, {}, 3);
   WriteContainer(file, testing::OldPayload(block));
   Project p(&content.catalog);
-  ASSERT_EQ(p.data.OpenProjectFile(file.string()), 0) << boxes.Last().TextUtf8();
+  ASSERT_EQ(p.data.OpenProjectFile(testsupport::EnginePath(file)), 0) << boxes.Last().TextUtf8();
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Requests()[0].TextUtf8(), "拍単位編集のセーブファイルが選択されました\n拍単位からフレーム単位へ変更します");
   EXPECT_EQ(boxes.Requests()[0].TitleUtf8(), file.string());
@@ -956,9 +957,9 @@ TEST_F(ProjectFileTest, a_version_127_project_is_imported_with_its_notice_thirty
 
   // Saved again, it is a version-129 project that loads the same rows.
   const fs::path saved = File("new.edf");
-  ASSERT_TRUE(p.data.SaveProject(saved.string()));
+  ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(saved)));
   Project again(&content.catalog);
-  ASSERT_EQ(again.data.OpenProjectFile(saved.string()), 0);
+  ASSERT_EQ(again.data.OpenProjectFile(testsupport::EnginePath(saved)), 0);
   EXPECT_EQ(again.panels.model.Effect().GetItemAt(0, 1)->m_Start, 360);
 }
 
@@ -968,13 +969,13 @@ TEST_F(ProjectFileTest, a_failed_save_says_so_and_keeps_the_previous_file_and_th
   const fs::path file = File("kept.edf");
   Project p(&content.catalog);
   FillSettings(p.data);
-  ASSERT_TRUE(p.data.SaveProject(file.string()));
+  ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(file)));
   const std::string previous = testsupport::ReadFileBytes(file);
   const std::vector<uint8_t> id(p.data.IdData(), p.data.IdData() + kIdDataBytes);
   testing::FillEveryKind(p.panels.model);
 
   os::SetWriteFailureHookForTesting([](const fs::path&) { return true; });  // a full disk
-  const bool saved = p.data.SaveProject(file.string());
+  const bool saved = p.data.SaveProject(testsupport::EnginePath(file));
   os::SetWriteFailureHookForTesting(nullptr);
   EXPECT_FALSE(saved);
   ASSERT_EQ(boxes.Count(), 1u);
@@ -983,16 +984,16 @@ TEST_F(ProjectFileTest, a_failed_save_says_so_and_keeps_the_previous_file_and_th
   EXPECT_EQ(std::vector<uint8_t>(p.data.IdData(), p.data.IdData() + kIdDataBytes), id)
       << "no record of a save that did not happen";
 
-  EXPECT_FALSE(p.data.SaveProject((home.Path() / "no such folder" / "x.edf").string()));
+  EXPECT_FALSE(p.data.SaveProject(testsupport::EnginePath(home.Path() / "no such folder" / "x.edf")));
   EXPECT_EQ(boxes.Count(), 2u);
 
   if (geteuid() != 0) {  // the superuser writes into read-only folders
     const fs::path locked = home.Path() / "locked";
     fs::create_directory(locked);
-    ASSERT_TRUE(p.data.SaveProject((locked / "p.edf").string()));
+    ASSERT_TRUE(p.data.SaveProject(testsupport::EnginePath(locked / "p.edf")));
     const std::string lockedBytes = testsupport::ReadFileBytes(locked / "p.edf");
     chmod(locked.c_str(), 0500);
-    EXPECT_FALSE(p.data.SaveProject((locked / "p.edf").string()));
+    EXPECT_FALSE(p.data.SaveProject(testsupport::EnginePath(locked / "p.edf")));
     chmod(locked.c_str(), 0700);
     EXPECT_EQ(testsupport::ReadFileBytes(locked / "p.edf"), lockedBytes);
     EXPECT_EQ(boxes.Count(), 3u);
@@ -1023,11 +1024,13 @@ TEST_F(ProjectFileTest, names_cp932_cannot_hold_are_saved_and_opened_under_their
 
 TEST_F(ProjectFileTest, a_path_of_260_bytes_is_refused_before_anything_is_written) {
   Project p(&content.catalog);
-  const std::string name = (home.Path() / std::string(260, 'a')).string().substr(0, 260);
+  // 260 bytes as the program holds the path (CP932).
+  const std::string folder = home.EnginePath() + "/";
+  const std::string name = folder + std::string(260 - folder.size(), 'a');
   EXPECT_FALSE(p.data.SaveProject(name));
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_NE(boxes.Last().TextUtf8().find("上記のファイル名は無効です。"), std::string::npos);
-  EXPECT_FALSE(fs::exists(name));
+  EXPECT_FALSE(fs::exists(os::ToFileSystemPath(name)));
   EXPECT_TRUE(p.data.SaveProject(name.substr(0, 259)));
 }
 

@@ -45,7 +45,7 @@ class SampleProject : public ::testing::Test {
     ProjectReadContext context;
     context.faces = &faces;
     ProjectReadError error;
-    const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / name).string());
+    const std::string path = os::Utf8ToCp932Path((testsupport::SampleDataPath() / "database" / name).string());
     ASSERT_TRUE(ReadProjectFile(path, context, image, error)) << error.textUtf8;
     EXPECT_TRUE(image.warnings.empty()) << image.warnings.front();
   }

@@ -85,8 +85,8 @@ TEST_F(ProjectHostsTest, a_loaded_project_places_the_characters_in_the_scene) {
   data.SetInitialPosition(1, 0, 25.0f);
   data.SetInitialPosition(1, 1, 9.0f);
   data.SetInitialPosition(1, 2, -5.0f);
-  ASSERT_TRUE(data.SaveProject(file.string()));
-  ASSERT_EQ(data.OpenProjectFile(file.string()), 0);
+  ASSERT_TRUE(data.SaveProject(testsupport::EnginePath(file)));
+  ASSERT_EQ(data.OpenProjectFile(testsupport::EnginePath(file)), 0);
   d3dx::Vector3 place{};
   GetCharacterPosition(&place, 1);
   EXPECT_EQ(place.x, 25.0f);

@@ -79,7 +79,7 @@ class FaceSceneTest : public EngineSceneTest {
     parts.mouth = 1;
     FaceRecord written{};
     const std::string file = GetUserDataFolder() + "/facedat/uf.fc";
-    ASSERT_EQ(SaveUserFaceFile(m_catalog, os::Utf8ToCp932(file), parts, {}, &written), UserFaceSaveResult::kSaved);
+    ASSERT_EQ(SaveUserFaceFile(m_catalog, file, parts, {}, &written), UserFaceSaveResult::kSaved);
     LoadFaceList(m_catalog);
     m_userFace = written.number;
     ASSERT_GE(m_userFace, kFirstUserFace);

@@ -48,7 +48,7 @@ inline void OpenProjectWithPictureEvent(CEditData& project, TimelineModel& model
   item->m_Event = std::make_unique<DragItemEventData>();
   item->m_Event->m_Type = 6;
   EventImageRecord image;
-  image.path = os::Utf8ToCp932(picture.string());
+  image.path = os::Utf8ToCp932Path(picture.string());
   image.length = plan.lengthFrames * ticksPerFrame;
   image.fadeIn = 1;
   image.fadeInFrames = plan.fadeFrames;
@@ -57,7 +57,7 @@ inline void OpenProjectWithPictureEvent(CEditData& project, TimelineModel& model
   image.startState = {0, 0, 0, 0, 100, 50, 200, 100, 0};
   image.endState = {0, 0, 0, 0, 400, 50, 200, 100, 0};
   item->m_Event->m_Image = image;
-  const std::string file = os::Utf8ToCp932((folder / "picture.edf").string());
+  const std::string file = os::Utf8ToCp932Path((folder / "picture.edf").string());
   ASSERT_TRUE(project.SaveProject(file));
   ASSERT_EQ(project.OpenProjectFile(file), 0);
   ASSERT_EQ(korvel::Pictures().size(), 1u);

@@ -57,7 +57,7 @@ void OpenSampleProject(ProgramRuntime& program, int places[3][3], const char* fi
   CEditData& project = program.project;
   project.SetBackupOption(0);
   project.SetTimelineModel(&program.model);
-  const std::string path = os::Utf8ToCp932((testsupport::SampleDataPath() / "database" / file).string());
+  const std::string path = os::Utf8ToCp932Path((testsupport::SampleDataPath() / "database" / file).string());
   ASSERT_EQ(project.OpenProjectFile(path), 0);
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(c);
@@ -298,7 +298,7 @@ TEST_F(SampleProjectOnEngine, the_contents_screen_picture_shows_on_the_sample_st
     return PreviewBackBuffer();
   };
   const gfx::Image plain = screen();
-  const std::string file = os::Utf8ToCp932((testsupport::SampleDataPath() / "picture" / "sample_screen.bmp").string());
+  const std::string file = os::Utf8ToCp932Path((testsupport::SampleDataPath() / "picture" / "sample_screen.bmp").string());
   ASSERT_EQ(SetStageScreenImage(file.c_str()), S_OK);
   host.projection = 1;
   PrepareStageScreenTexture();

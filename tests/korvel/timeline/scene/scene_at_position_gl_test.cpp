@@ -370,7 +370,7 @@ TEST_F(EngineDancers, PlaybackPlaysTheMusicToTheProjectsEndToTheSample) {
       return std::string(wav.begin(), wav.end());
     }());
     program.project.SetLength(120);
-    program.project.SetBgmPath(os::Utf8ToCp932(file.string()));
+    program.project.SetBgmPath(os::Utf8ToCp932Path(file.string()));
     program.project.SetLastBgmPath(program.project.GetBgmPath());
     ASSERT_GE(program.project.OpenBgmFile(), 0);
 
@@ -417,7 +417,7 @@ TEST_F(EngineDancers, TheProjectsMusicOpensOnceHoweverOftenItPlaysAndStops) {
     const std::vector<uint8_t> wav = soundfixtures::Wav(snd::MakePcmFormat(1, 44100, 16), soundfixtures::Bytes(music));
     return std::string(wav.begin(), wav.end());
   }());
-  program.project.SetBgmPath(os::Utf8ToCp932(file.string()));
+  program.project.SetBgmPath(os::Utf8ToCp932Path(file.string()));
   program.project.SetLastBgmPath(program.project.GetBgmPath());
   ASSERT_EQ(korvel::OpenProjectBgm(1), 1);
   const uint64_t opened = korvel::GetMediaOpenCountForTesting();
@@ -437,7 +437,7 @@ TEST_F(EngineDancers, TheProjectsMusicOpensOnceHoweverOftenItPlaysAndStops) {
   // to the project's music at the next stop.
   const auto other = program.home.Path() / "other.wav";
   std::filesystem::copy_file(file, other);
-  ASSERT_EQ(LoadAudioFile(nullptr, os::Utf8ToCp932(other.string()).c_str()), S_OK);
+  ASSERT_EQ(LoadAudioFile(nullptr, os::Utf8ToCp932Path(other.string()).c_str()), S_OK);
   program.runtime.Transport().OnStop();
   EXPECT_EQ(korvel::GetMediaOpenCountForTesting(), opened + 2);
   EXPECT_TRUE(IsMediaOpenOn(program.project.GetBgmPath().c_str()));

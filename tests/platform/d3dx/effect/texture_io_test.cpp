@@ -7,6 +7,7 @@
 
 #include "platform/d3dx/texture_io.h"
 #include "platform/gfx/image.h"
+#include "platform/os/paths.h"
 #include "tests/platform/d3dx/bmp/bmp_builder.h"
 #include "tests/platform/d3dx/picture/picture_files.h"
 #include "tests/support/gfx_device.h"
@@ -84,9 +85,9 @@ TEST_F(TextureIo, a_surface_saved_as_bmp_reads_back_with_its_pixels) {
   m_device->ColorFill(target.Get(), nullptr, 0xFF204060);
   const gfx::Rect corner{0, 0, 2, 1};
   m_device->ColorFill(target.Get(), &corner, 0xFFFFFFFF);
-  const std::string path = (dir.Path() / "shot.bmp").string();
+  const std::string path = dir.EnginePath("shot.bmp");
   ASSERT_EQ(d3dx::SaveSurfaceToFile(path.c_str(), d3dx::IFF_BMP, target.Get(), nullptr, nullptr), d3dx::S_OK);
-  const std::string file = testsupport::ReadFileBytes(path);
+  const std::string file = testsupport::ReadFileBytes(os::ToFileSystemPath(path));
   gfx::Texture* tex = nullptr;
   ASSERT_EQ(d3dx::CreateTextureFromFileInMemoryEx(m_device.Get(), file.data(), static_cast<uint32_t>(file.size()), 0,
                                                   0, 1, 0, 0, gfx::pool::kManaged, 0, 0, 0, nullptr, &tex),

@@ -6,6 +6,8 @@
 #include "engine/model/mesh/anim/dxanm_file.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "mesh_fixture.h"
+#include "platform/os/cp932.h"
+#include "platform/os/paths.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
 
@@ -13,12 +15,11 @@ using testanim::TestMesh;
 
 namespace {
 
-std::string PathIn(const testsupport::TempDir& dir, const char* name) {
-  return (dir.Path() / name).string();
-}
+// The engine's CP932 form of a path in the folder.
+std::string PathIn(const testsupport::TempDir& dir, const char* name) { return dir.EnginePath(name); }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  const std::string s = testsupport::ReadFileBytes(path);
+  const std::string s = testsupport::ReadFileBytes(os::ToFileSystemPath(path));
   return std::vector<std::uint8_t>(s.begin(), s.end());
 }
 
@@ -138,12 +139,12 @@ TEST(DxanmFile, readers_refuse_a_sixth_tag_letter_and_another_version_with_their
     std::vector<std::uint8_t> bytes = good;
     bytes[c.at] = c.byte;
     const std::string path = PathIn(dir, c.name);
-    testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
+    testsupport::WriteFileBytes(os::ToFileSystemPath(path), std::string(bytes.begin(), bytes.end()));
     testsupport::MessageBoxScript boxes;
     EXPECT_EQ(t.mesh.LoadDxanmFile(path.c_str(), nullptr, nullptr), nullptr);
     ASSERT_EQ(boxes.Count(), 1u);
     EXPECT_EQ(boxes.Last().TextUtf8(), c.message);
-    EXPECT_EQ(boxes.Last().TitleUtf8(), path);
+    EXPECT_EQ(boxes.Last().TitleUtf8(), os::Cp932ToUtf8(path));
     EXPECT_EQ(t.mesh.LoadAnimetionSetInMemory(bytes.data(), bytes.size(), "s", nullptr, nullptr,
                                               nullptr, 1),
               nullptr);
@@ -166,7 +167,7 @@ TEST(DxanmFile, file_reader_keeps_set_bones_and_memory_reader_keeps_tree_bones) 
   testsupport::TempDir dir;
   const std::vector<std::uint8_t> image = WriteDxanmImage(TwoBoneMotion());
   const std::string path = PathIn(dir, "two.anm");
-  testsupport::WriteFileBytes(path, std::string(image.begin(), image.end()));
+  testsupport::WriteFileBytes(os::ToFileSystemPath(path), std::string(image.begin(), image.end()));
 
   d3dx::KeyframedAnimationSet* fromFile = t.mesh.LoadDxanmFile(path.c_str(), nullptr, nullptr);
   ASSERT_NE(fromFile, nullptr);
@@ -238,7 +239,7 @@ TEST(DxanmFile, readers_clamp_callback_keys_to_the_mesh_key_and_need_a_controlle
   TestMesh bare(false);
   testsupport::TempDir dir;
   const std::string path = PathIn(dir, "x.anm");
-  testsupport::WriteFileBytes(path, std::string(image.begin(), image.end()));
+  testsupport::WriteFileBytes(os::ToFileSystemPath(path), std::string(image.begin(), image.end()));
   EXPECT_EQ(bare.mesh.LoadDxanmFile(path.c_str(), nullptr, nullptr), nullptr);
   EXPECT_EQ(bare.mesh.LoadAnimetionSetInMemory(image.data(), image.size(), "s", nullptr, nullptr,
                                                nullptr, 1),

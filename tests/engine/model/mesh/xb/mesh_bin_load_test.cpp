@@ -22,7 +22,7 @@ TEST_F(LoadTest, a_converted_model_stored_as_xb_loads_into_a_slot_and_poses_like
   model.rigidProp = true;
   model.textures = {"skin.png", ""};
   ASSERT_EQ(Load(model), d3dx::S_OK);
-  ASSERT_EQ(MeshBinWrite(m_mesh->GetFrameRoot(), m_mesh->GetAnimationController(), (m_dir.Path() / "data/model/m.XB").c_str()), 1);
+  ASSERT_EQ(MeshBinWrite(m_mesh->GetFrameRoot(), m_mesh->GetAnimationController(), m_dir.EnginePath("data/model/m.XB").c_str()), 1);
 
   // The stored image equals one written from a tree read back from it.
   ByteBuffer first, again;

@@ -6,8 +6,8 @@
 
 #include "engine/graphics/device.h"
 #include "engine/graphics/view_slots.h"
-#include "engine/util/folders.h"
 #include "korvel/app/program_objects.h"
+#include "korvel/movie/movie_render_settings.h"
 #include "korvel/movie/timeline_movie_run_host.h"
 #include "korvel/movie_ui/movie_render_dialog.h"
 #include "korvel/movie_ui/run_position_pacing.h"
@@ -65,7 +65,9 @@ void OpenMovieOutputDialog() {
   const bool previewWasOff = runtime->Transport().BeginMovieOutput();
   app->HoldIdleFrames(true);
   {
-    korvel::movie_ui::CMovieRenderDlg dialog(host, GetUserDataFolder() + "/mr.dat", DialogParent());
+    // The settings file in the user data folder, as the file system names it
+    // (the folder's engine path is CP932).
+    korvel::movie_ui::CMovieRenderDlg dialog(host, korvel::movie::MovieRenderSettingsPath(), DialogParent());
     dialog.exec();
   }
   app->HoldIdleFrames(false);

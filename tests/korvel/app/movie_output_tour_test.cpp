@@ -15,8 +15,10 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "korvel/movie/movie_dialog_model.h"
+#include "korvel/movie/movie_render_settings.h"
 #include "korvel/movie_ui/encoder_options_dialog.h"
 #include "korvel/movie_ui/movie_render_dialog.h"
 #include "korvel/shell/frame_ids.h"
@@ -34,6 +36,8 @@ using korvel::movie_ui::EncoderOptionsDialog;
 class MovieOutputTour : public korvel::app::testing::KorvelWindowTour {
  public:
   MovieOutputTour() : KorvelWindowTour(WithPreviewDevice{}) {}
+  // In a home whose folder's name holds namePart.
+  explicit MovieOutputTour(std::string_view namePart) : KorvelWindowTour(WithPreviewDevice{}, HomeNamed{namePart}) {}
 
   // The sample project opened from the file menu, as a user opens it.
   void OpenSampleProject() {
@@ -152,6 +156,36 @@ TEST_F(MovieOutputTour, TheEncodersSettingsOpenFromDetailsAndReachTheWrittenMovi
   const long tunedBits = std::stol("0" + movietest::ProbeStream(tuned, "v:0", "bit_rate"));
   EXPECT_GT(plainBits, 0);
   EXPECT_LT(tunedBits * 2, plainBits) << "quality 31 against the default 3";
+}
+
+// A user whose home folder is named in letters outside ASCII and CP932: the
+// movie dialog keeps what it was left with in the user data folder below that
+// home, with no failure told, and shows it when it opens again.
+class MovieOutputInAHomeNamedOutsideCp932 : public MovieOutputTour {
+ public:
+  MovieOutputInAHomeNamedOutsideCp932() : MovieOutputTour("José한글") {}
+};
+
+TEST_F(MovieOutputInAHomeNamedOutsideCp932, TheDialogsChoicesAreKeptBelowThatHomeAndShownWhenItOpensAgain) {
+  OpenSampleProject();
+  const std::filesystem::path movie = home.Path() / "ダンス한글.avi";
+  ASSERT_TRUE(OnMovieDialog([&](CMovieRenderDlg& d) {
+    Enter(Item<QLineEdit>(d, 1053), movie.string());
+    ChooseEntryContaining(Item<QComboBox>(d, 1046), "Motion JPEG");
+  }));
+  for (const auto& box : boxes.Requests()) EXPECT_EQ(box.TextUtf8().find("設定を保存できません"), std::string::npos) << box.TextUtf8();
+  const std::filesystem::path settings = korvel::movie::MovieRenderSettingsPath();
+  EXPECT_EQ(settings.string().rfind(home.Path().string() + "/", 0), 0u) << settings;
+  ASSERT_TRUE(std::filesystem::exists(settings)) << settings;
+  EXPECT_EQ(korvel::movie::LoadMovieRenderSettings(settings).OutputPath, movie.string());
+
+  QString shownPath, shownEncoder;
+  ASSERT_TRUE(OnMovieDialog([&](CMovieRenderDlg& d) {
+    shownPath = Item<QLineEdit>(d, 1053)->text();
+    shownEncoder = Item<QComboBox>(d, 1046)->currentText();
+  }));
+  EXPECT_EQ(shownPath.toStdString(), movie.string());
+  EXPECT_TRUE(shownEncoder.contains(QStringLiteral("Motion JPEG"))) << shownEncoder.toStdString();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/package/package_list.h"
@@ -381,11 +382,21 @@ class KorvelWindowTour : public ::testing::Test {
       : KorvelWindowTour(true, [beforeStart](QtShellWindows& w) {
           return StartKorvelWithPreviewDevice(w, beforeStart);
         }) {}
+  // The sample content with the program's own preview device, in a home
+  // whose folder's name holds namePart (letters outside CP932, as a user's
+  // folder may hold).
+  struct HomeNamed {
+    std::string_view namePart;
+  };
+  KorvelWindowTour(WithPreviewDevice, HomeNamed named)
+      : KorvelWindowTour(true, [](QtShellWindows& w) { return StartKorvelWithPreviewDevice(w); }, named.namePart) {}
 
  private:
   KorvelWindowTour(bool withSampleContent,
-                   const std::function<std::unique_ptr<CTevoraKorvelApp>(QtShellWindows&)>& start)
-      : appFolder(withSampleContent
+                   const std::function<std::unique_ptr<CTevoraKorvelApp>(QtShellWindows&)>& start,
+                   std::string_view homeNamePart = {})
+      : home(homeNamePart),
+        appFolder(withSampleContent
                       ? std::make_unique<testsupport::ScopedAppFolder>(testsupport::SampleDataPath().parent_path())
                       : nullptr),
         app(start(windows)) {

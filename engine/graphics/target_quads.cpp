@@ -110,7 +110,7 @@ QuadCoords GetTextureCoords(gfx::Texture* source, const gfx::Rect* sourceRect, g
 }
 
 void DrawTextureToTarget(gfx::Surface* target, gfx::Texture* texture, uint32_t colour, uint8_t secondCoords,
-                         uint8_t withEffect) {
+                         uint8_t withEffect, const gfx::Rect* inside) {
   gfx::Device* device = H::GetDevice();
   if (!device || !target) return;
   const uint32_t tw = target->Desc().width, th = target->Desc().height;
@@ -121,6 +121,11 @@ void DrawTextureToTarget(gfx::Surface* target, gfx::Texture* texture, uint32_t c
   device->SetRenderTarget(0, target);
   H::SetTexture(0, texture);
   SetTextureClamp();
+  // The new target brought a scissor rectangle of all of it.
+  if (inside) {
+    device->SetScissorRect(inside);
+    H::SetRenderState(gfx::rs::kScissorTestEnable, 1);
+  }
 
   const float w = static_cast<float>(tw), h = static_cast<float>(th);
   // Equal sizes and whole multiples map texel centres exactly under point
@@ -151,4 +156,5 @@ void DrawTextureToTarget(gfx::Surface* target, gfx::Texture* texture, uint32_t c
                                   {x0, y1, 0, 1, colour, 0, uv1}};
     DrawFan(device, quad, withEffect);
   }
+  if (inside) H::SetRenderState(gfx::rs::kScissorTestEnable, 0);
 }

@@ -33,8 +33,9 @@ QuadCoords GetTextureCoords(gfx::Texture* source, const gfx::Rect* sourceRect, g
 // both directions, else a linearly filtered stretch. secondCoords adds a second
 // coordinate pair equal to the first; withEffect draws inside pass 0 of the
 // main effect's current technique instead of with the device's own stage.
+// With `inside`, only the target's pixels in that rectangle are written.
 void DrawTextureToTarget(gfx::Surface* target, gfx::Texture* texture, uint32_t colour, uint8_t secondCoords,
-                         uint8_t withEffect);
+                         uint8_t withEffect, const gfx::Rect* inside = nullptr);
 
 // Blending for a quad whose colour goes onto the target as source x srcBlend +
 // target x destBlend while the target keeps its alpha (texture colour

@@ -6,6 +6,8 @@
 // [SECTION] Character layers
 #include <algorithm>
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/effect_buffers.h"
@@ -171,6 +173,37 @@ void DrawCharacterLayers(int view, int slot, int end, int c, uint8_t advance, ui
 }
 
 }  // namespace
+
+bool BoundDrawTablePass(int view, int first, int end, const int32_t* table, PosedBound* bound) {
+  // The stage pass draws shadow quads of its own and a character fading
+  // through layers draws into other targets: only plain model draws are bounded.
+  if (table[kDrawStageEntry] >= 0) return false;
+  std::array<int, kDrawCharacterCount> order{};
+  const int n = CharacterOrder(table, order);
+  for (int i = 0; i < n; ++i) {
+    const int c = FrameScene::Character(order[i]);
+    if (c >= 0 && c < kLayerCharacters && HasLayer(c)) return false;
+  }
+  std::vector<std::pair<int, uint8_t>> poseOnly;
+  for (int s = first; s < end; ++s) {
+    if (!FrameScene::Exists(s)) continue;
+    poseOnly.emplace_back(s, FrameScene::IsPoseOnly(s));
+    FrameScene::SetPoseOnly(s, 1);
+  }
+  {
+    const PosedBoundCollection collection(bound);
+    for (int i = 0; i < n; ++i) Draw(view, order[i], end, 0, 0, 0);
+    for (int first : {kDrawKind3First, kDrawCameraModelFirst, kDrawEffectFirst}) {
+      const int count = first == kDrawKind3First ? kDrawKind3Count
+                        : first == kDrawCameraModelFirst ? kDrawCameraModelCount
+                                                         : kDrawEffectCount;
+      for (int i = 0; i < count; ++i)
+        if (table[first + i] >= 0) Draw(view, table[first + i], end, 0, 0, 0);
+    }
+  }
+  for (const auto& [s, flag] : poseOnly) FrameScene::SetPoseOnly(s, flag);
+  return true;
+}
 
 void RenderDrawTablePass(int view, int first, int end, uint8_t advance, uint8_t passA, uint8_t passB,
                          const int32_t* table) {

@@ -4,6 +4,7 @@
 // [SECTION] Direct path
 // [SECTION] Supersampled path
 // [SECTION] Entry point
+#include "engine/render/changed_area.h"
 #include "engine/render/depth_of_field.h"
 #include "engine/graphics/device_holder.h"
 #include "engine/graphics/effect_buffers.h"
@@ -70,14 +71,22 @@ void DrawHdrScene(gfx::Device* device, int view, int first, int end, const int32
 }
 
 // Binds the scene target and its depth, then puts the sprite layer (or the
-// clear colour) under the scene. False when the full clear failed.
-bool BeginSceneTarget(gfx::Device* device, gfx::Surface* target, gfx::Surface* depth, int sprites) {
+// clear colour) under the scene: with a partial `area`, only inside its
+// rectangle when the layer's kept picture can be laid there (else the area
+// becomes whole). False when the full clear failed.
+bool BeginSceneTarget(gfx::Device* device, gfx::Surface* target, gfx::Surface* depth, int sprites,
+                      ChangedArea* area = nullptr) {
   bool cleared = true;
-  if (sprites > 0) {
+  if (area && area->partial && sprites > 0 && LaySpriteLayerInside(device, target, area->native)) {
+    device->SetDepthStencilSurface(depth);
+    device->Clear(1, &area->native, gfx::clear::kZBuffer, 0, 1.0f, 0);
+  } else if (sprites > 0) {
+    if (area) area->partial = false;
     LaySpriteLayer(device, target);
     device->SetDepthStencilSurface(depth);
     device->Clear(0, nullptr, gfx::clear::kZBuffer, 0, 1.0f, 0);
   } else {
+    if (area) area->partial = false;
     device->SetRenderTarget(0, target);
     device->SetDepthStencilSurface(depth);
     cleared = gfx::Succeeded(
@@ -335,7 +344,8 @@ uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first,
     SetPointFilter();
     return MeasureFrameInterval(1);
   }
-  if (!BeginSceneTarget(device, b.m_pTexSceneNative.surface, b.lpRenderZ_Native, sprites))
+  ChangedArea area = PlanChangedArea(view, first, end, table, f, b.m_pTexSceneNative.surface, output.surface, sprites);
+  if (!BeginSceneTarget(device, b.m_pTexSceneNative.surface, b.lpRenderZ_Native, sprites, &area))
     EngineTrace("レンダリングバッファクリア失敗\n");
   DrawScenePasses(view, first, end, table, f);
 
@@ -417,10 +427,11 @@ uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first,
       SetDownsampleOffsets(static_cast<int>(output.surface->Desc().width),
                            static_cast<int>(output.surface->Desc().height), static_cast<int>(picture->Width()),
                            static_cast<int>(picture->Height()));
-      DrawTextureToTarget(output.surface, picture, kWhite, 0, 1);
+      DrawTextureToTarget(output.surface, picture, kWhite, 0, 1, area.partial ? &area.output : nullptr);
     } else {
       DrawTextureToTarget(output.surface, picture, kWhite, 0, 0);
     }
+    KeepChangedArea(area, output.surface);
   }
   ClearShaders();
   SetPointFilter();

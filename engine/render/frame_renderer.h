@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "engine/render/draw_table.h"
+#include "engine/model/mesh/skin/posed_bound.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/texture.h"
 
@@ -44,6 +45,11 @@ bool CharacterHandOver();
 // is the draws' advance flag.
 void RenderDrawTablePass(int view, int first, int end, uint8_t advance, uint8_t passA, uint8_t passB,
                          const int32_t* table);
+// Poses every model the draw-table pass draws as its draws will pose them (the
+// animation not advanced) and adds their screen bound to `bound`. False, with
+// nothing posed, when the pass draws more than models: a stage entry or a
+// character fading through its layers.
+bool BoundDrawTablePass(int view, int first, int end, const int32_t* table, PosedBound* bound);
 // Draws the stage entry with its drop-shadow and character maps.
 void DrawStageWithShadows(int view, int first, int end, uint8_t advance, uint8_t passA, uint8_t passB,
                           const int32_t* table);

@@ -103,6 +103,18 @@ void LaySpriteLayer(gfx::Device* device, gfx::Surface* target) {
   if (g_kept.valid) g_kept.pictureVersion = g_kept.picture.surface->ContentVersion();
 }
 
+bool LaySpriteLayerInside(gfx::Device* device, gfx::Surface* target, const gfx::Rect& rect) {
+  gfx::Surface* kept = g_kept.picture.surface;
+  if (!g_layerUnchanged || !g_kept.valid || !kept || g_kept.targetSerial != target->Serial() ||
+      g_kept.pictureVersion != kept->ContentVersion())
+    return false;
+  if (rect.right > rect.left && rect.bottom > rect.top &&
+      !gfx::Succeeded(CD3DDeviceHolder::StretchRect(kept, &rect, target, &rect, gfx::filter::kPoint)))
+    return false;
+  StatesOnly(device, [&] { DrawTextureToTarget(target, GetSpriteLayerTexture(), kWhite, 0, 0); });
+  return true;
+}
+
 void ReleaseSceneBackground() {
   g_kept.picture.Release();
   g_kept = KeptBackground{};

@@ -15,5 +15,10 @@ int DrawSpriteLayer(gfx::Device* device, bool selectT0);
 // Lays the layer that DrawSpriteLayer drew over the whole target, which it
 // leaves bound.
 void LaySpriteLayer(gfx::Device* device, gfx::Surface* target);
+// Lays the kept picture of the layer inside `rect` of the target, which it
+// leaves bound, when the layer DrawSpriteLayer drew is the one the picture
+// was kept from and the target is the one it was laid on; false, with
+// nothing written, otherwise.
+bool LaySpriteLayerInside(gfx::Device* device, gfx::Surface* target, const gfx::Rect& rect);
 // Frees the kept picture (before a device reset and at the engine's shutdown).
 void ReleaseSceneBackground();

@@ -157,6 +157,14 @@ int GetLastBillboardOrder(const uint16_t** order) {
   return g_vertexCount;
 }
 
+bool AnyBillboardDrawn() {
+  for (int n = 0; n < kBillboardCount; ++n) {
+    const BillboardRecord& b = *GetBillboardRecord(n);
+    if (b.inUse && b.shown && (b.flags & kBillboardDrawn)) return true;
+  }
+  return false;
+}
+
 int RenderScene() {
   g_runCount = 0;
   g_vertexCount = 0;
@@ -168,7 +176,7 @@ int RenderScene() {
   int count = 0;
   for (int n = 0; n < kBillboardCount; ++n) {
     const BillboardRecord& b = *GetBillboardRecord(n);
-    if (!b.inUse || !b.shown || !(b.flags & kBillboardDrawn)) continue;
+    if (!(b.inUse && b.shown && (b.flags & kBillboardDrawn))) continue;
     const SpriteImageRecord* image = GetSpriteImageRecord(static_cast<int>(b.image & 0xFFFF));
     g_entries[count++] = {static_cast<uint16_t>(n), 0, EntrySlot(image), b.flags};
   }

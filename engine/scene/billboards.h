@@ -63,6 +63,9 @@ int GetLastBillboardRuns(const BillboardRun** runs);
 // The billboards of the last pass in draw order.
 int GetLastBillboardOrder(const uint16_t** order);
 
+// True when the scene pass has a billboard to draw.
+bool AnyBillboardDrawn();
+
 // The scene pass: camera view and a right-handed projection over the device
 // window's aspect, the fixed-function state for unlit blended quads, then every
 // in-use, shown billboard with kBillboardDrawn, sorted by texture slot, then

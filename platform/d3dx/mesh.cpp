@@ -2,6 +2,7 @@
 #include "platform/d3dx/mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -103,19 +104,28 @@ HRESULT CreateMeshFVF(std::uint32_t numFaces, std::uint32_t numVertices, std::ui
   mesh->m_numVertices = numVertices;
   mesh->m_numFaces = numFaces;
   mesh->m_vertexSize = size;
+  mesh->MarkContentChanged();
   *out = mesh;
   return S_OK;
+}
+
+void Mesh::MarkContentChanged() {
+  // One counter for every mesh: a version is never seen on two meshes.
+  static std::atomic<std::uint64_t> s_versions{0};
+  m_contentVersion = ++s_versions;
 }
 
 HRESULT Mesh::LockVertexBuffer(std::uint32_t flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
   if (!(flags & (kLockReadOnly | kLockNoDirtyUpdate))) m_gpuDirty = true;
+  if (!(flags & kLockReadOnly)) MarkContentChanged();
   *data = m_vertices.data();
   return S_OK;
 }
 
 HRESULT Mesh::AddDirtyVertexRange(std::uint32_t first, std::uint32_t count) {
   if (first >= m_numVertices || count == 0) return S_OK;
+  MarkContentChanged();
   const std::uint32_t end = first + std::min(count, m_numVertices - first);
   if (m_dirtyFirst >= m_dirtyEnd) {
     m_dirtyFirst = first;
@@ -142,13 +152,17 @@ bool Mesh::GetPendingVertexUpload(std::uint32_t* first, std::uint32_t* count) co
 
 HRESULT Mesh::LockIndexBuffer(std::uint32_t flags, void** data) {
   if (!data) return D3DERR_INVALIDCALL;
-  if (!(flags & kLockReadOnly)) m_gpuDirty = true;
+  if (!(flags & kLockReadOnly)) {
+    m_gpuDirty = true;
+    MarkContentChanged();
+  }
   *data = m_indices.data();
   return S_OK;
 }
 
-HRESULT Mesh::LockAttributeBuffer(std::uint32_t, std::uint32_t** data) {
+HRESULT Mesh::LockAttributeBuffer(std::uint32_t flags, std::uint32_t** data) {
   if (!data) return D3DERR_INVALIDCALL;
+  if (!(flags & kLockReadOnly)) MarkContentChanged();
   *data = m_attributes.data();
   return S_OK;
 }

@@ -90,6 +90,11 @@ class Mesh : public RefCounted {
   // else the first vertex and the count (all vertices when wholly marked).
   bool GetPendingVertexUpload(std::uint32_t* first, std::uint32_t* count) const;
 
+  // A number that changes whenever the buffers may have changed (a lock that
+  // may write, a marked range, the optimiser), unique across meshes, so that
+  // what is derived from the vertices can tell when to derive it again.
+  std::uint64_t ContentVersion() const { return m_contentVersion; }
+
   // The vertex buffer for reading (GetNumBytesPerVertex bytes per vertex).
   const std::uint8_t* GetVertexData() const { return m_vertices.data(); }
   // The face attributes for reading (one per face).
@@ -128,6 +133,8 @@ class Mesh : public RefCounted {
   bool UploadTo(gfx::Device* device);
   // Forgets the device copy (the buffers changed size).
   void DropGpuCopy();
+  // The buffers may have changed: a new content version.
+  void MarkContentChanged();
 
   std::uint32_t m_options = 0;
   std::uint32_t m_fvf = 0;
@@ -140,6 +147,7 @@ class Mesh : public RefCounted {
   std::vector<AttributeRange> m_attributeTable;
   std::unique_ptr<MeshGpuCopy> m_gpu;
   bool m_gpuDirty = true;
+  std::uint64_t m_contentVersion = 0;
   // Marked vertices [first, end) below a wholly clean buffer; empty when first >= end.
   std::uint32_t m_dirtyFirst = 0;
   std::uint32_t m_dirtyEnd = 0;

@@ -275,6 +275,7 @@ HRESULT OptimizeInplace(Mesh* mesh, std::uint32_t flags, const std::uint32_t* ad
   m.m_indices.swap(indices);
   m.m_attributes.swap(attributes);
   m.m_attributeTable.swap(table);
+  m.MarkContentChanged();
   if (adjacencyOut) std::copy(adjacency.begin(), adjacency.end(), adjacencyOut);
   if (faceRemap) std::copy(newFaceOf.begin(), newFaceOf.end(), faceRemap);
   if (resized) m.DropGpuCopy();

@@ -19,6 +19,23 @@ namespace gfx {
 class Texture;
 }
 
+// An axis-aligned box of mesh-space points; empty until a point is added.
+struct VertexBox {
+  float lo[3] = {1, 1, 1};
+  float hi[3] = {0, 0, 0};
+  bool Empty() const { return lo[0] > hi[0]; }
+  void Add(const float* p) {
+    if (Empty()) {
+      for (int i = 0; i < 3; ++i) lo[i] = hi[i] = p[i];
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      lo[i] = p[i] < lo[i] ? p[i] : lo[i];
+      hi[i] = p[i] > hi[i] ? p[i] : hi[i];
+    }
+  }
+};
+
 struct SkinMeshContainer : d3dx::MeshContainer {
   // Per material (NumMaterials entries each): main, second and third texture
   // (null where there is none) and the texture file name the model gave
@@ -52,6 +69,15 @@ struct SkinMeshContainer : d3dx::MeshContainer {
   // bone id arrays the container owns (ours always own them; the flag is kept
   // for the readers that set it).
   std::uint8_t OwnsBoneIdArrays = 0;
+
+  // What the posed screen bound places (CSkinMesh9::AddPosedBound): for a
+  // skinned container one box per bone of the skin over the vertices the bone
+  // moves, for a rigid one a single box of the vertices drawn. Derived from
+  // the mesh at content version BoundVersion (0: never); BoundSafe is false
+  // when some vertex cannot be bounded by its bones.
+  std::vector<VertexBox> BoundBoxes;
+  std::uint64_t BoundVersion = 0;
+  bool BoundSafe = false;
 
   // Sizes the four per-material arrays for n materials, every entry empty;
   // throws std::bad_alloc when memory runs out.

@@ -27,6 +27,7 @@
 #include "engine/model/mesh/anim/dxanm_file.h"
 #include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/mesh/frames/skin_mesh_container.h"
+#include "engine/model/mesh/skin/posed_bound.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/anim_set.h"
 #include "platform/math/math.h"
@@ -63,6 +64,9 @@ struct AnimationKeyArrays {
 inline constexpr char kRootBoneName[] = "DanceBiped_COG";
 
 // A matrix kept on a 16-byte boundary (palette arrays and skinning temporaries).
+// The outline width ("Lines") a model's draw starts with, before its materials set theirs.
+inline constexpr float kDefaultOutlineWidth = 3.0f;
+
 struct alignas(16) MatrixA16 : d3dx::Matrix {
   using d3dx::Matrix::Matrix;
   MatrixA16() = default;
@@ -411,6 +415,13 @@ class CSkinMesh9 : public SkinMeshAllocation {
   // Under the mesh lock: advances the mesh's own controller by `seconds` and
   // poses the tree at `world` (identity when null) with the corrections; draws nothing.
   void AdvanceAndPose(double seconds, const d3dx::Matrix* world);
+  // Adds to `bound` the screen area that the draws of the model as it is
+  // posed now can cover under `view` and `projection`: each bone's box of the
+  // vertices it moves placed by the bone's palette matrix (the box of a rigid
+  // container by its frame), widened in view space by the reach of the widest
+  // outline any material of the mesh slot gives. Everything, when a vertex
+  // cannot be bounded so (see PosedBound).
+  void AddPosedBound(const d3dx::Matrix& view, const d3dx::Matrix& projection, PosedBound* bound);
   // How far the pinned frame stood from the pin target before the last
   // update moved the model; (0, 0, 0) when nothing is pinned.
   d3dx::Vector3 GetPinDisplacement() const { return m_pinDisplacement; }

@@ -24,7 +24,6 @@ constexpr float kSoftShadowDirections[kSoftShadowSamples][2] = {
 
 constexpr float kSpecMapMagnitude = 0.07f;
 constexpr float kSpecMapAdd = 0.15f;
-constexpr float kDefaultLines = 3.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
 
 d3dx::Vector4 ColourVector(const d3dx::Color& c) { return {c.r, c.g, c.b, c.a}; }
@@ -92,7 +91,7 @@ void CSkinMesh9::SetModelConstants(const d3dx::Matrix& world, const d3dx::Matrix
   MainEffect::SetFloat(kFxParse, CameraRecord().fov * kDegreesToRadians);
   MainEffect::SetFloat(kFxZBias, 0.0f);
   MainEffect::SetFloat(kFxZAdj, 0.0f);
-  MainEffect::SetFloat(kFxLines, kDefaultLines);
+  MainEffect::SetFloat(kFxLines, kDefaultOutlineWidth);
   MainEffect::SetFloat(kFxRNor, 1.0f);
   const d3dx::Vector4 black{0, 0, 0, 1};
   MainEffect::SetVector(kFxLineColor, &black);

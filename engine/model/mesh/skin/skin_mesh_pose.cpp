@@ -151,7 +151,13 @@ d3dx::HRESULT CSkinMesh9::UpdateAndDraw(gfx::Device*, double elapsedSeconds, con
     }
     d3dx::Matrix placed;
     PoseWithCorrections(world, &placed);
-    if (m_poseOnly) return d3dx::S_OK;
+    if (m_poseOnly) {
+      if (PosedBound* bound = CollectedPosedBound()) {
+        if (view && projection) AddPosedBound(*view, *projection, bound);
+        else bound->whole = true;
+      }
+      return d3dx::S_OK;
+    }
 
     if (view) m_viewMatrix = *view;
     if (lightView) m_lightViewMatrix = *lightView;

@@ -81,7 +81,7 @@ d3dx::Matrix Projection() {
   return p;
 }
 
-float WidestOutline(int meshSlot) {
+float WidestMaterialOutline(int meshSlot) {
   float widest = kDefaultOutlineWidth;
   if (const MeshMaterialBlock* block = GetMeshMaterialBlock(meshSlot))
     for (int i = 0; i < block->EntryCount(); ++i)
@@ -134,7 +134,7 @@ int VerticesOutside(const SampleDancer& dancer, const PosedBound& bound, int* ch
   int outside = 0;
   for (int s = dancer.first; s < dancer.end; ++s) {
     CSkinMesh9* mesh = GetSkinMeshSlot(s);
-    const float reach = WidestOutline(s) * 0.002f;
+    const float reach = WidestMaterialOutline(s) * 0.002f;
     WalkFramesSiblingsFirst(mesh->GetFrameRoot(), [&](SkinFrame* frame) {
       return WalkContainers(frame, [&](SkinMeshContainer* c) {
         const d3dx::Mesh* m = c->GetMesh();

@@ -107,7 +107,8 @@ Skinned SkinVertex(const SkinMeshContainer& c, const d3dx::Mesh& mesh, std::uint
   }
   weights[given] = 1.0f - sum;
   d3dx::Matrix blended;
-  std::memset(&blended, 0, sizeof blended);
+  for (auto& row : blended.m)
+    for (float& e : row) e = 0;
   for (int i = 0; i <= given; ++i) {
     const std::uint32_t entry = std::min<std::uint32_t>(vertex[layout.blendIndices + i], 25);
     const std::uint32_t bone = c.BoneCombinations[group].BoneId[entry];
@@ -184,7 +185,9 @@ TEST_F(PosedBoundTest, every_vertex_the_posed_dancer_draws_projects_inside_its_b
     EXPECT_EQ(VerticesOutside(m_dancer, bound, &checked), 0) << c.what;
     EXPECT_GT(checked, 1000) << c.what;
     // A bound, not the whole view: the dancer stands in the middle third.
-    if (c.eyeDistance > 40) EXPECT_LT(bound.maxX - bound.minX, 1.0f) << c.what;
+    if (c.eyeDistance > 40) {
+      EXPECT_LT(bound.maxX - bound.minX, 1.0f) << c.what;
+    }
   }
 }
 

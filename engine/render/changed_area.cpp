@@ -105,5 +105,7 @@ void KeepChangedArea(const ChangedArea& area, gfx::Surface* output) {
   g_pending = LastFrame{};
 }
 
+void BeginChangedAreaFrame() { g_lastArea = ChangedArea{}; }
+ChangedArea LastChangedArea() { return g_lastArea; }
+
 void SetWholeFramesForTesting(bool whole) { g_wholeFrames = whole; }
-ChangedArea LastChangedAreaForTesting() { return g_lastArea; }

@@ -30,8 +30,13 @@ ChangedArea PlanChangedArea(int view, int first, int end, const int32_t* table, 
 // made whole): the frame the next one compares with.
 void KeepChangedArea(const ChangedArea& area, gfx::Surface* output);
 
+// RenderFrame starts a frame: it has no area yet.
+void BeginChangedAreaFrame();
+// The area the last frame of RenderFrame was drawn in: whole unless it was a
+// supersampled frame of the editors drawn inside its changed area. The window
+// frame copies and overlays only there, too.
+ChangedArea LastChangedArea();
+
 // Tests compare the frames drawn so with the frames drawn whole: with `whole`
 // every frame is drawn whole (the area is never partial).
 void SetWholeFramesForTesting(bool whole);
-// The area the last supersampled frame of the editors was drawn in.
-ChangedArea LastChangedAreaForTesting();

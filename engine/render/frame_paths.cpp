@@ -442,6 +442,7 @@ uint32_t RenderFrameSupersampled(const FrameOutput& output, int view, int first,
 // [SECTION] Entry point
 
 uint32_t RenderFrame(const FrameOutput& output, int view, int first, int end, int character, const int32_t gaze[3]) {
+  BeginChangedAreaFrame();
   if (AntiAliasFactorX == 1) return RenderFrameDirect(output, view, first, end, character, gaze);
   return RenderFrameSupersampled(output, view, first, end, character, gaze);
 }

@@ -20,7 +20,7 @@ bool TargetSurface(gfx::Surface* surface) {
 
 }  // namespace
 
-void DrawSpritesOnto(gfx::Surface* surface) {
+void DrawSpritesOnto(gfx::Surface* surface, const gfx::Rect* inside) {
   if (!TargetSurface(surface)) return;
   SetPointFilter();
   SetTextureClamp();
@@ -30,7 +30,13 @@ void DrawSpritesOnto(gfx::Surface* surface) {
   DisableDepth();
   ApplyLight0();
   SetPointFilter();
+  // The new target brought a scissor rectangle of all of it.
+  if (inside) {
+    CD3DDeviceHolder::GetDevice()->SetScissorRect(inside);
+    CD3DDeviceHolder::SetRenderState(gfx::rs::kScissorTestEnable, 1);
+  }
   DrawSpritesToSurface(surface);
+  if (inside) CD3DDeviceHolder::SetRenderState(gfx::rs::kScissorTestEnable, 0);
   DisableAlphaBlend();
   SetTextureOnly();
 }

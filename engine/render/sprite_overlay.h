@@ -5,12 +5,14 @@
 #pragma once
 
 #include "platform/gfx/surface.h"
+#include "platform/gfx/types.h"
 
 // Makes surface the render target (viewport from it), sets point filtering,
 // clamping, no blending, texture-only colour, the default raster, no depth and
 // light 0, draws the sprites onto it scaled from the layer size, then switches
-// blending off and texture-only colour on again.
-void DrawSpritesOnto(gfx::Surface* surface);
+// blending off and texture-only colour on again. With `inside`, only the
+// surface's pixels in that rectangle are written.
+void DrawSpritesOnto(gfx::Surface* surface, const gfx::Rect* inside = nullptr);
 
 // Makes surface the render target (viewport from it) and draws the sprites the
 // last frame collected (the captions) as quads at their own pixel positions,

@@ -210,11 +210,10 @@ class Fingerprint {
   uint64_t m_hash = 0xCBF29CE484222325ull;
 };
 
-}  // namespace
-
-uint64_t LayeredSpritesFingerprint() {
-  Fingerprint f;
-  const int count = ListVisibleSprites();
+// The listed sprites' records, positions, images and textures (each
+// texture's identity and the version of its contents) into f.
+void AddListedSprites(Fingerprint& f) {
+  const int count = g_listCount;
   f.Add(count);
   for (int i = 0; i < count; ++i) {
     const int n = g_list[i];
@@ -241,6 +240,35 @@ uint64_t LayeredSpritesFingerprint() {
       level->Release();
     }
   }
+}
+
+// Fills the shared list with every shown, in-use sprite that is not layered.
+int ListOverlaySprites() {
+  g_listCount = 0;
+  for (int i = 0; i < kSpriteCount; ++i) {
+    const SpriteRecord& s = *GetSpriteRecord(i);
+    if (Drawable(s) && !s.layered) g_list[g_listCount++] = static_cast<uint16_t>(i);
+  }
+  return g_listCount;
+}
+
+}  // namespace
+
+uint64_t LayeredSpritesFingerprint() {
+  Fingerprint f;
+  ListVisibleSprites();
+  AddListedSprites(f);
+  return f.Value();
+}
+
+uint64_t OverlaySpritesFingerprint(const gfx::Surface* surface) {
+  Fingerprint f;
+  ListOverlaySprites();
+  AddListedSprites(f);
+  f.Add(GetSpriteLayerWidth());
+  f.Add(GetSpriteLayerHeight());
+  f.Add(surface ? surface->Width() : 0u);
+  f.Add(surface ? surface->Height() : 0u);
   return f.Value();
 }
 
@@ -286,11 +314,7 @@ int DrawSpritesToSurface(gfx::Surface* surface) {
   const float fx = layerW > 0 ? static_cast<float>(surface->Width()) / static_cast<float>(layerW) : 1.0f;
   const float fy = layerH > 0 ? static_cast<float>(surface->Height()) / static_cast<float>(layerH) : 1.0f;
 
-  g_listCount = 0;
-  for (int i = 0; i < kSpriteCount; ++i) {
-    const SpriteRecord& s = *GetSpriteRecord(i);
-    if (Drawable(s) && !s.layered) g_list[g_listCount++] = static_cast<uint16_t>(i);
-  }
+  ListOverlaySprites();
   SortSpritesByDepth(g_list, g_listCount);
   if (d3dx::Failed(sprite->Begin(d3dx::SPRITE_ALPHABLEND))) return g_listCount;
   // The target keeps the larger of its own and the sprite's alpha.

@@ -61,6 +61,10 @@ int ListVisibleSprites();
 // (each texture's identity and the version of its contents). Fills the shared
 // list as ListVisibleSprites does.
 uint64_t LayeredSpritesFingerprint();
+// The same for what DrawSpritesToSurface would draw onto `surface`: the
+// sprites that are not layered, the layer's size and the surface's. Fills the
+// shared list with those sprites.
+uint64_t OverlaySpritesFingerprint(const gfx::Surface* surface);
 // Onto the current target (the layer): the listed layered sprites through the
 // sprite object, sorted by depth; the count, 0 when nothing qualifies or a draw failed.
 int DrawSpriteBatch();

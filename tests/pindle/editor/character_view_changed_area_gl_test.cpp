@@ -103,7 +103,7 @@ class ChangedAreaTest : public ::testing::Test {
         view->Screen().RightUp(450, 400);
       }
       view->DrawFrame();
-      run.partialFrames += LastChangedAreaForTesting().partial;
+      run.partialFrames += LastChangedArea().partial;
       m_clock.AdvanceMilliseconds(view->MotionFrameMs());
     }
     view->ReleaseEngine();

@@ -106,6 +106,9 @@ class ProgramTimelineWindows final : public korvel::timeline_ui::TimelineEditorW
   void PoseSceneAtCurrentPosition() override {
     if (SceneRuntime()) SceneRuntime()->PoseSceneAtCurrentPosition(GetCurrentPosition());
   }
+  void BuildPlayTracks() override {
+    if (SceneRuntime()) SceneRuntime()->BuildPlayTracks();
+  }
 };
 
 korvel::timeline_ui::TimelineEditorWindows& TimelineWindows() {

@@ -80,6 +80,7 @@ class EditorWindowsAccess {
   // every panel emptied.
   virtual void ResetToolbarAndRows() {}
   virtual void SelectTab() {}
+  // The runtime lists the preview plays are built anew from the rows.
   virtual void BuildPlayTracks() {}
   virtual void UndoTimeline(int refresh) { (void)refresh; }
   virtual void RedoTimeline(int refresh) { (void)refresh; }
@@ -133,9 +134,7 @@ class EditorWindowsAccess {
 
   // [SECTION] property page and scene
   virtual void ResetPropertyPage() {}
-  virtual void UpdatePositionEdits() {}
   virtual void ResetCharacterPositions() {}
-  virtual void SetFixedCamera() {}
   virtual void RunEngineTickWithoutRendering() {}
   virtual bool SetStageScreenImage(const std::string& pathCp932) {
     (void)pathCp932;

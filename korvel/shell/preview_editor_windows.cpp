@@ -1,5 +1,6 @@
 #include "korvel/shell/preview_editor_windows.h"
 
+#include "engine/runtime/engine_tick.h"
 #include "korvel/preview/stage_screen.h"
 #include "korvel/shell/shell_limits.h"
 #include "korvel/shell/shell_messages.h"
@@ -29,5 +30,7 @@ bool PreviewEditorWindows::SetStageScreenMovie(const std::string& pathCp932) {
 }
 
 void PreviewEditorWindows::ClearStageScreen() { korvel::ClearStageScreen(); }
+
+void PreviewEditorWindows::RunEngineTickWithoutRendering() { RunEngineTick(0); }
 
 }  // namespace korvel::shell

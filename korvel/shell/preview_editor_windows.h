@@ -1,7 +1,7 @@
 #pragma once
 // The editor windows as the program has them so far: the stage screen's
-// picture or video goes to the preview; every other relay does nothing until
-// its window exists.
+// picture or video goes to the preview and the engine polls the input; every
+// other relay does nothing until its window exists.
 #include "korvel/shell/editor_access.h"
 
 namespace korvel::shell {
@@ -13,6 +13,10 @@ class PreviewEditorWindows : public EditorWindowsAccess {
   bool SetStageScreenImage(const std::string& pathCp932) override;
   bool SetStageScreenMovie(const std::string& pathCp932) override;
   void ClearStageScreen() override;
+  // One engine tick that only waits for the frame period and polls the mouse
+  // and the keyboard: the mouse camera turned on starts from the input as it
+  // is now, not from what gathered while nothing polled.
+  void RunEngineTickWithoutRendering() override;
 };
 
 }  // namespace korvel::shell

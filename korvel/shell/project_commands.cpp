@@ -45,9 +45,9 @@ void CMainFrame::ResetToNewProject(bool refreshTimeline) {
   m_editData.ResetProject(1);
   m_windows.ResetPropertyPage();
   m_windows.ClickPreviewButton(kPreviewButtonStop);
+  // The project's reset has put the fixed camera home, and the project page
+  // shows the first preset's positions.
   m_windows.ResetCharacterPositions();
-  m_windows.UpdatePositionEdits();
-  m_windows.SetFixedCamera();
   if (refreshTimeline) m_windows.UpdateTimelineGui();
   m_windows.SelectTab();
   m_windows.ClearTimelines();
@@ -121,7 +121,6 @@ int CMainFrame::OpenProjectDialog(const std::string* pathCp932) {
     }
   }
 
-  m_windows.UpdatePositionEdits();
   // The refresh must not render.
   const bool slotActive = m_windows.IsPreviewSlotActive();
   m_windows.SetPreviewSlotActive(false);

@@ -211,6 +211,30 @@ TEST_F(PreviewTour, TheMouseMovesThePreviewCameraOnlyWhileItIsOn) {
   EXPECT_TRUE(IdleUntil([&] { return Picture() == first; })) << "the home camera's picture";
 }
 
+// The wheel turned over the focused view while the preview camera is off
+// moves nothing then, and nothing once the camera is turned on from the main
+// menu either: switching it on starts the mouse camera from the mouse as it
+// is at that moment.
+TEST_F(PreviewTour, ThePreviewCameraTurnedOnStartsFromTheMouseAsItIsThen) {
+  FirstPicture();
+  QTest::mouseClick(&View(), Qt::LeftButton, {}, View().rect().center());
+  ASSERT_TRUE(View().hasFocus());
+  ASSERT_TRUE(IdleOnePass());
+  const std::array<double, 6> home = Camera();
+  const QPoint at = View().rect().center();
+  for (int notch = 0; notch < 3; ++notch) {
+    QWheelEvent wheel(at, View().mapToGlobal(at), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(&View(), &wheel);
+  }
+  QAction* cameraEntry = Main().MenuAction(ids::kCmdPreviewCamera);
+  ASSERT_TRUE(Press(cameraEntry).dialogs.empty());
+  ASSERT_TRUE(cameraEntry->isChecked());
+  ASSERT_TRUE(IdleOnePass());
+  ASSERT_TRUE(IdleOnePass());
+  EXPECT_EQ(Camera(), home) << "the wheel turned before the camera was on moved it";
+}
+
 // A modal window that came up: its class and title, and the window it came
 // up over.
 struct ModalSeen {

@@ -11,6 +11,7 @@
 #include "korvel/timeline/files/project_file.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -33,6 +34,12 @@
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/tabs_ui/stage/stage_select_strip.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
+#include "korvel/timeline/controller/timeline_scene_runtime.h"
+#include "korvel/timeline/panels/panel_kinds.h"
+#include "korvel/timeline/panels/timeline_model.h"
+#include "korvel/timeline/tracks/play_track.h"
+#include "korvel/timeline_ui/timeline_toolbar.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 
@@ -113,15 +120,19 @@ class StagePageContentTour : public korvel::app::testing::KorvelWindowTour {
     for (size_t i = 0; i < stages.size(); ++i)
       if (stages[i].number == korvel::tabs::kCustomStage) custom = static_cast<int>(i);
     if (custom < 0) return -1;
+    PickStage(page, custom);
+    return custom;
+  }
+  // The strip's cell picked, scrolled to it with the wheel, as a user picks it.
+  static void PickStage(korvel::tabs_ui::CStageTab& page, int cell) {
     korvel::tabs_ui::CStageSelectDialog& strip = *page.Strip();
-    const int cellX = custom * korvel::tabs::kStageCellPitch + korvel::tabs::kStageCellWidth / 2;
+    const int cellX = cell * korvel::tabs::kStageCellPitch + korvel::tabs::kStageCellWidth / 2;
     const QPoint inStrip(strip.width() / 2, strip.CellAreaHeight() / 2);
     while (cellX - strip.Offset() >= strip.width() && strip.Offset() < strip.Maximum()) {
       QWheelEvent notch(inStrip, strip.mapToGlobal(inStrip), {}, {0, -120}, Qt::NoButton, {}, Qt::NoScrollPhase, false);
       QApplication::sendEvent(&strip, &notch);
     }
     QTest::mouseClick(&strip, Qt::LeftButton, {}, QPoint(cellX - strip.Offset(), inStrip.y()));
-    return custom;
   }
 };
 
@@ -241,6 +252,44 @@ TEST_F(StagePageContentTour, ANewProjectShowsItsFirstStageOnBlackAfterAColouredC
   ASSERT_EQ(ShowStagePage(Main()), page);
   QApplication::processEvents();
   EXPECT_FALSE(page->ColorButton()->isEnabled()) << "the first stage takes no colour";
+}
+
+// Another stage applied from the strip re-points the effect items to its own
+// effects, and the lists the preview plays are built anew from the rows: they
+// hold the effect the row now shows, not the one it showed before.
+TEST_F(StagePageContentTour, AnotherStageAppliedBuildsThePreviewsListsFromTheRows) {
+  korvel::tabs_ui::CStageTab* page = ShowStagePage(Main());
+  ASSERT_NE(page, nullptr);
+  ASSERT_GE(app->GetContentCatalog().stages.size(), 2u);
+  korvel::timeline_ui::CTimelineViewDialog* timeline = korvel::app::ProgramTimelineWindow();
+  ASSERT_NE(timeline, nullptr);
+  QCheckBox* preview = timeline->GetTimelineComonDialog()->PreviewCheck();
+  if (!preview->isChecked()) QTest::mouseClick(preview, Qt::LeftButton);  // as a user finds it
+  ASSERT_TRUE(preview->isChecked());
+  // The sample's second stage group's first effect, as a project made on
+  // another stage holds it.
+  constexpr int kSecondGroupEffect = 16;
+  korvel::timeline::CCusCtrlTimeline& row =
+      *timeline->Model().GetTimelinePanel(korvel::timeline::panel::kEffect)->LineAt(0);
+  row.AddItem(kSecondGroupEffect, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  korvel::timeline::TimelineSceneRuntime* runtime = korvel::app::ProgramSceneRuntime();
+  ASSERT_NE(runtime, nullptr);
+  ASSERT_TRUE(runtime->BuildPlayTracks());  // as the load builds them
+  const auto& effects = runtime->Tables().List(korvel::timeline::kEffectList);
+  ASSERT_EQ(effects.size(), 1u);
+  ASSERT_EQ(effects[0].contentId, kSecondGroupEffect);
+
+  PickStage(*page, 1);
+  boxes.Answer(os::IDYES);
+  QTest::mouseClick(page->ApplyButton(), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(korvel::app::ProgramEditData().GetStageNo(), app->GetContentCatalog().stages[1].number);
+  ASSERT_EQ(row.GetItemCount(), 1);
+  const int shown = row.TimelineItemAt(0)->m_ContentId;
+  ASSERT_NE(shown, kSecondGroupEffect) << "the stage change re-points the item";
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0].contentId, shown) << "the preview plays the effect the row showed before the change";
 }
 
 }  // namespace

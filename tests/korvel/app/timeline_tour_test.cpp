@@ -12,9 +12,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QSlider>
 #include <QTest>
 
@@ -36,6 +38,7 @@
 #include "korvel/timeline/panels/panel_kinds.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_toolbar.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/cp932.h"
@@ -449,6 +452,48 @@ TEST_F(TimelineTour, WithPreviewReflectionOffAnEditLeavesThePreviewsListsAndOnBr
   QTest::mouseClick(preview, Qt::LeftButton);
   EXPECT_TRUE(preview->isChecked());
   EXPECT_EQ(effectsPlayed(), 1u) << "the preview plays the rows again";
+  EXPECT_EQ(Timeline().Controller().TracksDirty(), 0);
+}
+
+// プレビュー反映 switched off and on again in その他の設定: an edit made
+// meanwhile (an item cut with the toolbar's button) reaches the lists the
+// preview plays once the dialog's OK turns the option on, as the toolbar's
+// box does.
+TEST_F(TimelineTour, PreviewReflectionTurnedOnInOtherSettingsBringsThePreviewsListsUpToDate) {
+  ClickTab(panel::kEffect);
+  CCusCtrlTimeline& row = *Model().GetTimelinePanel(panel::kEffect)->LineAt(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  korvel::app::ProgramEditorWindows().SnapshotAllPanels();  // as after a load
+  ASSERT_NE(korvel::app::ProgramSceneRuntime(), nullptr);
+  ASSERT_TRUE(korvel::app::ProgramSceneRuntime()->BuildPlayTracks());  // as the load builds them
+  const auto effectsPlayed = [] {
+    return korvel::app::ProgramSceneRuntime()->Tables().List(korvel::timeline::kEffectList).size();
+  };
+  ASSERT_EQ(effectsPlayed(), 1u);
+  QAction* settings = Main().MenuAction(ids::kCmdOtherSettings);
+  ASSERT_NE(settings, nullptr);
+  const auto choosePreview = [settings](int radio) {
+    return korvel::app::testing::ActOnModal<korvel::timeline_ui::CTimelineSetingDialog>(
+        [settings] { settings->trigger(); }, [radio](korvel::timeline_ui::CTimelineSetingDialog& d) {
+          QTest::mouseClick(d.Radio(radio), Qt::LeftButton);
+          korvel::app::testing::ClickButtonOfRole(d, QDialogButtonBox::AcceptRole);
+        });
+  };
+  QCheckBox* preview = Timeline().GetTimelineComonDialog()->PreviewCheck();
+  ASSERT_TRUE(choosePreview(1164));  // 反映しない
+  ASSERT_FALSE(preview->isChecked());
+
+  ClickRow(row, 600);
+  Main().Frame().UpdateToolbarStates();  // as the idle pump does
+  ASSERT_TRUE(Main().ToolbarAction(ids::kCmdCut)->isEnabled());
+  Main().ToolbarAction(ids::kCmdCut)->trigger();
+  QApplication::processEvents();
+  ASSERT_EQ(row.GetItemCount(), 0);
+  EXPECT_EQ(effectsPlayed(), 1u) << "the preview still plays what it played";
+
+  ASSERT_TRUE(choosePreview(1163));  // 反映する
+  EXPECT_TRUE(preview->isChecked());
+  EXPECT_EQ(effectsPlayed(), 0u) << "the preview plays the rows again";
   EXPECT_EQ(Timeline().Controller().TracksDirty(), 0);
 }
 

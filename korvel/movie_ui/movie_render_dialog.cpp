@@ -71,7 +71,7 @@ constexpr const char* kOptionTitles[movie::kMovieOptionCount] = {"グローエ�
 
 CMovieRenderDlg::CMovieRenderDlg(movie::MovieRunHost& host, const std::filesystem::path& settingsPath,
                                  QWidget* parent)
-    : QDialog(parent), m_model(host), m_run(m_model, host), m_chooser(ChooseAviFile) {
+    : QDialog(parent), m_model(host), m_run(m_model, host) {
   setWindowTitle(QStringLiteral("- 動画出力　-"));
   m_run.SetShowRunDisplays([this] { ShowRunDisplays(); });
   auto* columns = new QHBoxLayout(this);
@@ -413,7 +413,7 @@ void CMovieRenderDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CMovieRenderDlg::OnBrowseOutput() {
-  const std::string chosen = m_chooser ? m_chooser(this) : std::string();
+  const std::string chosen = ChooseAviFile(this);
   if (chosen.empty()) return;
   Run([&] { m_model.SetBrowsedPath(chosen); });
 }

@@ -51,9 +51,6 @@ class CMovieRenderDlg : public QDialog {
   movie::MovieOutputRun& Run() { return m_run; }
   // The picture a run's frames are shown in (256 x 144).
   ui::FrameView* Picture() const { return m_preview; }
-  // The save dialog of the browse button (UTF-8 path; "" when cancelled);
-  // tests replace it.
-  void SetSaveFileChooser(std::function<std::string(QWidget* parent)> chooser) { m_chooser = std::move(chooser); }
   // Writes the model into the controls (signals held).
   void ShowModel();
   // Runs the dialog. Its loop ends through the close, unless the program ends
@@ -84,7 +81,6 @@ class CMovieRenderDlg : public QDialog {
 
   movie::MovieDialogModel m_model;
   movie::MovieOutputRun m_run;
-  std::function<std::string(QWidget*)> m_chooser;
   bool m_showing = false;
   // A handler or a step is running (a message box of its may be open).
   bool m_busy = false;

@@ -28,7 +28,6 @@ void CameraPreviewPicture::UpdateModifiers(Qt::KeyboardModifiers modifiers) {
 
 void CameraPreviewPicture::mousePressEvent(QMouseEvent* event) {
   setFocus(Qt::MouseFocusReason);
-  emit Clicked();
   const int b = ButtonIndex(event->button());
   if (b >= 0) {
     m_held[b] = true;

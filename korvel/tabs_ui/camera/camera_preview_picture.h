@@ -20,9 +20,6 @@ class CameraPreviewPicture : public ui::FrameView {
   // focus), and a fresh start for the next step.
   MouseCameraInput TakeInput();
 
- signals:
-  void Clicked();
-
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -104,7 +104,6 @@ CStageTab::CStageTab(const tabs::PageServices& services, QWidget* parent) : QWid
   m_page = std::make_unique<tabs::StagePage>(*m_environment, std::move(ports));
   m_page->SetCatalog(services.catalog);
   m_page->SetProject(services.editData);
-  m_chooseColor = ChooseColor;
 
   m_caption = new QLabel(QString::fromUtf8("選択ステージ"), this);
   m_text = new QLabel(QString::fromUtf8("ステージ1"), this);
@@ -211,7 +210,7 @@ void CStageTab::OnApplyStage() {
 void CStageTab::OnChangeBackColor() {
   tabs::RefreshIfPlaying(m_services);
   uint32_t color = m_page->ChosenColor();
-  if (m_chooseColor && m_chooseColor(&color)) m_page->OnChangeBackColor(color);
+  if (ChooseColor(&color)) m_page->OnChangeBackColor(color);
   setFocus();
 }
 

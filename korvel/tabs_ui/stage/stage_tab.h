@@ -7,7 +7,6 @@
 // Environment() without touching these widgets.
 #include <QPixmap>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,8 +33,6 @@ class CStageTab : public QWidget {
   tabs::StageEnvironment& Environment() { return *m_environment; }
   void SetHistory(timeline::TimelineHistoryRecorder* history) { m_page->SetHistory(history); }
   void SetModel(timeline::TimelineModel* model) { m_page->SetModel(model); }
-  // The colour dialog (tests answer it themselves); returns false on Cancel.
-  void SetColorChooser(std::function<bool(uint32_t* color)> chooser) { m_chooseColor = std::move(chooser); }
 
   // The pictures of the first count stage rows; shows row 0.
   int BuildStageList(int count);
@@ -67,7 +64,6 @@ class CStageTab : public QWidget {
   std::unique_ptr<tabs::StageEnginePort> m_ownEngine;
   std::unique_ptr<tabs::StageEnvironment> m_environment;
   std::unique_ptr<tabs::StagePage> m_page;
-  std::function<bool(uint32_t*)> m_chooseColor;
   std::vector<QPixmap> m_pictures;
   int m_selectedCell = 0;
   CStageSelectDialog* m_strip = nullptr;

@@ -25,10 +25,6 @@ CCusCtrlTimeline* TimelineLipSyncHost::RowOfKey(int key) {
   return model->GetTimelineLine(key / 10, key % 10);
 }
 
-void TimelineLipSyncHost::DisableDiscardVoiceButton() {
-  if (m_disableDiscard) m_disableDiscard();
-}
-
 void TimelineLipSyncHost::RebuildVoiceLists() {
   VoiceSegmentTable* voice = GetVoiceSegmentTable();
   if (m_tables == nullptr || voice == nullptr) return;

@@ -37,9 +37,11 @@ class TimelineLipSyncHost final : public EditDataLipSyncSettings {
   // The history list's caption of the next step (UTF-8).
   void SetPendingNameHandler(std::function<void(const std::string&)> handler) { m_pendingName = std::move(handler); }
   void SetRowsChangedHandler(std::function<void()> handler) { m_rowsChanged = std::move(handler); }
-  void SetDiscardButtonHandler(std::function<void()> handler) { m_disableDiscard = std::move(handler); }
 
-  void DisableDiscardVoiceButton() override;
+  // Nothing to do here: the project page's labels enable 口パク破棄 exactly
+  // while the project has a voice path, and they are shown again once the
+  // failed voice's path is cleared.
+  void DisableDiscardVoiceButton() override {}
   // Each character's voice list from the voice segment table.
   void RebuildVoiceLists() override;
   void ClearVoiceLists() override;
@@ -64,7 +66,6 @@ class TimelineLipSyncHost final : public EditDataLipSyncSettings {
   CaptureDialog m_captureDialog;
   std::function<void(const std::string&)> m_pendingName;
   std::function<void()> m_rowsChanged;
-  std::function<void()> m_disableDiscard;
 };
 
 }  // namespace korvel::timeline

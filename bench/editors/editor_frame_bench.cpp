@@ -5,7 +5,8 @@
 // For each editor:
 // - the processor time of one frame drawn back to back (all threads: the
 //   drawing thread, the rasteriser's threads, the others) and the frame's
-//   wall time;
+//   wall time, and beside it, run for run, the same frames drawn whole (the
+//   picture everywhere, where the program draws only where it changes);
 // - paced as the program's pump paces it (a look every 16 ms or when the
 //   motion's next frame is due, with 8 ms of rest after a frame, and a frame
 //   when the view wants one): frames per second and the processors used, with
@@ -54,6 +55,7 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/package/package_list.h"
 #include "engine/model/instance/instance_slots.h"
+#include "engine/render/changed_area.h"
 #include "engine/render/frame_renderer.h"
 #include "ostra/editor/costume_view.h"
 #include "ostra/editor/ostra_texts.h"
@@ -212,10 +214,17 @@ int RunEditor(const std::string& name, const std::filesystem::path& data, double
   for (int i = 0; i < 5; ++i) view->DrawFrame();
   std::printf("%s, 1024 x 768, default settings (anti-aliasing x%d), motion key every %u ms\n", name.c_str(),
               AntiAliasFactorX, view->MotionFrameMs());
-  std::vector<FrameCost> runs;
-  for (int run = 0; run < bench::Runs(kRuns); ++run)
+  // Run for run beside the frames as the program draws them: the same frames
+  // drawn whole, the picture everywhere and not only where it changes.
+  std::vector<FrameCost> runs, whole;
+  for (int run = 0; run < bench::Runs(kRuns); ++run) {
+    SetWholeFramesForTesting(true);
+    whole.push_back(BackToBack(bench::Smoke() ? 2 : kBackToBackFrames, [&] { view->DrawFrame(); }));
+    SetWholeFramesForTesting(false);
     runs.push_back(BackToBack(bench::Smoke() ? 2 : kBackToBackFrames, [&] { view->DrawFrame(); }));
+  }
   PrintCost("motion playing, back to back", runs, 1024 * 768 / 1e6);
+  PrintCost("motion playing, the same frames drawn whole", whole, 1024 * 768 / 1e6);
   PrintSteps(bench::Smoke() ? 1 : 8, [&] { view->DrawFrame(); });
   PrintFragments(*view);
   const double paced = bench::Smoke() ? 0.2 : seconds;

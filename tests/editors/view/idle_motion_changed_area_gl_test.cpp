@@ -1,9 +1,9 @@
-// The character editor's idle motion on the default settings (anti-aliasing
-// x2), drawn where it changes, against the same frames drawn whole: the view
-// on the sample content plays its preview motion for a second of the test
-// clock, moved aside, zoomed and turned half-way, once with every frame drawn whole and
-// once as the program draws it, and every presented frame is the same pixel
-// for pixel.
+// The character and costume editors' idle motion on the default settings
+// (anti-aliasing x2), drawn where it changes, against the same frames drawn
+// whole: each editor's view on the sample content plays its preview motion
+// for a second of the test clock, the character moved aside, zoomed and
+// turned half-way, once with every frame drawn whole and once as the program
+// draws it, and every presented frame is the same pixel for pixel.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,7 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "editors/wearing/part_selection.h"
 #include "engine/render/changed_area.h"
+#include "ostra/editor/costume_view.h"
+#include "ostra/editor/ostra_texts.h"
 #include "pindle/editor/character_view.h"
 #include "pindle/editor/program_screen_rules.h"
 #include "platform/gfx/image.h"
@@ -54,7 +57,9 @@ struct MotionRun {
   int partialFrames = 0;  // frames drawn only inside their changed area
 };
 
-class ChangedAreaTest : public ::testing::Test {
+enum class Editor { kPindle, kOstra };
+
+class ChangedAreaTest : public ::testing::TestWithParam<Editor> {
  protected:
   ChangedAreaTest()
       : m_app(std::filesystem::absolute(testsupport::SampleDataPath()).parent_path()),
@@ -80,7 +85,13 @@ class ChangedAreaTest : public ::testing::Test {
     services.runOversizedWarning = [] { return false; };
     Window window;
     MotionRun run;
-    auto view = std::make_unique<pindle::CharacterView>(rules, settings, services);
+    std::unique_ptr<pindle::EditorView> view;
+    if (GetParam() == Editor::kPindle) {
+      view = std::make_unique<pindle::CharacterView>(rules, settings, services);
+    } else {
+      EditScreen::SetEditorTitle(ostra::kOstraTitle);
+      view = std::make_unique<ostra::CostumeView>(settings, services, ostra::CostumeServices{});
+    }
     EXPECT_EQ(view->Start(&window), pindle::ViewStart::kRunning);
     EXPECT_EQ(settings.requestedFactor, 2);
     // The start takes its own time: both runs play the motion from the same
@@ -131,7 +142,7 @@ int DifferingPixels(const gfx::Image& a, const gfx::Image& b) {
 
 }  // namespace
 
-TEST_F(ChangedAreaTest, the_idle_motion_drawn_where_it_changes_shows_the_frames_drawn_whole) {
+TEST_P(ChangedAreaTest, the_idle_motion_drawn_where_it_changes_shows_the_frames_drawn_whole) {
   const MotionRun whole = PlayIdleMotion(true);
   const MotionRun drawn = PlayIdleMotion(false);
   EXPECT_EQ(whole.partialFrames, 0);
@@ -145,3 +156,8 @@ TEST_F(ChangedAreaTest, the_idle_motion_drawn_where_it_changes_shows_the_frames_
   // The motion moves the character: the frames are not all one picture.
   EXPECT_GT(DifferingPixels(whole.frames[2], whole.frames[kFrames / 2 - 1]), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(BothEditors, ChangedAreaTest, ::testing::Values(Editor::kPindle, Editor::kOstra),
+                         [](const ::testing::TestParamInfo<Editor>& info) {
+                           return info.param == Editor::kPindle ? "Pindle" : "Ostra";
+                         });

@@ -36,7 +36,6 @@ class TimelineRowEditHost : public RowEditHost {
   // The timeline window's item clipboard (not owned; null: none).
   void SetClipboard(TimelineClipboard* clipboard) { m_clipboard = clipboard; }
   // What a thumbnail released over a row reaches (not owned; null: no drops).
-  void SetDropPorts(const RowDropPorts* ports) { m_dropPorts = ports; }
 
   bool IsBeatSnapOn(int option) const override { return m_edit.IsBeatSnapOn(option) != 0; }
   int GetCurrentPosition() const override { return m_controller.GetCurrentPosition(); }
@@ -66,7 +65,6 @@ class TimelineRowEditHost : public RowEditHost {
       m_edit.SetNextEventSerial(value);
     }
   }
-  const RowDropPorts* DropPorts() const override { return m_dropPorts; }
   RowPoint GetDragOrigin() const override {
     return {m_controller.ItemDragOriginX(), m_controller.ItemDragOriginY()};
   }
@@ -106,7 +104,6 @@ class TimelineRowEditHost : public RowEditHost {
   TimelineHistoryRecorder& m_history;
   TimelineClipboard* m_clipboard = nullptr;
   WindowLinks m_links;
-  const RowDropPorts* m_dropPorts = nullptr;
 };
 
 }  // namespace korvel::timeline

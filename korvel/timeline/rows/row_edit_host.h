@@ -21,7 +21,6 @@ class CCusCtrlTimeline;
 class TimelineClipboard;
 class TimelineHistoryRecorder;
 struct DragItem;
-struct RowDropPorts;
 
 // A point in row client or screen coordinates (the 162-pixel header included).
 struct RowPoint {
@@ -85,8 +84,6 @@ class RowEditHost {
   // as the text and event pages count them.
   virtual int NextSerial(int kind) const { return kind == 5 ? m_serials[0] : m_serials[1]; }
   virtual void SetNextSerial(int kind, int value) { (kind == 5 ? m_serials[0] : m_serials[1]) = value; }
-  // What a thumbnail released over a row reaches; null takes no drops.
-  virtual const RowDropPorts* DropPorts() const { return nullptr; }
   // A camera item's fade links follow its new place (the timeline window's
   // fade functions); the other items of the fades laid out again, the items
   // that carry a fade towards it included.

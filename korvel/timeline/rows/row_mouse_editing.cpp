@@ -6,7 +6,6 @@
 #include <cmath>
 #include <utility>
 
-#include "korvel/timeline/rows/row_drop.h"
 #include "korvel/timeline/rows/row_geometry.h"
 #include "korvel/timeline/rows/row_snap.h"
 #include "korvel/timeline/rows/timeline_row.h"
@@ -246,13 +245,6 @@ void CCusCtrlTimeline::OnLButtonUp(uint32_t keyFlags, int x, int y) {
     m_opCode = op_code::kItemChange;
     CommitChangeList(edit.History());
     edit.UpdateTimelineGui();
-  } else if (const RowDropPorts* ports = edit.DropPorts()) {
-    // A thumbnail released here: outside the item strip every page's drag
-    // ends, inside it the content is dropped.
-    m_rangeActive = 0;
-    const RowPoint screen = m_window ? m_window->ToScreen({x, y}) : RowPoint{x, y};
-    DropThumbnailOnRow(*this, *ports, x, y, screen);
-    Redraw();
   }
   if (m_window) m_window->StopAutoScroll();
   m_dragState = 0;

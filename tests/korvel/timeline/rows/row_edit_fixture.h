@@ -33,7 +33,6 @@ class ScriptedEditHost : public RowEditHost {
     questions.emplace_back(mode, plain);
     return answers.empty() ? 2 : Next();
   }
-  const RowDropPorts* DropPorts() const override { return drop; }
   void PostHorizontalScroll(uint32_t wParam, bool) override { scrolls.push_back(wParam); }
   ScreenSpan AutoScrollStrip(bool) const override { return strip; }
   void SetPendingOperationName(const std::string& text) override { names.push_back(text); }
@@ -59,7 +58,6 @@ class ScriptedEditHost : public RowEditHost {
   TimelineClipboard* clipboard = nullptr;
   std::vector<int> answers;                       // given in order; none left answers 2
   std::vector<std::pair<int, bool>> questions;   // mode, plain
-  const RowDropPorts* drop = nullptr;
   std::vector<uint32_t> scrolls;
   ScreenSpan strip{0, 1 << 20};
   std::vector<std::string> names;  // the pending history captions, in order

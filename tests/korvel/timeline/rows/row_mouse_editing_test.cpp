@@ -186,13 +186,12 @@ TEST_F(RowMouseEditingTest, MoveStretchAndDropRecordCodesThreeFourAndTwo) {
   ports.pages = &pages;
   ports.history = &m_edit.history;
   ports.defaults = &defaults;
-  m_edit.drop = &ports;
 
   DanceRow().SelectItemAt(0);
   Drag(DanceRow(), 10, {30});          // move the first item to 20
   Drag(DanceRow(), 239, {280});        // stretch the last one to 280
   pages.pages[0].Drag(kDance, {5, 5});
-  DanceRow().OnLButtonUp(0, X(400), 20);  // a thumbnail released at 400
+  DropThumbnailOnRow(DanceRow(), ports, X(400), 20, RowPoint{X(400), 20});  // a thumbnail released at 400
 
   ASSERT_EQ(m_edit.history.steps.size(), 3u);
   EXPECT_EQ(m_edit.history.steps[0].opCode, op_code::kItemMove);
@@ -243,13 +242,12 @@ class RowDropSnapTest : public testing::RowEditTest {
       m_questions.push_back(question);
       return kInsertShift;
     };
-    m_edit.drop = &m_ports;
   }
   // A thumbnail of the 40-tick dance released over the dance row at a tick.
   DragItem* DropAt(int tick) {
     m_pages.pages[0].Drag(kDance, {5, 5});
     const int count = DanceRow().GetItemCount();
-    DanceRow().OnLButtonUp(0, X(tick), 20);
+    DropThumbnailOnRow(DanceRow(), m_ports, X(tick), 20, RowPoint{X(tick), 20});
     if (DanceRow().GetItemCount() == count) return nullptr;
     return DanceRow().FindItemInRow(m_edit.history.steps.back().lists[0][0].pointer);  // the new item leads
   }

@@ -45,6 +45,20 @@ class CharacterSlotTour : public korvel::app::testing::KorvelWindowTour {
     EXPECT_TRUE(IdleUntil([this] { return !Picture().isNull(); }));
     return Picture();
   }
+  // The project page, shown in the side panel as a user opens it.
+  korvel::tabs_ui::CPropertyTab* ShownPropertyPage() {
+    korvel::tabs_ui::CPropertyDialog* panel =
+        korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageProperty);
+    return panel ? panel->GetPropertyTab() : nullptr;
+  }
+  // Load pressed, and the open dialog's OK taken on the dancer it offers first.
+  static void LoadTheDancerTheDialogOffers(QAbstractButton* load) {
+    QTimer::singleShot(0, [] {
+      if (auto* dialog = qobject_cast<editors::CFileOpenDlg*>(QApplication::activeModalWidget()))
+        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(load, Qt::LeftButton);
+  }
 };
 
 // The slot's picture as the page shows it.
@@ -53,10 +67,9 @@ QImage SlotPicture(const korvel::tabs_ui::CPropertyTab& page) {
 }
 
 TEST_F(CharacterSlotTour, ADatabaseCharacterLoadedStandsInItsSlotAndDataDiscardTakesItAway) {
-  korvel::tabs_ui::CPropertyDialog* panel =
-      korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageProperty);
-  ASSERT_NE(panel, nullptr);
-  korvel::tabs_ui::CPropertyTab& page = *panel->GetPropertyTab();
+  korvel::tabs_ui::CPropertyTab* shown = ShownPropertyPage();
+  ASSERT_NE(shown, nullptr);
+  korvel::tabs_ui::CPropertyTab& page = *shown;
   korvel::timeline::CEditData& project = korvel::app::ProgramEditData();
   QAbstractButton* load = korvel::app::testing::ButtonCaptioned(page, "Load");
   QAbstractButton* discard = korvel::app::testing::ButtonCaptioned(page, "データ破棄");
@@ -104,21 +117,16 @@ TEST_F(CharacterSlotTour, ADatabaseCharacterLoadedStandsInItsSlotAndDataDiscardT
 // preview shows the empty stage it showed at the start.
 TEST_F(CharacterSlotTour, ANewProjectTakesTheCharactersOfEverySlotOffTheStage) {
   const QImage emptyStage = FirstPicture();
-  korvel::tabs_ui::CPropertyDialog* panel =
-      korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageProperty);
-  ASSERT_NE(panel, nullptr);
-  korvel::tabs_ui::CPropertyTab& page = *panel->GetPropertyTab();
+  korvel::tabs_ui::CPropertyTab* shown = ShownPropertyPage();
+  ASSERT_NE(shown, nullptr);
+  korvel::tabs_ui::CPropertyTab& page = *shown;
   QAbstractButton* load = korvel::app::testing::ButtonCaptioned(page, "Load");
   ASSERT_NE(load, nullptr);
   const int noModel[2] = {korvel::GetCharacterEndSlot(0), korvel::GetCharacterEndSlot(1)};
   // The first dancer in the dialog's list into slots 1 and 2, the second
   // reached with the page's ▶.
   for (int slot = 0; slot < 2; ++slot) {
-    QTimer::singleShot(0, [] {
-      if (auto* dialog = qobject_cast<editors::CFileOpenDlg*>(QApplication::activeModalWidget()))
-        QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-    });
-    QTest::mouseClick(load, Qt::LeftButton);
+    LoadTheDancerTheDialogOffers(load);
     ASSERT_NE(korvel::GetCharacterEndSlot(slot), noModel[slot]) << "slot " << slot + 1 << " holds a dancer";
     if (slot == 0) QTest::mouseClick(page.NextButton(), Qt::LeftButton);
   }
@@ -139,17 +147,12 @@ TEST_F(CharacterSlotTour, ANewProjectTakesTheCharactersOfEverySlotOffTheStage) {
 // initial position is, and after its position is typed anew.
 TEST_F(CharacterSlotTour, ADancerStandingAtItsInitialPositionHasNoGroundOffset) {
   FirstPicture();
-  korvel::tabs_ui::CPropertyDialog* panel =
-      korvel::app::testing::ShowSidePanelPage(Main(), korvel::tabs::kPageProperty);
-  ASSERT_NE(panel, nullptr);
-  korvel::tabs_ui::CPropertyTab& page = *panel->GetPropertyTab();
+  korvel::tabs_ui::CPropertyTab* shown = ShownPropertyPage();
+  ASSERT_NE(shown, nullptr);
+  korvel::tabs_ui::CPropertyTab& page = *shown;
   QAbstractButton* load = korvel::app::testing::ButtonCaptioned(page, "Load");
   ASSERT_NE(load, nullptr);
-  QTimer::singleShot(0, [] {
-    if (auto* dialog = qobject_cast<editors::CFileOpenDlg*>(QApplication::activeModalWidget()))
-      QTest::mouseClick(dialog->OkButton(), Qt::LeftButton);
-  });
-  QTest::mouseClick(load, Qt::LeftButton);
+  LoadTheDancerTheDialogOffers(load);
   ASSERT_NE(korvel::app::ProgramEditData().GetHeaderValue(0), 0) << "slot 1 holds a dancer";
   korvel::timeline::TimelineSceneRuntime* runtime = korvel::app::ProgramSceneRuntime();
   ASSERT_NE(runtime, nullptr);

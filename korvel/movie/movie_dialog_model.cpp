@@ -52,17 +52,6 @@ std::string Decimal(double v) {
 
 int32_t EditInt(const std::string& text) { return int32_t(std::strtol(text.c_str(), nullptr, 10)); }
 
-// The CP932 bytes of text cut to at most n bytes without splitting a character.
-std::string CutCp932(const std::string& cp932, size_t n) {
-  size_t at = 0;
-  while (at < cp932.size()) {
-    const size_t step = os::IsCp932LeadByte(uint8_t(cp932[at])) ? 2 : 1;
-    if (at + step > n) break;
-    at += step;
-  }
-  return cp932.substr(0, at);
-}
-
 }  // namespace
 
 MovieDialogModel::MovieDialogModel(MovieDialogHost& host) : m_host(host) { m_antiAliasKinds.fill(-1); }
@@ -189,7 +178,8 @@ void MovieDialogModel::UpdateMovieEstimate() {
 }
 
 int32_t MovieDialogModel::UpdateDiskFree() {
-  m_settings.OutputPath = os::Cp932ToUtf8(CutCp932(os::Utf8ToCp932Path(m_controls.outputPath), kMovieSettingsStringBytes - 1));
+  m_settings.OutputPath =
+      os::Cp932ToUtf8(os::CutCp932Path(os::Utf8ToCp932Path(m_controls.outputPath), kMovieSettingsStringBytes - 1));
   // The folder the movie goes into; a free space that cannot be had shows
   // "-" and counts as unknown (-1), which the start check does not refuse.
   const int64_t bytes = m_host.FreeBytes(std::filesystem::path(m_settings.OutputPath).parent_path());
@@ -208,7 +198,7 @@ void MovieDialogModel::CommitOutputPath() {
   const std::string cp932 = os::Utf8ToCp932Path(m_controls.outputPath);
   if (cp932.size() >= kMovieSettingsStringBytes) {
     const std::string full = m_controls.outputPath;
-    m_controls.outputPath = os::Cp932ToUtf8(CutCp932(cp932, kMovieSettingsStringBytes - 2));
+    m_controls.outputPath = os::Cp932ToUtf8(os::CutCp932Path(cp932, kMovieSettingsStringBytes - 2));
     Message(os::InvalidNameText(full, os::kPathTooLongText), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
   }
   UpdateDiskFree();
@@ -314,7 +304,7 @@ void MovieDialogModel::ApplyCompressorChoice(bool audio, int32_t keepButtons) {
     const bool has = (audio ? GetAudioCompressorSettingsKind(&kind) : GetVideoCompressorSettingsKind(&kind)) == S_OK;
     (audio ? m_controls.audioDetailsEnabled : m_controls.videoDetailsEnabled) = has;
   }
-  const std::string stored = os::Cp932ToUtf8(CutCp932(os::Utf8ToCp932(name), kMovieSettingsStringBytes - 1));
+  const std::string stored = os::Cp932ToUtf8(os::CutCp932Path(os::Utf8ToCp932(name), kMovieSettingsStringBytes - 1));
   (audio ? m_settings.AudioCompressor : m_settings.VideoCompressor) = stored;
 }
 

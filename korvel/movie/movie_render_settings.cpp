@@ -49,17 +49,11 @@ void PutF64(Block& b, size_t at, double v) {
   std::memcpy(&u, &v, 8);
   for (int i = 0; i < 8; ++i) b[at + size_t(i)] = uint8_t(u >> (8 * i));
 }
-// CP932, cut to 259 bytes without splitting a double-byte character; a path's
-// characters CP932 lacks are kept as the engine's path escapes.
+// CP932, cut to 259 bytes between characters; a path's characters CP932 lacks
+// are kept as the engine's path escapes, whole.
 void PutString(Block& b, size_t at, const std::string& utf8) {
-  const std::string cp932 = os::Utf8ToCp932Path(utf8);
-  size_t n = 0;
-  while (n < cp932.size()) {
-    const size_t step = os::IsCp932LeadByte(uint8_t(cp932[n])) ? 2 : 1;
-    if (n + step > kMovieSettingsStringBytes - 1) break;
-    n += step;
-  }
-  std::memcpy(b.data() + at, cp932.data(), n);
+  const std::string cp932 = os::CutCp932Path(os::Utf8ToCp932Path(utf8), kMovieSettingsStringBytes - 1);
+  std::memcpy(b.data() + at, cp932.data(), cp932.size());
 }
 
 int32_t GetI32(const uint8_t* d, size_t at) {

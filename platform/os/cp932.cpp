@@ -190,6 +190,17 @@ std::string Cp932ToUtf8(std::string_view cp932) {
   return out + PlainCp932ToUtf8(cp932);
 }
 
+std::string CutCp932Path(std::string_view cp932, size_t limit) {
+  size_t at = 0;
+  while (at < cp932.size()) {
+    size_t step = SkipCp932Unit(reinterpret_cast<const unsigned char*>(cp932.data() + at), cp932.size() - at);
+    if (auto escape = DecodeEscape(cp932.substr(at))) step = escape->second;
+    if (step > limit - at) break;
+    at += step;
+  }
+  return std::string(cp932.substr(0, at));
+}
+
 std::string Utf8ToCp932(std::string_view utf8) {
   thread_local Converter converter("CP932", "UTF-8");
   return converter.Run(utf8, "?", SkipUtf8Unit);

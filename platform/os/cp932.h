@@ -23,6 +23,11 @@ std::string Utf8ToCp932(std::string_view utf8);
 // before; Cp932ToUtf8 gives the path back byte for byte.
 std::string Utf8ToCp932Path(std::string_view utf8);
 
+// The longest start of cp932 (a path's engine form, as Utf8ToCp932Path gives
+// it) of at most limit bytes that ends between characters: a double-byte
+// character and a path escape are kept whole or left out whole.
+std::string CutCp932Path(std::string_view cp932, size_t limit);
+
 // Text shown to the user (a message, a question, a caption) that may name a
 // file: the lossless form above, so a message box, which converts it back with
 // Cp932ToUtf8, shows every character of the name instead of a '?'.

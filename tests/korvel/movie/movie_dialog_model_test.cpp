@@ -223,6 +223,16 @@ TEST_F(DialogModelTest, APathTooLongIsCutWithAMessageAndAnUnknownFreeSpaceShowsA
   EXPECT_EQ(C().outputPath.size(), 258u);
   EXPECT_EQ(m_model->Settings().OutputPath.size(), 258u);
 
+  // A character CP932 lacks is held as a seven-byte escape: one that would
+  // cross the field's end is left out whole, so the edit ends in whole
+  // letters and the settings hold the same path.
+  const std::string head = "/" + std::string(254, 'p');
+  C().outputPath = head + "éé";
+  m_model->CommitOutputPath();
+  EXPECT_EQ(C().outputPath, head);
+  EXPECT_EQ(m_model->Settings().OutputPath, head);
+  ASSERT_EQ(m_boxes.Count(), 2u);
+
   m_host.freeBytes = 5LL * 1024 * 1024 * 1024 + 7;
   EXPECT_EQ(m_model->UpdateDiskFree(), 5120);
   EXPECT_EQ(C().diskFree, "5120(MB)");

@@ -205,6 +205,14 @@ TEST(MovieRenderSettings, ALongPathIsCutAtACharacterBoundaryWithinTheField) {
   const MovieRenderSettings back = DecodeMovieRenderSettings(block.data(), block.size());
   EXPECT_EQ(os::Utf8ToCp932(back.OutputPath).size(), 259u);  // "a" and 129 characters
   EXPECT_EQ(back.OutputPath.substr(0, 1), "a");
+
+  // A character CP932 lacks is stored as its seven-byte escape, whole or not at all.
+  s.OutputPath = std::string(255, 'a') + "é";
+  const MovieRenderSettings cut = DecodeMovieRenderSettings(EncodeMovieRenderSettings(s).data(), block.size());
+  EXPECT_EQ(cut.OutputPath, std::string(255, 'a'));
+  s.OutputPath = std::string(252, 'a') + "é";
+  const MovieRenderSettings whole = DecodeMovieRenderSettings(EncodeMovieRenderSettings(s).data(), block.size());
+  EXPECT_EQ(whole.OutputPath, s.OutputPath);
 }
 
 }  // namespace

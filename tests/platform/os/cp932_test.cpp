@@ -98,6 +98,36 @@ TEST(Cp932Path, text_that_only_looks_like_an_escape_stays_replaced) {
   for (const auto& c : cases) EXPECT_EQ(os::Cp932ToUtf8(c.cp932), c.utf8) << c.cp932;
 }
 
+// A cut ends between characters: a double-byte character or a path escape
+// that does not fit is left out whole, never split.
+TEST(Cp932Path, a_cut_keeps_double_byte_characters_and_escapes_whole) {
+  const std::string e = os::Utf8ToCp932Path("é");   // 0xFF and six hex digits
+  const std::string b = os::Utf8ToCp932Path("\x80");  // a byte that is not UTF-8: 0xFE and two
+  const std::string da = os::Utf8ToCp932("ダ");      // two bytes
+  ASSERT_EQ(e.size(), 7u);
+  ASSERT_EQ(b.size(), 3u);
+  const struct {
+    std::string cp932;
+    size_t limit;
+    std::string cut;
+  } cases[] = {
+      {"abc", 3, "abc"},
+      {"abc", 2, "ab"},
+      {"a" + da, 2, "a"},
+      {"a" + da, 3, "a" + da},
+      {"a" + e + "z", 7, "a"},
+      {"a" + e + "z", 8, "a" + e},
+      {"a" + b + "z", 3, "a"},
+      {"a" + b + "z", 4, "a" + b},
+      {"a\xFF" "0000", 4, "a\xFF" "00"},  // no escape, only bytes
+      {"", 5, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(os::CutCp932Path(c.cp932, c.limit), c.cut) << c.cp932 << " " << c.limit;
+  // What is cut comes back as the path's first characters.
+  const std::string path = "/tmp/" + std::string(245, 'x') + "éé";  // 250 bytes, then two escapes
+  EXPECT_EQ(os::Cp932ToUtf8(os::CutCp932Path(os::Utf8ToCp932Path(path), 259)), "/tmp/" + std::string(245, 'x') + "é");
+}
+
 TEST(Cp932, lead_byte_ranges) {
   for (int b = 0; b < 256; ++b) {
     bool expected = (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);

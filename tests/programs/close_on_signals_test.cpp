@@ -184,6 +184,11 @@ TEST(Programs, an_editor_run_with_tevora_home_and_its_sound_on_writes_nothing_in
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR",
                              "SDL_AUDIODRIVER", "PULSE_RUNTIME_PATH"})
       env.remove(QString::fromUtf8(name));
+    // Without a runtime folder Qt makes one in the temporary folder: that of
+    // the run's own home, which goes with it.
+    const std::filesystem::path temporary = home.Path() / "tmp";
+    std::filesystem::create_directories(temporary);
+    env.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary.string()));
     const std::filesystem::path trace = home.Path() / "startup.trace";
     env.insert(QStringLiteral("TEVORA_STARTUP_TRACE"), QString::fromStdString(trace.string()));
     QProcess process;

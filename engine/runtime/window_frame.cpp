@@ -5,9 +5,9 @@
 #include "engine/graphics/screen_targets.h"
 #include "engine/render/changed_area.h"
 #include "engine/render/frame_renderer.h"
-#include "engine/scene/sprites.h"
 #include "engine/render/sprite_overlay.h"
 #include "engine/runtime/engine_tick.h"
+#include "engine/scene/sprites.h"
 #include "platform/gfx/device.h"
 
 namespace {

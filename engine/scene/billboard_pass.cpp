@@ -145,6 +145,9 @@ void SetPassState(gfx::Device* device) {
   device->SetTransform(gfx::ts::kWorld, &identity);
 }
 
+// A billboard the scene pass draws: in use, shown and marked to be drawn.
+bool Drawn(const BillboardRecord& b) { return b.inUse && b.shown && (b.flags & kBillboardDrawn); }
+
 }  // namespace
 
 int GetLastBillboardRuns(const BillboardRun** runs) {
@@ -158,10 +161,8 @@ int GetLastBillboardOrder(const uint16_t** order) {
 }
 
 bool AnyBillboardDrawn() {
-  for (int n = 0; n < kBillboardCount; ++n) {
-    const BillboardRecord& b = *GetBillboardRecord(n);
-    if (b.inUse && b.shown && (b.flags & kBillboardDrawn)) return true;
-  }
+  for (int n = 0; n < kBillboardCount; ++n)
+    if (Drawn(*GetBillboardRecord(n))) return true;
   return false;
 }
 
@@ -176,7 +177,7 @@ int RenderScene() {
   int count = 0;
   for (int n = 0; n < kBillboardCount; ++n) {
     const BillboardRecord& b = *GetBillboardRecord(n);
-    if (!(b.inUse && b.shown && (b.flags & kBillboardDrawn))) continue;
+    if (!Drawn(b)) continue;
     const SpriteImageRecord* image = GetSpriteImageRecord(static_cast<int>(b.image & 0xFFFF));
     g_entries[count++] = {static_cast<uint16_t>(n), 0, EntrySlot(image), b.flags};
   }

@@ -35,7 +35,6 @@ class TimelineRowEditHost : public RowEditHost {
   void SetWindowLinks(WindowLinks links) { m_links = std::move(links); }
   // The timeline window's item clipboard (not owned; null: none).
   void SetClipboard(TimelineClipboard* clipboard) { m_clipboard = clipboard; }
-  // What a thumbnail released over a row reaches (not owned; null: no drops).
 
   bool IsBeatSnapOn(int option) const override { return m_edit.IsBeatSnapOn(option) != 0; }
   int GetCurrentPosition() const override { return m_controller.GetCurrentPosition(); }

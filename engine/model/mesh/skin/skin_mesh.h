@@ -63,10 +63,10 @@ struct AnimationKeyArrays {
 // The bone whose translation keys a root offset moves.
 inline constexpr char kRootBoneName[] = "DanceBiped_COG";
 
-// A matrix kept on a 16-byte boundary (palette arrays and skinning temporaries).
 // The outline width ("Lines") a model's draw starts with, before its materials set theirs.
 inline constexpr float kDefaultOutlineWidth = 3.0f;
 
+// A matrix kept on a 16-byte boundary (palette arrays and skinning temporaries).
 struct alignas(16) MatrixA16 : d3dx::Matrix {
   using d3dx::Matrix::Matrix;
   MatrixA16() = default;

@@ -17,8 +17,9 @@ namespace {
 
 constexpr int kMaxChannels = 8;
 constexpr int kMaxRate = 768000;
-// The resampler is fed this many input frames at a time (24-bit input is
-// widened one piece at a time).
+// The resampler is fed this many input frames at a time and drained as many
+// output frames at a time at the end (24-bit input is widened one piece at a
+// time).
 constexpr size_t kPieceFrames = 65536;
 // Input beyond the last frame needed, for the resampler's filter.
 constexpr size_t kLookAheadFrames = 64;
@@ -90,6 +91,20 @@ int64_t ConvertToMovieSound(const uint8_t* data, size_t frames, const PcmLayout&
   if (!swr) return -1;
   std::vector<int32_t> widened;
   size_t made = 0;
+  // Converts one piece (src null: drains what the filter still holds) into
+  // out, asking for no more output than the piece can give: the resampler
+  // allocates its work buffers by the output asked for, so the call's memory
+  // stays the piece's whatever the track's length.
+  auto convert = [&](const uint8_t* src, size_t n) {
+    const int room = src ? swr_get_out_samples(swr, int(n)) : int(kPieceFrames);
+    if (room < 0) return -1;
+    const int ask = int(std::min(maxOutFrames - made, size_t(room)));
+    if (ask == 0) return 0;
+    uint8_t* dst = reinterpret_cast<uint8_t*>(out + made * kMovieAudioChannels);
+    const int got = swr_convert(swr, &dst, ask, src ? &src : nullptr, src ? int(n) : 0);
+    if (got > 0) made += size_t(got);
+    return got;
+  };
   for (size_t at = 0; at < frames && made < maxOutFrames; at += kPieceFrames) {
     const size_t n = std::min(kPieceFrames, frames - at);
     const uint8_t* src = data + at * frameBytes;
@@ -101,20 +116,13 @@ int64_t ConvertToMovieSound(const uint8_t* data, size_t frames, const PcmLayout&
       }
       src = reinterpret_cast<const uint8_t*>(widened.data());
     }
-    uint8_t* dst = reinterpret_cast<uint8_t*>(out + made * kMovieAudioChannels);
-    const int got = swr_convert(swr, &dst, int(std::min<size_t>(maxOutFrames - made, INT32_MAX)), &src, int(n));
-    if (got < 0) {
+    if (convert(src, n) < 0) {
       swr_free(&swr);
       return -1;
     }
-    made += size_t(got);
   }
   // What the filter still holds belongs to the end of the sound.
-  while (made < maxOutFrames) {
-    uint8_t* dst = reinterpret_cast<uint8_t*>(out + made * kMovieAudioChannels);
-    const int got = swr_convert(swr, &dst, int(std::min<size_t>(maxOutFrames - made, INT32_MAX)), nullptr, 0);
-    if (got <= 0) break;
-    made += size_t(got);
+  while (made < maxOutFrames && convert(nullptr, 0) > 0) {
   }
   swr_free(&swr);
   return int64_t(made);

@@ -40,6 +40,7 @@
 #include "tools/mkdata/motions/dance_moves.h"
 #include "tools/mkdata/pictures/catalog_pictures.h"
 #include "tools/mkdata/world/sample_effects.h"
+#include "tools/mkdata/world/sample_formations.h"
 #include "tools/mkdata/world/sample_stages.h"
 
 namespace mkdata {
@@ -272,17 +273,15 @@ bool WriteCameras(CatalogWriter& w, CatalogPictures& pictures) {
 // Three formations: a wedge, a line and a column. Each has a normal picture
 // and a marked one (another hue, brighter) for the picker.
 bool WriteInitialPositions(CatalogWriter& w, CatalogPictures& pictures) {
-  constexpr float kFormations[3][9] = {
-      {0, 0, 0, -12, 0, -4, 12, 0, -4}, {-15, 0, 0, 0, 0, 0, 15, 0, 0}, {0, 0, 10, 0, 0, 0, 0, 0, -10}};
-  for (int n = 0; n < 3; ++n) {
+  for (int n = 0; n < kFormationCount; ++n) {
     InitialPositionRecord r{};
     r.field0 = n;
-    std::memcpy(r.positions, kFormations[n], sizeof r.positions);
+    std::memcpy(r.positions, kSampleFormations[n], sizeof r.positions);
     char name[32];
     std::snprintf(name, sizeof name, "cdp_%04d_a", n);
-    SetText(r.thumbnailA, sizeof r.thumbnailA, w.Picture(name, pictures.Formation(kFormations[n], false, w.Error())));
+    SetText(r.thumbnailA, sizeof r.thumbnailA, w.Picture(name, pictures.Formation(kSampleFormations[n], false, w.Error())));
     std::snprintf(name, sizeof name, "cdp_%04d_b", n);
-    SetText(r.thumbnailB, sizeof r.thumbnailB, w.Picture(name, pictures.Formation(kFormations[n], true, w.Error())));
+    SetText(r.thumbnailB, sizeof r.thumbnailB, w.Picture(name, pictures.Formation(kSampleFormations[n], true, w.Error())));
     if (!w.Write(kKindInitialPosition, n, r)) return false;
   }
   return true;

@@ -15,6 +15,7 @@
 #include "tools/mkdata/pictures/model_picture.h"
 #include "tools/mkdata/shapes/skinned_mesh.h"
 #include "tools/mkdata/world/sample_cameras.h"
+#include "tools/mkdata/world/sample_formations.h"
 
 namespace mkdata {
 
@@ -28,8 +29,11 @@ constexpr int kStageWidth = 364, kStageHeight = 252;
 // The slots: the dancer, the stage, an effect.
 constexpr int kDancerSlot = 0, kStageSlot = 1, kEffectSlot = 2;
 const char* const kDancerModel = "data/ui/Thumbnail/step_003.x";
-// The dancers' places on a stage: the first initial-position preset's wedge.
-const Vector3 kPlaces[3] = {{0, 0, 0}, {-12, 0, -4}, {12, 0, -4}};
+// The dancers' places on a stage: the sample projects' wedge.
+Vector3 Place(int c) {
+  const float* p = kSampleFormations[kSampleProjectFormation] + 3 * c;
+  return {p[0], p[1], p[2]};
+}
 constexpr std::uint32_t kDanceBackground = 0xFF2B3450, kEffectBackground = 0xFF101422, kStageBackground = 0xFF0C0E16;
 // A new project's background colour, which the custom stage shows.
 constexpr std::uint32_t kCustomStageBackground = 0xFF0000FF;
@@ -120,7 +124,7 @@ std::vector<std::uint8_t> CatalogPictures::Camera(int set, int camera, float u, 
   const CameraPose pose = SampleCameraAt(set, camera, u);
   const PictureView view = Lit(pose.eye, pose.target, 40, kStageBackground);
   std::vector<ModelPictureRenderer::Placed> models = {{kStageSlot}};
-  for (const Vector3& p : kPlaces) models.push_back({kDancerSlot, p, 0.0});
+  for (int c = 0; c < 3; ++c) models.push_back({kDancerSlot, Place(c), 0.0});
   return ToBmp(Downsample(r->DrawPlaced(models, view), kScale));
 }
 
@@ -220,7 +224,7 @@ std::vector<std::uint8_t> CatalogPictures::Stage(int set, const std::string& mes
   const PictureView view = Lit(pose.eye, pose.target, 45, custom ? kCustomStageBackground : kStageBackground);
   std::vector<ModelPictureRenderer::Placed> models;
   if (!custom) models.push_back({kStageSlot});
-  for (const Vector3& p : kPlaces) models.push_back({kDancerSlot, p, 0.0});
+  for (int c = 0; c < 3; ++c) models.push_back({kDancerSlot, Place(c), 0.0});
   return ToBmp(Downsample(r->DrawPlaced(models, view), kScale));
 }
 

@@ -31,6 +31,7 @@
 #include "tools/mkdata/motions/dance_moves.h"
 #include "tools/mkdata/sound/sample_songs.h"
 #include "tools/mkdata/world/sample_events.h"
+#include "tools/mkdata/world/sample_formations.h"
 
 namespace mkdata {
 
@@ -296,12 +297,12 @@ bool WriteProject(const std::filesystem::path& data, const ProjectPlan& plan, co
   const SampleSong& song = SampleSongs()[size_t(plan.song)];
   ProjectPayload p;
   // The wedge of the first initial-position preset, each dancer facing front.
-  const float places[3][3] = {{0, 0, 0}, {-12, 0, -4}, {12, 0, -4}};
+  const float* places = kSampleFormations[kSampleProjectFormation];
   for (int c = 0; c < 3; ++c) {
     p.characterInUse[size_t(c)] = 1;
     p.slots[size_t(c)].characterPath = os::Utf8ToCp932(kDancers[c]);
     p.slots[size_t(c)].costumePath = os::Utf8ToCp932(kDancers[c]);
-    for (int k = 0; k < 3; ++k) p.slots[size_t(c)].position[k] = places[c][k];
+    for (int k = 0; k < 3; ++k) p.slots[size_t(c)].position[k] = places[3 * c + k];
   }
   const Tempo tempo{song.bpm};
   p.settings = {0, plan.stage, 0, plan.bars * tempo.Bar(), song.bpm, 4, plan.bars, 30, 0x00FF0000};

@@ -6,6 +6,7 @@
 #include "korvel/timeline/items/event_names.h"
 #include "tools/mkdata/files/bmp_writer.h"
 #include "tools/mkdata/files/content_files.h"
+#include "tools/mkdata/world/sample_formations.h"
 
 namespace mkdata {
 
@@ -88,13 +89,14 @@ std::vector<BlockRow> SampleEventRows() {
   // The evening falls over the last chorus, gradually across four bars.
   rows[1].items.push_back(Weather(0, 1, 24 * kBar, 4 * kBar, true));
   // The side dancers come in beside the middle one for the first chorus and
-  // go back out over a bar after it.
+  // go back to their places over a bar after it.
+  const float* wedge = kSampleFormations[kSampleProjectFormation];
   for (int k = 0; k < 2; ++k) {
     const int c = k + 1;
-    const float side = c == 1 ? -1.0f : 1.0f;
+    const float side = c == 1 ? 1.0f : -1.0f;
     BlockRow& row = rows[size_t(2 + k)];
-    row.items.push_back(Walk(c, side * 8.0f, -2.0f, 11 * kBar, kBar));
-    row.items.push_back(Walk(c, side * 12.0f, -4.0f, 20 * kBar, kBar));
+    row.items.push_back(Walk(c, side * kChorusSideX, kChorusSideZ, 11 * kBar, kBar));
+    row.items.push_back(Walk(c, wedge[3 * c], wedge[3 * c + 2], 20 * kBar, kBar));
   }
   return rows;
 }

@@ -207,15 +207,19 @@ TEST_F(SampleProjectOnEngine, the_sounds_are_found_the_side_dancers_walk_in_and_
   EXPECT_GE(sounds, 3);
 
   constexpr int kBar = 240;
-  const auto sideX = [&](int tick) {
+  // The side dancers step forward from the back corners into a line with
+  // the middle one, a little nearer to it, and back again.
+  const auto sides = [&](int tick) {
     program.runtime.PoseSceneAtCurrentPosition(tick);
-    return std::array<float, 2>{FramePosition(1, "DanceBiped_COG").x, FramePosition(2, "DanceBiped_COG").x};
+    return std::array<d3dx::Vector3, 2>{FramePosition(1, "DanceBiped_COG"), FramePosition(2, "DanceBiped_COG")};
   };
-  const std::array<float, 2> before = sideX(11 * kBar), in = sideX(12 * kBar + 8), out = sideX(21 * kBar + 8);
-  EXPECT_GT(in[0] - before[0], 2.5f) << "the left dancer walks in";
-  EXPECT_LT(in[1] - before[1], -2.5f) << "the right dancer walks in";
-  EXPECT_LT(out[0] - in[0], -2.5f) << "and out again";
-  EXPECT_GT(out[1] - in[1], 2.5f);
+  const std::array<d3dx::Vector3, 2> before = sides(11 * kBar), in = sides(12 * kBar + 8), out = sides(21 * kBar + 8);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k == 0 ? "the left dancer" : "the right dancer");
+    EXPECT_GT(in[k].z - before[k].z, 2.5f) << "walks forward";
+    EXPECT_LT(std::fabs(in[k].x), std::fabs(before[k].x)) << "in towards the middle";
+    EXPECT_LT(out[k].z - in[k].z, -2.5f) << "and back again";
+  }
 
   // The floor's green in front of the dancers, which the evening takes down.
   const auto floorGreen = [&](int tick) {
@@ -259,9 +263,11 @@ TEST_F(SampleProjectOnEngine, the_sparkles_flip_book_turns_over_with_their_time_
   ASSERT_GE(start, 0) << "the project shows the sparkles";
 
   // The sparkles' pixels where only they stand out: over the black beside
-  // the screen, above the floor.
+  // the screen, above the floor, with the dancers (whose arms reach up there)
+  // hidden.
   const auto flared = [&](double seconds) {
     program.runtime.PoseSceneAtCurrentPosition(start + int(seconds * 120 + 0.5));
+    for (int c = 0; c < 3; ++c) SetCharacterVisible(c, 0);
     SetCameraF(0, 14, 60, 0, 12, 0, 0, 1, 0, 40);
     RenderPreviewWindow();
     const gfx::Image frame = PreviewBackBuffer();
@@ -325,6 +331,131 @@ TEST_F(SampleProjectOnEngine, the_contents_screen_picture_shows_on_the_sample_st
   EXPECT_LT(back, changed / 10) << "the stage's own screen comes back";
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
   program.project.SetTimelineModel(nullptr);
+}
+
+// [SECTION] the dancers keep clear of each other
+// A dancer's body as the parts that can meet another's: round rods between
+// two of its bones, each as thick as the sample dancer's skin and clothes
+// around them (with a little room for the hair and skirts that swing).
+struct BodyRod {
+  const char* from;
+  const char* to;
+  float radius;
+};
+constexpr BodyRod kBodyRods[] = {
+    {"DanceBiped_COG", "DanceBiped_Lumbar4", 2.0f},          {"DanceBiped_HeadEndRoot", "DanceBiped_HeadEnd", 2.0f},
+    {"DanceBiped_LeftArm", "DanceBiped_LeftForeArm", 0.9f},  {"DanceBiped_LeftForeArm", "DanceBiped_LeftHand", 0.8f},
+    {"DanceBiped_LeftHand", "DanceBiped_LeftMiddle2", 0.7f}, {"DanceBiped_RightArm", "DanceBiped_RightForeArm", 0.9f},
+    {"DanceBiped_RightForeArm", "DanceBiped_RightHand", 0.8f},
+    {"DanceBiped_RightHand", "DanceBiped_RightMiddle2", 0.7f},
+    {"DanceBiped_LeftUpLeg", "DanceBiped_LeftLeg1", 1.2f},   {"DanceBiped_LeftLeg1", "DanceBiped_LeftFootRoot", 1.0f},
+    {"DanceBiped_LeftFootRoot", "DanceBiped_LeftToe", 0.8f}, {"DanceBiped_RightUpLeg", "DanceBiped_RightLeg1", 1.2f},
+    {"DanceBiped_RightLeg1", "DanceBiped_RightFootRoot", 1.0f},
+    {"DanceBiped_RightFootRoot", "DanceBiped_RightToe", 0.8f},
+};
+
+// The shortest distance between the segments p0-p1 and q0-q1.
+float SegmentDistance(d3dx::Vector3 p0, d3dx::Vector3 p1, d3dx::Vector3 q0, d3dx::Vector3 q1) {
+  const d3dx::Vector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+  const float a = d3dx::Vec3Dot(&d1, &d1), e = d3dx::Vec3Dot(&d2, &d2), f = d3dx::Vec3Dot(&d2, &r);
+  float s = 0, t = 0;
+  if (a <= 1e-9f && e <= 1e-9f) {
+    s = t = 0;
+  } else if (a <= 1e-9f) {
+    t = std::clamp(f / e, 0.0f, 1.0f);
+  } else {
+    const float c = d3dx::Vec3Dot(&d1, &r);
+    if (e <= 1e-9f) {
+      s = std::clamp(-c / a, 0.0f, 1.0f);
+    } else {
+      const float b = d3dx::Vec3Dot(&d1, &d2), denom = a * e - b * b;
+      s = denom > 1e-9f ? std::clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+      t = (b * s + f) / e;
+      if (t < 0) {
+        t = 0;
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+      } else if (t > 1) {
+        t = 1;
+        s = std::clamp((b - c) / a, 0.0f, 1.0f);
+      }
+    }
+  }
+  const d3dx::Vector3 gap = (p0 + d1 * s) - (q0 + d2 * t);
+  return d3dx::Vec3Length(&gap);
+}
+
+// For each two dancers, the least room between them over a whole project
+// and where it is.
+struct Closest {
+  float room = 1e9f;
+  int tick = -1;
+  const char* parts[2] = {};
+};
+using ClosestPairs = std::array<std::array<Closest, 3>, 3>;
+
+// Poses every frame of the open project as the preview poses it (dances,
+// blends and transitions, the side dancers' walks) and measures the room
+// between each two dancers' rods.
+ClosestPairs MeasureClosest(ProgramRuntime& program) {
+  ClosestPairs closest;
+  const int ticksPerFrame = program.project.GetTimeBase().TicksPerFrame();
+  for (int tick = 0; tick <= program.project.GetLength(); tick += ticksPerFrame) {
+    program.runtime.PoseSceneAtCurrentPosition(tick);
+    std::array<std::vector<std::pair<d3dx::Vector3, d3dx::Vector3>>, 3> rods;
+    for (int c = 0; c < 3; ++c)
+      for (const BodyRod& r : kBodyRods) rods[size_t(c)].push_back({FramePosition(c, r.from), FramePosition(c, r.to)});
+    for (int a = 0; a < 3; ++a)
+      for (int b = a + 1; b < 3; ++b)
+        for (size_t i = 0; i < std::size(kBodyRods); ++i)
+          for (size_t j = 0; j < std::size(kBodyRods); ++j) {
+            const auto& p = rods[size_t(a)][i];
+            const auto& q = rods[size_t(b)][j];
+            const float room =
+                SegmentDistance(p.first, p.second, q.first, q.second) - kBodyRods[i].radius - kBodyRods[j].radius;
+            if (room < closest[a][b].room) closest[a][b] = {room, tick, {kBodyRods[i].to, kBodyRods[j].to}};
+          }
+  }
+  return closest;
+}
+
+// Through every frame of both sample projects, and of the second one's
+// dances from each of the catalogue's initial-position presets, no part of
+// one dancer comes into another: the two rods nearest each other keep apart
+// by more than their thicknesses.
+TEST_F(SampleProjectOnEngine, no_two_dancers_meet_through_each_other_in_any_frame_of_the_sample_projects) {
+  InstallCatalog(m_catalog);
+  ASSERT_EQ(m_catalog.initialPositions.size(), 3u);
+  struct Case {
+    const char* file;
+    int preset;  // -1: the project's own places
+  };
+  const Case cases[] = {{"sample_01.edf", -1}, {"sample_02.edf", -1}, {"sample_02.edf", 0}, {"sample_02.edf", 1},
+                        {"sample_02.edf", 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.file) + " from preset " + std::to_string(k.preset));
+    ProgramRuntime program(&m_catalog);
+    int places[3][3] = {};
+    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places, k.file));
+    if (k.preset >= 0) {
+      // As the project page places the dancers when a preset is picked.
+      const float* p = m_catalog.initialPositions[size_t(k.preset)].positions;
+      for (int c = 0; c < 3; ++c) {
+        for (int axis = 0; axis < 3; ++axis) program.project.SetInitialPosition(c, axis, p[3 * c + axis]);
+        StoreCharacterPosition(c, p[3 * c], p[3 * c + 1], p[3 * c + 2]);
+        ApplyCharacterPosition(c);
+      }
+      ASSERT_TRUE(program.runtime.BuildPlayTracks());
+    }
+    const ClosestPairs closest = MeasureClosest(program);
+    for (int a = 0; a < 3; ++a)
+      for (int b = a + 1; b < 3; ++b) {
+        const Closest& c = closest[a][b];
+        EXPECT_GT(c.room, 0.0f) << "dancers " << a << " and " << b << " meet at tick " << c.tick << ": " << c.parts[0]
+                                << " and " << c.parts[1];
+      }
+    program.project.SetTimelineModel(nullptr);
+  }
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
 }
 
 }  // namespace

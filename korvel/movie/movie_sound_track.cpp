@@ -10,11 +10,10 @@
 #include <string>
 #include <system_error>
 
-#include "korvel/media/sound_to_wav.h"
+#include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_result.h"
-#include "korvel/movie/wave_file_access.h"
-#include "platform/media/movie_sound_conversion.h"
+#include "korvel/movie/sound_clip_stream.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/sound/riff.h"
@@ -25,6 +24,10 @@ namespace {
 // [SECTION] Constants and state
 
 constexpr int kTrackChannels = 2;
+constexpr int64_t kTrackFrameBytes = 2 * kTrackChannels;
+// Track frames mixed at a time: a clip's piece and the track's take 256 KB
+// each.
+constexpr int64_t kMixPieceFrames = 65536;
 constexpr int16_t kEffectMax = 32766;
 constexpr int16_t kEffectMin = -32767;
 // Frame numbers are kept well inside int64 so that sums cannot overflow.
@@ -45,35 +48,11 @@ bool g_allocationFails = false;
 
 // [SECTION] Helpers
 
-std::string ExtensionLower(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  const size_t dot = name.rfind('.');
-  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
-  for (char& c : ext) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
-  return ext;
-}
-
-// The sample layout of a WAV format the converter takes directly; nothing for
-// other codings (compressed, extensible), which are decoded instead.
-std::optional<media::PcmLayout> ConvertibleLayout(const snd::WaveFormat& f) {
-  media::PcmLayout l;
-  l.channels = f.channels;
-  l.sampleRate = int(std::min<uint32_t>(f.samplesPerSec, INT32_MAX));
-  if (f.formatTag == snd::kFormatPcm && f.bitsPerSample == 8) l.type = media::PcmSampleType::kU8;
-  else if (f.formatTag == snd::kFormatPcm && f.bitsPerSample == 16) l.type = media::PcmSampleType::kS16;
-  else if (f.formatTag == snd::kFormatPcm && f.bitsPerSample == 24) l.type = media::PcmSampleType::kS24;
-  else if (f.formatTag == snd::kFormatPcm && f.bitsPerSample == 32) l.type = media::PcmSampleType::kS32;
-  else if (f.formatTag == snd::kFormatIeeeFloat && f.bitsPerSample == 32) l.type = media::PcmSampleType::kF32;
-  else if (f.formatTag == snd::kFormatIeeeFloat && f.bitsPerSample == 64) l.type = media::PcmSampleType::kF64;
-  else return std::nullopt;
-  if (media::PcmFrameBytes(l) == 0) return std::nullopt;
-  return l;
-}
-
 // Takes a name for the track's file in the output's folder that no file has
 // yet, so that nothing of the user's is overwritten (and later deleted).
-std::filesystem::path ReserveSoundBufferPath(const std::filesystem::path& output) {
+std::filesystem::path ReserveSoundBufferPath(const std::filesystem::path& output, int* error) {
   const std::filesystem::path folder = output.parent_path();
+  *error = EEXIST;
   for (int i = 0; i < kSoundBufferNames; ++i) {
     const std::string name = i == 0 ? std::string("soundbuf.wav") : "soundbuf-" + std::to_string(i) + ".wav";
     const std::filesystem::path p = folder / name;
@@ -82,7 +61,10 @@ std::filesystem::path ReserveSoundBufferPath(const std::filesystem::path& output
       ::close(fd);
       return p;
     }
-    if (errno != EEXIST) break;
+    if (errno != EEXIST) {
+      *error = errno;
+      break;
+    }
   }
   return {};
 }
@@ -94,49 +76,59 @@ void ShowRunError(const std::string& textUtf8) {
 void ErrorExit(MovieSoundHost& host, const MovieSoundSettings& s, HRESULT result) {
   DeleteMovieSoundBuffer();
   if (result == E_OUTOFMEMORY)
-    ShowRunError(kOutOfMemoryText);
+    ShowRunError(MovieFailureMessage(kOutOfMemoryText));
   else if (result == E_ACCESSDENIED)
-    ShowRunError(s.outputPath.string() + kAccessDeniedTail);
+    ShowRunError(MovieFailureMessage(s.outputPath.string() + kAccessDeniedTail));
   else
-    ShowRunError(kErrorText);
+    ShowRunError(MovieFailureMessage(kErrorText));
   ReleaseMovieGraph();
-  // The previous movie stays until a new one is complete; what an attempt
-  // left under the render's temporary name goes.
-  if (result == E_OUTOFMEMORY) {
-    std::error_code ec;
-    std::filesystem::remove(MovieRenderTemporaryPath(s.outputPath), ec);
-  }
+  // The previous movie stays until a new one is complete; what this attempt
+  // or an earlier one left under the render's temporary name goes.
+  std::error_code ec;
+  std::filesystem::remove(MovieRenderTemporaryPath(s.outputPath), ec);
   host.EnableMovieControls(1);
   host.SetRunState(kRunStateIdle);
 }
 
-enum class MixOutcome { kDone, kClipFailed, kOutOfMemory };
-
-// The mixing path's passes; present tells whether a clip was loaded.
-MixOutcome MixTrack(const MovieSoundSettings& s, const std::vector<SoundClip>& music,
-                 const std::vector<SoundClip>& effects, int64_t trackBytes, SoundTrackMix& mix, bool* present) {
-  const int64_t frames = trackBytes / (kTrackChannels * 2);
+// The mixing path's passes into the track's file, made in the output's folder
+// with the first clip that reaches into the range; present tells whether
+// one did.
+TrackMixResult MixTrack(const MovieSoundSettings& s, const std::vector<SoundClip>& music,
+                        const std::vector<SoundClip>& effects, int64_t frames, SoundTrackMix& mix, bool* present) {
   const double S = s.rangeStartSeconds, E = s.rangeEndSeconds;
   auto pass = [&](const std::vector<SoundClip>& clips, bool add) {
-    if (!mix.Allocated() && !mix.Allocate(frames)) return MixOutcome::kOutOfMemory;
     for (const SoundClip& clip : clips) {
       // A project without music of its own still lists its music clip, with
       // no file: it plays nothing.
       if (clip.path.empty()) continue;
       const std::optional<ClipPlacement> p = PlaceSoundClip(clip, S, E, frames);
       if (!p) continue;
-      if (!mix.LoadClip(clip.path, clip.decoded.get())) return MixOutcome::kClipFailed;
+      if (!mix.IsOpen()) {
+        int error = 0;
+        g_soundBufferPath = ReserveSoundBufferPath(s.outputPath, &error);
+        if (g_soundBufferPath.empty()) {
+          NoteMovieFailure(MovieFailure::kSoundTrackFile, s.outputPath.parent_path() / "soundbuf.wav", error);
+          return TrackMixResult::kTrackFailed;
+        }
+        const TrackMixResult made = mix.Create(g_soundBufferPath, frames);
+        if (made != TrackMixResult::kDone) {
+          if (made == TrackMixResult::kTrackFailed)
+            NoteMovieFailure(MovieFailure::kSoundTrackFile, g_soundBufferPath, mix.FileError());
+          return made;
+        }
+      }
+      const TrackMixResult mixed = mix.MixClip(clip.path, clip.decoded.get(), *p, add);
+      if (mixed == TrackMixResult::kClipFailed) NoteMovieFailure(MovieFailure::kClipFile, clip.path);
+      if (mixed == TrackMixResult::kTrackFailed)
+        NoteMovieFailure(MovieFailure::kSoundTrackFile, g_soundBufferPath, mix.FileError());
+      if (mixed != TrackMixResult::kDone) return mixed;
       *present = true;
-      if (add)
-        mix.AddRead(*p);
-      else
-        mix.ReplaceWithRead(*p);
     }
-    return MixOutcome::kDone;
+    return TrackMixResult::kDone;
   };
-  MixOutcome outcome = MixOutcome::kDone;
+  TrackMixResult outcome = TrackMixResult::kDone;
   if (s.bgmOutput) outcome = pass(music, false);
-  if (outcome == MixOutcome::kDone && s.seOutput) outcome = pass(effects, true);
+  if (outcome == TrackMixResult::kDone && s.seOutput) outcome = pass(effects, true);
   return outcome;
 }
 
@@ -200,116 +192,109 @@ BgmHandOff SingleBgmHandOff(double bgmStart, double rangeStart) {
 
 // [SECTION] The mix
 
-bool SoundTrackMix::Allocate(int64_t trackFrames) {
-  m_mix.clear();
-  m_read.clear();
-  m_loaded.clear();
-  m_readFilled = 0;
+SoundTrackMix::~SoundTrackMix() {
+  if (m_fd >= 0) ::close(m_fd);
+}
+
+TrackMixResult SoundTrackMix::Create(const std::filesystem::path& path, int64_t trackFrames) {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_error = 0;
   m_frames = 0;
-  m_allocated = false;
-  if (trackFrames < 0 || g_allocationFails || uint64_t(trackFrames) > m_mix.max_size() / kTrackChannels) return false;
+  if (trackFrames < 0 || g_allocationFails) return TrackMixResult::kOutOfMemory;
+  // A track that a WAV file cannot describe (above six hours) is refused as
+  // too large a file.
+  const uint64_t dataBytes = uint64_t(trackFrames) * kTrackFrameBytes;
+  if (dataBytes > snd::kMaxWaveDataBytes) {
+    m_error = EFBIG;
+    return TrackMixResult::kTrackFailed;
+  }
   try {
-    m_mix.assign(size_t(trackFrames) * kTrackChannels, 0);
-    m_read.assign(size_t(trackFrames) * kTrackChannels, 0);
+    m_piece.assign(kMixPieceFrames * kTrackChannels, 0);
+    m_mixed.assign(kMixPieceFrames * kTrackChannels, 0);
   } catch (const std::bad_alloc&) {
-    m_mix = {};
-    m_read = {};
-    return false;
+    return TrackMixResult::kOutOfMemory;
+  }
+  m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (m_fd < 0) {
+    m_error = errno;
+    return TrackMixResult::kTrackFailed;
+  }
+  // The samples start as silence: the file is only lengthened, and the disk
+  // holds what the clips write.
+  const snd::WaveFormat format = snd::MakePcmFormat(kTrackChannels, kTrackRate, 16);
+  const std::vector<uint8_t> header = snd::BuildWaveHeader(format, dataBytes);
+  uint64_t fileBytes = header.size() + dataBytes;
+  fileBytes += fileBytes % 2;  // the pad byte of an odd data chunk
+  if (::pwrite(m_fd, header.data(), header.size(), 0) != ssize_t(header.size()) ||
+      ::ftruncate(m_fd, off_t(fileBytes)) != 0) {
+    m_error = errno ? errno : EIO;
+    return TrackMixResult::kTrackFailed;
   }
   m_frames = trackFrames;
-  m_allocated = true;
+  return TrackMixResult::kDone;
+}
+
+bool SoundTrackMix::ReadTrack(int64_t frame, int64_t frames, int16_t* values) {
+  auto* bytes = reinterpret_cast<uint8_t*>(values);
+  const size_t size = size_t(frames) * kTrackFrameBytes;
+  const off_t at = off_t(snd::kWaveHeaderBytes + uint64_t(frame) * kTrackFrameBytes);
+  for (size_t done = 0; done < size;) {
+    const ssize_t got = ::pread(m_fd, bytes + done, size - done, at + off_t(done));
+    if (got <= 0) {
+      if (got < 0 && errno == EINTR) continue;
+      m_error = got < 0 ? errno : EIO;
+      return false;
+    }
+    done += size_t(got);
+  }
   return true;
 }
 
-bool SoundTrackMix::LoadClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded) {
-  // A file used by the clip before is in the buffer already.
-  if (!m_loaded.empty() && file == m_loaded) return true;
-  m_loaded.clear();
-  std::fill(m_read.begin(), m_read.begin() + long(m_readFilled), int16_t(0));
-  m_readFilled = 0;
-
-  // The most sample bytes of a layout that the track takes.
-  auto neededBytes = [this](const media::PcmLayout& layout) {
-    const size_t frameBytes = media::PcmFrameBytes(layout);
-    const size_t need = media::MovieSoundInputFrames(layout, size_t(m_frames));
-    return need > SIZE_MAX / frameBytes ? SIZE_MAX : need * frameBytes;
-  };
-  // Converts sample bytes of the layout into the read buffer.
-  auto convert = [this](const media::PcmLayout& layout, const uint8_t* bytes, size_t size) {
-    const int64_t made = media::ConvertToMovieSound(bytes, size / media::PcmFrameBytes(layout), layout, m_read.data(),
-                                                    size_t(m_frames));
-    if (made < 0) return false;
-    m_readFilled = size_t(made) * kTrackChannels;
-    return true;
-  };
-  // Reads a WAV file of a layout the converter takes into the read buffer.
-  auto loadPcm = [&](const std::filesystem::path& wav, bool* convertible) {
-    snd::WaveFormat f;
-    *convertible = false;
-    if (!ReadWaveFileFormat(wav, &f)) return false;
-    const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
-    if (!layout) return false;
-    *convertible = true;
-    std::vector<uint8_t> bytes;
-    if (!ReadWaveFile(wav, &f, &bytes, neededBytes(*layout))) return false;
-    return convert(*layout, bytes.data(), bytes.size());
-  };
-  // Reads a decoded WAVE image as its file would be read.
-  auto loadImage = [&](const std::vector<uint8_t>& image) {
-    snd::WaveFormat f;
-    const uint8_t* bytes = nullptr;
-    size_t size = 0;
-    if (!ReadWaveImage(image.data(), image.size(), &f, &bytes, &size)) return false;
-    const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
-    return layout && convert(*layout, bytes, std::min(size, neededBytes(*layout)));
-  };
-
-  bool convertible = false;
-  if (ExtensionLower(file) == "wav") {
-    if (loadPcm(file, &convertible)) {
-      m_loaded = file;
-      return true;
+bool SoundTrackMix::WriteTrack(int64_t frame, int64_t frames, const int16_t* values) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(values);
+  const size_t size = size_t(frames) * kTrackFrameBytes;
+  const off_t at = off_t(snd::kWaveHeaderBytes + uint64_t(frame) * kTrackFrameBytes);
+  for (size_t done = 0; done < size;) {
+    const ssize_t put = ::pwrite(m_fd, bytes + done, size - done, at + off_t(done));
+    if (put <= 0) {
+      if (put < 0 && errno == EINTR) continue;
+      m_error = put < 0 ? errno : EIO;
+      return false;
     }
-    // A WAV file that cannot be read is a failure; one of another coding is
-    // decoded like any other sound file.
-    snd::WaveFormat f;
-    if (convertible || !ReadWaveFileFormat(file, &f)) return false;
+    done += size_t(put);
   }
-  // The file decoded already is not decoded again.
-  if (decoded) {
-    if (loadImage(*decoded)) {
-      m_loaded = file;
-      return true;
-    }
-    std::fill(m_read.begin(), m_read.end(), int16_t(0));
-    m_readFilled = 0;
-  }
-  std::filesystem::path decodedFile;
-  if (DecodeSoundToWav(file, &decodedFile) != 0) return false;
-  const bool ok = loadPcm(decodedFile, &convertible);
-  RemoveDecodedSound(decodedFile);
-  if (ok) m_loaded = file;
-  return ok;
+  return true;
 }
 
-int16_t SoundTrackMix::ReadAt(int64_t frame, int channel) const {
-  return frame < m_frames ? m_read[size_t(frame) * kTrackChannels + size_t(channel)] : int16_t(0);
-}
-
-void SoundTrackMix::ReplaceWithRead(const ClipPlacement& p) {
-  for (int64_t n = 0; n < p.frames; ++n) {
-    for (int c = 0; c < kTrackChannels; ++c)
-      m_mix[size_t(p.trackFrame + n) * kTrackChannels + size_t(c)] = ReadAt(p.sourceFrame + n, c);
-  }
-}
-
-void SoundTrackMix::AddRead(const ClipPlacement& p) {
-  for (int64_t n = 0; n < p.frames; ++n) {
-    for (int c = 0; c < kTrackChannels; ++c) {
-      int16_t& v = m_mix[size_t(p.trackFrame + n) * kTrackChannels + size_t(c)];
-      v = int16_t(std::clamp(int(v) + int(ReadAt(p.sourceFrame + n, c)), int(kEffectMin), int(kEffectMax)));
+TrackMixResult SoundTrackMix::MixClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded,
+                                      const ClipPlacement& p, bool add) {
+  if (m_fd < 0 || m_error != 0) return TrackMixResult::kTrackFailed;
+  if (p.trackFrame < 0 || p.frames < 0 || p.trackFrame > m_frames || p.frames > m_frames - p.trackFrame)
+    return TrackMixResult::kClipFailed;
+  SoundClipStream clip;
+  if (!clip.Open(file, decoded, m_frames) || !clip.Skip(p.sourceFrame)) return TrackMixResult::kClipFailed;
+  for (int64_t done = 0; done < p.frames;) {
+    const int64_t n = std::min<int64_t>(kMixPieceFrames, p.frames - done);
+    const int64_t at = p.trackFrame + done;
+    if (!clip.Next(m_piece.data(), n)) return TrackMixResult::kClipFailed;
+    if (add) {
+      if (!ReadTrack(at, n, m_mixed.data())) return TrackMixResult::kTrackFailed;
+      for (size_t i = 0; i < size_t(n) * kTrackChannels; ++i)
+        m_mixed[i] = int16_t(std::clamp(int(m_mixed[i]) + int(m_piece[i]), int(kEffectMin), int(kEffectMax)));
     }
+    if (!WriteTrack(at, n, add ? m_mixed.data() : m_piece.data())) return TrackMixResult::kTrackFailed;
+    done += n;
   }
+  return TrackMixResult::kDone;
+}
+
+bool SoundTrackMix::Close() {
+  if (m_fd < 0) return false;
+  if (m_error == 0 && ::fsync(m_fd) != 0) m_error = errno;
+  if (::close(m_fd) != 0 && m_error == 0) m_error = errno;
+  m_fd = -1;
+  return m_error == 0;
 }
 
 // [SECTION] The stage
@@ -336,28 +321,23 @@ void BuildMovieSoundTrack(MovieSoundHost& host, const MovieSoundSettings& s, HRE
   } else {
     g_soundBufferPath.clear();
     if (host.IsBgmHoldOpen()) host.CloseBgmHold();
-    const int64_t trackBytes = SoundTrackBytes(fe, s.frameRate);
+    const int64_t trackFrames = SoundTrackBytes(fe, s.frameRate) / kTrackFrameBytes;
     bool present = false;
-    MixOutcome outcome = MixOutcome::kDone;
+    TrackMixResult outcome = TrackMixResult::kDone;
     try {
       SoundTrackMix mix;
-      outcome = MixTrack(movie, music, effects, trackBytes, mix, &present);
-      if (outcome == MixOutcome::kDone && present) {
-        g_soundBufferPath = ReserveSoundBufferPath(s.outputPath);
-        const snd::WaveFormat format = snd::MakePcmFormat(kTrackChannels, kTrackRate, 16);
-        if (g_soundBufferPath.empty() ||
-            !snd::WriteWaveFile(g_soundBufferPath, format, reinterpret_cast<const uint8_t*>(mix.Mix().data()),
-                                mix.Mix().size() * sizeof(int16_t))) {
-          outcome = MixOutcome::kClipFailed;
-        }
+      outcome = MixTrack(movie, music, effects, trackFrames, mix, &present);
+      if (outcome == TrackMixResult::kDone && present && !mix.Close()) {
+        NoteMovieFailure(MovieFailure::kSoundTrackFile, g_soundBufferPath, mix.FileError());
+        outcome = TrackMixResult::kTrackFailed;
       }
     } catch (const std::bad_alloc&) {
-      outcome = MixOutcome::kOutOfMemory;
+      outcome = TrackMixResult::kOutOfMemory;
     }
     // A clip or the track that fails leaves the step's result as it was (a
     // success), which shows the general message.
-    if (outcome != MixOutcome::kDone) {
-      ErrorExit(host, s, outcome == MixOutcome::kOutOfMemory ? E_OUTOFMEMORY : result);
+    if (outcome != TrackMixResult::kDone) {
+      ErrorExit(host, s, outcome == TrackMixResult::kOutOfMemory ? E_OUTOFMEMORY : result);
       return;
     }
     // The track starts at the project's time 0: the movie takes it from S on.

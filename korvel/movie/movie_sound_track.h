@@ -4,10 +4,11 @@
 // BGM with no sound effects is handed to the assembly as it is; otherwise
 // every clip in range is read (WAV), taken from the copy the preview's track
 // build decoded of it, or decoded, then converted to one track format
-// (48 kHz stereo 16-bit, whatever the files' formats), mixed into a track from
-// the project's time 0 to the range end (music clips replace, sound effects
-// add, clamped) and written to a temporary WAV in the output's folder that the
-// assembly takes from the range start on. The stage ends by starting the
+// (48 kHz stereo 16-bit, whatever the files' formats) and mixed into a track
+// from the project's time 0 to the range end (music clips replace, sound
+// effects add, clamped), a temporary WAV in the output's folder that the
+// assembly takes from the range start on. The track is mixed in its file a
+// piece at a time, never held whole, so a range of any length fits. The stage ends by starting the
 // assembly, or by the error exit that returns the dialog to idle.
 // User-interface thread only.
 #include <cstdint>
@@ -116,41 +117,54 @@ BgmHandOff SingleBgmHandOff(double bgmStart, double rangeStart);
 
 // [SECTION] The mix.
 
-// The mix buffer and the read buffer, both of the track's length, as
-// interleaved stereo values.
+// What mixing a clip ends in.
+enum class TrackMixResult {
+  kDone,
+  kClipFailed,   // the clip's file cannot be loaded
+  kTrackFailed,  // the track's file cannot be written (FileError says why)
+  kOutOfMemory,
+};
+
+// The track, as a WAV file of the track format that the clips are mixed into
+// one after another, each streamed through its placed stretch a piece at a
+// time: memory stays a few pieces' whatever the track's length.
 class SoundTrackMix {
  public:
-  // Allocates both buffers, zero-filled; false when there is no memory.
-  bool Allocate(int64_t trackFrames);
-  bool Allocated() const { return m_allocated; }
+  SoundTrackMix() = default;
+  // Closes the file as far as it was written (it is not removed).
+  ~SoundTrackMix();
+  SoundTrackMix(const SoundTrackMix&) = delete;
+  SoundTrackMix& operator=(const SoundTrackMix&) = delete;
+
+  // Makes path the track's file: the WAV header and trackFrames frames of
+  // silence, replacing what the file held.
+  TrackMixResult Create(const std::filesystem::path& path, int64_t trackFrames);
+  bool IsOpen() const { return m_fd >= 0; }
   int64_t Frames() const { return m_frames; }
 
-  // Reads the clip's file into the read buffer from its time 0, converted to
-  // the track format; the rest of the buffer is silence. A WAV file of plain
-  // or float PCM is read directly, any other file decoded first (its own
-  // message shows when that fails), unless decoded holds it as a WAVE image
-  // already. False when the file cannot be loaded.
-  bool LoadClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded = nullptr);
+  // Mixes a clip into the placed stretch of the track: music (add false)
+  // replaces it, sound effects add, clamped to [-32767, 32766]. The clip's
+  // sound is its file's from time 0 in the track format (SoundClipStream; a
+  // decoded WAVE image of it is taken when given); source frames beyond the
+  // track's length or the sound's end are silence.
+  TrackMixResult MixClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded,
+                         const ClipPlacement& p, bool add);
 
-  // Music: the placed stretch of the mix becomes the read buffer's.
-  void ReplaceWithRead(const ClipPlacement& p);
-  // Sound effects: the read buffer's values are added, clamped to
-  // [-32767, 32766].
-  void AddRead(const ClipPlacement& p);
-
-  std::vector<int16_t>& Mix() { return m_mix; }
-  std::vector<int16_t>& Read() { return m_read; }
+  // Flushes the file to the disk and closes it; false when that or an
+  // earlier write failed.
+  bool Close();
+  // The errno of the track's failed write; 0 when none failed.
+  int FileError() const { return m_error; }
 
  private:
-  // The read value of a frame's channel; silence beyond the buffer.
-  int16_t ReadAt(int64_t frame, int channel) const;
+  bool ReadTrack(int64_t frame, int64_t frames, int16_t* values);
+  bool WriteTrack(int64_t frame, int64_t frames, const int16_t* values);
 
-  bool m_allocated = false;
+  int m_fd = -1;
+  int m_error = 0;
   int64_t m_frames = 0;
-  std::vector<int16_t> m_mix;
-  std::vector<int16_t> m_read;
-  size_t m_readFilled = 0;  // values of the read buffer the last load wrote
-  std::filesystem::path m_loaded;  // the file the read buffer holds
+  std::vector<int16_t> m_piece;  // the clip's frames of one piece
+  std::vector<int16_t> m_mixed;  // the track's frames of one piece
 };
 
 // [SECTION] The stage.
@@ -158,9 +172,10 @@ class SoundTrackMix {
 // Runs the stage once the movie's timeline is built (BuildMovieTimeline);
 // result is the run step's result so far. Ends with SetRunState(kRunStateAssembling) when the
 // assembly started, or with the error exit: the sound buffer deleted, one
-// message ("ムービー出力エラー") chosen by the result, the assembly released,
-// after an out-of-memory failure the render's partial output deleted, the
-// controls enabled and SetRunState(kRunStateIdle).
+// message ("ムービー出力エラー") chosen by the result, with what failed below
+// it (a clip's file, the track's file and why), the assembly released, what
+// the render wrote under its temporary name deleted, the controls enabled and
+// SetRunState(kRunStateIdle).
 void BuildMovieSoundTrack(MovieSoundHost& host, const MovieSoundSettings& settings, HRESULT result);
 
 // The mixed track's file while it exists (empty otherwise); the assembly's end
@@ -168,7 +183,7 @@ void BuildMovieSoundTrack(MovieSoundHost& host, const MovieSoundSettings& settin
 const std::filesystem::path& MovieSoundBufferPath();
 void DeleteMovieSoundBuffer();
 
-// Test hook: while on, the track's buffers cannot be allocated.
+// Test hook: while on, the track's piece buffers cannot be allocated.
 void SetSoundTrackAllocationFailureForTesting(bool on);
 
 }  // namespace korvel::movie

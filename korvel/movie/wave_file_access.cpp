@@ -61,6 +61,23 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, st
   return true;
 }
 
+bool WaveDataReader::Open(const std::filesystem::path& path, snd::WaveFormat* format) {
+  m_reader.Close();
+  m_left = 0;
+  snd::RiffChunk data;
+  if (!OpenWaveData(path, format, m_reader, data)) return false;
+  // The chunk's size is already cut to the bytes the file holds.
+  m_left = data.size;
+  return true;
+}
+
+size_t WaveDataReader::Read(uint8_t* buffer, size_t maxBytes) {
+  const size_t n = m_left < maxBytes ? size_t(m_left) : maxBytes;
+  const size_t got = n ? m_reader.Read(buffer, n) : 0;
+  m_left = got < n ? 0 : m_left - got;
+  return got;
+}
+
 bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format) {
   return ReadInto(path, format, nullptr, 0, nullptr);
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/sound/riff.h"
 #include "platform/sound/wave_format.h"
 
 namespace korvel::movie {
@@ -26,6 +27,21 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, ui
 // holds).
 bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, std::vector<uint8_t>* data,
                   size_t maxBytes);
+
+// A file's sample bytes read piece by piece from the start of its "data"
+// chunk, as ReadWaveFile reads them, for a sound too long to hold whole.
+class WaveDataReader {
+ public:
+  // Opens the file and reads its format; false as ReadWaveFile.
+  bool Open(const std::filesystem::path& path, snd::WaveFormat* format);
+  // Reads up to maxBytes of the samples that follow; 0 at the chunk's end (or
+  // where the file ends first).
+  size_t Read(uint8_t* buffer, size_t maxBytes);
+
+ private:
+  snd::RiffReader m_reader;
+  uint64_t m_left = 0;
+};
 
 // Only the format, of a file the readers above take.
 bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format);

@@ -1,8 +1,6 @@
 #include "platform/media/movie_sound_conversion.h"
 
 #include <algorithm>
-#include <cstring>
-#include <vector>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -17,10 +15,6 @@ namespace {
 
 constexpr int kMaxChannels = 8;
 constexpr int kMaxRate = 768000;
-// The resampler is fed this many input frames at a time and drained as many
-// output frames at a time at the end (24-bit input is widened one piece at a
-// time).
-constexpr size_t kPieceFrames = 65536;
 // Input beyond the last frame needed, for the resampler's filter.
 constexpr size_t kLookAheadFrames = 64;
 
@@ -78,54 +72,57 @@ size_t MovieSoundInputFrames(const PcmLayout& l, size_t maxOutFrames) {
   return size_t(av_rescale_rnd(int64_t(maxOutFrames), l.sampleRate, kMovieAudioRate, AV_ROUND_UP)) + kLookAheadFrames;
 }
 
-int64_t ConvertToMovieSound(const uint8_t* data, size_t frames, const PcmLayout& l, int16_t* out,
-                            size_t maxOutFrames) {
-  const size_t frameBytes = PcmFrameBytes(l);
-  if (frameBytes == 0) return -1;
-  if (IsMovieFormat(l)) {
-    const size_t n = std::min(frames, maxOutFrames);
-    if (n) std::memcpy(out, data, n * frameBytes);
-    return int64_t(n);
+MovieSoundStream::~MovieSoundStream() { swr_free(&m_swr); }
+
+bool MovieSoundStream::Start(const PcmLayout& l) {
+  swr_free(&m_swr);
+  m_started = false;
+  if (PcmFrameBytes(l) == 0) return false;
+  m_layout = l;
+  if (!IsMovieFormat(l) && !(m_swr = MakeConverter(l))) return false;
+  m_started = true;
+  return true;
+}
+
+bool MovieSoundStream::Convert(const uint8_t* data, size_t frames, std::vector<int16_t>* out) {
+  out->clear();
+  if (!m_started || frames > kMovieSoundPieceFrames) return false;
+  if (!m_swr) {
+    const auto* v = reinterpret_cast<const int16_t*>(data);
+    out->assign(v, v + frames * kMovieAudioChannels);
+    return true;
   }
-  SwrContext* swr = MakeConverter(l);
-  if (!swr) return -1;
-  std::vector<int32_t> widened;
-  size_t made = 0;
-  // Converts one piece (src null: drains what the filter still holds) into
-  // out, asking for no more output than the piece can give: the resampler
-  // allocates its work buffers by the output asked for, so the call's memory
-  // stays the piece's whatever the track's length.
-  auto convert = [&](const uint8_t* src, size_t n) {
-    const int room = src ? swr_get_out_samples(swr, int(n)) : int(kPieceFrames);
-    if (room < 0) return -1;
-    const int ask = int(std::min(maxOutFrames - made, size_t(room)));
-    if (ask == 0) return 0;
-    uint8_t* dst = reinterpret_cast<uint8_t*>(out + made * kMovieAudioChannels);
-    const int got = swr_convert(swr, &dst, ask, src ? &src : nullptr, src ? int(n) : 0);
-    if (got > 0) made += size_t(got);
-    return got;
-  };
-  for (size_t at = 0; at < frames && made < maxOutFrames; at += kPieceFrames) {
-    const size_t n = std::min(kPieceFrames, frames - at);
-    const uint8_t* src = data + at * frameBytes;
-    if (l.type == PcmSampleType::kS24) {
-      widened.resize(n * size_t(l.channels));
-      for (size_t i = 0; i < widened.size(); ++i) {
-        const uint8_t* p = src + i * 3;
-        widened[i] = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24);
-      }
-      src = reinterpret_cast<const uint8_t*>(widened.data());
+  const uint8_t* src = data;
+  if (m_layout.type == PcmSampleType::kS24) {
+    m_widened.resize(frames * size_t(m_layout.channels));
+    for (size_t i = 0; i < m_widened.size(); ++i) {
+      const uint8_t* p = data + i * 3;
+      m_widened[i] = int32_t(uint32_t(p[0]) << 8 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 24);
     }
-    if (convert(src, n) < 0) {
-      swr_free(&swr);
-      return -1;
-    }
+    src = reinterpret_cast<const uint8_t*>(m_widened.data());
   }
-  // What the filter still holds belongs to the end of the sound.
-  while (made < maxOutFrames && convert(nullptr, 0) > 0) {
-  }
-  swr_free(&swr);
-  return int64_t(made);
+  // The output asked for is what the piece can give: the resampler allocates
+  // its work buffers by the output asked for, so they stay a piece's size
+  // whatever the sound's length.
+  const int room = swr_get_out_samples(m_swr, int(frames));
+  if (room < 0) return false;
+  out->resize(size_t(room) * kMovieAudioChannels);
+  uint8_t* dst = reinterpret_cast<uint8_t*>(out->data());
+  const int got = room ? swr_convert(m_swr, &dst, room, &src, int(frames)) : 0;
+  if (got < 0) return false;
+  out->resize(size_t(got) * kMovieAudioChannels);
+  return true;
+}
+
+bool MovieSoundStream::Drain(std::vector<int16_t>* out) {
+  out->clear();
+  if (!m_started) return false;
+  if (!m_swr) return true;
+  out->resize(kMovieSoundPieceFrames * kMovieAudioChannels);
+  uint8_t* dst = reinterpret_cast<uint8_t*>(out->data());
+  const int got = swr_convert(m_swr, &dst, int(kMovieSoundPieceFrames), nullptr, 0);
+  out->resize(size_t(std::max(got, 0)) * kMovieAudioChannels);
+  return got >= 0;
 }
 
 }  // namespace media

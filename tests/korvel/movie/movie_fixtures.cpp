@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -158,6 +160,27 @@ bool OthersCanLock(const std::filesystem::path& path) {
   const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
   ::close(fd);
   return ok;
+}
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+  struct rlimit old {};
+  if (bytes == 0 || getrlimit(RLIMIT_FSIZE, &old) != 0) return;
+  struct rlimit limit = old;
+  limit.rlim_cur = rlim_t(bytes);
+  m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  m_oldSoft = old.rlim_cur;
+  m_oldHard = old.rlim_max;
+  m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  if (!m_set) std::signal(SIGXFSZ, m_oldHandler);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  if (!m_set) return;
+  struct rlimit old {};
+  old.rlim_cur = rlim_t(m_oldSoft);
+  old.rlim_max = rlim_t(m_oldHard);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, m_oldHandler);
 }
 
 }  // namespace movietest

@@ -28,6 +28,24 @@ bool WriteSegment(const std::filesystem::path& path, int first, int frames, int 
 std::vector<int16_t> ClickTrack(int64_t frames, int64_t clickFrame);
 bool WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& stereo, int rate);
 
+// While one lives, no file the process writes may grow past `bytes` (0: no
+// limit is set): a write beyond fails (EFBIG) as on a disk that has no room
+// left, and the signal the system sends for it is ignored. Child programs
+// started meanwhile inherit the limit.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(uint64_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  bool m_set = false;
+  uint64_t m_oldSoft = 0;
+  uint64_t m_oldHard = 0;
+  void (*m_oldHandler)(int) = nullptr;
+};
+
 // ffprobe's answer for one entry of a stream ("codec_name", "nb_read_frames",
 // "r_frame_rate", "duration", "pix_fmt", ...); "" when there is none.
 std::string ProbeStream(const std::filesystem::path& movie, const char* stream, const char* entry);

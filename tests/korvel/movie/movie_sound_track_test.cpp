@@ -2,14 +2,21 @@
 
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavutil/mem.h>
+}
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "korvel/media/sound_to_wav.h"
 #include "korvel/movie/movie_result.h"
+#include "korvel/movie/wave_file_access.h"
+#include "platform/media/ffmpeg_allocation_cap.h"
 #include "tests/korvel/movie/movie_test_env.h"
 #include "tests/platform/sound/sound_fixtures.h"
 
@@ -131,40 +138,6 @@ TEST(MovieSoundArithmetic, a_single_bgm_is_heard_from_its_start_or_from_where_th
 
 // [SECTION] The mix
 
-TEST(SoundTrackMix, music_replaces_the_later_clip_winning_and_effects_add_within_32766_and_minus_32767) {
-  SoundTrackMix mix;
-  ASSERT_TRUE(mix.Allocate(8));
-  auto fillRead = [&](int16_t left, int16_t right) {
-    for (size_t i = 0; i < mix.Read().size(); i += 2) mix.Read()[i] = left, mix.Read()[i + 1] = right;
-  };
-  fillRead(1000, -1000);
-  mix.ReplaceWithRead({0, 0, 6});
-  fillRead(2000, -2000);
-  mix.ReplaceWithRead({4, 0, 4});  // a later music clip over the first one's end
-  EXPECT_EQ(mix.Mix(), (std::vector<int16_t>{1000, -1000, 1000, -1000, 1000, -1000, 1000, -1000, 2000, -2000, 2000,
-                                             -2000, 2000, -2000, 2000, -2000}));
-
-  std::fill(mix.Mix().begin(), mix.Mix().end(), int16_t(0));
-  fillRead(30000, -30000);
-  mix.AddRead({0, 0, 8});
-  fillRead(10000, -10000);
-  mix.AddRead({0, 0, 2});
-  fillRead(-100, 100);
-  mix.AddRead({1, 0, 1});
-  EXPECT_EQ(mix.Mix()[0], 32766);
-  EXPECT_EQ(mix.Mix()[1], -32767);
-  EXPECT_EQ(mix.Mix()[2], 32666);  // clamped first, then the third effect
-  EXPECT_EQ(mix.Mix()[3], -32667);
-  EXPECT_EQ(mix.Mix()[4], 30000);
-
-  // Source positions beyond what the read buffer holds are silence.
-  fillRead(500, 500);
-  mix.ReplaceWithRead({0, 6, 4});
-  EXPECT_EQ(mix.Mix()[3], 500);
-  EXPECT_EQ(mix.Mix()[4], 0);
-  EXPECT_EQ(mix.Mix()[7], 0);
-}
-
 class SoundTrackLoadTest : public ::testing::Test {
  protected:
   std::filesystem::path Put(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -172,10 +145,73 @@ class SoundTrackLoadTest : public ::testing::Test {
     testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
     return path;
   }
+  // A 48 kHz stereo WAV clip of frames frames, every one left, right.
+  std::filesystem::path Constant(const std::string& name, int64_t frames, int16_t left, int16_t right) {
+    std::vector<int16_t> pcm(size_t(frames) * 2);
+    for (size_t i = 0; i < pcm.size(); i += 2) pcm[i] = left, pcm[i + 1] = right;
+    return Put(name, soundfixtures::Wav(snd::MakePcmFormat(2, kRate, 16), soundfixtures::Bytes(pcm)));
+  }
+  // A fresh track of frames frames in its own file.
+  void NewTrack(SoundTrackMix& mix, int64_t frames) {
+    m_track = m_dir.Path() / ("track" + std::to_string(m_tracks++) + ".wav");
+    ASSERT_EQ(mix.Create(m_track, frames), TrackMixResult::kDone);
+  }
+  // The values of the last track made, once its mix is closed: a WAV of the
+  // track format holding exactly its frames.
+  std::vector<int16_t> Values(SoundTrackMix& mix) {
+    const int64_t frames = mix.Frames();
+    EXPECT_TRUE(mix.Close());
+    snd::WaveFormat f;
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadWaveFile(m_track, &f, &bytes, SIZE_MAX));
+    EXPECT_EQ(f.channels, 2);
+    EXPECT_EQ(f.samplesPerSec, uint32_t(kRate));
+    EXPECT_EQ(f.bitsPerSample, 16);
+    EXPECT_EQ(bytes.size(), size_t(frames) * 4);
+    std::vector<int16_t> v(bytes.size() / 2);
+    std::memcpy(v.data(), bytes.data(), v.size() * 2);
+    return v;
+  }
   testsupport::TempDir m_dir;
   testsupport::TempSystemFolder m_tmp;
   testsupport::MessageBoxScript m_boxes;
+  std::filesystem::path m_track;
+  int m_tracks = 0;
 };
+
+using SoundTrackMixTest = SoundTrackLoadTest;
+
+TEST_F(SoundTrackMixTest, music_replaces_the_later_clip_winning_and_effects_add_within_32766_and_minus_32767) {
+  auto mixed = [&](std::vector<std::pair<std::filesystem::path, ClipPlacement>> music,
+                   std::vector<std::pair<std::filesystem::path, ClipPlacement>> effects) {
+    SoundTrackMix mix;
+    NewTrack(mix, 8);
+    for (const auto& [file, p] : music) EXPECT_EQ(mix.MixClip(file, nullptr, p, false), TrackMixResult::kDone);
+    for (const auto& [file, p] : effects) EXPECT_EQ(mix.MixClip(file, nullptr, p, true), TrackMixResult::kDone);
+    return Values(mix);
+  };
+  // A later music clip over the first one's end.
+  EXPECT_EQ(mixed({{Constant("m1.wav", 8, 1000, -1000), {0, 0, 6}}, {Constant("m2.wav", 8, 2000, -2000), {4, 0, 4}}},
+                  {}),
+            (std::vector<int16_t>{1000, -1000, 1000, -1000, 1000, -1000, 1000, -1000, 2000, -2000, 2000, -2000, 2000,
+                                  -2000, 2000, -2000}));
+
+  const std::vector<int16_t> effects = mixed({}, {{Constant("e1.wav", 8, 30000, -30000), {0, 0, 8}},
+                                                  {Constant("e2.wav", 8, 10000, -10000), {0, 0, 2}},
+                                                  {Constant("e3.wav", 8, -100, 100), {1, 0, 1}}});
+  EXPECT_EQ(effects[0], 32766);
+  EXPECT_EQ(effects[1], -32767);
+  EXPECT_EQ(effects[2], 32666);  // clamped first, then the third effect
+  EXPECT_EQ(effects[3], -32667);
+  EXPECT_EQ(effects[4], 30000);
+
+  // Source positions beyond the track's length are silence, though the file
+  // holds more.
+  const std::vector<int16_t> cut = mixed({{Constant("long.wav", 20, 500, 500), {0, 6, 4}}}, {});
+  EXPECT_EQ(cut[3], 500);
+  EXPECT_EQ(cut[4], 0);
+  EXPECT_EQ(cut[7], 0);
+}
 
 // Every clip, WAV or not, whatever its rate, channels and sample size, comes
 // to the track at 48 kHz stereo with its sound at the same time.
@@ -224,21 +260,22 @@ TEST_F(SoundTrackLoadTest, every_format_lands_in_the_track_format_with_its_click
        Put("c24.wav", sf::Wav(snd::MakePcmFormat(2, 48000, 24), bits24(clickAt(2, 48000, 30000)), {18, true})), true},
       {"44.1 kHz Ogg Vorbis", Put("c44.ogg", sf::EncodeOgg(clickAt(2, 44100, 30000), 2, 44100)), false},
   };
-  SoundTrackMix mix;
-  ASSERT_TRUE(mix.Allocate(kRate));  // 1 s
   for (const Case& c : cases) {
-    ASSERT_TRUE(mix.LoadClip(c.file)) << c.name;
-    const size_t at = LoudestFrame(mix.Read());
+    SoundTrackMix mix;
+    NewTrack(mix, kRate);  // 1 s
+    ASSERT_EQ(mix.MixClip(c.file, nullptr, {0, 0, kRate}, false), TrackMixResult::kDone) << c.name;
+    const std::vector<int16_t> track = Values(mix);
+    const size_t at = LoudestFrame(track);
     EXPECT_NEAR(double(at), 12000.0, 1.0) << c.name;
-    EXPECT_GT(mix.Read()[at * 2], 15000) << c.name;
-    EXPECT_NEAR(mix.Read()[at * 2], mix.Read()[at * 2 + 1], 1) << c.name;
+    EXPECT_GT(track[at * 2], 15000) << c.name;
+    EXPECT_NEAR(track[at * 2], track[at * 2 + 1], 1) << c.name;
     if (c.exact) {
       EXPECT_EQ(at, 12000u) << c.name;
-      EXPECT_EQ(mix.Read()[at * 2], 30000) << c.name;
-      EXPECT_EQ(std::count(mix.Read().begin(), mix.Read().end(), int16_t(0)), long(mix.Read().size() - 2)) << c.name;
+      EXPECT_EQ(track[at * 2], 30000) << c.name;
+      EXPECT_EQ(std::count(track.begin(), track.end(), int16_t(0)), long(track.size() - 2)) << c.name;
     }
-    // The rest of the buffer beyond the file's half second is silence.
-    for (size_t i = size_t(0.55 * kRate) * 2; i < mix.Read().size(); ++i) ASSERT_EQ(mix.Read()[i], 0) << c.name;
+    // The rest of the track beyond the file's half second is silence.
+    for (size_t i = size_t(0.55 * kRate) * 2; i < track.size(); ++i) ASSERT_EQ(track[i], 0) << c.name;
   }
   EXPECT_EQ(m_boxes.Count(), 0u);
   EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));  // decoded copies are gone
@@ -260,24 +297,26 @@ TEST_F(SoundTrackLoadTest, a_decoded_copy_gives_the_samples_of_a_decode_without_
   };
   if (sf::HaveMp3Encoder()) cases.push_back({"MP3", Put("s44.mp3", sf::EncodeMp3(sf::Tone16(2, 44100, 22050), 2, 44100))});
   for (const Case& c : cases) {
-    SoundTrackMix fromFile, fromCopy, fromBrokenCopy;
-    for (SoundTrackMix* mix : {&fromFile, &fromCopy, &fromBrokenCopy}) ASSERT_TRUE(mix->Allocate(kRate)) << c.name;
-    ASSERT_TRUE(fromFile.LoadClip(c.file)) << c.name;
-    ASSERT_GT(std::count_if(fromFile.Read().begin(), fromFile.Read().end(), [](int16_t v) { return v != 0; }),
-              kRate / 4)
+    // The whole track from the clip, as a music clip lays it.
+    auto mixed = [&](const std::vector<uint8_t>* decoded) {
+      SoundTrackMix mix;
+      NewTrack(mix, kRate);
+      EXPECT_EQ(mix.MixClip(c.file, decoded, {0, 0, kRate}, false), TrackMixResult::kDone) << c.name;
+      return Values(mix);
+    };
+    const std::vector<int16_t> fromFile = mixed(nullptr);
+    ASSERT_GT(std::count_if(fromFile.begin(), fromFile.end(), [](int16_t v) { return v != 0; }), kRate / 4)
         << c.name << ": the clip has sound";
     const std::vector<uint8_t> copy = korvel::DecodeSoundToWaveImage(c.file);
     ASSERT_FALSE(copy.empty()) << c.name;
 
     const uint64_t decodes = korvel::GetSoundDecodeCountForTesting();
-    ASSERT_TRUE(fromCopy.LoadClip(c.file, &copy)) << c.name;
+    EXPECT_EQ(mixed(&copy), fromFile) << c.name;
     EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes) << c.name << ": not decoded again";
-    EXPECT_EQ(fromCopy.Read(), fromFile.Read()) << c.name;
 
     const std::vector<uint8_t> broken(copy.begin() + 4, copy.end());
-    ASSERT_TRUE(fromBrokenCopy.LoadClip(c.file, &broken)) << c.name;
+    EXPECT_EQ(mixed(&broken), fromFile) << c.name;
     EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes + 1) << c.name << ": decoded";
-    EXPECT_EQ(fromBrokenCopy.Read(), fromFile.Read()) << c.name;
   }
   EXPECT_EQ(m_boxes.Count(), 0u);
   EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));
@@ -287,9 +326,8 @@ TEST_F(SoundTrackLoadTest, a_clip_longer_than_the_track_fills_it_and_files_that_
   const std::vector<int16_t> long48 = soundfixtures::Tone16(2, 48000, 48000);
   const auto tone = Put("long.wav", soundfixtures::Wav(snd::MakePcmFormat(2, 48000, 16), soundfixtures::Bytes(long48)));
   SoundTrackMix mix;
-  ASSERT_TRUE(mix.Allocate(4800));
-  ASSERT_TRUE(mix.LoadClip(tone));
-  EXPECT_EQ(mix.Read(), std::vector<int16_t>(long48.begin(), long48.begin() + 9600));
+  NewTrack(mix, 4800);
+  ASSERT_EQ(mix.MixClip(tone, nullptr, {0, 0, 4800}, false), TrackMixResult::kDone);
 
   const struct {
     const char* name;
@@ -302,10 +340,48 @@ TEST_F(SoundTrackLoadTest, a_clip_longer_than_the_track_fills_it_and_files_that_
   };
   for (const auto& c : cases) {
     const size_t before = m_boxes.Count();
-    EXPECT_FALSE(mix.LoadClip(c.file)) << c.name;
+    EXPECT_EQ(mix.MixClip(c.file, nullptr, {0, 0, 4800}, true), TrackMixResult::kClipFailed) << c.name;
     EXPECT_EQ(m_boxes.Count(), before + c.messages) << c.name;
   }
   EXPECT_EQ(m_boxes.Last().TextUtf8(), "処理に失敗しました");
+  // The clips that failed left the track as the long one laid it.
+  EXPECT_EQ(Values(mix), std::vector<int16_t>(long48.begin(), long48.begin() + 9600));
+}
+
+// A three-minute clip that needs resampling, the length that failed before
+// its conversion was bounded, mixes whole under the allocation cap the
+// programs set: as music from its start and as an effect taken from far into
+// the file, each click of the file at its place to within a frame.
+TEST_F(SoundTrackLoadTest, a_three_minute_clip_that_needs_resampling_mixes_whole_under_the_allocation_cap) {
+  media::CapFfmpegAllocations(av_max_alloc);
+  constexpr int kSeconds = 180, kIn = 44100;
+  // Mono 44.1 kHz, silent but for a click at each whole ten seconds.
+  std::vector<int16_t> pcm(size_t(kSeconds) * kIn, 0);
+  for (size_t at = size_t(10) * kIn; at < pcm.size(); at += size_t(10) * kIn) pcm[at] = 30000;
+  const auto file = Put("song.wav", soundfixtures::Wav(snd::MakePcmFormat(1, kIn, 16), soundfixtures::Bytes(pcm)));
+  const int64_t frames = int64_t(kSeconds) * kRate;
+  SoundTrackMix mix;
+  NewTrack(mix, frames);
+  ASSERT_EQ(mix.MixClip(file, nullptr, {0, 0, frames}, false), TrackMixResult::kDone);
+  // From 125.5 s of the file on, from the track's 2 s on, for 50 s: its clicks
+  // at 130 s to 170 s of the file land at 6.5 s to 46.5 s, over the music's.
+  const int64_t offset = 125 * kRate + kRate / 2;
+  ASSERT_EQ(mix.MixClip(file, nullptr, {2 * kRate, offset, 50 * kRate}, true), TrackMixResult::kDone);
+  const std::vector<int16_t> track = Values(mix);
+  auto clickNear = [&](double seconds) {
+    const size_t at = size_t(seconds * kRate);
+    return LoudestFrame(track, at - kRate / 4, at + kRate / 4);
+  };
+  for (int s = 10; s < kSeconds; s += 10) {
+    EXPECT_NEAR(double(clickNear(s)), double(s) * kRate, 1.0) << "the music's click at " << s << " s";
+    EXPECT_GT(track[clickNear(s) * 2], 15000) << s << " s";
+  }
+  for (int s = 130; s <= 170; s += 10) {
+    const double at = s - 125.5 + 2.0;
+    EXPECT_NEAR(double(clickNear(at)), at * kRate, 1.0) << "the effect's click from " << s << " s of the file";
+    EXPECT_GT(track[clickNear(at) * 2], 15000) << s << " s of the file";
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));
 }
 
 // [SECTION] The stage, through the real assembly
@@ -470,18 +546,32 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
     std::vector<SoundClip> effects;
     bool allocationFails;
     bool missingOutputFolder;
+    bool diskRefuses;  // no file may grow past 4 KB
     std::vector<std::string> messages;
   };
   const std::string missing = (m_dir.Path() / "gone" / "dance.avi").string();
+  const std::string clipFailed = "エラーが発生しました。\n音声ファイルを読み込めませんでした。\n";
   const std::vector<Case> cases = {
       {"a clip that cannot be decoded",
        {Clip(good, 0.0, 0.5), Clip(m_dir.Path() / "bad.mp3", 0.1, 0.5)},
        false,
        false,
-       {"処理に失敗しました", "エラーが発生しました。"}},
-      {"a missing WAV clip", {Clip(m_dir.Path() / "gone.wav", 0.1, 0.5)}, false, false, {"エラーが発生しました。"}},
-      {"no memory for the track", {Clip(good, 0.1, 0.5)}, true, false, {"メモリが足りません。"}},
-      {"an output that cannot be created", {}, false, true, {missing + "は現在アクセスできません。"}},
+       false,
+       {"処理に失敗しました", clipFailed + (m_dir.Path() / "bad.mp3").string()}},
+      {"a missing WAV clip",
+       {Clip(m_dir.Path() / "gone.wav", 0.1, 0.5)},
+       false,
+       false,
+       false,
+       {clipFailed + (m_dir.Path() / "gone.wav").string()}},
+      {"no memory for the track", {Clip(good, 0.1, 0.5)}, true, false, false, {"メモリが足りません。"}},
+      {"an output that cannot be created", {}, false, true, false, {missing + "は現在アクセスできません。"}},
+      {"a disk that refuses the track's file",
+       {Clip(good, 0.1, 0.5)},
+       false,
+       false,
+       true,
+       {"エラーが発生しました。\n音声の一時ファイルを書き込めませんでした。\n" + (m_dir.Path() / "soundbuf.wav").string()}},
   };
   for (const Case& c : cases) {
     SharedMovieWriterState().stage = kStageFramesDone;
@@ -496,7 +586,10 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
     SetSoundTrackAllocationFailureForTesting(c.allocationFails);
     const size_t before = m_boxes.Count();
 
-    BuildMovieSoundTrack(m_host, m_settings, S_OK);
+    {
+      const movietest::FileSizeLimit limit(c.diskRefuses ? 4096 : 0);
+      BuildMovieSoundTrack(m_host, m_settings, S_OK);
+    }
     std::vector<std::string> shown = Messages();
     shown.erase(shown.begin(), shown.begin() + long(before));
     EXPECT_EQ(shown, c.messages) << c.name;
@@ -506,7 +599,9 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
     EXPECT_TRUE(MovieSoundBufferPath().empty()) << c.name;
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "soundbuf.wav")) << c.name;
     EXPECT_FALSE(std::filesystem::exists(Segment(0))) << c.name << ": the assembly was not released";
-    EXPECT_EQ(std::filesystem::exists(MovieRenderTemporaryPath(output)), !c.allocationFails) << c.name;
+    // What an attempt left under the render's temporary name goes with its
+    // failure (another output's stays).
+    EXPECT_EQ(std::filesystem::exists(MovieRenderTemporaryPath(output)), c.missingOutputFolder) << c.name;
     EXPECT_EQ(testsupport::ReadFileBytes(output), "the previous movie") << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path())) << c.name;
     SharedMovieWriterState().finalPath = output;

@@ -33,16 +33,32 @@ std::vector<int16_t> MarkedSound(int channels, int rate, size_t frames) {
 }
 
 // Converts the input the track of `seconds` takes, as the movie's mix hands
-// it over: the frames the track needs and the resampler's look-ahead.
+// it over: the frames the track needs and the resampler's look-ahead, piece
+// by piece, then what the resampler still holds; the frames made are counted
+// in *made and the track's frames returned.
 std::vector<int16_t> ConvertTrack(const std::vector<int16_t>& pcm, const media::PcmLayout& layout, int seconds,
                                   int64_t* made) {
   const size_t outFrames = size_t(seconds) * kOutRate;
   const size_t inFrames =
       std::min(media::MovieSoundInputFrames(layout, outFrames), pcm.size() / size_t(layout.channels));
-  std::vector<int16_t> out(outFrames * media::kMovieAudioChannels);
-  *made = media::ConvertToMovieSound(reinterpret_cast<const uint8_t*>(pcm.data()), inFrames, layout, out.data(),
-                                     outFrames);
-  return out;
+  std::vector<int16_t> track, piece;
+  media::MovieSoundStream stream;
+  *made = -1;
+  if (!stream.Start(layout)) return track;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(pcm.data());
+  const size_t frameBytes = media::PcmFrameBytes(layout);
+  for (size_t at = 0; at < inFrames; at += media::kMovieSoundPieceFrames) {
+    const size_t n = std::min(media::kMovieSoundPieceFrames, inFrames - at);
+    if (!stream.Convert(bytes + at * frameBytes, n, &piece)) return track;
+    track.insert(track.end(), piece.begin(), piece.end());
+  }
+  do {
+    if (!stream.Drain(&piece)) return track;
+    track.insert(track.end(), piece.begin(), piece.end());
+  } while (!piece.empty());
+  *made = int64_t(std::min(track.size() / media::kMovieAudioChannels, outFrames));
+  track.resize(outFrames * media::kMovieAudioChannels);
+  return track;
 }
 
 // A track of a dance's length converts whole with FFmpeg's allocations capped

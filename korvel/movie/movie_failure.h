@@ -1,0 +1,35 @@
+#pragma once
+// Why a movie run failed, for the message that ends it: the layer that meets
+// the failure notes what failed (a clip's file, the sound, the pictures, a
+// temporary file, the movie's file) and, for a file, which and the system's
+// reason; the run's closing message shows its own text with that line below
+// it. The first note of a run stands until it is shown or the next run
+// starts. User-interface thread only.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace korvel::movie {
+
+enum class MovieFailure {
+  kClipFile,        // a sound clip's file could not be read or decoded
+  kSoundTrackFile,  // the mixed sound's temporary file could not be written
+  kSound,           // the sound could not be encoded into the movie
+  kPictures,        // a picture could not be captured or encoded
+  kSegmentWrite,    // a segment file could not be written
+  kSegmentRead,     // a segment file could not be read back
+  kMovieFile,       // the movie's own file could not be written
+};
+
+// Notes the failure, unless one is noted already; osError is the errno of a
+// failed write (0: none known).
+void NoteMovieFailure(MovieFailure what, const std::filesystem::path& file = {}, int osError = 0);
+
+// text, and below it what the note says failed (text alone without a note);
+// the note is forgotten.
+std::string MovieFailureMessage(std::string_view textUtf8);
+
+// Forgets any note (a new run starts).
+void ForgetMovieFailure();
+
+}  // namespace korvel::movie

@@ -1,5 +1,6 @@
 #include "korvel/movie/movie_frame_writer.h"
 
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -9,6 +10,7 @@
 #include "engine/graphics/device.h"
 #include "engine/graphics/view_slots.h"
 #include "korvel/media/media_graph_slots.h"
+#include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_frame_queue.h"
 #include "korvel/movie/movie_graph_setup.h"
 #include "korvel/movie/movie_recompression.h"
@@ -39,11 +41,15 @@ struct SegmentSink {
     media::DibFrame frame;
     return raw && media::ConvertToDibFrame(picture.View(), left, width, height, &frame) && raw->WriteFrame(frame);
   }
-  // Closes the segment; false when its index or sizes could not be written.
-  bool Close() {
+  // The errno of the segment's failed write; 0 when none failed.
+  int OsError() const { return raw ? raw->Error() : encoded ? encoded->OsError() : 0; }
+  // Closes the segment; false when its index or sizes could not be written
+  // (osError, when given, then receives the system's reason, or 0).
+  bool Close(int* osError = nullptr) {
     bool ok = true;
     if (raw) ok = raw->Close();
     if (encoded) ok = encoded->Close() && ok;
+    if (osError) *osError = OsError();
     raw.reset();
     encoded.reset();
     return ok;
@@ -80,11 +86,27 @@ int32_t PictureLeft(const media::Bgra32Picture& picture) {
 // Waits for the pictures handed over to be written; false when one failed.
 bool DrainQueue() { return !g_writer.queue || g_writer.queue->Drain(); }
 
+// Notes, for the run's message, that the open segment failed: its file when
+// the system refused a write (a full disk, ...), else its pictures.
+void NoteSegmentFailure() {
+  const MovieWriterState& w = SharedMovieWriterState();
+  if (const int error = g_writer.sink.OsError())
+    NoteMovieFailure(MovieFailure::kSegmentWrite, SegmentFileName(w.segmentBase, w.segmentIndex), error);
+  else
+    NoteMovieFailure(MovieFailure::kPictures);
+}
+
 // Closes the open segment once every picture handed over is in it; false when
 // a picture or the segment's index could not be written.
 bool CloseSegment() {
   const bool written = DrainQueue();
-  return g_writer.sink.Close() && written;
+  if (!written) NoteSegmentFailure();
+  const MovieWriterState& w = SharedMovieWriterState();
+  int error = 0;
+  const bool closed = g_writer.sink.Close(&error);
+  if (written && !closed)
+    NoteMovieFailure(MovieFailure::kSegmentWrite, SegmentFileName(w.segmentBase, w.segmentIndex), error);
+  return closed && written;
 }
 
 // Lets a background recompression that is still running end (each poll
@@ -152,6 +174,7 @@ HRESULT OpenSegmentFile(const std::filesystem::path& segment) {
   // before any file is made.
   media::Bgra32Picture probe;
   if (Capture(&probe) != S_OK || PictureLeft(probe) < 0) {
+    NoteMovieFailure(MovieFailure::kPictures);
     w.stage = kStageIdle;
     return E_FAIL;
   }
@@ -168,14 +191,17 @@ HRESULT OpenSegmentFile(const std::filesystem::path& segment) {
       // Only the first segment decides: a later one that cannot be made is a
       // failure like any other.
       if (w.segmentIndex != 0) {
+        NoteMovieFailure(MovieFailure::kSegmentWrite, segment);
         w.stage = kStageIdle;
         return E_FAIL;
       }
       w.encodedSegments = false;
     }
   }
+  errno = 0;
   if (!w.encodedSegments) g_writer.sink.raw = media::SegmentAviWriter::Create(segment, w.width, w.height, rate);
   if (!g_writer.sink.IsOpen()) {
+    NoteMovieFailure(MovieFailure::kSegmentWrite, segment, errno);
     RemoveFile(segment);
     w.stage = kStageIdle;
     return E_FAIL;
@@ -197,6 +223,7 @@ HRESULT WriteMovieFrame() {
   const int32_t left = Capture(picture.get()) == S_OK ? PictureLeft(*picture) : -1;
   const int32_t width = w.width, height = w.height;
   SegmentSink* sink = &g_writer.sink;
+  if (left < 0) NoteMovieFailure(MovieFailure::kPictures);
   if (left < 0 || !g_writer.queue->Push([sink, picture, left, width, height] {
         return sink->Write(*picture, left, width, height);
       })) {

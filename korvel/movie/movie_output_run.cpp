@@ -9,6 +9,7 @@
 #include "engine/util/trace.h"
 #include "korvel/media/media_graph_slots.h"
 #include "korvel/movie/movie_dialog_values.h"
+#include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_frame_writer.h"
 #include "korvel/movie/movie_recompression.h"
 #include "korvel/movie/movie_render.h"
@@ -65,6 +66,8 @@ void MovieOutputRun::RefuseStart() { m_model.Hold().Close(); }
 
 void MovieOutputRun::StartMovieOutput() {
   if (m_model.RunState() != kRunStateIdle) return;
+  // What an earlier run failed on says nothing about this one.
+  ForgetMovieFailure();
   m_host.SetMovieOutputActive(1);
   m_host.ReleaseStageScreenTextures();
   // No finer system timer is asked for: the clock's waits are exact enough.
@@ -297,7 +300,7 @@ void MovieOutputRun::StepFrame() {
 
 void MovieOutputRun::FailFrames() {
   FinishMovieFrames(1);
-  Message(kWriteFailedText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+  Message(MovieFailureMessage(kWriteFailedText), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
   m_model.EnableMovieControls(1);
   m_model.SetRunState(kRunStateIdle);
 }
@@ -341,7 +344,7 @@ void MovieOutputRun::StepAssembly() {
       break;
     case kStageFailed:
       DeleteMovieSoundBuffer();
-      Message(kWriteFailedText, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+      Message(MovieFailureMessage(kWriteFailedText), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
       m_model.EnableMovieControls(1);
       m_model.SetRunState(kRunStateIdle);
       break;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "korvel/media/media_graph_slots.h"
+#include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_graph_setup.h"
 #include "korvel/movie/movie_result.h"
 #include "korvel/movie/movie_timing.h"
@@ -24,11 +25,25 @@ struct MovieTimeline {
   int64_t joinedLength = 0;
   std::vector<media::MovieAudioPlacement> audio;
   int64_t renderPosition = 0;
+  // The render's work, for what it failed on once it has ended.
+  std::shared_ptr<const media::MovieAssembly> assembly;
 };
 
 MovieTimeline g_timeline;
 
 bool EndsAssembly(int32_t stage) { return stage == kStageIdle || stage == kStageCompleted; }
+
+// Notes what a render that failed failed on, for the run's message.
+void NoteRenderFailure(const media::MovieAssemblyFailure& f, const std::filesystem::path& output) {
+  using What = media::MovieAssemblyFailure::What;
+  switch (f.what) {
+    case What::kNone: break;
+    case What::kSound: NoteMovieFailure(MovieFailure::kSound); break;
+    case What::kPicture: NoteMovieFailure(MovieFailure::kPictures); break;
+    case What::kSegment: NoteMovieFailure(MovieFailure::kSegmentRead, f.file); break;
+    case What::kOutput: NoteMovieFailure(MovieFailure::kMovieFile, output, f.osError); break;
+  }
+}
 
 int64_t TimelineDuration() {
   int64_t d = g_timeline.joinedLength;
@@ -61,6 +76,7 @@ HRESULT BuildMovieTimeline() {
     const int64_t d = media::MediaFileDuration100ns(segment);
     // A segment whose frames cannot be counted cannot be joined.
     if (d <= 0) {
+      NoteMovieFailure(MovieFailure::kSegmentRead, segment);
       ReleaseMovieGraph();
       w.stage = kStageFailed;
       return E_FAIL;
@@ -117,13 +133,25 @@ HRESULT StartMovieRender() {
     case media::MovieAssemblyError::kNone: break;
     case media::MovieAssemblyError::kOutOfMemory: return E_OUTOFMEMORY;
     case media::MovieAssemblyError::kCannotCreate: return E_ACCESSDENIED;
-    default: return E_FAIL;
+    case media::MovieAssemblyError::kNoVideo:
+      NoteMovieFailure(MovieFailure::kSegmentRead, start.file);
+      return E_FAIL;
+    case media::MovieAssemblyError::kNoAudio:
+      NoteMovieFailure(MovieFailure::kClipFile, start.file);
+      return E_FAIL;
+    case media::MovieAssemblyError::kSoundEncoder:
+      NoteMovieFailure(MovieFailure::kSound);
+      return E_FAIL;
+    case media::MovieAssemblyError::kEncoder:
+      NoteMovieFailure(MovieFailure::kPictures);
+      return E_FAIL;
   }
   if (start.videoEncoderRefused)
     ShowMovieError("動画圧縮コーデックの接続に失敗しました。\n圧縮が正しく行われない、または動画が正しく出力されない場合があります。", true);
   if (start.audioEncoderRefused)
     ShowMovieError("音声圧縮コーデックの接続に失敗しました。\n圧縮が正しく行われない、または音声が正しく出力されない場合があります。", true);
   g_timeline.renderPosition = 0;
+  g_timeline.assembly = assembly;
   s.job = media::MediaJob::Start([assembly](media::MediaJob& job) { return assembly->Run(job); });
   w.stage = kStageAssembling;
   return S_OK;
@@ -143,11 +171,18 @@ int32_t PollMovieRender() {
   g_timeline.renderPosition = s.job->Position();
   if (state == media::JobState::kRunning) return w.stage;
   bool complete = state == media::JobState::kComplete;
+  const std::filesystem::path part = MovieRenderTemporaryPath(w.finalPath);
+  std::error_code ec;
   if (complete) {
-    std::error_code ec;
-    std::filesystem::rename(MovieRenderTemporaryPath(w.finalPath), w.finalPath, ec);
+    std::filesystem::rename(part, w.finalPath, ec);
     complete = !ec;
+    if (ec) NoteMovieFailure(MovieFailure::kMovieFile, w.finalPath, ec.value());
+  } else if (state == media::JobState::kErrorAbort && g_timeline.assembly) {
+    NoteRenderFailure(g_timeline.assembly->Failure(), w.finalPath);
   }
+  // A render that failed leaves nothing half written beside the movie; one
+  // the user stopped stays under its temporary name.
+  if (!complete && state != media::JobState::kUserAbort) std::filesystem::remove(part, ec);
   ReleaseMovieGraph();
   w.stage = complete ? kStageCompleted : kStageFailed;
   return w.stage;

@@ -4,7 +4,9 @@
 // through the chosen encoders on a worker thread that the run polls. The
 // render writes beside the output (its name followed by ".part") and renames
 // over it only when complete, so a failed or aborted render leaves the
-// previous movie in place and the partial one under the temporary name.
+// previous movie in place: a failed one leaves nothing beside it, one the user
+// aborted its partial movie under the temporary name. What a failure failed
+// on is noted for the run's message (movie_failure.h).
 // User-interface thread only.
 #include <cstdint>
 #include <filesystem>

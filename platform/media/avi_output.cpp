@@ -68,14 +68,23 @@ bool AviOutput::Write(AVPacket* packet, AVRational timeBase, int stream) {
   AVStream* st = m_format->streams[stream];
   av_packet_rescale_ts(packet, timeBase, st->time_base);
   packet->stream_index = stream;
-  return av_interleaved_write_frame(m_format, packet) >= 0;
+  return Note(av_interleaved_write_frame(m_format, packet));
+}
+
+bool AviOutput::Note(int result) {
+  if (result >= 0) return true;
+  // A failed write leaves its error on the file's context as well.
+  const int e = m_format->pb && m_format->pb->error < 0 ? m_format->pb->error : result;
+  // FFmpeg's own codes lie far below the negated errno values.
+  if (m_osError == 0 && e > -4096) m_osError = -e;
+  return false;
 }
 
 bool AviOutput::Finish() {
   if (!m_begun) return false;
-  bool ok = av_write_trailer(m_format) >= 0;
+  bool ok = Note(av_write_trailer(m_format));
   m_begun = false;
-  ok = avio_closep(&m_format->pb) >= 0 && ok;
+  ok = Note(avio_closep(&m_format->pb)) && ok;
   return ok;
 }
 

@@ -44,11 +44,18 @@ class AviOutput {
   bool Write(AVPacket* packet, AVRational timeBase, int stream);
   // Writes the index and closes the file.
   bool Finish();
+  // The errno of the file's failed write or close (a full disk, ...); 0 when
+  // none failed or the failure was not the system's.
+  int OsError() const { return m_osError; }
 
  private:
   AviOutput() = default;
   AVFormatContext* m_format = nullptr;
+  // Keeps the system's error of a failed step (an FFmpeg result).
+  bool Note(int result);
+
   bool m_begun = false;
+  int m_osError = 0;
 };
 
 }  // namespace media

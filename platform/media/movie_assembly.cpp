@@ -34,9 +34,10 @@ void SetMovieAssemblyFailureForTesting(int afterFrames) { g_failAfterFrames = af
 
 std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& plan, MovieAssemblyStart* start) {
   *start = MovieAssemblyStart{};
-  auto fail = [&](MovieAssemblyError e, std::string detail) {
+  auto fail = [&](MovieAssemblyError e, std::string detail, const std::filesystem::path& file = {}) {
     start->error = e;
     start->detail = std::move(detail);
+    start->file = file;
     return nullptr;
   };
   std::unique_ptr<MovieAssembly> a(new MovieAssembly());
@@ -49,9 +50,11 @@ std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& p
   if (plan.copyVideo) {
     if (!OpenLocalMediaFile(plan.segments.front(), &a->m_firstFile) ||
         (a->m_firstStream = av_find_best_stream(a->m_firstFile, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0)) < 0)
-      return fail(MovieAssemblyError::kNoVideo, plan.segments.front().string() + ": no picture stream");
+      return fail(MovieAssemblyError::kNoVideo, plan.segments.front().string() + ": no picture stream",
+                  plan.segments.front());
   } else {
-    if (!(a->m_first = VideoFileDecoder::Open(plan.segments.front(), &error))) return fail(MovieAssemblyError::kNoVideo, error);
+    if (!(a->m_first = VideoFileDecoder::Open(plan.segments.front(), &error)))
+      return fail(MovieAssemblyError::kNoVideo, error, plan.segments.front());
     const VideoEncoderSetup video{a->m_first->Info().width, a->m_first->Info().height, plan.fpsNum, plan.fpsDen};
     a->m_video = OpenVideoEncoder(plan.videoEncoder.entry, video, plan.videoEncoder.values, &error);
     if (!a->m_video && plan.videoEncoder.entry && plan.uncompressedWhenRefused) {
@@ -69,9 +72,10 @@ std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& p
       start->audioEncoderRefused = true;
       encoder = OpenAudioEncoder(nullptr, {}, {}, &error);
     }
-    if (!encoder) return fail(MovieAssemblyError::kEncoder, error);
+    if (!encoder) return fail(MovieAssemblyError::kSoundEncoder, error);
     auto track = MovieAudioTrack::Open(plan.audio[i], encoder, &error);
-    if (!track) return fail(MovieAssemblyError::kNoAudio, plan.audio[i].file.string() + ": " + error);
+    if (!track)
+      return fail(MovieAssemblyError::kNoAudio, plan.audio[i].file.string() + ": " + error, plan.audio[i].file);
     a->m_audio.push_back(std::move(track));
   }
 
@@ -100,6 +104,16 @@ MovieAssembly::~MovieAssembly() {
 
 int64_t MovieAssembly::VideoLength() const {
   return av_rescale(m_frames, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
+}
+
+bool MovieAssembly::Fail(MediaJob& job, MovieAssemblyFailure::What what, const std::string& reason,
+                         const std::filesystem::path& file) {
+  job.SetError(reason);
+  m_failure = {what, file, 0};
+  // A packet that could not be written failed on the file, whichever stream
+  // it came from.
+  if (m_output && m_output->OsError() != 0) m_failure = {MovieAssemblyFailure::What::kOutput, {}, m_output->OsError()};
+  return false;
 }
 
 bool MovieAssembly::DrainVideo() {
@@ -162,16 +176,12 @@ bool MovieAssembly::PumpAudio(int64_t until, bool last) {
 bool MovieAssembly::BeforePicture(MediaJob& job, int64_t* end) {
   if (!job.Checkpoint()) return false;
   const int failAfter = g_failAfterFrames.load();
-  if (failAfter >= 0 && m_frames >= failAfter) {
-    job.SetError("encoding failed");
-    return false;
-  }
+  if (failAfter >= 0 && m_frames >= failAfter) return Fail(job, MovieAssemblyFailure::What::kPicture, "encoding failed");
   // The sound up to the end of this frame goes first, so that the muxer
   // never holds more than a frame's worth of either.
   *end = av_rescale(m_frames + 1, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
   if (PumpAudio(*end, false)) return true;
-  job.SetError("the sound could not be encoded or written");
-  return false;
+  return Fail(job, MovieAssemblyFailure::What::kSound, "the sound could not be encoded or written");
 }
 
 bool MovieAssembly::RunEncoding(MediaJob& job) {
@@ -180,23 +190,21 @@ bool MovieAssembly::RunEncoding(MediaJob& job) {
     std::unique_ptr<VideoFileDecoder> decoder = s == 0 ? std::move(m_first) : nullptr;
     std::string error;
     if (!decoder) decoder = VideoFileDecoder::Open(m_plan.segments[s], &error);
-    if (!decoder) {
-      job.SetError(m_plan.segments[s].string() + ": " + error);
-      return false;
-    }
+    if (!decoder)
+      return Fail(job, MovieAssemblyFailure::What::kSegment, m_plan.segments[s].string() + ": " + error,
+                  m_plan.segments[s]);
     while (decoder->NextFrame(&frame)) {
       int64_t end = 0;
       if (!BeforePicture(job, &end)) return false;
-      if (!EncodeFrame(frame)) {
-        job.SetError("a frame could not be encoded or written");
-        return false;
-      }
+      if (!EncodeFrame(frame))
+        return Fail(job, MovieAssemblyFailure::What::kPicture, "a frame could not be encoded or written");
       ++m_frames;
       job.SetPosition(end);
     }
   }
   const EncoderAllocations wide(av_max_alloc);
-  return avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo();
+  if (avcodec_send_frame(m_video, nullptr) >= 0 && DrainVideo()) return true;
+  return Fail(job, MovieAssemblyFailure::What::kPicture, "the last frames could not be encoded or written");
 }
 
 bool MovieAssembly::RunCopying(MediaJob& job) {
@@ -212,8 +220,8 @@ bool MovieAssembly::RunCopying(MediaJob& job) {
     }
     if (!file || stream < 0) {
       avformat_close_input(&file);
-      job.SetError(m_plan.segments[s].string() + ": no picture stream");
-      return false;
+      return Fail(job, MovieAssemblyFailure::What::kSegment, m_plan.segments[s].string() + ": no picture stream",
+                  m_plan.segments[s]);
     }
     bool ok = true;
     while (ok && av_read_frame(file, m_packet) >= 0) {
@@ -226,10 +234,8 @@ bool MovieAssembly::RunCopying(MediaJob& job) {
       // The pictures follow one another whatever times the segments gave them.
       m_packet->pts = m_packet->dts = m_frames;
       m_packet->duration = 1;
-      if (ok && !m_output->Write(m_packet, timeBase, m_videoStream)) {
-        job.SetError("a frame could not be written");
-        ok = false;
-      }
+      if (ok && !m_output->Write(m_packet, timeBase, m_videoStream))
+        ok = Fail(job, MovieAssemblyFailure::What::kPicture, "a frame could not be written");
       av_packet_unref(m_packet);
       if (!ok) break;
       ++m_frames;
@@ -248,9 +254,9 @@ bool MovieAssembly::Run(MediaJob& job) {
   // silence when its sound ended sooner.
   bool ok = PumpAudio(VideoLength(), true);
   for (size_t i = 0; ok && i < m_audio.size(); ++i) ok = m_audio[i]->Flush(*m_output, m_audioStreams[i]);
-  ok = ok && m_output->Finish();
-  if (!ok) job.SetError("the movie could not be finished");
-  return ok;
+  if (!ok) return Fail(job, MovieAssemblyFailure::What::kSound, "the sound's end could not be encoded or written");
+  if (!m_output->Finish()) return Fail(job, MovieAssemblyFailure::What::kOutput, "the movie could not be finished");
+  return true;
 }
 
 }  // namespace media

@@ -57,7 +57,8 @@ enum class MovieAssemblyError {
   kCannotCreate,  // the output file cannot be created
   kNoVideo,       // the first segment cannot be read
   kNoAudio,       // a sound file cannot be read
-  kEncoder,       // an encoder or the muxer refused the set-up
+  kEncoder,       // the video encoder or the muxer refused the set-up
+  kSoundEncoder,  // the audio encoder refused the set-up
 };
 
 struct MovieAssemblyStart {
@@ -65,6 +66,21 @@ struct MovieAssemblyStart {
   bool videoEncoderRefused = false;
   bool audioEncoderRefused = false;
   std::string detail;
+  std::filesystem::path file;  // the segment or sound file that cannot be read
+};
+
+// What a run that failed failed on.
+struct MovieAssemblyFailure {
+  enum class What {
+    kNone,
+    kSound,    // the sound could not be read or encoded
+    kPicture,  // a picture could not be encoded
+    kSegment,  // a segment file could not be read (file)
+    kOutput,   // the output could not be written (osError: the system's reason)
+  };
+  What what = What::kNone;
+  std::filesystem::path file;
+  int osError = 0;
 };
 
 class MovieAssembly {
@@ -81,6 +97,8 @@ class MovieAssembly {
 
   // The time the joined frames span, known once Run has finished.
   int64_t VideoLength() const;
+  // What Run failed on, once it has returned false (kNone after a cancel).
+  const MovieAssemblyFailure& Failure() const { return m_failure; }
 
  private:
   MovieAssembly() = default;
@@ -94,6 +112,10 @@ class MovieAssembly {
   // Before the next picture: the job not cancelled, the test hook, and the
   // sound up to that picture's end (its end in *end).
   bool BeforePicture(MediaJob& job, int64_t* end);
+  // Ends the run on a failure of `what` (the output's, when its file is what
+  // failed underneath) with the developer's reason on the job; false.
+  bool Fail(MediaJob& job, MovieAssemblyFailure::What what, const std::string& reason,
+            const std::filesystem::path& file = {});
 
   MovieAssemblyPlan m_plan;
   std::unique_ptr<VideoFileDecoder> m_first;
@@ -110,6 +132,7 @@ class MovieAssembly {
   AVFrame* m_frame = nullptr;
   AVPacket* m_packet = nullptr;
   int64_t m_frames = 0;
+  MovieAssemblyFailure m_failure;
 };
 
 // Test hook: the encoding fails once that many frames are written (-1: never).

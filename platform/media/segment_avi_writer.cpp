@@ -1,6 +1,7 @@
 #include "platform/media/segment_avi_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace media {
@@ -134,6 +135,7 @@ SegmentAviWriter::~SegmentAviWriter() {
 bool SegmentAviWriter::Put(const void* data, size_t size) {
   if (m_failed || !m_file) return false;
   if (std::fwrite(data, 1, size, m_file) != size) {
+    m_error = errno ? errno : EIO;
     m_failed = true;
     return false;
   }
@@ -184,7 +186,8 @@ bool SegmentAviWriter::Close() {
   const auto frames = uint32_t(m_index.size());
   ok = ok && Patch(kRiffSize, uint32_t(m_written - 8)) && Patch(kTotalFrames, frames) &&
        Patch(kStreamLength, frames) && Patch(kMoviSize, uint32_t(moviEnd - kMoviType));
-  ok = std::fclose(m_file) == 0 && ok;
+  if (std::fclose(m_file) != 0 && m_error == 0) m_error = errno ? errno : EIO;
+  ok = m_error == 0 && ok;
   m_file = nullptr;
   return ok;
 }

@@ -40,6 +40,8 @@ class SegmentAviWriter {
   bool Close();
 
   int32_t Frames() const { return int32_t(m_index.size()); }
+  // The errno of the failed write (a full disk, ...); 0 when none failed.
+  int Error() const { return m_error; }
 
  private:
   SegmentAviWriter() = default;
@@ -53,6 +55,7 @@ class SegmentAviWriter {
   uint32_t m_imageSize = 0;
   uint64_t m_written = 0;  // bytes in the file so far
   bool m_failed = false;
+  int m_error = 0;
   // Per frame: its chunk's offset from the frame list's type code.
   std::vector<uint32_t> m_index;
 };

@@ -102,6 +102,8 @@ bool SegmentVideoEncoder::Encode(const Bgra32View& picture, int32_t left) {
   return true;
 }
 
+int SegmentVideoEncoder::OsError() const { return m_output ? m_output->OsError() : 0; }
+
 bool SegmentVideoEncoder::Close() {
   if (m_closed) return !m_failed;
   m_closed = true;

@@ -44,6 +44,8 @@ class SegmentVideoEncoder {
   bool Close();
 
   int32_t Frames() const { return m_frames; }
+  // The errno of the file's failed write; 0 when none failed.
+  int OsError() const;
 
  private:
   SegmentVideoEncoder() = default;

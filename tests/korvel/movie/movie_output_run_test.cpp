@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "korvel/movie/movie_frame_writer.h"
@@ -286,6 +287,58 @@ TEST_F(MovieRunTest, AbortingTheAssemblyKeepsThePartialMovieOnlyAndDeletesTheSou
   for (const auto& e : fs::directory_iterator(m_dir.Path())) left.push_back(e.path().filename().string());
   std::sort(left.begin(), left.end());
   EXPECT_EQ(left, (std::vector<std::string>{"click.wav", "dance.avi.part"}));
+}
+
+// A run that fails names what failed below its message: a clip's file, the
+// movie's file or a segment the disk refused (no file may grow past a size,
+// as on a disk with no room left), and leaves the previous movie as it was,
+// with nothing half written beside it.
+TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalfWritten) {
+  const fs::path click = m_dir.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 100), 48000));
+  const fs::path gone = m_dir.Path() / "gone.wav";
+  testsupport::WriteFileBytes(Output(), "the previous movie");
+  SetRange("0", "30");
+  // One uncompressed segment of the 31 frames, with its headers and index.
+  const MovieRenderSettings& s = m_model.Settings();
+  const uint64_t segmentBytes = 31 * (uint64_t(media::DibStride(s.Width)) * uint64_t(s.Height) + 8 + 16) + 232;
+  const fs::path segment = SegmentFileName(fs::path(Output().string() + "_buf"), 0);
+  struct Case {
+    const char* name;
+    fs::path effect;
+    uint64_t fileSizeLimit;
+    std::string message;
+  } cases[] = {
+      {"a clip's file that is gone", gone, 0,
+       "エラーが発生しました。\n音声ファイルを読み込めませんでした。\n" + gone.string()},
+      {"a disk that refuses the movie's file", click, segmentBytes + 65536,
+       "ムービー作成に失敗しました。\nムービーファイルを書き込めませんでした。\n" + Output().string()},
+      {"a disk that refuses a segment", click, segmentBytes / 2,
+       "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" + segment.string()},
+  };
+  for (const Case& c : cases) {
+    m_host.effects = {SoundClip{c.effect, 0.0, 1.0, 0.0, false, nullptr}};
+    m_boxes.Answer(os::IDYES);  // the existing movie may be overwritten
+    {
+      const movietest::FileSizeLimit limit(c.fileSizeLimit);
+      m_run.StartMovieOutput();
+      ASSERT_EQ(m_model.RunState(), kRunFrames) << c.name;
+      RunToIdle();
+    }
+    EXPECT_EQ(Texts().back(), c.message) << c.name;
+    EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー") << c.name;
+    EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie") << c.name;
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(m_dir.Path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"click.wav", "dance.avi"})) << c.name;
+  }
+  // The run after them is whole, and says nothing of what they failed on.
+  m_boxes.Answer(os::IDYES);
+  m_run.StartMovieOutput();
+  RunToIdle();
+  EXPECT_EQ(Texts().back(), "ムービー出力が完了しました。");
+  EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "nb_read_frames"), "31");
 }
 
 TEST_F(MovieRunTest, FramesWithAPlayingMovieTakeAtLeastATenthOfASecond) {

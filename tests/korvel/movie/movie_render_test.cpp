@@ -215,8 +215,8 @@ TEST_F(RenderTest, AFailedRenderEndsInStageSevenKeepingThePreviousMovie) {
   EXPECT_EQ(GetMovieRenderSeconds(), 0);
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
   EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie");
-  // The partial render stays under its temporary name.
-  EXPECT_TRUE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
+  // Nothing half written stays beside it.
+  EXPECT_FALSE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
 }
 
 TEST_F(RenderTest, AnOutputFolderThatIsGoneIsReportedAsAccessDenied) {

@@ -5,7 +5,9 @@
 
 enum class CharacterFileTrouble {
   kMissing,        // no file at the path
-  kUnreadable,     // there, but it cannot be read (a folder, no permission)
+  kFolder,         // a folder of that name
+  kUnreadable,     // a file there that cannot be read (no permission, not a plain file)
+  kEmpty,          // a file of no bytes at all
   kForeign,        // not a file of this suite at all
   kDamaged,        // the suite's container, but cut short or corrupted
   kCharacterFile,  // a whole character file where a costume was expected
@@ -19,7 +21,9 @@ CharacterFileTrouble DiagnoseCharacterFile(const char* path, uint8_t expectedKin
 
 // What the message that tells of the refused file says is wrong with it.
 inline constexpr char kMsgFileMissing[] = "ファイルが見つかりません。";
+inline constexpr char kMsgFileIsFolder[] = "ファイルではなくフォルダです。";
 inline constexpr char kMsgFileUnreadable[] = "ファイルを読み込めません。";
+inline constexpr char kMsgFileEmpty[] = "ファイルが空です。";
 inline constexpr char kMsgFileForeign[] = "別の種類のファイルです。";
 inline constexpr char kMsgFileDamaged[] = "ファイルが壊れています。";
 inline constexpr char kMsgFileIsCharacter[] = "キャラクターのファイルです。";

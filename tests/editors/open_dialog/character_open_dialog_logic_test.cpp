@@ -270,6 +270,29 @@ TEST_F(CharacterOpenDialog, a_costume_that_fails_to_load_is_settled_by_the_flags
   }
 }
 
+// The costume's failure says what is wrong with the file: an empty file is
+// told as empty, a folder in its place as a folder.
+TEST_F(CharacterOpenDialog, a_costume_that_is_an_empty_file_or_a_folder_says_so) {
+  const std::string empty = PathOf("empty.drf"), folder = PathOf("folder.drf");
+  testsupport::WriteFileBytes(os::ToFileSystemPath(empty), "");
+  fs::create_directories(os::ToFileSystemPath(folder));
+  const struct {
+    std::string path;
+    const char* reason;
+  } cases[] = {{empty, "ファイルが空です。"}, {folder, "ファイルではなくフォルダです。"}};
+  for (const auto& c : cases) {
+    testsupport::MessageBoxScript boxes;
+    m_request = std::make_unique<CharacterLoadRequest>();
+    m_request->slot = 1;
+    auto form = OpenForm();
+    form->SetCostumePath(c.path);
+    EXPECT_EQ(form->Accept(), 9u + 0x20000000 + 0x1000000) << c.path;
+    ASSERT_EQ(boxes.Count(), 1u) << c.path;
+    EXPECT_EQ(boxes.Last().TextUtf8(), std::string("衣装データのロードに失敗しました\n") + c.reason + "\n\n" +
+                                           os::WrapPathForMessage(os::Cp932ToUtf8(c.path), 48));
+  }
+}
+
 TEST_F(CharacterOpenDialog, the_costume_peek_finds_the_character_the_costume_was_made_for) {
   AddDbCharacter(6, "Yui", 0);
   const std::string original = WriteCharacter("chars/aki.chf", "Aki");

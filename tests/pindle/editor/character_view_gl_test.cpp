@@ -251,14 +251,15 @@ TEST_F(CharacterViewTest, a_refused_file_is_told_apart_by_what_is_wrong_with_it)
   std::ofstream(Temp("half.chf"), std::ios::binary) << damaged;
   std::ofstream(Temp("notes.chf"), std::ios::binary) << "a text file, not a character";
   std::filesystem::create_directories(Temp("folder.chf"));
+  std::ofstream(Temp("empty.chf"), std::ios::binary).flush();
   const std::string deep = Temp((std::string(60, 'd') + "/" + std::string(70, 'e') + ".chf").c_str());
   const struct {
     std::string path;
     const char* reason;
   } cases[] = {
       {costume, kMsgFileIsCostume},       {Temp("half.chf"), kMsgFileDamaged},
-      {Temp("notes.chf"), kMsgFileForeign}, {Temp("folder.chf"), kMsgFileUnreadable},
-      {deep, kMsgFileMissing},
+      {Temp("notes.chf"), kMsgFileForeign}, {Temp("folder.chf"), kMsgFileIsFolder},
+      {Temp("empty.chf"), kMsgFileEmpty},   {deep, kMsgFileMissing},
   };
   for (const auto& c : cases) {
     m_openAnswer = c.path;

@@ -233,7 +233,9 @@ uint32_t CharacterOpenForm::LoadCharacter(int number) {
   if (LoadCharacterFileFromDisk(slot, m_characterPath.c_str(), false) < 0) {
     EngineTrace("READERR[%s]\n", m_characterPath.c_str());
     ShowFileLoadFailure(kMsgCharacterLoadFailed, m_options.captionUtf8, m_characterPath, kTvKindCharacter);
-    if (m_request.fallback == 0) return kOpenCharacterFileFailed;
+    // The costume editor dresses the character it shows: the default one in
+    // its place would drop that character even with nothing else to lose.
+    if (m_request.fallback == 0 || m_options.costumeEditor) return kOpenCharacterFileFailed;
     LoadCharacterDatabase(slot, 0);
     StorePath(m_request.characterPath, std::string());
     return kOpenCharacterDefault;
@@ -313,8 +315,15 @@ uint32_t CharacterOpenForm::Accept() {
   SetSlotReplacedFlag(m_request.slot, 0, 0);
   SetSlotReplacedFlag(m_request.slot, 1, 0);
   const uint32_t character = LoadCharacter(number);
-  const uint32_t costume =
-      m_options.costumeEditor ? character | LoadCostumeForCostumeEditor() : LoadCostume(number, character);
+  uint32_t costume = 0;
+  if (!m_options.costumeEditor)
+    costume = LoadCostume(number, character);
+  else if (OpenCharacterFailed(character))
+    // The costume stays as it is worn, edits and all: neither a new costume
+    // nor its file read again from the disk takes its place.
+    costume = character | kOpenCostumeUnsettled;
+  else
+    costume = character | LoadCostumeForCostumeEditor();
   m_request.resultFlags = costume | kOpenResultDone;
   return m_request.resultFlags;
 }

@@ -25,6 +25,11 @@ inline constexpr uint32_t kOpenCostumeSettled = 0x10;     // without loading a c
 inline constexpr uint32_t kOpenCostumeLoaded = 4;
 inline constexpr uint32_t kOpenCostumeUnsettled = 0x20000000;
 
+// The character did not load (the database character or the file): the slot keeps the one it had.
+inline constexpr bool OpenCharacterFailed(uint32_t flags) {
+  return (flags & (kOpenCharacterDatabaseFailed | (kOpenCharacterFileFailed & ~kOpenCharacterFromFile))) != 0;
+}
+
 inline constexpr int kRequestPathBytes = 260;
 
 // What the caller asks for and gets back, fields in the order callers fill them.
@@ -52,9 +57,11 @@ struct CharacterOpenOptions {
   // Caption of the dialog's message boxes: the program's title (UTF-8).
   const char* captionUtf8 = "";
   // The costume editor's form: database characters that keep their own
-  // costume are not offered, and whenever no costume file is loaded the
+  // costume are not offered; whenever no costume file is loaded the
   // character's default costume is put on, whatever costume the slot's
-  // previous database character came with.
+  // previous database character came with; and a character that does not
+  // load leaves the slot's character and costume as they were, without a
+  // fallback and without the costume step.
   bool costumeEditor = false;
 };
 

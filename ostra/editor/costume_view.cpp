@@ -61,6 +61,13 @@ std::string FieldText(const char (&field)[editors::kRequestPathBytes]) {
   return std::string(field, strnlen(field, editors::kRequestPathBytes - 1));
 }
 
+// OK was pressed and the character loaded: a character that failed leaves
+// the slot, the costume's name and its history as they were (the dialog has
+// told which file and why), so there is nothing to rebuild.
+bool LoadedSomething(uint32_t flags) {
+  return (flags & editors::kOpenResultDone) != 0 && !editors::OpenCharacterFailed(flags);
+}
+
 std::string SlotFilePath(int kind) {
   char path[kMaxPathBytes] = {};
   if (!GetSlotFilePath(kSlot, kind, path, sizeof path)) return {};
@@ -218,7 +225,7 @@ uint32_t CostumeView::RunOpenDialog(const OpenDialogRun& run) {
   if (run) run(*request);
   const uint32_t flags = request->resultFlags;
   m_lastOpenResult = flags;
-  if (flags & editors::kOpenResultDone) {
+  if (LoadedSomething(flags)) {
     // The history travels with the costume file: a costume that was loaded
     // brings the block its file holds, and the next save continues it. A
     // failed load may have left part of a file in the request's block, so
@@ -266,7 +273,7 @@ void CostumeView::OpenThrough(const OpenDialogRun& run) {
 
   const uint32_t flags = RunOpenDialog(run);
   bool removed = false;
-  if (flags & editors::kOpenResultDone) {
+  if (LoadedSomething(flags)) {
     const CharacterRecord* r = GetCharacterSlot(kSlot);
     const bool touched =
         (r && std::memcmp(r->Data() + chr::kCostume, before->Data() + chr::kCostume, chr::kCostumeBytes) != 0) ||

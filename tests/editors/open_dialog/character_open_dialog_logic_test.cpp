@@ -530,3 +530,59 @@ TEST_F(CostumeEditorOpenDialog, without_a_loaded_costume_file_the_default_costum
         << c.name;
   }
 }
+
+// A character that does not load leaves what the costume editor shows as it
+// was: no default character in its place, and no costume step after it
+// (neither a new costume nor the costume file read again over the edits).
+TEST_F(CostumeEditorOpenDialog, a_character_that_fails_to_load_leaves_the_character_and_costume_as_they_were) {
+  AddDbCharacter(7, "Seven", 0);
+  const std::string drf = WriteCostume("look.drf", "", 0);
+  const std::string empty = PathOf("empty.chf");
+  testsupport::WriteFileBytes(os::ToFileSystemPath(empty), "");
+  constexpr uint32_t kDone = 0x1000000;
+  const struct {
+    const char* name;
+    int entry;
+    std::string character, costume;
+    int keep;
+    uint32_t flags;
+    std::string text;  // "" for a database character's words alone
+  } cases[] = {
+      {"an empty file, no costume, nothing to lose", 0, empty, "", 1, 0x80000001u | 0x20000000 | kDone,
+       "キャラクターデータのロードに失敗しました\nファイルが空です。\n\n" +
+           os::WrapPathForMessage(os::Cp932ToUtf8(empty), 48)},
+      {"a missing file, a costume file named", 0, PathOf("gone.chf"), drf, 0, 0x80000001u | 0x20000000 | kDone,
+       "キャラクターデータのロードに失敗しました\nファイルが見つかりません。\n\n" +
+           os::WrapPathForMessage(os::Cp932ToUtf8(PathOf("gone.chf")), 48)},
+      {"a database character whose record is gone", 1, "", drf, 1, 0x40000000u | 0x20000000 | kDone,
+       "キャラクターデータのロードに失敗しました"},
+  };
+  for (const auto& c : cases) {
+    testsupport::MessageBoxScript boxes;
+    m_request = std::make_unique<CharacterLoadRequest>();
+    m_request->slot = 1;
+    m_request->fallback = c.keep;
+    std::strcpy(m_request->costumePath, c.costume.c_str());
+    // The character file "Aki" in an edited costume, the edit marked.
+    ASSERT_EQ(LoadCharacterFileFromDisk(1, WriteCharacter("aki.chf", "Aki").c_str(), false), S_OK);
+    ASSERT_EQ(ReadDressFile(1, nullptr, drf.c_str(), false), S_OK);
+    GetCharacterSlot(1)->SetInt32At(chr::CostumePiecePart(0), 555);
+    CharacterRecord before;
+    CopyCharacterRecordOut(&before, 1);
+    auto form = OpenCostumeForm();
+    form->Select(c.entry);
+    if (c.entry == 0) form->SetCharacterPath(c.character);
+    // The database character's record goes after the list was read.
+    char dbPath[64];
+    FormatCharacterDbPath(dbPath, sizeof dbPath, 7);
+    fs::remove(m_dir.Path() / dbPath);
+    EXPECT_EQ(form->Accept(), c.flags) << c.name;
+    AddDbCharacter(7, "Seven", 0);
+    EXPECT_EQ(std::memcmp(GetCharacterSlot(1)->Data(), before.Data(), chr::kRecordBytes), 0) << c.name;
+    EXPECT_EQ(GetCharacterSlot(1)->Int32At(chr::CostumePiecePart(0)), 555) << c.name;
+    EXPECT_EQ(std::string(m_request->costumePath), c.costume) << c.name;
+    ASSERT_EQ(boxes.Count(), 1u) << c.name;
+    EXPECT_EQ(boxes.Last().TextUtf8(), c.text) << c.name;
+    EXPECT_EQ(boxes.Last().TitleUtf8(), "Tevora -オストラ-") << c.name;
+  }
+}

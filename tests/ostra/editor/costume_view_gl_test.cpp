@@ -271,6 +271,59 @@ TEST_F(CostumeViewTest, open_loads_a_preset_and_a_costume_file_and_continues_the
   EXPECT_TRUE(m_view->DrawingEnabled());
 }
 
+// A character file that does not open leaves the character, the costume with
+// its edits, its name and its history as they were, and says which file and
+// why: with the costume field naming the costume's own file (an edit the user
+// declined to save is not read over), and with it empty while an unchanged
+// costume had nothing to lose (no new costume, no default character).
+TEST_F(CostumeViewTest, a_character_file_that_fails_to_open_changes_nothing_that_is_loaded) {
+  const std::string broken = Temp("broken.chf");
+  testsupport::WriteFileBytes(broken, "TVDATA but not a whole file");
+  const auto openBroken = [&](const char* what) {
+    CharacterRecord before;
+    CopyCharacterRecordOut(&before, 0);
+    const std::vector<uint8_t> history = m_view->History();
+    const std::string name = m_view->DocumentName(), title = m_title;
+    const bool modified = m_view->Modified(), hasPath = m_view->HasPath();
+    const int group = m_view->CurrentGroup();
+    m_dialog.entry = 0;
+    m_dialog.character = testsupport::EnginePath(broken);
+    m_view->FileOpen();
+    EXPECT_EQ(m_view->LastOpenResult() & 0xF0000001u, 0x80000001u | 0x20000000) << what;
+    EXPECT_EQ(std::memcmp(GetCharacterSlot(0)->Data(), before.Data(), chr::kRecordBytes), 0) << what;
+    EXPECT_EQ(m_view->History(), history) << what;
+    EXPECT_EQ(m_view->DocumentName(), name) << what;
+    EXPECT_EQ(m_title, title) << what;
+    EXPECT_EQ(m_view->Modified(), modified) << what;
+    EXPECT_EQ(m_view->HasPath(), hasPath) << what;
+    EXPECT_EQ(m_view->CurrentGroup(), group) << what << ": the models were built again";
+    EXPECT_TRUE(m_view->DrawingEnabled()) << what;
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), "キャラクターデータのロードに失敗しました\n別の種類のファイルです。\n\n" +
+                                             os::WrapPathForMessage(broken, 48))
+        << what;
+  };
+
+  // A preset dressed in its default costume, unchanged: nothing to lose.
+  m_dialog.entry = 1;
+  m_view->FileOpen();
+  ASSERT_EQ(GetCharacterDbNumber(0), 1);
+  m_dialog.costume.clear();
+  openBroken("an unchanged costume without a file");
+  EXPECT_EQ(m_keepAsked, 1);
+  EXPECT_EQ(GetCharacterDbNumber(0), 1);
+
+  // The costume saved, then edited; the question to save it first answered No.
+  ASSERT_TRUE(WearAnotherPart());
+  m_saveAnswer = Temp("look.drf");
+  ASSERT_TRUE(m_view->FileSaveAs());
+  ASSERT_TRUE(WearAnotherPart());
+  m_dialog.costume = testsupport::EnginePath(Temp("look.drf"));
+  m_boxes.Answer(os::IDNO);
+  openBroken("an edited costume named in the field");
+  EXPECT_EQ(m_keepAsked, 0);
+  EXPECT_TRUE(m_view->Modified());
+}
+
 TEST_F(CostumeViewTest, a_character_the_wearing_rules_refuse_is_rolled_back_with_a_notice) {
   CharacterRecord before;
   CopyCharacterRecordOut(&before, 0);

@@ -7,6 +7,8 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# The X protocol, for what X tells a window and not Qt: whether it is covered or off the screen.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 # PNG and JPEG textures: libpng and libjpeg-turbo (whose pkg-config name is libjpeg).
 pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
 pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)

@@ -13,6 +13,8 @@ packages=(
   libogg-dev libvorbis-dev libsdl2-dev libfreetype-dev libfontconfig-dev libstb-dev zlib1g-dev
   # PNG and JPEG textures
   libpng-dev libjpeg62-turbo-dev
+  # the X protocol: the editors ask X whether their window is covered or on another desktop
+  libxcb1-dev
   fonts-dejavu-core fonts-ipafont-gothic fonts-ipafont-mincho
   # Hangul, which neither DejaVu nor IPA draws: Qt falls back to it for names users give
   fonts-nanum

@@ -60,7 +60,7 @@ std::string TitleWithMark(const std::string& titleUtf8, const std::string& progr
 }
 
 EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorFrameConfig config)
-    : m_settings(settings), m_config(std::move(config)) {
+    : m_settings(settings), m_config(std::move(config)), m_sight([this](bool seen) { SightChanged(seen); }) {
   m_modes.Create(fullScreenStart, ui::GetScreenWidth(), ui::GetScreenHeight());
   // The window's client is the fixed 1024 x 768 screen: no maximise button
   // (full screen is the program's own display mode).
@@ -103,10 +103,10 @@ EditorFrame::EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorF
 
   // The pump looks every 16 ms (the engine's frame pacing), or when the
   // motion's next frame is due, whether the view wants a frame, while the
-  // window is shown and not minimised; the view
-  // draws only when the picture can change, so an untouched window costs
-  // next to nothing. Every input event of the program, its dialogs' too,
-  // may change the picture.
+  // window can be seen (shown, not minimised, not fully covered, not on
+  // another desktop); the view draws only when the picture can change, so an
+  // untouched window costs next to nothing. Every input event of the
+  // program, its dialogs' too, may change the picture.
   qApp->installEventFilter(this);
   m_pump.setTimerType(Qt::PreciseTimer);
   m_pump.setInterval(static_cast<int>(EditorView::kPumpLookMs));
@@ -348,8 +348,8 @@ ViewStart EditorFrame::StartView() {
 
 void EditorFrame::Pump() {
   if (m_closed || m_quitRequested) return;
-  // Hidden or minimised: nothing to draw for until the window is back.
-  if (isMinimized() || !isVisible()) {
+  // Hidden, minimised or out of sight: nothing to draw for until the window is seen again.
+  if (isMinimized() || !isVisible() || !m_sight.Seen()) {
     m_pump.stop();
     return;
   }
@@ -370,12 +370,21 @@ void EditorFrame::Pump() {
 
 void EditorFrame::ResumePump() {
   if (m_closed || m_quitRequested || !m_view || !m_view->Initialised() || m_pump.isActive()) return;
+  // The picture is drawn whole again, and the motion goes on where its clock is now.
   m_view->RequestFrames();
-  m_pump.start();
+  m_pump.start(0);
+}
+
+void EditorFrame::SightChanged(bool seen) {
+  if (seen)
+    ResumePump();
+  else
+    m_pump.stop();
 }
 
 void EditorFrame::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  m_sight.Watch(this);
   ResumePump();
 }
 

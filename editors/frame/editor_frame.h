@@ -18,6 +18,7 @@
 #include "editors/startup/screen_mode.h"
 #include "editors/startup/start_picture.h"
 #include "editors/view/editor_view.h"
+#include "platform/ui/window_sight.h"
 
 namespace pindle::app {
 
@@ -63,6 +64,11 @@ class EditorFrame : public QMainWindow {
   // Closes as the window's close does, without the question to save: for a
   // close the system asks for, which nobody is there to answer.
   void CloseWithoutQuestion();
+  // Whether the idle pump runs: only while the window can be seen (shown,
+  // not minimised, not fully covered, not on another desktop).
+  bool PumpRunning() const { return m_pump.isActive(); }
+  // Whether the window can be seen, as far as Qt and the window system tell.
+  bool Seen() const { return m_sight.Seen(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -82,8 +88,11 @@ class EditorFrame : public QMainWindow {
   void Pump();
   // Puts the 1024 x 768 screen in the middle of the client area.
   void PlaceScreen();
-  // Starts the pump again after the window was hidden or minimised.
+  // Starts the pump again, looking at once, after the window was hidden,
+  // minimised or out of sight.
   void ResumePump();
+  // The window came into sight or went out of it.
+  void SightChanged(bool seen);
   void ApplyLayout(FrameLayout layout);
   // Centres the whole frame in the screen's free area, kept inside it.
   void PlaceInFreeArea();
@@ -109,6 +118,7 @@ class EditorFrame : public QMainWindow {
   std::unique_ptr<EditorView> m_view;
   ScreenWidget* m_screen = nullptr;
   QTimer m_pump;
+  ui::WindowSight m_sight;
   // Watches for the frame after the first show; the moves until the
   // deadline keep the title bar in reach.
   QTimer m_placeTimer;

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -44,6 +45,11 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 // event loop runs: a minute, as a manager on a loaded machine can be that
 // late; a desktop without a window manager has no frame to wait for.
 constexpr qint64 kFrameWaitMs = 60000;
+
+// How long the start waits for the shown window to be mapped and painted
+// before the engine starts all the same: a window manager on a loaded
+// machine can take seconds, and the GL driver goes on loading meanwhile.
+constexpr int kFirstPaintWaitMs = 5000;
 
 QString ManualPath() {
   return QString::fromStdString((os::AppFolder() / kManualFileName).string());
@@ -333,10 +339,10 @@ void EditorFrame::KeepStartPicture() {
 
 ViewStart EditorFrame::StartView() {
   // The engine and the parts load for seconds before the first frame, with no
-  // event loop running: the window is painted once with its placeholder first,
-  // and the pointer waits meanwhile.
+  // event loop running: the window shows its start picture or placeholder
+  // first, and the pointer waits meanwhile.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  QApplication::processEvents();
+  WaitForFirstPaint();
   const ViewStart start = m_view->Start(m_screen);
   QApplication::restoreOverrideCursor();
   if (start == ViewStart::kRunning)
@@ -344,6 +350,15 @@ ViewStart EditorFrame::StartView() {
   else
     m_screen->SetStartPicture(QImage());  // no screen is coming
   return start;
+}
+
+void EditorFrame::WaitForFirstPaint() {
+  if (m_screen->Painted() || !isVisible() || isMinimized()) return;
+  // The window's events only: a click or a key before the engine is up waits for it.
+  QEventLoop loop;
+  connect(m_screen, &ui::FrameView::FirstPainted, &loop, &QEventLoop::quit);
+  QTimer::singleShot(kFirstPaintWaitMs, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void EditorFrame::Pump() {

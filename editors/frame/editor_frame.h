@@ -93,6 +93,10 @@ class EditorFrame : public QMainWindow {
   void ResumePump();
   // The window came into sight or went out of it.
   void SightChanged(bool seen);
+  // Before the engine's start, which holds the event loop for a second or
+  // more: the window shows its start picture (or placeholder) as soon as it
+  // is mapped.
+  void WaitForFirstPaint();
   void ApplyLayout(FrameLayout layout);
   // Centres the whole frame in the screen's free area, kept inside it.
   void PlaceInFreeArea();

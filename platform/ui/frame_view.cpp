@@ -56,6 +56,13 @@ uint32_t FrameView::ClientHeight() const {
 
 void FrameView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  PaintContent(painter);
+  if (m_painted) return;
+  m_painted = true;
+  emit FirstPainted();
+}
+
+void FrameView::PaintContent(QPainter& painter) {
   if (m_frame.isNull() && !m_startPicture.isNull()) {
     // The moment the window shows a picture of its screen, for start-up measurements.
     os::MarkStartupMoment("picture");

@@ -8,6 +8,8 @@
 
 #include "platform/gfx/present_target.h"
 
+class QPainter;
+
 namespace ui {
 
 class FrameView : public QWidget, public gfx::PresentTarget {
@@ -37,15 +39,25 @@ class FrameView : public QWidget, public gfx::PresentTarget {
   // (the frame a previous start drew first); a null image takes it away.
   void SetStartPicture(const QImage& picture);
 
+  // Whether the widget has been painted on the screen yet (its placeholder,
+  // start picture or a frame).
+  bool Painted() const { return m_painted; }
+
+ signals:
+  // The first paint, once.
+  void FirstPainted();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PaintContent(QPainter& painter);
   void TakeFrame(QImage frame);
   QImage m_frame;
   QImage m_startPicture;
   QString m_placeholder;
   QSize m_clientSize;
+  bool m_painted = false;
 };
 
 }  // namespace ui

@@ -104,11 +104,12 @@ std::string DesktopSession::StartProgram(const char* program, const QStringList&
 
 // Found by the program's process, which every xdotool matches, where a
 // search by a non-ASCII title finds nothing in some.
-QStringList DesktopSession::Windows() const {
+QStringList DesktopSession::Windows(bool visibleOnly) const {
   if (m_program.process->state() == QProcess::NotRunning) return {};
-  return Run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                         QStringLiteral("--pid"), QString::number(m_program.process->processId())})
-      .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList arguments = {QStringLiteral("search"), QStringLiteral("--pid"),
+                           QString::number(m_program.process->processId())};
+  if (visibleOnly) arguments.insert(1, QStringLiteral("--onlyvisible"));
+  return Run(QStringLiteral("xdotool"), arguments).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 QString DesktopSession::WaitForWindow(int width, int timeoutMs) const {

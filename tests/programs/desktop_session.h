@@ -43,8 +43,9 @@ class DesktopSession {
   // Starts the program on the desktop with these arguments; "" when it started.
   std::string StartProgram(const char* program, const QStringList& arguments = {});
 
-  // The program's visible windows, as window ids.
-  QStringList Windows() const;
+  // The program's visible windows, as window ids; with visibleOnly false,
+  // those not mapped (yet) as well.
+  QStringList Windows(bool visibleOnly = true) const;
   // The program's visible window of this width once it is up; "" when none came.
   QString WaitForWindow(int width, int timeoutMs = kProgramWaitMs) const;
   // A visible window of the program other than `except`, once one is up; "" when none came.
@@ -68,6 +69,9 @@ class DesktopSession {
   QByteArray RunForBytes(const QString& tool, const QStringList& arguments) const;
 
   QProcess& Program() { return *m_program.process; }
+  // The window manager's process: a test stops and continues it to stand
+  // for a manager that is late to map a window.
+  qint64 WindowManagerId() const { return m_manager.process->processId(); }
   const std::filesystem::path& Home() const { return m_home.Path(); }
   QString display;
 

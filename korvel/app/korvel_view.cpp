@@ -131,7 +131,8 @@ bool CTevoraKorvelView::CreateEditorWindow(EditorWindow window, std::string_view
       static korvel::tabs::EngineStagePort stageEngine;
       services.stageEngine = &stageEngine;
       // The panel is never made smaller than every page and tab needs; a
-      // window lower than that (a small screen's) scrolls it up and down.
+      // window lower than that (a small screen's) scrolls its pages up and
+      // down under its tabs, which stay in sight.
       auto* scroller = new QScrollArea(frame->Body());
       scroller->setObjectName(QStringLiteral("PropertyScroller"));
       scroller->setFrameShape(QFrame::NoFrame);

@@ -51,7 +51,8 @@ void MeasureIdleBases(int slot) {
 }
 
 // A new project's reset as far as the side panel shows it: the live previews
-// end, the dance strips go back to their defaults and the first page shows.
+// end, the dance strips go back to their defaults and the first page shows,
+// from its top; an opened project's page shows from its top too.
 class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort {
  public:
   explicit SidePanelPagesPort(korvel::tabs_ui::CPropertyDialog* panel)
@@ -59,6 +60,7 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
 
   void ResetPages() override {
     if (!m_panel) return;
+    m_panel->ShowPagesFromTop();
     m_panel->ClearTabPreviews();
     m_panel->ResetDanceStrips();
     m_panel->ResetEffectStrips();
@@ -78,6 +80,7 @@ class SidePanelPagesPort final : public korvel::timeline::EditorWindowsPagesPort
   void ShowLoadedProject() override {
     ProgramEditorWindows().ShowProjectSound(ProgramEditData().GetVolume(), ProgramEditData().IsMuted() != 0);
     if (!m_panel) return;
+    m_panel->ShowPagesFromTop();
     m_panel->GetPropertyTab()->ShowLoadedProject();
     const korvel::timeline::CEditData& edit = ProgramEditData();
     m_panel->GetDanceTabMenu2()->SetLengths(edit.GetInterpolationLength(0), edit.GetInterpolationLength(1));

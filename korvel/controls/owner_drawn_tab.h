@@ -34,6 +34,7 @@ class CCusCtrlTab : public QTabBar {
 
   int TabCount() const { return m_tabCount; }
   ui::COLORREF BodyColor() const { return m_bodyColor; }
+  ui::COLORREF LineColor() const { return m_lineColor; }
 
  protected:
   QSize tabSizeHint(int index) const override;

@@ -4,11 +4,14 @@
 
 namespace korvel::tabs {
 
-SidePanelLayout LayOutSidePanel(int clientWidth, int clientHeight) {
+SidePanelLayout LayOutSidePanel(int clientWidth, int clientHeight, int hiddenAbove) {
   const int gx = std::max(0, clientWidth - kPanelBaseClientWidth);
   const int gy = std::max(0, clientHeight - kPanelBaseClientHeight);
   SidePanelLayout l;
   l.tabControl = {10, 10, kTabControlWidth + gx, kTabControlHeight + gy};
+  const int height = kPanelBaseClientHeight + gy;
+  l.tabsBand = {0, std::clamp(hiddenAbove, 0, height - kPanelTabsBandHeight), kPanelBaseClientWidth + gx,
+                kPanelTabsBandHeight};
   auto at = [&l](PanelWindow w) -> PanelRect& { return l.windows[static_cast<std::size_t>(w)]; };
   const PanelRect strip{20, 60, kStripWidth, kStripHeight};
   for (PanelWindow w : {kWndDanceStrip, kWndEffectStrip, kWndCameraStrip, kWndEventStrip}) at(w) = strip;

@@ -101,7 +101,14 @@ void CInitPosDialog::mousePressEvent(QMouseEvent* event) {
 }
 
 void CInitPosDialog::wheelEvent(QWheelEvent* event) {
-  ScrollTo(tabs::WheelInitPos(m_scroll, ScrollMaximum(), event->angleDelta().y()));
+  // A strip with nothing left to scroll the way the wheel turns leaves the
+  // wheel to the page around it.
+  const int turn = event->angleDelta().y();
+  if (turn == 0 || tabs::WheelInitPos(m_scroll, ScrollMaximum(), turn > 0 ? 120 : -120) == m_scroll) {
+    event->ignore();
+    return;
+  }
+  ScrollTo(tabs::WheelInitPos(m_scroll, ScrollMaximum(), turn));
   event->accept();
 }
 

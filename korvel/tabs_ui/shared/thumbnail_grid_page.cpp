@@ -255,6 +255,13 @@ void ThumbnailGridPage::DropOnCharacterRow(int line, timeline::RowPoint screen) 
 }
 
 void ThumbnailGridPage::wheelEvent(QWheelEvent* event) {
+  // A grid with nothing left to scroll the way the wheel turns leaves the
+  // wheel to the page around it.
+  const int turn = event->angleDelta().y();
+  if (turn == 0 || tabs::GridWheelStep(m_scroll, m_scrollPos, turn > 0 ? 120 : -120) == m_scrollPos) {
+    event->ignore();
+    return;
+  }
   event->accept();
   const int delta = m_wheel.Take(event->angleDelta().y());
   if (delta == 0) return;

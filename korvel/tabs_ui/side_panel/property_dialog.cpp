@@ -1,9 +1,15 @@
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 
+#include "korvel/controls/gdi_shapes.h"
 #include "korvel/controls/owner_drawn_tab.h"
+#include "korvel/controls/tab_layout.h"
 #include "korvel/resources/tab_bitmap_ids.h"
 #include "korvel/shell/main_frame.h"
 #include "korvel/tabs_ui/dance/dance_tab.h"
@@ -41,7 +47,12 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   p.setColor(QPalette::Window, Qt::white);
   setPalette(p);
 
-  m_tab = new CCusCtrlTab(this);
+  // The tabs lie in a band of their own that stays in sight over the pages;
+  // the panel paints the frame's body under it.
+  m_tabsBand = new QWidget(this);
+  m_tabsBand->setObjectName(QStringLiteral("PanelTabsBand"));
+  m_tabsBand->setAutoFillBackground(true);
+  m_tab = new CCusCtrlTab(m_tabsBand);
   m_tab->setObjectName(QStringLiteral("PanelTabs"));
   // The tabs take the selected pictures' size; the other tabs' pictures are
   // shorter and leave the tab's lower part to the strip colour.
@@ -99,10 +110,7 @@ CPropertyDialog::CPropertyDialog(const tabs::PageServices& services, QWidget* pa
   set(tabs::kWndTextPage, m_textTab);
   m_propertyTab = new CPropertyTab(m_services, this);
   set(tabs::kWndPropertyPage, m_propertyTab);
-  m_danceCategory->raise();
-  m_effectCategory->raise();
-  m_cameraCategory->raise();
-  m_eventCategory->raise();
+  RaiseOverPages();
 
   connect(m_tab, &QTabBar::currentChanged, this, [this] { OnPageChange(); });
   connect(m_danceCategory, &CDanceTabCategory::CategoryPicked, this, &CPropertyDialog::OnDanceCategoryPicked);
@@ -145,6 +153,20 @@ void CPropertyDialog::SelectTab(int page) {
   } else {
     m_tab->setCurrentIndex(page);  // the tab bar's change runs the page change
   }
+}
+
+void CPropertyDialog::RaiseOverPages() {
+  m_tabsBand->raise();
+  m_danceCategory->raise();
+  m_effectCategory->raise();
+  m_cameraCategory->raise();
+  m_eventCategory->raise();
+}
+
+void CPropertyDialog::ShowPagesFromTop() {
+  QWidget* viewport = parentWidget();
+  auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+  if (area && area->widget() == this) area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
 }
 
 void CPropertyDialog::ClearTabPreviews() {
@@ -200,10 +222,19 @@ void CPropertyDialog::OnPageChange() {
   const int selected = GetCurrentTab();
   const tabs::PageChangePlan plan = tabs::PlanPageChange(m_previousPage, selected, m_cameraMenu->GetCategory());
   if (plan.prepare != -1) Prepare(plan.prepare);
-  for (int w = 0; w < tabs::kPanelWindowCount; ++w)
-    if (QWidget* window = m_windows[static_cast<std::size_t>(w)]) window->setVisible(plan.shown[static_cast<std::size_t>(w)]);
-  ClearTabPreviews();
+  // The chosen page's windows show and take the keyboard before the others
+  // go: a window hidden with the focus in it hands the focus on to the next
+  // control, and the scrolling area around the panel would scroll to that.
+  const auto setShown = [&](bool shown) {
+    for (int w = 0; w < tabs::kPanelWindowCount; ++w) {
+      QWidget* window = m_windows[static_cast<std::size_t>(w)];
+      if (window && plan.shown[static_cast<std::size_t>(w)] == shown) window->setVisible(shown);
+    }
+  };
+  setShown(true);
   FocusCurrentPage(selected);
+  setShown(false);
+  ClearTabPreviews();
   update();
   // A slot whose picture could not be made yet is rendered when shown.
   if (plan.showCharacterThumbnail) m_propertyTab->ShowCharacterThumbnail();
@@ -233,8 +264,11 @@ void CPropertyDialog::FocusCurrentPage(int page) {
 }
 
 void CPropertyDialog::LayOut() {
-  const tabs::SidePanelLayout l = tabs::LayOutSidePanel(width(), height());
-  m_tab->setGeometry(l.tabControl.x, l.tabControl.y, l.tabControl.width, l.tabControl.height);
+  const tabs::SidePanelLayout l = tabs::LayOutSidePanel(width(), height(), m_hiddenAbove);
+  m_tabsBand->setGeometry(l.tabsBand.x, l.tabsBand.y, l.tabsBand.width, l.tabsBand.height);
+  // The tabs at the frame's place in the band, down to the band's foot.
+  m_tab->setGeometry(l.tabControl.x - l.tabsBand.x, l.tabControl.y, l.tabControl.width,
+                     l.tabsBand.height - l.tabControl.y);
   for (int w = 0; w < tabs::kPanelWindowCount; ++w) {
     const tabs::PanelRect& r = l.windows[static_cast<std::size_t>(w)];
     if (QWidget* window = m_windows[static_cast<std::size_t>(w)]) window->setGeometry(r.x, r.y, r.width, r.height);
@@ -253,9 +287,7 @@ void CPropertyDialog::OnDanceStripTookCategory(int category) {
   m_danceTab->SetCategory(category);
   m_danceTab->ShowDances(m_danceTab->GetDanceCount());
   m_danceTab->raise();
-  m_danceCategory->raise();
-  m_effectCategory->raise();
-  m_cameraCategory->raise();
+  RaiseOverPages();
   m_danceTab->setFocus();
 }
 
@@ -323,9 +355,17 @@ void CPropertyDialog::SetTextTimeFields(int startTicks, int lengthTicks) {
 void CPropertyDialog::paintEvent(QPaintEvent* event) {
   QWidget::paintEvent(event);
   QPainter p(this);
+  const tabs::PanelRect frame = tabs::LayOutSidePanel(width(), height()).tabControl;
+  const QRect tab(frame.x, frame.y, frame.width, frame.height);
   // A shadow right of and below the tab frame.
-  const QRect tab = m_tab->geometry();
   p.fillRect(QRect(tab.x() + 5, tab.y() + 5 + 36, tab.width(), tab.height() - 36), QColor(128, 128, 128));
+  // The frame's body under the tabs, with its lines at the sides and the
+  // foot, as the tabs draw it below themselves.
+  const int tabsBottom = m_tab->count() > 0 ? korvel::FromQRect(m_tab->tabRect(m_tab->count() - 1)).bottom : 0;
+  const korvel::TabPaintPlan plan = korvel::PlanTabPaint(tab.width(), tab.height(), tabsBottom);
+  p.translate(tab.topLeft());
+  korvel::FillRect(p, plan.body, m_tab->BodyColor());
+  for (const korvel::CtlRect& line : plan.lines) korvel::FillRect(p, line, m_tab->LineColor());
 }
 
 void CPropertyDialog::resizeEvent(QResizeEvent* event) {
@@ -334,6 +374,16 @@ void CPropertyDialog::resizeEvent(QResizeEvent* event) {
   const int page = GetCurrentTab();
   if (page >= tabs::kPageDance && page <= tabs::kPageCamera) Prepare(page);
   update();
+}
+
+void CPropertyDialog::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  // A scrolling area scrolls the panel by moving it up in its viewport.
+  const int hidden = std::max(0, -y());
+  if (hidden == m_hiddenAbove) return;
+  m_hiddenAbove = hidden;
+  const tabs::PanelRect band = tabs::LayOutSidePanel(width(), height(), m_hiddenAbove).tabsBand;
+  m_tabsBand->move(band.x, band.y);
 }
 
 void CPropertyDialog::mousePressEvent(QMouseEvent* event) {

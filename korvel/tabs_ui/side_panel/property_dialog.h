@@ -6,7 +6,9 @@
 // between the strips, their lists and the pages (as signals; the numbers of
 // PanelMessage name them), hosts the rows' insert question, and gives the
 // other parts of the editor its pages. Pages whose own windows are not built
-// yet are plain grey pages.
+// yet are plain grey pages. In a window lower than the panel, which scrolls
+// it, the tabs stay at the top of what is in sight and the pages scroll
+// under them.
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -70,6 +72,11 @@ class CPropertyDialog : public QWidget,
   CEventTabMenu* GetEventTabMenu() const { return m_eventMenu; }
   CEventTabCategory* GetEventTabCategory() const { return m_eventCategory; }
   CCusCtrlTab* TabControl() const { return m_tab; }
+  // The band at the top of what is in sight that holds the tabs.
+  QWidget* TabsBand() const { return m_tabsBand; }
+  // The panel's top in sight in the scrolling area that shows it (a new or
+  // opened project's page is shown from its top).
+  void ShowPagesFromTop();
   // The window of a page or strip (PanelWindow).
   QWidget* Window(tabs::PanelWindow window) const { return m_windows[static_cast<std::size_t>(window)]; }
   timeline::TabDragSource* PageOfKind(int kind) override;
@@ -109,9 +116,12 @@ class CPropertyDialog : public QWidget,
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
+  // The tabs' band over the pages, the category lists over both.
+  void RaiseOverPages();
   void OnPageChange();
   void Prepare(int page);
   void LayOut();
@@ -133,7 +143,10 @@ class CPropertyDialog : public QWidget,
   void OnEventStripTookCategory(int category);
 
   tabs::PageServices m_services;
+  QWidget* m_tabsBand = nullptr;
   CCusCtrlTab* m_tab = nullptr;
+  // The panel's rows above its parent's top, out of sight.
+  int m_hiddenAbove = 0;
   CDanceTab* m_danceTab = nullptr;
   CDanceTabMenu* m_danceMenu = nullptr;
   CDanceTabMenu2* m_danceMenu2 = nullptr;

@@ -79,8 +79,17 @@ void CStageSelectDialog::mousePressEvent(QMouseEvent* event) {
 }
 
 void CStageSelectDialog::wheelEvent(QWheelEvent* event) {
+  // A strip with nothing left to scroll the way the wheel turns leaves the
+  // wheel to the page around it.
+  const int turn = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+  const int step = tabs::kStageStripPage / 3;
+  if (turn == 0 || tabs::ClampStageStripOffset(m_offset + (turn > 0 ? -step : step), Count(), width()) == m_offset) {
+    m_wheelRest = 0;
+    event->ignore();
+    return;
+  }
   // Small deltas of fine wheels and touchpads add up to whole notches.
-  m_wheelRest += event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
+  m_wheelRest += turn;
   const int notches = m_wheelRest / kWheelNotch;
   m_wheelRest -= notches * kWheelNotch;
   if (notches) ScrollTo(m_offset - notches * (tabs::kStageStripPage / 3));

@@ -80,5 +80,20 @@ TEST(SidePanelLayout, GrowthWidensTheContentPagesMovesTheBarsAndAddsColumns) {
   }
 }
 
+// The tabs' band follows the rows scrolled out of sight down to the panel's
+// foot and no further; the pages and the frame stay where they are.
+TEST(SidePanelLayout, TheTabsBandStaysAtTheTopOfWhatIsInSight) {
+  const struct {
+    int height, hiddenAbove, bandTop;
+  } cases[] = {{549, 0, 0}, {549, -20, 0}, {549, 150, 150}, {549, 600, 549 - 43}, {794, 700, 700}, {794, 800, 794 - 43}};
+  for (const auto& c : cases) {
+    const SidePanelLayout l = LayOutSidePanel(498, c.height, c.hiddenAbove);
+    EXPECT_EQ(l.tabsBand, (PanelRect{0, c.bandTop, 498, kPanelTabsBandHeight})) << c.hiddenAbove;
+    EXPECT_EQ(l.windows, LayOutSidePanel(498, c.height).windows) << c.hiddenAbove;
+    EXPECT_EQ(l.tabControl.y, 10);
+  }
+  EXPECT_LE(kPanelTabsBandHeight, LayOutSidePanel(498, 549).windows[kWndStagePage].y) << "no page under the band at the top";
+}
+
 }  // namespace
 }  // namespace korvel::tabs

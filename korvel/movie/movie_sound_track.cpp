@@ -235,34 +235,19 @@ TrackMixResult SoundTrackMix::Create(const std::filesystem::path& path, int64_t 
   return TrackMixResult::kDone;
 }
 
-bool SoundTrackMix::ReadTrack(int64_t frame, int64_t frames, int16_t* values) {
+bool SoundTrackMix::Transfer(int64_t frame, int64_t frames, int16_t* values, bool write) {
   auto* bytes = reinterpret_cast<uint8_t*>(values);
   const size_t size = size_t(frames) * kTrackFrameBytes;
   const off_t at = off_t(snd::kWaveHeaderBytes + uint64_t(frame) * kTrackFrameBytes);
   for (size_t done = 0; done < size;) {
-    const ssize_t got = ::pread(m_fd, bytes + done, size - done, at + off_t(done));
-    if (got <= 0) {
-      if (got < 0 && errno == EINTR) continue;
-      m_error = got < 0 ? errno : EIO;
+    const ssize_t n = write ? ::pwrite(m_fd, bytes + done, size - done, at + off_t(done))
+                            : ::pread(m_fd, bytes + done, size - done, at + off_t(done));
+    if (n <= 0) {
+      if (n < 0 && errno == EINTR) continue;
+      m_error = n < 0 ? errno : EIO;
       return false;
     }
-    done += size_t(got);
-  }
-  return true;
-}
-
-bool SoundTrackMix::WriteTrack(int64_t frame, int64_t frames, const int16_t* values) {
-  const auto* bytes = reinterpret_cast<const uint8_t*>(values);
-  const size_t size = size_t(frames) * kTrackFrameBytes;
-  const off_t at = off_t(snd::kWaveHeaderBytes + uint64_t(frame) * kTrackFrameBytes);
-  for (size_t done = 0; done < size;) {
-    const ssize_t put = ::pwrite(m_fd, bytes + done, size - done, at + off_t(done));
-    if (put <= 0) {
-      if (put < 0 && errno == EINTR) continue;
-      m_error = put < 0 ? errno : EIO;
-      return false;
-    }
-    done += size_t(put);
+    done += size_t(n);
   }
   return true;
 }
@@ -279,11 +264,11 @@ TrackMixResult SoundTrackMix::MixClip(const std::filesystem::path& file, const s
     const int64_t at = p.trackFrame + done;
     if (!clip.Next(m_piece.data(), n)) return TrackMixResult::kClipFailed;
     if (add) {
-      if (!ReadTrack(at, n, m_mixed.data())) return TrackMixResult::kTrackFailed;
+      if (!Transfer(at, n, m_mixed.data(), false)) return TrackMixResult::kTrackFailed;
       for (size_t i = 0; i < size_t(n) * kTrackChannels; ++i)
         m_mixed[i] = int16_t(std::clamp(int(m_mixed[i]) + int(m_piece[i]), int(kEffectMin), int(kEffectMax)));
     }
-    if (!WriteTrack(at, n, add ? m_mixed.data() : m_piece.data())) return TrackMixResult::kTrackFailed;
+    if (!Transfer(at, n, add ? m_mixed.data() : m_piece.data(), true)) return TrackMixResult::kTrackFailed;
     done += n;
   }
   return TrackMixResult::kDone;

@@ -157,8 +157,9 @@ class SoundTrackMix {
   int FileError() const { return m_error; }
 
  private:
-  bool ReadTrack(int64_t frame, int64_t frames, int16_t* values);
-  bool WriteTrack(int64_t frame, int64_t frames, const int16_t* values);
+  // Reads (write false) or writes the values of `frames` track frames from
+  // frame `frame` on; false, with FileError set, on a failure.
+  bool Transfer(int64_t frame, int64_t frames, int16_t* values, bool write);
 
   int m_fd = -1;
   int m_error = 0;

@@ -273,6 +273,57 @@ TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoe
   EXPECT_TRUE(fs::exists(dir.Path() / "mr.dat"));
 }
 
+// A three-minute range, past the length at which the mix once failed, with
+// music that needs resampling (44.1 kHz) and a sound effect, so that the
+// sound is mixed: the run writes every frame of the range at the smallest
+// size and the sound is as long as the pictures, each of the music's clicks
+// and the effect's at their place, as FFmpeg reads the movie back.
+TEST_F(MovieRunGl, AThreeMinuteRangeWithResampledMusicAndAnEffectExportsWhole) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  constexpr int kSeconds = 180, kMusicRate = 44100;
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  ASSERT_NO_FATAL_FAILURE(DancerDancing(p, kSeconds * 120));
+  p.project.SetPreviewOption(1);
+  // Quiet music with a click at each whole ten seconds.
+  std::vector<int16_t> music(size_t(kSeconds + 1) * kMusicRate * 2);
+  for (size_t i = 0; i < music.size(); ++i) music[i] = int16_t((i * 7919) % 401) - 200;
+  for (size_t at = size_t(10) * kMusicRate; at < music.size() / 2; at += size_t(10) * kMusicRate)
+    music[at * 2] = music[at * 2 + 1] = 30000;
+  const fs::path musicFile = dir.Path() / "music.wav";
+  ASSERT_TRUE(movietest::WriteWav(musicFile, music, kMusicRate));
+  p.SetMusic(musicFile, 0, kSeconds + 1);
+  std::vector<int16_t> click(size_t(kRate / 2) * 2, 0);
+  click[0] = click[1] = 30000;
+  const fs::path clickFile = dir.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(clickFile, click, kRate));
+  p.AddSoundEffect(clickFile, 175 * 120, 60);  // at 2:55
+  p.SetRange(0, kSeconds * 30);
+  p.ChooseVideo("Motion JPEG");
+
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const fs::path output = dir.Path() / "dance.avi";
+  const int frames = kSeconds * 30 + 1;
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), std::to_string(frames));
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "width"), "426");
+  const std::vector<int16_t> audio = movietest::DecodedAudio(output, 0);
+  ASSERT_EQ(audio.size(), size_t(kRate) * frames / 30 * 2);
+  auto loudestNear = [&](double seconds) {
+    size_t best = size_t((seconds - 0.25) * kRate);
+    for (size_t k = best; k < size_t((seconds + 0.25) * kRate); ++k)
+      if (audio[k * 2] > audio[best * 2]) best = k;
+    return best;
+  };
+  for (int s = 10; s < kSeconds; s += 10) {
+    EXPECT_NEAR(double(loudestNear(s)), double(s) * kRate, 1.0) << "the music's click at " << s << " s";
+  }
+  EXPECT_EQ(loudestNear(175.0), size_t(175) * kRate) << "the effect";
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(dir.Path())) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"click.wav", "dance.avi", "music.wav"}));
+}
+
 // A music of 3.7 s under a range of frames 0..120 at 30 fps: the movie has the
 // range's 121 frames, both ends included, and on either sound path (the music
 // alone handed on, or mixed with a sound effect) its sound is exactly as long

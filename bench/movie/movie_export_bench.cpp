@@ -11,15 +11,20 @@
 // in an AVI. For each length it prints the wall time and its ratio to the
 // running time, the cost per frame, the stages (playback
 // steps, rendering, handing the frames over, the frame writer's own work,
-// the sound track, the assembly), the frames and sound ffprobe reports, and
-// the load. Arguments: the sample data folder, the lengths in seconds
-// ("30,60,180" by default). Interrupted, it removes its temporary movies.
+// the sound track, the assembly), the frames and sound ffprobe reports, the
+// run's peak resident memory (which stays that of the frames in flight,
+// whatever the length), and the load. An export that fails, or whose movie
+// lacks a frame or a stretch of sound, fails the bench. Arguments: the sample
+// data folder, the lengths in seconds ("30,60,180,300" by default).
+// Interrupted, it removes its temporary movies.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +35,7 @@
 #include "bench/frame/no_window.h"
 #include "bench/frame/sample_engine.h"
 #include "bench/frame/thread_times.h"
+#include "bench/peak_memory.h"
 #include "bench/remove_on_interrupt.h"
 #include "bench/sample_data_folder.h"
 #include "engine/graphics/effect_buffers.h"
@@ -119,7 +125,12 @@ class TimedHost final : public movie::TimelineMovieRunHost {
 };
 
 struct ExportFigures {
+  bool started = false;
+  // The movie is whole: every frame of the range and sound as long as them.
   bool ok = false;
+  std::string failure;  // why not, when it is not
+  // The process's resident memory before the run and its peak during it, MB.
+  double memoryBefore = 0, memoryPeak = 0;
   // The rendering's ms a frame in each sixth of the piece, in order.
   std::vector<double> renderingBySixth;
   // The threads' work while the frames were made: this thread's, the
@@ -314,9 +325,13 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   }
   TimedHost host(project, model, runtime, links);
   const double workBefore = movie::MovieFrameWorkSeconds();
+  bench::ResetPeakMemory();
+  f.memoryBefore = bench::ResidentMegabytes("VmRSS:");
   const RunTimes times = throughDialog ? RunThroughDialog(host, picture, out, seconds, compressor, movie)
                                        : RunDirectly(host, picture, out, seconds, compressor, movie);
+  f.memoryPeak = bench::ResidentMegabytes();
   if (!times.started) return f;
+  f.started = true;
   const Clock::duration frames = times.frames, sound = times.sound, assembly = times.assembly;
   f.threads = times.threads;
   f.wall = times.wall;
@@ -335,7 +350,13 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   f.frames = movietest::ProbeStream(movie, "v:0", "nb_read_frames");
   // PCM in AVI has no duration of its own: the sound is measured decoded.
   f.soundSeconds = double(movietest::DecodedAudio(movie, 0).size()) / 2 / 48000;
-  f.ok = true;
+  const int expected = seconds * kFps + 1;
+  if (f.frames != std::to_string(expected))
+    f.failure = "the movie has " + (f.frames.empty() ? std::string("no") : f.frames) + " frames of " +
+                std::to_string(expected);
+  else if (std::abs(f.soundSeconds - double(expected) / kFps) > 1.0 / kFps)
+    f.failure = "the movie's sound lasts " + std::to_string(f.soundSeconds) + " s";
+  f.ok = f.failure.empty();
   return f;
 }
 
@@ -375,6 +396,8 @@ void Print(const char* what, const ExportFigures& f, int seconds) {
               f.writerWork / frames * 1000);
   std::printf("    ffprobe: %s frames (%.3f s), sound %.3f s\n", f.frames.c_str(), std::atof(f.frames.c_str()) / kFps,
               f.soundSeconds);
+  std::printf("    resident memory: %.0f MB before the run, its peak %.0f MB\n", f.memoryBefore, f.memoryPeak);
+  if (!f.ok) std::printf("    FAILED: %s\n", f.failure.c_str());
 }
 
 }  // namespace
@@ -387,7 +410,7 @@ int main(int argc, char** argv) {
   const testsupport::TempHome home;
   const fs::path data = bench::SampleDataFolder(argc, argv);
   std::vector<int> lengths;
-  for (const char* at = argc > 2 ? argv[2] : bench::Smoke() ? "6" : "30,60,180"; *at;) {
+  for (const char* at = argc > 2 ? argv[2] : bench::Smoke() ? "6" : "30,60,180,300"; *at;) {
     lengths.push_back(std::max(1, std::atoi(at)));
     while (*at && *at != ',') ++at;
     if (*at == ',') ++at;
@@ -454,13 +477,21 @@ int main(int argc, char** argv) {
     row.raw = Export(data, out, catalog, preview, picture, seconds, "", raw, false);
     row.mjpeg = Export(data, out, catalog, preview, picture, seconds, "Motion JPEG", mjpeg, false);
     row.dialog = Export(data, out, catalog, preview, picture, seconds, "Motion JPEG", dialogMovie, true);
-    if (!row.raw.ok || !row.mjpeg.ok || !row.dialog.ok) {
+    if (!row.raw.started || !row.mjpeg.started || !row.dialog.started) {
       std::printf("an export did not start\n");
+      std::error_code ec;
+      fs::remove_all(out, ec);
       return 1;
     }
     Print("uncompressed", row.raw, seconds);
     Print("Motion JPEG", row.mjpeg, seconds);
     Print("Motion JPEG through the program's dialog and its event loop", row.dialog, seconds);
+    if (!row.raw.ok || !row.mjpeg.ok || !row.dialog.ok) {
+      std::printf("an export failed\n");
+      std::error_code ec;
+      fs::remove_all(out, ec);
+      return 1;
+    }
     // The anchor: the same frames and sound (the uncompressed movie's) into
     // Motion JPEG of the same quality and PCM, as many threads as it likes.
     const std::string command = "ffmpeg -v error -y -i '" + raw.string() +
@@ -486,18 +517,21 @@ int main(int argc, char** argv) {
     for (const fs::path& p : {raw, mjpeg, anchor, dialogMovie, out / "ours.avi"}) fs::remove(p, ec);
   }
 
-  std::printf("\n%8s %7s %12s %7s %9s %13s %12s %12s %14s %14s %8s  %s\n", "length", "frames", "Motion JPEG",
-              "x run", "ms/frame", "beside ms/f", "ours ms/f", "ffmpeg ms/f", "uncompressed", "dialog MJPEG", "stolen",
-              "load");
+  std::printf("\n%8s %7s %12s %7s %9s %13s %12s %12s %14s %14s %8s %8s  %s\n", "length", "frames", "Motion JPEG",
+              "x run", "ms/frame", "beside ms/f", "ours ms/f", "ffmpeg ms/f", "uncompressed", "dialog MJPEG", "peak MB",
+              "stolen", "load");
   for (const Row& r : rows) {
     const double frames = double(r.seconds * kFps + 1);
-    std::printf("%6d s %7.0f %10.1f s %7.2f %9.2f %13.2f %12.2f %12.2f %9.1f s %4.2fx %9.1f s %4.2fx %6.0f %%  %s\n",
-                r.seconds, frames, r.mjpeg.wall, r.mjpeg.wall / r.seconds, r.mjpeg.wall / frames * 1000,
-                r.mjpeg.writerWork / frames * 1000, r.ours / frames * 1000, r.ffmpeg / frames * 1000, r.raw.wall,
-                r.raw.wall / r.seconds, r.dialog.wall, r.dialog.wall / r.seconds, r.stolen * 100, r.load.c_str());
+    const double peak = std::max({r.raw.memoryPeak, r.mjpeg.memoryPeak, r.dialog.memoryPeak});
+    std::printf(
+        "%6d s %7.0f %10.1f s %7.2f %9.2f %13.2f %12.2f %12.2f %9.1f s %4.2fx %9.1f s %4.2fx %8.0f %6.0f %%  %s\n",
+        r.seconds, frames, r.mjpeg.wall, r.mjpeg.wall / r.seconds, r.mjpeg.wall / frames * 1000,
+        r.mjpeg.writerWork / frames * 1000, r.ours / frames * 1000, r.ffmpeg / frames * 1000, r.raw.wall,
+        r.raw.wall / r.seconds, r.dialog.wall, r.dialog.wall / r.seconds, peak, r.stolen * 100, r.load.c_str());
   }
   std::printf("(beside: the frame writer's work during the export, on four threads beside the rendering; ours "
-              "and ffmpeg: the same frames encoded alone, on every processor; stolen: the share of the processors' "
+              "and ffmpeg: the same frames encoded alone, on every processor; peak MB: the highest of the three "
+              "exports' peak resident memory; stolen: the share of the processors' "
               "time the virtual machine's host took during the exports)\n");
   std::error_code ec;
   fs::remove_all(out, ec);

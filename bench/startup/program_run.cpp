@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench/process_times.h"
 #include "engine/util/registry.h"
 #include "korvel/shell/app_profile.h"
 #include "korvel/shell/shell_limits.h"
@@ -26,6 +27,10 @@ extern char** environ;
 
 namespace startup_bench {
 namespace {
+
+using bench::EndProgram;
+using bench::ProcessorSeconds;
+using bench::WaitAlive;
 
 double NowSeconds() {
   timespec t{};
@@ -87,35 +92,6 @@ bool WriteSettings(const std::filesystem::path& home, const std::vector<RunReque
   });
 }
 
-// The processor time a process has used, user and system, in seconds.
-double ProcessorSeconds(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  std::getline(in, stat);
-  // The fields after the command's closing parenthesis; utime and stime are the 12th and 13th.
-  const size_t close = stat.rfind(')');
-  if (close == std::string::npos) return -1;
-  std::istringstream fields(stat.substr(close + 2));
-  std::string field;
-  unsigned long long utime = 0, stime = 0;
-  for (int i = 1; i <= 13 && fields >> field; ++i) {
-    if (i == 12) utime = std::stoull(field);
-    if (i == 13) stime = std::stoull(field);
-  }
-  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
-
-// Sleeps, returning false when the process ended meanwhile.
-bool WaitAlive(pid_t pid, double seconds) {
-  const double end = NowSeconds() + seconds;
-  int status = 0;
-  while (NowSeconds() < end) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return false;
-    usleep(20000);
-  }
-  return true;
-}
-
 std::map<std::string, double> ReadMarks(const std::filesystem::path& file) {
   std::map<std::string, double> marks;
   std::ifstream in(file);
@@ -140,19 +116,6 @@ std::vector<std::string> ProgramEnvironment(const std::map<std::string, std::str
   }
   for (const auto& [name, value] : settings) env.push_back(name + "=" + value);
   return env;
-}
-
-// Asks the program to end and waits for it; one that does not end in time is killed.
-void EndProgram(pid_t pid) {
-  kill(pid, SIGTERM);
-  const double deadline = NowSeconds() + 30;
-  int status = 0;
-  while (NowSeconds() < deadline) {
-    if (waitpid(pid, &status, WNOHANG) == pid) return;
-    usleep(10000);
-  }
-  kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
 }
 
 }  // namespace

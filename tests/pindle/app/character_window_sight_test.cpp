@@ -9,20 +9,11 @@
 // all, and a CI run fails on a skip).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
-#include <QProcess>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
 #include <QWidget>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -37,82 +28,16 @@
 #include "pindle/app/main_frame.h"
 #include "platform/os/clock.h"
 #include "tests/programs/desktop_session.h"
+#include "tests/programs/x_desktop.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
 #include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
-extern char** environ;
-
 namespace {
 
-// [SECTION] The desktop, before the application
-
-// An X server and a window manager of the test program's own, ended by their
-// ids when the program ends.
-class Desktop {
- public:
-  // "" when both came up and DISPLAY names the server, else what failed.
-  std::string Start() {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) return "no pipe";
-    const std::string fd = std::to_string(pipeEnds[1]);
-    m_server = Spawn({"Xvfb", "-displayfd", fd, "-noreset", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-    close(pipeEnds[1]);
-    if (m_server <= 0) return "Xvfb did not start";
-    std::string number;
-    char c = 0;
-    while (read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(pipeEnds[0]);
-    if (number.empty()) return "Xvfb named no display";
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    m_manager = Spawn({"jwm"});
-    if (m_manager <= 0) return "jwm did not start";
-    // Up once it has told the free area; on a loaded machine that takes a while.
-    for (int tries = 0; tries < testsupport::kProgramWaitMs / 50; ++tries) {
-      if (ReadTool("xprop -root _NET_WORKAREA 2>/dev/null").find('=') != std::string::npos) return "";
-      if (waitpid(m_manager, nullptr, WNOHANG) == m_manager) return "the window manager ended";
-      usleep(50000);
-    }
-    return "the window manager did not come up";
-  }
-  ~Desktop() {
-    for (pid_t pid : {m_manager, m_server}) {
-      if (pid <= 0) continue;
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
-  }
-
- private:
-  static pid_t Spawn(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-  }
-  static std::string ReadTool(const char* command) {
-    std::string out;
-    if (FILE* p = popen(command, "r")) {
-      char buffer[256];
-      while (fgets(buffer, sizeof buffer, p)) out += buffer;
-      pclose(p);
-    }
-    return out;
-  }
-  pid_t m_server = -1, m_manager = -1;
-};
-
+// Why there is no desktop to test on ("" when there is one).
 std::string g_desktopProblem = "not started";
-
-// [SECTION] The window on it
 
 class CharacterWindowOnADesktop : public ::testing::Test {
  protected:
@@ -137,13 +62,7 @@ class CharacterWindowOnADesktop : public ::testing::Test {
     if (m_frame) m_frame->CloseWithoutQuestion();
     m_frame.reset();
   }
-  // An X tool on the desktop; true when it ran and succeeded.
-  static bool Xdotool(const QStringList& arguments) {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-  }
-  QString WindowId() const { return QString::number(m_frame->winId()); }
+  std::string WindowId() const { return std::to_string(m_frame->winId()); }
 
   testsupport::TempHome m_home;
   testsupport::MessageBoxScript m_boxes;
@@ -166,9 +85,10 @@ TEST_F(CharacterWindowOnADesktop, the_pump_rests_while_the_window_cannot_be_seen
     std::function<bool()> hide, show;
   } cases[] = {
       {"covered by another window", [&] { cover.show(); return true; }, [&] { cover.hide(); return true; }},
-      {"on another desktop", [] { return Xdotool({"set_desktop", "1"}); }, [] { return Xdotool({"set_desktop", "0"}); }},
-      {"unmapped", [&] { return Xdotool({"windowunmap", WindowId()}); },
-       [&] { return Xdotool({"windowmap", WindowId()}); }},
+      {"on another desktop", [] { return testsupport::RunTool({"xdotool", "set_desktop", "1"}); },
+       [] { return testsupport::RunTool({"xdotool", "set_desktop", "0"}); }},
+      {"unmapped", [&] { return testsupport::RunTool({"xdotool", "windowunmap", WindowId()}); },
+       [&] { return testsupport::RunTool({"xdotool", "windowmap", WindowId()}); }},
       {"minimised", [&] { m_frame->showMinimized(); return true; }, [&] { m_frame->showNormal(); return true; }},
   };
   pindle::EditorView& view = m_frame->View();
@@ -201,13 +121,13 @@ TEST_F(CharacterWindowOnADesktop, the_pump_rests_while_the_window_cannot_be_seen
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  std::unique_ptr<Desktop> desktop;
+  std::unique_ptr<testsupport::XDesktop> desktop;
   // Listing the tests needs no desktop.
   if (GTEST_FLAG_GET(list_tests)) {
     g_desktopProblem = "only listing";
   } else if (testsupport::DesktopToolsThere()) {
-    desktop = std::make_unique<Desktop>();
-    g_desktopProblem = desktop->Start();
+    desktop = std::make_unique<testsupport::XDesktop>();
+    g_desktopProblem = desktop->Start("1280x1024x24", testsupport::kProgramWaitMs);
   } else {
     g_desktopProblem = "needs Xvfb, jwm, xdotool, xwininfo and xprop";
   }

@@ -1,0 +1,37 @@
+#pragma once
+// An X server (Xvfb) with a window manager (jwm) for a program that needs
+// the display before anything of Qt is made: a test whose own main makes the
+// application on it, or a bench that starts the programs on it. Plain POSIX,
+// no Qt; both processes are ended by their own ids.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+class XDesktop {
+ public:
+  XDesktop() = default;
+  ~XDesktop();
+  XDesktop(const XDesktop&) = delete;
+  XDesktop& operator=(const XDesktop&) = delete;
+
+  // Starts the server on a screen of this size ("1280x1024x24") and the
+  // window manager, and sets DISPLAY to the server; "" when both came up,
+  // else what failed. waitMs bounds the wait for the manager.
+  std::string Start(const char* screenSize, int waitMs);
+  pid_t WindowManager() const { return m_manager; }
+
+ private:
+  pid_t m_server = -1, m_manager = -1;
+};
+
+// Runs a program found on PATH with these arguments, its output thrown away;
+// true when it ended with status 0 within 20 seconds.
+bool RunTool(std::vector<std::string> arguments);
+
+// What a program found on PATH wrote to its standard output ("" on failure).
+std::string ReadTool(std::vector<std::string> arguments);
+
+}  // namespace testsupport

@@ -364,7 +364,7 @@ void EditorFrame::WaitForFirstPaint() {
 void EditorFrame::Pump() {
   if (m_closed || m_quitRequested) return;
   // Hidden, minimised or out of sight: nothing to draw for until the window is seen again.
-  if (isMinimized() || !isVisible() || !m_sight.Seen()) {
+  if (isMinimized() || !isVisible() || !Seen()) {
     m_pump.stop();
     return;
   }
@@ -384,7 +384,7 @@ void EditorFrame::Pump() {
 }
 
 void EditorFrame::ResumePump() {
-  if (m_closed || m_quitRequested || !m_view || !m_view->Initialised() || m_pump.isActive()) return;
+  if (m_closed || m_quitRequested || !m_view || !m_view->Initialised() || PumpRunning()) return;
   // The picture is drawn whole again, and the motion goes on where its clock is now.
   m_view->RequestFrames();
   m_pump.start(0);

@@ -12,7 +12,7 @@ namespace korvel::timeline {
 // The row's drag is cancelled. Answers how many items went.
 int TimelineDeleteSelected(CCusCtrlTimeline& row, bool copy);
 
-// Selects every item of the row.
+// Selects every item of the row and draws the row so.
 void SelectAllRowItems(CCusCtrlTimeline& row);
 
 }  // namespace korvel::timeline

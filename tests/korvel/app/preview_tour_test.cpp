@@ -5,6 +5,7 @@
 // user's do.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,12 +31,14 @@
 #include "engine/view/camera.h"
 #include "korvel/controls/owner_drawn_tab.h"
 #include "korvel/controls/static_graph.h"
+#include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/shell/editor_access.h"
 #include "korvel/shell/frame_ids.h"
 #include "korvel/tabs/shared/side_panel_model.h"
 #include "korvel/tabs_ui/effect/effect_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
 #include "korvel/tabs_ui/stage/stage_tab.h"
+#include "korvel/timeline/commands/item_menu_ids.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/panel_kinds.h"
 #include "korvel/timeline/panels/timeline_model.h"
@@ -51,6 +54,7 @@
 #include "platform/os/message_box.h"
 #include "platform/ui/frame_view.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/popup_choice.h"
 
 namespace {
 
@@ -654,6 +658,68 @@ TEST_F(PreviewTour, TheEditKeysActOnADroppedEffectAsThePreviewShows) {
   type(Qt::Key_V, Qt::ControlModifier);
   EXPECT_EQ(row.GetItemCount(), 1) << "Ctrl+V of the Ctrl+C copy";
   EXPECT_TRUE(IdleUntil([&] { return Picture() != first; }));
+}
+
+// In the sample project, with one dance of character 1's row pressed,
+// Ctrl+A typed on the main window, 編集 › すべて選択 and the row menu's
+// すべて選択 select every dance of the row, and the row shows them selected
+// at once: what its window shows is what the row draws now, not the picture
+// from before the selection (Delete would then take dances away that the
+// user could not see were selected).
+TEST_F(PreviewTour, EverySelectAllShowsTheRowsItemsSelectedAtOnce) {
+  // The pictures the rows draw items with, as the program's main registers
+  // them first.
+  korvel::res::RegisterKorvelBitmaps();
+  FirstPicture();
+  korvel::timeline::CCusCtrlTimeline& row = *TimelinePanelOf(korvel::timeline::panel::kCharacter1).LineAt(0);
+  const struct {
+    const char* way;
+    std::function<void()> selectAll;
+  } ways[] = {
+      {"Ctrl+A", [this] { QTest::keyClick(&Main(), Qt::Key_A, Qt::ControlModifier); }},
+      {"編集 › すべて選択",
+       [this] {
+         emit Main().Popup(1)->aboutToShow();
+         QAction* entry = Main().MenuAction(ids::kCmdSelectAll);
+         ASSERT_TRUE(entry && entry->isEnabled());
+         entry->trigger();
+       }},
+      {"row menu › すべて選択",
+       [this, &row] {
+         korvel::timeline_ui::TimelineRowWindow* window = korvel::app::testing::RowWindowOf(Timeline(), row);
+         ASSERT_NE(window, nullptr);
+         ASSERT_TRUE(testsupport::ChooseFromPopup(
+             [&] { QTest::mouseClick(window, Qt::RightButton, {}, QPoint(10, 20)); },  // on its header
+             korvel::timeline::item_command::kSelectAll));
+       }},
+  };
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    // The project opened anew, its items unselected; the main window active
+    // again once the file dialog is gone, as the desktop makes it.
+    korvel::app::testing::AnswerFileDialogWith((testsupport::SampleDataPath() / "database" / "sample_01.edf").string());
+    Main().MenuAction(ids::kCmdOpenProject)->trigger();
+    ASSERT_TRUE(Main().windowTitle().startsWith(QStringLiteral("sample_01.edf"))) << Main().windowTitle().toStdString();
+    Main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Main()));
+    ASSERT_GE(row.GetItemCount(), 3);
+    const korvel::timeline::DragItem& first = *row.TimelineItemAt(0);
+    ASSERT_TRUE(korvel::app::testing::ClickRowAtTick(Timeline(), korvel::timeline::panel::kCharacter1, row,
+                                                     first.m_Start + row.ItemLength(&first) / 2));
+    ASSERT_EQ(row.TimelineSelectedIndices(), std::vector<int>{0}) << "the first dance pressed";
+    korvel::timeline_ui::TimelineRowWindow* window = korvel::app::testing::RowWindowOf(Timeline(), row);
+    ASSERT_NE(window, nullptr);
+    ASSERT_LT(row.TimelineItemAt(1)->m_Start, row.TimeAtX(window->width())) << "a second dance in view";
+    const QImage before = window->View()->grab().toImage();
+
+    w.selectAll();
+    QApplication::processEvents();
+    ASSERT_EQ(row.TimelineSelectedIndices().size(), static_cast<size_t>(row.GetItemCount()));
+    const QImage shown = window->View()->grab().toImage();
+    EXPECT_NE(shown, before) << "the row does not show the selection";
+    window->RenderRowImage(row.GetEndMark());
+    EXPECT_EQ(shown, window->View()->grab().toImage()) << "the row shows a picture older than its items";
+  }
 }
 
 // A lost device whose buffers cannot all be made again ends the program: the

@@ -219,16 +219,11 @@ void CMainFrame::StepPosition(bool forward) {
   const int zoom = m_windows.ZoomValue();
   int step = (zoom / 10) * ticksPerFrame;
   if (zoom >= kHalvedStepZoom) step /= 2;
-  int target = 0;
-  if (forward) {
-    if (pos >= m_editData.GetLength()) return;
-    target = pos + step;
-  } else {
-    if (pos <= 0) return;
-    target = pos - step;
-  }
+  // At either end the position stays, and the timeline's view still comes
+  // to the line wherever the rows were scrolled.
+  const bool atEnd = forward ? pos >= m_editData.GetLength() : pos <= 0;
   // The view clamps to the end and ignores a negative position.
-  m_windows.SetCurrentPosition(target);
+  if (!atEnd) m_windows.SetCurrentPosition(forward ? pos + step : pos - step);
   m_windows.KeepPositionVisible();
 }
 

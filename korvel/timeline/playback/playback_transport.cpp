@@ -171,7 +171,12 @@ void PlaybackTransport::OnToStart() {
 void PlaybackTransport::OnToEnd() {
   const int end = m_port.ProjectStartTicks() + m_port.ProjectLengthTicks();
   if (!m_playing) {
-    if (m_port.CurrentPosition() == end) return;
+    // Still and already there: nothing moves, but the timeline's view comes
+    // to the line wherever the rows were scrolled.
+    if (m_port.CurrentPosition() == end) {
+      m_port.ShowPositionOnTimeline(end);
+      return;
+    }
     RestoreLivePreview();
   }
   const bool playing = m_playing;

@@ -99,7 +99,7 @@ class PlaybackTransport final : private PlaybackWindows {
   // pauses, moves and plays on from there; a still one only moves. To the
   // end stops first with loop off; with loop on a playing run goes on from
   // the end, which loops to the start at once. To the end while still and
-  // already there does nothing.
+  // already there only brings the timeline's view to the line.
   void OnToStart();
   void OnToEnd();
   void OnSeek(int ticks);

@@ -830,7 +830,8 @@ bool RulerShowsPositionLine(korvel::timeline_ui::CTimelineViewDialog& timeline) 
 // ⏭ and ⏮ of the preview, and End and Home typed on the main window, move
 // the position to the project's end or start and the timeline's view with
 // it: wherever the rows were scrolled, the ruler shows the position line
-// after the move.
+// after the move. So does each of them, and an arrow key's frame step, when
+// the position already is at that end and stays there.
 TEST_F(PreviewTour, ToTheEndAndToTheStartBringThePositionLineIntoTheTimelinesView) {
   FirstPicture();
   QSlider* slider = TimelineSliderTrackbar(Timeline());
@@ -845,16 +846,28 @@ TEST_F(PreviewTour, ToTheEndAndToTheStartBringThePositionLineIntoTheTimelinesVie
     }
     ASSERT_EQ(slider->value(), toEnd ? slider->minimum() : slider->maximum());
   };
+  const auto toEnd = [this] { ClickPreviewButton(korvel::timeline::kZoneToEnd); };
+  const auto toStart = [this] { ClickPreviewButton(korvel::timeline::kZoneToStart); };
+  const auto key = [this](Qt::Key k) { return [this, k] { QTest::keyClick(&Main(), k); }; };
+  // In this order each "at the end" or "at the start" press finds the
+  // position where the move before it left it.
   const struct {
     const char* name;
     std::function<void()> press;
     bool toEnd;
   } moves[] = {
-      {"⏭", [this] { ClickPreviewButton(korvel::timeline::kZoneToEnd); }, true},
-      {"⏮", [this] { ClickPreviewButton(korvel::timeline::kZoneToStart); }, false},
-      {"End", [this] { QTest::keyClick(&Main(), Qt::Key_End); }, true},
-      {"Home", [this] { QTest::keyClick(&Main(), Qt::Key_Home); }, false},
+      {"⏭", toEnd, true},
+      {"⏭ at the end", toEnd, true},
+      {"End at the end", key(Qt::Key_End), true},
+      {"→ at the end", key(Qt::Key_Right), true},
+      {"⏮", toStart, false},
+      {"⏮ at the start", toStart, false},
+      {"Home at the start", key(Qt::Key_Home), false},
+      {"← at the start", key(Qt::Key_Left), false},
+      {"End", key(Qt::Key_End), true},
+      {"Home", key(Qt::Key_Home), false},
   };
+  ASSERT_EQ(Start(), 0) << "the arrow keys stop at 0";
   for (const auto& m : moves) {
     SCOPED_TRACE(m.name);
     scrollAway(m.toEnd);

@@ -32,8 +32,8 @@ TEST_F(FrameCommands, TheArrowKeysStepByTheZoomAndStopAtTheEnds) {
       {100, 30, 1000, kCmdStepForward, 1040, true},
       {100, 30, 1000, kCmdStepBack, 960, true},
       {100, 60, 1000, kCmdStepForward, 1020, true},
-      {100, 30, 0, kCmdStepBack, 0, false},          // at the start: nothing
-      {100, 30, 36000, kCmdStepForward, 36000, false},  // at the end: nothing
+      {100, 30, 0, kCmdStepBack, 0, true},          // at the start: no move, the view comes to it
+      {100, 30, 36000, kCmdStepForward, 36000, true},  // at the end: no move, the view comes to it
       {100, 30, 20, kCmdStepBack, 20, true},  // a negative target is ignored, the view still scrolls
       {100, 30, 35990, kCmdStepForward, 36000, true},  // clamped to the end
   };

@@ -153,7 +153,8 @@ class FakeTransportPort : public TransportPort {
   void SetViewActive(bool) override {}
   void ShowPositionInTitle(int) override {}
   void ReturnToStart(int) override {}
-  void ShowPositionOnTimeline(int) override {}
+  void ShowPositionOnTimeline(int t) override { shownOnTimeline = t; }
+  int shownOnTimeline = -1;
   void EndMusicAt(int ticks) override { musicEnd = ticks; }
   // Answers true as many times as musicLeft says (forever when negative).
   bool IsMusicPlayingOut() override { return musicLeft < 0 || musicLeft.fetch_sub(1) > 0; }
@@ -356,7 +357,7 @@ namespace {
 
 // To start, to end and a seek: a playing preview pauses, moves and plays on
 // (to end with loop off stops instead); a still one only moves; to end while
-// still and already there does nothing.
+// still and already there changes nothing but shows the end on the timeline.
 TEST_F(TransportTest, ToStartToEndAndSeekMoveAndPlayOnOnlyWhenPlaying) {
   m_port.start = 5 * 4;
   m_port.length = 1000 * 4;
@@ -376,9 +377,12 @@ TEST_F(TransportTest, ToStartToEndAndSeekMoveAndPlayOnOnlyWhenPlaying) {
   EXPECT_FALSE(m_transport.IsPaused());
   EXPECT_EQ(m_port.position.load(), end);
 
-  const int resets = m_port.resets;
+  const int resets = m_port.resets, builds = m_port.sceneBuilds;
+  m_port.shownOnTimeline = -1;
   m_transport.OnToEnd();
-  EXPECT_EQ(m_port.resets.load(), resets) << "already at the end: nothing";
+  EXPECT_EQ(m_port.resets.load(), resets) << "already at the end: no stop";
+  EXPECT_EQ(m_port.sceneBuilds.load(), builds) << "already at the end: no scene build";
+  EXPECT_EQ(m_port.shownOnTimeline, end) << "the line is brought into the timeline's view";
   m_transport.OnSeek(40 * 4);
   EXPECT_FALSE(m_transport.IsPlaying()) << "a seek while still only moves";
   EXPECT_EQ(m_port.position.load(), 40 * 4);

@@ -1,6 +1,7 @@
 #pragma once
-// Why a character or costume file that the loaders refused did not load, for
-// the message that tells the user: the loaders themselves answer E_FAIL alone.
+// Why a character, costume or project file that the loaders refused did not
+// load, for the message that tells the user: the loaders themselves answer
+// E_FAIL alone.
 #include <cstdint>
 
 enum class CharacterFileTrouble {
@@ -16,7 +17,7 @@ enum class CharacterFileTrouble {
 };
 
 // Looks at the file at the CP932 user path that a loader expecting the
-// container kind (kTvKindCharacter or kTvKindCostume) refused.
+// container kind (kTvKindCharacter, kTvKindCostume or kTvKindEditData) refused.
 CharacterFileTrouble DiagnoseCharacterFile(const char* path, uint8_t expectedKind);
 
 // What the message that tells of the refused file says is wrong with it.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/character/character_file_trouble.h"
 #include "engine/limits.h"
 #include "engine/package/data_buffer.h"
 #include "engine/package/tv_data.h"
@@ -49,6 +50,7 @@ bool DecodeProjectFile(std::span<const uint8_t> payloadBytes, const ProjectReadC
     error.textUtf8 = message;
     // Only a file that is a project of this program's versions gets the plain read failure.
     error.captionIsPath = message != kProjectUnreadableUtf8;
+    if (!error.captionIsPath) error.reasonUtf8 = kMsgFileDamaged;
     return false;
   }
   ContentRemapTable remap;
@@ -65,6 +67,7 @@ bool DecodeProjectFile(std::span<const uint8_t> payloadBytes, const ProjectReadC
   if (!decoded) {
     error.textUtf8 = kProjectUnreadableUtf8;
     error.captionIsPath = false;
+    error.reasonUtf8 = kMsgFileDamaged;
     return false;
   }
   read.payload.timelineBlock = {};
@@ -84,6 +87,9 @@ bool ReadContainer(const std::string& pathCp932, std::vector<uint8_t>& bytes, st
   if (ReadTvData(&payload, &size, idData.data(), nullptr, pathCp932.c_str()) != S_OK) {
     error.textUtf8 = kProjectUnreadableUtf8;
     error.captionIsPath = false;
+    // The container reader answers failure alone; a second look says why.
+    error.reasonUtf8 =
+        CharacterFileTroubleText(DiagnoseCharacterFile(pathCp932.c_str(), kTvKindEditData), kTvKindEditData);
     return false;
   }
   bytes.assign(payload, payload + size);
@@ -133,6 +139,7 @@ bool DecodeItemBoxPayload(std::span<const uint8_t> payloadBytes, const BlockFace
   if (payloadBytes.size() < kItemBoxHeadBytes ||
       !DecodeItemBoxBlock(payloadBytes.subspan(kItemBoxHeadBytes), faces, block, consumed, reason)) {
     error.textUtf8 = kProjectUnreadableUtf8;
+    error.reasonUtf8 = kMsgFileDamaged;
     return false;
   }
   return true;

@@ -51,10 +51,13 @@ struct ProjectFileImage {
 
 // Why a read was refused: the text to show (UTF-8) and whether the box takes
 // the file's path as its caption (a file that is not a project, or of another
-// version) or the program's title.
+// version) or the program's title; for the plain read failure, what is wrong
+// with the file (missing, unreadable, of another kind, damaged), to show
+// beneath the text with the file's path.
 struct ProjectReadError {
   std::string textUtf8;
   bool captionIsPath = false;
+  std::string reasonUtf8;
 };
 
 // Takes a payload apart (the bytes after the container's identity block).

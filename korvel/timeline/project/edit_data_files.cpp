@@ -54,10 +54,15 @@ bool CheckSavePath(const std::string& pathCp932) {
   return false;
 }
 
-// A refused read's message, captioned with the path when it names the file.
+// A refused read's message, captioned with the path when it names the file;
+// the plain read failure says beneath its words why and which file, whole.
 void ShowReadError(const ProjectReadError& error, const std::string& pathCp932) {
-  ShowBox(os::Utf8ToCp932Shown(error.textUtf8), error.captionIsPath ? pathCp932 : std::string(),
-          error.captionIsPath ? os::MB_ICONEXCLAMATION : os::MB_ICONERROR);
+  if (error.captionIsPath) {
+    ShowBox(os::Utf8ToCp932Shown(error.textUtf8), pathCp932, os::MB_ICONEXCLAMATION);
+    return;
+  }
+  ShowBox(os::Utf8ToCp932Shown(os::FailureMessageText(error.textUtf8, error.reasonUtf8, os::Cp932ToUtf8(pathCp932))),
+          {}, os::MB_ICONERROR);
 }
 
 std::vector<UserItemEntry> UserItemTable(const ContentCatalog* catalog) {

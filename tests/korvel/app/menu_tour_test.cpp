@@ -35,8 +35,10 @@
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/timeline_settings_dialog.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -302,6 +304,59 @@ TEST_F(MenuTour, ABackupEntryOpensTheProjectAsTheLastEditLeftIt) {
   EXPECT_TRUE(opened.dialogs.empty()) << testsupport::Joined(opened.dialogs);
   ASSERT_EQ(row.GetItemCount(), 1) << "the backup holds the edit";
   EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 1440);
+}
+
+// A project that cannot be read, chosen in ファイル › プロジェクトを開く (a
+// project cut short, bytes of no file of the suite), is told with the
+// program's words first, then why, then the file's whole name; the project
+// that was open stays, its rows, its name and the title as they were.
+TEST_F(MenuTour, AProjectThatCannotBeReadIsToldWithWhyAndItsWholeNameAndTheOpenProjectStays) {
+  korvel::timeline::CCusCtrlTimeline& row = *TimelinePanelOf(korvel::timeline::panel::kEffect).LineAt(0);
+  row.AddItem(5, 480, 0, 0, 1.0f, nullptr, nullptr, 0, {}, 360);
+  const std::filesystem::path saved = home.Path() / "開いている_café.edf";
+  AnswerFileDialogWith(saved.string());
+  Main().MenuAction(ids::kCmdSaveProjectAs)->trigger();
+  ASSERT_TRUE(std::filesystem::exists(saved));
+  ASSERT_TRUE(Main().windowTitle().startsWith(QString::fromUtf8("開いている_café.edf - Tevora")))
+      << Main().windowTitle().toStdString();
+
+  const std::string whole = testsupport::ReadFileBytes(saved);
+  std::string noise(4096, '\0');
+  uint32_t seed = 12345;
+  for (char& c : noise) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+  const struct {
+    const char* what;
+    std::filesystem::path file;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"cut short", home.Path() / "途中で切れた_ñ.edf", whole.substr(0, whole.size() / 2), "ファイルが壊れています。"},
+      {"random bytes", home.Path() / "ばらばら.edf", noise, "別の種類のファイルです。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::WriteFileBytes(c.file, c.bytes);
+    const size_t boxesBefore = boxes.Count();
+    AnswerFileDialogWith(c.file.string());
+    Main().MenuAction(ids::kCmdOpenProject)->trigger();
+    ASSERT_EQ(boxes.Count(), boxesBefore + 1) << boxes.Last().TextUtf8();
+    const std::string told = boxes.Last().TextUtf8();
+    const QStringList lines = QString::fromStdString(told).split(QLatin1Char('\n'));
+    ASSERT_GE(lines.size(), 4) << told;
+    EXPECT_EQ(lines[0].toStdString(), "ファイルの読み込みに失敗しました。");
+    EXPECT_EQ(lines[1].toStdString(), c.why);
+    EXPECT_TRUE(lines[2].isEmpty());
+    EXPECT_EQ(lines.mid(3).join(QString()).toStdString(), c.file.string()) << "the file's whole name";
+
+    // The title still names the open project (the position it shows after
+    // the dialog is the editor's own, as after any position refresh).
+    const QString title = Main().windowTitle();
+    EXPECT_TRUE(title.startsWith(QString::fromUtf8("開いている_café.edf"))) << title.toStdString();
+    EXPECT_FALSE(title.contains(QString::fromStdString(c.file.filename().string()))) << title.toStdString();
+    EXPECT_EQ(korvel::app::ProgramEditData().GetProjectPath(), os::Utf8ToCp932Path(saved.string()));
+    ASSERT_EQ(row.GetItemCount(), 1);
+    EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 480);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/os/command_line.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/os/registry.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/temp_home.h"
@@ -101,8 +102,9 @@ TEST(StartUpWindows, TheFrameRectangleGoesWhereItIsPut) {
 
 // The file the command line names is opened at the first idle call by the
 // real frame, as File › Open opens a chosen file: its data, its name in the
-// title and the recent list; a file that cannot be read or is not there is
-// told, and the new project stays (named for the missing file on Yes).
+// title and the recent list; a file that cannot be read is told with why and
+// its whole name, one that is not there is asked about, and the new project
+// stays (named for the missing file on Yes).
 TEST(StartUpWindows, TheProjectNamedOnTheCommandLineOpensAtTheFirstIdleCallOrIsToldAndANewProjectStays) {
   testsupport::TempHome home;
   WriteRegDword(kKey, "HDR", 0);  // no first-run notice
@@ -121,7 +123,8 @@ TEST(StartUpWindows, TheProjectNamedOnTheCommandLineOpensAtTheFirstIdleCallOrIsT
     std::string box;
   } cases[] = {
       {"a project", saved, os::IDYES, 150, true, true, ""},
-      {"a damaged file", damaged, os::IDYES, 120, false, false, "ファイルの読み込みに失敗しました。"},
+      {"a damaged file", damaged, os::IDYES, 120, false, false,
+       os::FailureMessageText("ファイルの読み込みに失敗しました。", "別の種類のファイルです。", damaged.string())},
       {"a missing file, kept new", missing, os::IDNO, 120, false, false,
        missing.string() + "は見つかりません。新規作成しますか？"},
       {"a missing file, named", missing, os::IDYES, 120, true, false,

@@ -280,6 +280,9 @@ struct DamagedFile {
   std::function<std::string(const std::string& file, std::vector<uint8_t> payload)> make;  // the bytes to store
   const char* text;  // a part of the message
   bool captionIsPath;
+  // Beneath the plain read failure, what is wrong with the file (the
+  // whole message then: the words, the reason, the file's path).
+  const char* why = nullptr;
 };
 
 std::vector<uint8_t> Reencoded(const std::vector<uint8_t>& payload, const std::function<void(ProjectPayload&)>& change) {
@@ -307,16 +310,16 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_file_is_refused_with_its_message_an
   SaveFullProject(good);
   const std::vector<uint8_t> payload = PayloadOf(good);
   const DamagedFile cases[] = {
-      {"an empty file", [](auto&, auto) { return std::string(); }, kUnreadable, false},
-      {"not a container", [](auto&, auto) { return std::string("EDT\0not a container", 19); }, kUnreadable, false},
+      {"an empty file", [](auto&, auto) { return std::string(); }, kUnreadable, false, "ファイルが空です。"},
+      {"not a container", [](auto&, auto) { return std::string("EDT\0not a container", 19); }, kUnreadable, false, "別の種類のファイルです。"},
       {"a container cut short",
-       [](const std::string& f, auto) { return f.substr(0, f.size() / 2); }, kUnreadable, false},
+       [](const std::string& f, auto) { return f.substr(0, f.size() / 2); }, kUnreadable, false, "ファイルが壊れています。"},
       {"a container with bent bytes",
        [](std::string f, auto) {
          for (std::size_t i = 40; i < f.size(); i += 61) f[i] = static_cast<char>(f[i] ^ 0x5A);
          return f;
        },
-       kUnreadable, false},
+       kUnreadable, false, "ファイルが壊れています。"},
       {"a payload that is not a project",
        [](auto&, std::vector<uint8_t> p) {
          p[0] = 'X';
@@ -340,28 +343,28 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_file_is_refused_with_its_message_an
          p[8] = 127;
          return Contained(p);
        },
-       kUnreadable, false},
+       kUnreadable, false, "ファイルが壊れています。"},
       {"a payload cut inside the timeline block",
        [](auto&, std::vector<uint8_t> p) {
          p.resize(p.size() - 100);
          return Contained(p);
        },
-       kUnreadable, false},
+       kUnreadable, false, "ファイルが壊れています。"},
       {"eleven event rows",
        [](auto&, std::vector<uint8_t> p) {
          return Contained(Reencoded(p, [](ProjectPayload& pp) { pp.timelineBlock[0] = 11; }));
        },
-       kUnreadable, false},
+       kUnreadable, false, "ファイルが壊れています。"},
       {"a frame rate of 17",
        [](auto&, std::vector<uint8_t> p) {
          return Contained(Reencoded(p, [](ProjectPayload& pp) { pp.settings.fps = 17; }));
        },
-       kUnreadable, false},
+       kUnreadable, false, "ファイルが壊れています。"},
       {"a tempo of 0",
        [](auto&, std::vector<uint8_t> p) {
          return Contained(Reencoded(p, [](ProjectPayload& pp) { pp.settings.tempo = 0; }));
        },
-       kUnreadable, false},
+       kUnreadable, false, "ファイルが壊れています。"},
   };
   const std::string goodBytes = testsupport::ReadFileBytes(good);
   Project open(&content.catalog);
@@ -377,12 +380,16 @@ TEST_F(ProjectFileTest, a_damaged_or_foreign_file_is_refused_with_its_message_an
     EXPECT_EQ(open.data.OpenProjectFile(testsupport::EnginePath(bad)), 1);
     ASSERT_EQ(boxes.Count(), shown + 1);
     EXPECT_NE(boxes.Last().TextUtf8().find(c.text), std::string::npos) << boxes.Last().TextUtf8();
+    if (c.why) {
+      EXPECT_EQ(boxes.Last().TextUtf8(), os::FailureMessageText(kUnreadable, c.why, bad.string()));
+    }
     EXPECT_EQ(boxes.Last().TitleUtf8() == bad.string(), c.captionIsPath) << boxes.Last().TitleUtf8();
     EXPECT_EQ(Differs(Summary(open), before), "equal");
     EXPECT_EQ(open.data.GetProjectPath(), "mine.edf");
   }
   EXPECT_EQ(open.data.OpenProjectFile(testsupport::EnginePath(File("missing.edf"))), 1);
-  EXPECT_EQ(boxes.Last().TextUtf8(), kUnreadable);
+  EXPECT_EQ(boxes.Last().TextUtf8(),
+            os::FailureMessageText(kUnreadable, "ファイルが見つかりません。", File("missing.edf").string()));
   EXPECT_EQ(Differs(Summary(open), before), "equal");
 }
 

@@ -1,12 +1,17 @@
 #include "platform/ui/file_dialog_folder.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QVariant>
@@ -90,13 +95,65 @@ bool InsideProgramFolder(const QString& folder) {
   return candidate == program || candidate.startsWith(program + QLatin1Char('/'));
 }
 
+// Whether the name typed in a save dialog is too long for the file system:
+// a part of it (the dialog takes a typed "folder/name") takes more than
+// NAME_MAX bytes, the last one with the default suffix the dialog adds to a
+// name that has none. Qt's own check counts letters, so a name of fewer
+// letters but more bytes (most Japanese names) would pass it and fail the save.
+bool TypedNameTooLong(const QFileDialog& dialog, const QString& typed) {
+  const QStringList parts = typed.split(QLatin1Char('/'));
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    qsizetype bytes = parts[i].toUtf8().size();
+    if (i + 1 == parts.size() && !parts[i].isEmpty() && !parts[i].contains(QLatin1Char('.')) &&
+        !dialog.defaultSuffix().isEmpty())
+      bytes += 1 + dialog.defaultSuffix().toUtf8().size();
+    if (bytes > NAME_MAX) return true;
+  }
+  return false;
+}
+
+// Keeps a save dialog's Save button greyed while the typed name is too long,
+// whatever enables it again (Qt re-enables it by its own check at every
+// change), and keeps Enter in the name field, which accepts the dialog past
+// the button, from saving such a name.
+class TooLongNameGuard : public QObject {
+ public:
+  TooLongNameGuard(QFileDialog& dialog, QLineEdit& edit, QAbstractButton& save)
+      : QObject(&dialog), m_dialog(dialog), m_edit(edit), m_save(save) {
+    edit.installEventFilter(this);
+    save.installEventFilter(this);
+  }
+  bool TooLong() const { return TypedNameTooLong(m_dialog, m_edit.text()); }
+  void Apply() {
+    if (TooLong() && m_save.isEnabled()) m_save.setEnabled(false);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &m_save && event->type() == QEvent::EnabledChange) {
+      Apply();
+    } else if (watched == &m_edit && event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if ((key == Qt::Key_Return || key == Qt::Key_Enter) && TooLong()) return true;
+    }
+    return false;
+  }
+
+ private:
+  QFileDialog& m_dialog;
+  QLineEdit& m_edit;
+  QAbstractButton& m_save;
+};
+
 // A save dialog's Save button greys while the typed name is longer than a
-// file name may be (NAME_MAX bytes); a line below the fields says why, in the
-// words a failed save uses. Qt's own dialog only: a desktop's says it itself.
+// file name may be (TypedNameTooLong); a line below the fields says why, in
+// the words a failed save uses. Qt's own dialog only: a desktop's says it itself.
 void NoteNamesTooLong(QFileDialog& dialog) {
   auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
   auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
-  if (!edit || !grid || dialog.findChild<QLabel*>(QStringLiteral("nameTooLongNote"))) return;
+  auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+  QPushButton* save = buttons ? buttons->button(QDialogButtonBox::Save) : nullptr;
+  if (!edit || !grid || !save || dialog.findChild<QLabel*>(QStringLiteral("nameTooLongNote"))) return;
   auto* note = new QLabel(QString::fromStdString(os::SaveErrorText(ENAMETOOLONG)), &dialog);
   note->setObjectName(QStringLiteral("nameTooLongNote"));
   note->setWordWrap(true);
@@ -104,11 +161,15 @@ void NoteNamesTooLong(QFileDialog& dialog) {
   int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
   grid->getItemPosition(grid->indexOf(edit), &row, &column, &rowSpan, &columnSpan);
   grid->addWidget(note, grid->rowCount(), column, 1, columnSpan);
-  const auto update = [note](const QString& text) {
-    note->setVisible(text.section(QLatin1Char('/'), -1).toUtf8().size() > NAME_MAX);
+  auto* guard = new TooLongNameGuard(dialog, *edit, *save);
+  // Connected after Qt's own handler, so the note and the button follow
+  // the name once Qt has weighed it.
+  const auto update = [note, guard] {
+    note->setVisible(guard->TooLong());
+    guard->Apply();
   };
   QObject::connect(edit, &QLineEdit::textChanged, note, update);
-  update(edit->text());
+  update();
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ void ForgetFileDialogChoices();
 // initial's file name. The filter list shows each
 // filter's description alone, and the type column names a file by its
 // extension (FileTypeName). A save dialog says, below its fields, when the
-// typed name is too long to be a file's (its Save button is greyed then).
+// typed name is too long to be a file's, by the bytes the file system counts
+// (the default suffix with a name that has none): its Save button is greyed
+// and Enter in the name field saves nothing then.
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());
 // The position of the chosen filter in the dialog's filter list (0 when none
 // matches). With the details hidden, Qt may answer the chosen filter by its

@@ -11,11 +11,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -38,6 +40,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/typing.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -357,6 +360,38 @@ TEST_F(MenuTour, AProjectThatCannotBeReadIsToldWithWhyAndItsWholeNameAndTheOpenP
     ASSERT_EQ(row.GetItemCount(), 1);
     EXPECT_EQ(row.TimelineItemAt(0)->m_Start, 480);
   }
+}
+
+// Save As with a name of fewer letters than a file name may have but more
+// bytes (90 Japanese letters): the dialog says the name is too long and greys
+// Save, and Enter in the name field saves nothing, where the save went ahead
+// and failed.
+TEST_F(MenuTour, SaveAsGreysSaveForANameOfMoreBytesThanAFileNameMayHave) {
+  std::string name;
+  for (int i = 0; i < 90; ++i) name += "あ";
+  const size_t boxesBefore = boxes.Count();
+  const bool seen = korvel::app::testing::ActOnModal<QFileDialog>(
+      [&] { Main().MenuAction(ids::kCmdSaveProjectAs)->trigger(); },
+      [&](QFileDialog& dialog) {
+        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* note = dialog.findChild<QLabel*>(QStringLiteral("nameTooLongNote"));
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        ASSERT_TRUE(edit && note && buttons);
+        QPushButton* save = buttons->button(QDialogButtonBox::Save);
+        ASSERT_NE(save, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        testsupport::TypeText(edit, QString::fromStdString(name));
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_FALSE(save->isEnabled());
+        QTest::keyClick(edit, Qt::Key_Return);
+        EXPECT_TRUE(dialog.isVisible()) << "Enter saved the name";
+      });
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(boxes.Count(), boxesBefore) << boxes.Last().TextUtf8();
+  EXPECT_EQ(korvel::app::ProgramEditData().GetProjectPath(), "") << "the project took the name";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
+    EXPECT_EQ(entry.path().filename().string().rfind("ああ", 0), std::string::npos) << entry.path().string();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <filesystem>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/os/registry.h"
+#include "tests/support/gui/typing.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -159,14 +161,18 @@ TEST(FileDialogFolder, a_prepared_dialog_shows_each_filter_once_and_names_file_t
   EXPECT_EQ(ui::FileTypeName(QFileInfo(Q(home.Path()))), QString::fromUtf8("ファイル フォルダー"));
 }
 
-// A name longer than a file's may be greys Save (Qt's check) and shows why
-// below the fields; a name that fits, or a path whose last part fits, hides
-// it again. An open dialog has no such line.
-TEST(FileDialogFolder, a_save_dialog_says_why_save_is_greyed_for_a_name_too_long) {
+// A name longer than a file's may be, in the bytes the file system counts,
+// greys Save and shows why below the fields, and Enter in the name field
+// saves nothing then; a name that fits, or a path whose every part fits,
+// hides it again. The dialog's default suffix counts with a name that has
+// none. An open dialog has no such line.
+TEST(FileDialogFolder, a_save_dialog_greys_save_and_says_why_for_a_name_of_too_many_bytes) {
   testsupport::TempHome home;
   QFileDialog dialog;
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter(QStringLiteral("Tevora Character Files (*.chf)"));
+  dialog.setDefaultSuffix(QStringLiteral("chf"));
+  dialog.setDirectory(Q(home.Path()));
   ui::PrepareFileDialog(dialog, QStringLiteral("新規ファイル.chf"));
   dialog.show();
   auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -176,31 +182,44 @@ TEST(FileDialogFolder, a_save_dialog_says_why_save_is_greyed_for_a_name_too_long
   QPushButton* save = buttons->button(QDialogButtonBox::Save);
   ASSERT_NE(save, nullptr);
   EXPECT_TRUE(note->isHidden());
+  const auto repeated = [](const char* piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+  };
   const struct {
     std::string name;
-    bool tooLong, greyed;  // Qt greys Save for a name of more than 255 letters
+    bool tooLong;
   } cases[] = {
-      {std::string(296, 'a') + ".chf", true, true},
-      {std::string(251, 'a') + ".chf", false, false},
-      {[] {  // 274 bytes, 94 letters: Save stays, the save would fail
-         std::string name;
-         for (int i = 0; i < 30; ++i) name += "キャラ";
-         return name + ".chf";
-       }(),
-       true, false},
-      {"folder/" + std::string(200, 'a') + "/" + std::string(40, 'b') + ".chf", false, false},
-      {"キャラ.chf", false, false},
+      {std::string(296, 'a') + ".chf", true},                  // too many letters too
+      {std::string(251, 'a') + ".chf", false},                 // 255 bytes
+      {repeated("キャラ", 30) + ".chf", true},                 // 274 bytes in 94 letters
+      {repeated("あ", 80) + repeated("い", 10), true},         // 270 bytes, 274 with the suffix
+      {repeated("あ", 80) + "0123456789", false},              // 250 bytes, 254 with the suffix
+      {std::string(252, 'a'), true},                           // 256 bytes with the suffix
+      {std::string(251, 'a'), false},                          // 255 bytes with the suffix
+      {std::string(256, 'a') + "/name.chf", true},             // a folder's name too long
+      {"folder/" + std::string(200, 'a') + "/" + std::string(40, 'b') + ".chf", false},
+      {"キャラ.chf", false},
   };
   for (const auto& c : cases) {
-    edit->setText(QString::fromStdString(c.name));
-    EXPECT_EQ(note->isVisible(), c.tooLong) << c.name;
-    if (c.greyed) {
-      EXPECT_FALSE(save->isEnabled()) << c.name;
+    SCOPED_TRACE(c.name);
+    edit->setFocus();
+    edit->selectAll();
+    testsupport::TypeText(edit, QString::fromStdString(c.name));
+    ASSERT_EQ(edit->text().toStdString(), c.name);
+    EXPECT_EQ(note->isVisible(), c.tooLong);
+    if (c.tooLong) {
+      EXPECT_FALSE(save->isEnabled()) << "Save stays while the note shows";
+      QTest::keyClick(edit, Qt::Key_Return);
+      EXPECT_TRUE(dialog.isVisible()) << "Enter saved the name";
     }
   }
   edit->setText(QString::fromStdString(std::string(300, 'a')));
   EXPECT_EQ(note->text(), QString::fromUtf8("ファイルの名前が長すぎます。"));
   EXPECT_LE(dialog.width(), 1024) << "the line wraps within the dialog";
+  edit->setText(QStringLiteral("キャラ.chf"));
+  EXPECT_TRUE(save->isEnabled()) << "a name that fits again can be saved";
 
   QFileDialog open;
   open.setAcceptMode(QFileDialog::AcceptOpen);

@@ -11,13 +11,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -40,6 +38,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/save_dialog_parts.h"
 #include "tests/support/gui/typing.h"
 #include "tests/support/temp_home.h"
 
@@ -373,18 +372,14 @@ TEST_F(MenuTour, SaveAsGreysSaveForANameOfMoreBytesThanAFileNameMayHave) {
   const bool seen = korvel::app::testing::ActOnModal<QFileDialog>(
       [&] { Main().MenuAction(ids::kCmdSaveProjectAs)->trigger(); },
       [&](QFileDialog& dialog) {
-        auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        auto* note = dialog.findChild<QLabel*>(QStringLiteral("nameTooLongNote"));
-        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-        ASSERT_TRUE(edit && note && buttons);
-        QPushButton* save = buttons->button(QDialogButtonBox::Save);
-        ASSERT_NE(save, nullptr);
-        edit->setFocus();
-        edit->selectAll();
-        testsupport::TypeText(edit, QString::fromStdString(name));
-        EXPECT_TRUE(note->isVisible());
-        EXPECT_FALSE(save->isEnabled());
-        QTest::keyClick(edit, Qt::Key_Return);
+        const testsupport::SaveDialogParts parts = testsupport::SaveDialogPartsOf(dialog);
+        ASSERT_TRUE(parts.Found());
+        parts.name->setFocus();
+        parts.name->selectAll();
+        testsupport::TypeText(parts.name, QString::fromStdString(name));
+        EXPECT_TRUE(parts.tooLongNote->isVisible());
+        EXPECT_FALSE(parts.save->isEnabled());
+        QTest::keyClick(parts.name, Qt::Key_Return);
         EXPECT_TRUE(dialog.isVisible()) << "Enter saved the name";
       });
   EXPECT_TRUE(seen);

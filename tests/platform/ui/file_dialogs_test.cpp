@@ -21,6 +21,7 @@
 #include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/os/registry.h"
+#include "tests/support/gui/save_dialog_parts.h"
 #include "tests/support/gui/typing.h"
 #include "tests/support/temp_home.h"
 
@@ -175,12 +176,11 @@ TEST(FileDialogFolder, a_save_dialog_greys_save_and_says_why_for_a_name_of_too_m
   dialog.setDirectory(Q(home.Path()));
   ui::PrepareFileDialog(dialog, QStringLiteral("新規ファイル.chf"));
   dialog.show();
-  auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-  auto* note = dialog.findChild<QLabel*>(QStringLiteral("nameTooLongNote"));
-  auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-  ASSERT_TRUE(edit && note && buttons);
-  QPushButton* save = buttons->button(QDialogButtonBox::Save);
-  ASSERT_NE(save, nullptr);
+  const testsupport::SaveDialogParts parts = testsupport::SaveDialogPartsOf(dialog);
+  ASSERT_TRUE(parts.Found());
+  QLineEdit* edit = parts.name;
+  QLabel* note = parts.tooLongNote;
+  QPushButton* save = parts.save;
   EXPECT_TRUE(note->isHidden());
   const auto repeated = [](const char* piece, int times) {
     std::string text;

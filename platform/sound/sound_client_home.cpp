@@ -28,24 +28,30 @@ std::filesystem::path PulseHome() {
   return home / ".config" / "pulse";
 }
 
-// The machine's id as the client names its link with: the first line of
-// /etc/machine-id or of D-Bus's copy, else the host name.
-std::string MachineId() {
-  for (const char* file : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
-    std::ifstream in(file);
-    std::string line;
-    if (std::getline(in, line) && !line.empty()) return line;
-  }
-  char host[256] = {};
-  return gethostname(host, sizeof host - 1) == 0 ? host : "localhost";
-}
-
 }  // namespace
+
+std::string SoundClientRuntimeLinkName(std::span<const char* const> idFiles) {
+  std::string id;
+  // The first file that opens decides, as the client reads it: its first
+  // line, without the line's end, at most the 32 letters of an id.
+  for (const char* file : idFiles) {
+    std::ifstream in(file);
+    if (!in.is_open()) continue;
+    std::getline(in, id);
+    if (id.size() > 32) id.resize(32);
+    break;
+  }
+  if (id.empty()) {
+    char host[256] = {};
+    id = gethostname(host, sizeof host - 1) == 0 && host[0] ? host : "localhost";
+  }
+  return id + "-runtime";
+}
 
 void KeepSoundClientFilesInTevoraHome() {
   if (Env("TEVORA_HOME").empty() || !Env("PULSE_RUNTIME_PATH").empty() || !Env("XDG_RUNTIME_DIR").empty()) return;
   std::error_code ec;
-  if (std::filesystem::is_directory(PulseHome() / (MachineId() + "-runtime"), ec)) return;
+  if (std::filesystem::is_directory(PulseHome() / SoundClientRuntimeLinkName(), ec)) return;
   // The client makes the last folder itself, private to the user.
   const std::filesystem::path runtime = os::RuntimeFolder() / "pulse";
   std::filesystem::create_directories(runtime.parent_path(), ec);

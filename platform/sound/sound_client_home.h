@@ -6,7 +6,20 @@
 // the server's socket in behind a link it makes in the home
 // (~/.config/pulse/<machine id>-runtime, pointing into /tmp), so a program run
 // with TEVORA_HOME would still write into the home.
+#include <array>
+#include <span>
+#include <string>
+
 namespace snd {
+
+// The files the client reads the machine's id from, in its order.
+inline constexpr std::array<const char*, 2> kMachineIdFiles = {"/etc/machine-id", "/var/lib/dbus/machine-id"};
+
+// The name of the client's runtime link in the home: the machine's id and
+// "-runtime". The id is the first line of the first of idFiles that opens (an
+// empty line counts as none), else the host name, as the client names it:
+// a minimal root, a container or a chroot often has neither file.
+std::string SoundClientRuntimeLinkName(std::span<const char* const> idFiles = kMachineIdFiles);
 
 // With TEVORA_HOME set and neither PULSE_RUNTIME_PATH nor XDG_RUNTIME_DIR,
 // points the client's runtime folder at TEVORA_HOME's runtime folder

@@ -4,12 +4,14 @@
 #include "platform/sound/sound_client_home.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_home.h"
 
@@ -43,15 +45,13 @@ class ScopedEnv {
   std::optional<std::string> m_old;
 };
 
-// The name the client gives its link: the machine's id and "-runtime".
-std::string LinkName() {
-  std::ifstream in("/etc/machine-id");
-  std::string id;
-  if (!std::getline(in, id) || id.empty()) {
-    std::ifstream dbus("/var/lib/dbus/machine-id");
-    std::getline(dbus, id);
-  }
-  return id + "-runtime";
+// The name the client gives its link on this machine, found as the product
+// finds it (the table below holds how).
+std::string LinkName() { return snd::SoundClientRuntimeLinkName(); }
+
+std::string HostName() {
+  char host[256] = {};
+  return gethostname(host, sizeof host - 1) == 0 && host[0] ? host : "localhost";
 }
 
 std::optional<std::string> Env(const char* name) {
@@ -110,6 +110,39 @@ TEST(SoundClientHome, the_runtime_link_goes_below_tevora_home_unless_a_server_ma
     const testsupport::TempHome tevora;
     snd::KeepSoundClientFilesInTevoraHome();
     EXPECT_EQ(Env("PULSE_RUNTIME_PATH"), (tevora.Path() / "run" / "pulse").string());
+  }
+}
+
+// The link's name: the machine's id from the first of its files that opens,
+// else the host name, as on a minimal root, a container or a chroot that has
+// neither file.
+TEST(SoundClientHome, the_runtime_link_is_named_from_the_first_machine_id_file_that_opens_else_the_host_name) {
+  const testsupport::TempDir root("machine");
+  const std::string etc = (root.Path() / "etc-machine-id").string();
+  const std::string dbus = (root.Path() / "dbus-machine-id").string();
+  const std::string id(32, 'a'), other(32, 'b');
+  struct Case {
+    const char* what;
+    std::optional<std::string> etc, dbus;
+    std::string name;
+  };
+  const Case cases[] = {
+      {"both ids", id + "\n", other + "\n", id},
+      {"only D-Bus's copy", std::nullopt, other + "\n", other},
+      {"no machine id at all", std::nullopt, std::nullopt, HostName()},
+      {"an empty first file, which the client reads all the same", "", other + "\n", HostName()},
+      {"a first line and a second", id + "\nmore\n", std::nullopt, id},
+      {"an id without a line end", id, std::nullopt, id},
+      {"a line longer than an id", id + "cdef\n", std::nullopt, id},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(etc);
+    std::filesystem::remove(dbus);
+    if (c.etc) testsupport::WriteFileBytes(etc, *c.etc);
+    if (c.dbus) testsupport::WriteFileBytes(dbus, *c.dbus);
+    const std::vector<const char*> files = {etc.c_str(), dbus.c_str()};
+    EXPECT_EQ(snd::SoundClientRuntimeLinkName(files), c.name + "-runtime");
   }
 }
 

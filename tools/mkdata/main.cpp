@@ -13,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/ui/own_runtime_folder.h"
 #include "tools/mkdata/dancers/character_content.h"
 #include "tools/mkdata/generators.h"
 
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mkdata: --out is required\n");
     return 2;
   }
+  // The pictures drawn with Qt want a runtime folder: one of mkdata's own
+  // where the build names none.
+  const ui::OwnRuntimeFolder runtime;
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (ec) {

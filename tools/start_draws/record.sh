@@ -33,10 +33,11 @@ if [ "$(basename "$program")" = Korvel ]; then
 fi
 # Everything the program writes stays in the scratch folder: its own files
 # under TEVORA_HOME, the GL driver's shader cache, and whatever a library
-# keeps under the home or the XDG folders.
-mkdir -p "$scratch/user"
+# keeps under the home, the XDG folders or the runtime folder (where none is
+# named, Qt makes one in the caller's temporary folder and leaves it there).
+mkdir -p "$scratch/user" && mkdir -m 700 "$scratch/run"
 HOME="$scratch/user" XDG_CONFIG_HOME="$scratch/user/.config" XDG_DATA_HOME="$scratch/user/.local/share" \
-  XDG_CACHE_HOME="$scratch/user/.cache" XDG_STATE_HOME="$scratch/user/.local/state" \
+  XDG_CACHE_HOME="$scratch/user/.cache" XDG_STATE_HOME="$scratch/user/.local/state" XDG_RUNTIME_DIR="$scratch/run" \
   TEVORA_HOME="$scratch/home" MESA_SHADER_CACHE_DIR="$scratch/shader-cache" \
   QT_QPA_PLATFORM="offscreen:configfile=screen.json" EGL_PLATFORM=surfaceless SDL_AUDIODRIVER=dummy \
   TEVORA_RECORD_START_DRAWS="$scratch/draws" "$program" >"$scratch/output" 2>&1 &

@@ -13,6 +13,7 @@
 #include "launcher/resources/art/button_art.h"
 #include "launcher/resources/art/menu_picture_art.h"
 #include "launcher/resources/launcher_resources.h"
+#include "platform/ui/own_runtime_folder.h"
 
 namespace {
 
@@ -31,7 +32,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <output folder>\n", argv[0]);
     return 2;
   }
-  // Text needs a GUI application for its fonts, but no screen.
+  // Text needs a GUI application for its fonts, but no screen; and a runtime
+  // folder, of its own where the build names none.
+  const ui::OwnRuntimeFolder runtime;
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
 

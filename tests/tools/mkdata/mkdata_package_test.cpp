@@ -141,19 +141,22 @@ TEST(SampleContent, the_same_seed_gives_byte_identical_content_archives_and_manu
   EXPECT_FALSE(ta.at("pacdat/sample_content.pac") == tc.at("pacdat/sample_content.pac"));
 }
 
-// As the build runs it, with the caller's shader cache setting gone: the
-// pictures it draws leave nothing in the user's cache folder (where Mesa
-// keeps its shader cache by default), or anywhere else in the home.
-TEST(SampleContent, a_run_writes_nothing_into_the_users_home_or_cache) {
+// As the build runs it, with the caller's shader cache setting gone and no
+// runtime folder named: the pictures it draws leave nothing in the user's
+// cache folder (where Mesa keeps its shader cache by default), anywhere else
+// in the home, or in the temporary folder (where Qt makes a runtime folder
+// of its own when none is named).
+TEST(SampleContent, a_run_writes_nothing_into_the_users_home_cache_or_temporary_folder) {
   testsupport::TempDir out, home;
   const std::string user = (home.Path() / "user").string(), cache = (home.Path() / "cache").string();
-  fs::create_directories(user);
-  fs::create_directories(cache);
+  const std::string temporary = (home.Path() / "tmp").string();
+  for (const std::string& folder : {user, cache, temporary}) fs::create_directories(folder);
   ASSERT_EQ(RunMkdata(out.Path(), 3, false,
-                      "-u MESA_SHADER_CACHE_DIR HOME='" + user + "' XDG_CACHE_HOME='" + cache + "'"),
+                      "-u MESA_SHADER_CACHE_DIR -u XDG_RUNTIME_DIR HOME='" + user + "' XDG_CACHE_HOME='" + cache +
+                          "' TMPDIR='" + temporary + "'"),
             0);
-  EXPECT_TRUE(fs::is_empty(user));
-  EXPECT_TRUE(fs::is_empty(cache)) << fs::directory_iterator(cache)->path();
+  for (const std::string& folder : {user, cache, temporary})
+    EXPECT_TRUE(fs::is_empty(folder)) << fs::directory_iterator(folder)->path();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "platform/d3dx/anim_blend.h"
 #include "platform/d3dx/anim_controller.h"
 #include "platform/d3dx/frame.h"
@@ -266,6 +267,8 @@ void LoadBench() {
 
 // With an argument, only that part: "pose", "split" or "load".
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[pose|split|load]")) return 0;
+  const bench::OwnHome home;
   const std::string only = argc > 1 ? argv[1] : "";
   if (only.empty() || only == "pose") {
     PoseBench(60);

@@ -45,6 +45,7 @@
 #include "bench/frame/sample_engine.h"
 #include "bench/frame/thread_times.h"
 #include "bench/frame/timed_frames.h"
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "editors/wearing/part_selection.h"
 #include "engine/graphics/device.h"
@@ -65,7 +66,6 @@
 #include "platform/gfx/present_target.h"
 #include "platform/os/paths.h"
 #include "tests/engine/render/frame/sample_dancers.h"
-#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -283,15 +283,16 @@ int RunKorvelAnchor(const std::filesystem::path& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder] [seconds]")) return 0;
   if (argc == 5 && std::strcmp(argv[1], "--subject") == 0) {
     const std::string subject = argv[2];
     const std::filesystem::path data = argv[3];
     const double seconds = std::atof(argv[4]);
     return subject == "Korvel" ? RunKorvelAnchor(data) : RunEditor(subject, data, seconds);
   }
-  // The editors' settings go to a home of the run's own, which the subjects
-  // started below inherit.
-  const testsupport::TempHome home;
+  // The editors' settings and the sound client's runtime link go to a home
+  // of the run's own, which the subjects started below inherit.
+  const bench::OwnHome home;
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   const double seconds = argc > 2 ? std::atof(argv[2]) : 6;
   std::printf("load average before: %s (%ld processors)\n", bench::LoadAverage().c_str(),

@@ -29,6 +29,7 @@
 #include "bench/figures.h"
 #include "bench/frame/no_window.h"
 #include "bench/frame/sample_engine.h"
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
@@ -153,6 +154,8 @@ int CountSimulatedFrames(SkinFrame* root, int* frames) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder] [runs]")) return 0;
+  const bench::OwnHome home;
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : bench::Runs(15);
   os::SetAppFolderForTesting(data.parent_path());

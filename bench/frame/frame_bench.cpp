@@ -43,6 +43,7 @@
 #include "bench/frame/skinned_reference.h"
 #include "bench/frame/thread_times.h"
 #include "bench/frame/timed_frames.h"
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "engine/character/character_record.h"
 #include "engine/character/character_slots.h"
@@ -335,6 +336,8 @@ const char* DancerWords(int n) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder] [frames] [setups] [runs] [dancer counts]")) return 0;
+  const bench::OwnHome home;
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : bench::Runs(40);
   const std::string chosen = argc > 3 ? argv[3] : "abc";

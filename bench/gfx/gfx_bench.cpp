@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/own_home.h"
 #include "platform/gfx/adapter.h"
 #include "platform/gfx/buffers.h"
 #include "platform/gfx/device.h"
@@ -33,7 +34,9 @@ double Seconds(std::chrono::steady_clock::time_point a, std::chrono::steady_cloc
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   gfx::PresentParameters p;
   p.backBufferWidth = kWidth;
   p.backBufferHeight = kHeight;

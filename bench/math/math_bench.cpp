@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/own_home.h"
 #include "engine/util/math_functions.h"
 #include "platform/math/math.h"
 
@@ -23,7 +24,9 @@ void Measure(const char* name, long iterations, Body body) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   using namespace d3dx;
   const long n = 5'000'000;
   Matrix a, b, r, out;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "engine/model/mesh/frames/allocate_hierarchy.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
@@ -105,6 +106,8 @@ class RigJob : public CGameDataWorkPile {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder]")) return 0;
+  const bench::OwnHome home;
   const fs::path data = bench::SampleDataFolder(argc, argv);
   os::SetAppFolderForTesting(data.parent_path());
   const std::string body = Read(data / "body" / "A_000.XB");

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "bench/skinned_grid.h"
 #include "engine/character/mesh_materials.h"
@@ -36,6 +37,8 @@ double Microseconds(std::chrono::steady_clock::time_point a, std::chrono::steady
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder]")) return 0;
+  const bench::OwnHome home;
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   os::SetAppFolderForTesting(data.parent_path());
 

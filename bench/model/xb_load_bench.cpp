@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "engine/model/mesh/frames/allocate_hierarchy.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
@@ -34,6 +35,8 @@ double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder]")) return 0;
+  const bench::OwnHome home;
   const fs::path data = bench::SampleDataFolder(argc, argv);
   std::vector<std::pair<std::string, std::string>> models;  // binary, text
   for (const auto& e : fs::recursive_directory_iterator(data)) {

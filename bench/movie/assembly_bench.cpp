@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "platform/media/encoder_catalogue.h"
 #include "platform/media/encoder_options.h"
 #include "platform/media/media_job.h"
@@ -47,7 +48,9 @@ void Report(const char* what, std::vector<double> runs) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   testsupport::TempDir dir;
   const std::vector<int> counts{100, 100, 100};
   std::vector<std::filesystem::path> segments;

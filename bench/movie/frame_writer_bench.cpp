@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "platform/gfx/device.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/surface.h"
@@ -30,7 +31,9 @@ double Ms(Clock::time_point since) { return std::chrono::duration<double, std::m
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   testsupport::HeadlessDevice device(kWidth, kHeight);
   if (!device.Ok()) {
     std::printf("no headless device\n");

@@ -35,6 +35,7 @@
 #include "bench/frame/no_window.h"
 #include "bench/frame/sample_engine.h"
 #include "bench/frame/thread_times.h"
+#include "bench/own_home.h"
 #include "bench/peak_memory.h"
 #include "bench/remove_on_interrupt.h"
 #include "bench/sample_data_folder.h"
@@ -54,11 +55,11 @@
 #include "korvel/preview/character_scene.h"
 #include "korvel/preview/preview_frame.h"
 #include "korvel/preview/stage_scene.h"
+#include "korvel/shell/shell_limits.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
-#include "korvel/shell/shell_limits.h"
 #include "platform/media/encoder_catalogue.h"
 #include "platform/media/media_job.h"
 #include "platform/media/movie_assembly.h"
@@ -69,7 +70,6 @@
 #include "tests/korvel/preview/fake_preview_host.h"
 #include "tests/korvel/timeline/scene/engine_dancer.h"
 #include "tests/korvel/timeline/scene/motion_records.h"
-#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -403,11 +403,11 @@ void Print(const char* what, const ExportFigures& f, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder] [lengths in seconds, e.g. 30,60,180,300]")) return 0;
+  const bench::OwnHome home;
   // The dialog runs without a screen unless one is asked for.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication app(argc, argv);
-  // The project's settings and backups go to a home of the run's own.
-  const testsupport::TempHome home;
   const fs::path data = bench::SampleDataFolder(argc, argv);
   std::vector<int> lengths;
   for (const char* at = argc > 2 ? argv[2] : bench::Smoke() ? "6" : "30,60,180,300"; *at;) {

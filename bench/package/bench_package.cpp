@@ -27,6 +27,7 @@
 #include "engine/package/package_list.h"
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "bench/remove_on_interrupt.h"
 
 namespace fs = std::filesystem;
@@ -191,6 +192,8 @@ bool BenchMount(const fs::path& scratch) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[folder for the temporary archives]")) return 0;
+  const bench::OwnHome home;
   const fs::path base = argc > 1 ? fs::path(argv[1]) : fs::temp_directory_path();
   std::string pattern = (base / "tevora-bench-package-XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {

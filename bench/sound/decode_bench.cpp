@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "bench/sound/ffmpeg_decode_anchor.h"
 #include "engine/limits.h"
 #include "engine/sound/sound_decoder_state.h"
@@ -105,6 +106,8 @@ void Run(const char* name, const std::vector<uint8_t>& file, int passes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[passes] [ogg|mp3|ogg,mp3]")) return 0;
+  const bench::OwnHome home;
   int passes = argc > 1 ? std::atoi(argv[1]) : bench::Runs(11);
   if (passes < 1) passes = 1;
   std::string formats = argc > 2 ? argv[2] : "ogg,mp3";

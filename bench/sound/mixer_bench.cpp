@@ -6,10 +6,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/own_home.h"
 #include "platform/sound/device.h"
 #include "platform/sound/sound_limits.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   auto device = snd::Device::Open(snd::Device::Output::kHeadless);
   std::vector<std::unique_ptr<snd::Buffer>> buffers;
   for (int i = 0; i < 32; ++i) {

@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "bench/startup/program_run.h"
 #include "editors/startup/editor_settings.h"
 #include "ostra/screen/costume_screen.h"
@@ -270,14 +271,15 @@ void PrintIdleFigures(const std::vector<const Program*>& programs, const Options
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kSynopsis =
+      "[--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...] [--cache warm|cold|both] [--idle SECONDS]";
+  if (bench::AnswersHelp(argc, argv, kSynopsis)) return 0;
   Options options;
   if (!ParseOptions(argc, argv, &options)) {
-    std::fprintf(stderr,
-                 "usage: %s [--runs N] [--bin FOLDER] [--compare OLD_FOLDER] [--only NAME,...] "
-                 "[--cache warm|cold|both] [--idle SECONDS]\n",
-                 argv[0]);
+    std::fprintf(stderr, "usage: %s %s\n", argv[0], kSynopsis);
     return 2;
   }
+  const bench::OwnHome home;
   const bool comparing = !options.compare.empty();
   const std::string loadBefore = bench::LoadAverage();
 

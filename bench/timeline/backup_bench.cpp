@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "korvel/shell/project_file_names.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "platform/os/message_box.h"
-#include "tests/support/temp_home.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace korvel::timeline;
@@ -118,8 +118,9 @@ void Measure(int scale, const std::string& savePath) {
 
 }  // namespace
 
-int main() {
-  testsupport::TempHome home;
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   // The benchmark's dances are not installed: the load's warnings are answered unseen.
   os::SetMessageBoxHandler([](std::string_view, std::string_view, unsigned) { return os::IDOK; });
   const std::string savePath = (home.Path() / "bench_save.edf").string();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/own_home.h"
 #include "bench/timeline/timeline_bench_common.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_history.h"
@@ -24,7 +25,9 @@ constexpr int kChangedItems = 10;
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   timeline_bench::BenchModel bench;
   tl::TimelineModel& model = bench.model;
   model.Effect().AddLines(kRows - 1);

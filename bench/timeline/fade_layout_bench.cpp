@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "korvel/timeline/panels/timeline_model.h"
 
 using Clock = std::chrono::steady_clock;
@@ -22,7 +23,9 @@ double Microseconds(Clock::time_point since) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   const int runCount = bench::Runs(25);
   TimeBase time;
   RowHost project;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/own_home.h"
 #include "bench/timeline/timeline_bench_common.h"
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/tracks/play_track_update.h"
@@ -54,7 +55,9 @@ void Fill(tl::CCusCtrlTimeline& row, int count, int contentId, int length, int o
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   timeline_bench::BenchModel bench;
   tl::TimelineModel& model = bench.model;
   int items = 0;

@@ -31,6 +31,7 @@
 
 #include "bench/allocation_counter.h"
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "bench/timeline/sample_dancers.h"
 #include "engine/package/data_file.h"
@@ -172,6 +173,8 @@ std::map<int, std::string> Boundaries(const PlayTrackTables& tables) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder] [runs]")) return 0;
+  const bench::OwnHome home;
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : bench::Runs(5);
   os::SetAppFolderForTesting(data.parent_path());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "korvel/timeline/rows/timeline_row.h"
 
 using Clock = std::chrono::steady_clock;
@@ -42,7 +43,9 @@ void Print(const char* what, const std::vector<double>& runs) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "(no arguments)")) return 0;
+  const bench::OwnHome home;
   const int runs = bench::Runs(25);
   TimeBase time;
   RowHost host;

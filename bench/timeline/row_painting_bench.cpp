@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "korvel/resources/korvel_bitmaps.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "korvel/timeline/rows/row_overlays.h"
 #include "korvel/timeline_ui/item_pictures.h"
 #include "korvel/timeline_ui/row_painter.h"
 #include "platform/ui/font_map.h"
-#include "tests/support/temp_home.h"
 
 using namespace korvel::timeline;
 using namespace korvel::timeline_ui;
@@ -99,9 +99,10 @@ double MillisecondsOf(const std::vector<CCusCtrlTimeline*>& rows, ItemPaintTools
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[zoom]")) return 0;
+  const bench::OwnHome home;
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  testsupport::TempHome home;
   korvel::res::RegisterKorvelBitmaps();
   const int runs = bench::Runs(15);
   CEditData edit;

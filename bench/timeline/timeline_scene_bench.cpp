@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "bench/sample_data_folder.h"
 #include "bench/timeline/sample_dancers.h"
 #include "engine/scene/content_tables.h"
@@ -103,6 +104,8 @@ void Print(const char* what, const Spread& s, const Spread& whole) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (bench::AnswersHelp(argc, argv, "[data folder] [runs]")) return 0;
+  const bench::OwnHome home;
   const std::filesystem::path data = bench::SampleDataFolder(argc, argv);
   const int runs = argc > 2 ? std::max(3, std::atoi(argv[2])) : bench::Runs(9);
   os::SetAppFolderForTesting(data.parent_path());

@@ -34,6 +34,13 @@ TEST(CharacterFuzzCorpus, stored_inputs_are_read_without_fault) {
   EXPECT_GE(count, 6u);
 }
 
+// As a driver other than libFuzzer hands an empty input: no bytes, no pointer.
+TEST(CharacterFuzzCorpus, an_empty_input_given_as_a_null_pointer_is_read_without_fault) {
+  FuzzCharacterData(nullptr, 0);
+  FuzzCharacterDataThroughFiles(nullptr, 0);
+  FuzzDataTables(nullptr, 0);
+}
+
 TEST(CharacterFuzzCorpus, hostile_records_and_headers_are_read_without_fault) {
   auto record = std::make_unique<CharacterRecord>();
   ResetCharacterRecord(record.get());

@@ -38,6 +38,12 @@ volatile uint32_t g_sink;
 
 // Values read from hostile data are summed without overflow.
 uint32_t U(int64_t v) { return static_cast<uint32_t>(v); }
+
+// Copies n bytes of the input to `to`; nothing for none, since an empty
+// input may come as a null pointer, which memcpy must never be given.
+void CopyInput(void* to, const uint8_t* data, size_t n) {
+  if (n != 0) std::memcpy(to, data, n);
+}
 // The value as an integer when one can hold it, else 0 (a cast of NaN or of a
 // value out of range is undefined).
 int64_t Whole(float v) { return std::isfinite(v) && std::fabs(v) < 1e15f ? static_cast<int64_t>(v) : 0; }
@@ -115,9 +121,9 @@ void ReadCharacterFiles(const uint8_t* data, size_t size) {
   ReadDressFile(2, nullptr, raw.c_str(), false);
 
   std::vector<uint8_t> payload(chf::kPayloadBytes, 0);
-  std::memcpy(payload.data(), data, std::min(size, payload.size()));
+  CopyInput(payload.data(), data, std::min(size, payload.size()));
   // Spread a short input over the lists, where the loaders read counts.
-  if (size < chf::kPartNames) std::memcpy(payload.data() + chf::kPartIds, data, std::min(size, chf::kPartIdListBytes));
+  if (size < chf::kPartNames) CopyInput(payload.data() + chf::kPartIds, data, std::min(size, chf::kPartIdListBytes));
   const int32_t payloadSize = static_cast<int32_t>(chf::kPayloadBytes);
   std::memcpy(payload.data(), &payloadSize, sizeof payloadSize);
   for (uint8_t kind : {kTvKindCharacter, kTvKindCostume}) {
@@ -160,10 +166,10 @@ void ReadMeshMaterialsInMemory(const uint8_t* data, size_t size) {
   const size_t entries = std::min<size_t>(size > mtl::kEntries ? (size - mtl::kEntries + mtl::kEntryBytes - 1) / mtl::kEntryBytes : 0,
                                           mtl::kMaxEntries);
   whole.assign(mtl::kEntries + entries * mtl::kEntryBytes, 0);
-  std::memcpy(whole.data(), data, std::min(size, whole.size()));
+  CopyInput(whole.data(), data, std::min(size, whole.size()));
   ReadMaterialListImage(whole.data(), whole.size(), &b);
   std::memset(b.txa[0].Data(), 0, mtl::kTxaBytes);
-  std::memcpy(b.txa[0].Data(), data, std::min(size, mtl::kTxaBytes));
+  CopyInput(b.txa[0].Data(), data, std::min(size, mtl::kTxaBytes));
   uint32_t sum = 0;
   const TextureAnimationClock clocks[] = {{0.5, false, 1.0}, {7.25, true, 1.0}, {1e9, true, -2.0}};
   for (int i = 0; i < b.EntryCount(); ++i) {
@@ -191,7 +197,7 @@ void ReadCharacterFilesInMemory(const uint8_t* data, size_t size) {
   if (size < chf::kOldRecordBytes) {
     static std::vector<uint8_t> old;
     old.assign(chf::kOldRecordBytes, 0);
-    std::memcpy(old.data(), data, size);
+    CopyInput(old.data(), data, size);
     LoadCharacterFileImage(2, nullptr, old.data(), old.size());
     ReadDressFileImage(2, nullptr, old.data(), old.size());
   }
@@ -199,7 +205,7 @@ void ReadCharacterFilesInMemory(const uint8_t* data, size_t size) {
   // One zeroed payload, written where the input goes and zeroed again after.
   static std::vector<uint8_t> payload(chf::kPayloadBytes, 0);
   const size_t at[] = {0, chf::kCostumeBlock, chf::kPartIds};
-  for (size_t offset : at) std::memcpy(payload.data() + offset, data, std::min(size, payload.size() - offset));
+  for (size_t offset : at) CopyInput(payload.data() + offset, data, std::min(size, payload.size() - offset));
   const int32_t payloadSize = static_cast<int32_t>(chf::kPayloadBytes);
   std::memcpy(payload.data(), &payloadSize, sizeof payloadSize);
   LoadCharacterPayload(2, kTvKindCharacter, payload.data(), payload.size());
@@ -299,7 +305,7 @@ template <typename Take>
 void WithPaddedImage(std::vector<uint8_t>& image, size_t bytes, const uint8_t* data, size_t size,
                      std::initializer_list<size_t> offsets, Take take) {
   if (image.size() != bytes) image.assign(bytes, 0);
-  for (size_t at : offsets) std::memcpy(image.data() + at, data, std::min(size, bytes - at));
+  for (size_t at : offsets) CopyInput(image.data() + at, data, std::min(size, bytes - at));
   take(image.data(), image.size());
   for (size_t at : offsets) std::memset(image.data() + at, 0, std::min(size, bytes - at));
 }

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "engine/model/instance/physics_job_maker.h"
 #include "engine/model/instance/shadow_view_settings.h"
@@ -27,20 +26,6 @@ constexpr float kDegToRad = 0.017453292f;
 
 constexpr float kDefaultShading[kInstanceShadingParams] = {
     150, 0.5f, 80, -1, 1, 2, -1, 1, 2, 1, 1, 1, 0, 0, 0, 0.6f, 0.6f, 0.6f};
-
-// True when some frame of the tree is driven by bone physics.
-bool TreeHasPhysics(const SkinFrame* root, int meshSlot) {
-  std::vector<const d3dx::Frame*> stack;
-  if (root) stack.push_back(root);
-  while (!stack.empty()) {
-    const d3dx::Frame* f = stack.back();
-    stack.pop_back();
-    if (IsPhysicsDrivenFrame(f->Name, meshSlot)) return true;
-    if (f->pFrameSibling) stack.push_back(f->pFrameSibling);
-    if (f->pFrameFirstChild) stack.push_back(f->pFrameFirstChild);
-  }
-  return false;
-}
 
 d3dx::Matrix Identity() {
   d3dx::Matrix m;
@@ -86,7 +71,7 @@ void CSkinMeshInstance::SetUpFromMesh() {
   CSkinMesh9* mesh = GetMesh();
   if (!mesh) return;
   CCritSecLock lock(mesh->GetLock());
-  HasPhysics = TreeHasPhysics(mesh->GetFrameRoot(), MeshSlot);
+  HasPhysics = ModelHasPhysics(mesh->GetFrameRoot());
   if (HasPhysics && !PhysicsJob) PhysicsJob = MakePhysicsJob(OwnerCharacter);
   d3dx::AnimationController* source = mesh->GetAnimationController();
   if (!source) return;

@@ -202,7 +202,6 @@ class CSkinMeshInstance {
   // The character's height on the stage it stands on, added to the drawn y
   // position after the toe clamp, like the position offset.
   void SetGroundOffset(double h) { GroundOffset = h; }
-  double GetGroundOffset() const { return GroundOffset; }
   void SetFocusHeightOffset(double h) { FocusHeightOffset = h; }
   double GetFocusHeightOffset() const { return FocusHeightOffset; }
   double GetFieldOfView() const { return FieldOfView; }

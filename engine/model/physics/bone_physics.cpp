@@ -56,11 +56,6 @@ int32_t ReadPhysicsFile(const char* modelPath, SkinFrame* root) {
   return 0;
 }
 
-int32_t ReadMeshSlotPhysicsFile(const char* modelPath, int meshSlot) {
-  if (meshSlot < 0 || meshSlot >= kMeshSlotTableSize) meshSlot = 0;
-  return ReadPhysicsFile(modelPath, MeshSlotRoot(meshSlot));
-}
-
 void InitPhysicsRestPose(SkinFrame* root) {
   if (IsLoadingCharacterParts()) ResetPhysicsState(root);
   else EngineTrace("物理標準姿勢非初期化\n");
@@ -109,10 +104,6 @@ void ComputePhysicsRestWorld(SkinFrame* root, const d3dx::Matrix* parentWorld) {
     if (f->Sibling()) pending.push_back({f->Sibling(), item.parent});
     if (f->FirstChild()) pending.push_back({f->FirstChild(), world});
   }
-}
-
-bool ModelHasPhysics(const SkinFrame* root) {
-  return !WalkFramesChildrenFirst(const_cast<SkinFrame*>(root), [](SkinFrame* f) { return f->Physics.enabled == 0; });
 }
 
 bool IsPhysicsFrame(const char* frameName, const SkinFrame* root) {

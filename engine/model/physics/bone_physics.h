@@ -33,8 +33,6 @@ void StepFramePhysics(SkinFrame* root, float timeStep, SkinFrame* const* collide
 // skipped, every name cut to 127 characters. 0, or E_FAIL when the model has
 // no physics file (the blocks stay as they were).
 int32_t ReadPhysicsFile(const char* modelPath, SkinFrame* root);
-// The same for the mesh in a slot (a slot outside 0..255 is taken as 0).
-int32_t ReadMeshSlotPhysicsFile(const char* modelPath, int meshSlot);
 // After a load: the rest pose is taken (ResetPhysicsState) while a character
 // is being assembled from parts; any other load leaves the blocks as read.
 void InitPhysicsRestPose(SkinFrame* root);
@@ -54,8 +52,6 @@ void ReturnPhysicsToRest(SkinFrame* root);
 // null).
 void ComputePhysicsRestWorld(SkinFrame* root, const d3dx::Matrix* parentWorld = nullptr);
 
-// True when some frame of the tree is simulated (its block is enabled).
-bool ModelHasPhysics(const SkinFrame* root);
 // True when the named frame exists and is simulated.
 bool IsPhysicsFrame(const char* frameName, const SkinFrame* root);
 bool IsMeshSlotPhysicsFrame(const char* frameName, int meshSlot);

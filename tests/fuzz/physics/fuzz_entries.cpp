@@ -1,5 +1,6 @@
 #include "tests/fuzz/physics/fuzz_entries.h"
 
+#include "engine/model/mesh/frames/physics_frame_query.h"
 #include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/physics/bone_physics.h"
 #include "tests/fuzz/scratch_app_folder.h"

@@ -5,7 +5,14 @@
 // own; a null query puts the installed answer back.
 #pragma once
 
+struct SkinFrame;
+
 using PhysicsFrameQuery = bool (*)(const char* frameName, int meshSlot);
 
 void SetPhysicsFrameQuery(PhysicsFrameQuery query);
 bool IsPhysicsDrivenFrame(const char* frameName, int meshSlot);
+
+// True when some frame of the tree is simulated (its physics block, which
+// the bone physics fills from the model's physics file, is enabled): an
+// instance over such a model runs bone physics.
+bool ModelHasPhysics(const SkinFrame* root);

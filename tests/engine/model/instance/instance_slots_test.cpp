@@ -1,9 +1,7 @@
 // The instance slot table: ownership, empty slots and the small attributes.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
-#include "engine/model/mesh/frames/physics_frame_query.h"
+#include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/physics/bone_physics_install.h"
 #include "engine/model/physics/physics_job.h"
 #include "instance_fixture.h"
@@ -162,10 +160,11 @@ TEST(InstanceSlots, a_model_with_physics_bones_gets_a_job_that_deleting_never_wa
   InstanceSlotsCleanup cleanup;
   InstallBonePhysics();
   SlotMesh mesh{kMeshSlot};
-  SetPhysicsFrameQuery([](const char* frame, int) { return std::strcmp(frame, "Spine") == 0; });
+  // The spine's physics block enabled, as the model's physics file leaves it.
+  mesh.Frame("Spine")->Physics.enabled = 1;
+  SlotMesh plain{kMeshSlot + 2};
   CreateMeshInstance(3, kMeshSlot);
   CreateMeshInstance(4, kMeshSlot + 1);  // empty mesh slot: no instance
-  SetPhysicsFrameQuery(nullptr);
   CSkinMeshInstance* i = GetMeshInstance(3);
   ASSERT_NE(i, nullptr);
   EXPECT_TRUE(i->HasPhysics);
@@ -182,10 +181,8 @@ TEST(InstanceSlots, a_model_with_physics_bones_gets_a_job_that_deleting_never_wa
   EXPECT_EQ(GetJobPile().Count(), queued);
 
   // A second instance without physics takes a job of its own from one that has it.
-  SetPhysicsFrameQuery([](const char* frame, int) { return std::strcmp(frame, "Spine") == 0; });
   CreateMeshInstance(3, kMeshSlot);
-  SetPhysicsFrameQuery(nullptr);
-  CreateMeshInstance(5, kMeshSlot);
+  CreateMeshInstance(5, kMeshSlot + 2);
   EXPECT_FALSE(GetMeshInstance(5)->HasPhysics);
   EXPECT_EQ(ShareInstancePhysics(5, 3), 0);
   EXPECT_TRUE(GetMeshInstance(5)->HasPhysics);

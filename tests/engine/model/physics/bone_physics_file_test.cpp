@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/model/mesh/frames/physics_frame_query.h"
 #include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/physics/bone_physics.h"
 #include "platform/d3dx/result.h"

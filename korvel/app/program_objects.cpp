@@ -55,8 +55,6 @@ class QueuedPlaybackWindows final : public korvel::timeline::PlaybackWindows {
   void ProjectEndReached() override {
     Post([](korvel::timeline::PlaybackTransport& t) { t.Handler().ProjectEndReached(); });
   }
-  // Scene builds run on the windows' thread only while no run is live.
-  bool IsSceneReplayActive() override { return false; }
 
  private:
   static void Post(std::function<void(korvel::timeline::PlaybackTransport&)> call) {
@@ -395,11 +393,6 @@ korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime() { return SceneRunt
 
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps() {
   static korvel::timeline_ui::CategoryPixmaps pixmaps(ProgramEditData().ItemBitmapTable());
-  return pixmaps;
-}
-
-korvel::timeline_ui::CategoryPixmaps& ProgramThumbnailPixmaps() {
-  static korvel::timeline_ui::CategoryPixmaps pixmaps(ProgramEditData().ThumbnailTable());
   return pixmaps;
 }
 

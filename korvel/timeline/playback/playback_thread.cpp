@@ -136,7 +136,7 @@ void PlaybackThread::Loop(Run& run) {
     const int frames = FramesDue(m_clock.NewPeriods(), m_state.speedFactor, carry);
     for (int k = 0; k < frames && live(); ++k) m_step(run.id);
     if (!live()) return;
-    if (m_state.stepMode == kStepPlaying && !m_windows.IsSceneReplayActive()) {
+    if (m_state.stepMode == kStepPlaying && !(m_sceneReplay && m_sceneReplay())) {
       const int period = std::max<int32_t>(m_state.refreshPeriod.load(), 1);
       const int32_t frame = m_state.currentFrame;
       if (m_state.refreshCounter % period == 0 && frame != reported) {

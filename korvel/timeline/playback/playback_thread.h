@@ -43,8 +43,6 @@ class PlaybackWindows {
   virtual void ReportProgress(int positionTicks) = 0;
   // The project's end was reached: the windows loop or stop.
   virtual void ProjectEndReached() = 0;
-  // True while the scene build replays faces and lips; reports wait.
-  virtual bool IsSceneReplayActive() = 0;
 };
 
 // The steady-clock PlaybackClock of the program.
@@ -83,6 +81,10 @@ class PlaybackThread {
   // still playing out to the project's end), one clock pause at a time and at
   // most a second, before it is handed to the windows. Set before any run.
   void SetEndHold(std::function<bool()> hold) { m_endHold = std::move(hold); }
+  // While replaying answers true (the scene build replaying faces and lips
+  // frame by frame), a playing run reports no position to the windows. It is
+  // asked on the run's thread. Set before any run.
+  void SetSceneReplayQuery(std::function<bool()> replaying) { m_sceneReplay = std::move(replaying); }
 
  private:
   struct Run;
@@ -94,6 +96,7 @@ class PlaybackThread {
   PlaybackClock& m_clock;
   PlaybackWindows& m_windows;
   std::function<bool()> m_endHold;
+  std::function<bool()> m_sceneReplay;
   uint64_t m_nextRun = 1;
   std::mutex m_runsLock;  // the run list only; never held while joining
   std::vector<std::unique_ptr<Run>> m_runs;

@@ -14,7 +14,6 @@ class PlaybackTransport::Relay final : public PlaybackWindows {
   explicit Relay(PlaybackTransport& owner) : m_owner(owner) {}
   void ReportProgress(int ticks) override { Target().ReportProgress(ticks); }
   void ProjectEndReached() override { Target().ProjectEndReached(); }
-  bool IsSceneReplayActive() override { return Target().IsSceneReplayActive(); }
 
  private:
   PlaybackWindows& Target() {

@@ -127,8 +127,9 @@ class PlaybackTransport final : private PlaybackWindows {
   // What a run reports; the program carries these out on the windows' thread.
   void ReportProgress(int positionTicks) override;
   void ProjectEndReached() override;
-  bool IsSceneReplayActive() override { return m_replayActive ? m_replayActive() : false; }
-  void SetSceneReplayQuery(std::function<bool()> query) { m_replayActive = std::move(query); }
+  // Whether the scene build replays faces and lips, when a run's reports
+  // wait (PlaybackThread::SetSceneReplayQuery), wherever the reports go.
+  void SetSceneReplayQuery(std::function<bool()> query) { m_thread.SetSceneReplayQuery(std::move(query)); }
   // Where the run's calls go: by default straight to the handler below; the
   // program routes them through the windows' thread to that handler.
   void SetWindows(PlaybackWindows* windows) { m_windows = windows; }
@@ -152,7 +153,6 @@ class PlaybackTransport final : private PlaybackWindows {
   // 1 while the live-preview option belongs to the user; 0 when playback
   // switched it on and must switch it off again.
   int32_t m_restoreFlag = 1;
-  std::function<bool()> m_replayActive;
   PlaybackWindows* m_windows = nullptr;
   std::unique_ptr<PlaybackWindows> m_relay;
   PlaybackThread m_thread;

@@ -10,6 +10,7 @@
 // build applied, the item each effect instance shows and whether the face
 // and lip replay runs.
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -67,7 +68,9 @@ class TimelineScene {
 
   int32_t AppliedBgmEventRow() const { return m_appliedBgmEventRow; }
   int32_t EffectSlotItem(int n) const;
-  bool IsSceneReplayActive() const { return m_sceneReplayActive != 0; }
+  // True while ReplayFacesAndLipsTo runs; a playing run asks it from its own
+  // thread, so that it reports no position meanwhile.
+  bool IsSceneReplayActive() const { return m_sceneReplayActive.load() != 0; }
 
  private:
   void ApplyCharacterEvent(PlayTrackItem& e, int f);
@@ -86,7 +89,7 @@ class TimelineScene {
   const EventRowDisabled m_eventRowDisabled;
   int32_t m_appliedBgmEventRow = -1;
   std::array<int32_t, kSceneEffectInstances> m_effectSlotItem;
-  int32_t m_sceneReplayActive = 0;
+  std::atomic<int32_t> m_sceneReplayActive{0};
   int m_depth = 0;
   std::vector<int> m_nestedStarts;  // the nested builds of the outermost build
 };

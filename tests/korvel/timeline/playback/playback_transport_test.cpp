@@ -52,7 +52,6 @@ class NotingWindows : public PlaybackWindows {
     m_reports.push_back(ticks);
   }
   void ProjectEndReached() override {}
-  bool IsSceneReplayActive() override { return false; }
   std::vector<int> Reports() {
     std::lock_guard<std::mutex> lock(m_lock);
     return m_reports;
@@ -175,7 +174,6 @@ class QueuedWindows : public PlaybackWindows {
   void ProjectEndReached() override {
     Call([this] { m_target.ProjectEndReached(); });
   }
-  bool IsSceneReplayActive() override { return false; }
   void Pump() {
     std::unique_lock<std::mutex> lock(m_lock);
     while (!m_calls.empty()) {
@@ -333,6 +331,22 @@ TEST_F(TransportTest, AReportArrivingAfterAPauseOrStopLeavesThePositionAlone) {
   m_transport.OnStop();
   m_transport.Handler().ReportProgress(400);
   EXPECT_EQ(m_port.position.load(), 0) << "a stopped run's late report";
+}
+
+// The reports go to the windows' thread, as the program routes them; while
+// the scene build replays faces and lips they wait all the same, and come
+// again once it is done.
+TEST_F(TransportTest, APlayingRunReportsNoPositionWhileTheSceneReplaysFacesAndLips) {
+  std::atomic<bool> replaying{true};
+  m_transport.SetSceneReplayQuery([&] { return replaying.load(); });
+  m_port.length = 100000 * 4;
+  m_transport.OnPlayPause();
+  ASSERT_TRUE(PumpUntil([&] { return m_steps > 2; }));
+  const int before = m_port.position;
+  ASSERT_TRUE(PumpUntil([&] { return m_steps > 60; }));
+  EXPECT_EQ(m_port.position.load(), before) << "a report came during the replay";
+  replaying = false;
+  EXPECT_TRUE(PumpUntil([&] { return m_port.position.load() > before; })) << "no report after the replay";
 }
 
 TEST_F(TransportTest, QuickPlayPauseCyclesNeverLeaveTwoRunsStepping) {

@@ -313,14 +313,6 @@ void TimelineItemCopy(CCusCtrlTimeline& row, TimelineClipboard& clipboard) {
 
 int TimelineItemPaste(CCusCtrlTimeline& row, const TimelineClipboard& clipboard) { return Paste(row, clipboard); }
 
-int PasteSet(CCusCtrlTimeline& row, const TimelineClipboard& record) {
-  const PasteEntries pending{false, &record.Entries()};
-  row.SetPasteSet(&pending);
-  const int placed = Paste(row, record);
-  row.SetPasteSet(nullptr);
-  return placed;
-}
-
 void TimelineRowCopy(CCusCtrlTimeline& row, TimelineClipboard& clipboard) {
   std::vector<DragItemEntry> entries;
   for (int i = 0; i < row.GetItemCount(); ++i) {

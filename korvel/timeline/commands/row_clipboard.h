@@ -17,8 +17,6 @@ void TimelineItemCopy(CCusCtrlTimeline& row, TimelineClipboard& clipboard);
 // Pastes the clipboard at the current position (after the item it lies in),
 // or over the selection, which it replaces. Answers how many items it placed.
 int TimelineItemPaste(CCusCtrlTimeline& row, const TimelineClipboard& clipboard);
-// The item box's paste: another record of the clipboard's layout.
-int PasteSet(CCusCtrlTimeline& row, const TimelineClipboard& record);
 // Copies every item of the row unchanged (a whole-row clipboard).
 void TimelineRowCopy(CCusCtrlTimeline& row, TimelineClipboard& clipboard);
 // Replaces every item of the row with the clipboard's, at their copied

@@ -683,16 +683,7 @@ std::vector<int> CCusCtrlTimeline::ItemsInRange(int a, int b) const {
 int CCusCtrlTimeline::GetInsertIndex(const DragItem* item) const {
   if (item == nullptr) return 0;
   const int frame = DragItemVisibleStart(item, true, m_time);
-  int index = m_host.TracksBefore(item->m_Kind, frame, m_rowIndex);
-  if (m_pasteSet == nullptr || m_pasteSet->entries == nullptr) return index;
-  const bool everyKind = !m_pasteSet->itemBoxRecord || m_kind == kKindItemBox;
-  for (const DragItemEntry& entry : *m_pasteSet->entries) {
-    const DragItem& pasted = entry.item;
-    if (!everyKind && pasted.m_Kind != m_kind) continue;
-    const int pastedFrame = DragItemVisibleStart(&pasted, true, m_time);
-    if (pastedFrame < frame || (pastedFrame == frame && pasted.m_RowIndex < m_rowIndex)) ++index;
-  }
-  return index;
+  return m_host.TracksBefore(item->m_Kind, frame, m_rowIndex);
 }
 
 // [SECTION] selection

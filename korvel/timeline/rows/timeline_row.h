@@ -57,14 +57,6 @@ struct LinkPoint {
   int32_t flag = 0;
 };
 
-// The entries of a paste while it runs, as the row counts them for the track
-// index of a new item: every entry, or only those of the row's kind when they
-// come from an item-box record and the row is not an item-box row.
-struct PasteEntries {
-  bool itemBoxRecord = false;
-  const std::vector<DragItemEntry>* entries = nullptr;
-};
-
 // The auto-scroll message's parameter at a zoom scale: step x 65536 +
 // direction (1 right, 0 left); scale 1 gives step 7 right, 2 gives 10, 5 gives 24.
 uint32_t AutoScrollWParam(double scale, bool right);
@@ -93,7 +85,6 @@ class CCusCtrlTimeline : public RowMouseInput {
   void SetDisabled(bool on) { m_disabled = on ? 1 : 0; }
   bool IsDisabled() const { return m_disabled != 0; }
   void SetLocked(int value) { m_locked = value; }
-  int IsLocked() const { return m_locked; }
   // 0 idle, 1 click or rubber band, 2 dragging items, 3 trimming.
   void SetDragState(int state, bool mirrored) {
     m_dragState = state;
@@ -220,11 +211,8 @@ class CCusCtrlTimeline : public RowMouseInput {
   // The items whose span overlaps the closed range between a and b.
   std::vector<int> ItemsInRange(int a, int b) const;
   // Where the item's track goes in the runtime list of its kind: the tracks
-  // before it, and while a paste runs the pasted entries before it.
+  // before it (on its frame, those of rows above it).
   int GetInsertIndex(const DragItem* item) const;
-  // Set by the paste for its duration (null afterwards); the entries must
-  // outlive that.
-  void SetPasteSet(const PasteEntries* paste) { m_pasteSet = paste; }
 
   // [SECTION] selection
   int SelectItemsInRange(int a, int b);
@@ -269,8 +257,6 @@ class CCusCtrlTimeline : public RowMouseInput {
   // moves there; then the menu opens. While the preview plays it is a left
   // click. The header makes the row its panel's active row.
   void OnRButtonDown(uint32_t keyFlags, int x, int y) override;
-  // The screen point of the last right click.
-  RowPoint GetMenuPoint() const { return m_menuPoint; }
   void OnMouseLeave() override;
   // Every item loses its hover mark; the row is drawn again.
   void ClearHover();
@@ -375,7 +361,6 @@ class CCusCtrlTimeline : public RowMouseInput {
   int m_autoScrolled = 0;
   RowPoint m_pointerScreen;  // the last pointer point on the screen (auto-scroll)
   RowPoint m_menuPoint;
-  const PasteEntries* m_pasteSet = nullptr;
   std::vector<LinkPoint> m_linkPoints;
   DragItem* m_blendFirst = nullptr;
   DragItem* m_blendSecond = nullptr;

@@ -190,29 +190,9 @@ TEST_F(RowTest, CreateItemForContentStretchesToTheTempoAndTakesTheContentsLength
   EXPECT_EQ(cam->m_Flags, 0x40u | 0x20000u);
 }
 
-TEST_F(RowTest, ANewItemsTrackIndexCountsTheTracksAndThePastedEntriesBeforeIt) {
+TEST_F(RowTest, ANewItemsTrackIndexCountsTheTracksBeforeIt) {
   Row(kKindEffect, 3, 1);
   EXPECT_EQ(m_row.AddItem(-1, 200, 4, 0, 1.0f, nullptr, nullptr, 0, {}, 0)->m_TrackIndex, 5);  // frame 50
-
-  std::vector<DragItemEntry> entries(4);
-  const int kinds[] = {kKindEffect, kKindEffect, kKindDance, kKindEffect};
-  const int starts[] = {100, 200, 40, 200};  // frames 25, 50, 10, 50
-  const int rows[] = {0, 0, 0, 2};
-  for (int i = 0; i < 4; ++i) {
-    entries[i].item.m_Kind = kinds[i];
-    entries[i].item.m_Start = starts[i];
-    entries[i].item.m_Speed = 1.0f;
-    entries[i].item.m_RowIndex = rows[i];
-  }
-  // Before it: the earlier frame, the same frame on a lower row, and, unless
-  // the entries come from the item box, the dance entry too.
-  PasteEntries paste{false, &entries};
-  m_row.SetPasteSet(&paste);
-  EXPECT_EQ(m_row.AddItem(-1, 200, 4, 0, 1.0f, nullptr, nullptr, 0, {}, 0)->m_TrackIndex, 5 + 3);
-  paste.itemBoxRecord = true;
-  EXPECT_EQ(m_row.AddItem(-1, 200, 4, 0, 1.0f, nullptr, nullptr, 0, {}, 0)->m_TrackIndex, 5 + 2);
-  m_row.SetPasteSet(nullptr);
-  EXPECT_EQ(m_row.AddItem(-1, 200, 4, 0, 1.0f, nullptr, nullptr, 0, {}, 0)->m_TrackIndex, 5);
 }
 
 TEST_F(RowTest, ACustomCameraTakesItsFileNameAndItsOwnLength) {

@@ -16,12 +16,11 @@ namespace korvel::tabs_ui {
 class TimelineRowsDropPort : public tabs::TimelineDropPort {
  public:
   // The model and the window set must outlive the port; currentTab answers
-  // the timeline window's shown tab.
+  // the timeline window's shown tab; ports.pages, the side panel (made
+  // before the port, which is then handed to its pages), answers the rows'
+  // drag queries.
   TimelineRowsDropPort(timeline::TimelineModel& model, timeline_ui::RowWindowSet& rows,
                        std::function<int()> currentTab, timeline::RowDropPorts ports);
-
-  // The side panel, made after the port, answers the rows' drag queries.
-  void SetPages(timeline::TabDragSources* pages) { m_ports.pages = pages; }
 
   int CurrentTab() const override { return m_currentTab ? m_currentTab() : -1; }
   int PanelLineCount(int panel) const override;

@@ -39,9 +39,12 @@ class LipPageTest : public ::testing::Test {
     }
     m_ports.history = &m_history;
     m_ports.askInsertQuestion = [](int, bool) { return timeline::kInsertShift; };
+    // As the program wires them: the side panel first, then the drop port
+    // whose rows ask the panel about its drags, handed to the panel's pages.
+    m_panel = std::make_unique<CPropertyDialog>(tabs::PageServices{&m_catalog, &m_windows, nullptr, &m_editData});
+    m_ports.pages = m_panel.get();
     m_drop = std::make_unique<TimelineRowsDropPort>(m_model, m_rows, [this] { return m_timelineTab; }, m_ports);
-    m_panel = std::make_unique<CPropertyDialog>(tabs::PageServices{&m_catalog, &m_windows, m_drop.get(), &m_editData});
-    m_drop->SetPages(m_panel.get());
+    m_panel->SetDropPort(m_drop.get());
     m_panel->move(0, 0);
     m_panel->show();
     m_panel->SelectTab(tabs::kPageLip);

@@ -14,6 +14,7 @@
 #include "korvel/movie/movie_recompression.h"
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
+#include "korvel/timeline/items/time_base.h"
 #include "platform/os/cp932.h"
 #include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
@@ -40,6 +41,15 @@ void Trace(const std::string& utf8) { EngineTrace("%s", os::Utf8ToCp932Shown(utf
 std::string LowerAscii(std::string s) {
   for (char& c : s) c = (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
   return s;
+}
+
+// The timeline's time base at a frame rate, as the run sets the project's
+// (30 frames a second for a rate it refuses): its frames and ticks convert
+// with the whole-tick frame length.
+timeline::TimeBase TimeBaseAt(int32_t fps) {
+  timeline::TimeBase time;
+  time.SetFps(fps);
+  return time;
 }
 
 }  // namespace
@@ -117,11 +127,12 @@ void MovieOutputRun::StartMovieOutput() {
   // the scene carries from frame to frame (a dance's clock, the stage, the
   // camera, swinging bones, blends) is then at the range's first frame what a
   // movie of the whole project has there, frame for frame.
-  const int32_t startTicks = m_model.Controls().rangeUnit == 0 ? int32_t(std::trunc(s.RangeStart * 120.0 / fps))
-                                                               : int32_t(std::trunc(s.RangeStart * 120.0));
-  const int32_t ticksPerFrame = 120 / std::max(1, int32_t(fps));
+  const timeline::TimeBase time = TimeBaseAt(int32_t(fps));
+  const int32_t startTicks = m_model.Controls().rangeUnit == 0
+                                 ? int32_t(std::trunc(time.FramesToTicks(s.RangeStart)))
+                                 : int32_t(std::trunc(s.RangeStart * timeline::kTicksPerSecond));
   const int32_t projectStart = m_host.ProjectStartTicks();
-  m_preRollLeft = std::max(0, (startTicks - projectStart) / ticksPerFrame);
+  m_preRollLeft = std::max(0, (startTicks - projectStart) / time.TicksPerFrame());
   m_host.SetCurrentPosition(m_preRollLeft > 0 ? projectStart : startTicks);
   m_host.PlaceCharactersAtStart();
   m_host.ClickPreviewPlay();
@@ -263,10 +274,9 @@ void MovieOutputRun::StepFrame() {
   std::snprintf(line, sizeof line, "%d\t\n", m_framesDone);
   Trace(line);
 
-  const int32_t fps = m_host.ProjectFps() > 0 ? m_host.ProjectFps() : 30;
-  const int32_t ticksPerFrame = 120 / fps;
+  const timeline::TimeBase time = TimeBaseAt(m_host.ProjectFps());
   const double step = m_frameCount > 0 ? std::trunc(s.FrameRate) * m_model.RangeSeconds() / m_frameCount : 1.0;
-  m_host.ShowRunPosition(int32_t(std::trunc(ticksPerFrame * (step * m_framesDone + StartFrame()))));
+  m_host.ShowRunPosition(int32_t(std::trunc(time.FramesToTicks(step * m_framesDone + StartFrame()))));
   if (m_framesDone % 10 == 0) UpdateEndEstimate();
 
   if (m_moviesActive) {

@@ -60,7 +60,6 @@ class MovieOutputRun final : private MovieSoundHost {
   void UpdateMovieProgress();
 
   int32_t FramesDone() const { return m_framesDone; }
-  int32_t FramesToWrite() const { return m_framesToWrite; }
   double FrameCount() const { return m_frameCount; }
   int64_t EndEstimate() const { return m_endEstimate; }
 

@@ -47,9 +47,8 @@ korvel::timeline::TimelineSceneRuntime* ProgramSceneRuntime();
 // offers no command that shows it), and hands it to the editor windows.
 korvel::timeline_ui::CUndoManageDialog* CreateProgramHistoryWindow(QWidget* parent);
 
-// The pictures of the item picture table and of the thumbnail table.
+// The pictures of the item picture table.
 korvel::timeline_ui::CategoryPixmaps& ProgramItemPixmaps();
-korvel::timeline_ui::CategoryPixmaps& ProgramThumbnailPixmaps();
 
 // Installs the scene host and the reset ports of the project state, keeping
 // the side panel's pages port when the panel is linked already, and the

@@ -22,8 +22,6 @@ class Resource {
   // Drops a reference and destroys the object at zero; returns the new count.
   uint32_t Release();
 
-  // The pool the object was made in (pool::kDefault, kManaged, kSystemMem).
-  uint32_t Pool() const { return m_pool; }
   // The device that made it; nullptr once that device is gone.
   Device* GetDevice() const { return m_owner ? m_owner->GetDevice() : m_device; }
   // A number no other object of this process ever gets (never 0), so that a

@@ -29,6 +29,7 @@
 #include <xcb/xcb.h>
 
 #include "bench/figures.h"
+#include "bench/own_home.h"
 #include "bench/process_times.h"
 #include "tests/programs/x_desktop.h"
 
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
   }
   if (bench::Smoke()) options.seconds = 1;
   const int runs = bench::Runs(options.runs);
+  const bench::OwnHome home;
 
   testsupport::XDesktop desktop;
   const std::string problem = desktop.Start("1280x1024x24", 120000);

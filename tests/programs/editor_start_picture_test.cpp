@@ -2,7 +2,7 @@
 // started the second time shows the picture the first start stored as soon
 // as its window is mapped, before the engine's start holds its event loop,
 // however late the window manager maps the window: the manager is stopped
-// while the editor shows its window and goes on once the window is there.
+// while the editor shows its window and goes on once the editor is past it.
 // Skipped where Xvfb, the window manager or the X tools are missing
 // (scripts/install-deps.sh installs them all, and a CI run fails on a skip).
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 
 #include "editors/startup/start_picture.h"
 #include "tests/programs/desktop_session.h"
+#include "tests/programs/loop_waits.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -74,6 +75,13 @@ TEST(EditorStart, the_stored_start_picture_shows_as_soon_as_the_window_is_mapped
       qunsetenv("TEVORA_STARTUP_TRACE");
       ASSERT_TRUE(QTest::qWaitFor([&] { return !desktop.Windows(false).isEmpty(); }, testsupport::kProgramWaitMs))
           << "the editor made no window";
+      // The manager goes on once the editor is past showing its window: waiting
+      // for its first paint (its loop asleep in poll), or already starting
+      // its engine without it.
+      const qint64 editor = desktop.Program().processId();
+      ASSERT_TRUE(QTest::qWaitFor([&] { return Noted(second, "engine") || testsupport::AsleepInPoll(editor); },
+                                  testsupport::kProgramWaitMs))
+          << "the editor neither waited nor started";
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return Noted(second, "character"); }, testsupport::kProgramWaitMs))
         << "the second start did not finish";

@@ -26,6 +26,8 @@ long SleepingSystemCall(qint64 pid) {
   return number;
 }
 
+}  // namespace
+
 bool AsleepInPoll(qint64 pid) {
   const long call = SleepingSystemCall(pid);
 #ifdef SYS_poll
@@ -33,8 +35,6 @@ bool AsleepInPoll(qint64 pid) {
 #endif
   return call == SYS_ppoll;
 }
-
-}  // namespace
 
 bool WaitUntilItsLoopWaits(qint64 pid, int timeoutMs) {
   return QTest::qWaitFor([&] { return AsleepInPoll(pid); }, timeoutMs);

@@ -13,4 +13,7 @@ namespace testsupport {
 // that did not happen within the bound (or the process is gone).
 bool WaitUntilItsLoopWaits(qint64 pid, int timeoutMs = 180000);
 
+// Whether the process's main thread is asleep in poll() now.
+bool AsleepInPoll(qint64 pid);
+
 }  // namespace testsupport

@@ -45,7 +45,7 @@ EditorWindowFrame::EditorWindowFrame(const QString& title, QWidget* parent) : QF
 }
 
 void EditorWindowFrame::SetDocked(bool docked) {
-  EndFit();
+  ReturnToPlacement();
   m_docked = docked;
   m_caption->setVisible(!docked);
   setFrameStyle(docked ? QFrame::NoFrame : (QFrame::Panel | QFrame::Raised));
@@ -72,6 +72,15 @@ void EditorWindowFrame::EndFit() {
   m_fitted = false;
   m_placedSize = size();
 }
+
+void EditorWindowFrame::ReturnToPlacement() {
+  if (!m_fitted) return;
+  m_fitted = false;
+  m_placedSize = m_fitPlacement.size();
+  setGeometry(m_fitPlacement);
+}
+
+void EditorWindowFrame::KeepCaptionInView() { MoveKeepingCaption(pos()); }
 
 void EditorWindowFrame::Place(const QRect& placement) {
   EndFit();

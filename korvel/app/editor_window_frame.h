@@ -31,11 +31,17 @@ class EditorWindowFrame : public QFrame {
   void ResizeBeyondPlacement(const QSize& size);
   // Shows the window at `shown` for the view's size while its placement
   // stays what it was (the view lays the default layout out anew for a view
-  // too small for it); a move or sizing by the user, a Place or a docking
-  // ends that, and the window's placement is then where it is shown.
+  // too small for it); a move or sizing by the user or a Place ends that,
+  // and the window's placement is then where it is shown.
   void ShowFitted(const QRect& shown);
   bool IsFitted() const { return m_fitted; }
   void EndFit();
+  // Ends a fit by showing the window at its placement again.
+  void ReturnToPlacement();
+  // Moves the window as little as keeps its caption within the view's reach
+  // (see MoveKeepingCaption).
+  void KeepCaptionInView();
+  // Docks the window or lets it float; either starts from its placement.
   void SetDocked(bool docked);
   bool IsDocked() const { return m_docked; }
 

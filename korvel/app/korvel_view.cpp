@@ -178,32 +178,38 @@ void CTevoraKorvelView::PlaceAndShowEditorWindow(EditorWindow window,
 void CTevoraKorvelView::PlaceEditorWindow(EditorWindow window, const korvel::shell::SubWindowPlacement& placement) {
   EditorWindowFrame* frame = EditorFrame(window);
   if (!frame) return;
+  // The preview laid out for its placement's height first: a lower one (a
+  // small screen's, as the user left it) puts its buttons beside the picture.
+  if (window == EditorWindow::kPreview) FitPreviewToWindowHeight(placement.height);
   frame->Place(QRect(placement.x, placement.y, placement.width, placement.height));
   m_placedAtDefault[static_cast<size_t>(window)] = placement == korvel::shell::DefaultSubWindowPlacement(window);
   // The timeline is placed last, at the start and by the default layout.
   if (window == EditorWindow::kTimeline) {
     m_layOutForView = std::all_of(m_placedAtDefault.begin(), m_placedAtDefault.end(), [](bool d) { return d; });
-    if (!m_layOutForView) FitPreviewHeight(0);
     LayOutForView();
   }
 }
 
 void CTevoraKorvelView::LayOutForView() {
-  if (m_layOutForView) {
-    // The view's size without scroll bars, which the layout leaves no need for.
-    const QSize view = maximumViewportSize();
+  const bool docked = AllDocked();
+  // The view's size without scroll bars, which the layout leaves no need for.
+  const QSize view = maximumViewportSize();
+  if (docked && korvel::shell::DefaultLayoutFits(view.width(), view.height())) {
+    // The docked places, as the view holds them.
+    for (EditorWindowFrame* frame : m_windows)
+      if (frame) frame->ReturnToPlacement();
+    if (EditorWindowFrame* frame = EditorFrame(EditorWindow::kPreview)) FitPreviewToWindowHeight(frame->height());
+  } else if (m_layOutForView || docked) {
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const korvel::shell::EditorWindowRects rects =
         korvel::shell::EditorWindowsInView(view.width(), view.height(), scrollBar);
-    const bool fits = korvel::shell::DefaultLayoutFits(view.width(), view.height());
+    const bool fits = !docked && korvel::shell::DefaultLayoutFits(view.width(), view.height());
     // A preview too low for its picture over its buttons lays them out side
     // by side, the picture smaller where it must.
-    const korvel::shell::SubWindowPlacement& preview = rects[static_cast<size_t>(EditorWindow::kPreview)];
-    const int body = preview.height - korvel::shell::kEditorCaptionHeight - 2 * EditorWindowFrame::kBorderWidth;
-    FitPreviewHeight(fits ? 0 : std::max(body, 1));
+    FitPreviewToWindowHeight(rects[static_cast<size_t>(EditorWindow::kPreview)].height);
     for (int i = 0; i < korvel::shell::kEditorWindowCount; ++i) {
       EditorWindowFrame* frame = m_windows[static_cast<size_t>(i)];
-      if (!frame || frame->IsDocked()) continue;
+      if (!frame) continue;
       const korvel::shell::SubWindowPlacement& r = rects[static_cast<size_t>(i)];
       QSize size(r.width, r.height);
       // In the default layout the timeline takes the room right of and below
@@ -217,8 +223,31 @@ void CTevoraKorvelView::LayOutForView() {
   FitTimelineToView();
 }
 
-void CTevoraKorvelView::FitPreviewHeight(int height) {
-  if (m_preview) m_preview->FitHeight(height);
+bool CTevoraKorvelView::AllDocked() const {
+  return std::all_of(m_windows.begin(), m_windows.end(),
+                     [](const EditorWindowFrame* frame) { return frame && frame->IsDocked(); });
+}
+
+void CTevoraKorvelView::MoveEditorWindow(EditorWindow window, QPoint to) {
+  EditorWindowFrame* frame = EditorFrame(window);
+  if (!frame) return;
+  frame->move(to);
+  if (window != EditorWindow::kTimeline) return;
+  if (!AllDocked() && !m_layOutForView) {
+    for (EditorWindowFrame* f : m_windows)
+      if (f) f->KeepCaptionInView();
+    if (EditorWindowFrame* preview = EditorFrame(EditorWindow::kPreview)) FitPreviewToWindowHeight(preview->height());
+  }
+  LayOutForView();
+}
+
+void CTevoraKorvelView::FitPreviewToWindowHeight(int windowHeight) {
+  const EditorWindowFrame* frame = EditorFrame(EditorWindow::kPreview);
+  if (!m_preview || !frame) return;
+  // A preview window lower than its picture over its buttons lays them out
+  // side by side, the picture smaller where it must; a higher one as usual.
+  const int chrome = frame->IsDocked() ? 0 : korvel::shell::kEditorCaptionHeight + 2 * EditorWindowFrame::kBorderWidth;
+  m_preview->FitHeight(std::max(windowHeight - chrome, 1));
 }
 
 void CTevoraKorvelView::EndLayOutForView() {

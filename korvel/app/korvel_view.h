@@ -59,6 +59,11 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   // stand at the default layout (at the start and after the default-layout
   // command alike).
   void PlaceEditorWindow(korvel::shell::EditorWindow window, const korvel::shell::SubWindowPlacement& placement);
+  // Moves the window, keeping its size, as the docking command moves each of
+  // the three; once the timeline, the last, has moved, the view lays them
+  // out (LayOutForView), and floating windows it does not lay out keep their
+  // captions within reach.
+  void MoveEditorWindow(korvel::shell::EditorWindow window, QPoint to);
 
   // Stretches the timeline window to the view's right and bottom edges where
   // they lie beyond its placement, and back to its placement where not; the
@@ -69,6 +74,10 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
   // places them, they are shown laid out for the view's size (see
   // EditorWindowsInView); their placement, the one stored, stays the default.
   // The user's first move or sizing of a window ends it for all of them.
+  // Docked windows stand at their docked places while the view holds the
+  // default layout, and are shown laid out for a smaller view in the same
+  // way, their placement staying the docked places; undocked, they go back to where they
+  // stood before, laid out for the view again where they were.
   bool LaysOutForView() const { return m_layOutForView; }
 
  protected:
@@ -93,8 +102,10 @@ class CTevoraKorvelView : public QScrollArea, public korvel::shell::ViewHost {
 
   void LayOutForView();
   void EndLayOutForView();
-  // The preview laid out for the height of its window's body (0: its own).
-  void FitPreviewHeight(int height);
+  bool AllDocked() const;
+  // The preview laid out for its window at that height (caption and border
+  // included while it floats).
+  void FitPreviewToWindowHeight(int windowHeight);
 };
 
 }  // namespace korvel::app

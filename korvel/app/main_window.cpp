@@ -388,10 +388,7 @@ bool KorvelMainWindow::EditorWindowRect(EditorWindow window, korvel::shell::Wind
   return true;
 }
 
-void KorvelMainWindow::MoveEditorWindow(EditorWindow window, int x, int y) {
-  if (EditorWindowFrame* frame = m_view->EditorFrame(window)) frame->move(x, y);
-  if (window == EditorWindow::kTimeline) m_view->FitTimelineToView();
-}
+void KorvelMainWindow::MoveEditorWindow(EditorWindow window, int x, int y) { m_view->MoveEditorWindow(window, {x, y}); }
 
 void KorvelMainWindow::PlaceEditorWindow(EditorWindow window, int x, int y, int width, int height) {
   m_view->PlaceEditorWindow(window, {x, y, width, height});

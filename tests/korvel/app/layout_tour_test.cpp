@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/registry.h"
 #include "korvel/app/editor_window_frame.h"
 #include "korvel/app/korvel_view.h"
 #include "korvel/shell/frame_ids.h"
@@ -25,6 +26,9 @@
 #include "korvel/tabs_ui/project/init_pos_dialog.h"
 #include "korvel/tabs_ui/project/property_tab.h"
 #include "korvel/tabs_ui/side_panel/property_dialog.h"
+#include "korvel/timeline_ui/preview_window.h"
+#include "korvel/timeline_ui/timeline_row_window.h"
+#include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/paths.h"
 #include "tests/korvel/app/window_tour_fixture.h"
 #include "tests/support/gui/wheel.h"
@@ -250,6 +254,114 @@ TEST_F(LayoutTour, TheWheelOverAStripScrollsThePageOnceTheStripHasNothingLeftToS
       EXPECT_EQ(page->value(), t.pageEnd);
     }
   }
+}
+
+// ウィンドウをドッキングする on a laptop's screen keeps the three windows in
+// the view, none over another, with the timeline's tabs and three rows in
+// sight; taking them out of the dock again brings each back with its caption
+// in the view, laid out for it as before. A screen that holds the docked
+// places shows them there.
+TEST_F(LayoutTour, DockingAndUndockingKeepEveryWindowInTheViewWithTheTimelinesRowsInSight) {
+  korvel::app::CTevoraKorvelView* view = Main().View();
+  auto* timeline = Main().findChild<korvel::timeline_ui::CTimelineViewDialog*>();
+  ASSERT_NE(timeline, nullptr);
+  QAction* dock = Main().MenuAction(ids::kCmdDockWindows);
+  ASSERT_NE(dock, nullptr);
+  const QSize windowSizes[] = {kLaptopWindows[0], kLaptopWindows[1], QSize(1700, 1200)};
+  for (const QSize window : windowSizes) {
+    SCOPED_TRACE(testing::Message() << window.width() << " x " << window.height());
+    Main().resize(window);
+    QApplication::processEvents();
+    const bool laptop = window != windowSizes[2];
+    const QRect inView = InMain(view->viewport());
+    const auto frameOf = [view](EditorWindow w) { return view->EditorFrame(w); };
+    const EditorWindow all[] = {EditorWindow::kPreview, EditorWindow::kProperty, EditorWindow::kTimeline};
+    std::vector<QRect> before;
+    for (EditorWindow w : all) before.push_back(frameOf(w)->geometry());
+    // The timeline's tabs and its three rows drawn where the user sees them.
+    const auto expectTimelineSeen = [&] {
+      CCusCtrlTab* tabs = timeline->TabStrip();
+      for (int i = 0; i < tabs->count(); ++i) {
+        const QRect tab = InMain(tabs, tabs->tabRect(i));
+        EXPECT_TRUE(inView.contains(tab)) << "tab " << i;
+        EXPECT_EQ(SeenAt(tab.center()), tabs) << "tab " << i;
+      }
+      int rows = 0;
+      for (auto* row : timeline->findChildren<korvel::timeline_ui::TimelineRowWindow*>()) {
+        if (!row->isVisibleTo(timeline)) continue;
+        const QRect r = InMain(row);
+        const QPoint header(r.left() + 20, r.center().y());
+        if (inView.contains(header) && (SeenAt(header) == row || row->isAncestorOf(SeenAt(header)))) ++rows;
+      }
+      EXPECT_EQ(rows, 3) << "the dance, face and lip rows";
+    };
+
+    dock->trigger();
+    ASSERT_TRUE(dock->isChecked());
+    QApplication::processEvents();
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    for (EditorWindow w : all) {
+      EXPECT_TRUE(frameOf(w)->IsDocked());
+      EXPECT_TRUE(inView.contains(InMain(frameOf(w)))) << "window " << int(w) << " whole in the view";
+    }
+    if (laptop) {
+      for (int i = 0; i < 3; ++i)
+        for (int j = i + 1; j < 3; ++j)
+          EXPECT_FALSE(frameOf(all[i])->geometry().intersects(frameOf(all[j])->geometry())) << i << " over " << j;
+    } else {
+      EXPECT_EQ(frameOf(EditorWindow::kPreview)->pos(), QPoint(0, 0));
+      EXPECT_EQ(frameOf(EditorWindow::kProperty)->pos(), QPoint(755, 0));
+      EXPECT_EQ(frameOf(EditorWindow::kTimeline)->pos(), QPoint(0, 557));
+    }
+    expectTimelineSeen();
+
+    dock->trigger();
+    ASSERT_FALSE(dock->isChecked());
+    QApplication::processEvents();
+    for (size_t i = 0; i < 3; ++i) {
+      korvel::app::EditorWindowFrame* frame = frameOf(all[i]);
+      EXPECT_FALSE(frame->IsDocked());
+      EXPECT_TRUE(inView.contains(InMain(frame->Caption()))) << "window " << i << "'s caption in the view";
+      EXPECT_EQ(frame->geometry(), before[i]) << "window " << i << " back where it stood";
+    }
+    expectTimelineSeen();
+  }
+}
+
+// Windows the user left arranged on a laptop's screen (the placement stored
+// is where they stood): the next start shows the preview whole in its low
+// window, its buttons beside the picture and its seek bar under it, where the
+// preview made its window as high as picture and buttons one above the other
+// and the timeline window covered the buttons.
+TEST(LaptopStart, APreviewPlacedLowerThanItsPictureOverItsButtonsShowsWholeInItsWindow) {
+  testsupport::TempHome home;
+  testsupport::MessageBoxScript boxes;
+  const struct {
+    const char* name;
+    uint32_t value;
+  } stored[] = {{"SubWnd0X", 0},   {"SubWnd0Y", 0},   {"SubWnd0W", 752},  {"SubWnd0H", 292},
+                {"SubWnd1X", 752}, {"SubWnd1Y", 0},   {"SubWnd1W", 518},  {"SubWnd1H", 292},
+                {"SubWnd2X", 0},   {"SubWnd2Y", 292}, {"SubWnd2W", 1270}, {"SubWnd2H", 299}};
+  for (const auto& v : stored) WriteRegDword(korvel::shell::kEditorKeyPath, v.name, v.value);
+  korvel::app::QtShellWindows windows;
+  std::unique_ptr<CTevoraKorvelApp> app = korvel::app::testing::StartKorvelWithoutContent(windows);
+  korvel::app::KorvelMainWindow& main = *windows.MainWindow();
+  main.resize(kLaptopWindows[1]);
+  main.show();
+  QApplication::processEvents();
+  korvel::app::EditorWindowFrame* frame = main.View()->EditorFrame(EditorWindow::kPreview);
+  auto* preview = main.findChild<korvel::timeline_ui::CPreviewDialog*>();
+  ASSERT_TRUE(frame && preview);
+  EXPECT_FALSE(main.View()->LaysOutForView());
+  EXPECT_EQ(frame->geometry(), QRect(0, 0, 752, 292)) << "the window where the user left it";
+  const QRect inFrame(preview->mapTo(frame, QPoint(0, 0)), preview->size());
+  EXPECT_TRUE(frame->rect().contains(inFrame)) << inFrame.height() << " in " << frame->height();
+  const QRect seek(preview->SeekBar()->mapTo(frame, QPoint(0, 0)), preview->SeekBar()->size());
+  EXPECT_TRUE(frame->rect().contains(seek));
+  EXPECT_FALSE(frame->geometry().intersects(main.View()->EditorFrame(EditorWindow::kTimeline)->geometry()));
+  windows.DestroyMainWindow();
+  app->ExitInstance();
 }
 
 }  // namespace

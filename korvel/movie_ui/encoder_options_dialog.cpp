@@ -10,6 +10,7 @@
 #include <string>
 
 #include "korvel/movie/compressor_catalogue.h"
+#include "platform/ui/qt_message_box.h"
 
 namespace korvel::movie_ui {
 namespace {
@@ -22,6 +23,8 @@ EncoderOptionsDialog::EncoderOptionsDialog(const media::EncoderEntry& entry, con
                                            QWidget* parent)
     : QDialog(parent), m_entry(entry) {
   setWindowTitle(QString::fromUtf8(entry.displayName));
+  // As wide as the window manager needs to show the encoder's whole name.
+  setMinimumWidth(ui::BoxWidthForTitle(windowTitle()));
   auto* layout = new QVBoxLayout(this);
   auto* form = new QFormLayout();
   layout->addLayout(form);

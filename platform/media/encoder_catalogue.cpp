@@ -20,11 +20,16 @@ constexpr std::array kHuffyuvOptions{EncoderOption{"pred", "予測方式", 0, 0,
 constexpr std::array kUtvideoOptions{EncoderOption{"pred", "予測方式", 0, 0, 0, "left|none|gradient|median"}};
 constexpr std::array kFfv1Options{EncoderOption{"slices", "スライス数", 0, 64, 0}};
 constexpr std::array kX264Options{
-    EncoderOption{"preset", "プリセット", 0, 0, 0, "medium|ultrafast|superfast|veryfast|faster|fast|slow|slower|veryslow"},
+    EncoderOption{"preset", "プリセット", 0, 0, 0, "ultrafast|superfast|veryfast|faster|fast|medium|slow|slower|veryslow",
+                  "medium"},
     EncoderOption{"crf", "画質 (0 = 可逆, 51 = 最低)", 0, 51, 23}, EncoderOption{"g", "キーフレーム間隔 (フレーム)", 1, 600, 250}};
-constexpr std::array kMp3Options{EncoderOption{"b", "ビットレート (bit/s)", 0, 0, 0, "192000|128000|160000|256000|320000|64000|96000"}};
-constexpr std::array kMp2Options{EncoderOption{"b", "ビットレート (bit/s)", 0, 0, 0, "192000|128000|160000|224000|256000|320000|384000"}};
-constexpr std::array kAc3Options{EncoderOption{"b", "ビットレート (bit/s)", 0, 0, 0, "192000|128000|160000|224000|256000|384000|448000"}};
+// Bit rates from the lowest up; 192 kbit/s unless chosen.
+constexpr std::array kMp3Options{
+    EncoderOption{"b", "ビットレート (bit/s)", 0, 0, 0, "64000|96000|128000|160000|192000|256000|320000", "192000"}};
+constexpr std::array kMp2Options{
+    EncoderOption{"b", "ビットレート (bit/s)", 0, 0, 0, "128000|160000|192000|224000|256000|320000|384000", "192000"}};
+constexpr std::array kAc3Options{
+    EncoderOption{"b", "ビットレート (bit/s)", 0, 0, 0, "128000|160000|192000|224000|256000|384000|448000", "192000"}};
 
 // The order is the order of the lists. The names must stay as they are: the
 // movie settings of earlier runs refer to them.

@@ -24,7 +24,8 @@ struct EncoderOption {
   int64_t minimum = 0;
   int64_t maximum = 0;
   int64_t fallback = 0;           // shown when nothing was chosen
-  const char* choices = nullptr;  // for a choice option; its first is the fallback
+  const char* choices = nullptr;  // for a choice option, in the order a list shows them
+  const char* fallbackChoice = nullptr;  // the choice shown when nothing was chosen; null: the first
 };
 
 struct EncoderEntry {

@@ -56,6 +56,7 @@ std::string FormatEncoderOptions(const EncoderOptionValues& values) {
 std::string EncoderOptionValue(const EncoderOptionValues& values, const EncoderOption& option) {
   for (const auto& [k, v] : values)
     if (k == option.key) return v;
+  if (option.fallbackChoice) return option.fallbackChoice;
   if (option.choices) {
     const std::string_view all = option.choices;
     return std::string(all.substr(0, all.find('|')));

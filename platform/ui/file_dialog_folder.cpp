@@ -1,19 +1,26 @@
 #include "platform/ui/file_dialog_folder.h"
 
 #include <QAbstractButton>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileIconProvider>
+#include <QFontMetrics>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QTreeView>
 #include <QVariant>
 
 #include <climits>
@@ -37,6 +44,9 @@ constexpr std::array<const char*, 8> kKindNames = {"Other",  "Projects", "Music"
                                                    "Pictures", "Movies", "Characters", "Costumes"};
 // The property a prepared dialog carries its kind in.
 constexpr const char* kKindProperty = "tevoraFileKind";
+// The detail list's columns after the name and the size.
+constexpr int kTypeColumn = 2;
+constexpr int kDateColumn = 3;
 
 const char* KindName(FileKind kind) { return kKindNames[static_cast<size_t>(kind)]; }
 
@@ -172,6 +182,42 @@ void NoteNamesTooLong(QFileDialog& dialog) {
   update();
 }
 
+// The detail list's type and date columns as wide as their longest texts:
+// Qt sizes them for "mp3Folder" and "10/29/81 02:02PM", which cut our type
+// names and a date with its seconds in the middle. The user may still size
+// them.
+void WidenDetailColumns(QFileDialog& dialog) {
+  auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+  if (!view) return;
+  const QFontMetrics metrics(view->font());
+  const QString widestType = QStringLiteral("DXANM ") + TypeNames().type(QFileInfo(QStringLiteral("a")));
+  const QString folderType = TypeNames().type(QFileInfo(QDir::rootPath()));
+  // The model shows a date in the locale's short form.
+  const QString widestDate =
+      QLocale::system().toString(QDateTime(QDate(2000, 12, 28), QTime(20, 48, 48)), QLocale::ShortFormat);
+  // The text's margins in a cell, and one letter's room to spare.
+  const int margins =
+      2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1) + metrics.horizontalAdvance('M');
+  QHeaderView* header = view->header();
+  const auto widen = [&](int column, int width) {
+    if (column < header->count() && header->sectionSize(column) < width) header->resizeSection(column, width);
+  };
+  widen(kTypeColumn, std::max(metrics.horizontalAdvance(widestType), metrics.horizontalAdvance(folderType)) + margins);
+  widen(kDateColumn, metrics.horizontalAdvance(widestDate) + margins);
+  // The dialog as wide as the list's columns need, within its screen.
+  int columns = 0;
+  for (int c = 0; c < header->count(); ++c)
+    if (!header->isSectionHidden(c)) columns += header->sectionSize(c);
+  const QWidget* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar"));
+  const QSize hint = dialog.sizeHint();
+  // Beside the list: the places list, the margins, the splitter and a scroll bar.
+  const int around = (sidebar ? sidebar->sizeHint().width() : 0) + 4 * metrics.horizontalAdvance('M');
+  const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : dialog.screen();
+  const int widest = screen ? screen->availableGeometry().width() : hint.width();
+  const int width = std::min(std::max(hint.width(), columns + around), std::max(widest, hint.width()));
+  if (width > hint.width()) dialog.resize(width, hint.height());
+}
+
 }  // namespace
 
 FileKind FileKindOfFilters(const QStringList& nameFilters) {
@@ -244,6 +290,7 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {
   dialog.setDirectory(folder);
   if (!selected.isEmpty()) dialog.selectFile(selected);
   if (dialog.acceptMode() == QFileDialog::AcceptSave) NoteNamesTooLong(dialog);
+  WidenDetailColumns(dialog);
 }
 
 int SelectedNameFilterIndex(const QFileDialog& dialog) {

@@ -43,7 +43,8 @@ void ForgetFileDialogChoices();
 // folder or initial's folder lies there, it opens in the documents folder with
 // initial's file name. The filter list shows each
 // filter's description alone, and the type column names a file by its
-// extension (FileTypeName). A save dialog says, below its fields, when the
+// extension (FileTypeName); the type and date columns are wide enough for
+// their texts. A save dialog says, below its fields, when the
 // typed name is too long to be a file's, by the bytes the file system counts
 // (the default suffix with a name that has none): its Save button is greyed
 // and Enter in the name field saves nothing then.

@@ -71,13 +71,23 @@ QString ButtonLabel(QMessageBox::StandardButton button) {
   }
 }
 
-int BoxWidthForTitle(const QString& title) {
+QFont TitleBarFont() {
+  // Window managers draw titles larger than a program's text: a bold face
+  // half as large again (12 points over 8 or 9) is common.
   QFont font = QApplication::font();
   font.setBold(true);
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+  else if (font.pixelSize() > 0)
+    font.setPixelSize(font.pixelSize() * 3 / 2);
+  return font;
+}
+
+int BoxWidthForTitle(const QString& title) {
   const int buttons = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
   // The icon and the close button are about a title bar high each; a margin
   // of half that at either end and between them and the title.
-  return QFontMetrics(font).horizontalAdvance(title) + 4 * buttons;
+  return QFontMetrics(TitleBarFont()).horizontalAdvance(title) + 4 * buttons;
 }
 
 namespace {
@@ -113,10 +123,8 @@ void InstallMessageBoxHandler() {
     // cut in its middle, as the window manager would cut it, so that the box
     // keeps the width of its text rather than growing to the title's.
     if (BoxWidthForTitle(box.windowTitle()) > kWidestTitleStrut) {
-      QFont font = QApplication::font();
-      font.setBold(true);
       const int room = kWidestTitleStrut - (BoxWidthForTitle(QString()));
-      box.setWindowTitle(QFontMetrics(font).elidedText(box.windowTitle(), Qt::ElideMiddle, room));
+      box.setWindowTitle(QFontMetrics(TitleBarFont()).elidedText(box.windowTitle(), Qt::ElideMiddle, room));
     }
     // A short question under a long title ("終了しますか？" under the program's
     // name) makes a box too narrow for its title: a strut across the box's

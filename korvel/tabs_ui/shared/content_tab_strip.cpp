@@ -1,5 +1,6 @@
 #include "korvel/tabs_ui/shared/content_tab_strip.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -151,6 +152,17 @@ void ContentTabCategory::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ContentTabCategory::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+
+void ContentTabCategory::keyPressEvent(QKeyEvent* event) {
+  // Escape keeps the category and closes the list.
+  if (event->key() == Qt::Key_Escape && isVisible()) {
+    const int category = m_current;
+    QMetaObject::invokeMethod(this, [this, category] { emit CategoryPicked(category); }, Qt::QueuedConnection);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
 
 // [SECTION] the strip
 

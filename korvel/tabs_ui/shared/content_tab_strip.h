@@ -7,7 +7,8 @@
 // the list; a letter of another category, or a category the panel hands it,
 // becomes the strip's category and the panel shows it on the page. The list
 // is a child of the side panel and holds the mouse while it is open, until a
-// modal box or dialog blocks its window.
+// modal box or dialog blocks its window; Escape closes it as a press outside
+// it does.
 #include <QPointer>
 #include <QWidget>
 #include <vector>
@@ -59,6 +60,7 @@ class ContentTabCategory : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QStringList>
 #include <QTimer>
+#include <QStyle>
 #include <string>
 #include <thread>
 
@@ -115,6 +116,39 @@ TEST(MessageBoxes, a_short_question_gets_a_box_wide_enough_for_its_whole_title) 
                      os::MB_YESNO | os::MB_ICONQUESTION);
   EXPECT_GE(width, ui::BoxWidthForTitle(title));
   EXPECT_GT(ui::BoxWidthForTitle(title), QFontMetrics(QApplication::font()).horizontalAdvance(title));
+}
+
+// A short question under a title the window manager draws in a larger face
+// (bold, half as large again as the box's text) is as wide as that title
+// beside the icon and the close button: the face editor's delete
+// confirmation read "フェイスカス…".
+TEST(MessageBoxes, a_short_question_is_as_wide_as_its_title_in_the_title_bars_face) {
+  ui::InstallMessageBoxHandler();
+  QFont face = QApplication::font();
+  face.setBold(true);
+  face.setPointSizeF(face.pointSizeF() * 1.5);
+  const int buttons = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  const struct {
+    const char* text;
+    const char* title;
+  } boxes[] = {{"[ angry.fc ] を削除しますか？", "フェイスカスタムデータの削除"},
+               {"[ b.fc ] へ上書きしますか？", "フェイスカスタムデータの上書き"},
+               {"終了しますか？", "Tevora －コルヴェル－"}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.title);
+    int width = 0;
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        width = box->width();
+        shownTitle = box->windowTitle();
+        box->done(QMessageBox::No);
+      }
+    });
+    os::ShowMessageBox(os::Utf8ToCp932(b.text), os::Utf8ToCp932(b.title), os::MB_YESNO | os::MB_ICONQUESTION);
+    EXPECT_EQ(shownTitle.toStdString(), b.title);
+    EXPECT_GE(width, QFontMetrics(face).horizontalAdvance(QString::fromUtf8(b.title)) + 2 * buttons);
+  }
 }
 
 // A failed save's box names a long path in its caption: the box stays about

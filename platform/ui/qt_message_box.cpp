@@ -23,6 +23,18 @@ namespace {
 // The widest a box grows for its title alone (pixels).
 constexpr int kWidestTitleStrut = 480;
 
+// The face window managers commonly draw a title in: a bold face half as
+// large again as a program's text (12 points over 8 or 9).
+QFont TitleBarFont() {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+  else if (font.pixelSize() > 0)
+    font.setPixelSize(font.pixelSize() * 3 / 2);
+  return font;
+}
+
 }  // namespace
 
 QMessageBox::StandardButtons ButtonsOf(unsigned flags) {
@@ -69,18 +81,6 @@ QString ButtonLabel(QMessageBox::StandardButton button) {
     case QMessageBox::Ignore: return QString::fromUtf8("無視(&I)");
     default: return {};
   }
-}
-
-QFont TitleBarFont() {
-  // Window managers draw titles larger than a program's text: a bold face
-  // half as large again (12 points over 8 or 9) is common.
-  QFont font = QApplication::font();
-  font.setBold(true);
-  if (font.pointSizeF() > 0)
-    font.setPointSizeF(font.pointSizeF() * 1.5);
-  else if (font.pixelSize() > 0)
-    font.setPixelSize(font.pixelSize() * 3 / 2);
-  return font;
 }
 
 int BoxWidthForTitle(const QString& title) {

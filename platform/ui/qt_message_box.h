@@ -1,7 +1,6 @@
 #pragma once
 // Shows the message boxes of os::ShowMessageBox as Qt dialogs: CP932 text and
 // title, the button set and icon of the flags, the chosen button's id back.
-#include <QFont>
 #include <QMessageBox>
 #include <QString>
 
@@ -24,9 +23,6 @@ int IdOfButton(QMessageBox::StandardButton button);
 // The label a button carries: the programs speak Japanese, so the buttons do
 // too, whatever the desktop's language is.
 QString ButtonLabel(QMessageBox::StandardButton button);
-// The face window managers commonly draw a title in: bold, half as large
-// again as the program's text.
-QFont TitleBarFont();
 // The width a box needs for the window manager to show its whole title: the
 // title in the title-bar face, with room for the window icon, the close
 // button and their margins on either side. A box with a short text is made

@@ -72,8 +72,6 @@ class CPropertyDialog : public QWidget,
   CEventTabMenu* GetEventTabMenu() const { return m_eventMenu; }
   CEventTabCategory* GetEventTabCategory() const { return m_eventCategory; }
   CCusCtrlTab* TabControl() const { return m_tab; }
-  // The band at the top of what is in sight that holds the tabs.
-  QWidget* TabsBand() const { return m_tabsBand; }
   // The panel's top in sight in the scrolling area that shows it (a new or
   // opened project's page is shown from its top).
   void ShowPagesFromTop();

@@ -419,7 +419,7 @@ ClosestPairs MeasureClosest(ProgramRuntime& program) {
 }
 
 // Through every frame of both sample projects, and of the second one's
-// dances from each of the catalogue's initial-position presets, no part of
+// dances from the catalogue's other initial-position presets, no part of
 // one dancer comes into another: the two rods nearest each other keep apart
 // by more than their thicknesses.
 TEST_F(SampleProjectOnEngine, no_two_dancers_meet_through_each_other_in_any_frame_of_the_sample_projects) {
@@ -429,13 +429,17 @@ TEST_F(SampleProjectOnEngine, no_two_dancers_meet_through_each_other_in_any_fram
     const char* file;
     int preset;  // -1: the project's own places
   };
-  const Case cases[] = {{"sample_01.edf", -1}, {"sample_02.edf", -1}, {"sample_02.edf", 0}, {"sample_02.edf", 1},
-                        {"sample_02.edf", 2}};
+  // The projects start from the first preset's wedge: the other two presets
+  // are danced from too.
+  const Case cases[] = {{"sample_01.edf", -1}, {"sample_02.edf", -1}, {"sample_02.edf", 1}, {"sample_02.edf", 2}};
   for (const Case& k : cases) {
     SCOPED_TRACE(std::string(k.file) + " from preset " + std::to_string(k.preset));
     ProgramRuntime program(&m_catalog);
     int places[3][3] = {};
     ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places, k.file));
+    for (int c = 0; c < 3; ++c)
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_EQ(places[c][axis], int(m_catalog.initialPositions[0].positions[3 * c + axis]));
     if (k.preset >= 0) {
       // As the project page places the dancers when a preset is picked.
       const float* p = m_catalog.initialPositions[size_t(k.preset)].positions;

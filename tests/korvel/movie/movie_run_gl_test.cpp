@@ -298,16 +298,20 @@ TEST_F(MovieRunGl, AThreeMinuteRangeWithResampledMusicAndAnEffectExportsWhole) {
   const fs::path clickFile = dir.Path() / "click.wav";
   ASSERT_TRUE(movietest::WriteWav(clickFile, click, kRate));
   p.AddSoundEffect(clickFile, 175 * 120, 60);  // at 2:55
-  p.SetRange(0, kSeconds * 30);
+  // At 24 fps, the fewest frames a movie has: the start's free-space check
+  // asks for their room uncompressed (1.3 GB), though the movie takes 0.1 GB.
+  p.dialog.Controls().frameRate = 0;
+  p.dialog.OnFrameRateChange();
+  p.SetRange(0, kSeconds * 24);
   p.ChooseVideo("Motion JPEG");
 
   ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
   const fs::path output = dir.Path() / "dance.avi";
-  const int frames = kSeconds * 30 + 1;
+  const int frames = kSeconds * 24 + 1;
   EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), std::to_string(frames));
   EXPECT_EQ(movietest::ProbeStream(output, "v:0", "width"), "426");
   const std::vector<int16_t> audio = movietest::DecodedAudio(output, 0);
-  ASSERT_EQ(audio.size(), size_t(kRate) * frames / 30 * 2);
+  ASSERT_EQ(audio.size(), size_t(kRate) * frames / 24 * 2);
   auto loudestNear = [&](double seconds) {
     size_t best = size_t((seconds - 0.25) * kRate);
     for (size_t k = best; k < size_t((seconds + 0.25) * kRate); ++k)

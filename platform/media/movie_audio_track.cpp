@@ -42,10 +42,8 @@ std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement
   t->m_decoder = AudioFileDecoder::Open(placement.file, error);
   if (!t->m_decoder || !t->m_decoder->SetOutput(PcmFormat::kS16, kMovieAudioChannels)) return nullptr;
   const int rate = t->m_decoder->Info().sampleRate;
-  if (rate != kMovieAudioRate) {
-    t->m_resample = StereoS16Resampler(rate, AV_SAMPLE_FMT_S16, kMovieAudioRate);
-    if (!t->m_resample) return nullptr;
-  }
+  // The file's rate to the movie's (a plain copy where they are the same).
+  if (!t->m_resample.Start({kMovieAudioChannels, rate, PcmSampleType::kS16})) return nullptr;
   if (encoder->sample_fmt != AV_SAMPLE_FMT_S16) {
     t->m_convert = StereoS16Resampler(kMovieAudioRate, encoder->sample_fmt, kMovieAudioRate);
     if (!t->m_convert) return nullptr;
@@ -80,7 +78,6 @@ std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement
 }
 
 MovieAudioTrack::~MovieAudioTrack() {
-  swr_free(&m_resample);
   swr_free(&m_convert);
   av_frame_free(&m_frame);
   av_packet_free(&m_packet);
@@ -103,19 +100,10 @@ void MovieAudioTrack::Produce(int16_t* out, int64_t n) {
       m_chunk.resize(kReadFrames * kMovieAudioChannels);
       const size_t got = m_decoder->Read(m_chunk.data(), kReadFrames);
       if (got == 0) m_sourceEnded = true;
-      if (!m_resample) {
-        m_ready.assign(m_chunk.begin(), m_chunk.begin() + long(got * kMovieAudioChannels));
-      } else {
-        // At the end the resampler gives out what it still holds.
-        const int capacity = swr_get_out_samples(m_resample, int(got));
-        if (capacity > 0) {
-          m_ready.resize(size_t(capacity) * kMovieAudioChannels);
-          uint8_t* dst = reinterpret_cast<uint8_t*>(m_ready.data());
-          const uint8_t* src = reinterpret_cast<const uint8_t*>(m_chunk.data());
-          const int made = swr_convert(m_resample, &dst, capacity, got ? &src : nullptr, int(got));
-          m_ready.resize(size_t(std::max(made, 0)) * kMovieAudioChannels);
-        }
-      }
+      // At the end the resampler gives out what it still holds.
+      const bool converted = got ? m_resample.Convert(reinterpret_cast<const uint8_t*>(m_chunk.data()), got, &m_ready)
+                                 : m_resample.Drain(&m_ready);
+      if (!converted) m_ready.clear();
       continue;
     }
     const int64_t have = int64_t(m_ready.size() - m_readyAt) / kMovieAudioChannels;

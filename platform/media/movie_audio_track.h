@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/movie_sound_conversion.h"
+
 struct AVCodecContext;
 struct AVFrame;
 struct AVPacket;
@@ -68,7 +70,7 @@ class MovieAudioTrack {
 
   std::unique_ptr<AudioFileDecoder> m_decoder;
   AVCodecContext* m_encoder = nullptr;
-  SwrContext* m_resample = nullptr;  // the file's rate to the movie's; null when equal
+  MovieSoundStream m_resample;       // the file's rate to the movie's
   SwrContext* m_convert = nullptr;   // 16-bit interleaved to the encoder's samples; null when equal
   AVFrame* m_frame = nullptr;
   AVPacket* m_packet = nullptr;

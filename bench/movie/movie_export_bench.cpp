@@ -151,7 +151,7 @@ struct RunTimes {
 
 // Adds the time since `t` to the stage of `state`.
 void CountStage(RunTimes& r, int32_t state, Clock::time_point t) {
-  (state == movie::kRunFrames ? r.frames : state == movie::kRunFinishing ? r.sound : r.assembly) += Clock::now() - t;
+  (state == movie::kRunStateFrames ? r.frames : state == movie::kRunStateFinishing ? r.sound : r.assembly) += Clock::now() - t;
 }
 
 // The movie dialog's model and run set up and stepped directly, one step
@@ -178,13 +178,13 @@ RunTimes RunDirectly(TimedHost& host, gfx::PresentTarget& picture, const fs::pat
 
   const auto start = Clock::now();
   run.StartMovieOutput();
-  if (dialog.RunState() != movie::kRunFrames) return r;
+  if (dialog.RunState() != movie::kRunStateFrames) return r;
   r.started = true;
   const ThreadTimes threadsBefore = ReadThreadTimes();
   bool framesDone = false;
   while (dialog.RunState() != movie::kRunStateIdle) {
     const int32_t state = dialog.RunState();
-    if (state != movie::kRunFrames && !framesDone) {
+    if (state != movie::kRunStateFrames && !framesDone) {
       r.threads = ReadThreadTimes() - threadsBefore;
       framesDone = true;
     }
@@ -242,13 +242,13 @@ RunTimes RunThroughDialog(TimedHost& host, gfx::PresentTarget& picture, const fs
 
   const auto start = Clock::now();
   startButton->click();
-  if (dialog.Model().RunState() != movie::kRunFrames) return r;
+  if (dialog.Model().RunState() != movie::kRunStateFrames) return r;
   r.started = true;
   const ThreadTimes threadsBefore = ReadThreadTimes();
   bool framesDone = false;
   while (dialog.Model().RunState() != movie::kRunStateIdle) {
     const int32_t state = dialog.Model().RunState();
-    if (state != movie::kRunFrames && !framesDone) {
+    if (state != movie::kRunStateFrames && !framesDone) {
       r.threads = ReadThreadTimes() - threadsBefore;
       framesDone = true;
     }

@@ -25,6 +25,7 @@ const char* Line(MovieFailure what) {
     case MovieFailure::kSegmentWrite: return "映像の一時ファイルを書き込めませんでした。";
     case MovieFailure::kSegmentRead: return "映像の一時ファイルを読み込めませんでした。";
     case MovieFailure::kMovieFile: return "ムービーファイルを書き込めませんでした。";
+    case MovieFailure::kRunFolder: return "出力先のフォルダに一時ファイルを作れませんでした。";
   }
   return "";
 }

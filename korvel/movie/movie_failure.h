@@ -19,6 +19,7 @@ enum class MovieFailure {
   kSegmentWrite,    // a segment file could not be written
   kSegmentRead,     // a segment file could not be read back
   kMovieFile,       // the movie's own file could not be written
+  kRunFolder,       // the run's folder could not be made in the movie's folder
 };
 
 // Notes the failure, unless one is noted already; osError is the errno of a

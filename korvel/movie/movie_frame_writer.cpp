@@ -131,17 +131,15 @@ struct SurfaceRef {
 
 }  // namespace
 
-HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, const std::filesystem::path& segmentBase,
-                         int32_t width, int32_t height, double framesPerSecond, int32_t cropMode, int32_t recompress,
+HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, int32_t width, int32_t height,
+                         double framesPerSecond, int32_t cropMode, int32_t recompress,
                          CompressorDialogState& videoState, CompressorDialogState& audioState) {
   // An output that was never finished gives up its open segment first.
   if (g_writer.queue) g_writer.queue->Cancel();
   g_writer.sink.Close();
   MovieWriterState& w = SharedMovieWriterState();
+  RemoveRunFolder();
   w.finalPath = finalPath;
-  w.segmentBase = segmentBase;
-  w.staleCombinationPath = segmentBase;
-  w.staleCombinationPath += "comp.avi";
   w.width = width;
   w.height = height;
   w.frameRate = framesPerSecond;
@@ -156,9 +154,18 @@ HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, const std::file
   // one that refuses the movie leaves them uncompressed for the assembly.
   w.encodedSegments = ChosenEncoder(0).entry != nullptr;
   if (!g_writer.queue) g_writer.queue = std::make_unique<MovieFrameQueue>(kQueuedPictures);
-  RemoveFile(w.staleCombinationPath);
-  if (OpenSegmentFile(SegmentFileName(segmentBase, 0)) != S_OK) {
-    ShowMovieError("ファイル作成に失敗しました。");
+  // What killed runs left here goes; the run's own files go in a folder that
+  // the next run can tell is abandoned should this one be killed too.
+  const std::filesystem::path folder = finalPath.parent_path();
+  os::RemoveAbandonedFolders(folder, kRunFolderPrefix);
+  int error = 0;
+  const bool made = w.runFolder.Create(folder, kRunFolderPrefix, &error);
+  if (!made) NoteMovieFailure(MovieFailure::kRunFolder, folder, error);
+  w.segmentBase = w.runFolder.Path() / finalPath.filename();
+  w.segmentBase += "_buf";
+  if (!made || OpenSegmentFile(SegmentFileName(w.segmentBase, 0)) != S_OK) {
+    ShowMovieError(MovieFailureMessage("ファイル作成に失敗しました。").c_str());
+    RemoveRunFolder();
     w.stage = kStageIdle;
     return E_FAIL;
   }
@@ -266,15 +273,15 @@ HRESULT FinishMovieFrames(int32_t final) {
   MovieWriterState& w = SharedMovieWriterState();
   // After a failed frame the stage is 0 but segments may be left: a final
   // finish still removes them.
-  if (w.stage == kStageIdle && !(final && g_writer.segmentsOnDisk)) return S_OK;
+  if (w.stage == kStageIdle && !(final && (g_writer.segmentsOnDisk || w.runFolder.IsOpen()))) return S_OK;
   if (final) {
     // What waits is not written: the segments go.
     if (g_writer.queue) g_writer.queue->Cancel();
     g_writer.sink.Close();
     if (MediaGraphSlots& s = SharedMediaGraphSlots(); s.job) s.job->Cancel();
     AwaitRecompression();
-    UnlockSegmentFiles();
     DeleteSegmentFiles();
+    RemoveRunFolder();
     g_writer.segmentsOnDisk = false;
     w.stage = kStageIdle;
     return S_OK;

@@ -25,15 +25,17 @@ namespace korvel::movie {
 
 struct CompressorDialogState;
 
-// Starts an output: remembers the paths and the picture (cropMode 0: the
+// Starts an output: remembers the path and the picture (cropMode 0: the
 // centred 4:3 part of a wider back buffer; else the whole back buffer, which
-// must then be the movie's size), deletes the stale combination file and
-// opens segment 0 (segmentBase + "0.avi"). An existing file at finalPath is
+// must then be the movie's size), removes the folders that killed runs left
+// beside finalPath, makes this run's own folder there and opens segment 0 in
+// it (the final path's name + "_buf0.avi"). An existing file at finalPath is
 // left alone: the render replaces it only once the new movie is complete.
 // 0 in stage 2; E_FAIL in stage 0 after "ファイル作成に失敗しました。"
-// ("ムービーエラー") when segment 0 cannot be made.
-HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, const std::filesystem::path& segmentBase,
-                         int32_t width, int32_t height, double framesPerSecond, int32_t cropMode, int32_t recompress,
+// ("ムービーエラー"), with what failed, why and the file below it, when the
+// folder or segment 0 cannot be made.
+HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, int32_t width, int32_t height,
+                         double framesPerSecond, int32_t cropMode, int32_t recompress,
                          CompressorDialogState& videoState, CompressorDialogState& audioState);
 
 // Captures the frame just rendered and appends it to the current segment, at
@@ -50,7 +52,8 @@ HRESULT DrainMovieFrames();
 
 // Closes the current segment. final 0: a chosen recompression of the last
 // segment is done (waited for) and the stage becomes 3; final non-zero: any
-// recompression is stopped, every segment is let go and deleted, stage 0.
+// recompression is stopped, every segment is let go and the run's folder
+// removed with all it holds, stage 0.
 // Returns 0.
 HRESULT FinishMovieFrames(int32_t final);
 

@@ -104,15 +104,13 @@ void MovieOutputRun::StartMovieOutput() {
   MovieRenderSettings& s = m_model.MutableSettings();
   const double fps = s.FrameRate;
   const std::filesystem::path output = s.OutputPath;
-  std::filesystem::path segmentBase = output;
-  segmentBase += "_buf";
   m_framesDone = 0;
   m_preRolled = 0;
   m_host.SetWeatherFrameRate(fps);
   m_host.SetFixedTimeStep(1.0 / fps);
   m_host.SetPlaybackFrameRate(fps);
   m_host.BuildPlayTracks();
-  if (BeginMovieOutput(output, segmentBase, s.Width, s.Height, fps, s.Aspect, m_model.Controls().tempCompression ? 1 : 0,
+  if (BeginMovieOutput(output, s.Width, s.Height, fps, s.Aspect, m_model.Controls().tempCompression ? 1 : 0,
                        m_model.VideoState(), m_model.AudioState()) < 0) {
     RefuseStart();
     return;
@@ -146,7 +144,7 @@ void MovieOutputRun::StartMovieOutput() {
   std::snprintf(line, sizeof line, "レンダリング開始\n %f", m_frameCount);
   Trace(line);
   m_host.StepPlayback();
-  m_model.SetRunState(kRunFrames);
+  m_model.SetRunState(kRunStateFrames);
 }
 
 int32_t MovieOutputRun::CheckMovieOutputSettings() {
@@ -232,8 +230,8 @@ int32_t MovieOutputRun::PrepareMovieDevice() {
 
 int MovieOutputRun::StepMovieOutput() {
   switch (m_model.RunState()) {
-    case kRunFrames: StepFrame(); break;
-    case kRunFinishing: StepFinishing(); break;
+    case kRunStateFrames: StepFrame(); break;
+    case kRunStateFinishing: StepFinishing(); break;
     case kRunStateAssembling: StepAssembly(); break;
     default: break;
   }
@@ -301,7 +299,7 @@ void MovieOutputRun::StepFrame() {
     FinishMovieFrames(0);
     m_assemblyEstimate = m_endEstimate;
     m_lastAssemblyPosition = 0;
-    m_model.SetRunState(kRunFinishing);
+    m_model.SetRunState(kRunStateFinishing);
     return;
   }
   UpdateElapsedTime();
@@ -354,6 +352,8 @@ void MovieOutputRun::StepAssembly() {
       break;
     case kStageFailed:
       DeleteMovieSoundBuffer();
+      // A build that failed leaves the run's folder to this end.
+      ReleaseMovieGraph();
       Message(MovieFailureMessage(kWriteFailedText), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
       m_model.EnableMovieControls(1);
       m_model.SetRunState(kRunStateIdle);
@@ -389,7 +389,9 @@ bool MovieOutputRun::CloseWithoutQuestion() {
 
 void MovieOutputRun::AbortRun(int32_t state) {
   if (state == kRunStateAssembling) {
-    // The partly written movie stays under its temporary name.
+    // The partly written movie goes with the run's folder, as the sound
+    // buffer and the segments do: the previous movie at the output's name is
+    // what stays.
     DeleteMovieSoundBuffer();
     ReleaseMovieGraph();
   } else {
@@ -433,7 +435,7 @@ void MovieOutputRun::UpdateAssemblyEstimate() {
 
 void MovieOutputRun::UpdateMovieProgress() {
   int32_t target = 0;
-  if (m_model.RunState() == kRunFrames) {
+  if (m_model.RunState() == kRunStateFrames) {
     const double range = m_model.RangeSeconds();
     target = range > 0 ? int32_t(std::trunc(50.0 * m_outputSeconds / range)) : 50;
   } else if (m_model.RunState() == kRunStateAssembling) {

@@ -12,14 +12,11 @@
 #include <utility>
 
 #include "korvel/movie/movie_dialog_model.h"
+#include "korvel/movie/movie_result.h"
 #include "korvel/movie/movie_run_host.h"
 #include "korvel/movie/movie_sound_track.h"
 
 namespace korvel::movie {
-
-// RunState values.
-inline constexpr int32_t kRunFrames = 1;
-inline constexpr int32_t kRunFinishing = 2;
 
 // "%H:%M:%S" of whole seconds (hours not wrapped at a day); negative as 0.
 std::string FormatRunTime(int64_t seconds);

@@ -1,9 +1,13 @@
 #include "korvel/movie/movie_render.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "korvel/media/media_graph_slots.h"
@@ -14,6 +18,7 @@
 #include "korvel/movie/movie_writer_state.h"
 #include "platform/media/media_duration.h"
 #include "platform/media/movie_assembly.h"
+#include "platform/os/file_io.h"
 
 namespace korvel::movie {
 namespace {
@@ -45,6 +50,29 @@ void NoteRenderFailure(const media::MovieAssemblyFailure& f, const std::filesyst
   }
 }
 
+// The render and its segments released; the run's folder stays.
+void ReleaseAssembly() {
+  g_timeline = MovieTimeline{};
+  ReleaseMediaGraphObjects();
+  UnlockSegmentFiles();
+  DeleteSegmentFiles();
+}
+
+// Puts the finished movie at part in place of the output: flushed to the disk
+// first, renamed over the output, and the folder flushed after, so that a
+// power cut at any moment leaves the previous movie or the new one. 0, or
+// the errno of the step that failed.
+int PutMovieInPlace(const std::filesystem::path& part, const std::filesystem::path& output) {
+  const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  const int synced = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (synced != 0) return synced;
+  if (::rename(part.c_str(), output.c_str()) != 0) return errno;
+  os::SyncFolder(output.parent_path());
+  return 0;
+}
+
 int64_t TimelineDuration() {
   int64_t d = g_timeline.joinedLength;
   for (const auto& a : g_timeline.audio) d = std::max(d, a.timelineStop);
@@ -53,8 +81,8 @@ int64_t TimelineDuration() {
 
 }  // namespace
 
-std::filesystem::path MovieRenderTemporaryPath(const std::filesystem::path& output) {
-  std::filesystem::path p = output;
+std::filesystem::path MovieRenderTemporaryPath() {
+  std::filesystem::path p = RunFolderPath() / SharedMovieWriterState().finalPath.filename();
   p += ".part";
   return p;
 }
@@ -77,7 +105,8 @@ HRESULT BuildMovieTimeline() {
     // A segment whose frames cannot be counted cannot be joined.
     if (d <= 0) {
       NoteMovieFailure(MovieFailure::kSegmentRead, segment);
-      ReleaseMovieGraph();
+      // The run's folder stays for the sound stage; the run's end removes it.
+      ReleaseAssembly();
       w.stage = kStageFailed;
       return E_FAIL;
     }
@@ -125,7 +154,7 @@ HRESULT StartMovieRender() {
   plan.audioEncoder = ChosenEncoder(1);
   // Segments written compressed are only joined.
   plan.copyVideo = w.encodedSegments;
-  plan.output = MovieRenderTemporaryPath(w.finalPath);
+  plan.output = MovieRenderTemporaryPath();
 
   media::MovieAssemblyStart start;
   std::shared_ptr<media::MovieAssembly> assembly = media::MovieAssembly::Prepare(plan, &start);
@@ -171,28 +200,25 @@ int32_t PollMovieRender() {
   g_timeline.renderPosition = s.job->Position();
   if (state == media::JobState::kRunning) return w.stage;
   bool complete = state == media::JobState::kComplete;
-  const std::filesystem::path part = MovieRenderTemporaryPath(w.finalPath);
-  std::error_code ec;
+  const std::filesystem::path part = MovieRenderTemporaryPath();
   if (complete) {
-    std::filesystem::rename(part, w.finalPath, ec);
-    complete = !ec;
-    if (ec) NoteMovieFailure(MovieFailure::kMovieFile, w.finalPath, ec.value());
+    const int error = PutMovieInPlace(part, w.finalPath);
+    complete = error == 0;
+    if (!complete) NoteMovieFailure(MovieFailure::kMovieFile, w.finalPath, error);
   } else if (state == media::JobState::kErrorAbort && g_timeline.assembly) {
     NoteRenderFailure(g_timeline.assembly->Failure(), w.finalPath);
   }
-  // A render that failed leaves nothing half written beside the movie; one
-  // the user stopped stays under its temporary name.
-  if (!complete && state != media::JobState::kUserAbort) std::filesystem::remove(part, ec);
+  // A render that failed or was aborted leaves nothing half written: its
+  // partial movie goes (with the run's folder).
+  if (!complete) ::unlink(part.c_str());
   ReleaseMovieGraph();
   w.stage = complete ? kStageCompleted : kStageFailed;
   return w.stage;
 }
 
 HRESULT ReleaseMovieGraph() {
-  g_timeline = MovieTimeline{};
-  ReleaseMediaGraphObjects();
-  UnlockSegmentFiles();
-  DeleteSegmentFiles();
+  ReleaseAssembly();
+  RemoveRunFolder();
   return S_OK;
 }
 

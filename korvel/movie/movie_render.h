@@ -2,11 +2,12 @@
 // The final assembly of a movie: the finished segments joined on one video
 // time line, the sound files placed on it, and the render into the output AVI
 // through the chosen encoders on a worker thread that the run polls. The
-// render writes beside the output (its name followed by ".part") and renames
-// over it only when complete, so a failed or aborted render leaves the
-// previous movie in place: a failed one leaves nothing beside it, one the user
-// aborted its partial movie under the temporary name. What a failure failed
-// on is noted for the run's message (movie_failure.h).
+// render writes in the run's folder (the output's name followed by ".part"),
+// and the finished movie is flushed to the disk, renamed over the output and
+// its folder flushed after, so the previous movie stays whole until the new
+// one replaces it, also across a power cut. A render that fails or is aborted
+// leaves nothing: its partial movie goes with the run's folder. What a
+// failure failed on is noted for the run's message (movie_failure.h).
 // User-interface thread only.
 #include <cstdint>
 #include <filesystem>
@@ -44,14 +45,14 @@ HRESULT StartMovieRender();
 int32_t PollMovieRender();
 
 // Stops the render and releases it, lets the held segments go and deletes
-// them. Returns 0.
+// them, and removes the run's folder with what is left in it. Returns 0.
 HRESULT ReleaseMovieGraph();
 
 // Whole seconds rendered and of the movie's length; 0 unless in stage 4.
 int32_t GetMovieRenderSeconds();
 int32_t GetMovieDurationSeconds();
 
-// Where a render into output writes until it is complete.
-std::filesystem::path MovieRenderTemporaryPath(const std::filesystem::path& output);
+// Where the render writes until the movie is complete: in the run's folder.
+std::filesystem::path MovieRenderTemporaryPath();
 
 }  // namespace korvel::movie

@@ -13,6 +13,7 @@
 #include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_result.h"
+#include "korvel/movie/movie_writer_state.h"
 #include "korvel/movie/sound_clip_stream.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
@@ -34,9 +35,8 @@ constexpr int16_t kEffectMin = -32767;
 constexpr double kFrameLimit = double(int64_t(1) << 60);
 // How far below a whole frame a time's product may fall and still count as it.
 constexpr double kFrameTolerance = 1e-4;
-// Names tried for the track's file in the output's folder: "soundbuf.wav",
-// then "soundbuf-1.wav" and on, the first that no file has.
-constexpr int kSoundBufferNames = 100;
+// The track's file, in the run's folder.
+constexpr const char* kSoundBufferName = "soundbuf.wav";
 
 constexpr const char* kRunErrorCaption = "ムービー出力エラー";
 constexpr const char* kOutOfMemoryText = "メモリが足りません。";
@@ -47,27 +47,6 @@ std::filesystem::path g_soundBufferPath;
 bool g_allocationFails = false;
 
 // [SECTION] Helpers
-
-// Takes a name for the track's file in the output's folder that no file has
-// yet, so that nothing of the user's is overwritten (and later deleted).
-std::filesystem::path ReserveSoundBufferPath(const std::filesystem::path& output, int* error) {
-  const std::filesystem::path folder = output.parent_path();
-  *error = EEXIST;
-  for (int i = 0; i < kSoundBufferNames; ++i) {
-    const std::string name = i == 0 ? std::string("soundbuf.wav") : "soundbuf-" + std::to_string(i) + ".wav";
-    const std::filesystem::path p = folder / name;
-    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd >= 0) {
-      ::close(fd);
-      return p;
-    }
-    if (errno != EEXIST) {
-      *error = errno;
-      break;
-    }
-  }
-  return {};
-}
 
 void ShowRunError(const std::string& textUtf8) {
   os::ShowMessageBoxUtf8(textUtf8, kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
@@ -81,16 +60,16 @@ void ErrorExit(MovieSoundHost& host, const MovieSoundSettings& s, HRESULT result
     ShowRunError(MovieFailureMessage(s.outputPath.string() + kAccessDeniedTail));
   else
     ShowRunError(MovieFailureMessage(kErrorText));
-  ReleaseMovieGraph();
-  // The previous movie stays until a new one is complete; what this attempt
-  // or an earlier one left under the render's temporary name goes.
+  // The previous movie stays until a new one is complete; what the render
+  // began goes with the run's folder.
   std::error_code ec;
-  std::filesystem::remove(MovieRenderTemporaryPath(s.outputPath), ec);
+  std::filesystem::remove(MovieRenderTemporaryPath(), ec);
+  ReleaseMovieGraph();
   host.EnableMovieControls(1);
   host.SetRunState(kRunStateIdle);
 }
 
-// The mixing path's passes into the track's file, made in the output's folder
+// The mixing path's passes into the track's file, made in the run's folder
 // with the first clip that reaches into the range; present tells whether
 // one did.
 TrackMixResult MixTrack(const MovieSoundSettings& s, const std::vector<SoundClip>& music,
@@ -104,12 +83,7 @@ TrackMixResult MixTrack(const MovieSoundSettings& s, const std::vector<SoundClip
       const std::optional<ClipPlacement> p = PlaceSoundClip(clip, S, E, frames);
       if (!p) continue;
       if (!mix.IsOpen()) {
-        int error = 0;
-        g_soundBufferPath = ReserveSoundBufferPath(s.outputPath, &error);
-        if (g_soundBufferPath.empty()) {
-          NoteMovieFailure(MovieFailure::kSoundTrackFile, s.outputPath.parent_path() / "soundbuf.wav", error);
-          return TrackMixResult::kTrackFailed;
-        }
+        g_soundBufferPath = RunFolderPath() / kSoundBufferName;
         const TrackMixResult made = mix.Create(g_soundBufferPath, frames);
         if (made != TrackMixResult::kDone) {
           if (made == TrackMixResult::kTrackFailed)
@@ -215,6 +189,7 @@ TrackMixResult SoundTrackMix::Create(const std::filesystem::path& path, int64_t 
   } catch (const std::bad_alloc&) {
     return TrackMixResult::kOutOfMemory;
   }
+  m_folder = path.parent_path();
   m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (m_fd < 0) {
     m_error = errno;
@@ -258,7 +233,7 @@ TrackMixResult SoundTrackMix::MixClip(const std::filesystem::path& file, const s
   if (p.trackFrame < 0 || p.frames < 0 || p.trackFrame > m_frames || p.frames > m_frames - p.trackFrame)
     return TrackMixResult::kClipFailed;
   SoundClipStream clip;
-  if (!clip.Open(file, decoded, m_frames) || !clip.Skip(p.sourceFrame)) return TrackMixResult::kClipFailed;
+  if (!clip.Open(file, decoded, m_frames, m_folder) || !clip.Skip(p.sourceFrame)) return TrackMixResult::kClipFailed;
   for (int64_t done = 0; done < p.frames;) {
     const int64_t n = std::min<int64_t>(kMixPieceFrames, p.frames - done);
     const int64_t at = p.trackFrame + done;

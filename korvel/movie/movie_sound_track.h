@@ -6,8 +6,8 @@
 // build decoded of it, or decoded, then converted to one track format
 // (48 kHz stereo 16-bit, whatever the files' formats) and mixed into a track
 // from the project's time 0 to the range end (music clips replace, sound
-// effects add, clamped), a temporary WAV in the output's folder that the
-// assembly takes from the range start on. The track is mixed in its file a
+// effects add, clamped), a temporary WAV in the run's folder beside the output
+// that the assembly takes from the range start on. The track is mixed in its file a
 // piece at a time, never held whole, so a range of any length fits. The stage ends by starting the
 // assembly, or by the error exit that returns the dialog to idle.
 // User-interface thread only.
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/package/hresult.h"
+#include "korvel/movie/movie_result.h"
 
 namespace korvel::movie {
 
@@ -40,10 +41,6 @@ struct SoundClip {
 // The track: 48,000 stereo 16-bit frames a second, 192,000 bytes.
 inline constexpr int32_t kTrackRate = 48000;
 inline constexpr int64_t kTrackBytesPerSecond = 192000;
-
-// The dialog's run states the stage ends in.
-inline constexpr int32_t kRunStateIdle = 0;
-inline constexpr int32_t kRunStateAssembling = 3;
 
 // What the stage reads of the movie output dialog.
 struct MovieSoundSettings {
@@ -137,7 +134,8 @@ class SoundTrackMix {
   SoundTrackMix& operator=(const SoundTrackMix&) = delete;
 
   // Makes path the track's file: the WAV header and trackFrames frames of
-  // silence, replacing what the file held.
+  // silence, replacing what the file held. Clips that must be decoded are
+  // decoded into the same folder.
   TrackMixResult Create(const std::filesystem::path& path, int64_t trackFrames);
   bool IsOpen() const { return m_fd >= 0; }
   int64_t Frames() const { return m_frames; }
@@ -164,6 +162,7 @@ class SoundTrackMix {
   int m_fd = -1;
   int m_error = 0;
   int64_t m_frames = 0;
+  std::filesystem::path m_folder;
   std::vector<int16_t> m_piece;  // the clip's frames of one piece
   std::vector<int16_t> m_mixed;  // the track's frames of one piece
 };

@@ -17,7 +17,7 @@ std::filesystem::path SegmentFileName(const std::filesystem::path& base, int32_t
 }
 
 void LockSegmentFile(const std::filesystem::path& segment) {
-  SegmentFileLock lock(segment);
+  os::ExclusiveFileHold lock(segment);
   if (lock.Held()) SharedMovieWriterState().lockedSegments.push_back(std::move(lock));
 }
 
@@ -30,6 +30,17 @@ void DeleteSegmentFiles() {
     std::error_code ec;
     std::filesystem::remove(SegmentFileName(w.segmentBase, i), ec);
   }
+}
+
+std::filesystem::path RunFolderPath() {
+  const MovieWriterState& w = SharedMovieWriterState();
+  return w.runFolder.IsOpen() ? w.runFolder.Path() : w.segmentBase.parent_path();
+}
+
+void RemoveRunFolder() {
+  MovieWriterState& w = SharedMovieWriterState();
+  UnlockSegmentFiles();
+  w.runFolder.Remove();
 }
 
 }  // namespace korvel::movie

@@ -1,14 +1,16 @@
 #pragma once
 // The movie writer's state, one for the program: where the movie goes, how its
-// frames are made, the stage the output has reached, the segment files the
-// frames go into and the holds on the finished ones. The frame writer moves
+// frames are made, the stage the output has reached, the run's own folder
+// beside the movie, the segment files the frames go into there and the holds
+// on the finished ones. The frame writer moves
 // the stage from idle to "frames done", the assembly from there on. All of it
 // is used from the user-interface thread.
 #include <cstdint>
 #include <filesystem>
 #include <vector>
 
-#include "korvel/movie/segment_file_lock.h"
+#include "platform/os/file_hold.h"
+#include "platform/os/owned_folder.h"
 
 namespace korvel::movie {
 
@@ -25,12 +27,19 @@ enum MovieWriterStage : int32_t {
   kStageFailed = 7,
 };
 
+// The names of the run folders: a run's files (its segments, its sound track,
+// the decoded copies of its clips, the movie until it is complete) live in a
+// folder of its own beside the movie, which a later run removes once its owner
+// is gone (a run that was killed).
+inline constexpr const char* kRunFolderPrefix = ".tevora-movie-";
+
 struct MovieWriterState {
   std::filesystem::path finalPath;
-  // Prefix of every segment name: the final path followed by "_buf".
+  // The run's folder beside the final path, while the run lasts.
+  os::OwnedFolder runFolder;
+  // Prefix of every segment name: in the run's folder, the final path's name
+  // followed by "_buf".
   std::filesystem::path segmentBase;
-  // The segment base followed by "comp.avi"; only deleted at the start.
-  std::filesystem::path staleCombinationPath;
   int32_t width = 0;
   int32_t height = 0;
   double frameRate = 30.0;
@@ -47,7 +56,7 @@ struct MovieWriterState {
   // The movie dialog's saved encoder settings (not owned), for the graphs.
   CompressorDialogState* videoDialogState = nullptr;
   CompressorDialogState* audioDialogState = nullptr;
-  std::vector<SegmentFileLock> lockedSegments;
+  std::vector<os::ExclusiveFileHold> lockedSegments;
 };
 
 MovieWriterState& SharedMovieWriterState();
@@ -63,5 +72,12 @@ void LockSegmentFile(const std::filesystem::path& segment);
 void UnlockSegmentFiles();
 // Deletes the segments of indexes 0 up to and including the current one.
 void DeleteSegmentFiles();
+
+// Where the run's files go: its own folder, or (for a state set up without
+// one) the segments' folder.
+std::filesystem::path RunFolderPath();
+// Ends the run's files: every held segment let go and the run's folder
+// removed with everything in it.
+void RemoveRunFolder();
 
 }  // namespace korvel::movie

@@ -44,7 +44,7 @@ SoundClipStream::~SoundClipStream() {
 }
 
 bool SoundClipStream::Open(const std::filesystem::path& file, const std::vector<uint8_t>* decoded,
-                           int64_t maxFrames) {
+                           int64_t maxFrames, const std::filesystem::path& decodeFolder) {
   m_soundLeft = std::max<int64_t>(maxFrames, 0);
   bool convertible = false;
   if (ExtensionLower(file) == "wav") {
@@ -57,7 +57,8 @@ bool SoundClipStream::Open(const std::filesystem::path& file, const std::vector<
   // The file decoded already is not decoded again.
   if (decoded && OpenImage(*decoded)) return true;
   std::filesystem::path decodedFile;
-  if (DecodeSoundToWav(file, &decodedFile) != 0) return false;
+  const std::filesystem::path target = decodeFolder / DecodedSoundName(file).filename();
+  if (DecodeSoundToWav(file, &decodedFile, decodeFolder.empty() ? nullptr : &target) != 0) return false;
   m_decodedFile = decodedFile;
   return OpenPcm(decodedFile, &convertible);
 }

@@ -24,8 +24,10 @@ class SoundClipStream {
 
   // Opens the clip's file (decoded holds it as a WAVE image, or is null) for
   // at most maxFrames frames of sound, beyond which it gives silence; false
-  // when the file cannot be loaded.
-  bool Open(const std::filesystem::path& file, const std::vector<uint8_t>* decoded, int64_t maxFrames);
+  // when the file cannot be loaded. A file that must be decoded is decoded
+  // into decodeFolder (empty: a private folder in the system's temporary one).
+  bool Open(const std::filesystem::path& file, const std::vector<uint8_t>* decoded, int64_t maxFrames,
+            const std::filesystem::path& decodeFolder = {});
   // Fills n frames (interleaved stereo) from the next one on, silence past the
   // sound's end; false when the sound cannot be converted.
   bool Next(int16_t* out, int64_t n);

@@ -1,10 +1,11 @@
 #pragma once
-// The movie sound track's WAV file access: the two readers of its clips. They
-// take any RIFF/WAVE file with a "fmt " chunk and, after it, a "data" chunk
-// (other chunks are skipped), read the format as the 18 bytes from the start
-// of "fmt " whatever that chunk's size (the extra-size field is then set to 0)
-// and at most a given number of sample bytes. The track itself is written with
-// snd::WriteWaveFile.
+// How the movie's sound track reads its clips' WAV files: whole, piece by
+// piece (WaveDataReader, for a sound too long to hold), only their format, or
+// from a WAVE image already in memory. Each takes any RIFF/WAVE file with a
+// "fmt " chunk and, after it, a "data" chunk (other chunks are skipped), reads
+// the format as the 18 bytes from the start of "fmt " whatever that chunk's
+// size (the extra-size field is then set to 0) and at most the sample bytes
+// asked for. The track itself is mixed in its own file (SoundTrackMix).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -121,7 +121,7 @@ TEST_F(MovieFaces, EachFaceAndLipItemShowsInTheMovieFramesOfItsItem) {
   dialog.OnVideoCompressorChange();
 
   run.StartMovieOutput();
-  ASSERT_EQ(dialog.RunState(), kRunFrames) << m_boxes.Last().TextUtf8();
+  ASSERT_EQ(dialog.RunState(), kRunStateFrames) << m_boxes.Last().TextUtf8();
   for (int i = 0; i < 20000 && dialog.RunState() != kRunStateIdle; ++i) run.StepMovieOutput();
   ASSERT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力が完了しました。");
   const uint32_t width = 480, height = uint32_t(std::stoi(c.height));

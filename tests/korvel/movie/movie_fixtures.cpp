@@ -2,8 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <csignal>
 #include <cstdio>
@@ -181,6 +185,25 @@ FileSizeLimit::~FileSizeLimit() {
   old.rlim_max = rlim_t(m_oldHard);
   setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, m_oldHandler);
+}
+
+ReadOnlyFolder::ReadOnlyFolder(const std::filesystem::path& folder) : m_folder(folder) {
+  if (::geteuid() != 0)
+    ::chmod(folder.c_str(), 0555);
+  else
+    m_mounted = ::mount("tevora-test", folder.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=16k") == 0;
+  const std::filesystem::path probe = folder / "probe";
+  if (::mkdir(probe.c_str(), 0700) == 0)
+    ::rmdir(probe.c_str());
+  else
+    m_error = errno;
+}
+
+ReadOnlyFolder::~ReadOnlyFolder() {
+  if (m_mounted)
+    ::umount2(m_folder.c_str(), MNT_DETACH);
+  else
+    ::chmod(m_folder.c_str(), 0755);
 }
 
 }  // namespace movietest

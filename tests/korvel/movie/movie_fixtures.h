@@ -46,6 +46,26 @@ class FileSizeLimit {
   void (*m_oldHandler)(int) = nullptr;
 };
 
+// While one lives, an existing empty folder refuses new entries, as a folder
+// the user may not write or a read-only disk does: by its mode for a user,
+// and for root (whom modes do not stop) by a read-only file system mounted
+// over it. Error() is the errno that making an entry there gives, 0 when the
+// folder could not be made to refuse (no privilege to mount).
+class ReadOnlyFolder {
+ public:
+  explicit ReadOnlyFolder(const std::filesystem::path& folder);
+  ~ReadOnlyFolder();
+  ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+  ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+  int Error() const { return m_error; }
+
+ private:
+  std::filesystem::path m_folder;
+  bool m_mounted = false;
+  int m_error = 0;
+};
+
 // ffprobe's answer for one entry of a stream ("codec_name", "nb_read_frames",
 // "r_frame_rate", "duration", "pix_fmt", ...); "" when there is none.
 std::string ProbeStream(const std::filesystem::path& movie, const char* stream, const char* entry);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <climits>
 #include <vector>
 
 #include "korvel/movie/movie_recompression.h"
 #include "korvel/movie/movie_render.h"
 #include "platform/os/cp932.h"
+#include "platform/os/file_io.h"
 #include "tests/korvel/movie/movie_test_env.h"
 
 namespace {
@@ -58,7 +60,7 @@ class FrameWriterTest : public movietest::MovieTest {
     MovieTest::TearDown();
   }
   HRESULT Begin(int32_t recompress = 0) {
-    return BeginMovieOutput(Output(), m_dir.Path() / "dance.avi_buf", kWidth, kHeight, 30.0, 1, recompress,
+    return BeginMovieOutput(Output(), kWidth, kHeight, 30.0, 1, recompress,
                             m_videoState, m_audioState);
   }
   HRESULT Write() {
@@ -96,43 +98,68 @@ TEST_F(FrameWriterTest, TheStagesOfAnOutputAndItsEnds) {
   EXPECT_EQ(Stage(), kStageFailed);
   EXPECT_EQ(FinishMovieFrames(1), S_OK);
 
-  // The movie that exists stays until a new one is complete; the stale
-  // combination file goes.
+  // The movie that exists stays until a new one is complete, and a file of
+  // the user's under a name the run's files take stays too: the run's files
+  // are in its own folder.
   testsupport::WriteFileBytes(Output(), "old movie");
-  const fs::path stale = m_dir.Path() / "dance.avi_bufcomp.avi";
-  testsupport::WriteFileBytes(stale, "stale");
+  const fs::path usersOwn = m_dir.Path() / "dance.avi_buf0.avi";
+  testsupport::WriteFileBytes(usersOwn, "mine");
   ASSERT_EQ(Begin(), S_OK);
+  const fs::path folder = SharedMovieWriterState().runFolder.Path();
+  EXPECT_EQ(folder.parent_path(), m_dir.Path());
+  EXPECT_EQ(Segment(0).parent_path(), folder);
   EXPECT_EQ(testsupport::ReadFileBytes(Output()), "old movie");
-  EXPECT_FALSE(fs::exists(stale));
   for (int k = 0; k < 4; ++k) ASSERT_EQ(Write(), S_OK);
-  // A final finish throws every segment away.
+  // A final finish throws every segment away, and the run's folder with them.
   EXPECT_EQ(FinishMovieFrames(1), S_OK);
   EXPECT_EQ(Stage(), kStageIdle);
   EXPECT_FALSE(fs::exists(Segment(0)));
   EXPECT_FALSE(fs::exists(Segment(1)));
+  EXPECT_FALSE(fs::exists(folder));
   EXPECT_EQ(testsupport::ReadFileBytes(Output()), "old movie");
+  EXPECT_EQ(testsupport::ReadFileBytes(usersOwn), "mine");
   EXPECT_EQ(WriteMovieFrame(), E_FAIL);
   EXPECT_EQ(Stage(), kStageFailed);
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
-TEST_F(FrameWriterTest, ASegmentThatCannotBeCreatedIsOneMessageAndNothingLeftOpen) {
-  ASSERT_EQ(BeginMovieOutput(Output(), m_dir.Path() / "gone" / "dance.avi_buf", kWidth, kHeight, 30.0, 1, 0,
-                             m_videoState, m_audioState),
-            E_FAIL);
-  EXPECT_EQ(Stage(), kStageIdle);
-  ASSERT_EQ(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ファイル作成に失敗しました。");
-  EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービーエラー");
-  EXPECT_EQ(m_boxes.Last().flags, os::MB_OK | os::MB_ICONERROR);
-  EXPECT_EQ(WriteMovieFrame(), E_FAIL);
-  EXPECT_EQ(Stage(), kStageFailed);
+// A folder that is gone or refuses writing (by its mode, or a read-only disk)
+// fails the begin with one message that says what failed, why and where.
+TEST_F(FrameWriterTest, AnOutputFolderThatCannotTakeTheRunsFilesIsOneMessageSayingWhyAndWhere) {
+  const fs::path gone = m_dir.Path() / "gone";
+  const fs::path locked = m_dir.Path() / "locked";
+  fs::create_directory(locked);
+  const movietest::ReadOnlyFolder readOnly(locked);
+  ASSERT_NE(readOnly.Error(), 0) << "the folder could not be made read-only";
+  struct Case {
+    fs::path folder;
+    int error;
+  } cases[] = {{gone, ENOENT}, {locked, readOnly.Error()}};
+  for (const Case& c : cases) {
+    const size_t before = m_boxes.Count();
+    ASSERT_EQ(BeginMovieOutput(c.folder / "dance.avi", kWidth, kHeight, 30.0, 1, 0, m_videoState, m_audioState),
+              E_FAIL);
+    EXPECT_EQ(Stage(), kStageIdle);
+    ASSERT_EQ(m_boxes.Count(), before + 1);
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), "ファイル作成に失敗しました。\n出力先のフォルダに一時ファイルを作れませんでした。" +
+                                             os::SaveErrorText(c.error) + "\n" + c.folder.string());
+    EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービーエラー");
+    EXPECT_EQ(m_boxes.Last().flags, os::MB_OK | os::MB_ICONERROR);
+    EXPECT_EQ(WriteMovieFrame(), E_FAIL);
+    EXPECT_EQ(Stage(), kStageFailed);
+  }
+  EXPECT_TRUE(fs::is_empty(locked));
 
-  // A picture that cannot be had fails the begin the same way, with no file.
+  // A picture that cannot be had fails the begin the same way, with no file
+  // and no folder left.
   m_failCaptureAt = 0;
-  EXPECT_EQ(Begin(), E_FAIL);
-  EXPECT_EQ(m_boxes.Count(), 2u);
-  EXPECT_FALSE(fs::exists(Segment(0)));
+  EXPECT_EQ(BeginMovieOutput(m_dir.Path() / "dance.avi", kWidth, kHeight, 30.0, 1, 0, m_videoState, m_audioState),
+            E_FAIL);
+  EXPECT_EQ(m_boxes.Count(), 3u);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ファイル作成に失敗しました。\n映像を書き出せませんでした。");
+  std::vector<fs::path> left;
+  for (const auto& e : fs::directory_iterator(m_dir.Path())) left.push_back(e.path());
+  EXPECT_EQ(left, std::vector<fs::path>{locked});
 }
 
 TEST_F(FrameWriterTest, AFrameThatCannotBeCapturedClosesTheSegmentAndTheFinalFinishRemovesIt) {

@@ -85,8 +85,8 @@ TEST_F(MovieOutputGl, TheFramesWrittenAreTheBackBufferCutToTheCentred4By3Part) {
   for (const char* encoder : {"", "FFV1 Lossless"}) {
     SCOPED_TRACE(encoder);
     ASSERT_EQ(SelectVideoCompressor(encoder), S_OK);
-    const fs::path base = m_out.Path() / "crop.avi_buf";
-    ASSERT_EQ(BeginMovieOutput(m_out.Path() / "crop.avi", base, 120, 90, 30.0, 0, 0, m_video, m_audio), S_OK);
+    ASSERT_EQ(BeginMovieOutput(m_out.Path() / "crop.avi", 120, 90, 30.0, 0, 0, m_video, m_audio), S_OK);
+    const fs::path base = SharedMovieWriterState().segmentBase;
     EXPECT_EQ(SharedMovieWriterState().encodedSegments, *encoder != 0);
     ASSERT_EQ(WriteMovieFrame(), S_OK);
     ASSERT_EQ(FinishMovieFrames(0), S_OK);
@@ -166,7 +166,7 @@ TEST_F(SampleMovie, TwoSecondsWithASplitAndRecompressionBecomeOneMovieWithTheMus
   const fs::path output = m_out.Path() / "dance.avi";
   SetSegmentByteLimitForTesting(int64_t(kW) * kH * 3 * 20 - 1);
   ASSERT_EQ(SelectVideoCompressor("Motion JPEG"), S_OK);
-  ASSERT_EQ(BeginMovieOutput(output, m_out.Path() / "dance.avi_buf", kW, kH, 30.0, 1, 1, m_video, m_audio), S_OK);
+  ASSERT_EQ(BeginMovieOutput(output, kW, kH, 30.0, 1, 1, m_video, m_audio), S_OK);
   // 2 s at 30 fps: frames 1 .. 61, as a run writes them.
   constexpr int kFrames = 61;
   for (int k = 0; k < kFrames; ++k) {
@@ -178,7 +178,7 @@ TEST_F(SampleMovie, TwoSecondsWithASplitAndRecompressionBecomeOneMovieWithTheMus
   EXPECT_EQ(SharedMovieWriterState().segmentIndex, 3);
   ASSERT_EQ(FinishMovieFrames(0), S_OK);
   for (int i = 0; i < 4; ++i)
-    EXPECT_EQ(movietest::ProbeStream(SegmentFileName(m_out.Path() / "dance.avi_buf", i), "v:0", "codec_name"),
+    EXPECT_EQ(movietest::ProbeStream(SegmentFileName(SharedMovieWriterState().segmentBase, i), "v:0", "codec_name"),
               "mjpeg")
         << i;
 

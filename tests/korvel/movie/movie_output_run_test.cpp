@@ -5,10 +5,19 @@
 // small movies into a scratch folder.
 #include "korvel/movie/movie_output_run.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "korvel/movie/movie_frame_writer.h"
 #include "korvel/movie/movie_render.h"
@@ -19,6 +28,7 @@
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
 #include "tests/support/message_box_script.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
 namespace korvel::movie {
@@ -74,10 +84,19 @@ class MovieRunTest : public ::testing::Test {
     for (const testsupport::MessageBoxRequest& r : m_boxes.Requests()) t.push_back(r.TextUtf8());
     return t;
   }
+  // Whether a segment lies anywhere in the output's folder (the run's own
+  // folder included).
   bool AnySegment() const {
-    for (const auto& e : fs::directory_iterator(m_dir.Path()))
+    for (const auto& e : fs::recursive_directory_iterator(m_dir.Path()))
       if (e.path().filename().string().find("_buf") != std::string::npos) return true;
     return false;
+  }
+  // The names in the output's folder, sorted.
+  std::vector<std::string> Left() const {
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(m_dir.Path())) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    return left;
   }
 
   testsupport::TempDir m_dir;
@@ -86,6 +105,70 @@ class MovieRunTest : public ::testing::Test {
   MovieDialogModel m_model{m_host};
   MovieOutputRun m_run{m_model, m_host};
 };
+
+// The run of movie_run_child, started with its arguments and its standard
+// output on a pipe; killed (SIGKILL) when the object goes if still running.
+class RunChild {
+ public:
+  explicit RunChild(const std::vector<std::string>& args) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> all{MOVIE_RUN_CHILD};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_pid, MOVIE_RUN_CHILD, &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    m_out = out[0];
+  }
+  ~RunChild() {
+    Kill();
+    if (m_out >= 0) ::close(m_out);
+  }
+  // The next line the child writes, waiting at most the bound; empty when it
+  // ends or says nothing by then.
+  std::string ReadLine(std::chrono::seconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    std::string line;
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd p{m_out, POLLIN, 0};
+      if (::poll(&p, 1, 1000) <= 0) continue;
+      char c;
+      if (::read(m_out, &c, 1) != 1) break;
+      if (c == '\n') return line;
+      line += c;
+    }
+    return {};
+  }
+  // Kills the child as kill -9 does and waits for its end; whether it was
+  // killed (and not ended by itself).
+  bool Kill() {
+    if (m_pid <= 0) return false;
+    ::kill(m_pid, SIGKILL);
+    int status = 0;
+    ::waitpid(m_pid, &status, 0);
+    m_pid = -1;
+    return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  }
+
+ private:
+  pid_t m_pid = -1;
+  int m_out = -1;
+};
+
+// The run folders in folder (the files of runs not ended).
+std::vector<fs::path> RunFolders(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string().rfind(kRunFolderPrefix, 0) == 0) found.push_back(e.path());
+  return found;
+}
 
 TEST(MovieFramesToWrite, IsTheRoundedFrameCountPlusTheEndFrame) {
   struct Case {
@@ -123,7 +206,7 @@ TEST_F(MovieRunTest, ARangeWritesBothEndsAndEachFrameShowsItsPosition) {
     }
     SetRange(c.start, c.end);
     m_run.StartMovieOutput();
-    ASSERT_EQ(m_model.RunState(), kRunFrames) << (Texts().empty() ? "" : Texts().back());
+    ASSERT_EQ(m_model.RunState(), kRunStateFrames) << (Texts().empty() ? "" : Texts().back());
     EXPECT_EQ(m_host.Count("SetCurrentPosition 0"), 1) << "the project's start";
     RunToIdle();
     ASSERT_EQ(m_host.positions.size(), size_t(c.frames));
@@ -224,7 +307,7 @@ TEST_F(MovieRunTest, TheDeviceSetUpRendersA4By3MovieWideAndAMissingOptionRefuses
   EXPECT_EQ(m_boxes.Last().TextUtf8(), "デバイスの初期化に失敗しました。");
   m_host.deviceResult = kDeviceReady;
   m_run.StartMovieOutput();
-  EXPECT_EQ(m_model.RunState(), kRunFrames);
+  EXPECT_EQ(m_model.RunState(), kRunStateFrames);
   RunToIdle();
   EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "width"), "640");
   EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "height"), "480");
@@ -238,7 +321,7 @@ TEST_F(MovieRunTest, AbortingTheFramesLeavesNothingAndNoKeepsTheRunGoing) {
   EXPECT_FALSE(m_run.OnCancelCommand());
   EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しますか？");
   EXPECT_EQ(m_boxes.Last().flags, os::MB_YESNO | os::MB_ICONQUESTION);
-  EXPECT_EQ(m_model.RunState(), kRunFrames);
+  EXPECT_EQ(m_model.RunState(), kRunStateFrames);
   EXPECT_TRUE(AnySegment());
   m_boxes.Answer(os::IDYES);
   EXPECT_FALSE(m_run.OnCancelCommand());
@@ -264,29 +347,91 @@ TEST_F(MovieRunTest, ClosingWithoutAQuestionStopsTheFramesAsAConfirmedAbortAndCl
   EXPECT_EQ(m_host.rate, 0.5);
 }
 
-TEST_F(MovieRunTest, AbortingTheAssemblyKeepsThePartialMovieOnlyAndDeletesTheSoundBuffer) {
-  // Sound effects make a mixed track file beside the movie.
+// A cancel during the assembly ends with no half-written movie: the partial
+// one goes with the run's folder, the sound buffer and the segments, and the
+// previous movie at the name stays as it was.
+TEST_F(MovieRunTest, AbortingTheAssemblyLeavesThePreviousMovieAndNothingHalfWritten) {
+  // Sound effects make a mixed track file in the run's folder.
   const fs::path click = m_dir.Path() / "click.wav";
   ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 100), 48000));
+  testsupport::WriteFileBytes(Output(), "the previous movie");
   m_host.effects = {SoundClip{click, 0.0, 1.0, 0.0, false, nullptr}};
   // A project without music lists its music clip with no file.
   m_host.music = {SoundClip{"", 0.0, 10.0, 0.0, true, nullptr}};
   SetRange("0", "90");
+  m_boxes.Answer(os::IDYES);  // the existing movie may be overwritten
   m_run.StartMovieOutput();
   while (m_model.RunState() != kRunStateAssembling && m_model.RunState() != kRunStateIdle) m_run.StepMovieOutput();
   ASSERT_EQ(m_model.RunState(), kRunStateAssembling);
   const fs::path sound = MovieSoundBufferPath();
   ASSERT_TRUE(fs::exists(sound));
+  ASSERT_TRUE(fs::exists(MovieRenderTemporaryPath()));
+  const size_t boxes = m_boxes.Count();
   m_boxes.Answer(os::IDYES);
   m_run.OnCancelCommand();
+  EXPECT_EQ(m_boxes.Count(), boxes + 1) << "only the question";
   EXPECT_EQ(m_model.RunState(), kRunStateIdle);
   EXPECT_FALSE(fs::exists(sound));
   EXPECT_FALSE(AnySegment());
-  EXPECT_FALSE(fs::exists(Output()));  // the previous movie (none) is not replaced
-  std::vector<std::string> left;
-  for (const auto& e : fs::directory_iterator(m_dir.Path())) left.push_back(e.path().filename().string());
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"click.wav", "dance.avi.part"}));
+  EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie");
+  EXPECT_EQ(Left(), (std::vector<std::string>{"click.wav", "dance.avi"}));
+}
+
+// A run killed while it writes frames, mixes the sound (a clip decoded into
+// the run's folder, then one that holds the mixing) or assembles the movie
+// leaves its files in its own folder beside the movie and the previous movie
+// whole. The next export to the same name removes them: the folder then holds
+// the movie and the user's own files (even under names the run's files take),
+// and the temporary folder nothing.
+TEST_F(MovieRunTest, AnExportAfterOneKilledAtAnyStageEndsWithOnlyTheMovie) {
+  testsupport::TempDir clips;
+  const fs::path click = clips.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 100), 48000));
+  const fs::path stall = clips.Path() / "stall.wav";
+  ASSERT_EQ(::mkfifo(stall.c_str(), 0600), 0);
+  const fs::path mp3 = testsupport::SampleDataPath() / "sound" / "loop_120bpm.mp3";
+  const testsupport::TempSystemFolder tmp;
+  testsupport::WriteFileBytes(m_dir.Path() / "soundbuf.wav", "the user's");
+  testsupport::WriteFileBytes(m_dir.Path() / "dance.avi_buf1.avi", "the user's");
+  testsupport::WriteFileBytes(Output(), "the previous movie");
+  struct Case {
+    const char* stage;
+    std::vector<std::string> clips;
+    const char* leftInRunFolder;  // what shows that the kill came at that stage
+  } cases[] = {
+      {"frames", {click.string()}, "dance.avi_buf0.avi"},
+      {"mixing", {mp3.string(), click.string(), stall.string()}, "soundbuf.wav"},
+      {"assembly", {click.string()}, "dance.avi.part"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{Output().string(), (clips.Path() / "mr.dat").string(), c.stage};
+    args.insert(args.end(), c.clips.begin(), c.clips.end());
+    RunChild child(args);
+    ASSERT_EQ(child.ReadLine(std::chrono::seconds(120)), c.stage);
+    std::vector<fs::path> left = RunFolders(m_dir.Path());
+    ASSERT_EQ(left.size(), 1u) << c.stage;
+    // The mixing is under way once the track's file is made.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(left[0] / c.leftInRunFolder) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(fs::exists(left[0] / c.leftInRunFolder)) << c.stage;
+    ASSERT_TRUE(child.Kill()) << c.stage;
+    EXPECT_EQ(RunFolders(m_dir.Path()), left) << c.stage << ": what the killed run left";
+    EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie") << c.stage;
+
+    m_host.effects = {SoundClip{click, 0.0, 1.0, 0.0, false, nullptr}};
+    SetRange("0", "30");
+    m_boxes.Answer(os::IDYES);
+    m_run.StartMovieOutput();
+    RunToIdle();
+    EXPECT_EQ(Texts().back(), "ムービー出力が完了しました。") << c.stage;
+    EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "nb_read_frames"), "31") << c.stage;
+    EXPECT_EQ(Left(), (std::vector<std::string>{"dance.avi", "dance.avi_buf1.avi", "soundbuf.wav"})) << c.stage;
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir.Path() / "soundbuf.wav"), "the user's");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir.Path() / "dance.avi_buf1.avi"), "the user's");
+    EXPECT_TRUE(fs::is_empty(tmp.Path())) << c.stage;
+    testsupport::WriteFileBytes(Output(), "the previous movie");
+  }
 }
 
 // A run that fails names what failed below its message: a clip's file, the
@@ -302,7 +447,6 @@ TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalf
   // One uncompressed segment of the 31 frames, with its headers and index.
   const MovieRenderSettings& s = m_model.Settings();
   const uint64_t segmentBytes = 31 * (uint64_t(media::DibStride(s.Width)) * uint64_t(s.Height) + 8 + 16) + 232;
-  const fs::path segment = SegmentFileName(fs::path(Output().string() + "_buf"), 0);
   struct Case {
     const char* name;
     fs::path effect;
@@ -314,7 +458,7 @@ TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalf
       {"a disk that refuses the movie's file", click, segmentBytes + 65536,
        "ムービー作成に失敗しました。\nムービーファイルを書き込めませんでした。\n" + Output().string()},
       {"a disk that refuses a segment", click, segmentBytes / 2,
-       "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" + segment.string()},
+       "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" + (m_dir.Path() / ".tevora-movie-").string()},
   };
   for (const Case& c : cases) {
     m_host.effects = {SoundClip{c.effect, 0.0, 1.0, 0.0, false, nullptr}};
@@ -322,16 +466,14 @@ TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalf
     {
       const movietest::FileSizeLimit limit(c.fileSizeLimit);
       m_run.StartMovieOutput();
-      ASSERT_EQ(m_model.RunState(), kRunFrames) << c.name;
+      ASSERT_EQ(m_model.RunState(), kRunStateFrames) << c.name;
       RunToIdle();
     }
-    EXPECT_EQ(Texts().back(), c.message) << c.name;
+    // The segment is named in the run's folder (whose name is the run's own).
+    EXPECT_EQ(Texts().back().substr(0, c.message.size()), c.message) << c.name;
     EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー") << c.name;
     EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie") << c.name;
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(m_dir.Path())) left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"click.wav", "dance.avi"})) << c.name;
+    EXPECT_EQ(Left(), (std::vector<std::string>{"click.wav", "dance.avi"})) << c.name;
   }
   // The run after them is whole, and says nothing of what they failed on.
   m_boxes.Answer(os::IDYES);
@@ -347,7 +489,7 @@ TEST_F(MovieRunTest, FramesWithAPlayingMovieTakeAtLeastATenthOfASecond) {
   SetRange("0", "4");
   m_run.StartMovieOutput();
   m_host.calls.clear();
-  while (m_model.RunState() == kRunFrames) m_run.StepMovieOutput();
+  while (m_model.RunState() == kRunStateFrames) m_run.StepMovieOutput();
   std::vector<std::string> frameCalls;
   for (const std::string& c : m_host.calls)
     if (c.rfind("Sleep", 0) == 0 || c.rfind("SeekMoviesToTime", 0) == 0) frameCalls.push_back(c);
@@ -367,7 +509,7 @@ TEST_F(MovieRunTest, TheProgressClimbsOnePointAStepAndTwentyFramesStayBelowHalf)
     const int now = m_model.Controls().progress;
     if (m_model.RunState() == kRunStateIdle) break;
     EXPECT_TRUE(now == last || now == last + 1) << last << " -> " << now;
-    if (m_model.RunState() == kRunFinishing) {
+    if (m_model.RunState() == kRunStateFinishing) {
       EXPECT_LT(now, 50);
     }
     last = now;
@@ -378,7 +520,7 @@ TEST_F(MovieRunTest, TheUsersPlaySpeedComesBackOnCloseEvenAfterTwoRuns) {
   SetRange("0", "3");
   for (int run = 0; run < 2; ++run) {
     m_run.StartMovieOutput();
-    ASSERT_EQ(m_model.RunState(), kRunFrames) << run;
+    ASSERT_EQ(m_model.RunState(), kRunStateFrames) << run;
     RunToIdle();
     EXPECT_EQ(Texts().back(), "ムービー出力が完了しました。") << run;
     m_boxes.Answer(os::IDYES);  // overwrite the first run's movie

@@ -55,7 +55,7 @@ TEST_F(RenderTest, SegmentsAndPlacedSoundBecomeAnMjpegMovieWithSampleExactPcm) {
 
   // Segments are gone, the movie is in place, nothing is left beside it.
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
-  EXPECT_FALSE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
+  EXPECT_FALSE(std::filesystem::exists(MovieRenderTemporaryPath()));
   EXPECT_EQ(ProbeStream(Output(), "v:0", "codec_name"), "mjpeg");
   EXPECT_EQ(ProbeStream(Output(), "v:0", "r_frame_rate"), "30/1");
   EXPECT_EQ(ProbeStream(Output(), "v:0", "nb_read_frames"), "29");
@@ -216,13 +216,14 @@ TEST_F(RenderTest, AFailedRenderEndsInStageSevenKeepingThePreviousMovie) {
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
   EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie");
   // Nothing half written stays beside it.
-  EXPECT_FALSE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
+  EXPECT_FALSE(std::filesystem::exists(MovieRenderTemporaryPath()));
 }
 
-TEST_F(RenderTest, AnOutputFolderThatIsGoneIsReportedAsAccessDenied) {
+TEST_F(RenderTest, AMovieFileThatCannotBeCreatedIsReportedAsAccessDenied) {
   Segments({4});
   ASSERT_EQ(BuildMovieTimeline(), S_OK);
-  SharedMovieWriterState().finalPath = m_dir.Path() / "gone" / "dance.avi";
+  // Something that is not a file stands where the render writes.
+  std::filesystem::create_directory(MovieRenderTemporaryPath());
   EXPECT_EQ(StartMovieRender(), E_ACCESSDENIED);
   EXPECT_EQ(SharedMovieWriterState().stage, kStageAssembling);
 }
@@ -345,7 +346,7 @@ TEST_F(RenderTest, ReleasingARunningRenderStopsItAndDeletesTheSegments) {
   EXPECT_EQ(ReleaseMovieGraph(), S_OK);
   EXPECT_EQ(korvel::SharedMediaGraphSlots().job, nullptr);
   for (int i = 0; i < 2; ++i) EXPECT_FALSE(std::filesystem::exists(Segment(i)));
-  EXPECT_TRUE(std::filesystem::exists(MovieRenderTemporaryPath(Output())));
+  EXPECT_TRUE(std::filesystem::exists(MovieRenderTemporaryPath()));
   EXPECT_FALSE(std::filesystem::exists(Output()));
 }
 

@@ -170,7 +170,7 @@ struct MovieProject {
   // Starts the run and steps it to its end; the last message box's text.
   std::string RunToEnd(testsupport::MessageBoxScript& boxes) {
     run.StartMovieOutput();
-    if (dialog.RunState() != kRunFrames) return "not started: " + boxes.Last().TextUtf8();
+    if (dialog.RunState() != kRunStateFrames) return "not started: " + boxes.Last().TextUtf8();
     for (int i = 0; i < 20000 && dialog.RunState() != kRunStateIdle; ++i) run.StepMovieOutput();
     std::string shown;
     for (const auto& r : boxes.Requests()) shown += r.TextUtf8() + " | ";
@@ -801,7 +801,7 @@ TEST_F(MovieRunGl, AMovieStepsTheWeatherAtItsOwnFrameRateAndClosingPutsThirtyBac
   p.dialog.OnFrameRateChange();
   p.SetRange(0, 3);
   p.run.StartMovieOutput();
-  ASSERT_EQ(p.dialog.RunState(), kRunFrames) << m_boxes.Last().TextUtf8();
+  ASSERT_EQ(p.dialog.RunState(), kRunStateFrames) << m_boxes.Last().TextUtf8();
   EXPECT_EQ(WeatherEmitter().GetTimeScale(), 60.0);
   EXPECT_DOUBLE_EQ(WeatherStepSize(kWeatherRain, 121.0, WeatherEmitter().GetTimeScale()),
                    WeatherStepSize(kWeatherRain, 121.0, 30.0) / 2);
@@ -822,7 +822,7 @@ TEST_F(MovieRunGl, AMovieDrawsWithoutHandingEachCharacterOverAndClosingGivesTheP
   MovieProject p(m_catalog, m_picture, m_main, dir.Path());
   p.SetRange(0, 3);
   p.run.StartMovieOutput();
-  ASSERT_EQ(p.dialog.RunState(), kRunFrames) << m_boxes.Last().TextUtf8();
+  ASSERT_EQ(p.dialog.RunState(), kRunStateFrames) << m_boxes.Last().TextUtf8();
   EXPECT_FALSE(CharacterHandOver());
   for (int i = 0; i < 20000 && p.dialog.RunState() != kRunStateIdle; ++i) p.run.StepMovieOutput();
   ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);

@@ -459,8 +459,6 @@ TEST_F(SoundStageTest, music_and_clicks_at_48_and_44_1_khz_land_within_one_sampl
                     Clip(Wav("click44.wav", click44, 44100), 1.2, 2.2),
                     Clip(Wav("early.wav", click48, kRate), 0.0, 0.9)};  // before the range: skipped
   m_settings.bgmOutput = m_settings.seOutput = true;
-  // A file of the user's under the track's usual name stays untouched.
-  testsupport::WriteFileBytes(m_dir.Path() / "soundbuf.wav", "mine");
 
   BuildMovieSoundTrack(m_host, m_settings, S_OK);
   EXPECT_EQ(m_host.runStates, std::vector<int32_t>{kRunStateAssembling});
@@ -468,9 +466,8 @@ TEST_F(SoundStageTest, music_and_clicks_at_48_and_44_1_khz_land_within_one_sampl
   // writes the end frame too.
   EXPECT_EQ(m_host.musicRange, (std::pair<int32_t, int32_t>{30, 61}));
   EXPECT_FALSE(m_host.holdOpen);  // closed before any file is read
-  EXPECT_EQ(MovieSoundBufferPath(), m_dir.Path() / "soundbuf-1.wav");
+  EXPECT_EQ(MovieSoundBufferPath(), RunFolderPath() / "soundbuf.wav");
   ASSERT_EQ(PollToEnd(), kStageCompleted);
-  EXPECT_EQ(testsupport::ReadFileBytes(m_dir.Path() / "soundbuf.wav"), "mine");
   EXPECT_EQ(m_boxes.Count(), 0u);
 
   const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
@@ -545,11 +542,10 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
     const char* name;
     std::vector<SoundClip> effects;
     bool allocationFails;
-    bool missingOutputFolder;
+    bool movieFileBlocked;  // something that is not a file stands where the render writes
     bool diskRefuses;  // no file may grow past 4 KB
     std::vector<std::string> messages;
   };
-  const std::string missing = (m_dir.Path() / "gone" / "dance.avi").string();
   const std::string clipFailed = "エラーが発生しました。\n音声ファイルを読み込めませんでした。\n";
   const std::vector<Case> cases = {
       {"a clip that cannot be decoded",
@@ -565,7 +561,7 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
        false,
        {clipFailed + (m_dir.Path() / "gone.wav").string()}},
       {"no memory for the track", {Clip(good, 0.1, 0.5)}, true, false, false, {"メモリが足りません。"}},
-      {"an output that cannot be created", {}, false, true, false, {missing + "は現在アクセスできません。"}},
+      {"an output that cannot be created", {}, false, true, false, {output.string() + "は現在アクセスできません。"}},
       {"a disk that refuses the track's file",
        {Clip(good, 0.1, 0.5)},
        false,
@@ -577,12 +573,14 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
     SharedMovieWriterState().stage = kStageFramesDone;
     Range(0.0, 1.0);
     // What an earlier attempt left under the render's temporary name.
-    testsupport::WriteFileBytes(MovieRenderTemporaryPath(output), "partial");
+    if (c.movieFileBlocked)
+      std::filesystem::create_directory(MovieRenderTemporaryPath());
+    else
+      testsupport::WriteFileBytes(MovieRenderTemporaryPath(), "partial");
     m_host = FakeSoundHost{};
     m_host.effects = c.effects;
     m_settings.seOutput = true;
-    m_settings.outputPath = c.missingOutputFolder ? std::filesystem::path(missing) : output;
-    if (c.missingOutputFolder) SharedMovieWriterState().finalPath = missing;
+    m_settings.outputPath = output;
     SetSoundTrackAllocationFailureForTesting(c.allocationFails);
     const size_t before = m_boxes.Count();
 
@@ -600,11 +598,10 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "soundbuf.wav")) << c.name;
     EXPECT_FALSE(std::filesystem::exists(Segment(0))) << c.name << ": the assembly was not released";
     // What an attempt left under the render's temporary name goes with its
-    // failure (another output's stays).
-    EXPECT_EQ(std::filesystem::exists(MovieRenderTemporaryPath(output)), c.missingOutputFolder) << c.name;
+    // failure.
+    EXPECT_FALSE(std::filesystem::exists(MovieRenderTemporaryPath())) << c.name;
     EXPECT_EQ(testsupport::ReadFileBytes(output), "the previous movie") << c.name;
     EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path())) << c.name;
-    SharedMovieWriterState().finalPath = output;
     SetSoundTrackAllocationFailureForTesting(false);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "korvel/media/media_graph_slots.h"
 #include "korvel/movie/compressor_catalogue.h"
+#include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
 #include "platform/media/movie_assembly.h"
@@ -32,6 +33,9 @@ class MovieTest : public ::testing::Test {
     w.stage = korvel::movie::kStageFramesDone;
     w.videoDialogState = &m_videoState;
     w.audioDialogState = &m_audioState;
+    // What an earlier test's run failed on says nothing about this one, as a
+    // new run forgets it.
+    korvel::movie::ForgetMovieFailure();
   }
   void TearDown() override {
     media::SetMovieAssemblyFailureForTesting(-1);

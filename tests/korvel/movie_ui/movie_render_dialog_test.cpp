@@ -177,7 +177,7 @@ TEST_F(MovieRenderDialogTest, TheIdleTimerStepsARunAndStandsStillWhileTheAbortQu
     return os::IDNO;
   });
   QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
-  ASSERT_EQ(m_dialog->Model().RunState(), kRunFrames);
+  ASSERT_EQ(m_dialog->Model().RunState(), kRunStateFrames);
   EXPECT_EQ(Item<QPushButton>(2)->text(), "キャンセル");
   EXPECT_FALSE(Item<QLineEdit>(1053)->isEnabled());
   QTest::qWait(30);
@@ -206,7 +206,7 @@ TEST_F(MovieRenderDialogTest, EveryPassOfTheEventLoopStepsARun) {
   Enter(Item<QLineEdit>(1053), QString::fromStdString((m_dir.Path() / "paced.avi").string()));
   Enter(Item<QLineEdit>(1065), "60");
   QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
-  ASSERT_EQ(m_dialog->Model().RunState(), kRunFrames);
+  ASSERT_EQ(m_dialog->Model().RunState(), kRunStateFrames);
   const int before = m_host.steps;
   for (int pass = 0; pass < 10; ++pass) QCoreApplication::processEvents();
   EXPECT_GE(m_host.steps - before, 9) << "a step at each pass, not one a timer period";
@@ -541,7 +541,7 @@ TEST_F(MovieRenderDialogTest, EscapeDuringARunAsksToAbortAndEscapeWhenIdleCloses
   const std::filesystem::path output = m_dir.Path() / "aborted.avi";
   Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));
   QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
-  ASSERT_EQ(m_dialog->Model().RunState(), korvel::movie::kRunFrames);
+  ASSERT_EQ(m_dialog->Model().RunState(), korvel::movie::kRunStateFrames);
   m_boxes.Answer(os::IDYES);
   QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
   EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しますか？");

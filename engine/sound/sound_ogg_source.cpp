@@ -9,7 +9,7 @@
 #include "engine/sound/sound_slot.h"
 #include "engine/util/trace.h"
 #include "platform/media/ffmpeg_audio_library.h"
-#include "platform/media/movie_sound_conversion.h"
+#include "platform/media/pcm_stream_converter.h"
 #include "platform/os/file_io.h"
 
 int LoadOggDecoder(const char*) { return media::FfmpegAudio() ? 0 : 1; }

@@ -1,7 +1,11 @@
 #include "korvel/movie/movie_failure.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <optional>
+#include <vector>
 
 #include "platform/os/file_io.h"
 
@@ -15,6 +19,20 @@ struct Note {
 };
 
 std::optional<Note> g_note;
+
+struct CutShortSound {
+  std::filesystem::path file;
+  double endSeconds = 0.0;
+};
+std::vector<CutShortSound> g_cutShort;
+
+// A time in the file as minutes and seconds to a tenth: "1:05.3".
+std::string MinutesSeconds(double seconds) {
+  const long tenths = std::lround(std::max(seconds, 0.0) * 10.0);
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld:%02ld.%ld", tenths / 600, tenths / 10 % 60, tenths % 10);
+  return text;
+}
 
 const char* Line(MovieFailure what) {
   switch (what) {
@@ -51,6 +69,24 @@ std::string MovieFailureMessage(std::string_view textUtf8) {
   return message;
 }
 
-void ForgetMovieFailure() { g_note.reset(); }
+void NoteCutShortSound(const std::filesystem::path& file, double endSeconds) {
+  const bool noted = std::any_of(g_cutShort.begin(), g_cutShort.end(),
+                                 [&](const CutShortSound& c) { return c.file == file; });
+  if (!noted) g_cutShort.push_back({file, endSeconds});
+}
+
+std::string MovieCompletionMessage(std::string_view textUtf8) {
+  std::string message(textUtf8);
+  for (const CutShortSound& c : g_cutShort)
+    message += "\n音声ファイルが途中で切れているため、" + MinutesSeconds(c.endSeconds) + " から後は無音になっています。\n" +
+               c.file.string();
+  g_cutShort.clear();
+  return message;
+}
+
+void ForgetMovieFailure() {
+  g_note.reset();
+  g_cutShort.clear();
+}
 
 }  // namespace korvel::movie

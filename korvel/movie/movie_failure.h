@@ -30,6 +30,15 @@ void NoteMovieFailure(MovieFailure what, const std::filesystem::path& file = {},
 // the note is forgotten.
 std::string MovieFailureMessage(std::string_view textUtf8);
 
+// Notes a sound file that ended before the length it declares (cut short on
+// disk) while the movie still wanted its sound: the movie has silence from
+// endSeconds of the file on. Each file is noted once a run.
+void NoteCutShortSound(const std::filesystem::path& file, double endSeconds);
+
+// text, and below it each sound file noted cut short with where its sound
+// ends; the notes are forgotten.
+std::string MovieCompletionMessage(std::string_view textUtf8);
+
 // Forgets any note (a new run starts).
 void ForgetMovieFailure();
 

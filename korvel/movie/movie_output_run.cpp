@@ -346,7 +346,7 @@ void MovieOutputRun::StepAssembly() {
       m_model.Controls().progress = 100;
       DeleteMovieSoundBuffer();
       if (m_showRunDisplays) m_showRunDisplays();
-      Message("ムービー出力が完了しました。", kNoticeCaption, os::MB_OK | os::MB_ICONINFORMATION);
+      Message(MovieCompletionMessage("ムービー出力が完了しました。"), kNoticeCaption, os::MB_OK | os::MB_ICONINFORMATION);
       m_model.EnableMovieControls(1);
       m_model.SetRunState(kRunStateIdle);
       break;

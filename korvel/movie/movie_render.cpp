@@ -44,6 +44,7 @@ void NoteRenderFailure(const media::MovieAssemblyFailure& f, const std::filesyst
   switch (f.what) {
     case What::kNone: break;
     case What::kSound: NoteMovieFailure(MovieFailure::kSound); break;
+    case What::kSoundFile: NoteMovieFailure(MovieFailure::kClipFile, f.file); break;
     case What::kPicture: NoteMovieFailure(MovieFailure::kPictures); break;
     case What::kSegment: NoteMovieFailure(MovieFailure::kSegmentRead, f.file); break;
     case What::kOutput: NoteMovieFailure(MovieFailure::kMovieFile, output, f.osError); break;
@@ -202,6 +203,9 @@ int32_t PollMovieRender() {
   bool complete = state == media::JobState::kComplete;
   const std::filesystem::path part = MovieRenderTemporaryPath();
   if (complete) {
+    if (g_timeline.assembly)
+      for (const media::MovieSoundCut& cut : g_timeline.assembly->CutShortSounds())
+        NoteCutShortSound(cut.file, cut.endSeconds);
     const int error = PutMovieInPlace(part, w.finalPath);
     complete = error == 0;
     if (!complete) NoteMovieFailure(MovieFailure::kMovieFile, w.finalPath, error);

@@ -24,7 +24,7 @@ namespace {
 
 // [SECTION] Constants and state
 
-constexpr int kTrackChannels = 2;
+constexpr int kTrackChannels = media::kMovieAudioChannels;
 constexpr int64_t kTrackFrameBytes = 2 * kTrackChannels;
 // Track frames mixed at a time: a clip's piece and the track's take 256 KB
 // each.
@@ -122,7 +122,7 @@ int64_t SoundTrackBytes(int32_t fe, int32_t frameRate) {
 }
 
 int64_t TrackFrameAt(double seconds) {
-  const double f = std::floor(seconds * kTrackRate + kFrameTolerance);
+  const double f = std::floor(seconds * media::kMovieAudioRate + kFrameTolerance);
   if (f != f) return 0;
   return int64_t(std::clamp(f, -kFrameLimit, kFrameLimit));
 }
@@ -197,7 +197,7 @@ TrackMixResult SoundTrackMix::Create(const std::filesystem::path& path, int64_t 
   }
   // The samples start as silence: the file is only lengthened, and the disk
   // holds what the clips write.
-  const snd::WaveFormat format = snd::MakePcmFormat(kTrackChannels, kTrackRate, 16);
+  const snd::WaveFormat format = snd::MakePcmFormat(kTrackChannels, media::kMovieAudioRate, 16);
   const std::vector<uint8_t> header = snd::BuildWaveHeader(format, dataBytes);
   uint64_t fileBytes = header.size() + dataBytes;
   fileBytes += fileBytes % 2;  // the pad byte of an odd data chunk
@@ -246,6 +246,7 @@ TrackMixResult SoundTrackMix::MixClip(const std::filesystem::path& file, const s
     if (!Transfer(at, n, add ? m_mixed.data() : m_piece.data(), true)) return TrackMixResult::kTrackFailed;
     done += n;
   }
+  if (const std::optional<double> at = clip.CutShortAt()) NoteCutShortSound(file, *at);
   return TrackMixResult::kDone;
 }
 

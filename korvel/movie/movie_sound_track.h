@@ -20,6 +20,7 @@
 
 #include "engine/package/hresult.h"
 #include "korvel/movie/movie_result.h"
+#include "platform/media/movie_sound_reader.h"
 
 namespace korvel::movie {
 
@@ -38,9 +39,8 @@ struct SoundClip {
   std::shared_ptr<const std::vector<uint8_t>> decoded;
 };
 
-// The track: 48,000 stereo 16-bit frames a second, 192,000 bytes.
-inline constexpr int32_t kTrackRate = 48000;
-inline constexpr int64_t kTrackBytesPerSecond = 192000;
+// The track is in the movie's sound format, 16-bit: 192,000 bytes a second.
+inline constexpr int64_t kTrackBytesPerSecond = int64_t(media::kMovieAudioRate) * media::kMovieAudioChannels * 2;
 
 // What the stage reads of the movie output dialog.
 struct MovieSoundSettings {
@@ -144,7 +144,8 @@ class SoundTrackMix {
   // replaces it, sound effects add, clamped to [-32767, 32766]. The clip's
   // sound is its file's from time 0 in the track format (SoundClipStream; a
   // decoded WAVE image of it is taken when given); source frames beyond the
-  // track's length or the sound's end are silence.
+  // track's length or the sound's end are silence. A file cut short on disk
+  // is noted for the run's closing message (NoteCutShortSound).
   TrackMixResult MixClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded,
                          const ClipPlacement& p, bool add);
 

@@ -1,16 +1,14 @@
 #include "korvel/movie/sound_clip_stream.h"
 
 #include <algorithm>
-#include <cstring>
-#include <optional>
 #include <string>
 
 #include "korvel/media/sound_to_wav.h"
+#include "korvel/movie/wave_file_access.h"
+#include "platform/media/audio_file_decoder.h"
 
 namespace korvel::movie {
 namespace {
-
-constexpr int kTrackChannels = 2;
 
 std::string ExtensionLower(const std::filesystem::path& path) {
   const std::string name = path.filename().string();
@@ -39,12 +37,48 @@ std::optional<media::PcmLayout> ConvertibleLayout(const snd::WaveFormat& f) {
 
 }  // namespace
 
+// The clip's samples as the sound reader reads them: from its WAV file (or
+// the decoded one), or from a WAVE image held in memory.
+class SoundClipStream::Source : public media::PcmSource {
+ public:
+  bool OpenFile(const std::filesystem::path& wav, snd::WaveFormat* format) { return m_file.Open(wav, format); }
+  void SetImage(const uint8_t* samples, size_t bytes) {
+    m_image = samples;
+    m_imageLeft = bytes;
+  }
+  void SetFrameBytes(size_t frameBytes) { m_frameBytes = frameBytes; }
+
+  int64_t Read(uint8_t* out, size_t frames) override {
+    const size_t want = frames * m_frameBytes;
+    size_t got = 0;
+    if (m_image) {
+      got = std::min(want, m_imageLeft);
+      std::copy(m_image, m_image + got, out);
+      m_image += got;
+      m_imageLeft -= got;
+    } else {
+      got = m_file.Read(out, want);
+      if (m_file.ReadFailed()) return -1;
+    }
+    return int64_t(got / m_frameBytes);
+  }
+
+ private:
+  WaveDataReader m_file;
+  const uint8_t* m_image = nullptr;  // the image's samples, when read from one
+  size_t m_imageLeft = 0;
+  size_t m_frameBytes = 1;
+};
+
+SoundClipStream::SoundClipStream() = default;
+
 SoundClipStream::~SoundClipStream() {
   if (!m_decodedFile.empty()) RemoveDecodedSound(m_decodedFile);
 }
 
 bool SoundClipStream::Open(const std::filesystem::path& file, const std::vector<uint8_t>* decoded,
                            int64_t maxFrames, const std::filesystem::path& decodeFolder) {
+  m_file = file;
   m_soundLeft = std::max<int64_t>(maxFrames, 0);
   bool convertible = false;
   if (ExtensionLower(file) == "wav") {
@@ -70,79 +104,51 @@ bool SoundClipStream::OpenPcm(const std::filesystem::path& wav, bool* convertibl
   const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
   if (!layout) return false;
   *convertible = true;
-  return m_file.Open(wav, &f) && Begin(*layout);
+  m_source = std::make_unique<Source>();
+  return m_source->OpenFile(wav, &f) && Begin(*layout);
 }
 
 bool SoundClipStream::OpenImage(const std::vector<uint8_t>& image) {
   snd::WaveFormat f;
-  if (!ReadWaveImage(image.data(), image.size(), &f, &m_image, &m_imageLeft)) return false;
+  const uint8_t* samples = nullptr;
+  size_t bytes = 0;
+  if (!ReadWaveImage(image.data(), image.size(), &f, &samples, &bytes)) return false;
   const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
-  if (layout && Begin(*layout)) return true;
-  m_image = nullptr;
-  return false;
+  if (!layout) return false;
+  m_source = std::make_unique<Source>();
+  m_source->SetImage(samples, bytes);
+  return Begin(*layout);
 }
 
 bool SoundClipStream::Begin(const media::PcmLayout& layout) {
-  m_layout = layout;
+  m_source->SetFrameBytes(media::PcmFrameBytes(layout));
   // Only what the frames given as sound need is read, the resampler's
   // look-ahead included.
-  const size_t frameBytes = media::PcmFrameBytes(layout);
-  const size_t need = media::MovieSoundInputFrames(layout, size_t(m_soundLeft));
-  m_inputLeft = need > UINT64_MAX / frameBytes ? UINT64_MAX : uint64_t(need) * frameBytes;
-  return m_stream.Start(layout);
-}
-
-bool SoundClipStream::Refill() {
-  m_ready.clear();
-  m_readyAt = 0;
-  if (!m_draining) {
-    const size_t frameBytes = media::PcmFrameBytes(m_layout);
-    const size_t want = size_t(std::min<uint64_t>(m_inputLeft, media::kMovieSoundPieceFrames * frameBytes));
-    size_t got = 0;
-    if (m_image) {
-      got = std::min(want, m_imageLeft);
-      m_input.assign(m_image, m_image + got);
-      m_image += got;
-      m_imageLeft -= got;
-    } else {
-      m_input.resize(want);
-      got = want ? m_file.Read(m_input.data(), want) : 0;
-    }
-    m_inputLeft -= got;
-    const size_t frames = got / frameBytes;
-    // A short piece is the sound's end.
-    if (got < want || m_inputLeft == 0 || frames == 0) m_draining = true;
-    if (frames > 0) return m_stream.Convert(m_input.data(), frames, &m_ready);
-  }
-  if (!m_stream.Drain(&m_ready)) return false;
-  if (m_ready.empty()) m_ended = true;
-  return true;
+  const size_t need = media::PcmInputFramesFor(layout, media::kMovieAudioRate, size_t(m_soundLeft));
+  return m_reader.Start(m_source.get(), layout, need);
 }
 
 int64_t SoundClipStream::Take(int16_t* out, int64_t n) {
-  int64_t given = 0;
-  while (given < n && m_soundLeft > 0 && !m_ended) {
-    if (m_readyAt >= m_ready.size()) {
-      if (!Refill()) return -1;
-      continue;
-    }
-    const int64_t have = int64_t(m_ready.size() - m_readyAt) / kTrackChannels;
-    const int64_t take = std::min({have, n - given, m_soundLeft});
-    if (out) std::memcpy(out + given * kTrackChannels, m_ready.data() + m_readyAt, size_t(take) * kTrackChannels * 2);
-    m_readyAt += size_t(take) * kTrackChannels;
-    given += take;
-    m_soundLeft -= take;
-  }
+  const int64_t given = m_reader.Take(out, std::min(n, m_soundLeft));
+  if (given > 0) m_soundLeft -= given;
   return given;
 }
 
 bool SoundClipStream::Next(int16_t* out, int64_t n) {
   const int64_t given = Take(out, n);
   if (given < 0) return false;
-  std::fill(out + given * kTrackChannels, out + n * kTrackChannels, int16_t(0));
+  std::fill(out + given * media::kMovieAudioChannels, out + n * media::kMovieAudioChannels, int16_t(0));
   return true;
 }
 
 bool SoundClipStream::Skip(int64_t n) { return Take(nullptr, n) >= 0; }
+
+std::optional<double> SoundClipStream::CutShortAt() const {
+  // The length the file declares is asked of it only once its sound has
+  // ended early.
+  if (!m_reader.CutShortAt(0, INT64_MAX)) return std::nullopt;
+  const std::unique_ptr<media::AudioFileDecoder> file = media::AudioFileDecoder::Open(m_file);
+  return file ? m_reader.CutShortAt(0, file->Info().declaredFrames) : std::nullopt;
+}
 
 }  // namespace korvel::movie

@@ -64,6 +64,7 @@ bool ReadWaveFile(const std::filesystem::path& path, snd::WaveFormat* format, st
 bool WaveDataReader::Open(const std::filesystem::path& path, snd::WaveFormat* format) {
   m_reader.Close();
   m_left = 0;
+  m_failed = false;
   snd::RiffChunk data;
   if (!OpenWaveData(path, format, m_reader, data)) return false;
   // The chunk's size is already cut to the bytes the file holds.
@@ -74,6 +75,8 @@ bool WaveDataReader::Open(const std::filesystem::path& path, snd::WaveFormat* fo
 size_t WaveDataReader::Read(uint8_t* buffer, size_t maxBytes) {
   const size_t n = m_left < maxBytes ? size_t(m_left) : maxBytes;
   const size_t got = n ? m_reader.Read(buffer, n) : 0;
+  // The chunk's size is cut to the file's: a shorter read is a failed one.
+  if (got < n) m_failed = true;
   m_left = got < n ? 0 : m_left - got;
   return got;
 }

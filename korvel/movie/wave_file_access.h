@@ -38,10 +38,13 @@ class WaveDataReader {
   // Reads up to maxBytes of the samples that follow; 0 at the chunk's end (or
   // where the file ends first).
   size_t Read(uint8_t* buffer, size_t maxBytes);
+  // A read gave fewer bytes than the file holds: it could not be read on.
+  bool ReadFailed() const { return m_failed; }
 
  private:
   snd::RiffReader m_reader;
   uint64_t m_left = 0;
+  bool m_failed = false;
 };
 
 // Only the format, of a file the readers above take.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <vector>
 
 extern "C" {
@@ -20,6 +21,9 @@ namespace {
 // Sample frames decoded per read while a file's length is counted.
 constexpr size_t kLengthScanFrames = 16384;
 
+// Chunks of a WAV file looked through for its "data" chunk.
+constexpr int kMaxWaveChunks = 64;
+
 // When a seek lands behind its target, at most this much silence stands in
 // for the samples in between.
 constexpr int64_t kMaxSeekGapSeconds = 5;
@@ -28,6 +32,32 @@ bool IsPcmCodec(AVCodecID id) { return id >= AV_CODEC_ID_FIRST_AUDIO && id < AV_
 
 void SetError(std::string* error, const char* text) {
   if (error) *error = text;
+}
+
+// Whether a read or decode error is the sound's end: the file's end, or data
+// damaged from there on (a file cut within a packet). Anything else (the
+// file cannot be read, no memory) is a failure.
+bool EndsTheSound(int error) { return error == AVERROR_EOF || error == AVERROR_INVALIDDATA; }
+
+uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
+
+// The size a WAV file's "data" chunk declares, found by walking the chunks
+// from the start; 0 when there is none, or its size is left open (0 or all
+// ones, as a writer that cannot seek back leaves it).
+uint64_t WaveDataChunkBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  uint8_t head[12];
+  if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "RIFF", 4) != 0 ||
+      std::memcmp(head + 8, "WAVE", 4) != 0)
+    return 0;
+  for (int i = 0; i < kMaxWaveChunks; ++i) {
+    uint8_t chunk[8];
+    if (!in.read(reinterpret_cast<char*>(chunk), sizeof chunk)) return 0;
+    const uint32_t size = Le32(chunk + 4);
+    if (std::memcmp(chunk, "data", 4) == 0) return size == 0xFFFFFFFFu ? 0 : size;
+    if (!in.seekg(std::streamoff(size) + (size & 1), std::ios::cur)) return 0;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -53,6 +83,7 @@ struct AudioFileDecoder::Impl {
   size_t pendingAt = 0;
   bool flushSent = false;
   bool ended = false;
+  bool failed = false;  // ended on an error
 
   // After a seek: the frame the caller asked for, until the first decoded
   // frame shows where the stream stands.
@@ -120,6 +151,15 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::filesystem::
     info.durationSeconds = double(st->duration) * av_q2d(st->time_base);
   else if (m.format->duration != AV_NOPTS_VALUE && m.format->duration > 0)
     info.durationSeconds = double(m.format->duration) / AV_TIME_BASE;
+  if (std::strcmp(m.format->iformat->name, "wav") == 0) {
+    // FFmpeg cuts a "data" chunk to the bytes the file holds: its own size
+    // is read from the file.
+    const uint64_t bytes = WaveDataChunkBytes(path);
+    if (st->codecpar->block_align > 0) info.declaredFrames = int64_t(bytes / uint64_t(st->codecpar->block_align));
+  } else if (m.format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE && st->duration != AV_NOPTS_VALUE &&
+             st->duration > 0) {
+    info.declaredFrames = av_rescale_q(st->duration, st->time_base, AVRational{1, info.sampleRate});
+  }
   d->SetOutput(PcmFormat::kS16, std::min(info.channels, 2));
   return d;
 }
@@ -140,6 +180,8 @@ size_t AudioFileDecoder::OutputFrameBytes() const {
 
 bool AudioFileDecoder::AtEnd() const { return m_impl->ended && m_impl->pendingAt >= m_impl->pending.size(); }
 
+bool AudioFileDecoder::Failed() const { return m_impl->failed; }
+
 // Decodes until at least one more converted frame is pending; false at the end.
 bool AudioFileDecoder::Refill() {
   Impl& m = *m_impl;
@@ -152,6 +194,11 @@ bool AudioFileDecoder::Refill() {
         break;
       }
       r = av_read_frame(m.format, m.packet);
+      if (r < 0 && !EndsTheSound(r)) {
+        // The file could not be read on: the sound is not whole.
+        m.failed = m.ended = true;
+        break;
+      }
       if (r < 0) {
         avcodec_send_packet(m.codec, nullptr);
         m.flushSent = true;
@@ -162,6 +209,7 @@ bool AudioFileDecoder::Refill() {
       continue;
     }
     if (r < 0) {
+      m.failed = !EndsTheSound(r);
       m.ended = true;
       break;
     }
@@ -182,7 +230,7 @@ bool AudioFileDecoder::Refill() {
       if (ok < 0 || swr_init(m.swr) < 0 || f->sample_rate <= 0) {
         av_channel_layout_uninit(&in);
         av_frame_unref(f);
-        m.ended = true;
+        m.failed = m.ended = true;
         break;
       }
       av_channel_layout_uninit(&m.swrInLayout);
@@ -205,6 +253,11 @@ bool AudioFileDecoder::Refill() {
     uint8_t* dst = m.pending.data() + base;
     int got = swr_convert(m.swr, &dst, capacity, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
     m.pending.resize(base + size_t(std::max(got, 0)) * frameBytes);
+    if (got < 0) {
+      av_frame_unref(f);
+      m.failed = m.ended = true;
+      break;
+    }
 
     if (m.seekPending) {
       // Where the first decoded frame stands decides what is dropped (the
@@ -264,6 +317,7 @@ bool AudioFileDecoder::SeekToFrame(int64_t frame) {
   m.pendingAt = 0;
   m.flushSent = false;
   m.ended = false;
+  m.failed = false;
   m.seekPending = true;
   m.seekTarget = frame;
   m.dropFrames = 0;

@@ -24,6 +24,11 @@ struct AudioFileInfo {
   bool hasVideo = false;
   // Length in seconds; 0 when the file does not tell.
   double durationSeconds = 0.0;
+  // Sample frames the file's header declares (a WAV's "data" chunk, the
+  // frame count of an MP3's tag, a stream's own length), which a file cut
+  // short on disk no longer holds; 0 when it declares none (a length guessed
+  // from the bit rate declares nothing).
+  int64_t declaredFrames = 0;
 };
 
 // The reason Open gives for a file that opens as media but has no audio
@@ -52,6 +57,9 @@ class AudioFileDecoder {
   // only at the end of the stream (0 from then on) or after a decoding error.
   size_t Read(void* out, size_t frames);
   bool AtEnd() const;
+  // The stream ended on an error (the file could not be read, the decoder or
+  // the sample conversion failed) rather than at its end.
+  bool Failed() const;
 
   // Sample frames delivered since the start of the stream (or since the frame
   // a seek moved to).

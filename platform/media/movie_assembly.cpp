@@ -167,10 +167,28 @@ bool MovieAssembly::EncodeFrame(const Rgb24Frame& in) {
   return sent && DrainVideo();
 }
 
-bool MovieAssembly::PumpAudio(int64_t until, bool last) {
-  for (size_t i = 0; i < m_audio.size(); ++i)
-    if (!m_audio[i]->EncodeUntil(until, last, *m_output, m_audioStreams[i])) return false;
+bool MovieAssembly::PumpAudio(MediaJob& job, int64_t until, bool last) {
+  for (size_t i = 0; i < m_audio.size(); ++i) {
+    if (m_audio[i]->EncodeUntil(until, last, *m_output, m_audioStreams[i])) continue;
+    const std::filesystem::path& file = m_plan.audio[i].file;
+    if (!m_audio[i]->Error().empty())
+      return Fail(job, MovieAssemblyFailure::What::kSoundFile, file.string() + ": " + m_audio[i]->Error(), file);
+    return Fail(job, MovieAssemblyFailure::What::kSound, "the sound could not be encoded or written");
+  }
   return true;
+}
+
+std::vector<MovieSoundCut> MovieAssembly::CutShortSounds() const {
+  std::vector<MovieSoundCut> cuts;
+  for (size_t i = 0; i < m_audio.size(); ++i) {
+    const std::optional<double> at = m_audio[i]->CutShortAt();
+    if (!at) continue;
+    // Only a sound that ends before the movie does leaves silence in it.
+    const MovieAudioPlacement& p = m_plan.audio[i];
+    const int64_t endsAt = p.timelineStart + int64_t(*at * kUnitsPerSecond) - p.mediaStart;
+    if (endsAt < VideoLength()) cuts.push_back({p.file, *at});
+  }
+  return cuts;
 }
 
 bool MovieAssembly::BeforePicture(MediaJob& job, int64_t* end) {
@@ -180,8 +198,7 @@ bool MovieAssembly::BeforePicture(MediaJob& job, int64_t* end) {
   // The sound up to the end of this frame goes first, so that the muxer
   // never holds more than a frame's worth of either.
   *end = av_rescale(m_frames + 1, kUnitsPerSecond * m_plan.fpsDen, m_plan.fpsNum);
-  if (PumpAudio(*end, false)) return true;
-  return Fail(job, MovieAssemblyFailure::What::kSound, "the sound could not be encoded or written");
+  return PumpAudio(job, *end, false);
 }
 
 bool MovieAssembly::RunEncoding(MediaJob& job) {
@@ -252,9 +269,10 @@ bool MovieAssembly::Run(MediaJob& job) {
   // Every sound stream ends with the pictures as they came out, whatever the
   // segments' headers claimed their length to be: cut there, or filled up with
   // silence when its sound ended sooner.
-  bool ok = PumpAudio(VideoLength(), true);
-  for (size_t i = 0; ok && i < m_audio.size(); ++i) ok = m_audio[i]->Flush(*m_output, m_audioStreams[i]);
-  if (!ok) return Fail(job, MovieAssemblyFailure::What::kSound, "the sound's end could not be encoded or written");
+  if (!PumpAudio(job, VideoLength(), true)) return false;
+  for (size_t i = 0; i < m_audio.size(); ++i)
+    if (!m_audio[i]->Flush(*m_output, m_audioStreams[i]))
+      return Fail(job, MovieAssemblyFailure::What::kSound, "the sound's end could not be encoded or written");
   if (!m_output->Finish()) return Fail(job, MovieAssemblyFailure::What::kOutput, "the movie could not be finished");
   return true;
 }

@@ -69,11 +69,20 @@ struct MovieAssemblyStart {
   std::filesystem::path file;  // the segment or sound file that cannot be read
 };
 
+// A sound file that ended before the length it declares, while the movie
+// still wanted its sound: the movie has silence from where it ended (seconds
+// into the file).
+struct MovieSoundCut {
+  std::filesystem::path file;
+  double endSeconds = 0.0;
+};
+
 // What a run that failed failed on.
 struct MovieAssemblyFailure {
   enum class What {
     kNone,
-    kSound,    // the sound could not be read or encoded
+    kSound,      // the sound could not be encoded
+    kSoundFile,  // a sound file could not be read on, or its sound not converted (file)
     kPicture,  // a picture could not be encoded
     kSegment,  // a segment file could not be read (file)
     kOutput,   // the output could not be written (osError: the system's reason)
@@ -99,13 +108,16 @@ class MovieAssembly {
   int64_t VideoLength() const;
   // What Run failed on, once it has returned false (kNone after a cancel).
   const MovieAssemblyFailure& Failure() const { return m_failure; }
+  // The sound files cut short, once Run has finished.
+  std::vector<MovieSoundCut> CutShortSounds() const;
 
  private:
   MovieAssembly() = default;
   bool EncodeFrame(const struct Rgb24Frame& frame);
   bool DrainVideo();
-  // Each sound stream up to `until` (100-ns units); last: exactly there.
-  bool PumpAudio(int64_t until, bool last);
+  // Each sound stream up to `until` (100-ns units); last: exactly there. A
+  // failure ends the run (Fail).
+  bool PumpAudio(MediaJob& job, int64_t until, bool last);
   // The segments' pictures encoded anew, or their packets copied.
   bool RunEncoding(MediaJob& job);
   bool RunCopying(MediaJob& job);

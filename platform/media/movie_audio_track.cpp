@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -16,7 +17,8 @@ namespace media {
 namespace {
 
 constexpr int64_t kUnitsPerSecond = 10000000;
-constexpr size_t kReadFrames = 4096;
+// Frames read at a time while a file that cannot seek is read up to its start.
+constexpr size_t kSkipFrames = 4096;
 // Frames per encoded frame for encoders that take any size.
 constexpr int kDefaultFrameSize = 1024;
 
@@ -33,35 +35,76 @@ SwrContext* StereoS16Resampler(int fromRate, AVSampleFormat toFormat, int toRate
   return swr;
 }
 
+void SetError(std::string* error, std::string text) {
+  if (error) *error = std::move(text);
+}
+
+// The decoder as the sound reader reads it: a stream that ended on an error
+// is a read that failed, not the sound's end.
+class DecoderSource : public PcmSource {
+ public:
+  explicit DecoderSource(AudioFileDecoder& decoder) : m_decoder(decoder) {}
+  int64_t Read(uint8_t* out, size_t frames) override {
+    const size_t got = m_decoder.Read(out, frames);
+    return got < frames && m_decoder.Failed() ? -1 : int64_t(got);
+  }
+
+ private:
+  AudioFileDecoder& m_decoder;
+};
+
 }  // namespace
 
 std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement& placement, AVCodecContext* encoder,
                                                        std::string* error) {
   std::unique_ptr<MovieAudioTrack> t(new MovieAudioTrack());
   t->m_encoder = encoder;
+  t->m_file = placement.file;
   t->m_decoder = AudioFileDecoder::Open(placement.file, error);
-  if (!t->m_decoder || !t->m_decoder->SetOutput(PcmFormat::kS16, kMovieAudioChannels)) return nullptr;
+  if (!t->m_decoder) return nullptr;
+  if (!t->m_decoder->SetOutput(PcmFormat::kS16, kMovieAudioChannels)) {
+    SetError(error, "the decoder cannot give stereo sound");
+    return nullptr;
+  }
   const int rate = t->m_decoder->Info().sampleRate;
+  t->m_source = std::make_unique<DecoderSource>(*t->m_decoder);
   // The file's rate to the movie's (a plain copy where they are the same).
-  if (!t->m_resample.Start({kMovieAudioChannels, rate, PcmSampleType::kS16})) return nullptr;
+  if (!t->m_sound.Start(t->m_source.get(), {kMovieAudioChannels, rate, PcmSampleType::kS16})) {
+    SetError(error, "its sound at " + std::to_string(rate) + " Hz cannot be converted to the movie's rate");
+    return nullptr;
+  }
   if (encoder->sample_fmt != AV_SAMPLE_FMT_S16) {
     t->m_convert = StereoS16Resampler(kMovieAudioRate, encoder->sample_fmt, kMovieAudioRate);
-    if (!t->m_convert) return nullptr;
+    if (!t->m_convert) {
+      SetError(error, "the sound cannot be converted to the audio encoder's samples");
+      return nullptr;
+    }
   }
   t->m_frame = av_frame_alloc();
   t->m_packet = av_packet_alloc();
-  if (!t->m_frame || !t->m_packet) return nullptr;
+  if (!t->m_frame || !t->m_packet) {
+    SetError(error, "out of memory");
+    return nullptr;
+  }
   const int64_t start = std::max<int64_t>(UnitsToFrames(placement.timelineStart), 0);
   t->m_silenceLeft = start;
   t->m_soundLeft = std::max<int64_t>(UnitsToFrames(placement.timelineStop) - start, 0);
   if (placement.mediaStart > 0) {
     const int64_t first = av_rescale(placement.mediaStart, rate, kUnitsPerSecond);
+    t->m_firstFrame = first;
     // A file that cannot seek is read up to the start instead.
     if (!t->m_decoder->SeekToFrame(first)) {
-      std::vector<int16_t> skip(kReadFrames * kMovieAudioChannels);
+      std::vector<int16_t> skip(kSkipFrames * kMovieAudioChannels);
       for (int64_t left = first; left > 0;) {
-        const size_t got = t->m_decoder->Read(skip.data(), size_t(std::min<int64_t>(left, int64_t(kReadFrames))));
-        if (got == 0) break;
+        const size_t got = t->m_decoder->Read(skip.data(), size_t(std::min<int64_t>(left, int64_t(kSkipFrames))));
+        if (t->m_decoder->Failed()) {
+          SetError(error, "the file could not be read up to the sound's start");
+          return nullptr;
+        }
+        if (got == 0) {
+          t->m_firstFrame = first - left;
+          break;
+        }
         left -= int64_t(got);
       }
     }
@@ -72,7 +115,10 @@ std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement
   // pictures and the stream ends with them.
   const int64_t delay = std::max(encoder->initial_padding, 0);
   std::vector<int16_t> dropped(size_t(delay) * kMovieAudioChannels);
-  t->Produce(dropped.data(), delay);
+  if (!t->Produce(dropped.data(), delay)) {
+    SetError(error, t->m_error);
+    return nullptr;
+  }
   t->m_written = delay;
   return t;
 }
@@ -86,36 +132,37 @@ MovieAudioTrack::~MovieAudioTrack() {
 
 int64_t MovieAudioTrack::NextTime() const { return av_rescale(m_written, kUnitsPerSecond, kMovieAudioRate); }
 
-void MovieAudioTrack::Produce(int16_t* out, int64_t n) {
+bool MovieAudioTrack::Produce(int16_t* out, int64_t n) {
   const int64_t silence = std::min(n, m_silenceLeft);
   std::memset(out, 0, size_t(silence) * kMovieAudioChannels * sizeof(int16_t));
   m_silenceLeft -= silence;
   out += silence * kMovieAudioChannels;
   n -= silence;
-  while (n > 0 && m_soundLeft > 0) {
-    if (m_readyAt >= m_ready.size()) {
-      m_ready.clear();
-      m_readyAt = 0;
-      if (m_sourceEnded) break;
-      m_chunk.resize(kReadFrames * kMovieAudioChannels);
-      const size_t got = m_decoder->Read(m_chunk.data(), kReadFrames);
-      if (got == 0) m_sourceEnded = true;
-      // At the end the resampler gives out what it still holds.
-      const bool converted = got ? m_resample.Convert(reinterpret_cast<const uint8_t*>(m_chunk.data()), got, &m_ready)
-                                 : m_resample.Drain(&m_ready);
-      if (!converted) m_ready.clear();
-      continue;
+  if (n > 0 && m_soundLeft > 0) {
+    const int64_t want = std::min(n, m_soundLeft);
+    const int64_t got = m_sound.Take(out, want);
+    if (got < 0) {
+      m_error = m_sound.failure() == MovieSoundReader::Failure::kRead
+                    ? "the file could not be read on"
+                    : "its sound could not be converted to the movie's rate";
+      return false;
     }
-    const int64_t have = int64_t(m_ready.size() - m_readyAt) / kMovieAudioChannels;
-    const int64_t take = std::min({have, n, m_soundLeft});
-    std::memcpy(out, m_ready.data() + m_readyAt, size_t(take) * kMovieAudioChannels * sizeof(int16_t));
-    m_readyAt += size_t(take) * kMovieAudioChannels;
-    out += take * kMovieAudioChannels;
-    n -= take;
-    m_soundLeft -= take;
+    out += got * kMovieAudioChannels;
+    n -= got;
+    // A file that ends before the stretch's stop: silence from there on.
+    m_soundLeft = got < want ? 0 : m_soundLeft - got;
+    // A stretch that stops where the file's sound stops (its length as the
+    // container measures it) asks one frame more, so that a file cut short
+    // shows, however it was measured.
+    if (m_soundLeft == 0 && got == want) m_sound.Take(nullptr, 1);
   }
-  // After the stretch's stop, or a file that ends before it: silence.
+  // After the stretch's stop: silence.
   std::memset(out, 0, size_t(n) * kMovieAudioChannels * sizeof(int16_t));
+  return true;
+}
+
+std::optional<double> MovieAudioTrack::CutShortAt() const {
+  return m_sound.CutShortAt(m_firstFrame, m_decoder->Info().declaredFrames);
 }
 
 int MovieAudioTrack::FrameSize() const {
@@ -141,7 +188,7 @@ bool MovieAudioTrack::EncodeUntil(int64_t end, bool last, AviOutput& out, int st
 
 bool MovieAudioTrack::EncodeFrame(int64_t n, int64_t coded, AviOutput& out, int stream) {
   std::vector<int16_t> pcm(size_t(coded) * kMovieAudioChannels, 0);
-  Produce(pcm.data(), n);
+  if (!Produce(pcm.data(), n)) return false;
 
   av_frame_unref(m_frame);
   m_frame->nb_samples = int(coded);

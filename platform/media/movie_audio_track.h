@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
-#include <vector>
 
-#include "platform/media/movie_sound_conversion.h"
+#include "platform/media/movie_sound_reader.h"
 
 struct AVCodecContext;
 struct AVFrame;
@@ -21,10 +21,6 @@ namespace media {
 
 class AudioFileDecoder;
 class AviOutput;
-
-// The movie's sound format: 48 kHz stereo (16-bit before encoding).
-inline constexpr int kMovieAudioRate = 48000;
-inline constexpr int kMovieAudioChannels = 2;
 
 struct MovieAudioPlacement {
   std::filesystem::path file;
@@ -38,7 +34,8 @@ struct MovieAudioPlacement {
 class MovieAudioTrack {
  public:
   // Opens the file for the placement, encoding with encoder (taken over, freed
-  // by the track); null with the reason when the file has no sound to decode.
+  // by the track); null with the reason when the file has no sound to decode
+  // or its sound cannot be converted to the movie's.
   static std::unique_ptr<MovieAudioTrack> Open(const MovieAudioPlacement& placement, AVCodecContext* encoder,
                                                std::string* error);
   ~MovieAudioTrack();
@@ -52,14 +49,24 @@ class MovieAudioTrack {
   // the encoder gives to stream of out: while the movie goes on, only whole
   // encoder frames that end by then; with last, exactly to `end`, the final
   // frame cut short (or filled with silence for encoders of fixed frames).
+  // False when the file could not be read, its sound not converted (Error
+  // says which) or the encoder or the output failed.
   bool EncodeUntil(int64_t end, bool last, AviOutput& out, int stream);
   // Drains the encoder at the end.
   bool Flush(AviOutput& out, int stream);
+  // Why the file's sound failed, once EncodeUntil has failed on it; empty when
+  // the encoder or the output failed instead.
+  const std::string& Error() const { return m_error; }
+  // Where the file's sound ended, in seconds of the file, when it ended before
+  // the length the file declares while the movie still wanted it (a file cut
+  // short on disk: the movie has silence from there on).
+  std::optional<double> CutShortAt() const;
 
  private:
   MovieAudioTrack() = default;
-  // Fills n stereo frames of 16-bit sound at the movie's rate.
-  void Produce(int16_t* out, int64_t n);
+  // Fills n stereo frames of 16-bit sound at the movie's rate; false (Error
+  // set) when the file could not be read or its sound not converted.
+  bool Produce(int16_t* out, int64_t n);
   // Encodes n frames of the stream (a frame of `coded` frames, the rest
   // silence).
   bool EncodeFrame(int64_t n, int64_t coded, AviOutput& out, int stream);
@@ -69,18 +76,18 @@ class MovieAudioTrack {
   bool TakesShortLastFrame() const;
 
   std::unique_ptr<AudioFileDecoder> m_decoder;
+  std::unique_ptr<PcmSource> m_source;  // the decoder, as the reader reads it
+  MovieSoundReader m_sound;             // the file's sound at the movie's rate
   AVCodecContext* m_encoder = nullptr;
-  MovieSoundStream m_resample;       // the file's rate to the movie's
   SwrContext* m_convert = nullptr;   // 16-bit interleaved to the encoder's samples; null when equal
   AVFrame* m_frame = nullptr;
   AVPacket* m_packet = nullptr;
   int64_t m_silenceLeft = 0;    // frames of silence still to come first
   int64_t m_soundLeft = 0;      // frames of the file's sound still to come after it
   int64_t m_written = 0;        // frames of the stream handed to the encoder
-  bool m_sourceEnded = false;
-  std::vector<int16_t> m_ready;  // resampled sound not yet used
-  size_t m_readyAt = 0;
-  std::vector<int16_t> m_chunk;
+  int64_t m_firstFrame = 0;     // where in the file its sound is read from
+  std::filesystem::path m_file;
+  std::string m_error;
 };
 
 }  // namespace media

@@ -14,7 +14,9 @@ extern "C" {
 #include <vector>
 
 #include "korvel/media/sound_to_wav.h"
+#include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_result.h"
+#include "korvel/movie/sound_clip_stream.h"
 #include "korvel/movie/wave_file_access.h"
 #include "platform/media/ffmpeg_allocation_cap.h"
 #include "tests/korvel/movie/movie_test_env.h"
@@ -348,6 +350,21 @@ TEST_F(SoundTrackLoadTest, a_clip_longer_than_the_track_fills_it_and_files_that_
   EXPECT_EQ(Values(mix), std::vector<int16_t>(long48.begin(), long48.begin() + 9600));
 }
 
+// A clip's file that can no longer be read part way (made shorter on disk
+// while it is read) fails as a read, where the rest of its sound turned into
+// silence in the track.
+TEST_F(SoundTrackLoadTest, a_clip_that_cannot_be_read_on_fails_its_read_instead_of_turning_to_silence) {
+  const auto file = Put("long.wav", soundfixtures::Wav(snd::MakePcmFormat(2, kRate, 16),
+                                                       soundfixtures::Bytes(soundfixtures::Tone16(2, kRate, 2 * kRate))));
+  SoundClipStream clip;
+  ASSERT_TRUE(clip.Open(file, nullptr, 2 * kRate));
+  std::vector<int16_t> out(size_t(kRate) * 2);
+  ASSERT_TRUE(clip.Next(out.data(), 1000));
+  std::filesystem::resize_file(file, 44 + 4 * 20000);
+  EXPECT_FALSE(clip.Next(out.data(), kRate));
+  EXPECT_FALSE(clip.CutShortAt());
+}
+
 // A three-minute clip that needs resampling, the length that failed before
 // its conversion was bounded, mixes whole under the allocation cap the
 // programs set: as music from its start and as an effect taken from far into
@@ -531,6 +548,83 @@ TEST_F(SoundStageTest, a_single_sound_event_marked_as_bgm_is_mixed_from_its_own_
   ASSERT_EQ(PollToEnd(), kStageCompleted);
   const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
   EXPECT_EQ(LoudestFrame(audio), size_t(0.5 * kRate) + size_t(0.25 * kRate) - size_t(0.1 * kRate));
+}
+
+// The seconds a completion message gives as where a file's sound ends ("m:ss.s
+// から後"), -1 when it names no such place.
+double CutSecondsIn(const std::string& message) {
+  const size_t tail = message.find(" から後は無音");
+  const size_t colon = message.rfind(':', tail);
+  if (tail == std::string::npos || colon == std::string::npos || colon == 0) return -1;
+  const size_t start = message.find_last_not_of("0123456789", colon - 1) + 1;
+  return std::stod(message.substr(start, colon - start)) * 60 + std::stod(message.substr(colon + 1, tail - colon - 1));
+}
+
+// A music file cut short on disk still makes a whole movie, handed over on its
+// own or mixed with an effect: its sound up to the cut, silence after it, and
+// the completion says once which file it was and where its sound ends. An Ogg
+// file declares the length of its last whole page, which is where a cut one
+// ends: it is whole as far as it tells, and nothing is said.
+TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cut_and_the_completion_says_where) {
+  namespace sf = soundfixtures;
+  const std::vector<int16_t> tone = sf::Tone16(2, 44100, 2 * 44100, 441.0f);
+  struct Case {
+    const char* name;
+    std::string file;
+    std::vector<uint8_t> bytes;
+    bool declaresMore;
+  };
+  std::vector<Case> cases = {
+      {"WAV", "song.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone)), true},
+      {"Ogg Vorbis", "song.ogg", sf::EncodeOgg(tone, 2, 44100), false},
+  };
+  if (sf::HaveMp3Encoder()) {
+    // With the tag an encoder puts first, which gives its length in frames.
+    int delay = 0;
+    const std::vector<uint8_t> frames = sf::EncodeMp3(tone, 2, 44100, 128000, &delay);
+    const auto count = uint32_t(std::lround(double(frames.size()) / (144.0 * 128000 / 44100)));
+    std::vector<uint8_t> mp3 = sf::Mp3TagFrame(frames.data(), count, uint32_t(frames.size()), "LAME3.100",
+                                               uint32_t(delay), count * 1152 - uint32_t(delay) - 2 * 44100);
+    mp3.insert(mp3.end(), frames.begin(), frames.end());
+    cases.push_back({"MP3", "song.mp3", mp3, true});
+  }
+  const auto effect = Wav("tick.wav", movietest::ClickTrack(kRate / 20, 10), kRate);
+  for (const Case& c : cases) {
+    for (const bool mixed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (mixed ? ", mixed" : ", on its own"));
+      // About its first second stays.
+      const auto file = m_dir.Path() / c.file;
+      testsupport::WriteFileBytes(file, std::string(c.bytes.begin(), c.bytes.begin() + long(c.bytes.size() / 2)));
+      SharedMovieWriterState().stage = kStageFramesDone;
+      Range(0.0, 1.8);
+      m_host = FakeSoundHost{};
+      m_host.music = {Clip(file, 0.0, 2.0, 0, true)};
+      m_host.bgmPath = file;
+      if (mixed) m_host.effects = {Clip(effect, 1.7, 1.75)};
+      m_settings.bgmOutput = true;
+      m_settings.seOutput = mixed;
+      BuildMovieSoundTrack(m_host, m_settings, S_OK);
+      ASSERT_EQ(PollToEnd(), kStageCompleted);
+      EXPECT_EQ(m_boxes.Count(), 0u);
+      const std::vector<int16_t> audio = DecodedAudio(Output(), 0);
+      ASSERT_GE(audio.size(), size_t(1.7 * kRate) * 2);
+      const auto loud = std::count_if(audio.begin() + long(0.1 * kRate) * 2, audio.begin() + long(0.8 * kRate) * 2,
+                                      [](int16_t v) { return std::abs(int(v)) > 100; });
+      EXPECT_GT(loud, long(0.3 * kRate)) << "the sound before the cut";
+      for (size_t i = size_t(1.1 * kRate) * 2; i < size_t(1.65 * kRate) * 2; ++i) ASSERT_EQ(audio[i], 0) << i;
+
+      const std::string message = MovieCompletionMessage("ムービー出力が完了しました。");
+      if (!c.declaresMore) {
+        EXPECT_EQ(message, "ムービー出力が完了しました。");
+        continue;
+      }
+      EXPECT_EQ(message.find("ムービー出力が完了しました。\n音声ファイルが途中で切れている"), 0u) << message;
+      EXPECT_EQ(message.substr(message.size() - file.string().size()), file.string()) << message;
+      EXPECT_NEAR(CutSecondsIn(message), 1.0, 0.15) << message;
+      EXPECT_EQ(MovieCompletionMessage("done"), "done") << "said once";
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));
 }
 
 TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_and_returns_to_idle) {

@@ -1,5 +1,3 @@
-#include "platform/media/movie_sound_conversion.h"
-
 #include <gtest/gtest.h>
 
 extern "C" {
@@ -8,11 +6,13 @@ extern "C" {
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/media/ffmpeg_allocation_cap.h"
-#include "platform/media/movie_audio_track.h"
+#include "platform/media/movie_sound_reader.h"
+#include "platform/media/pcm_stream_converter.h"
 
 namespace {
 
@@ -33,29 +33,34 @@ std::vector<int16_t> MarkedSound(int channels, int rate, size_t frames) {
 }
 
 // Converts the input the track of `seconds` takes, as the movie's mix hands
-// it over: the frames the track needs and the resampler's look-ahead, piece
-// by piece, then what the resampler still holds; the frames made are counted
-// in *made and the track's frames returned.
+// it over: the frames the track needs and the resampler's look-ahead, in the
+// pieces its reader reads, then what the resampler still holds; the frames
+// made are counted in *made and the track's frames returned.
 std::vector<int16_t> ConvertTrack(const std::vector<int16_t>& pcm, const media::PcmLayout& layout, int seconds,
                                   int64_t* made) {
   const size_t outFrames = size_t(seconds) * kOutRate;
-  const size_t inFrames =
-      std::min(media::MovieSoundInputFrames(layout, outFrames), pcm.size() / size_t(layout.channels));
-  std::vector<int16_t> track, piece;
-  media::MovieSoundStream stream;
+  const size_t inFrames = std::min(media::PcmInputFramesFor(layout, kOutRate, outFrames),
+                                   pcm.size() / size_t(layout.channels));
+  std::vector<int16_t> track;
+  std::vector<uint8_t> bytes;
+  auto take = [&] {
+    const size_t at = track.size();
+    track.resize(at + bytes.size() / 2);
+    std::memcpy(track.data() + at, bytes.data(), bytes.size() / 2 * 2);
+    bytes.clear();
+  };
+  media::PcmStreamConverter stream;
   *made = -1;
-  if (!stream.Start(layout)) return track;
-  const auto* bytes = reinterpret_cast<const uint8_t*>(pcm.data());
+  if (!stream.Start(layout, media::kMovieAudioChannels, kOutRate)) return track;
+  const auto* in = reinterpret_cast<const uint8_t*>(pcm.data());
   const size_t frameBytes = media::PcmFrameBytes(layout);
-  for (size_t at = 0; at < inFrames; at += media::kMovieSoundPieceFrames) {
-    const size_t n = std::min(media::kMovieSoundPieceFrames, inFrames - at);
-    if (!stream.Convert(bytes + at * frameBytes, n, &piece)) return track;
-    track.insert(track.end(), piece.begin(), piece.end());
+  const size_t piece = media::PcmPieceInputFrames(layout, kOutRate);
+  for (size_t at = 0; at < inFrames; at += piece) {
+    if (!stream.Convert(in + at * frameBytes, std::min(piece, inFrames - at), &bytes)) return track;
+    take();
   }
-  do {
-    if (!stream.Drain(&piece)) return track;
-    track.insert(track.end(), piece.begin(), piece.end());
-  } while (!piece.empty());
+  if (!stream.Finish(&bytes)) return track;
+  take();
   *made = int64_t(std::min(track.size() / media::kMovieAudioChannels, outFrames));
   track.resize(outFrames * media::kMovieAudioChannels);
   return track;

@@ -1,6 +1,7 @@
 #pragma once
 // A preview host for the tests: it records what the scene operations ask of
 // it and answers from fields the test sets.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,10 @@ class FakePreviewHost : public PreviewHost {
   int32_t ScreenProjection() override { return projection; }
   double FramesPerSecond() override { return fps; }
   void ShowStageInTab(const StageRecord& s) override { calls.push_back("stage tab " + std::to_string(s.number)); }
-  void RebuildCameraTable(int32_t set) override { calls.push_back("camera table " + std::to_string(set)); }
+  void RebuildCameraTable(int32_t set) override {
+    calls.push_back("camera table " + std::to_string(set));
+    if (cameraTableRebuilder) cameraTableRebuilder(set);
+  }
   void DrawPictureLayer(int layer) override {
     calls.push_back("pictures " + std::to_string(layer));
     if (layerDrawer) layerDrawer(layer);
@@ -48,6 +52,8 @@ class FakePreviewHost : public PreviewHost {
   int32_t projection = 0;
   double fps = 30.0;
   void (*layerDrawer)(int layer) = nullptr;
+  // What the program's camera page does when a stage's camera set is loaded.
+  std::function<void(int32_t set)> cameraTableRebuilder;
   std::vector<std::string> calls;
 };
 

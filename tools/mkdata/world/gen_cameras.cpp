@@ -143,11 +143,11 @@ CameraPose SampleCameraAt(int set, int camera, float u) {
       const float a = -0.6f + 1.2f * u;
       return {{d * std::sin(a), h, d * std::cos(a)}, {0, 10, 0}};
     }
-    case 2:  // rides in closer and higher
-      return {{8 * u, h + 2 + 6 * u, d * 0.57f - d * 0.21f * u}, {0, 12, 0}};
+    case 2:  // rides in closer and higher, no closer than keeps the side dancers' reach in the picture
+      return {{2 * u, h + 2 + 5 * u, d * 0.78f - d * 0.1f * u}, {0, 11, 0}};
     case 3: {  // rises like a crane from low in front to high above, looking down
       const float a = 0.05f + 1.0f * u;  // elevation, radians
-      return {{0, 4 + d * 0.8f * std::sin(a), d * 0.8f * std::cos(a)}, {0, 9 - 5 * u, 0}};
+      return {{0, 4 + d * 0.85f * std::sin(a), d * 0.85f * std::cos(a)}, {0, 9 - 5 * u, 0}};
     }
     default:  // the plain model's front view drifts a little closer
       return {{0, h + 2, d * 0.86f - d * 0.14f * u}, {0, 10, 0}};

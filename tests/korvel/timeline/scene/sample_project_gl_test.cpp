@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/character/character_database.h"
 #include "engine/model/instance/instance_slots.h"
@@ -22,6 +23,9 @@
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/stage_scene.h"
 #include "korvel/preview/stage_screen.h"
+#include "korvel/scene/scene_slot_map.h"
+#include "korvel/tabs/camera/camera_page_model.h"
+#include "korvel/tabs/camera/mesh_slot_frames.h"
 #include "korvel/tabs/stage/engine_stage_port.h"
 #include "korvel/tabs/stage/stage_environment.h"
 #include "korvel/tabs/stage/stage_playback_hooks.h"
@@ -52,8 +56,10 @@ int PresetNumber(const std::string& nameCp932) {
 
 // Opens the sample project as the editor does (the catalogue already in the
 // engine's tables) and loads what it names: each named preset at its place,
-// the stage with its camera set, and the play tracks.
-void OpenSampleProject(ProgramRuntime& program, int places[3][3], const char* file = "sample_01.edf") {
+// the stage with its camera set (the preview host answering as the program's
+// does), and the play tracks.
+void OpenSampleProject(ProgramRuntime& program, korvel::testing::FakePreviewHost& host, int places[3][3],
+                       const char* file = "sample_01.edf") {
   CEditData& project = program.project;
   project.SetBackupOption(0);
   project.SetTimelineModel(&program.model);
@@ -72,6 +78,15 @@ void OpenSampleProject(ProgramRuntime& program, int places[3][3], const char* fi
     SetCharacterVisible(c, 1);
   }
   MarkStageReady();  // as the catalogue's installation in the program marks it
+  // The preview host answers the project's stage and, as the program's camera
+  // page does, fixes the stage's plain cameras from its camera set's frames.
+  host.stage = project.GetStageNo();
+  const ContentCatalog& catalog = *host.catalog;
+  host.cameraTableRebuilder = [&catalog, stage = host.stage](int32_t set) {
+    const tabs::MeshSlotFrames frames(kStageCameraSlot);
+    std::vector<std::string> names;
+    tabs::ResolveCameraFrames(catalog, tabs::CameraListForStage(catalog, stage), set, frames, &names);
+  };
   LoadFullStage(project.GetStageNo());
   ASSERT_TRUE(program.runtime.BuildPlayTracks());
 }
@@ -80,7 +95,7 @@ TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through
   InstallCatalog(m_catalog);
   ProgramRuntime program(&m_catalog);
   int places[3][3] = {};
-  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places));
   for (int c = 0; c < 3; ++c) EXPECT_GE(program.runtime.Tables().List(kFirstDanceList + c).size(), 10u);
 
   SetClearColor(0xFF, 0x30, 0x38, 0x48);
@@ -129,6 +144,29 @@ TEST_F(SampleProjectOnEngine, three_dancers_stand_on_the_stage_and_dance_through
   program.project.SetTimelineModel(nullptr);
 }
 
+// Where the engine camera the last frame was drawn through puts a point on
+// a picture of width x height: x and y in pixels, z the depth (0..1 in
+// front of the camera).
+class PictureProjection {
+ public:
+  PictureProjection(uint32_t width, uint32_t height) : m_width(float(width)), m_height(float(height)) {
+    CameraState camera{};
+    GetCameraState(&camera);
+    d3dx::Matrix projection;
+    d3dx::MatrixPerspectiveFovRH(&projection, d3dx::ToRadian(camera.fov), m_width / m_height, 1.0f, 1000.0f);
+    d3dx::MatrixMultiply(&m_viewProjection, &camera.view, &projection);
+  }
+  d3dx::Vector3 operator()(d3dx::Vector3 world) const {
+    d3dx::Vector3 clip;
+    d3dx::Vec3TransformCoord(&clip, &world, &m_viewProjection);
+    return {(clip.x + 1) / 2 * m_width, (1 - clip.y) / 2 * m_height, clip.z};
+  }
+
+ private:
+  float m_width, m_height;
+  d3dx::Matrix m_viewProjection;
+};
+
 // The first picture of the preview as it opens the project, through the
 // camera row's first item: every dancer is drawn whole, head to toe, inside
 // the picture, with room below the feet.
@@ -136,7 +174,7 @@ TEST_F(SampleProjectOnEngine, first_picture_shows_every_dancer_whole_through_the
   InstallCatalog(m_catalog);
   ProgramRuntime program(&m_catalog);
   int places[3][3] = {};
-  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places));
   ASSERT_TRUE(IsSceneCameraActive()) << "the stage's camera set is loaded";
   host.cameraTracks = program.runtime.CameraTrackList();  // as the program's host answers
   program.runtime.PoseSceneAtCurrentPosition(0);
@@ -145,18 +183,7 @@ TEST_F(SampleProjectOnEngine, first_picture_shows_every_dancer_whole_through_the
   const gfx::Image picture = PreviewBackBuffer();
   EXPECT_TRUE(gfx::SaveImagePng(picture, std::filesystem::current_path() / "sample_project_first_picture.png"));
 
-  // Where the engine camera the frame was drawn through puts a point.
-  CameraState camera{};
-  GetCameraState(&camera);
-  d3dx::Matrix projection, viewProjection;
-  d3dx::MatrixPerspectiveFovRH(&projection, d3dx::ToRadian(camera.fov), float(picture.width) / float(picture.height),
-                               1.0f, 1000.0f);
-  d3dx::MatrixMultiply(&viewProjection, &camera.view, &projection);
-  const auto onPicture = [&](d3dx::Vector3 world) {
-    d3dx::Vector3 clip;
-    d3dx::Vec3TransformCoord(&clip, &world, &viewProjection);
-    return d3dx::Vector3{(clip.x + 1) / 2 * float(picture.width), (1 - clip.y) / 2 * float(picture.height), clip.z};
-  };
+  const PictureProjection onPicture(picture.width, picture.height);
   for (int c = 0; c < 3; ++c) {
     SCOPED_TRACE(c);
     for (const char* frame : {"DanceBiped_LeftToe", "DanceBiped_RightToe", "DanceBiped_HeadEnd"}) {
@@ -184,6 +211,76 @@ TEST_F(SampleProjectOnEngine, first_picture_shows_every_dancer_whole_through_the
   program.project.SetTimelineModel(nullptr);
 }
 
+// The bones that reach furthest out of a dancer: the top of the head, the
+// elbows, hands and fingertips, the knees and toes.
+constexpr const char* kOutermostBones[] = {
+    "DanceBiped_HeadEnd",     "DanceBiped_LeftForeArm", "DanceBiped_RightForeArm", "DanceBiped_LeftHand",
+    "DanceBiped_RightHand",   "DanceBiped_LeftMiddle2", "DanceBiped_RightMiddle2", "DanceBiped_LeftLeg1",
+    "DanceBiped_RightLeg1",   "DanceBiped_LeftToe",     "DanceBiped_RightToe",
+};
+
+// Every camera item of both sample projects, through its whole move, frames
+// the dancers it is aimed at, which for the samples' cameras (none follows
+// one dancer) are all the dancers on the stage: each of their outermost
+// bones stands in front of the camera and inside the picture, clear of its
+// edges by a fiftieth of it (the skin and clothes round the bone).
+TEST_F(SampleProjectOnEngine, every_camera_of_the_sample_projects_frames_its_dancers_through_its_whole_move) {
+  InstallCatalog(m_catalog);
+  for (const char* file : {"sample_01.edf", "sample_02.edf"}) {
+    SCOPED_TRACE(file);
+    ProgramRuntime program(&m_catalog);
+    int places[3][3] = {};
+    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places, file));
+    ASSERT_TRUE(IsSceneCameraActive()) << "the stage's camera set is loaded";
+    host.cameraTracks = program.runtime.CameraTrackList();  // as the program's host answers
+    const std::vector<PlayTrackItem> items = program.runtime.Tables().List(kCameraList);
+    ASSERT_GE(items.size(), 4u);
+    const int ticksPerFrame = program.project.GetTimeBase().TicksPerFrame();
+    for (const PlayTrackItem& item : items) {
+      const struct CameraRecord* record = nullptr;
+      for (const struct CameraRecord& r : m_catalog.cameras)
+        if (r.block.number == item.contentId) record = &r;
+      ASSERT_NE(record, nullptr) << "camera " << item.contentId;
+      ASSERT_EQ(record->cameraKind, kOrdinaryCamera) << "camera " << item.contentId << " is aimed at the group";
+      // The least room any bone of each dancer keeps to the picture's edges
+      // over the move, as a part of the picture, and where.
+      float worst[3] = {1, 1, 1};
+      int worstTick[3] = {}, shown[3] = {};
+      const char* worstBone[3] = {};
+      constexpr int kSteps = 32;
+      for (int step = 0; step <= kSteps; ++step) {
+        const int tick = (item.startFrame + (item.lengthFrames - 1) * step / kSteps) * ticksPerFrame;
+        program.runtime.PoseSceneAtCurrentPosition(tick);
+        RenderPreviewWindow();  // which puts the camera item's view in the camera state
+        const PictureProjection onPicture(testing_records::kSceneWidth, testing_records::kSceneHeight);
+        for (int c = 0; c < 3; ++c) {
+          if (!IsCharacterVisible(c)) continue;
+          ++shown[c];
+          for (const char* bone : kOutermostBones) {
+            const d3dx::Vector3 p = onPicture(FramePosition(c, bone));
+            const float x = p.x / float(testing_records::kSceneWidth), y = p.y / float(testing_records::kSceneHeight);
+            const bool inFront = std::isfinite(x) && std::isfinite(y) && p.z > 0 && p.z < 1;
+            const float room = inFront ? std::min({x, 1 - x, y, 1 - y}) : -1;
+            if (room < worst[c]) {
+              worst[c] = room;
+              worstTick[c] = tick;
+              worstBone[c] = bone;
+            }
+          }
+        }
+      }
+      for (int c = 0; c < 3; ++c) {
+        if (shown[c] == 0) continue;
+        EXPECT_GT(worst[c], 0.02f) << "camera " << item.contentId << " (" << os::Cp932ToUtf8(std::string(record->name))
+                                   << ") from frame " << item.startFrame << " cuts dancer " << c << " at tick "
+                                   << worstTick[c] << ": " << worstBone[c] << " at " << worst[c];
+      }
+    }
+    program.project.SetTimelineModel(nullptr);
+  }
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+}
+
 // The first project's events play: its sound effects are found, the side
 // dancers walk in beside the middle one for the first chorus and out again
 // after it, and the evening falls gradually over the last chorus, the floor
@@ -192,7 +289,7 @@ TEST_F(SampleProjectOnEngine, the_sounds_are_found_the_side_dancers_walk_in_and_
   InstallCatalog(m_catalog);
   ProgramRuntime program(&m_catalog);
   int places[3][3] = {};
-  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places));
   korvel::tabs::EngineStagePort engine;
   korvel::tabs::StageEnvironment environment(engine, &m_catalog, &program.project);
   environment.ApplyTimeAndWeather(0, 0);
@@ -252,7 +349,7 @@ TEST_F(SampleProjectOnEngine, the_sparkles_flip_book_turns_over_with_their_time_
   InstallCatalog(m_catalog);
   ProgramRuntime program(&m_catalog);
   int places[3][3] = {};
-  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places));
   // Each stage's group has its record of the sparkles.
   std::set<int> sparkles;
   for (const EffectRecord& e : m_catalog.effects)
@@ -295,7 +392,7 @@ TEST_F(SampleProjectOnEngine, the_contents_screen_picture_shows_on_the_sample_st
   InstallCatalog(m_catalog);
   ProgramRuntime program(&m_catalog);
   int places[3][3] = {};
-  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places));
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places));
   ASSERT_EQ(program.project.GetStageNo(), 0) << "a stage with a screen";
   program.runtime.PoseSceneAtCurrentPosition(0);
   const auto screen = [] {
@@ -436,7 +533,7 @@ TEST_F(SampleProjectOnEngine, no_two_dancers_meet_through_each_other_in_any_fram
     SCOPED_TRACE(std::string(k.file) + " from preset " + std::to_string(k.preset));
     ProgramRuntime program(&m_catalog);
     int places[3][3] = {};
-    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, places, k.file));
+    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places, k.file));
     for (int c = 0; c < 3; ++c)
       for (int axis = 0; axis < 3; ++axis)
         EXPECT_EQ(places[c][axis], int(m_catalog.initialPositions[0].positions[3 * c + axis]));

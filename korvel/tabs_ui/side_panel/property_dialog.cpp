@@ -234,6 +234,10 @@ void CPropertyDialog::OnPageChange() {
   setShown(true);
   FocusCurrentPage(selected);
   setShown(false);
+  // Another page shows from its top: the offset the last page was scrolled
+  // to would open a longer one in its middle and leave a shorter one's
+  // place empty.
+  if (selected != m_previousPage) ShowPagesFromTop();
   ClearTabPreviews();
   update();
   // A slot whose picture could not be made yet is rendered when shown.

@@ -73,7 +73,7 @@ class CPropertyDialog : public QWidget,
   CEventTabCategory* GetEventTabCategory() const { return m_eventCategory; }
   CCusCtrlTab* TabControl() const { return m_tab; }
   // The panel's top in sight in the scrolling area that shows it (a new or
-  // opened project's page is shown from its top).
+  // opened project's page, and a page whose tab is chosen, show from their top).
   void ShowPagesFromTop();
   // The window of a page or strip (PanelWindow).
   QWidget* Window(tabs::PanelWindow window) const { return m_windows[static_cast<std::size_t>(window)]; }

@@ -202,6 +202,60 @@ TEST_F(LayoutTour, ThePagesScrollUnderTheTabsAndANewOrOpenedProjectShowsThemFrom
   }
 }
 
+// On a laptop's screen, with the project page turned down to its foot, a
+// click on another tab shows that page from its top, under the tabs: its
+// strip and its first row in sight, where it opened at the project page's
+// offset (the dance page at its foot, no dance in sight; the camera page,
+// shorter than the offset, an empty area). A click on the tab already chosen
+// leaves the page where the user turned it.
+TEST_F(LayoutTour, AnotherTabShowsItsPageFromTheTopAndTheChosenOneStaysWhereItWasTurned) {
+  Main().resize(kLaptopWindows[0]);
+  QApplication::processEvents();
+  namespace tabs = korvel::tabs;
+  const struct {
+    int page;
+    tabs::PanelWindow top;  // the page's highest window: its strip, or the page itself
+    tabs::PanelWindow window;
+  } pages[] = {{tabs::kPageDance, tabs::kWndDanceStrip, tabs::kWndDancePage},
+               {tabs::kPageCamera, tabs::kWndCameraStrip, tabs::kWndCameraPage},
+               {tabs::kPageEffect, tabs::kWndEffectStrip, tabs::kWndEffectPage},
+               {tabs::kPageFace, tabs::kWndFacePage, tabs::kWndFacePage},
+               {tabs::kPageLip, tabs::kWndLipPage, tabs::kWndLipPage},
+               {tabs::kPageText, tabs::kWndTextPage, tabs::kWndTextPage},
+               {tabs::kPageEvent, tabs::kWndEventStrip, tabs::kWndEventPage},
+               {tabs::kPageStage, tabs::kWndStagePage, tabs::kWndStagePage}};
+  QWidget* project = Panel().Window(tabs::kWndPropertyPage);
+  for (const auto& [page, top, window] : pages) {
+    SCOPED_TRACE(testing::Message() << "page " << page);
+    ASSERT_NE(korvel::app::testing::ShowSidePanelPage(Main(), tabs::kPageProperty), nullptr);
+    QWidget* lowest = LowestControl(project);
+    ASSERT_NE(lowest, nullptr);
+    ASSERT_TRUE(WheelOverUntil(project, -120, [&] { return SeenWhole(lowest); }));
+    ASSERT_GT(PropertyScroller().verticalScrollBar()->value(), 0) << "the project page was not turned down";
+
+    ASSERT_NE(korvel::app::testing::ShowSidePanelPage(Main(), page), nullptr);
+    QApplication::processEvents();
+    // A strip is seen whole; a page that is its own highest window may be
+    // taller than the view and is seen from its top.
+    QWidget* highest = Panel().Window(top);
+    if (top != window) EXPECT_TRUE(SeenWhole(highest)) << highest->metaObject()->className() << " out of sight";
+    QWidget* shown = Panel().Window(window);
+    EXPECT_GE(InMain(shown).top(), TabsFoot()) << "the page's top under the tabs, in sight";
+    EXPECT_EQ(InSight(shown).top(), InMain(shown).top()) << "the page's first row";
+    ExpectEveryTabSeen();
+  }
+
+  // The tab of the page shown, clicked again, leaves it turned as it was.
+  ASSERT_NE(korvel::app::testing::ShowSidePanelPage(Main(), tabs::kPageProperty), nullptr);
+  QWidget* lowest = LowestControl(project);
+  ASSERT_TRUE(WheelOverUntil(project, -120, [&] { return SeenWhole(lowest); }));
+  const int turned = PropertyScroller().verticalScrollBar()->value();
+  ASSERT_NE(korvel::app::testing::ShowSidePanelPage(Main(), tabs::kPageProperty), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(PropertyScroller().verticalScrollBar()->value(), turned);
+  EXPECT_TRUE(SeenWhole(lowest));
+}
+
 // On the project page the wheel over the initial-position strip scrolls the
 // strip while it has rows left to scroll that way, and from there on the page
 // around it, down and up alike.

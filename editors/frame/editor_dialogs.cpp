@@ -33,6 +33,13 @@ QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 // "Name (*.ext)|*.ext||" in Qt's form; the dialog shows its description whole.
 QString QtFilter(const char* filterUtf8) { return ui::ToQtFileFilter(os::Utf8ToCp932(filterUtf8)); }
 
+// The extension of the filter's first pattern ("chf" of "...|*.chf||"), or "".
+QString FilterSuffix(const char* filterUtf8) {
+  const QString filter = Q(filterUtf8);
+  const QString pattern = filter.section(QLatin1Char('|'), 1, 1).section(QLatin1Char(';'), 0, 0);
+  return pattern.startsWith(QStringLiteral("*.")) ? pattern.mid(2) : QString();
+}
+
 }  // namespace
 
 void RunAboutDialog(QWidget* parent, const char* captionUtf8, const char* titleUtf8, const char* aboutUtf8) {
@@ -230,6 +237,10 @@ std::string ChooseSaveFile(QWidget* parent, const char* filter, const std::strin
   // No overwrite question here: the view asks its own.
   dialog.setOption(QFileDialog::DontConfirmOverwrite);
   dialog.setNameFilter(QtFilter(filter));
+  // The view adds the filter's extension to every name that does not end in
+  // it: the dialog counts it so when it weighs a name's length.
+  const QString suffix = FilterSuffix(filter);
+  if (!suffix.isEmpty()) ui::AddSuffixToEveryName(dialog, suffix);
   ui::PrepareFileDialog(dialog, QString::fromStdString(initial));
   return RunFileDialog(dialog);
 }

@@ -22,7 +22,9 @@ namespace pindle {
 // What a view asks of its widgets.
 struct ViewServices {
   // A file to open / to save as (UTF-8; empty when cancelled). filter is the
-  // dialog's "Name (*.ext)|*.ext||" text.
+  // dialog's "Name (*.ext)|*.ext||" text; the view adds its ".ext" to every
+  // name chosen to save as that does not end in it, and the save dialog
+  // counts it so when it weighs a name's length.
   std::function<std::string(const char* filter)> chooseOpenFile;
   std::function<std::string(const char* filter, const std::string& initialName)> chooseSaveFile;
   std::function<void(const std::string& titleUtf8)> setWindowTitle;

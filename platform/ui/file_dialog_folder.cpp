@@ -44,6 +44,9 @@ constexpr std::array<const char*, 8> kKindNames = {"Other",  "Projects", "Music"
                                                    "Pictures", "Movies", "Characters", "Costumes"};
 // The property a prepared dialog carries its kind in.
 constexpr const char* kKindProperty = "tevoraFileKind";
+// The property of a save dialog whose caller adds the default suffix to
+// every name that does not end in it (AddSuffixToEveryName).
+constexpr const char* kEveryNameProperty = "tevoraSuffixOnEveryName";
 // The detail list's columns after the name and the size.
 constexpr int kTypeColumn = 2;
 constexpr int kDateColumn = 3;
@@ -105,18 +108,26 @@ bool InsideProgramFolder(const QString& folder) {
   return candidate == program || candidate.startsWith(program + QLatin1Char('/'));
 }
 
+// Whether the save will add the dialog's default suffix to the name: the
+// dialog adds it to a name that has none, and a caller that asked for it
+// (AddSuffixToEveryName) to every name that does not end in it.
+bool SuffixAdded(const QFileDialog& dialog, const QString& name) {
+  const QString suffix = dialog.defaultSuffix();
+  if (name.isEmpty() || suffix.isEmpty()) return false;
+  if (!name.contains(QLatin1Char('.'))) return true;
+  return dialog.property(kEveryNameProperty).toBool() && !name.endsWith(QLatin1Char('.') + suffix);
+}
+
 // Whether the name typed in a save dialog is too long for the file system:
 // a part of it (the dialog takes a typed "folder/name") takes more than
-// NAME_MAX bytes, the last one with the default suffix the dialog adds to a
-// name that has none. Qt's own check counts letters, so a name of fewer
-// letters but more bytes (most Japanese names) would pass it and fail the save.
+// NAME_MAX bytes, the last one with the suffix the save adds to it. Qt's own
+// check counts letters, so a name of fewer letters but more bytes (most
+// Japanese names) would pass it and fail the save.
 bool TypedNameTooLong(const QFileDialog& dialog, const QString& typed) {
   const QStringList parts = typed.split(QLatin1Char('/'));
   for (qsizetype i = 0; i < parts.size(); ++i) {
     qsizetype bytes = parts[i].toUtf8().size();
-    if (i + 1 == parts.size() && !parts[i].isEmpty() && !parts[i].contains(QLatin1Char('.')) &&
-        !dialog.defaultSuffix().isEmpty())
-      bytes += 1 + dialog.defaultSuffix().toUtf8().size();
+    if (i + 1 == parts.size() && SuffixAdded(dialog, parts[i])) bytes += 1 + dialog.defaultSuffix().toUtf8().size();
     if (bytes > NAME_MAX) return true;
   }
   return false;
@@ -266,6 +277,11 @@ void ForgetFileDialogChoices() {
     const char nothing = 0;
     os::RegistrySetValue(os::kHkeyCurrentUser, kFoldersKey, name, os::kRegSz, &nothing, 1);
   }
+}
+
+void AddSuffixToEveryName(QFileDialog& dialog, const QString& suffix) {
+  dialog.setDefaultSuffix(suffix);
+  dialog.setProperty(kEveryNameProperty, true);
 }
 
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial) {

@@ -46,9 +46,14 @@ void ForgetFileDialogChoices();
 // extension (FileTypeName); the type and date columns are wide enough for
 // their texts. A save dialog says, below its fields, when the
 // typed name is too long to be a file's, by the bytes the file system counts
-// (the default suffix with a name that has none): its Save button is greyed
+// (with the default suffix the save adds to it): its Save button is greyed
 // and Enter in the name field saves nothing then.
 void PrepareFileDialog(QFileDialog& dialog, const QString& initial = QString());
+// For a save dialog whose caller adds the suffix (without its dot) to every
+// chosen name that does not end in it, not only to one without any suffix:
+// the dialog's default suffix, counted as the caller adds it. Call before
+// PrepareFileDialog.
+void AddSuffixToEveryName(QFileDialog& dialog, const QString& suffix);
 // The position of the chosen filter in the dialog's filter list (0 when none
 // matches). With the details hidden, Qt may answer the chosen filter by its
 // description alone.

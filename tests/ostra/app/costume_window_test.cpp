@@ -50,6 +50,7 @@
 #include "platform/os/message_text.h"
 #include "platform/ui/qt_message_box.h"
 #include "tests/editors/frame/screen_presses.h"
+#include "tests/editors/frame/save_name_weighing.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -326,6 +327,16 @@ TEST_F(CostumeWindow, each_menu_entry_shows_its_window) {
     testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress([action] { action->trigger(); }), e.window);
   }
   EXPECT_EQ(m_frame->windowTitle(), Q(std::string(ostra::kNewCostumeName) + " - " + ostra::kOstraTitle));
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// Save As weighs a typed name with the ".drf" the view adds to it: a name
+// of 252 bytes typed without it gets the too-long note and no Save, where
+// Save and Enter took it and the write failed. Nothing is told.
+TEST_F(CostumeWindow, save_as_weighs_a_name_with_the_suffix_the_save_adds) {
+  QAction* saveAs = MenuAction("名前を付けて保存(&A)...");
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_TRUE(testsupport::ExpectSaveAsWeighsNamesWithTheViewsSuffix([saveAs] { saveAs->trigger(); }, "drf"));
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 

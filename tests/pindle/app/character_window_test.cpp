@@ -56,6 +56,7 @@
 #include "platform/os/message_box.h"
 #include "platform/os/message_text.h"
 #include "tests/editors/frame/screen_presses.h"
+#include "tests/editors/frame/save_name_weighing.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -468,6 +469,16 @@ TEST_F(CharacterWindow, each_menu_entry_shows_its_window_or_stays_greyed_until_i
     if (!e.enabled) continue;
     testsupport::ExpectOneStartingWith(testsupport::ModalWindowsOfPress([action] { action->trigger(); }), e.window);
   }
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
+// Save As weighs a typed name with the ".chf" the view adds to it: a name
+// of 252 bytes typed without it gets the too-long note and no Save, where
+// Save and Enter took it and the write failed. Nothing is told.
+TEST_F(CharacterWindow, save_as_weighs_a_name_with_the_suffix_the_save_adds) {
+  QAction* saveAs = MenuAction("名前を付けて保存(&A)...");
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_TRUE(testsupport::ExpectSaveAsWeighsNamesWithTheViewsSuffix([saveAs] { saveAs->trigger(); }, "chf"));
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 

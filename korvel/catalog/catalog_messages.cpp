@@ -7,7 +7,7 @@
 #include "platform/os/message_box.h"
 
 void ShowCatalogMessage(const std::string& textUtf8) {
-  os::ShowMessageBoxUtf8(textUtf8, kKorvelTitle, os::MB_OK | os::MB_ICONEXCLAMATION);
+  os::ShowMessageBoxUtf8(textUtf8, kKorvelAppTitle, os::MB_OK | os::MB_ICONEXCLAMATION);
 }
 
 void DamagedFileList::ShowAndClear(std::set<std::string>& told) {
@@ -23,5 +23,5 @@ void DamagedFileList::ShowAndClear(std::set<std::string>& told) {
   if (names.size() > named) {
     text += "\n" + os::Utf8ToCp932("ほか" + std::to_string(names.size() - named) + "件");
   }
-  os::ShowMessageBox(text, os::Utf8ToCp932(kKorvelTitle), os::MB_OK | os::MB_ICONEXCLAMATION);
+  os::ShowMessageBox(text, os::Utf8ToCp932(kKorvelAppTitle), os::MB_OK | os::MB_ICONEXCLAMATION);
 }

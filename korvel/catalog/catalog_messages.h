@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
-// The dance editor's window title, which its message boxes carry.
+// The dance editor's application title: the caption of its message boxes
+// (those that name no other) and the name its settings profile is kept under.
+inline constexpr char kKorvelAppTitle[] = "Tevora －コルヴェル－";
+// The dance editor's window title, which its main window shows and the few
+// boxes that carry it by name (the insert questions, the parts a loaded
+// character lacked) take as their caption.
 inline constexpr char kKorvelTitle[] = "Tevora -コルヴェル-";
 
-// Shows a UTF-8 text in an OK box with the editor's title.
+// Shows a UTF-8 text in an OK box with the editor's application title.
 void ShowCatalogMessage(const std::string& textUtf8);
 
 // Collects the names of files that were skipped because they are damaged

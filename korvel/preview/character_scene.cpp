@@ -42,7 +42,10 @@ CharacterPlace g_places[kCharacters];
 bool Valid(int c) { return c >= 0 && c < kCharacters; }
 int Body(int c) { return CharacterBodySlot(c); }
 
-void ShowMessage(const char* textUtf8) { os::ShowMessageBoxUtf8(textUtf8, kKorvelTitle, os::MB_OK); }
+// The reports of parts the character lacked carry the window title; the
+// other boxes the application title.
+void ShowMessage(const char* textUtf8) { os::ShowMessageBoxUtf8(textUtf8, kKorvelAppTitle, os::MB_OK); }
+void ShowPartsReport(const char* textUtf8) { os::ShowMessageBoxUtf8(textUtf8, kKorvelTitle, os::MB_OK); }
 
 // The default body of a record that carries no body data: the sliders in
 // the order they depend on each other's shape factors, and the skin colour.
@@ -178,8 +181,8 @@ bool LoadCharacterEditData(int c) {
     if (!report && removed) report = "いくつかの衣装データがこのキャラクターには装着できないため取り外されました";
   }
   // The reports wait until the locks are free: a modal box must not hold up playback.
-  if (report) ShowMessage(report);
-  if (secondReport) ShowMessage(secondReport);
+  if (report) ShowPartsReport(report);
+  if (secondReport) ShowPartsReport(secondReport);
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Fixed names, sizes and defaults of Korvel's application shell.
 
+#include "korvel/catalog/catalog_messages.h"
+
 namespace korvel::shell {
 
 // The suite-wide single-instance lock: Pindle and Ostra take the same name, so
@@ -14,9 +16,9 @@ constexpr const char* kEditorKeyPath = "HKEY_CURRENT_USER\\Software\\Tevora\\Tev
 constexpr const char* kProfileRegistryKey = "Tevora";
 // The application title (UTF-8): the profile's key name and the caption of the
 // boxes the application object shows.
-constexpr const char* kAppTitleUtf8 = "Tevora －コルヴェル－";
+constexpr const char* kAppTitleUtf8 = kKorvelAppTitle;
 // The main window's text.
-constexpr const char* kMainWindowTextUtf8 = "Tevora -コルヴェル-";
+constexpr const char* kMainWindowTextUtf8 = kKorvelTitle;
 
 // Profile section and values.
 constexpr const char* kSettingsSection = "Settings";

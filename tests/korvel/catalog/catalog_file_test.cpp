@@ -30,7 +30,8 @@ TEST(CatalogFileHeader, an_older_version_is_refused_with_a_message_naming_both_v
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().TextUtf8(),
             "最新バージョンのファイルではありません\nこのファイルのバージョンは113です\n最新バージョンは114です");
-  EXPECT_EQ(boxes.Last().TitleUtf8(), "Tevora -コルヴェル-");
+  // The application title, as every box whose caller names no other.
+  EXPECT_EQ(boxes.Last().TitleUtf8(), "Tevora －コルヴェル－");
   EXPECT_EQ(record.head.number, 0) << "a refused record is not copied";
 }
 

@@ -93,7 +93,7 @@ TEST_F(SceneOperations, AnUnusableRecordIsRefusedWithAMessageAndTheSlotKeepsItsR
   EXPECT_FALSE(LoadCharacterEditData(0));
   ASSERT_EQ(boxes.Count(), 1u);
   EXPECT_EQ(boxes.Last().TextUtf8(), "データ不正です。データのロードに失敗しました");
-  EXPECT_EQ(boxes.Last().TitleUtf8(), "Tevora -コルヴェル-");
+  EXPECT_EQ(boxes.Last().TitleUtf8(), "Tevora －コルヴェル－") << "the application title, as every box whose caller names no other";
   EXPECT_EQ(std::memcmp(GetCharacterSlot(0)->Data(), record.Data(), chr::kRecordBytes), 0);
   EXPECT_EQ(GetSkinMeshSlot(0), nullptr) << "no engine slot is touched";
   EXPECT_TRUE(host.calls.empty());

@@ -327,6 +327,16 @@ void TimelineSceneRuntime::SetStopRequest(bool on) {
 void TimelineSceneRuntime::ClickStopButton() {
   if (m_links.clickStop) m_links.clickStop();
 }
+
+void TimelineSceneRuntime::SetMovieOutputActive(bool on) {
+  const bool ended = m_movieOutput.exchange(on) && !on;
+  // Nothing steps that play once the run is over.
+  if (!ended || !m_transport->IsPlaying()) return;
+  if (m_links.clickStop)
+    m_links.clickStop();
+  else
+    m_transport->OnStop();
+}
 bool TimelineSceneRuntime::IsPlaying() { return Ask(m_links.isPlaying, false); }
 void TimelineSceneRuntime::ClickPlayButton() {
   if (m_links.clickPlay) m_links.clickPlay();

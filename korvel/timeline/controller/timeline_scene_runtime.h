@@ -105,8 +105,11 @@ class TimelineSceneRuntime final : private PreviewFramePort {
   // after play has started under a fixed time step.
   void StepPlayback() { m_stepper.StepPlayback(0); }
   // While a movie is written, playback leaves the music and the sound
-  // effects alone: the movie's sound is made from the files.
-  void SetMovieOutputActive(bool on) { m_movieOutput = on; }
+  // effects alone: the movie's sound is made from the files. A run that ends
+  // with the play it started still going (aborted or failed before its
+  // frames were all written) stops it, so that the preview shows its play
+  // button again and the scene its start.
+  void SetMovieOutputActive(bool on);
   // How a playback step's device work (effects, captions, videos) reaches
   // the thread that made the runtime; unset, it runs on the step's thread.
   void SetDevicePoster(DeviceThreadCalls::Poster poster);

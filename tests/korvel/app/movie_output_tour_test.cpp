@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "korvel/movie/movie_dialog_model.h"
+#include "korvel/movie/movie_result.h"
 #include "korvel/movie/movie_render_settings.h"
 #include "korvel/movie_ui/encoder_options_dialog.h"
 #include "korvel/movie_ui/movie_render_dialog.h"
@@ -156,6 +157,32 @@ TEST_F(MovieOutputTour, TheEncodersSettingsOpenFromDetailsAndReachTheWrittenMovi
   const long tunedBits = std::stol("0" + movietest::ProbeStream(tuned, "v:0", "bit_rate"));
   EXPECT_GT(plainBits, 0);
   EXPECT_LT(tunedBits * 2, plainBits) << "quality 31 against the default 3";
+}
+
+// A movie aborted while its frames are written (キャンセル, then Yes to the
+// question) leaves the preview stopped, its play button shown, both while
+// the dialog stays open and after it closes, where the pause button stayed
+// with nothing playing.
+TEST_F(MovieOutputTour, AMovieAbortedInItsFramesLeavesThePreviewStoppedWithItsPlayButton) {
+  OpenSampleProject();
+  auto* preview = Main().findChild<korvel::timeline_ui::CPreviewDialog*>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_FALSE(preview->IsPlaying());
+  ASSERT_TRUE(OnMovieDialog([&](CMovieRenderDlg& d) {
+    Enter(Item<QLineEdit>(d, 1053), (home.Path() / "aborted.avi").string());
+    Enter(Item<QLineEdit>(d, 1064), "0");
+    Enter(Item<QLineEdit>(d, 1065), "900");
+    QTest::mouseClick(Item<QPushButton>(d, 1044), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&d] { return d.Model().RunState() == korvel::movie::kRunStateFrames; }, 60000));
+    EXPECT_TRUE(preview->IsPlaying()) << "the run plays the project frame by frame";
+    QTest::mouseClick(Item<QPushButton>(d, 2), Qt::LeftButton);  // answered Yes
+    EXPECT_EQ(boxes.Last().TextUtf8(), "ムービー出力を中断しますか？");
+    ASSERT_EQ(d.Model().RunState(), korvel::movie::kRunStateIdle);
+    EXPECT_TRUE(d.isVisible()) << "the dialog stays after an abort";
+    EXPECT_FALSE(preview->IsPlaying()) << "the pause button with nothing playing";
+  }));
+  EXPECT_FALSE(preview->IsPlaying());
+  EXPECT_FALSE(std::filesystem::exists(home.Path() / "aborted.avi"));
 }
 
 // A user whose home folder is named in letters outside ASCII and CP932: the

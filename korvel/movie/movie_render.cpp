@@ -162,7 +162,9 @@ HRESULT StartMovieRender() {
   switch (start.error) {
     case media::MovieAssemblyError::kNone: break;
     case media::MovieAssemblyError::kOutOfMemory: return E_OUTOFMEMORY;
-    case media::MovieAssemblyError::kCannotCreate: return E_ACCESSDENIED;
+    case media::MovieAssemblyError::kCannotCreate:
+      NoteMovieFailure(MovieFailure::kMovieFile, start.file, start.osError);
+      return E_ACCESSDENIED;
     case media::MovieAssemblyError::kNoVideo:
       NoteMovieFailure(MovieFailure::kSegmentRead, start.file);
       return E_FAIL;

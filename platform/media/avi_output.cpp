@@ -9,7 +9,8 @@ extern "C" {
 
 namespace media {
 
-std::unique_ptr<AviOutput> AviOutput::Create(const std::filesystem::path& path, AviOutputError* error) {
+std::unique_ptr<AviOutput> AviOutput::Create(const std::filesystem::path& path, AviOutputError* error,
+                                             int* osError) {
   std::unique_ptr<AviOutput> out(new AviOutput());
   *error = AviOutputError::kNone;
   if (avformat_alloc_output_context2(&out->m_format, nullptr, "avi", nullptr) < 0 || !out->m_format) {
@@ -24,6 +25,8 @@ std::unique_ptr<AviOutput> AviOutput::Create(const std::filesystem::path& path, 
   av_dict_free(&options);
   if (r < 0) {
     *error = r == AVERROR(ENOMEM) ? AviOutputError::kOutOfMemory : AviOutputError::kCannotCreate;
+    // FFmpeg's errors of the system are its errno negated.
+    if (osError) *osError = r > -4096 ? -r : 0;
     return nullptr;
   }
   return out;

@@ -23,8 +23,10 @@ enum class AviOutputError { kNone, kOutOfMemory, kCannotCreate };
 
 class AviOutput {
  public:
-  // Creates (or truncates) the file; null with the reason when it cannot be.
-  static std::unique_ptr<AviOutput> Create(const std::filesystem::path& path, AviOutputError* error);
+  // Creates (or truncates) the file; null with the reason when it cannot be
+  // (and the system's, an errno, in *osError when given).
+  static std::unique_ptr<AviOutput> Create(const std::filesystem::path& path, AviOutputError* error,
+                                           int* osError = nullptr);
   // Closes the file; an output not finished is left as far as it was written.
   ~AviOutput();
   AviOutput(const AviOutput&) = delete;

@@ -80,8 +80,8 @@ std::unique_ptr<MovieAssembly> MovieAssembly::Prepare(const MovieAssemblyPlan& p
   }
 
   AviOutputError outputError = AviOutputError::kNone;
-  a->m_output = AviOutput::Create(plan.output, &outputError);
-  if (!a->m_output) return fail(FromOutputError(outputError), "the output file cannot be created");
+  a->m_output = AviOutput::Create(plan.output, &outputError, &start->osError);
+  if (!a->m_output) return fail(FromOutputError(outputError), "the output file cannot be created", plan.output);
   a->m_videoStream =
       plan.copyVideo
           ? a->m_output->AddStream(a->m_firstFile->streams[a->m_firstStream]->codecpar, AVRational{plan.fpsDen, plan.fpsNum},

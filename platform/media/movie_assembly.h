@@ -66,7 +66,8 @@ struct MovieAssemblyStart {
   bool videoEncoderRefused = false;
   bool audioEncoderRefused = false;
   std::string detail;
-  std::filesystem::path file;  // the segment or sound file that cannot be read
+  std::filesystem::path file;  // the segment or sound file that cannot be read, the output not created
+  int osError = 0;             // the system's reason the output could not be created (errno)
 };
 
 // A sound file that ended before the length it declares, while the movie

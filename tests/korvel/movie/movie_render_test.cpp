@@ -7,6 +7,7 @@
 
 #include "korvel/media/media_graph_slots.h"
 #include "korvel/movie/movie_result.h"
+#include "platform/os/file_io.h"
 #include "tests/korvel/media/media_fixtures.h"
 #include "tests/korvel/movie/movie_test_env.h"
 #include "tests/platform/sound/sound_fixtures.h"
@@ -46,10 +47,18 @@ TEST_F(RenderTest, SegmentsAndPlacedSoundBecomeAnMjpegMovieWithSampleExactPcm) {
   ASSERT_EQ(BuildMovieTimeline(), S_OK);
   EXPECT_EQ(SharedMovieWriterState().stage, kStageAssembling);
   ASSERT_EQ(AddMovieAudio(wav, 0.2, 0.5, 0), S_OK);
+  // The output's folder is flushed to the disk once the new movie has
+  // replaced the previous one, so that the rename survives a power cut.
+  std::vector<std::string> atFolderSync;
+  os::SetFolderSyncHookForTesting([&](const std::filesystem::path& folder) {
+    if (folder == Output().parent_path()) atFolderSync.push_back(testsupport::ReadFileBytes(Output()).substr(0, 4));
+  });
   ASSERT_EQ(StartMovieRender(), S_OK);
   // The previous movie stays until the new one is complete.
   EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie");
   ASSERT_EQ(PollToEnd(), kStageCompleted);
+  os::SetFolderSyncHookForTesting(nullptr);
+  EXPECT_EQ(atFolderSync, std::vector<std::string>{"RIFF"});
   EXPECT_EQ(GetMovieRenderSeconds(), 0);
   EXPECT_EQ(PollMovieRender(), kStageIdle);  // a completed output goes back to idle
 

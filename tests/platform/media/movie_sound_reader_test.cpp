@@ -77,15 +77,15 @@ double PulseCentre(const std::vector<int16_t>& stereo, size_t first, size_t last
   return weight > 0 ? sum / weight : -1.0;
 }
 
-// A minute of clicks at 200 Hz, the lowest rate a file header is likely to
-// claim, and at 8 kHz comes out at the movie's rate under the allocation cap
-// the programs set: every click at its time, both sides alike, and the heap
-// never holding more than a few pieces, where a piece sized by its input asked
-// a quarter of a gigabyte at 200 Hz.
-TEST(MovieSoundReader, clips_at_200_hz_and_8_khz_come_out_at_48_khz_with_clicks_in_place_in_bounded_memory) {
+// A minute of clicks at 20 Hz and 200 Hz, rates only an odd or damaged file
+// header claims, and at 8 kHz comes out at the movie's rate under the
+// allocation cap the programs set: every click at its time, both sides alike,
+// and the heap never holding more than a few pieces, where a piece sized by
+// its input asked a quarter of a gigabyte at 200 Hz and ten times that at 20.
+TEST(MovieSoundReader, clips_at_20_and_200_hz_and_8_khz_come_out_at_48_khz_with_clicks_in_place_in_bounded_memory) {
   media::CapFfmpegAllocations(av_max_alloc);
   constexpr int kSeconds = 60;
-  for (const int rate : {200, 8000}) {
+  for (const int rate : {20, 200, 8000}) {
     SCOPED_TRACE(std::to_string(rate) + " Hz");
     MemorySource source(ClickEverySecond(rate, kSeconds), 1);
     const size_t before = HeapInUse();

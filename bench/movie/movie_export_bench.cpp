@@ -15,8 +15,11 @@
 // run's peak resident memory (which stays that of the frames in flight,
 // whatever the length), and the load. An export that fails, or whose movie
 // lacks a frame or a stretch of sound, fails the bench. Arguments: the sample
-// data folder, the lengths in seconds ("30,60,180,300" by default).
-// Interrupted, it removes its temporary movies.
+// data folder, the lengths in seconds ("30,60,180,300" by default), and,
+// instead of those three exports and their anchor, the video encoders to
+// export with, stepped directly, each checked whole with its peak memory
+// ("Motion JPEG,MPEG-4 Visual", say, for lengths whose uncompressed movie the
+// disk cannot hold). Interrupted, it removes its temporary movies.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,6 +30,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -400,10 +404,24 @@ void Print(const char* what, const ExportFigures& f, int seconds) {
   if (!f.ok) std::printf("    FAILED: %s\n", f.failure.c_str());
 }
 
+// The names of a comma-separated list.
+std::vector<std::string> SplitList(const char* list) {
+  std::vector<std::string> names;
+  for (const char* at = list; *at;) {
+    const char* end = std::strchr(at, ',');
+    names.emplace_back(at, end ? size_t(end - at) : std::strlen(at));
+    at = end ? end + 1 : at + std::strlen(at);
+  }
+  return names;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (bench::AnswersHelp(argc, argv, "[data folder] [lengths in seconds, e.g. 30,60,180,300]")) return 0;
+  if (bench::AnswersHelp(argc, argv,
+                         "[data folder] [lengths in seconds, e.g. 30,60,180,300] [video encoders, e.g. Motion JPEG,MPEG-4 "
+                         "Visual]"))
+    return 0;
   const bench::OwnHome home;
   // The dialog runs without a screen unless one is asked for.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -466,6 +484,29 @@ int main(int argc, char** argv) {
     std::string load;
     double stolen;
   };
+  if (argc > 3) {
+    // Each encoder named, at each length: whole, and its peak memory.
+    bool whole = true;
+    std::printf("\n%8s  %-28s %10s %8s %9s %9s\n", "length", "video encoder", "wall", "x run", "frames", "peak MB");
+    for (const int seconds : lengths) {
+      for (const std::string& kind : SplitList(argv[3])) {
+        const fs::path movie = out / "kind.avi";
+        const ExportFigures f = Export(data, out, catalog, preview, picture, seconds, kind.c_str(), movie, false);
+        Print(kind.c_str(), f, seconds);
+        std::printf("%6d s  %-28s %8.1f s %8.2f %9s %9.0f%s\n", seconds, kind.c_str(), f.wall, f.wall / seconds,
+                    f.frames.c_str(), f.memoryPeak, f.ok ? "" : "  FAILED");
+        whole = whole && f.ok;
+        std::error_code ec;
+        fs::remove(movie, ec);
+      }
+    }
+    std::printf("load average after: %s\n", bench::LoadAverage().c_str());
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    ShutdownEngine();
+    return whole ? 0 : 1;
+  }
+
   std::vector<Row> rows;
   for (const int seconds : lengths) {
     Row row{seconds, {}, {}, {}, 0, 0, {}, 0};

@@ -23,6 +23,8 @@ packages=(
   x11-apps imagemagick xdotool jwm
   # xwininfo and xprop: the window tests read a window's frame and the free area with them
   x11-utils
+  # a compositing manager, as most desktops run one: the window tests and bench run under it too
+  xcompmgr
 )
 
 missing=()

@@ -1,10 +1,12 @@
 // The processor time Pindle and Ostra take with their idle motion playing,
 // on a real X display with a window manager (Xvfb, jwm), while their window
 // is visible (the anchor: the motion drawn at its rate), fully covered by
-// another window, on another desktop and unmapped, and visible again; each
-// state is measured over some seconds after a settling pause, as a share of
-// one processor, and the runs alternate the states so that each sees the
-// same load. Each program runs in a home of its own.
+// another window, on another desktop, unmapped and minimised, and visible
+// again; then the same with a compositing manager (xcompmgr) beside the
+// window manager, as most desktops run one, under which X tells nothing of a
+// cover. Each state is measured over some seconds after a settling pause, as
+// a share of one processor, and the runs alternate the states so that each
+// sees the same load. Each program runs in a home of its own.
 //
 //   bench_hidden_window [--runs N] [--seconds S] [--bin FOLDER]
 //
@@ -39,8 +41,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: bench_hidden_window [--runs N] [--seconds S] [--bin FOLDER]\n"
-    "  The processor share Pindle and Ostra take, their idle motion playing, with\n"
-    "  the window visible, fully covered, on another desktop and unmapped.\n";
+    "  Pindle's and Ostra's processor share, idle motion playing, window visible, covered,\n"
+    "  on another desktop, unmapped and minimised, with and without a compositor.\n";
 
 // A window over the whole screen, above every other (the window manager
 // leaves it alone), on a connection of its own.
@@ -190,19 +192,39 @@ int main(int argc, char** argv) {
            [] { return testsupport::RunTool({"xdotool", "set_desktop", "0"}); }},
           {"unmapped", [&] { return testsupport::RunTool({"xdotool", "windowunmap", w}); },
            [&] { return testsupport::RunTool({"xdotool", "windowmap", w}); }},
+          {"minimised", [&] { return testsupport::RunTool({"xdotool", "windowminimize", w}); },
+           [&] { return testsupport::RunTool({"xdotool", "windowactivate", w}); }},
           {"visible again", [] { return true; }, [] { return true; }},
       };
-      std::map<std::string, std::vector<double>> shares;
-      for (int run = 0; run < runs; ++run)
-        for (const State& s : states) {
-          if (!s.enter()) std::printf("%s: could not make it %s\n", name, s.name);
-          shares[s.name].push_back(Share(program.pid, options.seconds));
-          s.leave();
+      const char* desktops[] = {"jwm", "jwm + xcompmgr"};
+      std::map<std::string, std::vector<double>> shares[2];
+      bool composited = true;
+      for (int d = 0; d < 2; ++d) {
+        if (d == 1) {
+          const std::string compositor = desktop.StartCompositor(120000);
+          composited = compositor.empty();
+          if (!composited) {
+            std::printf("%s: no compositor to measure under: %s\n", name, compositor.c_str());
+            ++failed;
+            break;
+          }
         }
-      std::printf("%s\n", name);
+        for (int run = 0; run < runs; ++run)
+          for (const State& s : states) {
+            if (!s.enter()) std::printf("%s: could not make it %s\n", name, s.name);
+            shares[d][s.name].push_back(Share(program.pid, options.seconds));
+            s.leave();
+          }
+      }
+      desktop.StopCompositor();
+      std::printf("%-16s %-24s %s\n", name, desktops[0], composited ? desktops[1] : "");
       for (const State& s : states) {
-        const bench::Spread spread = bench::SpreadOf(shares[s.name]);
-        std::printf("  %-14s %6.1f %%   (%.1f .. %.1f)\n", s.name, spread.median, spread.low, spread.high);
+        std::printf("  %-14s", s.name);
+        for (int d = 0; d < (composited ? 2 : 1); ++d) {
+          const bench::Spread spread = bench::SpreadOf(shares[d][s.name]);
+          std::printf(" %6.1f %% (%5.1f .. %5.1f)", spread.median, spread.low, spread.high);
+        }
+        std::printf("\n");
       }
       bench::EndProgram(program.pid);
     }

@@ -65,7 +65,8 @@ class EditorFrame : public QMainWindow {
   // close the system asks for, which nobody is there to answer.
   void CloseWithoutQuestion();
   // Whether the idle pump runs: only while the window can be seen (shown,
-  // not minimised, not fully covered, not on another desktop).
+  // not minimised, not on another desktop, not fully covered where the
+  // desktop tells it: ui::WindowSight).
   bool PumpRunning() const { return m_pump.isActive(); }
   // Whether the window can be seen, as far as Qt and the window system tell.
   bool Seen() const { return m_sight.Seen(); }

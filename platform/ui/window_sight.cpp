@@ -5,27 +5,35 @@
 #include <QSocketNotifier>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #include <xcb/xcb.h>
 
 namespace ui {
 
-// [SECTION] X's visibility and mapping, on a connection of our own
+// [SECTION] X's visibility, mapping and hidden mark, on a connection of our own
 
 class WindowSight::XWatch {
  public:
   XWatch(WindowSight& sight, xcb_window_t window) : m_sight(sight), m_window(window) {
     m_connection = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(m_connection)) return;
+    m_netWmState = Atom("_NET_WM_STATE");
+    m_netWmStateHidden = Atom("_NET_WM_STATE_HIDDEN");
+    m_wmState = Atom("WM_STATE");
     // Selections are per connection: Qt's own on the window stay as they are.
-    const uint32_t mask = XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    const uint32_t mask =
+        XCB_EVENT_MASK_VISIBILITY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
     xcb_change_window_attributes(m_connection, m_window, XCB_CW_EVENT_MASK, &mask);
     SelectOnFrames();
     m_notifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(m_connection), QSocketNotifier::Read);
     QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this] { Read(); });
     WindowSightState state = m_sight.m_state;
     state.viewable = Viewable();
+    state.hidden = Hidden();
     m_sight.Update(state);
     // The answer above may have brought events along that the socket will not tell of again.
     Read();
@@ -50,6 +58,7 @@ class WindowSight::XWatch {
       WindowSightState state = m_sight.m_state;
       state.obscured = false;
       state.viewable = true;
+      state.hidden = false;
       m_sight.Update(state);
     }
   }
@@ -73,6 +82,12 @@ class WindowSight::XWatch {
         // The window or one of its frames: the server says what the window is now.
         state.viewable = Viewable();
         break;
+      case XCB_PROPERTY_NOTIFY: {
+        const auto& e = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (e.window != m_window || e.atom == XCB_NONE || (e.atom != m_netWmState && e.atom != m_wmState)) return;
+        state.hidden = Hidden();
+        break;
+      }
       default:
         return;  // errors of selections on frames already gone, and the rest
     }
@@ -106,9 +121,51 @@ class WindowSight::XWatch {
     return viewable;
   }
 
+  // Whether the window manager's state of the window holds the hidden mark,
+  // unless the manager's other state calls the window shown (ICCCM's normal
+  // state): jwm leaves the mark on a minimised window that a map brings back.
+  // No state (or no manager that keeps one) leaves the others to decide.
+  bool Hidden() {
+    if (m_netWmState == XCB_NONE || m_netWmStateHidden == XCB_NONE) return false;
+    // More states than this no manager sets at once.
+    constexpr uint32_t kMaxStates = 64;
+    const std::vector<uint32_t> states = Property(m_netWmState, XCB_ATOM_ATOM, kMaxStates);
+    if (std::find(states.begin(), states.end(), m_netWmStateHidden) == states.end()) return false;
+    constexpr uint32_t kNormalState = 1;
+    const std::vector<uint32_t> wmState = Property(m_wmState, XCB_GET_PROPERTY_TYPE_ANY, 1);
+    return wmState.empty() || wmState[0] != kNormalState;
+  }
+
+  // The first values of a property of the window in 32-bit items; none when
+  // it is missing, of another type or of another format.
+  std::vector<uint32_t> Property(xcb_atom_t name, xcb_atom_t type, uint32_t maxItems) {
+    if (name == XCB_NONE) return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        m_connection, xcb_get_property(m_connection, 0, m_window, name, type, 0, maxItems), nullptr);
+    if (!reply) return {};
+    std::vector<uint32_t> items;
+    if (reply->format == 32 && (type == XCB_GET_PROPERTY_TYPE_ANY || reply->type == type)) {
+      const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+      const int count = xcb_get_property_value_length(reply) / static_cast<int>(sizeof(uint32_t));
+      items.assign(values, values + std::max(0, count));
+    }
+    std::free(reply);
+    return items;
+  }
+
+  xcb_atom_t Atom(const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    if (!reply) return XCB_NONE;
+    const xcb_atom_t atom = reply->atom;
+    std::free(reply);
+    return atom;
+  }
+
   WindowSight& m_sight;
   xcb_window_t m_window;
   xcb_connection_t* m_connection = nullptr;
+  xcb_atom_t m_netWmState = XCB_NONE, m_netWmStateHidden = XCB_NONE, m_wmState = XCB_NONE;
   std::unique_ptr<QSocketNotifier> m_notifier;
 };
 

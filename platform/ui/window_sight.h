@@ -2,12 +2,24 @@
 // Whether a top-level window can be seen on the screen at all, for a program
 // that would otherwise keep drawing for nobody: Qt's exposure (an unmapped or
 // minimised window is not exposed) and, on X, the window's visibility (fully
-// covered by other windows) and whether it and the window manager's frames
+// covered by other windows), whether it and the window manager's frames
 // around it are mapped (a window on another desktop stays mapped itself while
-// its frame is taken off the screen). X reports neither of the last two to
-// Qt, so they are watched on a connection of our own, whose event selections
-// leave Qt's untouched. Elsewhere (another platform, no X server to reach)
-// Qt's exposure alone decides.
+// its frame is taken off the screen) and whether the window manager marks it
+// hidden (_NET_WM_STATE_HIDDEN: minimised or shaded by a manager that may keep
+// it mapped). Qt's exposure follows none of the last three, so they are
+// watched on a connection of our own, whose event selections leave Qt's
+// untouched. Elsewhere (another platform, no X server to reach) Qt's exposure
+// alone decides.
+//
+// Under a compositing manager (most desktops, and every XWayland session) X
+// redirects the windows into pictures of their own and reports each as never
+// obscured: only the compositor knows what it shows, and it may show a covered
+// window after all (a translucent window above it, a preview of the desktop).
+// There a window covered by others counts as seen and goes on drawing. What
+// such a desktop does tell still counts: an unmapped window, a minimised one
+// (unmapped, or marked hidden where the manager keeps it mapped for its
+// previews) and one on another desktop, whose frame the manager takes off the
+// screen.
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -21,9 +33,10 @@ namespace ui {
 // What is known of a window's sight.
 struct WindowSightState {
   bool exposed = false;   // Qt's exposure of the window
-  bool obscured = false;  // X: fully covered by other windows
+  bool obscured = false;  // X: fully covered by other windows (never under a compositor)
   bool viewable = true;   // X: the window and every frame around it are mapped
-  bool Seen() const { return exposed && !obscured && viewable; }
+  bool hidden = false;    // X: the window manager marks the window hidden
+  bool Seen() const { return exposed && !obscured && viewable && !hidden; }
 };
 
 class WindowSight : public QObject {

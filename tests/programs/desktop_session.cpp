@@ -17,6 +17,8 @@ bool DesktopToolsThere() {
   return Installed("Xvfb") && Installed("jwm") && Installed("xdotool") && Installed("xwininfo") && Installed("xprop");
 }
 
+bool CompositorThere() { return Installed("xcompmgr"); }
+
 ChildProcess::~ChildProcess() {
   if (process->state() == QProcess::NotRunning) return;
   process->terminate();

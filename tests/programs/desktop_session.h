@@ -23,6 +23,9 @@ constexpr int kProgramWaitMs = 180000;
 // Whether Xvfb, jwm and the X tools are installed (scripts/install-deps.sh
 // installs them all, and a CI run fails on a skip).
 bool DesktopToolsThere();
+// Whether the compositing manager of XDesktop::StartCompositor (xcompmgr) is
+// installed (scripts/install-deps.sh installs it).
+bool CompositorThere();
 
 // Ends a process it started, by its own id.
 struct ChildProcess {

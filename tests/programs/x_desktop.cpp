@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <xcb/xcb.h>
+
 extern char** environ;
 
 namespace testsupport {
@@ -51,6 +53,36 @@ bool Reap(pid_t pid, double seconds, int* status) {
   return false;
 }
 
+// Ends a process this file started and forgets its id.
+void End(pid_t* pid) {
+  if (*pid <= 0) return;
+  kill(*pid, SIGCONT);  // a test may have held it
+  kill(*pid, SIGTERM);
+  int status = 0;
+  Reap(*pid, 20, &status);
+  *pid = -1;
+}
+
+// Whether a compositing manager owns the first screen's compositing selection.
+bool CompositorOwnsScreen() {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  bool owned = false;
+  if (!xcb_connection_has_error(connection)) {
+    const char name[] = "_NET_WM_CM_S0";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (atom) {
+      xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+          connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+      owned = owner && owner->owner != XCB_NONE;
+      std::free(owner);
+      std::free(atom);
+    }
+  }
+  xcb_disconnect(connection);
+  return owned;
+}
+
 }  // namespace
 
 std::string XDesktop::Start(const char* screenSize, int waitMs) {
@@ -84,14 +116,28 @@ std::string XDesktop::Start(const char* screenSize, int waitMs) {
   return "the window manager did not come up";
 }
 
-XDesktop::~XDesktop() {
-  for (pid_t pid : {m_manager, m_server}) {
-    if (pid <= 0) continue;
-    kill(pid, SIGCONT);  // a test may have held the manager
-    kill(pid, SIGTERM);
-    int status = 0;
-    Reap(pid, 20, &status);
+std::string XDesktop::StartCompositor(int waitMs) {
+  if (m_compositor > 0) return "";
+  m_compositor = Spawn({"xcompmgr"}, -1);
+  if (m_compositor <= 0) return "xcompmgr did not start";
+  const double end = NowSeconds() + waitMs / 1000.0;
+  while (NowSeconds() < end) {
+    if (CompositorOwnsScreen()) return "";
+    if (waitpid(m_compositor, nullptr, WNOHANG) == m_compositor) {
+      m_compositor = -1;
+      return "the compositing manager ended";
+    }
+    usleep(20000);
   }
+  return "the compositing manager did not come up";
+}
+
+void XDesktop::StopCompositor() { End(&m_compositor); }
+
+XDesktop::~XDesktop() {
+  End(&m_compositor);
+  End(&m_manager);
+  End(&m_server);
 }
 
 bool RunTool(std::vector<std::string> arguments) {

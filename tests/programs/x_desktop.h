@@ -1,8 +1,9 @@
 #pragma once
-// An X server (Xvfb) with a window manager (jwm) for a program that needs
-// the display before anything of Qt is made: a test whose own main makes the
-// application on it, or a bench that starts the programs on it. Plain POSIX,
-// no Qt; both processes are ended by their own ids.
+// An X server (Xvfb) with a window manager (jwm), and on demand a compositing
+// manager (xcompmgr) beside it, for a program that needs the display before
+// anything of Qt is made: a test whose own main makes the application on it,
+// or a bench that starts the programs on it. Plain POSIX and XCB, no Qt;
+// every process is ended by its own id.
 #include <sys/types.h>
 
 #include <string>
@@ -23,8 +24,14 @@ class XDesktop {
   std::string Start(const char* screenSize, int waitMs);
   pid_t WindowManager() const { return m_manager; }
 
+  // Starts the compositing manager, as most desktops run one: "" once it has
+  // taken the screen's compositing selection, else what failed. waitMs bounds the wait.
+  std::string StartCompositor(int waitMs);
+  // Ends the compositing manager; the windows are drawn straight to the screen again.
+  void StopCompositor();
+
  private:
-  pid_t m_server = -1, m_manager = -1;
+  pid_t m_server = -1, m_manager = -1, m_compositor = -1;
 };
 
 // Runs a program found on PATH with these arguments, its output thrown away;

@@ -1,147 +1,158 @@
 // Pindle's window on a real X display with a window manager (Xvfb, jwm), its
 // idle motion playing: the frame pump stops while nobody can see the window
-// (fully covered by another window, on another desktop, unmapped,
-// minimised) and draws again at once when it is seen again. The program runs
-// in this process, as its main runs it, so that the pump's state can be read;
-// the display and the window manager are started before the application,
-// which needs the display when it is made. Skipped where Xvfb, the window
-// manager or the X tools are missing (scripts/install-deps.sh installs them
-// all, and a CI run fails on a skip).
+// (fully covered by another window, on another desktop, unmapped, minimised,
+// marked hidden by the window manager) and draws again at once when it is
+// seen again. Under a compositing manager (xcompmgr) beside the window
+// manager X tells nothing of a cover, so there a covered window draws on,
+// and every other case rests as before.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QScreen>
-#include <QSettings>
 #include <QTest>
 #include <QWidget>
-#include <filesystem>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "editors/edit_screen/edit_screen.h"
-#include "editors/startup/editor_settings.h"
-#include "editors/startup/editor_startup.h"
-#include "editors/startup/editor_texts.h"
-#include "editors/wearing/part_selection.h"
-#include "pindle/app/main_frame.h"
+#include <xcb/xcb.h>
+
 #include "platform/os/clock.h"
+#include "tests/pindle/app/character_window_on_desktop.h"
 #include "tests/programs/desktop_session.h"
 #include "tests/programs/x_desktop.h"
-#include "tests/support/message_box_script.h"
-#include "tests/support/package_fixture.h"
-#include "tests/support/sample_data.h"
-#include "tests/support/temp_home.h"
 
 namespace {
 
-// Why there is no desktop to test on ("" when there is one).
-std::string g_desktopProblem = "not started";
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+  const xcb_atom_t atom = reply ? reply->atom : XCB_NONE;
+  std::free(reply);
+  return atom;
+}
 
-class CharacterWindowOnADesktop : public ::testing::Test {
- protected:
-  CharacterWindowOnADesktop()
-      : m_app(std::filesystem::absolute(testsupport::SampleDataPath()).parent_path()),
-        m_scope(m_app),
-        m_mount({m_app / "pacdat" / "sample_content.pac", m_app / "pacdat" / "characters.pac"}) {
-    EditScreen::SetEditorTitle(pindle::kEditorTitle);
-    m_settings = LoadPindleSettings(false);
-    m_settings.antiAlias = false;
-    m_settings.requestedFactor = 1;
-    m_settings.animation = true;  // the idle motion plays: the pump draws for as long as it may
+// Marks the window as a window manager marks one that it minimises but keeps
+// mapped for its previews (the hidden mark and ICCCM's iconic state), or, as
+// it restores the window, takes the marks off again.
+bool MarkMinimisedButMapped(unsigned long window, bool minimised) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  const bool connected = !xcb_connection_has_error(connection);
+  if (connected) {
+    const xcb_atom_t netWmState = Atom(connection, "_NET_WM_STATE");
+    const xcb_atom_t hidden = Atom(connection, "_NET_WM_STATE_HIDDEN");
+    const xcb_atom_t wmState = Atom(connection, "WM_STATE");
+    const auto id = static_cast<xcb_window_t>(window);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, netWmState, XCB_ATOM_ATOM, 32, minimised ? 1 : 0,
+                        &hidden);
+    constexpr uint32_t kNormal = 1, kIconic = 3;
+    const uint32_t state[2] = {minimised ? kIconic : kNormal, XCB_NONE};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, wmState, wmState, 32, 2, state);
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));  // carried out
   }
+  xcb_disconnect(connection);
+  return connected;
+}
+
+class CharacterWindowSight : public CharacterWindowOnADesktop {
+ protected:
   void SetUp() override {
-    if (!g_desktopProblem.empty()) GTEST_SKIP() << "no desktop: " << g_desktopProblem;
-    ASSERT_EQ(m_mount.Result(), S_OK);
-    m_frame = std::make_unique<pindle::app::MainFrame>(m_settings, false);
+    CharacterWindowOnADesktop::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     m_frame->ShowInMode();
     ASSERT_EQ(m_frame->StartView(), pindle::ViewStart::kRunning);
+    m_cover.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+    m_cover.setGeometry(QGuiApplication::primaryScreen()->geometry());
   }
-  void TearDown() override {
-    if (m_frame) m_frame->CloseWithoutQuestion();
-    m_frame.reset();
-  }
-  std::string WindowId() const { return std::to_string(m_frame->winId()); }
 
-  testsupport::TempHome m_home;
-  testsupport::MessageBoxScript m_boxes;
-  std::filesystem::path m_app;
-  testsupport::ScopedAppFolder m_scope;
-  testsupport::ScopedMount m_mount;
-  PindleSettings m_settings;
-  std::unique_ptr<pindle::app::MainFrame> m_frame;
+  // Whether a frame is drawn after this moment, or the window goes out of sight first.
+  bool DrawsAfter(uint32_t since) {
+    return QTest::qWaitFor(
+               [&] { return !m_frame->Seen() || static_cast<int32_t>(m_frame->View().LastFrameMs() - since) >= 0; },
+               testsupport::kProgramWaitMs) &&
+           m_frame->Seen();
+  }
+
+  // Each way out of sight and back: the pump stops once the window cannot be
+  // seen, and once it is seen again a frame is drawn at once, its motion where
+  // its clock is then. Under a compositor a cover goes untold: the window
+  // draws on beneath it.
+  void RunCases(bool composited) {
+    const std::string window = WindowId();
+    const struct {
+      const char* name;
+      std::function<bool()> hide, show;
+      bool toldComposited;
+    } cases[] = {
+        {"covered by another window", [&] { m_cover.show(); return QTest::qWaitForWindowExposed(&m_cover); },
+         [&] { m_cover.hide(); return true; }, false},
+        {"on another desktop", [] { return testsupport::RunTool({"xdotool", "set_desktop", "1"}); },
+         [] { return testsupport::RunTool({"xdotool", "set_desktop", "0"}); }, true},
+        {"unmapped", [&] { return testsupport::RunTool({"xdotool", "windowunmap", window}); },
+         [&] { return testsupport::RunTool({"xdotool", "windowmap", window}); }, true},
+        {"minimised", [&] { m_frame->showMinimized(); return true; }, [&] { m_frame->showNormal(); return true; },
+         true},
+        // The window itself stays mapped and exposed.
+        {"minimised, still mapped", [&] { return MarkMinimisedButMapped(m_frame->winId(), true); },
+         [&] { return MarkMinimisedButMapped(m_frame->winId(), false); }, true},
+    };
+    pindle::EditorView& view = m_frame->View();
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      ASSERT_TRUE(
+          QTest::qWaitFor([&] { return m_frame->Seen() && m_frame->PumpRunning(); }, testsupport::kProgramWaitMs))
+          << "the window is not seen before";
+      ASSERT_TRUE(DrawsAfter(os::TimeGetTime())) << "the visible window draws no motion";
+      ASSERT_TRUE(c.hide());
+      if (composited && !c.toldComposited) {
+        // Two frames after the cover is on the screen: by then X has said what it would.
+        EXPECT_TRUE(DrawsAfter(os::TimeGetTime()) && DrawsAfter(view.LastFrameMs() + 1))
+            << "the window rests on what the desktop cannot tell";
+        EXPECT_TRUE(m_frame->PumpRunning());
+        ASSERT_TRUE(c.show());
+        continue;
+      }
+      EXPECT_TRUE(QTest::qWaitFor([&] { return !m_frame->Seen() && !m_frame->PumpRunning(); },
+                                  testsupport::kProgramWaitMs))
+          << "the pump goes on while nobody can see the window";
+      const uint32_t hiddenFrame = view.LastFrameMs();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(view.LastFrameMs(), hiddenFrame) << "a frame was drawn out of sight";
+      const uint32_t shown = os::TimeGetTime();
+      ASSERT_TRUE(c.show());
+      EXPECT_TRUE(QTest::qWaitFor(
+          [&] { return m_frame->PumpRunning() && static_cast<int32_t>(view.LastFrameMs() - shown) >= 0; },
+          testsupport::kProgramWaitMs))
+          << "no frame once the window is seen again";
+      EXPECT_TRUE(m_frame->Seen());
+    }
+  }
+
+  QWidget m_cover;
 };
 
-// Each way out of sight and back: the pump stops once the window cannot be
-// seen, and once it is seen again a frame is drawn at once, its motion where
-// its clock is then.
-TEST_F(CharacterWindowOnADesktop, the_pump_rests_while_the_window_cannot_be_seen_and_draws_once_it_is_seen_again) {
-  QWidget cover;
-  cover.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
-  cover.setGeometry(QGuiApplication::primaryScreen()->geometry());
-  const struct {
-    const char* name;
-    std::function<bool()> hide, show;
-  } cases[] = {
-      {"covered by another window", [&] { cover.show(); return true; }, [&] { cover.hide(); return true; }},
-      {"on another desktop", [] { return testsupport::RunTool({"xdotool", "set_desktop", "1"}); },
-       [] { return testsupport::RunTool({"xdotool", "set_desktop", "0"}); }},
-      {"unmapped", [&] { return testsupport::RunTool({"xdotool", "windowunmap", WindowId()}); },
-       [&] { return testsupport::RunTool({"xdotool", "windowmap", WindowId()}); }},
-      {"minimised", [&] { m_frame->showMinimized(); return true; }, [&] { m_frame->showNormal(); return true; }},
-  };
-  pindle::EditorView& view = m_frame->View();
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_frame->Seen() && m_frame->PumpRunning(); }, testsupport::kProgramWaitMs))
-        << "the window is not seen before";
-    const uint32_t before = os::TimeGetTime();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return static_cast<int32_t>(view.LastFrameMs() - before) >= 0; },
-                                testsupport::kProgramWaitMs))
-        << "the visible window draws no motion";
-    ASSERT_TRUE(c.hide());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_frame->Seen() && !m_frame->PumpRunning(); },
-                                testsupport::kProgramWaitMs))
-        << "the pump goes on while nobody can see the window";
-    const uint32_t hiddenFrame = view.LastFrameMs();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(view.LastFrameMs(), hiddenFrame) << "a frame was drawn out of sight";
-    const uint32_t shown = os::TimeGetTime();
-    ASSERT_TRUE(c.show());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return m_frame->PumpRunning() && static_cast<int32_t>(view.LastFrameMs() - shown) >= 0; },
-        testsupport::kProgramWaitMs))
-        << "no frame once the window is seen again";
-    EXPECT_TRUE(m_frame->Seen());
-  }
+TEST_F(CharacterWindowSight, the_pump_rests_while_the_window_cannot_be_seen_and_draws_once_it_is_seen_again) {
+  RunCases(false);
+}
+
+TEST_F(CharacterWindowSight, under_a_compositor_the_pump_rests_where_the_desktop_tells_and_draws_on_when_covered) {
+  if (!testsupport::CompositorThere()) GTEST_SKIP() << "needs xcompmgr";
+  testsupport::XDesktop& desktop = *testsupport::Desktop();
+  const struct StopCompositor {
+    testsupport::XDesktop& desktop;
+    ~StopCompositor() { desktop.StopCompositor(); }
+  } stop{desktop};
+  // Covered before the compositor comes, the window rests; once the
+  // compositor has redirected it, X calls it unobscured and it draws again.
+  m_cover.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !m_frame->Seen(); }, testsupport::kProgramWaitMs))
+      << "the covered window is seen without a compositor";
+  ASSERT_EQ(desktop.StartCompositor(testsupport::kProgramWaitMs), "");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return m_frame->Seen() && m_frame->PumpRunning(); }, testsupport::kProgramWaitMs))
+      << "the covered window rests under the compositor";
+  m_cover.hide();
+  RunCases(true);
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  std::unique_ptr<testsupport::XDesktop> desktop;
-  // Listing the tests needs no desktop.
-  if (GTEST_FLAG_GET(list_tests)) {
-    g_desktopProblem = "only listing";
-  } else if (testsupport::DesktopToolsThere()) {
-    desktop = std::make_unique<testsupport::XDesktop>();
-    g_desktopProblem = desktop->Start("1280x1024x24", testsupport::kProgramWaitMs);
-  } else {
-    g_desktopProblem = "needs Xvfb, jwm, xdotool, xwininfo and xprop";
-  }
-  // The window goes to the desktop; without one the tests skip.
-  qputenv("QT_QPA_PLATFORM", g_desktopProblem.empty() ? "xcb" : "offscreen");
-  // Qt's own settings go to a folder of the run's own, never to the user's configuration.
-  const testsupport::TempDir qtSettings("qt-settings");
-  const QString qtSettingsFolder = QString::fromStdString(qtSettings.Path().string());
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, qtSettingsFolder);
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, qtSettingsFolder);
-  int result = 0;
-  {
-    QApplication app(argc, argv);
-    result = RUN_ALL_TESTS();
-  }
-  return result;
-}

@@ -343,6 +343,13 @@ ViewStart EditorFrame::StartView() {
   // first, and the pointer waits meanwhile.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   WaitForFirstPaint();
+  if (m_closed) {
+    // Closed before the engine came up: its settings are written, and the
+    // program ends without starting what nobody will see.
+    QApplication::restoreOverrideCursor();
+    m_screen->SetStartPicture(QImage());
+    return ViewStart::kClosed;
+  }
   const ViewStart start = m_view->Start(m_screen);
   QApplication::restoreOverrideCursor();
   if (start == ViewStart::kRunning)
@@ -353,12 +360,14 @@ ViewStart EditorFrame::StartView() {
 }
 
 void EditorFrame::WaitForFirstPaint() {
-  if (m_screen->Painted() || !isVisible() || isMinimized()) return;
+  if (m_closed || m_screen->Painted() || !isVisible() || isMinimized()) return;
   // The window's events only: a click or a key before the engine is up waits for it.
   QEventLoop loop;
   connect(m_screen, &ui::FrameView::FirstPainted, &loop, &QEventLoop::quit);
   QTimer::singleShot(kFirstPaintWaitMs, &loop, &QEventLoop::quit);
+  m_firstPaintWait = &loop;
   loop.exec(QEventLoop::ExcludeUserInputEvents);
+  m_firstPaintWait = nullptr;
 }
 
 void EditorFrame::Pump() {
@@ -517,6 +526,7 @@ void EditorFrame::closeEvent(QCloseEvent* event) {
   }
   m_closed = true;
   m_pump.stop();
+  if (m_firstPaintWait) m_firstPaintWait->quit();
   SavePindleSettings(m_settings, m_modes.Mode(), AntiAliasFactorX, m_config.registryKey);
   m_view->ReleaseEngine();
   event->accept();

@@ -4,6 +4,7 @@
 // the idle frame pump, the question on close and the settings written when it
 // goes. Each editor brings its view, title and settings key.
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -48,7 +49,9 @@ class EditorFrame : public QMainWindow {
   EditorFrame(PindleSettings& settings, bool fullScreenStart, EditorFrameConfig config);
   ~EditorFrame() override;
 
-  // Starts the engine in the screen widget (the window must be shown).
+  // Starts the engine in the screen widget (the window must be shown), once
+  // the window has painted its start picture; a window closed before that
+  // starts no engine (kClosed).
   ViewStart StartView();
   EditorView& BaseView() { return *m_view; }
   int ScreenMode() const { return m_modes.Mode(); }
@@ -96,7 +99,7 @@ class EditorFrame : public QMainWindow {
   void SightChanged(bool seen);
   // Before the engine's start, which holds the event loop for a second or
   // more: the window shows its start picture (or placeholder) as soon as it
-  // is mapped.
+  // is mapped. A close meanwhile ends the wait.
   void WaitForFirstPaint();
   void ApplyLayout(FrameLayout layout);
   // Centres the whole frame in the screen's free area, kept inside it.
@@ -131,6 +134,8 @@ class EditorFrame : public QMainWindow {
   ScreenModeMachine m_modes;
   bool m_wasMinimised = false;
   bool m_closed = false;
+  // The wait for the first paint while it runs: a close ends it.
+  QEventLoop* m_firstPaintWait = nullptr;
   // Set from the engine's quit request: no frame is drawn any more.
   std::atomic<bool> m_quitRequested{false};
   std::string m_title;

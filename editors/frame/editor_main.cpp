@@ -91,6 +91,8 @@ int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
   // open yet, and the event loop that would close the window is not running);
   // from here on it closes the window as its close button does.
   const ViewStart start = frame->StartView();
+  // Closed while it waited for its first paint: no window is left for the event loop.
+  if (start == ViewStart::kClosed) return 0;
   if (settings.screenMode == 0) checkAdapter();
   if (start == ViewStart::kEndProcess1) return 1;
   ui::InstallCloseOnSignals([&frame] { frame->CloseWithoutQuestion(); });

@@ -38,6 +38,7 @@ enum class ViewStart {
   kRunning,       // engine, screen and a new character are up
   kNoScreen,      // the sheets failed (told): the window stays without a character
   kEndProcess1,   // the device or its buffers failed (told): exit code 1
+  kClosed,        // the window was closed before the engine started: exit code 0
 };
 
 // The mouse and keys of the 1024 x 768 screen widget, in screen pixels.

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -188,10 +190,22 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 ReadOnlyFolder::ReadOnlyFolder(const std::filesystem::path& folder) : m_folder(folder) {
-  if (::geteuid() != 0)
+  if (::geteuid() != 0) {
     ::chmod(folder.c_str(), 0555);
-  else
+  } else {
     m_mounted = ::mount("tevora-test", folder.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=16k") == 0;
+    // Without the right to mount (a container), the folder is made
+    // immutable, which root cannot write into either.
+    if (!m_mounted) {
+      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      int flags = 0;
+      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+      }
+      if (fd >= 0) ::close(fd);
+    }
+  }
   const std::filesystem::path probe = folder / "probe";
   if (::mkdir(probe.c_str(), 0700) == 0)
     ::rmdir(probe.c_str());
@@ -200,10 +214,19 @@ ReadOnlyFolder::ReadOnlyFolder(const std::filesystem::path& folder) : m_folder(f
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
-  if (m_mounted)
+  if (m_mounted) {
     ::umount2(m_folder.c_str(), MNT_DETACH);
-  else
+  } else if (m_immutable) {
+    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd >= 0) ::close(fd);
+  } else {
     ::chmod(m_folder.c_str(), 0755);
+  }
 }
 
 }  // namespace movietest

@@ -49,8 +49,9 @@ class FileSizeLimit {
 // While one lives, an existing empty folder refuses new entries, as a folder
 // the user may not write or a read-only disk does: by its mode for a user,
 // and for root (whom modes do not stop) by a read-only file system mounted
-// over it. Error() is the errno that making an entry there gives, 0 when the
-// folder could not be made to refuse (no privilege to mount).
+// over it, or where root may not mount, by the folder's immutable flag.
+// Error() is the errno that making an entry there gives, 0 when the folder
+// could not be made to refuse.
 class ReadOnlyFolder {
  public:
   explicit ReadOnlyFolder(const std::filesystem::path& folder);
@@ -63,6 +64,7 @@ class ReadOnlyFolder {
  private:
   std::filesystem::path m_folder;
   bool m_mounted = false;
+  bool m_immutable = false;
   int m_error = 0;
 };
 

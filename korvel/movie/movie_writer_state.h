@@ -30,8 +30,9 @@ enum MovieWriterStage : int32_t {
 // The names of the run folders: a run's files (its segments, its sound track,
 // the decoded copies of its clips, the movie until it is complete) live in a
 // folder of its own beside the movie, which a later run removes once its owner
-// is gone (a run that was killed).
-inline constexpr const char* kRunFolderPrefix = ".tevora-movie-";
+// is gone (a run that was killed). The folder is not hidden: what a killed run
+// left takes room the user can see, and its name says whose it is.
+inline constexpr const char* kRunFolderPrefix = "tevora-movie-";
 
 struct MovieWriterState {
   std::filesystem::path finalPath;

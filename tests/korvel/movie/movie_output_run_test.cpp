@@ -458,7 +458,7 @@ TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalf
       {"a disk that refuses the movie's file", click, segmentBytes + 65536,
        "ムービー作成に失敗しました。\nムービーファイルを書き込めませんでした。\n" + Output().string()},
       {"a disk that refuses a segment", click, segmentBytes / 2,
-       "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" + (m_dir.Path() / ".tevora-movie-").string()},
+       "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" + (m_dir.Path() / kRunFolderPrefix).string()},
   };
   for (const Case& c : cases) {
     m_host.effects = {SoundClip{c.effect, 0.0, 1.0, 0.0, false, nullptr}};

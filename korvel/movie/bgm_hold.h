@@ -14,8 +14,9 @@ class BgmHold {
   BgmHold& operator=(const BgmHold&) = delete;
   ~BgmHold() { Close(); }
 
-  // Opens path for reading (closing any earlier hold); false when it cannot.
-  bool Open(const std::filesystem::path& path);
+  // Opens path for reading (closing any earlier hold); false when it cannot,
+  // with the errno in *error when given (EISDIR for anything but a file).
+  bool Open(const std::filesystem::path& path, int* error = nullptr);
   bool IsOpen() const { return m_fd >= 0; }
   void Close();
 

@@ -43,6 +43,17 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
+// Why the music file cannot be read, in the words of the message; empty when
+// the system says nothing more particular.
+std::string MusicReadErrorText(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "このファイルを読む権限がありません。";
+    case EISDIR: return "ファイルではありません。";
+    default: return {};
+  }
+}
+
 // The timeline's time base at a frame rate, as the run sets the project's
 // (30 frames a second for a rate it refuses): its frames and ticks convert
 // with the whole-tick frame length.
@@ -191,11 +202,13 @@ int32_t MovieOutputRun::CheckMovieOutputSettings() {
   const std::string bgm = m_host.BgmPath();
   if (s.Bgm != 0 && !bgm.empty()) {
     if (!std::filesystem::exists(bgm, ec)) {
-      Message("BGMが存在しません", kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+      Message(os::FailureMessageText("BGMが存在しません", "", bgm), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
       return 0;
     }
-    if (!m_model.Hold().Open(bgm)) {
-      Message("BGMファイルの読み込みに失敗しました。", kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+    int error = 0;
+    if (!m_model.Hold().Open(bgm, &error)) {
+      Message(os::FailureMessageText("BGMファイルの読み込みに失敗しました。", MusicReadErrorText(error), bgm),
+              kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
       return 0;
     }
   }

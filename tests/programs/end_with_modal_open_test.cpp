@@ -140,9 +140,10 @@ void ClickStart(testsupport::DesktopSession& desktop, const QString& dialog) {
   desktop.Click(r.x + r.width - kStartFromRight, r.y + r.height - kStartFromBottom);
 }
 
+// Whether a segment lies in folder or below it (in the run's own folder).
 bool AnySegmentIn(const std::filesystem::path& folder) {
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec))
     if (entry.path().filename().string().find("_buf") != std::string::npos) return true;
   return false;
 }

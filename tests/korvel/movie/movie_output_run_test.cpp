@@ -239,7 +239,13 @@ TEST_F(MovieRunTest, TheStartChecksRefuseWithTheirMessageAndCreateNothing) {
        os::WrapPathForMessage(
            (m_dir.Path() / (std::string(253 - m_dir.EnginePath().size(), 'a') + ".mpg.avi")).string(), 48) +
            "\n上記のファイル名は無効です。\nファイルのパスが長すぎます。"},
-      {"missing music", [&] { m_host.bgm = bgm.string(); }, "BGMが存在しません"},
+      {"missing music", [&] { m_host.bgm = bgm.string(); }, os::FailureMessageText("BGMが存在しません", "", bgm.string())},
+      {"music that is a folder",
+       [&] {
+         fs::create_directories(bgm);
+         m_host.bgm = bgm.string();
+       },
+       os::FailureMessageText("BGMファイルの読み込みに失敗しました。", "ファイルではありません。", bgm.string())},
       {"no room (720 x 406, 90 frames)",
        [&] { m_host.freeBytes = 5 * 1024 * 1024; },
        "一時ファイルを作成するディスクの空き容量が不足しています。\n必要空き容量\t75(MB)\nディスク容量\t5(MB)"},
@@ -259,6 +265,7 @@ TEST_F(MovieRunTest, TheStartChecksRefuseWithTheirMessageAndCreateNothing) {
     EXPECT_FALSE(m_model.Hold().IsOpen());
     EXPECT_FALSE(AnySegment());
     EXPECT_EQ(m_host.Count("PrepareMovieDevice 426x240"), 0);
+    fs::remove(bgm);
   }
   // "BGM出力" off: a missing music file is no reason to refuse.
   m_host.freeBytes = int64_t(100) << 30;

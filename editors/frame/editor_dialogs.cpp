@@ -231,7 +231,7 @@ std::string ChooseOpenFile(QWidget* parent, const char* filter) {
 }
 
 std::string ChooseSaveFile(QWidget* parent, const char* filter, const std::string& initial) {
-  QFileDialog dialog(parent);
+  ui::FileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // No overwrite question here: the view asks its own.

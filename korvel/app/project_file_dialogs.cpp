@@ -20,7 +20,7 @@ std::string ProjectPathCp932(const QString& path) { return os::Utf8ToCp932Path(p
 
 std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* parent) {
   // The platform dialogs have no read-only box: Qt's own dialog gets one.
-  QFileDialog dialog(parent);
+  ui::FileDialog dialog(parent);
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -36,7 +36,7 @@ std::optional<korvel::shell::OpenProjectChoice> RunOpenProjectDialog(QWidget* pa
 }
 
 std::optional<std::string> RunSaveProjectDialog(const std::string& initialNameCp932, QWidget* parent) {
-  QFileDialog dialog(parent);
+  ui::FileDialog dialog(parent);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(kProjectFilter);

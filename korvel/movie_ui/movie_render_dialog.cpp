@@ -51,7 +51,7 @@ void SetItems(QComboBox* box, const std::vector<std::string>& items, int32_t cur
 }
 
 std::string ChooseAviFile(QWidget*) {
-  QFileDialog dialog(nullptr);
+  ui::FileDialog dialog(nullptr);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("avi");
   // The filter's text as the dialog shows it, then its pattern.

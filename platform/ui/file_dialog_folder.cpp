@@ -231,6 +231,21 @@ void WidenDetailColumns(QFileDialog& dialog) {
 
 }  // namespace
 
+void FileDialog::accept() {
+  auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  const QString typed = edit ? edit->text() : QString();
+  // A list of quoted names is Qt's to take apart.
+  if (fileMode() != Directory && !typed.isEmpty() && !typed.contains(QLatin1Char('"'))) {
+    const QFileInfo folder(directory().absoluteFilePath(typed));
+    if (folder.isDir()) {
+      setDirectory(folder.absoluteFilePath());
+      edit->clear();
+      return;
+    }
+  }
+  QFileDialog::accept();
+}
+
 FileKind FileKindOfFilters(const QStringList& nameFilters) {
   // A Qt filter lists its patterns in its last parentheses: "Name (*.a *.b)".
   static const QRegularExpression patternList(QStringLiteral("\\(([^()]*)\\)\\s*$"));

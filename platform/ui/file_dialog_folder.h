@@ -8,13 +8,25 @@
 // working folder (which is wherever the program happened to be started from).
 // A dialog's kind follows from its filters: the programs' filters name the
 // files they take.
+#include <QFileDialog>
 #include <QString>
 #include <QStringList>
 
-class QFileDialog;
 class QFileInfo;
 
 namespace ui {
+
+// Qt's file dialog, in which a typed name of a folder (in the folder shown,
+// or a whole path) goes into that folder when the dialog is accepted, as a
+// click on it does, whatever default suffix the dialog has: Qt's own dialog
+// weighs a typed relative name against the process's working folder, and
+// with a default suffix takes a folder's name for a file's, so that Open
+// asked for "name.edf" and Save wrote it.
+class FileDialog : public QFileDialog {
+ public:
+  using QFileDialog::QFileDialog;
+  void accept() override;
+};
 
 enum class FileKind { kOther, kProject, kMusic, kVoice, kPicture, kMovie, kCharacter, kCostume };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
 
 #include <QApplication>
 #include <QFileDialog>
@@ -47,6 +48,19 @@ bool ExpectSaveAsWeighsNamesWithTheViewsSuffix(const std::function<void()>& pres
         EXPECT_TRUE(dialog.isVisible()) << "Enter saved the name";
       }
     }
+    // A folder's name typed goes into the folder, the suffix notwithstanding.
+    const std::filesystem::path shown = dialog.directory().absolutePath().toStdString();
+    const std::filesystem::path folder = shown / "作品";
+    std::filesystem::create_directory(folder);
+    parts.name->selectAll();
+    TypeText(parts.name, QString::fromUtf8("作品"));
+    const std::vector<std::string> told = QtBoxesOfPress([&] { QTest::keyClick(parts.name, Qt::Key_Return); });
+    EXPECT_TRUE(told.empty()) << told.front();
+    EXPECT_TRUE(dialog.isVisible()) << "the folder's name was taken for a file's";
+    EXPECT_EQ(dialog.directory().absolutePath().toStdString(), folder.string());
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_FALSE(std::filesystem::exists(shown / ("作品." + suffix)));
+    std::filesystem::remove_all(folder);
   });
 }
 

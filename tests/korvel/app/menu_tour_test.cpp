@@ -11,12 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -37,9 +39,12 @@
 #include "korvel/timeline_ui/timeline_view_dialog.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/app/window_tour_fixture.h"
+#include "tests/support/gui/modal_act.h"
 #include "tests/support/gui/save_dialog_parts.h"
 #include "tests/support/gui/typing.h"
+#include "tests/support/sample_data.h"
 #include "tests/support/temp_home.h"
 
 namespace {
@@ -387,6 +392,41 @@ TEST_F(MenuTour, SaveAsGreysSaveForANameOfMoreBytesThanAFileNameMayHave) {
   EXPECT_EQ(korvel::app::ProgramEditData().GetProjectPath(), "") << "the project took the name";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(home.Path()))
     EXPECT_EQ(entry.path().filename().string().rfind("ああ", 0), std::string::npos) << entry.path().string();
+}
+
+}  // namespace
+
+namespace {
+
+// In the open dialog a folder's name typed and Enter go into that folder,
+// where the dialog asked for "database.edf" and told it was not found; the
+// type box keeps its filter, and a project's name typed without .edf opens
+// that project.
+TEST_F(MenuTour, TheOpenDialogGoesIntoATypedFolderAndOpensATypedNameWithoutItsSuffix) {
+  const std::filesystem::path data = testsupport::SampleDataPath();
+  const size_t boxesBefore = boxes.Count();
+  const bool seen = korvel::app::testing::ActOnModal<QFileDialog>(
+      [&] { Main().MenuAction(ids::kCmdOpenProject)->trigger(); },
+      [&](QFileDialog& dialog) {
+        dialog.setDirectory(QString::fromStdString(data.string()));
+        auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(name && types);
+        const QString shown = types->currentText();
+        name->setFocus();
+        testsupport::TypeText(name, QStringLiteral("database"));
+        const std::vector<std::string> told =
+            testsupport::QtBoxesOfPress([name] { QTest::keyClick(name, Qt::Key_Return); });
+        EXPECT_TRUE(told.empty()) << told.front();
+        ASSERT_TRUE(dialog.isVisible());
+        EXPECT_EQ(std::filesystem::path(dialog.directory().absolutePath().toStdString()), data / "database");
+        EXPECT_EQ(boxes.Count(), boxesBefore) << boxes.Last().TextUtf8();
+        EXPECT_EQ(types->currentText(), shown);
+        testsupport::TypeText(name, QStringLiteral("sample_02"));
+        QTest::keyClick(name, Qt::Key_Return);
+      });
+  ASSERT_TRUE(seen);
+  EXPECT_EQ(os::ToFileSystemPath(korvel::app::ProgramEditData().GetProjectPath()), data / "database" / "sample_02.edf");
 }
 
 }  // namespace

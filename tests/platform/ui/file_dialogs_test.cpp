@@ -21,6 +21,7 @@
 #include "platform/ui/qt_settings_home.h"
 #include "platform/ui/qt_translations.h"
 #include "platform/os/registry.h"
+#include "tests/support/gui/modal_act.h"
 #include "tests/support/gui/save_dialog_parts.h"
 #include "tests/support/gui/typing.h"
 #include "tests/support/temp_home.h"
@@ -160,6 +161,74 @@ TEST(FileDialogFolder, a_prepared_dialog_shows_each_filter_once_and_names_file_t
   EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/キャラ.chf"))), QString::fromUtf8("CHF ファイル"));
   EXPECT_EQ(ui::FileTypeName(QFileInfo(QStringLiteral("/x/README"))), QString::fromUtf8("ファイル"));
   EXPECT_EQ(ui::FileTypeName(QFileInfo(Q(home.Path()))), QString::fromUtf8("ファイル フォルダー"));
+}
+
+// A folder's name typed in a dialog with a default suffix, then Enter (or
+// the save dialog's Save button; an open dialog greys Open for a name that
+// is no file's), goes into that folder, as in a dialog without one, where
+// Open asked for "name.edf" and Save wrote "name.chf"; the type box keeps its
+// filter. A file's name without its suffix is still taken with it.
+TEST(FileDialogFolder, a_typed_folders_name_goes_into_the_folder_whatever_the_default_suffix) {
+  testsupport::TempHome home;
+  const std::filesystem::path inner = home.Path() / "作品";
+  std::filesystem::create_directories(inner);
+  testsupport::WriteFileBytes(home.Path() / "dance.edf", "EDT");
+  const struct {
+    QFileDialog::AcceptMode mode;
+    const char* suffix;
+    const char* filter;
+    QDialogButtonBox::StandardButton button;
+  } dialogs[] = {{QFileDialog::AcceptOpen, "edf", "EditData(*.edf) (*.edf *.EDF)", QDialogButtonBox::Open},
+                 {QFileDialog::AcceptSave, "chf", "Tevora Character Files (*.chf)", QDialogButtonBox::Save}};
+  for (const auto& d : dialogs) {
+    for (const bool byEnter : {true, false}) {
+      if (!byEnter && d.mode == QFileDialog::AcceptOpen) continue;
+      SCOPED_TRACE(testing::Message() << d.suffix << (byEnter ? ", Enter" : ", the button"));
+      ui::FileDialog dialog;
+      dialog.setAcceptMode(d.mode);
+      dialog.setFileMode(d.mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+      dialog.setNameFilter(QString::fromUtf8(d.filter));
+      dialog.setDefaultSuffix(QString::fromUtf8(d.suffix));
+      ui::PrepareFileDialog(dialog);
+      dialog.setDirectory(Q(home.Path()));
+      dialog.show();
+      auto* types = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+      ASSERT_TRUE(types && name && buttons && buttons->button(d.button));
+      const QString shown = types->currentText();
+      name->setFocus();
+      testsupport::TypeText(name, QString::fromUtf8("作品"));
+      const std::vector<std::string> told = testsupport::QtBoxesOfPress([&] {
+        if (byEnter)
+          QTest::keyClick(name, Qt::Key_Return);
+        else
+          QTest::mouseClick(buttons->button(d.button), Qt::LeftButton);
+      });
+      EXPECT_TRUE(told.empty()) << told.front();
+      EXPECT_TRUE(dialog.isVisible()) << "the folder's name was taken for a file's";
+      EXPECT_EQ(dialog.directory().absolutePath(), Q(inner));
+      EXPECT_TRUE(name->text().isEmpty());
+      EXPECT_EQ(types->currentText(), shown);
+      EXPECT_TRUE(std::filesystem::is_empty(inner)) << "nothing written";
+    }
+  }
+  // A file's name typed without its suffix opens the file.
+  ui::FileDialog open;
+  open.setFileMode(QFileDialog::ExistingFile);
+  open.setNameFilter(QString::fromUtf8("EditData(*.edf) (*.edf *.EDF)"));
+  open.setDefaultSuffix(QStringLiteral("edf"));
+  ui::PrepareFileDialog(open);
+  open.setDirectory(Q(home.Path()));
+  open.show();
+  auto* name = open.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  ASSERT_NE(name, nullptr);
+  name->setFocus();
+  testsupport::TypeText(name, QStringLiteral("dance"));
+  QTest::keyClick(name, Qt::Key_Return);
+  EXPECT_EQ(open.result(), QDialog::Accepted);
+  ASSERT_FALSE(open.selectedFiles().isEmpty());
+  EXPECT_EQ(open.selectedFiles().front(), Q(home.Path() / "dance.edf"));
 }
 
 // A name longer than a file's may be, in the bytes the file system counts,

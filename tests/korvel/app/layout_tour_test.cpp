@@ -238,7 +238,9 @@ TEST_F(LayoutTour, AnotherTabShowsItsPageFromTheTopAndTheChosenOneStaysWhereItWa
     // A strip is seen whole; a page that is its own highest window may be
     // taller than the view and is seen from its top.
     QWidget* highest = Panel().Window(top);
-    if (top != window) EXPECT_TRUE(SeenWhole(highest)) << highest->metaObject()->className() << " out of sight";
+    if (top != window) {
+      EXPECT_TRUE(SeenWhole(highest)) << highest->metaObject()->className() << " out of sight";
+    }
     QWidget* shown = Panel().Window(window);
     EXPECT_GE(InMain(shown).top(), TabsFoot()) << "the page's top under the tabs, in sight";
     EXPECT_EQ(InSight(shown).top(), InMain(shown).top()) << "the page's first row";

@@ -46,6 +46,7 @@
 #include "korvel/timeline_ui/preview_window.h"
 #include "korvel/timeline_ui/timeline_row_window.h"
 #include "korvel/timeline_ui/timeline_view_dialog.h"
+#include "tests/support/gui/modal_act.h"
 #include "tests/support/gui/modal_watch.h"
 #include "tests/support/gui/typing.h"
 #include "tests/support/message_box_script.h"
@@ -186,27 +187,9 @@ inline bool ClickRowAtTick(korvel::timeline_ui::CTimelineViewDialog& timeline, i
   return true;
 }
 
-// Runs the press that opens a modal dialog of type D and, once it is up, acts
-// on it as a user does; a dialog the act leaves open is cancelled. False when
-// no such dialog came.
-template <typename D>
-bool ActOnModal(const std::function<void()>& press, const std::function<void(D&)>& act) {
-  bool seen = false;
-  QTimer poll;
-  poll.setInterval(5);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget());
-    if (!dialog || seen) return;
-    seen = true;
-    poll.stop();
-    act(*dialog);
-    if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
-  });
-  poll.start();
-  press();
-  poll.stop();
-  return seen;
-}
+// Runs the press that opens a modal dialog of type D and acts on it once it
+// is up, as a user does.
+using testsupport::ActOnModal;
 
 // Clicks the button of the dialog's button box that has the role.
 inline void ClickButtonOfRole(QDialog& dialog, QDialogButtonBox::ButtonRole role) {

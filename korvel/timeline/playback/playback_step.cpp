@@ -59,9 +59,7 @@ PlaybackStepper::PlaybackStepper(TimelineModel& model, PlayTrackTables& tables, 
       m_build(build),
       m_state(state),
       m_frameLock(frameLock),
-      m_eventRowDisabled(DisabledEventRows(model)) {
-  m_effectSlotItem.fill(-1);
-}
+      m_eventRowDisabled(DisabledEventRows(model)) {}
 
 PlayTrackItem& PlaybackStepper::At(const PlayTrackRef& r) {
   return m_tables.List(r.list)[static_cast<std::size_t>(r.index)];
@@ -179,13 +177,11 @@ void PlaybackStepper::BeginPlayback() {
   const int frame = position / tpf;
   const auto& effects = m_tables.List(kEffectList);
   // The scene build at the start position loaded the instances; the run
-  // takes over its table and starts the effects that cover the frame.
-  for (int j = 0; j < kSceneEffectInstances; ++j) m_effectSlotItem[static_cast<std::size_t>(j)] = m_build.EffectSlotItem(j);
+  // starts the effects that cover the frame where the build put them.
   for (std::size_t i = 0; i < effects.size(); ++i) {
     if (effects[i].startFrame > frame || frame >= effects[i].EndFrame()) continue;
-    for (int j = 0; j < kSceneEffectInstances; ++j) {
-      if (m_effectSlotItem[static_cast<std::size_t>(j)] == static_cast<int32_t>(i)) m_playback.StartEffect(j);
-    }
+    const int j = m_build.EffectInstances().SlotOf(static_cast<int32_t>(i));
+    if (j >= 0) m_playback.StartEffect(j);
   }
 
   const bool movie = m_scene.IsMovieOutputActive();
@@ -413,30 +409,24 @@ int PlaybackStepper::StepEffectTrack(const PlayTrackRef& ref, int frame) {
   if (item.IsContentMissing()) return kItemRunning;
   const int32_t updating = m_scene.IsUpdateEnabled();
   m_scene.SetUpdateEnabled(0);
-  auto shownBy = [this, &item]() {
-    for (int j = 0; j < kSceneEffectInstances; ++j) {
-      if (m_effectSlotItem[static_cast<std::size_t>(j)] == item.ownIndex) return j;
-    }
-    return -1;
-  };
-  if (frame == item.startFrame && shownBy() < 0) {
-    for (int j = 0; j < kSceneEffectInstances; ++j) {
-      if (m_effectSlotItem[static_cast<std::size_t>(j)] != -1) continue;
+  EffectSlots& slots = m_build.EffectInstances();
+  if (frame == item.startFrame && slots.SlotOf(item.ownIndex) < 0) {
+    const int j = slots.SlotOf(-1);
+    if (j >= 0) {
       m_scene.LoadEffect(j, item.contentId);
       m_scene.PoseEffect(j, item.rate, 0);
       m_playback.StartEffect(j);
-      m_effectSlotItem[static_cast<std::size_t>(j)] = item.ownIndex;
-      break;
+      slots.Set(j, item.ownIndex);
     }
   }
   if (frame == item.EndFrame()) {
-    const int j = shownBy();
+    const int j = slots.SlotOf(item.ownIndex);
     if (j >= 0) {
       m_scene.HideEffect(j);
       char trace[40];
       std::snprintf(trace, sizeof trace, "[EFFECT_STOP] CSkin[%d]\n", j);
       m_scene.Trace(trace);
-      m_effectSlotItem[static_cast<std::size_t>(j)] = -1;
+      slots.Set(j, -1);
     }
   }
   m_scene.SetUpdateEnabled(updating);

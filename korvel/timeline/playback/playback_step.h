@@ -56,7 +56,6 @@ class PlaybackStepper {
   // speed, the fixed camera at its eye and target.
   void PrepareCameraItem(int n);
 
-  int32_t EffectSlotItem(int n) const { return m_effectSlotItem[static_cast<std::size_t>(n)]; }
   // The scheduled blink starts of character c's running face item.
   const std::vector<int>& BlinkSchedule(int c) const { return m_blinks[static_cast<std::size_t>(c)]; }
   void SetMotionHold(int c, bool hold) { m_motionHold[static_cast<std::size_t>(c)] = hold; }
@@ -94,7 +93,6 @@ class PlaybackStepper {
   CCritSec* m_frameLock;
   // The event panel's switched-off rows, for the event queries.
   const EventRowDisabled m_eventRowDisabled;
-  std::array<int32_t, kSceneEffectInstances> m_effectSlotItem;
   std::array<bool, kMotionCharacters> m_motionHold{};
   std::array<d3dx::Vector3, kMotionCharacters> m_cogOffset{};
   std::array<std::vector<int>, kMotionCharacters> m_blinks;

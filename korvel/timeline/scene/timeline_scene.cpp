@@ -41,13 +41,7 @@ TimelineScene::TimelineScene(TimelineModel& model, PlayTrackTables& tables, Time
       m_motion(motion),
       m_characters(characters),
       m_scene(scene),
-      m_eventRowDisabled(DisabledEventRows(model)) {
-  m_effectSlotItem.fill(-1);
-}
-
-int32_t TimelineScene::EffectSlotItem(int n) const {
-  return n >= 0 && n < kSceneEffectInstances ? m_effectSlotItem[static_cast<std::size_t>(n)] : -1;
-}
+      m_eventRowDisabled(DisabledEventRows(model)) {}
 
 // [SECTION] the build
 
@@ -467,17 +461,17 @@ int TimelineScene::ApplyEffectsAt(int position) {
       if (f >= e.EndFrame() || e.IsContentMissing() || IsPlayTrackRowDisabled(m_model, kEffectList, e)) continue;
       if (n >= kSceneEffectInstances) continue;  // counted, not shown
       const int index = static_cast<int>(i);
-      if (m_effectSlotItem[static_cast<std::size_t>(n)] != index || !m_scene.IsEffectLoaded(n)) {
+      if (m_effects.ItemAt(n) != index || !m_scene.IsEffectLoaded(n)) {
         m_scene.LoadEffect(n, e.contentId);
       }
       m_scene.PoseEffect(n, e.rate, (f - e.startFrame) / fps * e.rate);
-      m_effectSlotItem[static_cast<std::size_t>(n)] = index;
+      m_effects.Set(n, index);
       ++n;
     }
   }
   for (int k = n; k < kSceneEffectInstances; ++k) {
     m_scene.HideEffect(k);
-    m_effectSlotItem[static_cast<std::size_t>(k)] = -1;
+    m_effects.Set(k, -1);
   }
   return effects.empty() ? -1 : 0;
 }

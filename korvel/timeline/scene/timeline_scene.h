@@ -16,6 +16,7 @@
 
 #include "korvel/timeline/items/time_base.h"
 #include "korvel/timeline/scene/character_motion.h"
+#include "korvel/timeline/scene/effect_slots.h"
 #include "korvel/timeline/scene/scene_build_port.h"
 #include "korvel/timeline/tracks/event_queries.h"
 #include "korvel/timeline/tracks/play_track.h"
@@ -24,7 +25,6 @@ namespace korvel::timeline {
 
 class TimelineModel;
 
-inline constexpr int kSceneEffectInstances = 10;
 // A build nests one more build at most, for a character event whose
 // opposite fade is still marked.
 inline constexpr int kMaxNestedSceneBuilds = 1;
@@ -67,7 +67,9 @@ class TimelineScene {
   void ResetCharactersToInitialPose(bool applyPosition);
 
   int32_t AppliedBgmEventRow() const { return m_appliedBgmEventRow; }
-  int32_t EffectSlotItem(int n) const;
+  int32_t EffectSlotItem(int n) const { return m_effects.ItemAt(n); }
+  // The effect instances, which a playing run goes on filling and freeing.
+  EffectSlots& EffectInstances() { return m_effects; }
   // True while ReplayFacesAndLipsTo runs; a playing run asks it from its own
   // thread, so that it reports no position meanwhile.
   bool IsSceneReplayActive() const { return m_sceneReplayActive.load() != 0; }
@@ -88,7 +90,7 @@ class TimelineScene {
   // The event panel's switched-off rows, for the event queries.
   const EventRowDisabled m_eventRowDisabled;
   int32_t m_appliedBgmEventRow = -1;
-  std::array<int32_t, kSceneEffectInstances> m_effectSlotItem;
+  EffectSlots m_effects;
   std::atomic<int32_t> m_sceneReplayActive{0};
   int m_depth = 0;
   std::vector<int> m_nestedStarts;  // the nested builds of the outermost build

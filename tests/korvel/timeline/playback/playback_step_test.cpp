@@ -119,8 +119,8 @@ TEST_F(PlaybackStepTest, EffectsAndCaptionsStartAndEndOnTheirFramesAndLeaveTheir
   EXPECT_EQ(FrameOf("load effect 1 content 8"), 4) << "the second takes the next free instance";
   EXPECT_EQ(FrameOf("hide effect 0"), 5);
   EXPECT_EQ(FrameOf("hide effect 1"), 6);
-  EXPECT_EQ(m_stepper.EffectSlotItem(0), -1);
-  EXPECT_EQ(m_stepper.EffectSlotItem(1), -1);
+  EXPECT_EQ(m_build.EffectSlotItem(0), -1);
+  EXPECT_EQ(m_build.EffectSlotItem(1), -1);
   EXPECT_EQ(FrameOf("caption 0 hi layer 8"), 1) << "layer 10 - line";
   EXPECT_EQ(CountOf("release text 0"), 2) << "released before the layout and at the end";
   EXPECT_EQ(m_scenePort.updateFlag, 1) << "the update flag comes back after each effect step";
@@ -135,7 +135,7 @@ TEST_F(PlaybackStepTest, AnEleventhEffectIsNotShownAndAnEndedOneFreesItsInstance
   Play(0, 5);
   EXPECT_EQ(CountOf("start effect 0"), 2) << "the first item's instance is taken by the late one";
   EXPECT_EQ(FrameOf("load effect 0 content 200"), 3);
-  for (int n = 1; n < 10; ++n) EXPECT_EQ(m_stepper.EffectSlotItem(n), n);
+  for (int n = 1; n < 10; ++n) EXPECT_EQ(m_build.EffectSlotItem(n), n);
   EXPECT_EQ(FrameOf("load effect 0 content 110"), -1);
   EXPECT_EQ(FrameOf("hide effect 9"), -1) << "the ten keep playing";
 }
@@ -148,7 +148,7 @@ TEST_F(PlaybackStepTest, StartingInsideAnEffectStartsTheInstanceTheSceneBuildLoa
   Play(10, 26);
   EXPECT_EQ(FrameOf("start effect 0"), 10);
   EXPECT_EQ(FrameOf("hide effect 0"), 25) << "the run knows the instance and ends it";
-  EXPECT_EQ(m_stepper.EffectSlotItem(0), -1);
+  EXPECT_EQ(m_build.EffectSlotItem(0), -1);
 }
 
 TEST_F(PlaybackStepTest, ADanceWithATransitionCrossFadesOverTheGapWithBothTracksFrozen) {

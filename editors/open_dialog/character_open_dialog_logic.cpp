@@ -7,7 +7,7 @@
 
 #include "engine/character/character_database.h"
 #include "engine/character/character_file_layout.h"
-#include "engine/character/character_file_trouble.h"
+#include "engine/package/data_file_trouble.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/character/part_slots.h"
@@ -36,7 +36,7 @@ void ShowLoadFailure(const char* textUtf8, const char* captionUtf8) {
 // expecting the container kind refused it) and its path.
 void ShowFileLoadFailure(const char* textUtf8, const char* captionUtf8, const std::string& pathCp932,
                          uint8_t expectedKind) {
-  const char* reason = CharacterFileTroubleText(DiagnoseCharacterFile(pathCp932.c_str(), expectedKind), expectedKind);
+  const char* reason = DataFileTroubleText(DiagnoseDataFile(pathCp932.c_str(), expectedKind), expectedKind);
   os::ShowMessageBoxUtf8(os::FailureMessageText(textUtf8, reason, os::Cp932ToUtf8(pathCp932)), captionUtf8, os::MB_OK);
 }
 

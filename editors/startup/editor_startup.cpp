@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/character/character_file_trouble.h"
+#include "engine/package/data_file_trouble.h"
 #include "engine/package/tv_data.h"
 
 #include "editors/startup/editor_texts.h"
@@ -28,7 +28,7 @@ void ShowSaveFailed(const std::string& pathUtf8) {
 
 void ShowLoadFailed(const std::string& pathUtf8, uint8_t expectedKind) {
   const std::string path = os::Utf8ToCp932Path(pathUtf8);
-  const char* reason = CharacterFileTroubleText(DiagnoseCharacterFile(path.c_str(), expectedKind), expectedKind);
+  const char* reason = DataFileTroubleText(DiagnoseDataFile(path.c_str(), expectedKind), expectedKind);
   ShowEditorMessage(os::FailureMessageText(kMsgLoadFailed, reason, pathUtf8).c_str(), os::MB_OK, pathUtf8.c_str());
 }
 

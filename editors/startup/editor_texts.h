@@ -28,7 +28,7 @@ inline constexpr char kMsgMissingParts[] =
 inline constexpr char kMsgLoadFailed[] = "ロード失敗";
 inline constexpr char kMsgSaveFailed[] = "セーブ失敗";
 // What follows "ロード失敗", what is wrong with the file, is the engine's
-// (engine/character/character_file_trouble.h), which the open dialog shares.
+// (engine/package/data_file_trouble.h), which the open dialog shares.
 inline constexpr char kMsgSaveChangesFormat[] = "%sの内容は変更されています。\n変更を保存しますか？";
 inline constexpr char kMsgOverwriteFormat[] = "[%s]に上書きしますか？";
 inline constexpr char kCaptionOverwrite[] = "上書き確認";

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/character/character_file_trouble.h"
+#include "engine/package/data_file_trouble.h"
 #include "engine/limits.h"
 #include "engine/package/data_buffer.h"
 #include "engine/package/tv_data.h"
@@ -89,7 +89,7 @@ bool ReadContainer(const std::string& pathCp932, std::vector<uint8_t>& bytes, st
     error.captionIsPath = false;
     // The container reader answers failure alone; a second look says why.
     error.reasonUtf8 =
-        CharacterFileTroubleText(DiagnoseCharacterFile(pathCp932.c_str(), kTvKindEditData), kTvKindEditData);
+        DataFileTroubleText(DiagnoseDataFile(pathCp932.c_str(), kTvKindEditData), kTvKindEditData);
     return false;
   }
   bytes.assign(payload, payload + size);

@@ -40,7 +40,7 @@
 #include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "editors/wearing/part_selection.h"
-#include "engine/character/character_file_trouble.h"
+#include "engine/package/data_file_trouble.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_slots.h"
 #include "engine/model/parts/face_part_morphs.h"

@@ -26,7 +26,7 @@
 #include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
 #include "engine/character/body_shape.h"
-#include "engine/character/character_file_trouble.h"
+#include "engine/package/data_file_trouble.h"
 #include "engine/character/character_files.h"
 #include "engine/character/character_layout.h"
 #include "engine/character/character_record.h"

@@ -1,10 +1,12 @@
 #pragma once
-// Why a character, costume or project file that the loaders refused did not
-// load, for the message that tells the user: the loaders themselves answer
-// E_FAIL alone.
+// Why a data file of the suite's save container (a character, a costume, a
+// dance project or an item box) that a loader refused did not load, for the
+// message that tells the user: the loaders themselves answer E_FAIL alone.
+// Every reader of those files asks here, so one file gets one reason
+// whichever program opens it.
 #include <cstdint>
 
-enum class CharacterFileTrouble {
+enum class DataFileTrouble {
   kMissing,        // no file at the path
   kFolder,         // a folder of that name
   kUnreadable,     // a file there that cannot be read (no permission, not a plain file)
@@ -18,7 +20,7 @@ enum class CharacterFileTrouble {
 
 // Looks at the file at the CP932 user path that a loader expecting the
 // container kind (kTvKindCharacter, kTvKindCostume or kTvKindEditData) refused.
-CharacterFileTrouble DiagnoseCharacterFile(const char* path, uint8_t expectedKind);
+DataFileTrouble DiagnoseDataFile(const char* path, uint8_t expectedKind);
 
 // What the message that tells of the refused file says is wrong with it.
 inline constexpr char kMsgFileMissing[] = "ファイルが見つかりません。";
@@ -33,4 +35,4 @@ inline constexpr char kMsgFileIsProject[] = "ダンスのプロジェクトの�
 
 // The words above for the trouble of a file that a loader expecting the
 // container kind refused (UTF-8): a file of the expected kind is damaged.
-const char* CharacterFileTroubleText(CharacterFileTrouble trouble, uint8_t expectedKind);
+const char* DataFileTroubleText(DataFileTrouble trouble, uint8_t expectedKind);

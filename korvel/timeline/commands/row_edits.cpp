@@ -24,7 +24,7 @@ int TimelineDeleteSelected(CCusCtrlTimeline& row, bool copy) {
 
 void SelectAllRowItems(CCusCtrlTimeline& row) {
   for (int i = 0; i < row.GetItemCount(); ++i) row.SelectItemAt(i);
-  row.SetScrollPos(row.GetScrollPos());  // drawn again, every item selected
+  row.Redraw();  // every item drawn selected
 }
 
 }  // namespace korvel::timeline

@@ -291,9 +291,10 @@ class CCusCtrlTimeline : public RowMouseInput {
   // The timer stops itself (through the window port) once the button is up.
   void OnAutoScrollTimer(bool leftDown);
   bool HasAutoScrolled() const { return m_autoScrolled != 0; }
+  // Asks the row's window to draw the row again (through the redraw handler).
+  void Redraw();
 
  private:
-  void Redraw();
   void RoundToWholeFrames(DragItem& item, int r) const;
   // The item's content length at its speed and trims, in whole ticks, before
   // its adjustment.

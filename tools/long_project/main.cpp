@@ -11,6 +11,7 @@
 // written with the dance editor's own project reader and writer.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,15 @@ void Stretch(BlockRow& row, int period, int length) {
     }
 }
 
+// A path named on the command line in the engine's form: the engine takes a
+// relative path from the programs' folder, the command line from the folder
+// it was typed in, so it is made whole first.
+std::string EnginePathOf(const char* argument) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(argument, error);
+  return os::Utf8ToCp932Path(error ? std::string(argument) : whole.string());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +83,7 @@ int main(int argc, char** argv) {
   context.faces = &faces;
   ProjectFileImage image;
   ProjectReadError readError;
-  if (!ReadProjectFile(os::Utf8ToCp932Path(argv[1]), context, image, readError)) {
+  if (!ReadProjectFile(EnginePathOf(argv[1]), context, image, readError)) {
     std::fprintf(stderr, "long-project: %s: %s\n", argv[1], readError.textUtf8.c_str());
     return 1;
   }
@@ -93,10 +103,10 @@ int main(int argc, char** argv) {
   const int barTicks = p.settings.tempo > 0 ? 120 * 60 / p.settings.tempo * p.settings.beatsPerBar : 0;
   p.settings.length = length;
   if (barTicks > 0) p.settings.barCount = (length + barTicks - 1) / barTicks;
-  p.bgmPath = os::Utf8ToCp932Path(argv[4]);
+  p.bgmPath = EnginePathOf(argv[4]);
   p.tail.bgmStartTime = 0;
   if (argc == 6) {
-    p.voicePath = os::Utf8ToCp932Path(argv[5]);
+    p.voicePath = EnginePathOf(argv[5]);
     p.tail.lipSyncOff = 0;
   }
   std::string why;
@@ -110,7 +120,7 @@ int main(int argc, char** argv) {
     idData.assign(kIdDataBytes, 0);
     InitIdData(idData.data());
   }
-  if (!WriteEditDataFile(os::Utf8ToCp932Path(argv[2]), payload, idData.data())) {
+  if (!WriteEditDataFile(EnginePathOf(argv[2]), payload, idData.data())) {
     std::fprintf(stderr, "long-project: cannot write %s\n", argv[2]);
     return 1;
   }

@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
     g_sink = g_sink + q.z;
   });
   Quaternion q0, q1;
-  QuaternionRotationYawPitchRoll(&q0, 0.1f, 0.2f, 0.3f);
-  QuaternionRotationYawPitchRoll(&q1, 1.1f, -0.4f, 2.0f);
+  const Vector3 axis0{0.2f, 1.0f, 0.1f}, axis1{-0.7f, 0.3f, 0.6f};
+  QuaternionRotationAxis(&q0, &axis0, 0.4f);
+  QuaternionRotationAxis(&q1, &axis1, 2.3f);
   Measure("QuaternionSlerp", n, [&](long i) {
     Quaternion q;
     QuaternionSlerp(&q, &q0, &q1, (i & 1023) / 1023.0f);

@@ -42,10 +42,6 @@ HRESULT ReadDressFileImage(int slot, void* idData, const uint8_t* file, size_t s
 HRESULT LoadCharacterPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size);
 HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size);
 
-// Reads a file of exactly 89,429 bytes into the slot. On failure the slot keeps
-// its character. S_OK or E_FAIL.
-HRESULT LoadCharacterRecordRaw(int slot, const char* path);
-
 // [SECTION] Saving
 
 // Writes the slot as a character file (kind 1), a costume file (kind 2, which
@@ -62,8 +58,6 @@ HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path);
 // most 50). idData (204,148 bytes, may be null) takes this save's edit record
 // and is copied back before the file is written. S_OK or E_FAIL.
 HRESULT WriteDressFile(int slot, const char* path, void* idData);
-// WriteCharacterFile of kind 4.
-HRESULT SaveCharacterRecordRaw(int slot, const char* path);
 
 // [SECTION] Pieces (shared with tests and tools)
 

@@ -97,8 +97,6 @@ const StarColourRows& GetStarColours() {
   return colours.rows;
 }
 
-float StarLineDegrees(int line) { return 360.0f * static_cast<float>(line) / static_cast<float>(kStarLineCount); }
-
 SampleTable BuildStarPassTable(int line, int pass, int width, int height) {
   SampleTable t;
   const float w = static_cast<float>(std::max(width, 1));

@@ -68,9 +68,6 @@ SampleTable BuildDownScale4x4Table(int sourceWidth, int sourceHeight);
 using StarColourRows = d3dx::Vector4[kStarColourRows][kStarSamples];
 const StarColourRows& GetStarColours();
 
-// The direction of streak line (0 .. kStarLineCount - 1), in degrees.
-float StarLineDegrees(int line);
-
 // The table of one streak pass over a star source of width x height: line 0..5,
 // pass 0..2. Sample n sits at n x step, where step is 0.3 texels along the
 // line's direction grown eightfold per pass, and weighs C[2 - pass][n] x

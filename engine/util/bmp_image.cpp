@@ -1,7 +1,6 @@
 // [SECTION] Reading and making file images
 // [SECTION] Pixels
 // [SECTION] Copies and resampling
-// [SECTION] Cell map
 #include "engine/util/bmp_image.h"
 
 #include <algorithm>
@@ -52,26 +51,20 @@ void Trace(const char* text) {
 #endif
 }
 
-int DefaultHitTest(const CBmpImage* image, int x, int y) { return image->GetCell(x, y) != 0; }
-
 }  // namespace
 
-CBmpImage::CBmpImage() : m_hitTest(DefaultHitTest) {}
+CBmpImage::CBmpImage() = default;
 CBmpImage::~CBmpImage() = default;
 
 // [SECTION] Reading and making file images
 
 void CBmpImage::Clear() {
-  m_dib.reset();
   m_file.clear();
   m_file.shrink_to_fit();
-  m_cells.clear();
-  m_cellsBackup.clear();
   m_width = m_height = m_bits = m_stride = 0;
   m_pixels = nullptr;
   m_palette = nullptr;
   m_paletteEntries = 0;
-  m_stamp = 0;
 }
 
 int CBmpImage::Create(int width, int height, int bitsPerPixel, const uint32_t* palette, int entries,
@@ -174,16 +167,6 @@ int CBmpImage::LoadFromMemoryCopy(const void* data, int size) {
   return LoadFromMemory(std::vector<uint8_t>(p, p + size));
 }
 
-int CBmpImage::LoadFromFile(const char* path) {
-  size_t size = 0;
-  std::unique_ptr<uint8_t[]> data(ReadWholeFileAlloc(path, &size));
-  if (!data) {
-    Clear();
-    return 0;
-  }
-  return LoadFromMemory(std::vector<uint8_t>(data.get(), data.get() + size));
-}
-
 int CBmpImage::SaveToFile(const char* path) const {
   if (m_file.empty()) return 0;
   return SaveBytesToFile(path, m_file.data(), m_file.size());
@@ -224,27 +207,12 @@ void CBmpImage::SetPixel(int x, int y, uint32_t value) {
 
 void CBmpImage::ClearPixels() {
   if (m_pixels) std::memset(m_pixels, 0, static_cast<size_t>(m_stride) * m_height);
-  m_dib.reset();
 }
-
-const CBmpImage::Dib* CBmpImage::GetBitmap() {
-  if (!m_dib && m_pixels) {
-    m_dib = std::make_unique<Dib>();
-    m_dib->width = m_width;
-    m_dib->height = m_height;
-    m_dib->bitsPerPixel = m_bits;
-    m_dib->bits.assign(m_pixels, m_pixels + static_cast<size_t>(m_stride) * m_height);
-  }
-  return m_dib.get();
-}
-
-void CBmpImage::FreeBitmap() { m_dib.reset(); }
 
 // [SECTION] Copies and resampling
 
 int CBmpImage::Transfer(const CBmpImage* source, int sx, int sy, int w, int h, int dx, int dy) {
   if (!source) return 0;
-  m_dib.reset();
   const int from = source->m_bits, to = m_bits;
   const bool known = from == to || (to == 32 && (from == 8 || from == 24)) || (to == 8 && from == 32) ||
                      (to == 24 && from == 32);
@@ -256,7 +224,7 @@ int CBmpImage::Transfer(const CBmpImage* source, int sx, int sy, int w, int h, i
     for (int c = 0; c < w; ++c) {
       const uint32_t s = source->GetPixel(sx + c, sy + r);
       uint32_t v;
-      if (from == to) v = (m_flags & 1) ? (s | 0xFF000000u) : s;
+      if (from == to) v = s;
       else if (to == 32 && from == 8) v = (GetPixel(dx + c, dy + r) & 0x00FFFFFFu) | s << 24;
       else if (to == 8) v = s >> 24;
       else if (to == 32) v = s | 0xFF000000u;
@@ -332,97 +300,3 @@ std::unique_ptr<CBmpImage> CBmpImage::CreateScaled(int width, int height) const 
   ResampleAreaAverage(image->m_pixels, width, height, m_pixels, m_width, m_height);
   return image;
 }
-
-// [SECTION] Cell map
-
-void CBmpImage::AllocateCells(int width, int height) {
-  if (m_file.empty() && width > 0 && height > 0) {
-    m_width = width;
-    m_height = height;
-  }
-  if (m_width <= 0 || m_height <= 0) return;
-  const size_t n = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
-  m_cells.assign(n, 0);
-  m_cellsBackup.assign(n, 0);
-  m_stamp = 1;
-}
-
-void CBmpImage::ClearCells() {
-  std::fill(m_cells.begin(), m_cells.end(), 0);
-  std::fill(m_cellsBackup.begin(), m_cellsBackup.end(), 0);
-}
-
-void CBmpImage::SetCell(int x, int y) {
-  if (m_cells.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return;
-  m_cells[static_cast<size_t>(y) * m_width + x] = static_cast<uint8_t>(m_stamp);
-}
-
-uint8_t CBmpImage::GetCell(int x, int y) const {
-  if (m_cells.empty() || x < 0 || y < 0 || x >= m_width || y >= m_height) return 0xFF;
-  return m_cells[static_cast<size_t>(y) * m_width + x];
-}
-
-int CBmpImage::HitRect(Size size, int x, int y) const {
-  for (int r = 0; r < size.cy; ++r)
-    for (int c = 0; c < size.cx; ++c)
-      if (m_hitTest(this, x + c, y + r)) return 1;
-  return 0;
-}
-
-int CBmpImage::StampRect(Size size, int x, int y) {
-  m_cellsBackup = m_cells;
-  for (int r = 0; r < size.cy; ++r)
-    for (int c = 0; c < size.cx; ++c) {
-      if (m_hitTest(this, x + c, y + r)) {
-        m_cells = m_cellsBackup;
-        return 1;
-      }
-      SetCell(x + c, y + r);
-    }
-  ++m_stamp;
-  return 0;
-}
-
-bool CBmpImage::Solid(int x, int y, int threshold) const {
-  const uint32_t v = GetPixel(x, y);
-  switch (m_bits) {
-    case 8: return static_cast<int>(v) >= threshold;
-    case 24: return true;
-    case 32: return static_cast<int>(v >> 24) >= threshold;
-    default: return false;
-  }
-}
-
-int CBmpImage::StampImage(const CBmpImage* image, int x, int y, int threshold) {
-  if (!image) return 1;
-  m_cellsBackup = m_cells;
-  for (int r = 0; r < image->m_height; ++r)
-    for (int c = 0; c < image->m_width; ++c) {
-      if (m_hitTest(this, x + c, y + r)) {
-        m_cells = m_cellsBackup;
-        return 1;
-      }
-      if (image->Solid(c, r, threshold)) SetCell(x + c, y + r);
-    }
-  ++m_stamp;
-  return 0;
-}
-
-void CBmpImage::FillRect(int value, Size size, int x, int y) { FillRect(value, x, y, size.cx, size.cy); }
-
-void CBmpImage::FillRect(int value, int x, int y, int w, int h) {
-  m_stamp = value;
-  for (int r = 0; r < h; ++r)
-    for (int c = 0; c < w; ++c) SetCell(x + c, y + r);
-}
-
-void CBmpImage::FillImage(int value, const CBmpImage* image, int x, int y, int threshold) {
-  if (!image) return;
-  m_cellsBackup = m_cells;
-  m_stamp = value;
-  for (int r = 0; r < image->m_height; ++r)
-    for (int c = 0; c < image->m_width; ++c)
-      if (image->Solid(c, r, threshold)) SetCell(x + c, y + r);
-}
-
-void CBmpImage::SetHitTest(HitTest test) { m_hitTest = test ? test : DefaultHitTest; }

@@ -2,8 +2,7 @@
 // info header, optional palette, bottom-up pixel rows in one owned block), with
 // pixel access by (x, y) from the top row, conversion between 8-, 24- and
 // 32-bit pixels (8 bits serving as an alpha mask), sub-images, an
-// area-averaging resampler, a device-independent copy of the pixels made on
-// demand, and a byte cell map of the image's size for marking occupied areas.
+// and an area-averaging resampler.
 //
 // Files are outside input: a block is attached only when its sides are at most
 // kBmpImageMaxSide and its headers, palette and pixel rows all lie inside it;
@@ -16,24 +15,12 @@
 
 class CBmpImage {
  public:
-  // (image, x, y) -> nonzero when the cell counts as occupied.
-  using HitTest = int (*)(const CBmpImage* image, int x, int y);
-  struct Size {
-    int cx = 0, cy = 0;
-  };
-  // The pixels as a device-independent bitmap: the info header's values and a
-  // copy of the stored rows.
-  struct Dib {
-    int width = 0, height = 0, bitsPerPixel = 0;
-    std::vector<uint8_t> bits;
-  };
-
   CBmpImage();
   ~CBmpImage();
   CBmpImage(const CBmpImage&) = delete;
   CBmpImage& operator=(const CBmpImage&) = delete;
 
-  // Back to the constructed state (flags and hit test are kept).
+  // Back to the constructed state.
   void Clear();
   // A new zeroed file image; palette (RGBQUAD values) may be null, entries 0
   // means 256; pixels, when given, are tightly packed bottom-up rows. 1, or 0
@@ -44,8 +31,6 @@ class CBmpImage {
   // reads, else 0 with a trace and an empty image.
   int LoadFromMemory(std::vector<uint8_t> block);
   int LoadFromMemoryCopy(const void* data, int size);
-  // Reads the whole file; 0 when it cannot be read or is not a readable BMP.
-  int LoadFromFile(const char* path);
   // Writes the file image (replacing the file only once the new one is
   // complete); 0 without a file image or when it cannot be written, else 1.
   int SaveToFile(const char* path) const;
@@ -67,9 +52,6 @@ class CBmpImage {
   // palette; null unless this image is 32-bit with pixels and the size is positive.
   std::unique_ptr<CBmpImage> CreateScaled(int width, int height) const;
   void ClearPixels();
-  // Made on first use, dropped whenever pixels are copied in.
-  const Dib* GetBitmap();
-  void FreeBitmap();
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -82,47 +64,17 @@ class CBmpImage {
   bool HasFileImage() const { return !m_file.empty(); }
   const uint8_t* Palette() const { return m_palette; }
   int PaletteEntries() const { return m_paletteEntries; }
-  // Bit 0: same-depth copies force the alpha byte to 0xFF.
-  int Flags() const { return m_flags; }
-  void SetFlags(int flags) { m_flags = flags; }
-
-  // ---- Cell map: width x height bytes, cell (x, y) at y * width + x, top row first.
-  // New zeroed maps (a new size is taken only while there is no file image);
-  // the stamp value starts at 1.
-  void AllocateCells(int width = 0, int height = 0);
-  void ClearCells();
-  void SetCell(int x, int y);
-  // 0xFF outside the map or without one: the border counts as occupied.
-  uint8_t GetCell(int x, int y) const;
-  int HitRect(Size size, int x, int y) const;
-  // 1 (map unchanged) when any cell of the rectangle is occupied; otherwise
-  // marks it with the stamp value, advances the stamp and returns 0.
-  int StampRect(Size size, int x, int y);
-  // The same over the image's rectangle, marking only its solid pixels (8 bits
-  // at or above threshold, any 24-bit pixel, 32 bits with alpha at or above it).
-  int StampImage(const CBmpImage* image, int x, int y, int threshold);
-  void FillRect(int value, Size size, int x, int y);
-  void FillRect(int value, int x, int y, int w, int h);
-  void FillImage(int value, const CBmpImage* image, int x, int y, int threshold);
-  void SetHitTest(HitTest test);
-  int StampValue() const { return m_stamp; }
 
  private:
   uint8_t* Row(int y) const;
   // The palette's RGBQUAD values, empty without one.
   std::vector<uint32_t> PaletteValues() const;
-  bool Solid(int x, int y, int threshold) const;
 
   int m_width = 0, m_height = 0, m_bits = 0, m_stride = 0;
   uint8_t* m_pixels = nullptr;  // first stored row, inside m_file
-  std::vector<uint8_t> m_cells, m_cellsBackup;
   std::vector<uint8_t> m_file;
-  int m_stamp = 0;
   const uint8_t* m_palette = nullptr;  // inside m_file
   int m_paletteEntries = 0;
-  int m_flags = 0;
-  std::unique_ptr<Dib> m_dib;
-  HitTest m_hitTest;
 };
 
 // Area averaging of 4-byte pixels without row padding: destination pixel (j, i)

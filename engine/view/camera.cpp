@@ -9,8 +9,6 @@ namespace {
 
 CameraState g_camera = {};
 
-// Degrees to radians as the engine writes the factor.
-constexpr float kDegToRad = 0.017453292f;
 constexpr float kPiAsWritten = 3.1415927f;
 
 // Gaze angle bands, degrees.
@@ -18,22 +16,6 @@ constexpr float kGazeOutOfView = 100.0f;
 constexpr float kGazeDeadZone = 20.0f;
 constexpr float kGazeFullHorizontal = 60.0f;
 constexpr float kGazeFullVertical = 40.0f;
-
-void Turn(const d3dx::Matrix& r) {
-  CameraState& c = g_camera;
-  const float dx = static_cast<float>(c.lookAt[0] - c.position[0]);
-  const float dy = static_cast<float>(c.lookAt[1] - c.position[1]);
-  const float dz = static_cast<float>(c.lookAt[2] - c.position[2]);
-  const float tx = dx * r._11 + dy * r._21 + dz * r._31;
-  const float ty = dx * r._12 + dy * r._22 + dz * r._32;
-  const float tz = dx * r._13 + dy * r._23 + dz * r._33;
-  c.lookAt[0] = c.position[0] + tx;
-  c.lookAt[1] = c.position[1] + ty;
-  c.lookAt[2] = c.position[2] + tz;
-  EngineTrace("x[%0.4f] y[%0.4f] z[%0.4f] lx[%0.4f] ly[%0.4f] lz[%0.4f]\n", c.position[0],
-              c.position[1], c.position[2], c.lookAt[0], c.lookAt[1], c.lookAt[2]);
-  RebuildCameraView();
-}
 
 // One weight band: 0 inside the dead zone, ±1 beyond full, else angle / full.
 float GazeWeight(float angle, float full) {
@@ -100,18 +82,6 @@ void GetEyePosition(d3dx::Vector3* out) {
 float GetEyePositionX() { return static_cast<float>(g_camera.position[0]); }
 float GetEyePositionY() { return static_cast<float>(g_camera.position[1]); }
 float GetEyePositionZ() { return static_cast<float>(g_camera.position[2]); }
-
-void TurnCameraPitch(float degrees) {
-  d3dx::Matrix r;
-  d3dx::MatrixRotationX(&r, degrees * kDegToRad);
-  Turn(r);
-}
-
-void TurnCameraYaw(float degrees) {
-  d3dx::Matrix r;
-  d3dx::MatrixRotationY(&r, degrees * kDegToRad);
-  Turn(r);
-}
 
 namespace {
 

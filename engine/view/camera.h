@@ -44,11 +44,6 @@ float GetEyePositionX();
 float GetEyePositionY();
 float GetEyePositionZ();
 
-// Turns the viewing direction about the world X (pitch) or Y (yaw) axis by the
-// angle in degrees; the position stays and the look-at moves.
-void TurnCameraPitch(float degrees);
-void TurnCameraYaw(float degrees);
-
 // Head-turn weights in -1..1 toward the camera for a character whose target
 // point is base + offset: out[0] horizontal, out[1] vertical. A negative
 // offset z means the character faces the other way. Angles beyond ±100

@@ -64,14 +64,6 @@ void StopEventMovie(int number) {
   if (EventMovie* r = Record(number)) r->movie.Stop();
 }
 
-void SeekEventMovie(double seconds, int number) {
-  if (EventMovie* r = Record(number)) SeekRecord(*r, seconds, false);
-}
-
-void SeekEventMovieAndWait(double seconds, int number) {
-  if (EventMovie* r = Record(number)) SeekRecord(*r, seconds, true);
-}
-
 void SetEventMovieStart(double seconds, int number) {
   if (EventMovie* r = Record(number)) r->start = seconds;
 }
@@ -118,8 +110,7 @@ void ResumeAllMovies() {
   PlayStageScreenMovie(1);
 }
 
-void ReleaseAllMovies() {
-  ClearStageScreen();
+void ClearEventMovies() {
   for (int n = 0; n < EventMovieCount(); ++n) ClearEventMovie(n);
 }
 

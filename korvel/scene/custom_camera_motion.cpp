@@ -279,22 +279,4 @@ bool GenerateCustomCameraMotion(const CustomCameraParameters& c, std::vector<d3d
                                     c.lookY, c.eyeZ, c.lookZ, eyeKeys, lookKeys);
 }
 
-bool GenerateCustomCameraMotionF(int32_t pathKind, int32_t ease1, int32_t ease2, int32_t d, int32_t e,
-                                 const float eyeX[3], const float lookX[3],
-                                 const float eyeY[3], const float lookY[3],
-                                 const float eyeZ[3], const float lookZ[3],
-                                 std::vector<d3dx::Vector3>* eyeKeys,
-                                 std::vector<d3dx::Vector3>* lookKeys) {
-  double ex[3], lx[3], ey[3], ly[3], ez[3], lz[3];
-  for (int k = 0; k < 3; ++k) {
-    ex[k] = eyeX[k];
-    lx[k] = lookX[k];
-    ey[k] = eyeY[k];
-    ly[k] = lookY[k];
-    ez[k] = eyeZ[k];
-    lz[k] = lookZ[k];
-  }
-  return GenerateCustomCameraMotion(pathKind, ease1, ease2, d, e, ex, lx, ey, ly, ez, lz, eyeKeys, lookKeys);
-}
-
 }  // namespace korvel

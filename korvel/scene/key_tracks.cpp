@@ -2,7 +2,6 @@
 
 #include "engine/util/math_functions.h"
 #include "korvel/scene/scene_limits.h"
-#include "platform/os/clock.h"
 
 namespace korvel {
 
@@ -17,43 +16,13 @@ void KeyTrackSet::Release() { m_slots.clear(); }
 
 bool KeyTrackSet::AppendKey(int slot, double value) {
   if (!Valid(slot)) return false;
-  m_slots[slot].values.push_back(value);
-  return true;
-}
-
-bool KeyTrackSet::SetKeyPair(int slot, double first, double second) {
-  if (!Valid(slot)) return false;
-  m_slots[slot].values.assign({first, second});
-  return true;
-}
-
-bool KeyTrackSet::ClearKeys(int slot) {
-  if (!Valid(slot)) return false;
-  m_slots[slot].values.clear();
-  return true;
-}
-
-int KeyTrackSet::KeyCount(int slot) const {
-  return Valid(slot) ? static_cast<int>(m_slots[slot].values.size()) : 0;
-}
-
-bool KeyTrackSet::SetTiming(int slot, uint32_t startMs, uint32_t lengthMs) {
-  if (!Valid(slot)) return false;
-  m_slots[slot].startMs = startMs;
-  m_slots[slot].lengthMs = lengthMs;
+  m_slots[slot].push_back(value);
   return true;
 }
 
 double KeyTrackSet::Evaluate(int slot, double t) const {
   if (!Valid(slot)) return 0.0;
-  const Slot& s = m_slots[slot];
-  if (t == kKeyTrackNow) {
-    // The clock wraps like a 32-bit millisecond count; the difference taken as
-    // a signed count survives the wrap, and a start still ahead gives t < 0.
-    const int32_t elapsed = static_cast<int32_t>(os::TimeGetTime() - s.startMs);
-    t = s.lengthMs == 0 ? 1.0 : static_cast<double>(elapsed) / s.lengthMs;
-  }
-  const std::vector<double>& v = s.values;
+  const std::vector<double>& v = m_slots[slot];
   double value = 0.0;
   if (v.size() == 1) {
     value = v[0];
@@ -65,7 +34,5 @@ double KeyTrackSet::Evaluate(int slot, double t) const {
   }
   return static_cast<float>(value);
 }
-
-double EvaluateKeyTrack(const KeyTrackSet& tracks, int slot, double t) { return tracks.Evaluate(slot, t); }
 
 }  // namespace korvel

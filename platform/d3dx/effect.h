@@ -62,7 +62,6 @@ class Effect : public RefCounted {
   virtual HRESULT SetValue(EffectHandle p, const void* data, std::uint32_t bytes) = 0;
 
   virtual HRESULT GetInt(EffectHandle p, int* value) = 0;
-  virtual HRESULT GetFloat(EffectHandle p, float* value) = 0;
   // Packed values as SetValue takes them.
   virtual HRESULT GetValue(EffectHandle p, void* data, std::uint32_t bytes) = 0;
 

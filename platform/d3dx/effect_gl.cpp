@@ -239,11 +239,6 @@ class GlEffect final : public Effect {
     const HRESULT hr = GetScalar(h, &f, value);
     return hr;
   }
-  HRESULT GetFloat(EffectHandle h, float* value) override {
-    int dummy = 0;
-    return GetScalar(h, value, &dummy);
-  }
-
   HRESULT GetValue(EffectHandle h, void* data, std::uint32_t bytes) override {
     const int i = ValueIndex(h);
     if (i < 0 || !data) return D3DERR_INVALIDCALL;

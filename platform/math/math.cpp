@@ -85,12 +85,6 @@ float Vec4Dot(const Vector4* a, const Vector4* b) {
 
 float Vec4Length(const Vector4* v) { return std::sqrt(Vec4Dot(v, v)); }
 
-Vector4* Vec4Normalize(Vector4* out, const Vector4* v) {
-  const float len = Vec4Length(v);
-  *out = len == 0.0f ? Vector4{} : *v / len;
-  return out;
-}
-
 Vector4* Vec4Transform(Vector4* out, const Vector4* v, const Matrix* m) {
   const Vector4 p = *v;
   float r[4];
@@ -370,18 +364,6 @@ Quaternion* QuaternionRotationAxis(Quaternion* out, const Vector3* axis, float a
   Vec3Normalize(&n, axis);
   const float s = std::sin(angle / 2.0f);
   *out = {n.x * s, n.y * s, n.z * s, std::cos(angle / 2.0f)};
-  return out;
-}
-
-Quaternion* QuaternionRotationYawPitchRoll(Quaternion* out, float yaw, float pitch, float roll) {
-  const float sy = std::sin(yaw / 2), cy = std::cos(yaw / 2);
-  const float sp = std::sin(pitch / 2), cp = std::cos(pitch / 2);
-  const float sr = std::sin(roll / 2), cr = std::cos(roll / 2);
-  // The product roll (about z), then pitch (about x), then yaw (about y).
-  *out = {cy * sp * cr + sy * cp * sr,
-          sy * cp * cr - cy * sp * sr,
-          cy * cp * sr - sy * sp * cr,
-          cy * cp * cr + sy * sp * sr};
   return out;
 }
 

@@ -112,8 +112,6 @@ Vector3* Vec3TransformNormal(Vector3* out, const Vector3* v, const Matrix* m);
 float Vec4Dot(const Vector4* a, const Vector4* b);
 // Euclidean length of four components.
 float Vec4Length(const Vector4* v);
-// out = v / |v|; the zero vector gives the zero vector.
-Vector4* Vec4Normalize(Vector4* out, const Vector4* v);
 // out = v x m.
 Vector4* Vec4Transform(Vector4* out, const Vector4* v, const Matrix* m);
 
@@ -177,8 +175,6 @@ Quaternion* QuaternionConjugate(Quaternion* out, const Quaternion* q);
 Quaternion* QuaternionMultiply(Quaternion* out, const Quaternion* a, const Quaternion* b);
 // Rotation by angle about axis (normalised here).
 Quaternion* QuaternionRotationAxis(Quaternion* out, const Vector3* axis, float angle);
-// The rotation of MatrixRotationYawPitchRoll as a quaternion.
-Quaternion* QuaternionRotationYawPitchRoll(Quaternion* out, float yaw, float pitch, float roll);
 // The rotation held in the upper 3x3 of m (which must be a pure rotation).
 Quaternion* QuaternionRotationMatrix(Quaternion* out, const Matrix* m);
 // Spherical interpolation from a (t = 0) to b (t = 1) along the shorter arc;

@@ -152,13 +152,3 @@ void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest) {
     else state.SetPrevious(category, state.Current(category));
   }
 }
-
-void UpdateLipSyncMouth(int character, int slot, int database, int mouthPart, int shape1, int shape2, int shape3,
-                        int shape4, double w1, double w2, double w3) {
-  MorphTable* table = GetCharacterMorphTable(character);
-  if (!table) return;
-  ApplyVertexMorph4(GetPartRecord(database, kMouth, mouthPart), TargetOrFirst(table, kMouth, shape1),
-                    TargetOrFirst(table, kMouth, shape2), TargetOrFirst(table, kMouth, shape3),
-                    TargetOrFirst(table, kMouth, shape4), static_cast<float>(w1), static_cast<float>(w2),
-                    static_cast<float>(w3), slot);
-}

@@ -55,9 +55,6 @@ class CameraCells {
 // for a custom camera (k < 256), else the number of camera-table row n; -1
 // for -1 or outside.
 int CameraItemNoByIndex(const std::vector<struct CameraRecord>& cameras, int index);
-// The index of a camera number: the first camera-table row with it; a custom
-// number no row has is its own index; -1 for -1 or when absent.
-int CameraIndexByItemNo(const std::vector<struct CameraRecord>& cameras, int itemNo);
 
 // The stage camera mesh's frames as the camera page reads them.
 class CameraFrameSource {

@@ -113,8 +113,6 @@ int CustomCameraEditorModel::TotalInUnit() const {
 
 int CustomCameraEditorModel::TimePositionFrames() const { return FieldFrames(kTimePositionField); }
 
-void CustomCameraEditorModel::SetTimePositionFrames(int frames) { SetTimeField(kTimePositionField, frames); }
-
 void CustomCameraEditorModel::SetTimePositionInUnit(int value) {
   SetField(kTimePositionField, std::to_string(std::max(0, value)));
 }

@@ -92,7 +92,6 @@ class CustomCameraEditorModel {
   // The time position in frames; setting it shows it in the unit (whole
   // seconds in seconds).
   int TimePositionFrames() const;
-  void SetTimePositionFrames(int frames);
   // A slider position (in the unit) into the time position field.
   void SetTimePositionInUnit(int value);
 

@@ -29,11 +29,4 @@ int EffectIdByIndex(const std::vector<EffectRecord>& effects, int index) {
   return effects[static_cast<std::size_t>(index)].number;
 }
 
-int FindEffectIndexById(const std::vector<EffectRecord>& effects, int id) {
-  if (id == -1) return -1;
-  for (std::size_t i = 0; i < effects.size(); ++i)
-    if (effects[i].number == id) return static_cast<int>(i);
-  return -1;
-}
-
 }  // namespace korvel::tabs

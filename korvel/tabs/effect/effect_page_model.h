@@ -28,7 +28,5 @@ CategoryPlaces PlaceCategoryCells(const std::vector<EffectRecord>& effects, cons
 
 // The effect id of table row index, -1 for -1 or outside.
 int EffectIdByIndex(const std::vector<EffectRecord>& effects, int index);
-// The table index of the first row with that id, -1 for -1 or when none.
-int FindEffectIndexById(const std::vector<EffectRecord>& effects, int id);
 
 }  // namespace korvel::tabs

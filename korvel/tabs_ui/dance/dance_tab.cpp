@@ -145,10 +145,6 @@ int CDanceTab::GetDragDataNo() const {
 
 int CDanceTab::GetItemNoByIndex(int index) const { return Dances() ? tabs::DanceItemNoByIndex(*Dances(), index) : -1; }
 
-int CDanceTab::GetIndexByItemNo(int itemNo) const {
-  return Dances() ? tabs::DanceIndexByItemNo(*Dances(), itemNo) : -1;
-}
-
 // [SECTION] widget events
 
 void CDanceTab::mouseReleaseEvent(QMouseEvent* event) {

@@ -62,8 +62,4 @@ int CEffectTab::GetItemNoByIndex(int index) const {
   return Effects() ? tabs::EffectIdByIndex(*Effects(), index) : -1;
 }
 
-int CEffectTab::GetIndexByItemNo(int itemNo) const {
-  return Effects() ? tabs::FindEffectIndexById(*Effects(), itemNo) : -1;
-}
-
 }  // namespace korvel::tabs_ui

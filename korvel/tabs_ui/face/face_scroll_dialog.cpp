@@ -10,13 +10,6 @@ constexpr int kFaceLine = 1;
 
 }  // namespace
 
-int FindFaceIndexById(const ContentCatalog* catalog, int number) {
-  if (catalog == nullptr || number == -1) return -1;
-  for (std::size_t n = 0; n < catalog->faces.size(); ++n)
-    if (catalog->faces[n].number == number) return static_cast<int>(n);
-  return -1;
-}
-
 int FaceNumberAt(const ContentCatalog* catalog, int index) {
   if (catalog == nullptr || index < 0 || index >= static_cast<int>(catalog->faces.size())) return -1;
   return catalog->faces[static_cast<std::size_t>(index)].number;
@@ -57,8 +50,6 @@ int CFaceScrollDialog::GetDragDataNo() const {
 }
 
 int CFaceScrollDialog::GetItemNoByIndex(int index) const { return FaceNumberAt(m_services.catalog, index); }
-
-int CFaceScrollDialog::GetIndexByItemNo(int itemNo) const { return FindFaceIndexById(m_services.catalog, itemNo); }
 
 void CFaceScrollDialog::DropAt(timeline::RowPoint screen) { DropOnCharacterRow(kFaceLine, screen); }
 

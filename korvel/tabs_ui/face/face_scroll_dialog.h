@@ -25,7 +25,6 @@ class CFaceScrollDialog : public ThumbnailGridPage {
   // The face number kept with the dragged cell when the cells were built.
   int GetDragDataNo() const override;
   int GetItemNoByIndex(int index) const override;
-  int GetIndexByItemNo(int itemNo) const override;
 
  protected:
   int PreviewIndexOf(int cell) const override { return cell; }
@@ -38,9 +37,6 @@ class CFaceScrollDialog : public ThumbnailGridPage {
   std::vector<int> m_cellNumbers;  // the face number of each cell
 };
 
-// The face-table index of the first face with that number; -1 for -1 or when
-// no face has it.
-int FindFaceIndexById(const ContentCatalog* catalog, int number);
 // The face number of face-table entry index; -1 for -1 or outside the table.
 int FaceNumberAt(const ContentCatalog* catalog, int index);
 

@@ -41,13 +41,6 @@ int CLipTab::GetItemNoByIndex(int index) const {
   return m_services.catalog->lipItems[static_cast<std::size_t>(index)].number;
 }
 
-int CLipTab::GetIndexByItemNo(int itemNo) const {
-  if (itemNo == -1) return -1;
-  for (int n = 0; n < LipCount(); ++n)
-    if (m_services.catalog->lipItems[static_cast<std::size_t>(n)].number == itemNo) return n;
-  return -1;
-}
-
 void CLipTab::DropAt(timeline::RowPoint screen) { DropOnCharacterRow(kLipLine, screen); }
 
 }  // namespace korvel::tabs_ui

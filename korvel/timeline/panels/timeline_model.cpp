@@ -60,10 +60,4 @@ void TimelineModel::SetEndMark(int endMark) {
   m_itemBox->SetEndMark(endMark);
 }
 
-void TimelineModel::SetScroll(int scroll, int shownTab) {
-  for (int index = 0; index <= panel::kEvent; ++index) m_table[static_cast<std::size_t>(index)]->Relayout(scroll, -1);
-  m_itemBox->Relayout(scroll, -1);
-  if (shownTab == panel::kAll || shownTab == panel::kFavorites) GetTimelinePanel(shownTab)->Relayout(scroll, -1);
-}
-
 }  // namespace korvel::timeline

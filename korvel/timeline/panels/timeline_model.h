@@ -43,10 +43,6 @@ class TimelineModel final : public PanelDirectory {
   // The display state the window hands every panel: zoom, end mark, scroll.
   void SetScale(double scale);
   void SetEndMark(int endMark);
-  // Lays the owning panels out at the scroll position, and the overview of
-  // the shown tab (7 or 8) after them; an overview that is not shown borrows
-  // no row.
-  void SetScroll(int scroll, int shownTab);
 
   TimelineClipboard& Clipboard() { return m_clipboard; }
 

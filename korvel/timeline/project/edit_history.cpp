@@ -309,7 +309,7 @@ void CEditHistory::MakeMirror() {
 }
 
 void CEditHistory::PushHistory(const std::vector<int>& keys, const std::vector<ChangeList>& lists, int code) {
-  if (m_suppressed || m_model == nullptr || keys.empty()) return;
+  if (m_model == nullptr || keys.empty()) return;
   if (!m_mirror) MakeMirror();
   EditSnapshot after;
   after.code = code;

@@ -144,8 +144,6 @@ class CEditHistory {
   int GetUnsavedCount() const;
   // The current state is the one in the file just written.
   void MarkSaved() { m_savedIndex = m_index; }
-  void SetSuppressed(bool on) { m_suppressed = on; }
-  bool IsSuppressed() const { return m_suppressed; }
 
   const EditSnapshot& UndoRecord(int i) const { return m_undo[static_cast<std::size_t>(i)]; }
   const EditSnapshot& RedoRecord(int i) const { return m_redo[static_cast<std::size_t>(i)]; }
@@ -168,7 +166,6 @@ class CEditHistory {
   int m_index = 0;
   static constexpr int kSavedStateLost = -1;
   int m_savedIndex = 0;  // the index of the saved state, kSavedStateLost when unreachable
-  bool m_suppressed = false;
   bool m_restoring = false;
   std::deque<EditSnapshot> m_undo;
   std::deque<EditSnapshot> m_redo;

@@ -97,14 +97,6 @@ std::vector<AudioSegment> BuildSoundEffectPlan(const PlayTrackTables& tables, co
   return plan;
 }
 
-int FindFirstBgmEventBetween(const PlayTrackTables& tables, int from, int to) {
-  int first = to;
-  for (const PlayTrackItem& e : tables.List(kEventList))
-    if (IsMusicChangeEvent(e) && !e.IsContentMissing() && from < e.startFrame && e.startFrame < to)
-      first = std::min(first, e.startFrame);
-  return first;
-}
-
 std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const EventRowDisabled& disabled,
                                          const AudioPlanProject& project, int from, int to) {
   std::vector<AudioSegment> plan;

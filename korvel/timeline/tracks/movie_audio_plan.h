@@ -47,8 +47,4 @@ std::vector<AudioSegment> BuildSoundEffectPlan(const PlayTrackTables& tables, co
 std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const EventRowDisabled& disabled,
                                          const AudioPlanProject& project, int from, int to);
 
-// The earliest start of a music change event with from < start < to; to when
-// there is none.
-int FindFirstBgmEventBetween(const PlayTrackTables& tables, int from, int to);
-
 }  // namespace korvel::timeline

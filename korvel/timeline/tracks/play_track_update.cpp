@@ -200,28 +200,4 @@ bool UpdatePlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayT
   return true;
 }
 
-int FindPlayTrackIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time) {
-  const std::vector<PlayTrackItem>* list = ItemList(tables, item);
-  if (!list) return -1;
-  const int start = DragItemVisibleStart(&item, true, time);
-  const bool characterList = item.m_Kind <= kKindLip;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const PlayTrackItem& r = (*list)[i];
-    if (r.startFrame == start && (characterList || r.Line() == item.m_RowIndex)) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int FindPlayTrackInsertIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time) {
-  const std::vector<PlayTrackItem>* list = ItemList(tables, item);
-  if (!list) return 0;
-  const int start = DragItemVisibleStart(&item, true, time);
-  const int line = item.m_Kind <= kKindLip ? 0 : item.m_RowIndex;
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    const PlayTrackItem& r = (*list)[i];
-    if (r.startFrame > start || (r.startFrame == start && r.Line() >= line)) return static_cast<int>(i);
-  }
-  return static_cast<int>(list->size());
-}
-
 }  // namespace korvel::timeline

@@ -46,12 +46,4 @@ int UndoUpdateCode(int operation);
 bool UpdatePlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTrackBuildContext& context,
                       const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int operation);
 
-// The record of item in its list: the one on the item's row whose start frame
-// is the item's visible start; -1 when none.
-int FindPlayTrackIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time);
-// Where a record for item goes in its list: before the first record that
-// starts later, or at the same frame on the item's row or a row above it;
-// the list's size when there is none.
-int FindPlayTrackInsertIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time);
-
 }  // namespace korvel::timeline

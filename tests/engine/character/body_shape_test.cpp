@@ -71,18 +71,12 @@ TEST_F(BodyShape, slider_formulas_write_their_entries) {
 
 TEST_F(BodyShape, slider_values_are_clamped_when_stored_and_applied) {
   SetBodyShape12(0, 150);
-  int v = -1;
-  GetBodyShape12(0, &v);
-  EXPECT_EQ(v, 100);
+  EXPECT_EQ(GetSliderValue(0, 12), 100);
   ExpectScale(0, 14, 1.2f, 1.2f, 1.2f);
   SetBodyShape13(0, -5);
-  GetBodyShape13(0, &v);
-  EXPECT_EQ(v, 0);
+  EXPECT_EQ(GetSliderValue(0, 13), 0);
   SetSliderValue(0, 15, 300);  // raw access stores as given
   EXPECT_EQ(GetSliderValue(0, 15), 300);
-  GetBodyShape15(0, &v);
-  EXPECT_EQ(v, 100);
-  GetBodyShape15(0, nullptr);
   EXPECT_EQ(GetSliderValue(0, 16), 0);
 }
 

@@ -212,22 +212,6 @@ TEST_F(CharacterFiles, raw_forms_load_only_at_their_exact_sizes) {
   EXPECT_EQ(SlotBytes(2), before);
 }
 
-TEST_F(CharacterFiles, the_bare_record_round_trips_and_a_failed_read_keeps_the_character) {
-  SetCharacterName(0, "Bare");
-  const std::string path = PathOf("bare.rec");
-  ASSERT_EQ(SaveCharacterRecordRaw(0, path.c_str()), S_OK);
-  EXPECT_EQ(testsupport::ReadFileBytes(os::ToFileSystemPath(path)), std::string(reinterpret_cast<const char*>(GetCharacterSlot(0)->Data()), chr::kRecordBytes));
-  ASSERT_EQ(LoadCharacterRecordRaw(1, path.c_str()), S_OK);
-  EXPECT_STREQ(GetCharacterName(1), "Bare");
-
-  SetCharacterName(2, "Current");
-  const std::vector<uint8_t> before = SlotBytes(2);
-  testsupport::WriteFileBytes(m_dir.Path() / "short.rec", std::string(100, 'x'));
-  EXPECT_EQ(LoadCharacterRecordRaw(2, PathOf("short.rec").c_str()), E_FAIL);
-  EXPECT_EQ(LoadCharacterRecordRaw(2, PathOf("none.rec").c_str()), E_FAIL);
-  EXPECT_EQ(SlotBytes(2), before);
-}
-
 TEST_F(CharacterFiles, user_parts_are_found_again_by_base_number_and_user_id) {
   // On the saving machine: two user accessories of category 24, a user inner
   // set, a user hair part and a shipped outer top.

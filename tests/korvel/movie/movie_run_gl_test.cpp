@@ -91,7 +91,8 @@ class MovieRunGl : public movietest::MovieEngineTest {
     ResetCharacterScene();
   }
   void TearDown() override {
-    korvel::ReleaseAllMovies();
+    korvel::ClearStageScreen();
+    korvel::ClearEventMovies();
     korvel::Pictures().clear();
     korvel::PictureSources().clear();
     DeleteMovieSoundBuffer();

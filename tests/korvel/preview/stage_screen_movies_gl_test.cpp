@@ -48,7 +48,8 @@ class StageScreenMovies : public devicetest::EngineDeviceTest {
     std::ofstream(m_notVideo) << "not a video";
   }
   void TearDown() override {
-    korvel::ReleaseAllMovies();
+    korvel::ClearStageScreen();
+    korvel::ClearEventMovies();
     EngineDeviceTest::TearDown();
   }
   fs::path m_video, m_notVideo;
@@ -73,11 +74,11 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
   EXPECT_EQ(korvel::EventMovieCount(), number + 1);
 
   korvel::SetEventMovieStart(2.0, number);
-  korvel::SeekEventMovie(1.0, number);
+  korvel::SeekAllMovies(1.0);
   EXPECT_EQ(korvel::GetEventMovie(number)->movie.position, 0.0);
   EXPECT_EQ(korvel::GetEventMovie(number)->movie.player->IsPlaying(), 0);
 
-  korvel::SeekEventMovieAndWait(2.55, number);
+  korvel::SeekAllMoviesAndWait(2.55);
   EXPECT_NEAR(korvel::GetEventMovie(number)->movie.position, 0.55, 1e-9);
   EXPECT_EQ(BottomColourOf(texture), mediatest::VideoBottomColour(5));
 
@@ -88,7 +89,8 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
   EXPECT_EQ(refused, nullptr);
   texture->Release();
 
-  korvel::ReleaseAllMovies();
+  korvel::ClearStageScreen();
+  korvel::ClearEventMovies();
   EXPECT_EQ(korvel::HasActiveMovie(), 0);
 }
 

@@ -183,23 +183,6 @@ TEST(CustomCameraMotion, ArcOverPointsOnOneLineStaysOnThatLine) {
   for (const d3dx::Vector3& k : eye) ExpectKey(k, 4, 5, 6);
 }
 
-TEST(CustomCameraMotion, SinglePrecisionInputGivesTheSameKeys) {
-  const float ex[3] = {0, 10, 20}, ey[3] = {0, 10, 0}, ez[3] = {0, 0, 0};
-  const float lx[3] = {1, 2, 3}, ly[3] = {4, 5, 6}, lz[3] = {7, 8, 9};
-  const double dex[3] = {0, 10, 20}, dey[3] = {0, 10, 0}, dez[3] = {0, 0, 0};
-  const double dlx[3] = {1, 2, 3}, dly[3] = {4, 5, 6}, dlz[3] = {7, 8, 9};
-  for (int path : {0, 1, 2}) {
-    Keys a, al, b, bl;
-    GenerateCustomCameraMotionF(path, 1, 3, 6, 5, ex, lx, ey, ly, ez, lz, &a, &al);
-    GenerateCustomCameraMotion(path, 1, 3, 6, 5, dex, dlx, dey, dly, dez, dlz, &b, &bl);
-    ASSERT_EQ(a.size(), b.size());
-    for (size_t i = 0; i < a.size(); ++i) {
-      EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof a[i]), 0) << path << " " << i;
-      EXPECT_EQ(std::memcmp(&al[i], &bl[i], sizeof al[i]), 0) << path << " " << i;
-    }
-  }
-}
-
 TEST(CustomCameraMotion, StepCountsBeyondTheLimitAreRefusedWithoutKeys) {
   Keys eye, look;
   EXPECT_FALSE(GenerateCustomCameraMotion(Camera(0, kCustomCameraMaxSteps + 1, 0), &eye, &look));

@@ -232,17 +232,10 @@ TEST(D3dxVector, normalize_keeps_the_zero_vector_zero) {
   const Vector3 zero3{};
   Vec3Normalize(&v3, &zero3);
   EXPECT_TRUE(v3 == zero3);
-  Vector4 v4{1, 1, 1, 1};
-  const Vector4 zero4{};
-  Vec4Normalize(&v4, &zero4);
-  EXPECT_TRUE(v4 == zero4);
 
   const Vector3 a{3, 0, 4};
   Vec3Normalize(&v3, &a);
   ExpectVecNear({0.6f, 0, 0.8f}, v3);
-  const Vector4 b{1, 1, 1, 1};
-  Vec4Normalize(&v4, &b);
-  EXPECT_FLOAT_EQ(0.5f, v4.w);
 }
 
 TEST(D3dxVector, cross_follows_the_right_handed_component_formula) {
@@ -265,17 +258,6 @@ TEST(D3dxQuaternion, multiply_composes_in_the_matrix_order) {
   MatrixRotationQuaternion(&mb, &b);
   MatrixRotationQuaternion(&mab, &ab);
   ExpectMatrixNear(ma * mb, mab);
-}
-
-TEST(D3dxQuaternion, yaw_pitch_roll_matches_the_matrix_form) {
-  for (const Vector3 ypr : {Vector3{0.4f, 0, 0}, Vector3{0, -0.9f, 0}, Vector3{1.1f, 0.6f, -2.2f}}) {
-    Quaternion q;
-    QuaternionRotationYawPitchRoll(&q, ypr.x, ypr.y, ypr.z);
-    Matrix fromQ, direct;
-    MatrixRotationQuaternion(&fromQ, &q);
-    MatrixRotationYawPitchRoll(&direct, ypr.x, ypr.y, ypr.z);
-    ExpectMatrixNear(direct, fromQ);
-  }
 }
 
 TEST(D3dxQuaternion, rotation_matrix_round_trips_in_every_branch) {

@@ -196,9 +196,7 @@ TEST_F(SampleDancers, the_three_presets_differ_in_build_hair_colours_and_outfit)
     for (int c : {12, 13, 14, 15, 20, 21, 22}) look.outfit.push_back(GetSlotPart(0, c, 0, true));
     for (int c = 23; c <= 28; ++c) look.outfit.push_back(GetAccessory(0, c, 0));
     look.hairRed = GetCharacterSlot(0)->FloatAt(chr::kHairColours);
-    int height = 0;
-    GetBodyShape01(0, &height);
-    look.build = float(height) + GetCharacterSlot(0)->FloatAt(chr::kBoneMorphWeight) * 100;
+    look.build = float(GetSliderValue(0, 1)) + GetCharacterSlot(0)->FloatAt(chr::kBoneMorphWeight) * 100;
     // What it wears is in the parts database.
     for (int c : {12, 13, 14, 15, 20, 21, 22})
       if (GetSlotPart(0, c, 0, true) != kNoPart) { EXPECT_TRUE(PartExists(0, c, GetSlotPart(0, c, 0, true))) << c; }

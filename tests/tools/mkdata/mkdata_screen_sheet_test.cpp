@@ -6,6 +6,7 @@
 #include "engine/util/bmp_image.h"
 #include "pindle/screen/ui_cell_table.h"
 #include "tests/support/sample_data.h"
+#include "tests/support/temp_home.h"
 
 namespace {
 
@@ -26,7 +27,8 @@ bool ShowsPlus(const CBmpImage& sheet, const UiCellDef& cell) {
 
 TEST(ScreenSheet, the_zoom_button_that_brings_the_character_closer_carries_the_plus) {
   CBmpImage sheet;
-  ASSERT_NE(sheet.LoadFromFile((testsupport::SampleDataPath() / "ui" / "01a.bmp").c_str()), 0);
+  const std::string file = testsupport::ReadFileBytes(testsupport::SampleDataPath() / "ui" / "01a.bmp");
+  ASSERT_NE(sheet.LoadFromMemoryCopy(file.data(), static_cast<int>(file.size())), 0);
   int checked = 0;
   for (const UiCellDef& cell : kUiCellDefs) {
     if (cell.art != CellArt::kZoomButton || cell.sheet != 1) continue;

@@ -48,7 +48,6 @@ class RecordingEffect final : public d3dx::Effect {
     return Call(h);
   }
   d3dx::HRESULT GetInt(d3dx::EffectHandle, int*) override { return 0; }
-  d3dx::HRESULT GetFloat(d3dx::EffectHandle, float*) override { return 0; }
   d3dx::HRESULT GetValue(d3dx::EffectHandle, void*, uint32_t) override { return 0; }
   d3dx::HRESULT OnLostDevice() override { return 0; }
   d3dx::HRESULT OnResetDevice() override { return 0; }

@@ -105,7 +105,6 @@ TEST(StarGlare, colours_fade_from_the_aberration_colours_toward_white_by_row) {
 
 TEST(StarGlare, the_six_streaks_point_every_sixty_degrees) {
   for (int line = 0; line < kStarLineCount; ++line) {
-    EXPECT_FLOAT_EQ(StarLineDegrees(line), 60.0f * line);
     const SampleTable t = BuildStarPassTable(line, 0, 100, 100);
     const float degrees = std::atan2(t.offsets[1].y, t.offsets[1].x) * 180.0f / d3dx::kPi;
     EXPECT_NEAR(std::fmod(degrees + 360.0f, 360.0f), 60.0f * line, 1e-3f) << line;

@@ -86,21 +86,13 @@ TEST_F(CameraPageModel, CustomCellsExistOnEveryStageAndTheCustomCategoryShowsThe
   EXPECT_EQ(none.CellNumber(2), 10002);
 }
 
-TEST_F(CameraPageModel, CatalogueAndCustomNumbersRoundTripThroughOneIndexSpace) {
-  for (int number : {40, 42, 44, 10000, 10002, 10255}) {
-    const int index = CameraIndexByItemNo(m_catalog.cameras, number);
-    EXPECT_NE(index, -1) << number;
-    EXPECT_EQ(CameraItemNoByIndex(m_catalog.cameras, index), number) << number;
-  }
-  EXPECT_EQ(CameraIndexByItemNo(m_catalog.cameras, 42), 2);
-  EXPECT_EQ(CameraIndexByItemNo(m_catalog.cameras, 10002), 10002);
+TEST_F(CameraPageModel, CatalogueAndCustomIndexesGiveTheirNumbersInOneIndexSpace) {
+  EXPECT_EQ(CameraItemNoByIndex(m_catalog.cameras, 2), 42);
+  EXPECT_EQ(CameraItemNoByIndex(m_catalog.cameras, 10002), 10002);
   const struct {
     int index, number;
   } outside[] = {{-1, -1}, {5, -1}, {9999, -1}, {10256, -1}};
   for (const auto& c : outside) EXPECT_EQ(CameraItemNoByIndex(m_catalog.cameras, c.index), c.number) << c.index;
-  EXPECT_EQ(CameraIndexByItemNo(m_catalog.cameras, 77), -1);
-  EXPECT_EQ(CameraIndexByItemNo(m_catalog.cameras, 10256), -1);
-  EXPECT_EQ(CameraIndexByItemNo(m_catalog.cameras, -1), -1);
 }
 
 class NamedFrames : public CameraFrameSource {

@@ -73,7 +73,7 @@ TEST(CustomCameraEditorFields, InSecondsTheFieldsAreWholeSecondsAndASaveWritesWh
     CustomCameraEditorModel model(c.fps);
     model.ClampEditValue(kMiddleTimeField, c.middleFrames);
     model.ClampEditValue(kEndTimeField, c.endFrames);
-    model.SetTimePositionFrames(c.positionFrames);
+    model.ClampEditValue(kTimePositionField, std::to_string(c.positionFrames));
     model.SetTimeUnit(kCameraUnitSeconds);
     EXPECT_EQ(model.Text(kMiddleTimeField), c.middleSeconds);
     EXPECT_EQ(model.Text(kEndTimeField), c.endSeconds);

@@ -268,7 +268,6 @@ TEST_F(ContentPagesTest, ACustomCameraDraggedOntoTheCameraRowBecomesItsItem) {
   QTest::mousePress(&Cameras(), Qt::LeftButton, {}, grab);
   EXPECT_EQ(Cameras().GetDragItemNo(), 10002);
   EXPECT_EQ(Cameras().GetDragDataNo(), 10002);
-  EXPECT_EQ(Cameras().GetIndexByItemNo(10002), 10002);
   EXPECT_EQ(Cameras().GetItemNoByIndex(10002), 10002);
   const QPoint target = OnRow(Cameras(), timeline::panel::kCamera, 162 + 400, 20);
   QTest::mouseMove(&Cameras(), target);

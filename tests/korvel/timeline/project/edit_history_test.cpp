@@ -533,12 +533,9 @@ TEST(EditHistoryTest, RepeatedItemsAreRecordedOncePerGroup) {
   for (const Case& c : cases) EXPECT_EQ(PruneRepeatedEntries(c.in), c.out);
 }
 
-TEST(EditHistoryTest, SuppressedRecordingAndAStepWithoutKeysChangeNothing) {
+TEST(EditHistoryTest, AStepWithoutKeysChangesNothing) {
   History h;
   h.history.ResetToCurrent();
-  h.history.SetSuppressed(true);
-  h.recorder.RecordTimelineHistoryForLine(30, op_code::kRowDisable, 1);
-  h.history.SetSuppressed(false);
   h.history.PushHistory({}, {}, op_code::kRowDisable);
   EXPECT_EQ(h.history.GetRecordCount(), 0);
   EXPECT_EQ(h.windows.list.RowCount(), 1);

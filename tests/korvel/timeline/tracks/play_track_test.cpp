@@ -62,18 +62,7 @@ class PlayTrackTest : public ::testing::Test {
   RecordingMotions m_motions;
 };
 
-TEST(PlayTrackMapping, RowKeysTrackKindsListsAndPanelsAgree) {
-  struct Case {
-    int key, kind, list;
-  };
-  const Case cases[] = {{0, kTrackDance, 1},  {1, kTrackFace, 4},    {2, kTrackLip, 7},   {10, kTrackDance, 2},
-                        {21, kTrackFace, 6},  {22, kTrackLip, 9},    {35, kTrackEffect, 10}, {49, kTrackCamera, 11},
-                        {52, kTrackText, 12}, {60, kTrackEvent, 13}, {3, -1, 7}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    EXPECT_EQ(LineKeyToTrackKind(c.key), c.kind);
-    EXPECT_EQ(LineKeyToPlayTrackList(c.key), c.list);
-  }
+TEST(PlayTrackMapping, ListsPanelsAndTrackKindsAgree) {
   const int panels[] = {0, 0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 4, 5, 6};
   for (int list = 1; list <= 13; ++list) EXPECT_EQ(PlayTrackListToPanel(list), panels[list]) << list;
 
@@ -91,9 +80,6 @@ TEST_F(PlayTrackTest, AnEmptyProjectGivesEmptyListsAndOnlyTheHandOverlays) {
   for (int j = 0; j < kFirstVoiceList; ++j) EXPECT_TRUE(List(j).empty()) << j;
   for (int count : m_tables.counts) EXPECT_EQ(count, 0);
   EXPECT_EQ(List(kFirstVoiceList).size(), 1u) << "the voice segments are not the build's";
-  int first = 7, last = 7;
-  EXPECT_EQ(PlayTrackRange(m_tables, kTrackCamera, 0, &first, &last), -1);
-  EXPECT_EQ(first, 7);
   ASSERT_EQ(m_motions.calls.size(), 7u);
   EXPECT_EQ(m_motions.calls[0], "remove all");
   EXPECT_EQ(m_motions.calls[6], "data/mot/variation_v2_mr_052.anm");

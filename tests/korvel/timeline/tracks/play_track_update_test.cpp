@@ -464,25 +464,5 @@ TEST(PlayTrackUpdateTest, RandomEditsUndoAndRedoKeepTheListsEqualToAFreshBuild) 
   }
 }
 
-TEST(PlayTrackUpdateTest, TheRecordOfAnItemIsFoundByItsStartAndRowAndANewOneGoesBeforeEqualOnesAbove) {
-  Project p;
-  for (int line = 0; line < 3; ++line) {
-    if (line > 0) p.model.Effect().AddLine();
-    Add(*p.model.Effect().GetLine(line), 5, line == 1 ? 0 : 240, 120);
-  }
-  ASSERT_TRUE(BuildPlayTracks(p.model, p.tables, p.context));  // starts 0 (line 1), 60 (line 0), 60 (line 2)
-  const TimeBase& time = p.panels.time;
-  EXPECT_EQ(FindPlayTrackIndex(p.tables, *p.model.Effect().GetItemAt(2, 0), time), 2);
-  EXPECT_EQ(FindPlayTrackIndex(p.tables, *p.model.Effect().GetItemAt(1, 0), time), 0);
-  DragItem probe;
-  probe.m_Kind = kKindEffect;
-  probe.m_Start = 240;
-  probe.m_RowIndex = 1;
-  EXPECT_EQ(FindPlayTrackIndex(p.tables, probe, time), -1);
-  EXPECT_EQ(FindPlayTrackInsertIndex(p.tables, probe, time), 2);
-  probe.m_Start = 4000;
-  EXPECT_EQ(FindPlayTrackInsertIndex(p.tables, probe, time), 3);
-}
-
 }  // namespace
 }  // namespace korvel::timeline

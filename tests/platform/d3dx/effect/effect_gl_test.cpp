@@ -168,7 +168,7 @@ TEST_F(EffectGl, values_persist_across_techniques_and_begin_end) {
   Run("flat");
   EXPECT_TRUE(RegionIs(Frame(), 0, 0, 64, 64, 0xFFFFFFFF));
   float scale = 0;
-  EXPECT_EQ(m_effect->GetFloat(P("Scale"), &scale), d3dx::S_OK);
+  EXPECT_EQ(m_effect->GetValue(P("Scale"), &scale, sizeof scale), d3dx::S_OK);
   EXPECT_EQ(scale, 1.0f);
 }
 

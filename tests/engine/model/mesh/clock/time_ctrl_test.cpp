@@ -83,26 +83,19 @@ TEST(Clock, controller_clock_reads_the_controller_time_and_clones_keep_the_start
   EXPECT_EQ(orphan.GetRawTime(), 0.0);
 }
 
-TEST(SystemCounter, paused_counter_resumes_from_its_value) {
+TEST(SystemCounter, a_running_counter_counts_from_its_value_and_a_stopped_one_holds_it) {
   InjectedTime time;
   ClearSystemCounters();
-  const int n = AllocSystemCounter(true, 0, -1);
-  ASSERT_EQ(n, 0);
-  time.clock.AdvanceMilliseconds(1000);
-  PauseSystemCounter(n);
-  EXPECT_EQ(GetSystemCounterValue(n), 1000);
-  time.clock.AdvanceMilliseconds(5000);
-  EXPECT_EQ(GetSystemCounterValue(n), 1000);
-  PlaySystemCounter(n);
-  time.clock.AdvanceMilliseconds(250);
-  EXPECT_EQ(GetSystemCounterValue(n), 1250);
+  const int running = AllocSystemCounter(true, 40, -1);
+  const int stopped = AllocSystemCounter(false, 7, -1);
+  ASSERT_EQ(running, 0);
+  ASSERT_EQ(stopped, 1);
+  time.clock.AdvanceMilliseconds(1450);
+  EXPECT_EQ(GetSystemCounterValue(running), 1490);
+  EXPECT_EQ(GetSystemCounterValue(stopped), 7);
 
-  SetSystemCounterSpeed(n, 2.0f);
-  time.clock.AdvanceMilliseconds(100);
-  EXPECT_EQ(GetSystemCounterValue(n), 1450);
-
-  CSystemCountTimeCtrl clock(n, true, 0, true);
-  EXPECT_DOUBLE_EQ(clock.GetRawTime(), 1.45);
+  CSystemCountTimeCtrl clock(running, true, 0, true);
+  EXPECT_DOUBLE_EQ(clock.GetRawTime(), 1.49);
   EXPECT_TRUE(clock.IsRunning());
   ClearSystemCounters();
 }
@@ -123,6 +116,6 @@ TEST(SystemCounter, table_reference_counts_and_refuses_when_full) {
   EXPECT_EQ(AllocSystemCounter(false, 9, -1), 3);
   EXPECT_EQ(GetSystemCounterValue(3), 9);
   EXPECT_EQ(GetSystemCounterValue(256), 0);
-  EXPECT_EQ(PauseSystemCounter(-1), 0);
+  EXPECT_FALSE(IsSystemCounterRunning(-1));
   ClearSystemCounters();
 }

@@ -77,7 +77,6 @@ class RecordingEffect final : public d3dx::Effect {
   }
   d3dx::HRESULT SetValue(d3dx::EffectHandle h, const void*, std::uint32_t) override { return Store(h, {}); }
   d3dx::HRESULT GetInt(d3dx::EffectHandle, int*) override { return 0; }
-  d3dx::HRESULT GetFloat(d3dx::EffectHandle, float*) override { return 0; }
   d3dx::HRESULT GetValue(d3dx::EffectHandle, void*, std::uint32_t) override { return 0; }
   d3dx::HRESULT OnLostDevice() override { return 0; }
   d3dx::HRESULT OnResetDevice() override { return 0; }

@@ -1,5 +1,5 @@
-// The mesh slot table: ownership, the free-run search and the empty-slot
-// results of the forwarding entry points.
+// The mesh slot table: ownership and the empty-slot results of the
+// forwarding entry points.
 #include <gtest/gtest.h>
 
 #include "engine/limits.h"
@@ -51,18 +51,7 @@ TEST_F(SlotTable, storing_over_an_occupied_slot_deletes_the_old_mesh) {
   EXPECT_EQ(c->Release(), 0u);  // the old mesh let go of its reference
 }
 
-TEST_F(SlotTable, free_runs_step_in_twos_and_realign_after_an_occupied_slot) {
-  PlaceSkinMeshInSlot(0, new CSkinMesh9(0));
-  PlaceSkinMeshInSlot(5, new CSkinMesh9(5));
-  EXPECT_EQ(FindFreeMeshSlotRun(0, 3), 2);
-  EXPECT_EQ(FindFreeMeshSlotRun(0, 4), 8);  // 2..4 too short; 5 occupied, rounded to 6, resumes at 8
-  EXPECT_EQ(FindFreeMeshSlotRun(0, 1), 2);
-  EXPECT_EQ(FindFreeMeshSlotRun(254, 2), 254);
-  EXPECT_EQ(FindFreeMeshSlotRun(254, 3), -1);  // runs do not go past slot 255
-  EXPECT_EQ(FindFreeMeshSlotRun(256, 1), -1);
-}
-
-TEST_F(SlotTable, the_cached_slots_hold_meshes_that_no_free_run_search_reaches) {
+TEST_F(SlotTable, the_cached_slots_hold_meshes_up_to_the_table_end) {
   const int last = kMeshSlotTableSize - 1;
   auto* first = new CSkinMesh9(kCachedMeshSlotFirst);
   auto* end = new CSkinMesh9(last);
@@ -70,8 +59,6 @@ TEST_F(SlotTable, the_cached_slots_hold_meshes_that_no_free_run_search_reaches) 
   PlaceSkinMeshInSlot(last, end);
   EXPECT_EQ(GetSkinMeshSlot(kCachedMeshSlotFirst), first);
   EXPECT_EQ(GetSkinMeshSlot(last), end);
-  EXPECT_EQ(FindFreeMeshSlotRun(kCachedMeshSlotFirst - 2, 2), 254);
-  EXPECT_EQ(FindFreeMeshSlotRun(kCachedMeshSlotFirst, 1), -1);
   // Beyond the table a mesh is not kept.
   PlaceSkinMeshInSlot(kMeshSlotTableSize, new CSkinMesh9(0));
   EXPECT_EQ(GetSkinMeshSlot(kMeshSlotTableSize), nullptr);
@@ -81,34 +68,14 @@ TEST_F(SlotTable, the_cached_slots_hold_meshes_that_no_free_run_search_reaches) 
 
 TEST_F(SlotTable, forwarders_on_an_empty_slot_return_the_empty_results) {
   for (int slot : {9, -1, 256, kMeshSlotTableSize}) {
-    EXPECT_EQ(IsMeshAnimationRunning(slot), 0);
-    EXPECT_EQ(GetMeshAnimationLocalTime(slot, 0, 1.5), 0.0);
-    EXPECT_EQ(GetMeshBonePose(slot, 0, 0, 0, nullptr, nullptr, nullptr), 0);
-    EXPECT_EQ(GetMeshNumAnimations(slot, 0), 0u);
-    EXPECT_EQ(GetMeshNumScaleKeys(slot, 0, 0), 0u);
-    EXPECT_EQ(GetMeshNumRotationKeys(slot, 0, 0), 0u);
-    EXPECT_EQ(GetMeshNumTranslationKeys(slot, 0, 0), 0u);
-    EXPECT_EQ(GetMeshAnimationSet(slot, 0), nullptr);
     EXPECT_EQ(MeshSetupAnimationSets(slot, 0, nullptr), 0);
     EXPECT_EQ(SetMeshAnimationPlayback(slot, 1), 0);
-    EXPECT_EQ(LoadMeshDxanmFile(slot, "missing.anm", nullptr, nullptr), nullptr);
     ChangeMeshAnimation(slot, 1);
-    MeshPauseAnimation(slot);
     SetMeshEndCallbackKey(slot, 3);
     CreateMeshLock(slot);
     EXPECT_EQ(CreateMeshAnimationController(slot, 4, 1, 2, 0), 1);
     EXPECT_EQ(RegisterMeshAttachPoint(slot, 0, "Hand", 1, 1, 1), 0);
-    EXPECT_EQ(SetMeshSkippedContainer(slot, 1, "Face"), slot);
-    EXPECT_EQ(RemoveMeshFrame(slot, "Hand"), 0);
     EXPECT_EQ(MeshLoadAnimetionSetInMemory(slot, "x", 1, "set", nullptr, nullptr), nullptr);
-    EXPECT_EQ(MeshCreateSetFromKeyArrays(slot, "set", 4800, 0, 0, nullptr), nullptr);
-    EXPECT_EQ(MeshBuildMergedAnimationSet(slot, "x", 1, "y", 1, "set", nullptr, nullptr, nullptr, nullptr, 0, 0, 0),
-              nullptr);
-    KeyRecord record{};
-    GetMeshKeyRecord(slot, 0, 0, 0, &record);
-    SetMeshKeyRecord(slot, 0, 0, 0, &record);
-    GetMeshKeyValues(slot, 0, 0, 0, nullptr, nullptr, nullptr);
-    SaveMeshDxanmFile(slot, "never.anm", nullptr, 0, 1, nullptr, nullptr);
     EXPECT_EQ(GetSkinMeshSlot(slot), nullptr);
   }
 }

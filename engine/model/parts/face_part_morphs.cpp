@@ -37,11 +37,6 @@ PartRecord* Target(MorphTable* table, int category, int morph) {
   return table->Slot(start + morph);
 }
 
-PartRecord* TargetOrFirst(MorphTable* table, int category, int morph) {
-  PartRecord* r = Target(table, category, morph);
-  return Present(r) ? r : Target(table, category, 0);
-}
-
 PartRecord* EyeSub(MorphTable* table, int morph, int sub) {
   if (!table || morph < 0 || morph >= kMorphTargetsPerPart) return nullptr;
   return table->Slot(kEyeGazeSlotStart + kEyeGazeSubTargets * morph + sub);

@@ -21,26 +21,6 @@ bool StartsBefore(const PlayTrackItem& a, const PlayTrackItem& b) {
   return a.startFrame < b.startFrame || (a.startFrame == b.startFrame && a.Line() < b.Line());
 }
 
-// The list an item's record belongs to: the effect, camera, text and event
-// rows give their own list; a character item picks its character's list by
-// its panel flag, and one without any falls through to kind + 7 as well.
-int DragItemPlayTrackList(const DragItem& item) {
-  const int kind = item.m_Kind;
-  if (kind >= kKindDance && kind <= kKindLip) {
-    const int first = kind == kKindDance ? kFirstDanceList : kind == kKindFace ? kFirstFaceList : kFirstLipList;
-    if (item.m_Flags & item_flags::kCharacter1Panel) return first;
-    if (item.m_Flags & item_flags::kCharacter2Panel) return first + 1;
-    if (item.m_Flags & item_flags::kCharacter3Panel) return first + 2;
-  }
-  return kind + 7;
-}
-
-const std::vector<PlayTrackItem>* ItemList(const PlayTrackTables& tables, const DragItem& item) {
-  const int list = DragItemPlayTrackList(item);
-  if (list <= 0 || list >= kFirstVoiceList) return nullptr;
-  return &tables.List(list);
-}
-
 // What one update converts again: per character its three rows, and per
 // panel 3..6 the lines of its list.
 struct UpdatePlan {

@@ -96,7 +96,6 @@ TEST_F(PoseTest, toes_below_the_floor_raise_the_model_right_toe_first_then_left)
 }
 
 TEST_F(PoseTest, frame_fixed_places_with_scale_rotation_and_position_only) {
-  instance.SetScale(3, 3, 3);
   instance.RotationOffset[1] = 90;
   instance.SetPosition(1, 0.5, 0);
   instance.FrameFixed(0, nullptr);

@@ -144,15 +144,17 @@ TEST(MeshAnimationSets, key_records_keep_times) {
 }
 
 TEST(MeshAnimationSets, physics_driven_frames_get_no_output) {
-  // The set animates the centre of gravity and the spine; a spine that the
-  // bone physics drives (in this mesh's slot only) gets no output.
-  for (const bool physicsSpine : {false, true}) {
+  // The set animates the centre of gravity and the spine; when the start is
+  // extended the new controller drives both, but not a spine that the bone
+  // physics drives in this mesh's slot.
+  for (const int physicsSlot : {-1, 7, 8}) {
     TestMesh t;
-    if (physicsSpine)
-      SetPhysicsFrameQuery([](const char* name, int slot) { return slot == 7 && std::string(name) == "Spine"; });
-    t.mesh.SetAnimationPlayback(d3dx::PLAYBACK_ONCE);
+    static int s_slot;
+    s_slot = physicsSlot;
+    SetPhysicsFrameQuery([](const char* name, int slot) { return slot == s_slot && std::string(name) == "Spine"; });
+    t.mesh.ExtendAnimationStart(2, 0, 8, 2);
     SetPhysicsFrameQuery(nullptr);
-    EXPECT_EQ(t.Controller()->GetNumAnimationOutputs(), physicsSpine ? 1u : 2u) << physicsSpine;
+    EXPECT_EQ(t.Controller()->GetNumAnimationOutputs(), physicsSlot == 7 ? 1u : 2u) << physicsSlot;
   }
 }
 

@@ -25,6 +25,8 @@ if [ -z "${QT_QPA_PLATFORM:-}" ]; then
     xdpyinfo >/dev/null 2>&1 || no_display "the X display $DISPLAY cannot be reached"
   fi
 fi
+. "$root/scripts/compiler-cache.sh"
+keep_compiler_cache_out_of_home "$build"
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
 # Only the programs, the sample content and the start-draws lists of Korvel,
 # Pindle and Ostra (which let their first start compile its shaders ahead);

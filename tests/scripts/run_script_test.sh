@@ -3,8 +3,11 @@
 # builds the sample content, all four programs and the editors' start-draws
 # lists and starts the launcher, and
 # a build that leaves the launcher out ends with an error instead of exit 0.
+# Without a display, the script's advice and the README's (its second
+# argument) each start the launcher on a virtual display as given.
 set -uo pipefail
 script="$1"
+readme="$2"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -12,6 +15,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # The script beside a stand-in install step, as in the tree.
 mkdir -p "$work/tree/scripts" "$work/bin"
 cp "$script" "$work/tree/scripts/run.sh"
+cp "$(dirname "$script")/compiler-cache.sh" "$work/tree/scripts/"
 printf '#!/bin/sh\nexit 0\n' >"$work/tree/scripts/install-deps.sh"
 # The stand-in cmake records the targets asked for and, where the launcher is
 # among them, makes one that says it started. A target listing would be long,
@@ -89,6 +93,7 @@ mkdir -p "$fresh/bin" "$fresh/tree/scripts"
 for tool in bash sh dirname mkdir chmod seq cat ln; do ln -s "$(command -v "$tool")" "$fresh/bin/$tool"; done
 ln -s "$work/bin/cmake" "$fresh/bin/cmake"
 cp "$script" "$fresh/tree/scripts/run.sh"
+cp "$(dirname "$script")/compiler-cache.sh" "$fresh/tree/scripts/"
 printf '#!/bin/sh\nln -sf "%s" "%s" "%s/"\n' "$(command -v xvfb-run)" "$(command -v xdpyinfo)" "$fresh/bin" \
   >"$fresh/tree/scripts/install-deps.sh"
 chmod +x "$fresh/tree/scripts/install-deps.sh"
@@ -108,4 +113,20 @@ out="$(cd "$fresh/tree" && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY 
          TEVORA_BUILD_DIR="$fresh/build" LAUNCHER_STAND_IN="$work/launcher" bash -c "$advice" 2>&1)"; rc=$?
 [ $rc -eq 0 ] || fail "the advice as given: status $rc: $out"
 grep -q "launcher started on :" <<<"$out" || fail "the advice as given did not start the launcher on a display: $out"
-echo "run.sh builds all four programs and starts the launcher, and without a display says how to get one, which works as given"
+
+# The README's advice, typed first on a fresh machine: the packages are not in
+# yet, so neither xvfb-run nor xdpyinfo is anywhere on the path.
+readme_advice="$(tr '\n' ' ' <"$readme" | grep -o 'on a machine without one, `[^`]*`' | sed 's/.*`\([^`]*\)`/\1/')"
+[ -n "$readme_advice" ] || fail "the README gives no command for a machine without a display"
+system="$work/system"
+mkdir -p "$system"
+for tool in /usr/bin/* /bin/*; do
+  case "${tool##*/}" in xvfb-run|xdpyinfo) ;; *) ln -sf "$tool" "$system/" ;; esac
+done
+rm -f "$fresh/bin/xvfb-run" "$fresh/bin/xdpyinfo"
+[ -z "$(PATH="$fresh/bin:$system" command -v xvfb-run)" ] || fail "fresh machine: xvfb-run is there before the install"
+out="$(cd "$fresh/tree" && env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY PATH="$fresh/bin:$system" \
+         TEVORA_BUILD_DIR="$fresh/build-readme" LAUNCHER_STAND_IN="$work/launcher" bash -c "$readme_advice" 2>&1)"; rc=$?
+[ $rc -eq 0 ] || fail "the README's advice typed first: status $rc: $out"
+grep -q "launcher started on :" <<<"$out" || fail "the README's advice typed first did not start the launcher: $out"
+echo "run.sh builds all four programs and starts the launcher, and without a display says how to get one, which works as given, as the README's does"

@@ -324,6 +324,8 @@ void MovieOutputRun::FailFrames() {
   Message(MovieFailureMessage(kWriteFailedText), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
   m_model.EnableMovieControls(1);
   m_model.SetRunState(kRunStateIdle);
+  // The run is over, as after an abort: the play it started stops.
+  m_host.SetMovieOutputActive(0);
 }
 
 void MovieOutputRun::StepFinishing() {

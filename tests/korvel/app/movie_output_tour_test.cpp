@@ -185,6 +185,27 @@ TEST_F(MovieOutputTour, AMovieAbortedInItsFramesLeavesThePreviewStoppedWithItsPl
   EXPECT_FALSE(std::filesystem::exists(home.Path() / "aborted.avi"));
 }
 
+// A movie whose frames cannot be written (a disk that takes no more than a
+// megabyte) is told, and leaves the preview stopped with its play button,
+// where the pause button stayed with nothing playing.
+TEST_F(MovieOutputTour, AMovieWhoseFramesCannotBeWrittenLeavesThePreviewStoppedWithItsPlayButton) {
+  OpenSampleProject();
+  auto* preview = Main().findChild<korvel::timeline_ui::CPreviewDialog*>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(OnMovieDialog([&](CMovieRenderDlg& d) {
+    Enter(Item<QLineEdit>(d, 1053), (home.Path() / "refused.avi").string());
+    Enter(Item<QLineEdit>(d, 1064), "0");
+    Enter(Item<QLineEdit>(d, 1065), "60");
+    const movietest::FileSizeLimit limit(1 << 20);
+    QTest::mouseClick(Item<QPushButton>(d, 1044), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&d] { return d.Model().RunState() == korvel::movie::kRunStateIdle; }, 60000));
+    EXPECT_EQ(boxes.Last().TitleUtf8(), "ムービー出力エラー") << boxes.Last().TextUtf8();
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(preview->IsPlaying()) << "the pause button with nothing playing";
+  }));
+  EXPECT_FALSE(preview->IsPlaying());
+}
+
 // A user whose home folder is named in letters outside ASCII and CP932: the
 // movie dialog keeps what it was left with in the user data folder below that
 // home, with no failure told, and shows it when it opens again.

@@ -59,7 +59,6 @@ std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement
                                                        std::string* error) {
   std::unique_ptr<MovieAudioTrack> t(new MovieAudioTrack());
   t->m_encoder = encoder;
-  t->m_file = placement.file;
   t->m_decoder = AudioFileDecoder::Open(placement.file, error);
   if (!t->m_decoder) return nullptr;
   if (!t->m_decoder->SetOutput(PcmFormat::kS16, kMovieAudioChannels)) {

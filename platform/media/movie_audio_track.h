@@ -86,7 +86,6 @@ class MovieAudioTrack {
   int64_t m_soundLeft = 0;      // frames of the file's sound still to come after it
   int64_t m_written = 0;        // frames of the stream handed to the encoder
   int64_t m_firstFrame = 0;     // where in the file its sound is read from
-  std::filesystem::path m_file;
   std::string m_error;
 };
 

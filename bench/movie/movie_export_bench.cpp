@@ -301,6 +301,8 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   project.SetBgmPath(os::Utf8ToCp932Path(music.string()));
   project.SetLastBgmPath(project.GetBgmPath());
   project.SetBgmLength(seconds + 1);
+  // A piece longer than a new project's five minutes lengthens it.
+  project.SetLength(std::max(project.GetLength(), (seconds + 1) * 120));
   const fs::path clickFile = out / "click.wav";
   for (int s = 1; s < seconds; s += 10) {
     timeline::DragItem* e = timeline::testing_records::PlaceItem(

@@ -19,6 +19,7 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/catalog_install.h"
 #include "korvel/catalog/content_catalog.h"
+#include "korvel/preview/preview_limits.h"
 #include "korvel/tabs/shared/dance_catalog_index.h"
 #include "tests/support/message_box_script.h"
 #include "tests/support/package_fixture.h"
@@ -78,8 +79,9 @@ TEST_F(SampleCatalog, every_dance_runs_its_length_with_a_mirrored_twin_and_trans
     const DxanmStatus status = ReadDxanmImage(reinterpret_cast<const uint8_t*>(bytes), size, m, 512);
     FreeDataFile(&bytes);
     ASSERT_EQ(status, DxanmStatus::kOk);
-    // The length value counts seconds to the last tick; the record counts ticks of 1/120 s.
-    EXPECT_NEAR(m.length * 120.0, d.head.length, 1.0);
+    // The length value counts seconds to the last tick on the characters'
+    // clock; the record counts ticks of 1/120 s of the editor's.
+    EXPECT_NEAR(m.length * 120.0 / korvel::kCharacterBaseSpeed, d.head.length, 1.0);
     EXPECT_GE(d.category, 1);
     EXPECT_LE(d.category, 7);
     // Eight beats: the tempo the dance is timed for.

@@ -12,6 +12,7 @@
 #include "platform/d3dx/mesh.h"
 #include "platform/d3dx/xfile.h"
 #include "platform/d3dx/skin_info.h"
+#include "korvel/preview/preview_limits.h"
 #include "tests/support/sample_data.h"
 #include "tests/tools/mkdata/sample_model.h"
 
@@ -373,7 +374,7 @@ TEST(SampleModels, bent_knees_and_elbows_keep_their_volume) {
   d3dx::KeyframedAnimationSet* set = mkdatatest::MotionSet(image);
   ASSERT_NE(set, nullptr);
   const auto bind = m.Pose(nullptr, 0);
-  const auto bent = m.Pose(set, 1.0);  // beat 2
+  const auto bent = m.Pose(set, 1.0 * korvel::kCharacterBaseSpeed);  // beat 2, on the characters' clock
   struct Joint {
     const char *upper, *joint, *lower;
   };

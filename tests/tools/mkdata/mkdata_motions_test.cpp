@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "korvel/preview/preview_limits.h"
 #include "tests/support/sample_data.h"
 #include "tests/tools/mkdata/sample_model.h"
 
@@ -83,14 +84,15 @@ TEST(SampleMotions, dances_last_two_bars_at_120_bpm_and_move_every_limb) {
     SCOPED_TRACE(f);
     d3dx::KeyframedAnimationSet* set = mkdatatest::MotionSet(ReadSample(f));
     ASSERT_NE(set, nullptr);
-    EXPECT_NEAR(set->GetPeriod(), 4.0, 1e-3);  // eight beats of half a second
+    // Eight beats of half a second, on the characters' clock.
+    EXPECT_NEAR(set->GetPeriod(), 4.0 * korvel::kCharacterBaseSpeed, 1e-3);
     const bool idle = std::string(f).find("taiki") != std::string::npos;
     // How far each end point travels relative to the hips over the motion.
     for (const char* limb : {"DanceBiped_LeftHand", "DanceBiped_RightHand", "DanceBiped_LeftToe",
                              "DanceBiped_RightToe", "DanceBiped_HeadEnd", "DanceBiped_LeftMiddle2",
                              "DanceBiped_RightMiddle2"}) {
       float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
-      for (double t = 0; t <= 4.0; t += 0.05) {
+      for (double t = 0; t <= set->GetPeriod(); t += 0.05) {
         const auto pose = m.Pose(set, t);
         const d3dx::Vector3 p = At(pose, limb) - At(pose, "DanceBiped_Hip");
         const float c[3] = {p.x, p.y, p.z};

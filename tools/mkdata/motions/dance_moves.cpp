@@ -1,5 +1,6 @@
 #include "tools/mkdata/motions/dance_moves.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/mkdata/dancers/dancer_rig.h"
@@ -460,8 +461,43 @@ std::vector<KeyPose> Bow() {
   return {{0, start}, {0.5f, start}, {1.0f, bow}, {1.5f, bow}, {2.0f, start}};
 }
 
+// The centre of gravity, the hips and the legs: what a dancer stands on.
+bool IsStanceBone(int bone) {
+  const auto& rig = DancerRig();
+  if (rig[size_t(bone)].name == "DanceBiped_COG") return true;
+  for (int b = bone; b >= 0; b = rig[size_t(b)].parent)
+    if (rig[size_t(b)].name == "DanceBiped_Hip") return true;
+  return false;
+}
+
+// A dance dropped after another blends in from half a second before the
+// other's end, and the dancer goes on from where the other left its weight
+// and feet: a dance that stands otherwise there than the next one starts
+// carries the dancer a little way, the same way each time, so that a row of
+// dances walks it into its neighbour. Every dance therefore starts in the
+// stance of its pose type and stands in the stance of the type it ends in
+// from its last key before the blend can begin (its last beat, and at least
+// the 15 frames of the default blend at 24 frames a second): the stance the
+// transition motions stand in, the weight in the middle and the legs as that
+// pose has them. The upper body dances on meanwhile.
+void SettleStance(SampleDance& d) {
+  const float end = d.keys.back().time, blend = end - std::max(60.0f / float(d.bpm), 0.65f);
+  float from = 0;
+  for (const KeyPose& k : d.keys)
+    if (k.time <= blend + 1e-4f) from = k.time;
+  const Pose start = DancePoseTypePose(d.startType), last = DancePoseTypePose(d.endType);
+  for (KeyPose& k : d.keys) {
+    const bool first = k.time == 0;
+    if (!first && k.time < from) continue;
+    const Pose& stance = first ? start : last;
+    k.pose.cogOffset = stance.cogOffset;
+    for (size_t b = 0; b < k.pose.rotation.size(); ++b)
+      if (IsStanceBone(int(b))) k.pose.rotation[b] = stance.rotation[b];
+  }
+}
+
 std::vector<SampleDance> BuildDances() {
-  return {
+  std::vector<SampleDance> dances = {
       {"ステップ", 1, 120, 8, kPoseLow, kPoseLow, StepClap(), 1.0f},
       {"ウェーブ", 3, 120, 8, kPoseArmsUp, kPoseArmsUp, ArmWave(), 4.0f},
       {"パンチキック", 4, 120, 8, kPoseLow, kPoseLow, PunchKick(), 4.0f},
@@ -476,6 +512,8 @@ std::vector<SampleDance> BuildDances() {
       {"決めポーズ", 7, 120, 4, kPoseUpright, kPoseArmsUp, FinishPose(), 3.0f},
       {"おじぎ", 7, 120, 4, kPoseUpright, kPoseUpright, Bow(), 2.5f},
   };
+  for (SampleDance& d : dances) SettleStance(d);
+  return dances;
 }
 
 }  // namespace

@@ -5,7 +5,8 @@
 // and end in, and the hand-grip variation
 // motions "variation_v2_NNN.anm" of the left hand with their right-hand twins
 // "variation_v2_mr_NNN.anm". Every dance moves the legs, hips, spine, arms,
-// hands and head, easing into and out of each key pose.
+// hands and head, easing into and out of each key pose. All are written on
+// the characters' clock.
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/model/mesh/anim/dxanm_file.h"
+#include "korvel/preview/preview_limits.h"
 #include "tools/mkdata/dancers/dancer_rig.h"
 #include "tools/mkdata/files/content_files.h"
 #include "tools/mkdata/generators.h"
@@ -74,26 +76,36 @@ std::vector<KeyPose> Mirrored(const std::vector<KeyPose>& keys) {
 const std::vector<std::string> kLeftHand = {"DanceBiped_LeftHand", "DanceBiped_LeftMiddle1", "DanceBiped_LeftMiddle2",
                                             "DanceBiped_LeftThumb1", "DanceBiped_LeftThumb2"};
 
-bool Write(const std::filesystem::path& data, const std::string& name, const DxanmMotion& m, std::string* error) {
-  return WriteContentFile(data, "mot/" + name, WriteDxanmImage(m), error);
+// A character's motions run on the characters' clock, slower than the
+// editor's seconds by the body's base speed: a dance timed in seconds is
+// written with its keys that much sooner, so that it fills its item at the
+// tempo it is timed for and comes round to its start as the item ends.
+std::vector<KeyPose> OnCharacterClock(std::vector<KeyPose> keys) {
+  for (KeyPose& k : keys) k.time *= float(korvel::kCharacterBaseSpeed);
+  return keys;
+}
+
+bool Write(const std::filesystem::path& data, const std::string& name, const std::vector<KeyPose>& keys,
+           std::string* error, const std::vector<std::string>& bones = {}) {
+  return WriteContentFile(data, "mot/" + name, WriteDxanmImage(SampleMotion(OnCharacterClock(keys), bones)), error);
 }
 
 }  // namespace
 
 bool GenerateMotions(const std::filesystem::path& data, unsigned /*seed*/, std::string* error) {
-  if (!Write(data, "taiki_mo.anm", SampleMotion(Idle()), error)) return false;
+  if (!Write(data, "taiki_mo.anm", Idle(), error)) return false;
   const std::vector<SampleDance>& dances = SampleDances();
   for (size_t i = 0; i < dances.size(); ++i) {
     char plain[32], mirror[32];
     std::snprintf(plain, sizeof plain, "dance_%03d.anm", int(i) + 1);
     std::snprintf(mirror, sizeof mirror, "dance_mr_%03d.anm", int(i) + 1);
-    if (!Write(data, plain, SampleMotion(dances[i].keys), error)) return false;
-    if (!Write(data, mirror, SampleMotion(Mirrored(dances[i].keys)), error)) return false;
+    if (!Write(data, plain, dances[i].keys, error)) return false;
+    if (!Write(data, mirror, Mirrored(dances[i].keys), error)) return false;
   }
   for (int from = 0; from < kPoseTypeCount; ++from)
     for (int to = 0; to < kPoseTypeCount; ++to) {
       const std::string name = std::string(DancePoseTypeName(from)) + "_to_" + DancePoseTypeName(to) + ".anm";
-      if (!Write(data, name, SampleMotion(Transition(from, to)), error)) return false;
+      if (!Write(data, name, Transition(from, to), error)) return false;
     }
   std::vector<std::string> rightHand;
   for (const std::string& b : kLeftHand) rightHand.push_back(MirrorBoneName(b));
@@ -108,8 +120,8 @@ bool GenerateMotions(const std::filesystem::path& data, unsigned /*seed*/, std::
     char plain[40], mirror[40];
     std::snprintf(plain, sizeof plain, "variation_v2_%03d.anm", g.number);
     std::snprintf(mirror, sizeof mirror, "variation_v2_mr_%03d.anm", g.number);
-    if (!Write(data, plain, SampleMotion(left, kLeftHand), error)) return false;
-    if (!Write(data, mirror, SampleMotion(Mirrored(left), rightHand), error)) return false;
+    if (!Write(data, plain, left, error, kLeftHand)) return false;
+    if (!Write(data, mirror, Mirrored(left), error, rightHand)) return false;
   }
   return true;
 }

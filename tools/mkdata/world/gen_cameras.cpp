@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/model/mesh/anim/dxanm_file.h"
+#include "korvel/preview/preview_limits.h"
 #include "tools/mkdata/files/content_files.h"
 #include "tools/mkdata/files/material_files.h"
 #include "tools/mkdata/generators.h"
@@ -28,7 +29,11 @@ namespace mkdata {
 namespace {
 
 constexpr double kTicksPerSecond = 4800;
-constexpr float kMotionSeconds = 4.0f;
+constexpr double kMotionSeconds = 4.0;
+// The moving model runs on the stage's clock, slower than the editor's
+// seconds: its four-second moves are written that much shorter, so that an
+// item of the move's length takes the camera the whole way.
+constexpr double kMovingSeconds = kMotionSeconds * korvel::kStageBaseSpeed;
 constexpr int kKeys = 16;
 
 struct CameraFrame {
@@ -66,12 +71,13 @@ std::string CameraModel(const std::vector<CameraFrame>& frames) {
   return out;
 }
 
-// A frame moving along path(u), u from 0 to 1 over the motion.
+// A frame moving along path(u), u from 0 to 1 over the motion, which lasts
+// `seconds` on the clock the motion's model runs on.
 template <class Path>
-DxanmBone MovingFrame(const std::string& name, Path path) {
+DxanmBone MovingFrame(const std::string& name, double seconds, Path path) {
   DxanmBone bone;
   bone.name = name;
-  const float end = static_cast<float>(kMotionSeconds * kTicksPerSecond);
+  const float end = static_cast<float>(seconds * kTicksPerSecond);
   bone.scale = {{0, {1, 1, 1}}, {end, {1, 1, 1}}};
   bone.rotation = {{0, {0, 0, 0, 1}}, {end, {0, 0, 0, 1}}};
   for (int k = 0; k <= kKeys; ++k) {
@@ -118,18 +124,18 @@ bool WriteCameraSet(const std::filesystem::path& data, int set, std::string* err
     char eye[32], target[32];
     std::snprintf(eye, sizeof eye, "Cam_Ch_AC_%03d_null", camera);
     std::snprintf(target, sizeof target, "Cam_Ch_AC_%03d_null2", camera);
-    m.bones.push_back(MovingFrame(eye, [&](float u) { return at(camera, u).eye; }));
-    m.bones.push_back(MovingFrame(target, [&](float u) { return at(camera, u).target; }));
+    m.bones.push_back(MovingFrame(eye, kMovingSeconds, [&](float u) { return at(camera, u).eye; }));
+    m.bones.push_back(MovingFrame(target, kMovingSeconds, [&](float u) { return at(camera, u).target; }));
   }
   // The motion length value counts seconds up to the last tick.
-  m.length = static_cast<float>((kMotionSeconds * kTicksPerSecond - 1) / kTicksPerSecond);
+  m.length = static_cast<float>((kMovingSeconds * kTicksPerSecond - 1) / kTicksPerSecond);
   if (!WriteContentFile(data, SetName(set, "_AC_001.anm"), WriteDxanmImage(m), error)) return false;
 
   DxanmMotion front;
   front.ticksPerSecond = kTicksPerSecond;
-  front.bones.push_back(MovingFrame(plainEye, [&](float u) { return at(0, u).eye; }));
-  front.bones.push_back(MovingFrame(plainTarget, [&](float u) { return at(0, u).target; }));
-  front.length = m.length;
+  front.bones.push_back(MovingFrame(plainEye, kMotionSeconds, [&](float u) { return at(0, u).eye; }));
+  front.bones.push_back(MovingFrame(plainTarget, kMotionSeconds, [&](float u) { return at(0, u).target; }));
+  front.length = static_cast<float>((kMotionSeconds * kTicksPerSecond - 1) / kTicksPerSecond);
   return WriteContentFile(data, SetName(set, "_001.anm"), WriteDxanmImage(front), error);
 }
 
@@ -144,10 +150,10 @@ CameraPose SampleCameraAt(int set, int camera, float u) {
       return {{d * std::sin(a), h, d * std::cos(a)}, {0, 10, 0}};
     }
     case 2:  // rides in closer and higher, no closer than keeps the side dancers' reach in the picture
-      return {{2 * u, h + 2 + 5 * u, d * 0.78f - d * 0.1f * u}, {0, 11, 0}};
+      return {{2 * u, h + 2 + 5 * u, d * 0.8f - d * 0.08f * u}, {0, 11, 0}};
     case 3: {  // rises like a crane from low in front to high above, looking down
-      const float a = 0.05f + 1.0f * u;  // elevation, radians
-      return {{0, 4 + d * 0.85f * std::sin(a), d * 0.85f * std::cos(a)}, {0, 9 - 5 * u, 0}};
+      const float a = 0.05f + 0.8f * u;  // elevation, radians
+      return {{0, 4 + d * 0.95f * std::sin(a), d * 0.95f * std::cos(a)}, {0, 9 - 5 * u, 0}};
     }
     default:  // the plain model's front view drifts a little closer
       return {{0, h + 2, d * 0.86f - d * 0.14f * u}, {0, 10, 0}};

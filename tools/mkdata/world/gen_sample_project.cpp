@@ -233,9 +233,8 @@ void AddCameras(const Tempo& tempo, TimelineBlock& block, int first, std::initia
 }
 
 // Each dancer's dances (the middle one finishing in the finishing pose) and
-// `faces` faces, one every four bars. The dances carry a dancer a little way
-// as they follow one another; the right one's mirrored twins carry it the
-// other way, away from the middle.
+// `faces` faces, one every four bars; the right one dances the mirrored
+// twins, facing the left one across the middle.
 void AddDancerRows(const Tempo& tempo, TimelineBlock& block, std::vector<int> (*dances)(bool finishLast),
                    int faces) {
   for (int c = 0; c < 3; ++c) {

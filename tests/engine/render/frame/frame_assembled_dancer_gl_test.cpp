@@ -45,7 +45,10 @@ constexpr int kW = 360, kH = 203;
 constexpr int kBody = 0;
 constexpr int kStageSlot = 40;
 constexpr double kFrameStep = 1.0 / 30;
-constexpr double kStart = 2.0;  // seconds into the dance where the physics starts at rest
+// Seconds into the dance's motion where the physics starts at rest: its fifth
+// beat, two seconds in on the editor's clock, which the characters' slower
+// clock reaches sooner.
+constexpr double kStart = 1.58;
 constexpr int kFrames = 8;      // frames rendered from there (mid-dance at their end)
 constexpr gfx::Color32 kBackground = 0xFF303848;
 

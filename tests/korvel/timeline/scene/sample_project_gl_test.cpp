@@ -25,12 +25,17 @@
 #include "korvel/preview/stage_screen.h"
 #include "korvel/scene/scene_slot_map.h"
 #include "korvel/tabs/camera/camera_page_model.h"
+#include "korvel/tabs/dance/interpolation_bar_model.h"
 #include "korvel/tabs/camera/mesh_slot_frames.h"
 #include "korvel/tabs/stage/engine_stage_port.h"
 #include "korvel/tabs/stage/stage_environment.h"
 #include "korvel/tabs/stage/stage_playback_hooks.h"
 #include "platform/gfx/image.h"
 #include "platform/os/cp932.h"
+#include "korvel/timeline/rows/row_drop.h"
+#include "korvel/timeline/rows/row_geometry.h"
+#include "tests/korvel/timeline/rows/fake_tab_pages.h"
+#include "tests/korvel/timeline/rows/recording_history.h"
 #include "tests/korvel/timeline/scene/engine_scene_fixture.h"
 
 namespace korvel::timeline {
@@ -559,6 +564,183 @@ TEST_F(SampleProjectOnEngine, no_two_dancers_meet_through_each_other_in_any_fram
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
 }
 
+// The catalogue's stock dances side by side from the first initial-position
+// preset, the places a new project gives its dancers: whichever dance one
+// dancer is given and whichever its neighbour, no part of the one comes into
+// the other, measured as the projects are. The three dancers of a project at
+// those places, at a new project's tempo, dance every stock dance one after
+// another, each from the start of a slot as long as the longest; since a
+// dancer's pose does not depend on its neighbours', each dance of one dancer
+// is then measured against each dance of the next at the same moment of
+// their slots.
+TEST_F(SampleProjectOnEngine, no_two_stock_dances_side_by_side_from_the_first_preset_meet_through_each_other) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  int places[3][3] = {};
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places, "sample_02.edf"));
+  for (int c = 0; c < 3; ++c)
+    for (int axis = 0; axis < 3; ++axis)
+      ASSERT_EQ(places[c][axis], int(m_catalog.initialPositions[0].positions[3 * c + axis]));
+  ASSERT_TRUE(program.project.SetTempo(kNewProjectTempo));
+  const int dances = int(m_catalog.danceItems.size());
+  ASSERT_GE(dances, 10);
+  // The dances as a drop lays them: each content at its length for the tempo.
+  int slot = 0;
+  for (int c = 0; c < 3; ++c) {
+    CCusCtrlTimeline& row = *program.model.GetTimelineLine(c, 0);
+    row.ClearItems();
+    for (int n = 0; n < dances; ++n) {
+      DragItem* item = row.CreateItemForContent(kKindDance, m_catalog.danceItems[size_t(n)].head.number, 0);
+      ASSERT_NE(item, nullptr);
+      slot = std::max(slot, row.ItemLength(item));
+    }
+    row.ClearItems();
+    for (int n = 0; n < dances; ++n)
+      row.CreateItemForContent(kKindDance, m_catalog.danceItems[size_t(n)].head.number, n * slot);
+  }
+  program.project.SetLength(dances * slot);
+  ASSERT_TRUE(program.runtime.BuildPlayTracks());
+
+  // Each dancer's rods at every frame of every slot.
+  const int ticksPerFrame = program.project.GetTimeBase().TicksPerFrame();
+  const int framesPerSlot = slot / ticksPerFrame;
+  using Rods = std::array<std::pair<d3dx::Vector3, d3dx::Vector3>, std::size(kBodyRods)>;
+  std::vector<std::array<Rods, 3>> posed(size_t(dances * framesPerSlot));
+  for (int n = 0; n < dances; ++n)
+    for (int f = 0; f < framesPerSlot; ++f) {
+      program.runtime.PoseSceneAtCurrentPosition(n * slot + f * ticksPerFrame);
+      for (int c = 0; c < 3; ++c)
+        for (size_t r = 0; r < std::size(kBodyRods); ++r)
+          posed[size_t(n * framesPerSlot + f)][size_t(c)][r] = {FramePosition(c, kBodyRods[r].from),
+                                                                FramePosition(c, kBodyRods[r].to)};
+    }
+  const auto name = [&](int n) { return os::Cp932ToUtf8(std::string(m_catalog.danceItems[size_t(n)].name)); };
+  // The middle dancer beside each side one.
+  for (int side = 1; side < 3; ++side)
+    for (int a = 0; a < dances; ++a)
+      for (int b = 0; b < dances; ++b) {
+        Closest closest;
+        for (int f = 0; f < framesPerSlot; ++f) {
+          const Rods& p = posed[size_t(a * framesPerSlot + f)][0];
+          const Rods& q = posed[size_t(b * framesPerSlot + f)][size_t(side)];
+          for (size_t i = 0; i < p.size(); ++i)
+            for (size_t j = 0; j < q.size(); ++j) {
+              const float room = SegmentDistance(p[i].first, p[i].second, q[j].first, q[j].second) -
+                                 kBodyRods[i].radius - kBodyRods[j].radius;
+              if (room < closest.room) closest = {room, f, {kBodyRods[i].to, kBodyRods[j].to}};
+            }
+        }
+        EXPECT_GT(closest.room, 0.0f) << name(a) << " in the middle and " << name(b) << " beside it (dancer " << side
+                                      << ") meet at frame " << closest.tick << " of the dances: " << closest.parts[0]
+                                      << " and " << closest.parts[1] << ", " << -closest.room << " into each other";
+      }
+  program.project.SetTimelineModel(nullptr);
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+}
+
+// Dances dropped on a row one after another, as a user lays them from the
+// dance page: each released at the end of the row's last item, taking the
+// blend the dance page's interpolation bar gives a new project.
+void DropDancesOneAfterAnother(CCusCtrlTimeline& row, const std::vector<int>& dances) {
+  testing::FakeTabPages pages;
+  testing::RecordingHistory history;
+  DanceBlendDefaults defaults;
+  const tabs::BlendBarLengths lengths =
+      tabs::ApplyBlendLengths(tabs::kResetForwardText, tabs::kResetBackwardText, row.GetTimeBase().TicksPerFrame());
+  defaults.SetDefaultBlendLengths(PackBlendLengths(lengths.forwardTicks, lengths.backwardTicks));
+  RowDropPorts ports;
+  ports.pages = &pages;
+  ports.history = &history;
+  ports.defaults = &defaults;
+  const int f = row.GetTimeBase().TicksPerFrame();
+  ASSERT_EQ(row.GetScrollPos(), 0);
+  int end = 0;
+  for (int dance : dances) {
+    const int x = kRowHeaderWidth + TimeToPixel(f, 0, row.GetScale(), end, true);
+    ASSERT_EQ(PixelToTime(f, 0, row.GetScale(), x), end);
+    pages.pages[kKindDance].Drag(dance, {700, 300});
+    DragItem* created = nullptr;
+    ASSERT_EQ(DropThumbnailOnRow(row, ports, x, 20, {900, 620}, &created), RowDropResult::kDropped);
+    end = PlainStart(*created) + row.ItemLength(created);
+  }
+}
+
+// A new project's dancers keep their places however many stock dances each
+// is given in a row: every dance comes round to its start as its item ends,
+// so that the blend into the next one carries the dancer nowhere. From the
+// first preset's places the dancers dance a table of runs dropped one after
+// another (the first two steps in turn beside the first rhythm dance over
+// and over, and every stock dance in order and back again): each keeps within
+// a few units of its place, and no two meet.
+TEST_F(SampleProjectOnEngine, a_new_projects_dancers_keep_their_places_through_stock_dances_dropped_one_after_another) {
+  InstallCatalog(m_catalog);
+  std::vector<int> all, first[3];
+  for (const DanceItemRecord& d : m_catalog.danceItems) {
+    all.push_back(d.head.number);
+    for (int category = 1; category <= 2; ++category)
+      if (d.category == category && first[category].size() < 2) first[category].push_back(d.head.number);
+  }
+  ASSERT_EQ(first[1].size(), 2u);
+  ASSERT_FALSE(first[2].empty());
+  std::vector<int> steps, rhythm, forthAndBack = all;
+  for (int k = 0; k < 8; ++k) {
+    steps.insert(steps.end(), first[1].begin(), first[1].end());
+    rhythm.insert(rhythm.end(), 2, first[2][0]);
+  }
+  forthAndBack.insert(forthAndBack.end(), all.rbegin(), all.rend());
+  struct Run {
+    const char* what;
+    std::array<std::vector<int>, 3> dances;  // the middle, the left and the right dancer's
+  };
+  const Run runs[] = {{"the steps in turn beside a rhythm dance", {steps, rhythm, steps}},
+                      {"every stock dance in order and back", {forthAndBack, forthAndBack, forthAndBack}}};
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    ProgramRuntime program(&m_catalog);
+    int places[3][3] = {};
+    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places, "sample_02.edf"));
+    for (int c = 0; c < 3; ++c)
+      for (int axis = 0; axis < 3; ++axis)
+        ASSERT_EQ(places[c][axis], int(m_catalog.initialPositions[0].positions[3 * c + axis]));
+    ASSERT_TRUE(program.project.SetTempo(kNewProjectTempo));
+    int length = 0;
+    for (int c = 0; c < 3; ++c) {
+      CCusCtrlTimeline& row = *program.model.GetTimelineLine(c, 0);
+      row.ClearItems();
+      ASSERT_NO_FATAL_FAILURE(DropDancesOneAfterAnother(row, run.dances[size_t(c)]));
+      const DragItem* last = row.TimelineItemAt(row.GetItemCount() - 1);
+      length = std::max(length, PlainStart(*last) + row.ItemLength(last));
+    }
+    program.project.SetLength(length);
+    ASSERT_TRUE(program.runtime.BuildPlayTracks());
+
+    float farthest[3] = {};
+    int farthestTick[3] = {};
+    for (int tick = 0; tick <= length; tick += 16) {
+      program.runtime.PoseSceneAtCurrentPosition(tick);
+      for (int c = 0; c < 3; ++c) {
+        const d3dx::Vector3 cog = FramePosition(c, "DanceBiped_COG");
+        const float away = std::hypot(cog.x - float(places[c][0]), cog.z - float(places[c][2]));
+        if (away > farthest[c]) {
+          farthest[c] = away;
+          farthestTick[c] = tick;
+        }
+      }
+    }
+    for (int c = 0; c < 3; ++c)
+      EXPECT_LT(farthest[c], 4.0f) << "dancer " << c << " is carried " << farthest[c] << " from its place by tick "
+                                   << farthestTick[c];
+    const ClosestPairs closest = MeasureClosest(program);
+    for (int a = 0; a < 3; ++a)
+      for (int b = a + 1; b < 3; ++b)
+        EXPECT_GT(closest[a][b].room, 0.0f) << "dancers " << a << " and " << b << " meet at tick "
+                                            << closest[a][b].tick << ": " << closest[a][b].parts[0] << " and "
+                                            << closest[a][b].parts[1];
+    program.project.SetTimelineModel(nullptr);
+  }
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
+}
+
 }  // namespace
 }  // namespace korvel::timeline
 
@@ -633,3 +815,4 @@ TEST_F(SampleStagesOnEngine, each_stage_reads_as_day_evening_and_night_with_its_
 
 }  // namespace
 }  // namespace korvel::timeline
+

@@ -564,6 +564,17 @@ TEST_F(SampleProjectOnEngine, no_two_dancers_meet_through_each_other_in_any_fram
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
 }
 
+// The second sample project opened for its three dancers, which stand where
+// a new project places them (the first initial-position preset), at a new
+// project's tempo, as the project page sets it.
+void OpenWithNewProjectsPlaces(ProgramRuntime& program, korvel::testing::FakePreviewHost& host, int places[3][3]) {
+  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places, "sample_02.edf"));
+  const float* preset = host.catalog->initialPositions.at(0).positions;
+  for (int c = 0; c < 3; ++c)
+    for (int axis = 0; axis < 3; ++axis) ASSERT_EQ(places[c][axis], int(preset[3 * c + axis]));
+  ASSERT_TRUE(program.project.SetTempo(kNewProjectTempo));
+}
+
 // The catalogue's stock dances side by side from the first initial-position
 // preset, the places a new project gives its dancers: whichever dance one
 // dancer is given and whichever its neighbour, no part of the one comes into
@@ -577,11 +588,7 @@ TEST_F(SampleProjectOnEngine, no_two_stock_dances_side_by_side_from_the_first_pr
   InstallCatalog(m_catalog);
   ProgramRuntime program(&m_catalog);
   int places[3][3] = {};
-  ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places, "sample_02.edf"));
-  for (int c = 0; c < 3; ++c)
-    for (int axis = 0; axis < 3; ++axis)
-      ASSERT_EQ(places[c][axis], int(m_catalog.initialPositions[0].positions[3 * c + axis]));
-  ASSERT_TRUE(program.project.SetTempo(kNewProjectTempo));
+  ASSERT_NO_FATAL_FAILURE(OpenWithNewProjectsPlaces(program, host, places));
   const int dances = int(m_catalog.danceItems.size());
   ASSERT_GE(dances, 10);
   // The dances as a drop lays them: each content at its length for the tempo.
@@ -698,11 +705,7 @@ TEST_F(SampleProjectOnEngine, a_new_projects_dancers_keep_their_places_through_s
     SCOPED_TRACE(run.what);
     ProgramRuntime program(&m_catalog);
     int places[3][3] = {};
-    ASSERT_NO_FATAL_FAILURE(OpenSampleProject(program, host, places, "sample_02.edf"));
-    for (int c = 0; c < 3; ++c)
-      for (int axis = 0; axis < 3; ++axis)
-        ASSERT_EQ(places[c][axis], int(m_catalog.initialPositions[0].positions[3 * c + axis]));
-    ASSERT_TRUE(program.project.SetTempo(kNewProjectTempo));
+    ASSERT_NO_FATAL_FAILURE(OpenWithNewProjectsPlaces(program, host, places));
     int length = 0;
     for (int c = 0; c < 3; ++c) {
       CCusCtrlTimeline& row = *program.model.GetTimelineLine(c, 0);

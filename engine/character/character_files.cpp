@@ -270,7 +270,6 @@ HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t 
 HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path) {
   const CharacterRecord* record = GetCharacterSlot(slot);
   if (!record || !path) return E_FAIL;
-  if (kind == kRawRecordKind) return WriteWholeFile(path, record->Data(), static_cast<uint32_t>(chr::kRecordBytes));
   if (kind != kCharacterFileKind && kind != kCostumeFileKind) return E_FAIL;
 
   std::vector<uint8_t> payload(chf::kPayloadBytes, 0);

@@ -11,10 +11,9 @@
 #include "engine/character/character_record.h"
 #include "engine/package/hresult.h"
 
-// Save container kinds and the raw record form of WriteCharacterFile.
+// Save container kinds of WriteCharacterFile.
 inline constexpr int kCharacterFileKind = 1;
 inline constexpr int kCostumeFileKind = 2;
-inline constexpr int kRawRecordKind = 4;
 
 // [SECTION] Loading
 
@@ -44,8 +43,8 @@ HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t 
 
 // [SECTION] Saving
 
-// Writes the slot as a character file (kind 1), a costume file (kind 2, which
-// also records the slot's character file) or its bare 89,429 bytes (kind 4).
+// Writes the slot as a character file (kind 1) or a costume file (kind 2, which
+// also records the slot's character file).
 // idData as WriteTvData takes it. The file is replaced atomically, so a failed
 // save keeps the previous file. S_OK, or E_FAIL (also for other kinds).
 HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path);

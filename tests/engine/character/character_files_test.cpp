@@ -152,7 +152,7 @@ TEST_F(CharacterFiles, each_loader_refuses_the_other_kind_and_missing_files_with
   ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, nullptr, chf.c_str()), S_OK);
   EXPECT_EQ(LoadCharacterFileFromDisk(1, chf.c_str(), false), E_FAIL);
   EXPECT_EQ(SlotBytes(1), before);
-  for (int kind : {0, 3, 5}) EXPECT_EQ(WriteCharacterFile(0, kind, nullptr, chf.c_str()), E_FAIL) << kind;
+  for (int kind : {0, 3, 4, 5}) EXPECT_EQ(WriteCharacterFile(0, kind, nullptr, chf.c_str()), E_FAIL) << kind;
 }
 
 TEST_F(CharacterFiles, an_old_record_is_converted_field_by_field) {

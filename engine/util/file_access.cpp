@@ -60,6 +60,23 @@ int GetFileWriteTime(const char* path, FileTime* out) {
   return 1;
 }
 
+int GetFileLocalWriteTime(const char* path, LocalTime* out) {
+  struct stat st {};
+  if (!out || !StatPath(path, st)) return 0;
+  struct tm local {};
+  time_t seconds = st.st_mtim.tv_sec;
+  if (!localtime_r(&seconds, &local)) return 0;
+  out->year = static_cast<uint16_t>(local.tm_year + 1900);
+  out->month = static_cast<uint16_t>(local.tm_mon + 1);
+  out->dayOfWeek = static_cast<uint16_t>(local.tm_wday);
+  out->day = static_cast<uint16_t>(local.tm_mday);
+  out->hour = static_cast<uint16_t>(local.tm_hour);
+  out->minute = static_cast<uint16_t>(local.tm_min);
+  out->second = static_cast<uint16_t>(local.tm_sec);
+  out->milliseconds = static_cast<uint16_t>(st.st_mtim.tv_nsec / 1000000);
+  return 1;
+}
+
 uint8_t* ReadWholeFileAlloc(const char* path, size_t* outSize) {
   if (outSize) *outSize = 0;
   if (!path || !*path) return nullptr;
@@ -70,6 +87,26 @@ uint8_t* ReadWholeFileAlloc(const char* path, size_t* outSize) {
   if (!bytes.empty()) std::memcpy(block, bytes.data(), bytes.size());
   if (outSize) *outSize = bytes.size();
   return block;
+}
+
+size_t ReadFilePrefix(const char* path, void* buffer, size_t maximum) {
+  if (!path || !*path || !buffer || maximum == 0) return 0;
+  int fd = ::open(os::ToFileSystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st {};
+  size_t done = 0;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    size_t want = static_cast<uint64_t>(st.st_size) < maximum ? static_cast<size_t>(st.st_size) : maximum;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    while (done < want) {
+      ssize_t n = ::read(fd, bytes + done, want - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return done;
 }
 
 int SaveBytesToFile(const char* path, const void* data, size_t size) {

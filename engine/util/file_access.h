@@ -31,9 +31,15 @@ int FileExists(const char* pathOrPattern);
 // The last-write time of the file; 1 on success, 0 (out untouched) otherwise.
 int GetFileWriteTime(const char* path, FileTime* out);
 
+// The last-write time in local time; 1 on success, 0 (out untouched) otherwise.
+int GetFileLocalWriteTime(const char* path, LocalTime* out);
+
 // A new block (released by the caller with delete[]) holding the whole file and
 // its size; null (size 0) when the file cannot be opened or read or is too large.
 uint8_t* ReadWholeFileAlloc(const char* path, size_t* outSize);
+
+// Reads min(file size, maximum) bytes into buffer; the count read, 0 on failure.
+size_t ReadFilePrefix(const char* path, void* buffer, size_t maximum);
 
 // Replaces the file with the data, atomically: the old file stays intact when
 // the write fails. 1 when the data were written, else 0.

@@ -114,3 +114,11 @@ int CreateFolderPath(const char* path) {
   }
   return 0;
 }
+
+void CollectSubfolders(const char* folder, std::vector<std::string>& list) {
+  if (!folder) return;
+  std::set<std::pair<dev_t, ino_t>> seen;
+  struct stat st {};
+  if (stat(os::ToFileSystemPath(folder).c_str(), &st) == 0) seen.insert({st.st_dev, st.st_ino});
+  Collect(folder, seen, list);
+}

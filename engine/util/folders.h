@@ -29,3 +29,7 @@ int GetSpecialFolderPath(void* ownerWindow, char* out, int csidl, size_t outSize
 // Creates every missing folder of the path; 0 on success, 1 when a part of the
 // path is a file or a folder cannot be created.
 int CreateFolderPath(const char* path);
+
+// Adds the path of every folder below folder to list, depth first (each folder
+// before its own subfolders; entries in name order).
+void CollectSubfolders(const char* folder, std::vector<std::string>& list);

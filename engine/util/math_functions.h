@@ -35,6 +35,9 @@ double EvaluateCubicSpline(const CubicSpline& spline, double x);
 // fit the spline and give the last sample.
 double CubicSplineAt(const double* samples, int count, double x);
 
+// Sets v to (x, y, z) and returns v.
+d3dx::Vector3* Vec3Set(d3dx::Vector3* v, float x, float y, float z);
+
 // a.x b.x + a.y b.y + a.z b.z, in single precision (the d3dx function itself).
 using d3dx::Vec3Dot;
 
@@ -59,9 +62,30 @@ double AngleToPoint(double x1, double y1, double x2, double y2);
 // when above it and one addition when then below 0 (2pi itself stays).
 double DegToRad(double degrees);
 
+// radians x 180 / 3.1415927, brought into 0..360 by one subtraction of 360
+// when 360 or more and one addition when below 0.
+double RadToDeg(double radians);
+
 // Subtracts 360 while above 360, then adds 360 while below -360, so the result
 // lies in -360..360 (720 gives 360). A value that is not finite gives NaN.
 double WrapDegrees(double degrees);
+
+// Distance between two screen points.
+double Distance2D(const d3dx::Vector2* a, const d3dx::Vector2* b);
+
+// Distance between two points: the horizontal (x, z) distance in single
+// precision, combined with the height difference in double precision.
+double Distance3D(const d3dx::Vector3* a, const d3dx::Vector3* b);
+
+// Normalises each of the four columns of m, as a 4-component vector, in place
+// (a zero column stays zero).
+void NormalizeMatrixColumns(d3dx::Matrix* m);
+
+// out = (x, y, z) turned by degrees about the x, y or z axis, as the row
+// vector times the rotation matrix of d3dx; returns out.
+d3dx::Vector3* RotateVectorX(d3dx::Vector3* out, float x, float y, float z, float degrees);
+d3dx::Vector3* RotateVectorY(d3dx::Vector3* out, float x, float y, float z, float degrees);
+d3dx::Vector3* RotateVectorZ(d3dx::Vector3* out, float x, float y, float z, float degrees);
 
 // The smallest power of two 2^0..2^30 that is at least n; 0 when n > 2^30.
 int32_t NextPowerOfTwo(int32_t n);

@@ -83,6 +83,17 @@ std::string GetExtensionLower(const std::string& path) {
   return ext;
 }
 
+std::string GetFileTitle(const std::string& path, bool keepExtension) {
+  size_t sep = path.find_last_of("\\/");
+  if (sep == std::string::npos) return std::string();
+  std::string title = path.substr(sep + 1);
+  if (!keepExtension) {
+    size_t dot = title.rfind('.');
+    if (dot != std::string::npos) title.resize(dot);
+  }
+  return title;
+}
+
 int ReplaceExtension(const char* path, char* out, size_t outSize, const char* newExtension) {
   if (!out || outSize == 0) return -1;
   std::string text = path ? path : "";
@@ -107,6 +118,10 @@ int IsPathSeparator(unsigned char byte) {
 }
 
 char RememberedPathSeparator() { return g_rememberedSeparator.load(); }
+
+int IsInvalidFileNameChar(unsigned char byte) {
+  return std::strchr("\"*/:<>?\\|", byte) != nullptr && byte != 0 ? 1 : 0;
+}
 
 void AppendPathSeparator(std::string& path) {
   if (path.empty()) return;
@@ -209,3 +224,5 @@ int StrEqualNoCase(const char* a, const char* b) {
     if (ca == 0) return 1;
   }
 }
+
+int StrEqual(const char* a, const char* b) { return std::strcmp(a, b) == 0 ? 1 : 0; }

@@ -19,6 +19,10 @@ std::string GetExtension(const std::string& path);
 // GetExtension with ASCII letters lower-cased (double-byte aware).
 std::string GetExtensionLower(const std::string& path);
 
+// The text after the last '\' or '/' (searched byte by byte), without its
+// extension unless keepExtension is set; empty when the path has no separator.
+std::string GetFileTitle(const std::string& path, bool keepExtension = false);
+
 // Writes drive, folder and name of path followed by newExtension (with its dot)
 // into out; returns the length written, or -1 (out emptied) when it does not fit.
 int ReplaceExtension(const char* path, char* out, size_t outSize, const char* newExtension);
@@ -37,6 +41,9 @@ int IsPathSeparator(unsigned char byte);
 // The separator AppendPathSeparator appends: '/' at start, then the last one
 // IsPathSeparator saw.
 char RememberedPathSeparator();
+
+// 1 for a byte that Windows refuses in file names: " * / : < > ? \ |
+int IsInvalidFileNameChar(unsigned char byte);
 
 // Appends the remembered separator unless the path already ends in a separator
 // (double-byte aware). An empty path stays empty, so that it never becomes the
@@ -60,3 +67,6 @@ const char* SplitAtChar(char* out, size_t outSize, const char* text, unsigned se
 
 // 1 when the strings are equal with ASCII letters compared without case, else 0.
 int StrEqualNoCase(const char* a, const char* b);
+
+// 1 when the strings are byte-for-byte equal, else 0.
+int StrEqual(const char* a, const char* b);

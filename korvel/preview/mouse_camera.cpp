@@ -4,6 +4,7 @@
 
 #include "engine/graphics/input.h"
 #include "engine/runtime/engine_tick.h"
+#include "engine/util/math_functions.h"
 #include "engine/view/camera.h"
 #include "korvel/preview/preview_host.h"
 #include "korvel/preview/preview_limits.h"
@@ -36,8 +37,8 @@ double OrbitAngle(const double* eye, const double* target, int a, int b) {
 // The eye orbits the target by degrees in the plane of axes a (sine) and b
 // (cosine), keeping its distance.
 void Orbit(double* eye, const double* target, int a, int b, double degrees) {
-  const double da = eye[a] - target[a], db = eye[b] - target[b];
-  const double r = std::sqrt(da * da + db * db);
+  const d3dx::Vector2 from{float(eye[a]), float(eye[b])}, about{float(target[a]), float(target[b])};
+  const double r = Distance2D(&from, &about);
   const double angle = (OrbitAngle(eye, target, a, b) + degrees) * kRadiansPerDegree;
   eye[a] = target[a] + r * std::sin(angle);
   eye[b] = target[b] + r * std::cos(angle);

@@ -56,8 +56,8 @@ std::array<PictureVertex, 4> PictureQuad(const Picture& p, const PictureSource* 
   const uint32_t colour = uint32_t(p.alpha) << 24 | 0xFFFFFFu;
   std::array<PictureVertex, 4> quad{};
   for (int i = 0; i < 4; ++i) {
-    const double dx = corners[i][0] - cx, dy = corners[i][1] - cy;
-    const double distance = std::sqrt(dx * dx + dy * dy);
+    const d3dx::Vector2 corner{float(corners[i][0]), float(corners[i][1])}, centre{float(cx), float(cy)};
+    const double distance = Distance2D(&corner, &centre);
     const double angle = AngleToPoint(cx, cy, corners[i][0], corners[i][1]) + turn;
     double x = (p.flags & kPictureMirrorX) ? cx - PolarX(distance, angle) : cx + PolarX(distance, angle);
     double y = (p.flags & kPictureMirrorY) ? cy - PolarY(distance, angle) : cy + PolarY(distance, angle);

@@ -4,13 +4,11 @@
 // [SECTION] open
 // [SECTION] save
 // [SECTION] recent files and backups
-#include <sys/stat.h>
-
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <system_error>
 
+#include "engine/util/file_access.h"
 #include "engine/util/path_names.h"
 #include "korvel/shell/frame_messages.h"
 #include "korvel/shell/korvel_app.h"
@@ -303,14 +301,11 @@ namespace {
 
 // "オートバックアップNN <time>" for a backup file; empty when it cannot be read.
 std::string BackupItemText(const std::string& pathCp932, int number) {
-  struct stat info {};
-  if (::stat(os::ToFileSystemPath(pathCp932).c_str(), &info) != 0) return {};
-  const std::time_t t = info.st_mtime;
-  std::tm local{};
-  localtime_r(&t, &local);
+  LocalTime local;
+  if (!GetFileLocalWriteTime(pathCp932.c_str(), &local)) return {};
   char text[160];
-  std::snprintf(text, sizeof(text), kBackupItemFormat, number, local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, kWeekdayNames[local.tm_wday % 7], local.tm_hour, local.tm_min, local.tm_sec);
+  std::snprintf(text, sizeof(text), kBackupItemFormat, number, local.year, local.month, local.day,
+                kWeekdayNames[local.dayOfWeek % 7], local.hour, local.minute, local.second);
   return text;
 }
 

@@ -85,6 +85,12 @@ float Vec4Dot(const Vector4* a, const Vector4* b) {
 
 float Vec4Length(const Vector4* v) { return std::sqrt(Vec4Dot(v, v)); }
 
+Vector4* Vec4Normalize(Vector4* out, const Vector4* v) {
+  const float len = Vec4Length(v);
+  *out = len == 0.0f ? Vector4{} : *v / len;
+  return out;
+}
+
 Vector4* Vec4Transform(Vector4* out, const Vector4* v, const Matrix* m) {
   const Vector4 p = *v;
   float r[4];

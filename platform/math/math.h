@@ -112,6 +112,8 @@ Vector3* Vec3TransformNormal(Vector3* out, const Vector3* v, const Matrix* m);
 float Vec4Dot(const Vector4* a, const Vector4* b);
 // Euclidean length of four components.
 float Vec4Length(const Vector4* v);
+// out = v / |v|; the zero vector gives the zero vector.
+Vector4* Vec4Normalize(Vector4* out, const Vector4* v);
 // out = v x m.
 Vector4* Vec4Transform(Vector4* out, const Vector4* v, const Matrix* m);
 

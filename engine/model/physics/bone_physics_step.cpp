@@ -21,6 +21,7 @@
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/model/physics/bone_physics.h"
 #include "engine/model/physics/bone_physics_math.h"
+#include "engine/util/path_names.h"
 #include "platform/os/crit_sec.h"
 
 namespace {
@@ -231,7 +232,7 @@ void StepAs(SkinFrame* f, SkinFrame* g, const Matrix& parent, Matrix* world, con
 }
 
 bool SameName(const SkinFrame* a, const SkinFrame* b) {
-  return a->Name && b->Name && std::strcmp(a->Name, b->Name) == 0;
+  return a->Name && b->Name && StrEqual(a->Name, b->Name);
 }
 
 bool HasRepeatedName(SkinFrame* root) {
@@ -242,7 +243,7 @@ bool HasRepeatedName(SkinFrame* root) {
   });
   std::sort(names.begin(), names.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
   return std::adjacent_find(names.begin(), names.end(),
-                            [](const char* a, const char* b) { return std::strcmp(a, b) == 0; }) != names.end();
+                            [](const char* a, const char* b) { return StrEqual(a, b) != 0; }) != names.end();
 }
 
 }  // namespace

@@ -232,10 +232,17 @@ TEST(D3dxVector, normalize_keeps_the_zero_vector_zero) {
   const Vector3 zero3{};
   Vec3Normalize(&v3, &zero3);
   EXPECT_TRUE(v3 == zero3);
+  Vector4 v4{1, 1, 1, 1};
+  const Vector4 zero4{};
+  Vec4Normalize(&v4, &zero4);
+  EXPECT_TRUE(v4 == zero4);
 
   const Vector3 a{3, 0, 4};
   Vec3Normalize(&v3, &a);
   ExpectVecNear({0.6f, 0, 0.8f}, v3);
+  const Vector4 b{1, 1, 1, 1};
+  Vec4Normalize(&v4, &b);
+  EXPECT_FLOAT_EQ(0.5f, v4.w);
 }
 
 TEST(D3dxVector, cross_follows_the_right_handed_component_formula) {

@@ -23,6 +23,16 @@ TEST(AngleConversion, degrees_to_radians_wraps_once_into_zero_to_two_pi) {
   EXPECT_EQ(static_cast<double>(6.2831855f), DegToRad(360));  // equals 2pi, so not wrapped to 0
 }
 
+TEST(AngleConversion, radians_to_degrees_wraps_once_into_zero_to_360) {
+  EXPECT_NEAR(270.0, RadToDeg(-kPiD / 2), 1e-5);
+  EXPECT_NEAR(90.0, RadToDeg(kPiD / 2), 1e-5);
+  // The single-precision pi makes the exact 2pi fall just short of 360.
+  const double full = RadToDeg(2 * kPiD);
+  EXPECT_LT(full, 360.0);
+  EXPECT_NEAR(359.99999, full, 1e-4);
+  EXPECT_NEAR(0.0, RadToDeg(static_cast<double>(6.2831855f)), 1e-9);
+}
+
 TEST(AngleConversion, wrap_degrees_steps_by_360_into_minus_to_plus_360) {
   struct Case {
     double in, out;
@@ -57,6 +67,10 @@ TEST(ScreenGeometry, polar_offsets_and_angles_use_a_downward_y) {
   const double a = AngleToPoint(10, 20, 13, 16);
   EXPECT_NEAR(13.0, 10 + PolarX(5, a), 1e-9);
   EXPECT_NEAR(16.0, 20 + PolarY(5, a), 1e-9);
+  const d3dx::Vector2 p{10, 20}, q{13, 16};
+  EXPECT_DOUBLE_EQ(5.0, Distance2D(&p, &q));
+  const d3dx::Vector3 u{1, 2, 3}, v{4, 14, 7};
+  EXPECT_NEAR(13.0, Distance3D(&u, &v), 1e-6);
 }
 
 TEST(VectorHelpers, normalize_safe_refuses_tiny_vectors_and_leaves_the_output) {
@@ -70,9 +84,10 @@ TEST(VectorHelpers, normalize_safe_refuses_tiny_vectors_and_leaves_the_output) {
   EXPECT_FLOAT_EQ(0.8f, out.z);
 }
 
-TEST(VectorHelpers, cross_and_dot) {
-  const d3dx::Vector3 a{1, 2, 3}, b{4, 5, 6};
-  d3dx::Vector3 c;
+TEST(VectorHelpers, set_cross_and_dot) {
+  d3dx::Vector3 a, b, c;
+  EXPECT_EQ(&a, Vec3Set(&a, 1, 2, 3));
+  Vec3Set(&b, 4, 5, 6);
   Vec3Cross(&c, &a, &b);
   EXPECT_TRUE((c == d3dx::Vector3{-3, 6, -3}));
   EXPECT_FLOAT_EQ(32.0f, Vec3Dot(&a, &b));
@@ -82,3 +97,25 @@ TEST(VectorHelpers, cross_and_dot) {
   EXPECT_EQ(static_cast<float>(16777216.0 * 16777216.0 - 1.0), c.z);
 }
 
+TEST(VectorHelpers, rotate_vector_turns_by_degrees_as_the_d3dx_rotations) {
+  d3dx::Vector3 out;
+  RotateVectorY(&out, 0, 0, 1, 90);
+  EXPECT_NEAR(1.0f, out.x, 1e-6f);
+  EXPECT_NEAR(0.0f, out.z, 1e-6f);
+  RotateVectorX(&out, 0, 1, 0, 90);
+  EXPECT_NEAR(1.0f, out.z, 1e-6f);
+  RotateVectorZ(&out, 1, 0, 0, 90);
+  EXPECT_NEAR(1.0f, out.y, 1e-6f);
+  RotateVectorZ(&out, 2, 0, 5, 180);
+  EXPECT_NEAR(-2.0f, out.x, 1e-6f);
+  EXPECT_NEAR(5.0f, out.z, 1e-6f);
+}
+
+TEST(VectorHelpers, normalize_matrix_columns_gives_unit_columns) {
+  d3dx::Matrix m(3, 0, 1, 0, 4, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0);
+  NormalizeMatrixColumns(&m);
+  EXPECT_FLOAT_EQ(0.6f, m._11);
+  EXPECT_FLOAT_EQ(0.8f, m._21);
+  EXPECT_EQ(0.0f, m._12);  // a zero column stays zero
+  for (int r = 0; r < 4; ++r) EXPECT_FLOAT_EQ(0.5f, m.m[r][2]);
+}

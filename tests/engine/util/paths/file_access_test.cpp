@@ -33,7 +33,7 @@ TEST(SaveFile, replaces_the_file_and_keeps_the_old_one_when_writing_fails) {
   EXPECT_EQ(SaveBytesToFile(dir.EnginePath("missing/x").c_str(), "a", 1), 0);
 }
 
-TEST(ReadFile, whole_file_reads_find_the_file_in_any_case) {
+TEST(ReadFile, whole_file_and_prefix_reads) {
   TempDir dir;
   WriteFileBytes(dir.Path() / "data/Motion.BIN", "0123456789");
   os::SetAppFolderForTesting(dir.Path());
@@ -43,6 +43,11 @@ TEST(ReadFile, whole_file_reads_find_the_file_in_any_case) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(block.get()), size), "0123456789");
   EXPECT_EQ(ReadWholeFileAlloc("data\\none.bin", &size), nullptr);
   EXPECT_EQ(size, 0u);
+  char buffer[32] = {};
+  EXPECT_EQ(ReadFilePrefix("DATA/MOTION.BIN", buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer), "0123");
+  EXPECT_EQ(ReadFilePrefix("data/motion.bin", buffer, sizeof(buffer)), 10u);
+  EXPECT_EQ(ReadFilePrefix("data", buffer, sizeof(buffer)), 0u);
   os::SetAppFolderForTesting({});
 }
 
@@ -69,7 +74,7 @@ TEST(FileExists, paths_folders_and_patterns) {
   for (const Case& c : cases) EXPECT_EQ(FileExists(c.path.c_str()), c.expected) << c.path;
 }
 
-TEST(FileTimes, write_time_in_file_ticks) {
+TEST(FileTimes, write_time_in_file_ticks_and_local_time) {
   TempDir dir;
   std::string path = dir.EnginePath("t.bin");
   WriteFileBytes(os::ToFileSystemPath(path), "x");
@@ -80,6 +85,18 @@ TEST(FileTimes, write_time_in_file_ticks) {
   ASSERT_EQ(GetFileWriteTime(path.c_str(), &ft), 1);
   uint64_t ticks = (uint64_t{ft.highDateTime} << 32) | ft.lowDateTime;
   EXPECT_EQ(ticks, (1577934245ull + 11644473600ull) * 10000000ull + 6780000ull);
+
+  LocalTime local;
+  ASSERT_EQ(GetFileLocalWriteTime(path.c_str(), &local), 1);
+  time_t seconds = 1577934245;
+  struct tm expected {};
+  localtime_r(&seconds, &expected);
+  EXPECT_EQ(local.year, expected.tm_year + 1900);
+  EXPECT_EQ(local.month, expected.tm_mon + 1);
+  EXPECT_EQ(local.day, expected.tm_mday);
+  EXPECT_EQ(local.hour, expected.tm_hour);
+  EXPECT_EQ(local.dayOfWeek, expected.tm_wday);
+  EXPECT_EQ(local.milliseconds, 678);
   EXPECT_EQ(GetFileWriteTime(dir.EnginePath("none").c_str(), &ft), 0);
 }
 

@@ -79,4 +79,16 @@ TEST(CreateFolders, creates_every_missing_level_and_refuses_files_in_the_way) {
   EXPECT_EQ(CreateFolderPath((base + "/file/sub").c_str()), 1);
 }
 
+TEST(CollectFolders, lists_subfolders_depth_first_and_survives_link_loops) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "b/inner");
+  std::filesystem::create_directories(dir.Path() / "a");
+  WriteFileBytes(dir.Path() / "a/file.txt", "x");
+  std::filesystem::create_directory_symlink(dir.Path(), dir.Path() / "b/inner/loop");
+  std::vector<std::string> list;
+  std::string base = dir.EnginePath();
+  CollectSubfolders(base.c_str(), list);
+  EXPECT_EQ(list, (std::vector<std::string>{base + "/a", base + "/b", base + "/b/inner"}));
+}
+
 }  // namespace

@@ -10,29 +10,33 @@ namespace {
 struct NameCase {
   const char* path;
   const char* fileName;   // GetFileNameFromPath
+  const char* title;      // GetFileTitle
+  const char* titleExt;   // GetFileTitle, keeping the extension
   const char* extension;  // GetExtension
   const char* lower;      // GetExtensionLower
 };
 
 const NameCase kNames[] = {
-    {"C:\\a\\b.txt", "b.txt", "txt", "txt"},
-    {"x\\SONG.MP3", "SONG.MP3", "MP3", "mp3"},
-    {"dir.v2\\file", "file", "v2\\file", "v2\\file"},
-    {"file.txt", "file.txt", "txt", "txt"},
-    {"data/body/x.tar.XB", "x.tar.XB", "XB", "xb"},
-    {"C:name.bmp", "name.bmp", "bmp", "bmp"},
-    {"a/", "", "", ""},
-    // A double-byte name whose trail byte is 0x5C: the double-byte aware name
-    // split does not take it as a separator.
-    {"d\\\x83\x5C.bmp", "\x83\x5C.bmp", "bmp", "bmp"},
+    {"C:\\a\\b.txt", "b.txt", "b", "b.txt", "txt", "txt"},
+    {"x\\SONG.MP3", "SONG.MP3", "SONG", "SONG.MP3", "MP3", "mp3"},
+    {"dir.v2\\file", "file", "file", "file", "v2\\file", "v2\\file"},
+    {"file.txt", "file.txt", "", "", "txt", "txt"},
+    {"data/body/x.tar.XB", "x.tar.XB", "x.tar", "x.tar.XB", "XB", "xb"},
+    {"C:name.bmp", "name.bmp", "", "", "bmp", "bmp"},
+    {"a/", "", "", "", "", ""},
+    // A double-byte name whose trail byte is 0x5C: the byte-by-byte title search
+    // takes it as a separator, the double-byte aware name split does not.
+    {"d\\\x83\x5C.bmp", "\x83\x5C.bmp", "", ".bmp", "bmp", "bmp"},
     // Upper-case trail bytes in a double-byte extension are not lower-cased.
-    {"f.\x82\x41X", "f.\x82\x41X", "\x82\x41X", "\x82\x41x"},
+    {"f.\x82\x41X", "f.\x82\x41X", "", "", "\x82\x41X", "\x82\x41x"},
 };
 
-TEST(PathNames, name_and_extension_table) {
+TEST(PathNames, name_title_and_extension_table) {
   for (const NameCase& c : kNames) {
     EXPECT_EQ(GetFileNameFromPath(c.path), c.fileName) << c.path;
     EXPECT_EQ(GetFileNameFromPathStd(c.path), c.fileName) << c.path;
+    EXPECT_EQ(GetFileTitle(c.path, false), c.title) << c.path;
+    EXPECT_EQ(GetFileTitle(c.path, true), c.titleExt) << c.path;
     EXPECT_EQ(GetExtension(c.path), c.extension) << c.path;
     EXPECT_EQ(GetExtensionLower(c.path), c.lower) << c.path;
   }
@@ -120,6 +124,8 @@ TEST(PathNames, split_at_char_is_double_byte_aware_and_cuts_to_the_buffer) {
 
 TEST(PathNames, byte_classes) {
   for (int b = 0; b < 256; ++b) {
+    bool invalid = std::string("\"*/:<>?\\|").find(static_cast<char>(b)) != std::string::npos && b != 0;
+    EXPECT_EQ(IsInvalidFileNameChar(static_cast<unsigned char>(b)), invalid ? 1 : 0) << b;
     EXPECT_EQ(IsPathSeparator(static_cast<unsigned char>(b)), (b == '/' || b == '\\') ? 1 : 0) << b;
   }
   EXPECT_EQ(IsSjisLeadByte(0x81), 1);
@@ -127,13 +133,15 @@ TEST(PathNames, byte_classes) {
   EXPECT_EQ(IsSjisLeadByte(0xFC), 1);
 }
 
-TEST(PathNames, string_equality_without_case) {
+TEST(PathNames, string_equality_with_and_without_case) {
   EXPECT_EQ(StrEqualNoCase("Bip01 Head", "BIP01 head"), 1);
   EXPECT_EQ(StrEqualNoCase("abc", "abcd"), 0);
   EXPECT_EQ(StrEqualNoCase("", ""), 1);
   // Trail bytes fold like any other byte.
   EXPECT_EQ(StrEqualNoCase("\x82\x61", "\x82\x41"), 1);
   EXPECT_EQ(StrEqualNoCase("\x82\xA0", "\x82\x80"), 0);
+  EXPECT_EQ(StrEqual("Bone", "Bone"), 1);
+  EXPECT_EQ(StrEqual("Bone", "bone"), 0);
 }
 
 }  // namespace

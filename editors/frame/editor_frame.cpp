@@ -21,6 +21,7 @@
 #include <string>
 
 #include "editors/frame/editor_dialogs.h"
+#include "editors/frame/held_user_input.h"
 #include "editors/frame/screen_widget.h"
 #include "editors/startup/editor_startup.h"
 #include "editors/startup/editor_texts.h"
@@ -361,12 +362,15 @@ ViewStart EditorFrame::StartView() {
 
 void EditorFrame::WaitForFirstPaint() {
   if (m_closed || m_screen->Painted() || !isVisible() || isMinimized()) return;
-  // The window's events only: a click or a key before the engine is up waits for it.
+  // Every event but the user's input: a click or a key before the engine is
+  // up waits for it, while the window manager's close ends the wait at once.
+  // (QEventLoop::ExcludeUserInputEvents would hold that close too, on X.)
+  const HeldUserInput held;
   QEventLoop loop;
   connect(m_screen, &ui::FrameView::FirstPainted, &loop, &QEventLoop::quit);
   QTimer::singleShot(kFirstPaintWaitMs, &loop, &QEventLoop::quit);
   m_firstPaintWait = &loop;
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec();
   m_firstPaintWait = nullptr;
 }
 

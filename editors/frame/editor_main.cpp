@@ -17,6 +17,7 @@
 #include "platform/os/command_line.h"
 #include "platform/os/named_mutex.h"
 #include "platform/os/paths.h"
+#include "platform/gfx/shader_cache_home.h"
 #include "platform/sound/sound_client_home.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/font_loading.h"
@@ -28,8 +29,9 @@
 namespace pindle::app {
 
 int RunEditorMain(int argc, char** argv, const EditorMainConfig& config) {
-  // Before any thread: it sets the environment the sound library reads.
+  // Before any thread: these set the environment the sound library and the GL driver read.
   snd::KeepSoundClientFilesInTevoraHome();
+  gfx::KeepShaderCacheInTevoraHome();
   const ui::FontLoading fonts;  // for the menu bar, before the window shows
   StartPictureLoading startPicture(config.applicationName);
   QApplication app(argc, argv);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <xcb/xcb.h>
 
@@ -159,6 +160,47 @@ std::string ReadTool(std::vector<std::string> arguments) {
   int status = 0;
   if (pid > 0) Reap(pid, 20, &status);
   return out;
+}
+
+namespace {
+
+xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+  const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name);
+  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+  if (!reply) return XCB_ATOM_NONE;
+  const xcb_atom_t atom = reply->atom;
+  std::free(reply);
+  return atom;
+}
+
+}  // namespace
+
+bool SendWindowManagerClose(unsigned long window) {
+  xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+  if (xcb_connection_has_error(connection)) {
+    xcb_disconnect(connection);
+    return false;
+  }
+  const xcb_atom_t protocols = InternAtom(connection, "WM_PROTOCOLS");
+  const xcb_atom_t deleteWindow = InternAtom(connection, "WM_DELETE_WINDOW");
+  bool sent = false;
+  if (protocols != XCB_ATOM_NONE && deleteWindow != XCB_ATOM_NONE) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window);
+    message.type = protocols;
+    message.data.data32[0] = deleteWindow;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    // No event mask: the message goes to the client that made the window.
+    const xcb_void_cookie_t cookie = xcb_send_event_checked(connection, 0, static_cast<xcb_window_t>(window),
+                                                            XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+    xcb_generic_error_t* error = xcb_request_check(connection, cookie);
+    sent = error == nullptr;
+    std::free(error);
+  }
+  xcb_disconnect(connection);
+  return sent;
 }
 
 }  // namespace testsupport

@@ -34,6 +34,12 @@ class XDesktop {
   pid_t m_server = -1, m_manager = -1, m_compositor = -1;
 };
 
+// Asks the window to close as a window manager does when its close button is
+// pressed: a WM_DELETE_WINDOW client message sent to the window itself, on an
+// X connection of this call's own to the display DISPLAY names. True once
+// the message is on its way.
+bool SendWindowManagerClose(unsigned long window);
+
 // Runs a program found on PATH with these arguments, its output thrown away;
 // true when it ended with status 0 within 20 seconds.
 bool RunTool(std::vector<std::string> arguments);

@@ -1,12 +1,11 @@
 // Pindle's start on a real X display whose window manager is late to map the
-// window: the start waits for the window's first paint, and a close that
-// comes meanwhile ends the start without the engine, where the engine came up
-// on a closed window and the program was left running with no window.
+// window: the start waits for the window's first paint, and the window
+// manager's close (a WM_DELETE_WINDOW client message) that comes meanwhile
+// ends the start without the engine. The wait holds the user's keys and
+// clicks, but not that message, which Qt's X back end counts as user input.
 #include <gtest/gtest.h>
 
 #include <signal.h>
-
-#include <QTimer>
 
 #include "tests/pindle/app/character_window_on_desktop.h"
 
@@ -21,8 +20,10 @@ TEST_F(CharacterWindowOnADesktop, a_close_while_the_start_waits_for_the_first_pa
     ~Continue() { kill(manager, SIGCONT); }
   } manager{desktop.WindowManager()};
   m_frame->ShowInMode();
-  // The wait is the only event loop before the engine's start: the close comes in it.
-  QTimer::singleShot(0, m_frame.get(), [this] { m_frame->close(); });
+  // The window manager's close, as its close button sends it, on its way
+  // before the wait: the wait is the only event loop before the engine's
+  // start, and the close comes in it.
+  ASSERT_TRUE(testsupport::SendWindowManagerClose(m_frame->winId()));
   EXPECT_EQ(m_frame->StartView(), pindle::ViewStart::kClosed);
   EXPECT_FALSE(m_frame->View().Initialised()) << "the engine started on a closed window";
   EXPECT_FALSE(m_frame->isVisible());

@@ -19,6 +19,7 @@
 #include "platform/os/command_line.h"
 #include "platform/os/paths.h"
 #include "platform/os/startup_trace.h"
+#include "platform/gfx/shader_cache_home.h"
 #include "platform/sound/sound_client_home.h"
 #include "platform/ui/close_on_signals.h"
 #include "platform/ui/font_loading.h"
@@ -29,8 +30,9 @@
 namespace korvel::app {
 
 int KorvelMain(int argc, char** argv) {
-  // Before any thread: it sets the environment the sound library reads.
+  // Before any thread: these set the environment the sound library and the GL driver read.
   snd::KeepSoundClientFilesInTevoraHome();
+  gfx::KeepShaderCacheInTevoraHome();
   const ui::FontLoading fonts;  // for the splash's and the main window's text, before they show
   QApplication app(argc, argv);
   // The GL driver loads while the program reads its settings and data (after

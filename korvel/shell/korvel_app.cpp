@@ -201,9 +201,12 @@ void CTevoraKorvelApp::SetSplashProgress(int percent) {
 }
 
 void CTevoraKorvelApp::OpenCommandLineDocument() {
+  if (m_startProjectMade) return;
+  m_startProjectMade = true;
+  // The project state was made before the side panel and the engine were
+  // there: only now can a reset reach the pages, the stage and the dancers.
+  if (m_services.resetToNewProject) m_services.resetToNewProject();
   if (m_commandLine.shellCommand != os::CommandLineInfo::ShellCommand::kFileOpen) return;
-  // Once only: the name is not opened again by a later call.
-  m_commandLine.shellCommand = os::CommandLineInfo::ShellCommand::kFileNew;
   // The path keeps every character of its name, CP932 or not.
   m_commandLineNamedProject = m_windows.OpenProjectAtStart(os::Utf8ToCp932Path(m_commandLine.fileName));
 }

@@ -59,8 +59,11 @@ class CTevoraKorvelApp {
 
   // At the first idle call, after the preview device was created and the
   // catalogue installed (a project's characters, stage and effects need both):
-  // opens the file the command line named, as File › Open opens a chosen one.
-  // Nothing for a command line without a file.
+  // makes the project the editor starts with, the new project File › New
+  // makes (services.resetToNewProject: the dancers at the first
+  // initial-position preset, the pages reset), then opens the file the
+  // command line named, as File › Open opens a chosen one. Once only: a
+  // later call does nothing.
   void OpenCommandLineDocument();
 
   // Called once after the preview device was created and the catalogue
@@ -160,6 +163,7 @@ class CTevoraKorvelApp {
   os::NamedMutex m_instanceMutex;
   os::CommandLineInfo m_commandLine;
   bool m_commandLineNamedProject = false;
+  bool m_startProjectMade = false;
   ContentCatalog m_catalog;
   MotionBufferList m_motionBuffers;
   korvel::shell::AppProfile m_profile;

@@ -141,6 +141,39 @@ TEST_F(CharacterSlotTour, ANewProjectTakesTheCharactersOfEverySlotOffTheStage) {
   EXPECT_TRUE(IdleUntil([&] { return Picture() == emptyStage; })) << "the new project's stage stands empty";
 }
 
+// The project the editor starts with is the one File › New makes: the
+// dancers loaded into it stand at the catalogue's first initial-position
+// preset, and so do those loaded after a new project.
+TEST_F(CharacterSlotTour, TheFirstProjectPlacesItsDancersAtTheFirstPresetAsANewProjectDoes) {
+  FirstPicture();
+  const std::vector<InitialPositionRecord>& presets = app->GetContentCatalog().initialPositions;
+  ASSERT_FALSE(presets.empty());
+  const float* preset = presets.front().positions;
+  korvel::tabs_ui::CPropertyTab* shown = ShownPropertyPage();
+  ASSERT_NE(shown, nullptr);
+  korvel::tabs_ui::CPropertyTab& page = *shown;
+  QAbstractButton* load = korvel::app::testing::ButtonCaptioned(page, "Load");
+  ASSERT_NE(load, nullptr);
+  const auto loadAllAndCheck = [&](const char* when) {
+    SCOPED_TRACE(when);
+    for (int slot = 0; slot < 3; ++slot) {
+      LoadTheDancerTheDialogOffers(load);
+      ASSERT_NE(korvel::app::ProgramEditData().GetHeaderValue(slot), 0) << "slot " << slot + 1 << " holds a dancer";
+      d3dx::Vector3 at{};
+      korvel::GetCharacterPosition(&at, slot);
+      EXPECT_FLOAT_EQ(at.x, preset[slot * 3 + 0]) << "slot " << slot + 1;
+      EXPECT_FLOAT_EQ(at.y, preset[slot * 3 + 1]) << "slot " << slot + 1;
+      EXPECT_FLOAT_EQ(at.z, preset[slot * 3 + 2]) << "slot " << slot + 1;
+      if (slot < 2) QTest::mouseClick(page.NextButton(), Qt::LeftButton);
+    }
+    for (int slot = 0; slot < 2; ++slot) QTest::mouseClick(page.PrevButton(), Qt::LeftButton);
+  };
+  loadAllAndCheck("the first project");
+  boxes.Answer(os::IDNO);
+  Press(Main().MenuAction(korvel::shell::kCmdNewProject));
+  loadAllAndCheck("a new project");
+}
+
 // A dancer put on stage stands on its own idle base: its ground offset, which
 // the event page's placement preview and the custom camera editor add to the
 // initial position, is nothing while it stands there, wherever the slot's

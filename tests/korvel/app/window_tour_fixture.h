@@ -85,7 +85,8 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithSampleContent(QtShellWin
 // folder must be the sample content's): the program's services with its
 // preview device in the preview window's view, the hosts installed, and
 // then, as the program's first idle pass does once the window is up, the
-// device started and the stage page's preset applied to it. Once a process:
+// device started, the stage page's preset applied to it and the project the
+// editor starts with made. Once a process:
 // the program's single objects (the project state, the preview host) keep
 // the first application object's catalogue, as the program has one; ctest
 // runs each test in a process of its own, and a second start fails at once
@@ -110,6 +111,7 @@ inline std::unique_ptr<CTevoraKorvelApp> StartKorvelWithPreviewDevice(QtShellWin
   windows.MainWindow()->show();
   EXPECT_TRUE(app->StartPreviewDevice());
   ReapplyStagePreset();
+  app->OpenCommandLineDocument();
   return app;
 }
 

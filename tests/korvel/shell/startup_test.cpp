@@ -217,6 +217,8 @@ TEST_F(StartUp, TheRecentFileListIsKeptAcrossRuns) {
 // The start reads the command line, and the file it names is opened once, at
 // the first idle call (when the engine holds the catalogue), by the frame; the
 // title of a new project that follows does not replace the opened one's.
+// The start makes the new project File › New makes, once, and then opens the
+// file the command line names over it.
 TEST_F(StartUp, AFileNamedOnTheCommandLineIsOpenedOnceAtTheFirstIdleCallAndKeepsItsTitle) {
   WriteRegDword(kKey, "HDR", 0);  // no first-run notice
   const struct {
@@ -234,12 +236,21 @@ TEST_F(StartUp, AFileNamedOnTheCommandLineIsOpenedOnceAtTheFirstIdleCallAndKeeps
     SCOPED_TRACE(c.what);
     FakeShellWindows w;
     w.openAtStartWorks = c.opens;
-    CTevoraKorvelApp app(w, Services());
+    ShellServices services = Services();
+    services.resetToNewProject = [&w] { w.calls.push_back("NewProject"); };
+    CTevoraKorvelApp app(w, services);
     ASSERT_TRUE(app.InitInstance(os::ParseCommandLine(static_cast<int>(c.argv.size()), c.argv.data())));
     EXPECT_FALSE(w.Called("OpenProjectAtStart")) << "nothing is opened before the engine is up";
+    EXPECT_FALSE(w.Called("NewProject")) << "the new project waits for the engine too";
     app.OpenCommandLineDocument();
     app.OpenCommandLineDocument();
     EXPECT_EQ(w.openedAtStart, c.opened);
+    std::vector<std::string> order;
+    for (const std::string& call : w.calls)
+      if (call == "NewProject" || call == "OpenProjectAtStart") order.push_back(call);
+    const std::vector<std::string> expected =
+        c.opened.empty() ? std::vector<std::string>{"NewProject"} : std::vector<std::string>{"NewProject", "OpenProjectAtStart"};
+    EXPECT_EQ(order, expected);
     app.OfferCrashRecovery();
     EXPECT_EQ(w.titles, c.titles);
     app.ExitInstance();

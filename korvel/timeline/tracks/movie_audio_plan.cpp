@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "korvel/timeline/tracks/event_queries.h"
 
@@ -97,6 +98,14 @@ std::vector<AudioSegment> BuildSoundEffectPlan(const PlayTrackTables& tables, co
   return plan;
 }
 
+int FindFirstBgmEventBetween(const PlayTrackTables& tables, int from, int to) {
+  int first = to;
+  for (const PlayTrackItem& e : tables.List(kEventList))
+    if (IsMusicChangeEvent(e) && !e.IsContentMissing() && from < e.startFrame && e.startFrame < to)
+      first = std::min(first, e.startFrame);
+  return first;
+}
+
 std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const EventRowDisabled& disabled,
                                          const AudioPlanProject& project, int from, int to) {
   std::vector<AudioSegment> plan;
@@ -112,9 +121,12 @@ std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const Ev
     AudioSegment s;
     s.file = project.bgmPath;
     s.start = project.bgmStartTicks / double(kPlanTicksPerSecond);
-    // No music change event exists to end it sooner: the music plays from
-    // its start to its own end.
-    s.end = s.start + std::max(project.bgmLengthSeconds, 0.0);
+    // The music plays from its start to its own end, fraction and all,
+    // unless a music change starts before that.
+    const double ownEnd = s.start + std::max(project.bgmLengthSeconds, 0.0);
+    const int endFrame = static_cast<int>(std::ceil(ownEnd * music.Fps()));
+    const int first = FindFirstBgmEventBetween(tables, 0, endFrame);
+    s.end = first < endFrame ? double(first) / music.Fps() : ownEnd;
     s.projectMusic = true;
     plan.push_back(std::move(s));
     return plan;

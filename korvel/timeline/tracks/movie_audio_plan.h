@@ -41,10 +41,15 @@ std::vector<AudioSegment> BuildSoundEffectPlan(const PlayTrackTables& tables, co
 
 // The music for the movie frames from..to. Without music change events, one
 // segment of the project's music from its start position to its start plus
-// its length (its path may be empty). Otherwise the rows' events from the highest row down, gaps going to
+// its length, or to the first music change before that
+// (FindFirstBgmEventBetween); its path may be empty. Otherwise the rows' events from the highest row down, gaps going to
 // the row below and the project's music under the lowest row; after the last
 // event, the project's music again up to the range end.
 std::vector<AudioSegment> BuildMusicPlan(const PlayTrackTables& tables, const EventRowDisabled& disabled,
                                          const AudioPlanProject& project, int from, int to);
+
+// The earliest start of a music change event whose content is not missing
+// with from < start < to; to when there is none.
+int FindFirstBgmEventBetween(const PlayTrackTables& tables, int from, int to);
 
 }  // namespace korvel::timeline

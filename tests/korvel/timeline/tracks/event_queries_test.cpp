@@ -59,6 +59,7 @@ TEST(EventQueries, AHigherRowWinsOnlyWithContentThatCanPlayOnARowThatIsOn) {
     const PlayTrackItem& lower = t.List(kEventList)[0];
     EXPECT_EQ(IsTopBgmEventAt(t, c.disabled, lower, 30), c.lowerMusicIsTop);
     EXPECT_TRUE(IsTopBgmEventAt(t, c.disabled, lower, 10)) << "before the overlap";
+    EXPECT_EQ(FindFirstBgmEventBetween(t, 0, 100), c.missing ? 100 : 20);
     const PlayTrackTables w = Events({{5, 0, 100, 1}, {5, 20, 50, 4, 0, 0, c.missing}});
     EXPECT_EQ(IsTopWeatherEventAt(w, c.disabled, w.List(kEventList)[0], 30), c.lowerWeatherIsTop);
     EXPECT_EQ(FindEventCoveringFrame(w, c.disabled, 30, 5), c.covering);

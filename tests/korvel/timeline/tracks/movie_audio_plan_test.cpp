@@ -109,6 +109,17 @@ TEST(BuildMusicPlan, TheProjectMusicEndsAtItsOwnLengthFractionAndAll) {
                                       "*song.wav 1.50-4.20@1.00"}));
 }
 
+TEST(FindFirstBgmEventBetween, TheEarliestMusicChangeStrictlyInsideTheRangeOrItsEnd) {
+  // A sound effect at 10, a music change whose file is missing at 20, music
+  // changes at 30 and 60 (the later one listed first).
+  const PlayTrackTables t =
+      Events({{10, 5, 0, "click.wav", 0}, {20, 5, 1, "gone.wav", 1, true}, {60, 5, 2, "b.wav"}, {30, 5, 3, "a.wav"}});
+  struct Case {
+    int from, to, first;
+  } cases[] = {{0, 100, 30}, {30, 100, 60}, {29, 100, 30}, {0, 30, 30}, {0, 25, 25}, {60, 100, 100}, {0, 0, 0}};
+  for (const Case& c : cases) EXPECT_EQ(FindFirstBgmEventBetween(t, c.from, c.to), c.first) << c.from << ".." << c.to;
+}
+
 TEST(BuildSoundEffectPlan, ListsEverySoundEffectThatCanPlay) {
   const PlayTrackTables t = Events({{45, 15, 0, "click.wav", 0},
                                     {90, 30, 1, "", 0},                 // no file

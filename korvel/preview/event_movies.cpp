@@ -64,6 +64,14 @@ void StopEventMovie(int number) {
   if (EventMovie* r = Record(number)) r->movie.Stop();
 }
 
+void SeekEventMovie(double seconds, int number) {
+  if (EventMovie* r = Record(number)) SeekRecord(*r, seconds, false);
+}
+
+void SeekEventMovieAndWait(double seconds, int number) {
+  if (EventMovie* r = Record(number)) SeekRecord(*r, seconds, true);
+}
+
 void SetEventMovieStart(double seconds, int number) {
   if (EventMovie* r = Record(number)) r->start = seconds;
 }
@@ -84,12 +92,12 @@ int HasActiveMovie() {
 
 void SeekAllMovies(double seconds) {
   SeekStageScreenMovie(seconds);
-  for (EventMovie& r : Records()) SeekRecord(r, seconds, false);
+  for (int n = 0; n < EventMovieCount(); ++n) SeekEventMovie(seconds, n);
 }
 
 void SeekAllMoviesAndWait(double seconds) {
   SeekStageScreenMovieAndWait(seconds);
-  for (EventMovie& r : Records()) SeekRecord(r, seconds, true);
+  for (int n = 0; n < EventMovieCount(); ++n) SeekEventMovieAndWait(seconds, n);
 }
 
 void StopAllMovies() {
@@ -110,7 +118,8 @@ void ResumeAllMovies() {
   PlayStageScreenMovie(1);
 }
 
-void ClearEventMovies() {
+void ReleaseAllMovies() {
+  ClearStageScreen();
   for (int n = 0; n < EventMovieCount(); ++n) ClearEventMovie(n);
 }
 

@@ -23,6 +23,11 @@ struct EventMovie {
 int AddEventMovie(const char* fileCp932, int number, gfx::Texture** texture, int32_t textureSlot);
 void PlayEventMovie(int restart, int number);
 void StopEventMovie(int number);
+// Moves the video to the timeline time: before its start it stops at 0.
+void SeekEventMovie(double seconds, int number);
+// The same, playing first and waiting until the frame of the time is in the
+// texture.
+void SeekEventMovieAndWait(double seconds, int number);
 void SetEventMovieStart(double seconds, int number);
 // Releases the record's texture slot and deletes its player.
 void ClearEventMovie(int number);
@@ -36,8 +41,9 @@ void SeekAllMoviesAndWait(double seconds);
 void StopAllMovies();
 // Starts every video again from its position, as playback begins.
 void ResumeAllMovies();
-// Clears every record, releasing its texture slot (the stage screen stays).
-void ClearEventMovies();
+// Clears the stage screen and every record, releasing their texture slots:
+// every player ends, as the timeline view closes.
+void ReleaseAllMovies();
 
 // The records (for tests and the picture-event code); null outside the list.
 int EventMovieCount();

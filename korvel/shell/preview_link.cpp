@@ -14,6 +14,7 @@
 #include "korvel/media/media_player.h"
 #include "korvel/preview/character_thumbnail_view.h"
 #include "korvel/preview/character_scene.h"
+#include "korvel/preview/event_movies.h"
 #include "korvel/preview/fixed_camera.h"
 #include "korvel/preview/idle_frame.h"
 #include "korvel/preview/preview_frame.h"
@@ -174,6 +175,8 @@ void SetPreviewFailureExit(std::function<void(int exitCode)> exit) { PreviewFail
 
 void ShutdownPreviewDevice() {
   if (!g_deviceStarted) return;
+  // Every video player ends with the view, before the device its textures are on.
+  korvel::ReleaseAllMovies();
   FreeEffectBuffers();
   // Music open on the engine's mixer is closed before the mixer goes.
   korvel::SetMediaOutputDevice(nullptr);

@@ -78,7 +78,7 @@ void AddPictures(EventImageRecord& image, int* videos) {
 
 void LoadImageEventPictures(TimelineBlock& block) {
   // The previous project's videos release their own slots.
-  ClearEventMovies();
+  for (int n = 0; n < EventMovieCount(); ++n) ClearEventMovie(n);
   for (const PictureSource& source : PictureSources()) {
     if (source.textureSlot >= 0) ReleaseTextureSlot(source.textureSlot);
   }

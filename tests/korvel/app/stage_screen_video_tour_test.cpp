@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "korvel/preview/event_movies.h"
 #include "korvel/preview/movie_slot.h"
 #include "korvel/preview/stage_screen.h"
 #include "korvel/shell/frame_ids.h"
+#include "korvel/shell/preview_link.h"
 #include "korvel/timeline/playback/preview_seek_bar.h"
 #include "tests/korvel/app/preview_reset_fixture.h"
 #include "tests/korvel/movie/movie_fixtures.h"
@@ -84,6 +86,12 @@ TEST_F(StageScreenVideoTour, TheVideoPlaysWithTheTimelineStandsWithItsPauseAndIs
   ASSERT_EQ(frames.size(), 41u);
   EXPECT_GT(RgbPixelsOf(frames[12], 720, 406, kVideoRed), kScreenPixels) << "half a second in: the video's red";
   EXPECT_GT(RgbPixelsOf(frames[36], 720, 406, kVideoGreen), kScreenPixels) << "1.5 s in: the video's green";
+
+  // The view's end ends the video's player with the engine.
+  ASSERT_TRUE(korvel::StageScreenMovie().HasPlayer());
+  korvel::shell::ShutdownPreviewDevice();
+  EXPECT_FALSE(korvel::StageScreenMovie().HasPlayer());
+  EXPECT_EQ(korvel::HasActiveMovie(), 0);
 }
 
 }  // namespace

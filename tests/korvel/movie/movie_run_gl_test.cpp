@@ -91,8 +91,7 @@ class MovieRunGl : public movietest::MovieEngineTest {
     ResetCharacterScene();
   }
   void TearDown() override {
-    korvel::ClearStageScreen();
-    korvel::ClearEventMovies();
+    korvel::ReleaseAllMovies();
     korvel::Pictures().clear();
     korvel::PictureSources().clear();
     DeleteMovieSoundBuffer();
@@ -829,6 +828,259 @@ TEST_F(MovieRunGl, AMovieDrawsWithoutHandingEachCharacterOverAndClosingGivesTheP
   ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);
   EXPECT_TRUE(p.run.OnCancelCommand());
   EXPECT_TRUE(CharacterHandOver());
+}
+
+}  // namespace
+}  // namespace korvel::movie
+
+namespace korvel::movie {
+namespace {
+
+// The largest channel difference of two pictures, and how many pixels differ
+// by more than a level.
+struct PictureDifference {
+  int largest = 0;
+  size_t pixels = 0;
+};
+PictureDifference Difference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  PictureDifference d;
+  for (size_t k = 0; k + 2 < a.size() && k + 2 < b.size(); k += 3) {
+    int most = 0;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(a[k + c]) - int(b[k + c])));
+    d.largest = std::max(d.largest, most);
+    d.pixels += most > 1;
+  }
+  return d;
+}
+
+// A range inside the project gives exactly the frames the whole movie has
+// there: a dancer whose hair and skirt swing, on the stage, filmed by a
+// catalogue camera moving along its path, with a face laid over the range.
+TEST_F(MovieRunGl, ARangeGivesTheFramesOfTheWholeMovieThere) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  korvel::testing::FakePreviewHost preview;
+  preview.catalog = &m_catalog;
+  for (const struct CameraRecord& r : m_catalog.cameras) {
+    ASSERT_TRUE(SetCameraTableEntry(r.block.number, r.block));
+  }
+  MarkStageReady();
+  LoadStage(0);
+  LoadStageCameraSet();
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  ASSERT_NO_FATAL_FAILURE(DancerDancing(p, 4 * 120));
+  p.project.SetPreviewOption(1);
+  p.model.Camera().AddLine();
+  testing_records::PlaceItem(*p.model.GetTimelineLine(4, 0), 0, 0, 4 * 120);  // the swinging catalogue camera
+  testing_records::PlaceItem(*p.model.GetTimelineLine(0, 1), 1, 4 * 25, 4 * 30);  // a face over the range
+  ASSERT_TRUE(p.runtime.BuildPlayTracks());
+  preview.cameraTracks = p.runtime.CameraTrackList();
+  p.dialog.Controls().options[kOptionPhysics] = 0;  // "使用する"
+  const fs::path output = dir.Path() / "dance.avi";
+
+  p.SetRange(0, 60);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const auto whole = movietest::DecodedRgbFrames(output, 426, 240);
+  p.SetRange(30, 45);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const auto range = movietest::DecodedRgbFrames(output, 426, 240);
+  ASSERT_EQ(whole.size(), 61u);
+  ASSERT_EQ(range.size(), 16u);
+  for (size_t i = 0; i < range.size(); ++i) {
+    const PictureDifference d = Difference(range[i], whole[30 + i]);
+    EXPECT_EQ(d.pixels, 0u) << "frame " << 30 + i << ": up to " << d.largest << " levels apart";
+  }
+  // The frames are not all alike: the camera and the dancer move.
+  EXPECT_GT(Difference(whole[30], whole[45]).pixels, 1000u);
+  UnloadCameraSet();
+  UnloadStage();
+}
+
+// A 4:3 movie at 640 x 480 with glow on, a dancer dancing: the engine renders
+// 16:9 at 853 x 480 with its glow buffers and the writer keeps the centre
+// 640 x 480 of it.
+TEST_F(MovieRunGl, AFourByThreeMovieWithGlowIsWrittenAt640By480) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  ASSERT_NO_FATAL_FAILURE(DancerDancing(p, 4 * 60));
+  MovieDialogControls& c = p.dialog.Controls();
+  c.aspect = 0;
+  p.dialog.OnAspectChange();
+  c.width = "640";
+  p.dialog.ApplySizeEdit(true);
+  ASSERT_EQ(c.height, "480");
+  c.options[kOptionGlow] = 0;  // 使用する
+  p.dialog.ApplyMovieRenderOptions();
+  ASSERT_EQ(p.dialog.Settings().Glow, 1);
+  p.SetRange(0, 20);
+  p.ChooseVideo("Motion JPEG");
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const fs::path output = dir.Path() / "dance.avi";
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "width"), "640");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "height"), "480");
+  EXPECT_EQ(movietest::ProbeStream(output, "v:0", "nb_read_frames"), "21");
+  EXPECT_TRUE(p.run.OnCancelCommand());
+}
+
+// A picture projected on the stage screen is in every frame of the movie,
+// though each frame's scene build unbinds the screen's texture.
+TEST_F(MovieRunGl, AProjectedPictureIsOnTheStageScreenInEveryFrameOfTheMovie) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  gfx::Image picture(32, 32, 0xFFFF00FF);
+  const fs::path file = dir.Path() / "screen.png";
+  ASSERT_TRUE(gfx::SaveImagePng(picture, file));
+  korvel::testing::FakePreviewHost preview;
+  preview.catalog = &m_catalog;
+  MarkStageReady();
+  LoadStage(0);
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  ASSERT_EQ(SetStageScreenImage(testsupport::EnginePath(file).c_str()), S_OK);
+  p.project.SetScreenProjection(1);
+  preview.projection = p.project.GetScreenProjection();
+  SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+  p.SetRange(0, 5);
+  ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+  const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", 426, 240);
+  ASSERT_EQ(frames.size(), 6u);
+  const auto magentaPixels = [](const std::vector<uint8_t>& rgb) {
+    return RedishPixels(rgb, [](uint8_t b) { return b > 200; });
+  };
+  // The screen panel covers some 150 x 85 of the frame's pixels.
+  for (size_t f = 0; f < frames.size(); ++f) EXPECT_GT(magentaPixels(frames[f]), 5000u) << "frame " << f;
+  ClearStageScreen();
+  UnloadStage();
+}
+
+// A change to evening with "徐々に変化させる" ticked blends the lights over
+// its length; unticked, the evening is there at its first frame. The floor
+// in the middle of the frame shows it.
+TEST_F(MovieRunGl, AGradualWeatherChangeBlendsOverItsLengthAndAnotherJumpsAtItsStart) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  korvel::testing::FakePreviewHost preview;
+  preview.catalog = &m_catalog;
+  MarkStageReady();
+  LoadStage(0);
+  korvel::tabs::EngineStagePort engine;
+  struct Case {
+    int gradual;
+  };
+  for (const Case c : {Case{1}, Case{0}}) {
+    MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+    korvel::tabs::StageEnvironment environment(engine, &m_catalog, &p.project);
+    environment.ApplyTimeAndWeather(0, 0);
+    korvel::tabs::LinkWeatherEventsToStage(p.runtime.SceneHooks(), environment);
+    // 晴れ(夕) from frame 10 for 30 frames, as the event page stores it.
+    DragItem* change = testing_records::PlaceItem(*p.model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0), 0,
+                                                  10 * 4, 30 * 4);
+    change->m_Event = std::make_unique<DragItemEventData>();
+    change->m_Event->m_Type = 5;
+    change->m_Event->m_Weather = EventWeatherRecord{{0, 30 * 4, c.gradual}};
+    change->m_Event->m_WeatherExtra = EventWeatherExtra{{1, 30 * 4}};
+    SetCameraF(0, 12, 46, 0, 9, 0, 0, 1, 0, 40);
+    p.SetRange(0, 45);
+    ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted) << c.gradual;
+    const auto frames = movietest::DecodedRgbFrames(dir.Path() / "dance.avi", 426, 240);
+    ASSERT_EQ(frames.size(), 46u);
+    // The floor's green, which the evening takes down.
+    const auto floor = [&](int frame) {
+      const std::vector<uint8_t>& rgb = frames[size_t(frame)];
+      return int(rgb[(size_t(225) * 426 + 213) * 3 + 1]);
+    };
+    const int day = floor(5), evening = floor(44);
+    ASSERT_GT(day - evening, 60) << "the evening is darker on the floor";
+    if (c.gradual) {
+      for (const int frame : {15, 25, 35}) {
+        EXPECT_LT(floor(frame), day - 10) << "frame " << frame;
+        EXPECT_GT(floor(frame), evening + 10) << "frame " << frame;
+      }
+      EXPECT_GT(floor(15), floor(25));
+      EXPECT_GT(floor(25), floor(35));
+    } else {
+      for (const int frame : {11, 25}) EXPECT_NEAR(floor(frame), evening, 3) << "frame " << frame;
+    }
+  }
+  UnloadStage();
+}
+
+// The weather's particles step by the movie's own frame rate while a movie is
+// written (a 60 fps movie moves them half as far per frame as a 30 fps one),
+// and by 30 again once the dialog closes.
+TEST_F(MovieRunGl, AMovieStepsTheWeatherAtItsOwnFrameRateAndClosingPutsThirtyBack) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  ASSERT_EQ(WeatherEmitter().GetTimeScale(), 30.0);
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.dialog.Controls().frameRate = 2;  // 60 fps
+  p.dialog.OnFrameRateChange();
+  p.SetRange(0, 3);
+  p.run.StartMovieOutput();
+  ASSERT_EQ(p.dialog.RunState(), kRunStateFrames) << m_boxes.Last().TextUtf8();
+  EXPECT_EQ(WeatherEmitter().GetTimeScale(), 60.0);
+  EXPECT_DOUBLE_EQ(WeatherStepSize(kWeatherRain, 121.0, WeatherEmitter().GetTimeScale()),
+                   WeatherStepSize(kWeatherRain, 121.0, 30.0) / 2);
+  for (int i = 0; i < 20000 && p.dialog.RunState() != kRunStateIdle; ++i) p.run.StepMovieOutput();
+  ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);
+  EXPECT_TRUE(p.run.OnCancelCommand());
+  EXPECT_EQ(WeatherEmitter().GetTimeScale(), 30.0);
+}
+
+// A movie's frames go to the GPU whole, where the preview hands each
+// character over as it is drawn; closing the dialog gives the preview its
+// hand-overs back, and the pictures are those of the preview's frames (the
+// range and whole-run tests compare them).
+TEST_F(MovieRunGl, AMovieDrawsWithoutHandingEachCharacterOverAndClosingGivesThePreviewItsHandOversBack) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  ASSERT_TRUE(CharacterHandOver());
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.SetRange(0, 3);
+  p.run.StartMovieOutput();
+  ASSERT_EQ(p.dialog.RunState(), kRunStateFrames) << m_boxes.Last().TextUtf8();
+  EXPECT_FALSE(CharacterHandOver());
+  for (int i = 0; i < 20000 && p.dialog.RunState() != kRunStateIdle; ++i) p.run.StepMovieOutput();
+  ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);
+  EXPECT_TRUE(p.run.OnCancelCommand());
+  EXPECT_TRUE(CharacterHandOver());
+}
+
+// A run makes only the character layer buffers its character events fade
+// through (buffer c + 3 x k: character c fading in, k = 0, or out, k = 1);
+// closing gives the preview all six back.
+TEST_F(MovieRunGl, ARunMakesOnlyTheCharacterLayerBuffersItsEventsFadeThrough) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  p.project.SetPreviewOption(1);
+  // Character 1 hidden at frame 5, character 3 shown at frame 10.
+  const auto characterEvent = [&](int row, int character, int shown, int startTicks) {
+    DragItem* event = testing_records::PlaceItem(*p.model.GetTimelineLine(PlayTrackListToPanel(kEventList), row), 0,
+                                                 startTicks, 4 * 5);
+    event->m_Event = std::make_unique<DragItemEventData>();
+    event->m_Event->m_Type = 0;
+    EventCharaRecord c;
+    c.character = character;
+    c.shown = shown;
+    event->m_Event->m_Chara = c;
+  };
+  characterEvent(0, 0, 0, 4 * 5);
+  characterEvent(0, 2, 1, 4 * 10);
+  p.SetRange(0, 3);
+  const auto layers = [] {
+    std::vector<int> made;
+    for (int n = 0; n < kCharacterBufferCount; ++n)
+      if (GetEffectBuffers().m_pTexCharactor[n].surface) made.push_back(n);
+    return made;
+  };
+  p.run.StartMovieOutput();
+  ASSERT_EQ(p.dialog.RunState(), kRunStateFrames) << m_boxes.Last().TextUtf8();
+  EXPECT_EQ(layers(), (std::vector<int>{2, 3}));
+  for (int i = 0; i < 20000 && p.dialog.RunState() != kRunStateIdle; ++i) p.run.StepMovieOutput();
+  ASSERT_EQ(m_boxes.Last().TextUtf8(), kCompleted);
+  EXPECT_TRUE(p.run.OnCancelCommand());
+  EXPECT_EQ(layers(), (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ class StageScreenMovies : public devicetest::EngineDeviceTest {
     std::ofstream(m_notVideo) << "not a video";
   }
   void TearDown() override {
-    korvel::ClearStageScreen();
-    korvel::ClearEventMovies();
+    korvel::ReleaseAllMovies();
     EngineDeviceTest::TearDown();
   }
   fs::path m_video, m_notVideo;
@@ -74,13 +73,19 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
   EXPECT_EQ(korvel::EventMovieCount(), number + 1);
 
   korvel::SetEventMovieStart(2.0, number);
-  korvel::SeekAllMovies(1.0);
+  korvel::SeekEventMovie(1.0, number);
   EXPECT_EQ(korvel::GetEventMovie(number)->movie.position, 0.0);
   EXPECT_EQ(korvel::GetEventMovie(number)->movie.player->IsPlaying(), 0);
 
-  korvel::SeekAllMoviesAndWait(2.55);
+  korvel::SeekEventMovieAndWait(2.55, number);
   EXPECT_NEAR(korvel::GetEventMovie(number)->movie.position, 0.55, 1e-9);
   EXPECT_EQ(BottomColourOf(texture), mediatest::VideoBottomColour(5));
+  // Every video at once: the event's seconds count from its start.
+  korvel::SeekAllMoviesAndWait(2.75);
+  EXPECT_NEAR(korvel::GetEventMovie(number)->movie.position, 0.75, 1e-9);
+  EXPECT_EQ(BottomColourOf(texture), mediatest::VideoBottomColour(7));
+  korvel::SeekAllMovies(1.5);
+  EXPECT_EQ(korvel::GetEventMovie(number)->movie.position, 0.0);
 
   // A file that is no video keeps its record without a picture.
   gfx::Texture* refused = nullptr;
@@ -89,9 +94,13 @@ TEST_F(StageScreenMovies, event_videos_take_bounded_numbers_and_stand_still_befo
   EXPECT_EQ(refused, nullptr);
   texture->Release();
 
-  korvel::ClearStageScreen();
-  korvel::ClearEventMovies();
+  // Releasing every movie ends the stage screen's video and every event video.
+  ASSERT_EQ(korvel::SetStageScreenMovie(testsupport::EnginePath(m_video).c_str()), S_OK);
+  korvel::ReleaseAllMovies();
   EXPECT_EQ(korvel::HasActiveMovie(), 0);
+  EXPECT_FALSE(korvel::StageScreenMovie().HasPlayer());
+  EXPECT_FALSE(korvel::GetEventMovie(number)->movie.HasPlayer());
+  EXPECT_EQ(korvel::GetStageScreenSource().movieTexture, nullptr);
 }
 
 TEST_F(StageScreenMovies, the_stage_screen_shows_the_sought_frame_and_a_refused_file_shows_nothing) {

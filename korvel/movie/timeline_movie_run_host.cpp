@@ -8,6 +8,7 @@
 #include "korvel/preview/character_scene.h"
 #include "korvel/timeline/controller/timeline_scene_runtime.h"
 #include "korvel/timeline/project/edit_data.h"
+#include "korvel/timeline/tracks/character_buffers.h"
 #include "korvel/timeline/tracks/movie_audio_plan.h"
 #include "korvel/timeline/tracks/play_item_convert.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
@@ -119,6 +120,8 @@ void TimelineMovieRunHost::ClickPreviewPlay() {
 }
 
 void TimelineMovieRunHost::RenderPreviewFrame() { m_runtime.RenderPreviewFrame(); }
+
+bool TimelineMovieRunHost::CharacterBufferUnused(int n) { return timeline::IsCharacterBufferUnused(m_model, n); }
 
 void TimelineMovieRunHost::RenderUnseenFrame() {
   gfx::Device* device = GetD3DDevice();

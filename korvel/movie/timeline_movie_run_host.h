@@ -56,6 +56,8 @@ class TimelineMovieRunHost : public EngineMovieDialogHost {
   void SetCurrentPosition(int32_t ticks) override;
   void PlaceCharactersAtStart() override;
   void StepPlayback() override;
+  // The buffers of fades no character event of the timeline starts.
+  bool CharacterBufferUnused(int n) override;
   void ShowRunPosition(int32_t ticks) override;
   // The music laid out over the frames fs..fe and every sound effect, from
   // the runtime's event list, with UTF-8 paths and the copies its track build

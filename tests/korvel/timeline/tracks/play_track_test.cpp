@@ -12,6 +12,7 @@
 #include "engine/scene/content_tables.h"
 #include "korvel/catalog/custom_cameras.h"
 #include "korvel/scene/custom_camera_motion.h"
+#include "korvel/timeline/tracks/character_buffers.h"
 #include "korvel/timeline/tracks/play_track_build.h"
 #include "korvel/timeline/tracks/play_track_lookup.h"
 #include "korvel/timeline/tracks/play_voice_track.h"
@@ -519,6 +520,33 @@ TEST_F(PlayTrackTest, VoiceSegmentsThatALipItemReachesAreDropped) {
   // Another character without lips keeps every segment.
   EXPECT_EQ(BuildVoiceSegmentTrack(m_tables, voice, 0), 4);
   EXPECT_EQ(BuildVoiceSegmentTrack(m_tables, voice, 3), 0);
+}
+
+TEST_F(PlayTrackTest, OnlyTheCharacterEventsFadingACharacterInOrOutNeedItsLayerBuffer) {
+  CTimelineEvent& events = m_model.Event();
+  events.AddLine();
+  const auto characterEvent = [&](int row, int character, int shown) {
+    DragItem* event = Place(*events.GetLine(row), 0, 8 * row, 40);
+    event->m_Event = std::make_unique<DragItemEventData>();
+    event->m_Event->m_Chara = EventCharaRecord{};
+    event->m_Event->m_Chara->character = character;
+    event->m_Event->m_Chara->shown = shown;
+  };
+  for (int n = 0; n < 6; ++n) EXPECT_TRUE(IsCharacterBufferUnused(m_model, n)) << n;
+  // Character 1 hidden (fading out: buffer 3), character 3 shown (fading in:
+  // buffer 2) on a row switched off; a sound event with a character record
+  // left in it names no character.
+  characterEvent(0, 0, 0);
+  characterEvent(1, 2, 1);
+  events.GetLine(1)->SetDisabled(true);
+  DragItem* sound = Place(*events.GetLine(0), 0, 100, 40);
+  sound->m_Event = std::make_unique<DragItemEventData>();
+  sound->m_Event->m_Type = 4;
+  sound->m_Event->m_Chara = EventCharaRecord{};
+  sound->m_Event->m_Chara->character = 1;
+  const bool unused[] = {true, true, false, false, true, true};
+  for (int n = 0; n < 6; ++n) EXPECT_EQ(IsCharacterBufferUnused(m_model, n), unused[n]) << n;
+  for (int n : {-1, 6}) EXPECT_TRUE(IsCharacterBufferUnused(m_model, n)) << n;
 }
 
 TEST(PlayTrackNames, MirroredMotionNames) {

@@ -20,6 +20,33 @@ int TraceWriteFailure(const char* name) {
 
 RenderSettings& GetRenderSettings() { return g_settings; }
 
+namespace {
+uint8_t* EngineSwitch(int which) {
+  switch (which) {
+    case 0: return &g_settings.ShadowSetting;
+    case 1: return &g_settings.SoftShadowSetting;
+    case 2: return &g_settings.HdrSetting;
+    case 3: return &g_settings.DepthSetting;
+    case 4: return &g_settings.SoftFilterSetting;
+    case 5: return &g_settings.AntiAliasSetting;
+    default: return nullptr;
+  }
+}
+}  // namespace
+
+uint8_t SetEngineSwitch(int which, uint8_t value) {
+  uint8_t* s = EngineSwitch(which);
+  if (!s) return 0;
+  const uint8_t previous = *s;
+  *s = value;
+  return previous;
+}
+
+uint8_t GetEngineSwitch(int which) {
+  const uint8_t* s = EngineSwitch(which);
+  return s ? *s : 0;
+}
+
 int RegLoadDword(const char* keyPath, const char* name, int* value) {
   uint32_t stored = 0;
   if (ReadRegDword(keyPath, name, &stored) == kRegValueCopied) {

@@ -22,6 +22,13 @@ struct RenderSettings {
 // The engine's settings (one set per process).
 RenderSettings& GetRenderSettings();
 
+// The six byte-sized render switches that other modules address by number:
+// 0 Shadow, 1 SoftShadow, 2 HDR, 3 Depth, 4 SoftFilter, 5 AntiAlias (the
+// settings fields above). The setter returns the previous value; any other
+// number does nothing and returns 0.
+uint8_t SetEngineSwitch(int which, uint8_t value);
+uint8_t GetEngineSwitch(int which);
+
 // Reads value into *value: 0 read; 1 missing (or not a DWORD) and created from
 // the current *value; 2 creating it failed (traced).
 int RegLoadDword(const char* keyPath, const char* name, int* value);

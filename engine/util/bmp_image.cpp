@@ -59,6 +59,7 @@ CBmpImage::~CBmpImage() = default;
 // [SECTION] Reading and making file images
 
 void CBmpImage::Clear() {
+  m_dib.reset();
   m_file.clear();
   m_file.shrink_to_fit();
   m_width = m_height = m_bits = m_stride = 0;
@@ -167,6 +168,16 @@ int CBmpImage::LoadFromMemoryCopy(const void* data, int size) {
   return LoadFromMemory(std::vector<uint8_t>(p, p + size));
 }
 
+int CBmpImage::LoadFromFile(const char* path) {
+  size_t size = 0;
+  std::unique_ptr<uint8_t[]> data(ReadWholeFileAlloc(path, &size));
+  if (!data) {
+    Clear();
+    return 0;
+  }
+  return LoadFromMemory(std::vector<uint8_t>(data.get(), data.get() + size));
+}
+
 int CBmpImage::SaveToFile(const char* path) const {
   if (m_file.empty()) return 0;
   return SaveBytesToFile(path, m_file.data(), m_file.size());
@@ -207,12 +218,27 @@ void CBmpImage::SetPixel(int x, int y, uint32_t value) {
 
 void CBmpImage::ClearPixels() {
   if (m_pixels) std::memset(m_pixels, 0, static_cast<size_t>(m_stride) * m_height);
+  m_dib.reset();
 }
+
+const CBmpImage::Dib* CBmpImage::GetBitmap() {
+  if (!m_dib && m_pixels) {
+    m_dib = std::make_unique<Dib>();
+    m_dib->width = m_width;
+    m_dib->height = m_height;
+    m_dib->bitsPerPixel = m_bits;
+    m_dib->bits.assign(m_pixels, m_pixels + static_cast<size_t>(m_stride) * m_height);
+  }
+  return m_dib.get();
+}
+
+void CBmpImage::FreeBitmap() { m_dib.reset(); }
 
 // [SECTION] Copies and resampling
 
 int CBmpImage::Transfer(const CBmpImage* source, int sx, int sy, int w, int h, int dx, int dy) {
   if (!source) return 0;
+  m_dib.reset();
   const int from = source->m_bits, to = m_bits;
   const bool known = from == to || (to == 32 && (from == 8 || from == 24)) || (to == 8 && from == 32) ||
                      (to == 24 && from == 32);

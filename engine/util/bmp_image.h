@@ -2,7 +2,8 @@
 // info header, optional palette, bottom-up pixel rows in one owned block), with
 // pixel access by (x, y) from the top row, conversion between 8-, 24- and
 // 32-bit pixels (8 bits serving as an alpha mask), sub-images, an
-// and an area-averaging resampler.
+// area-averaging resampler, and a device-independent copy of the pixels made
+// on demand.
 //
 // Files are outside input: a block is attached only when its sides are at most
 // kBmpImageMaxSide and its headers, palette and pixel rows all lie inside it;
@@ -15,6 +16,13 @@
 
 class CBmpImage {
  public:
+  // The pixels as a device-independent bitmap: the info header's values and a
+  // copy of the stored rows.
+  struct Dib {
+    int width = 0, height = 0, bitsPerPixel = 0;
+    std::vector<uint8_t> bits;
+  };
+
   CBmpImage();
   ~CBmpImage();
   CBmpImage(const CBmpImage&) = delete;
@@ -31,6 +39,8 @@ class CBmpImage {
   // reads, else 0 with a trace and an empty image.
   int LoadFromMemory(std::vector<uint8_t> block);
   int LoadFromMemoryCopy(const void* data, int size);
+  // Reads the whole file; 0 when it cannot be read or is not a readable BMP.
+  int LoadFromFile(const char* path);
   // Writes the file image (replacing the file only once the new one is
   // complete); 0 without a file image or when it cannot be written, else 1.
   int SaveToFile(const char* path) const;
@@ -52,6 +62,9 @@ class CBmpImage {
   // palette; null unless this image is 32-bit with pixels and the size is positive.
   std::unique_ptr<CBmpImage> CreateScaled(int width, int height) const;
   void ClearPixels();
+  // Made on first use, dropped whenever pixels are copied in.
+  const Dib* GetBitmap();
+  void FreeBitmap();
 
   int Width() const { return m_width; }
   int Height() const { return m_height; }
@@ -75,6 +88,7 @@ class CBmpImage {
   std::vector<uint8_t> m_file;
   const uint8_t* m_palette = nullptr;  // inside m_file
   int m_paletteEntries = 0;
+  std::unique_ptr<Dib> m_dib;
 };
 
 // Area averaging of 4-byte pixels without row padding: destination pixel (j, i)

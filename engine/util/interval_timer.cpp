@@ -97,4 +97,8 @@ IntervalTimer& GetIntervalTimer() {
   return timer;
 }
 
+void SetIntervalTimerRate(int slot, double ticksPerSecond) { GetIntervalTimer().SetRate(slot, ticksPerSecond); }
+
+int StartIntervalTimer(int slot) { return GetIntervalTimer().Start(slot); }
+
 int32_t GetIntervalTicks(int slot) { return GetIntervalTimer().Ticks(slot); }

@@ -52,4 +52,7 @@ class IntervalTimer {
 // The process-wide interval timer (constructed at its first use).
 IntervalTimer& GetIntervalTimer();
 
+// SetRate, Start and Ticks of the process-wide timer.
+void SetIntervalTimerRate(int slot, double ticksPerSecond);
+int StartIntervalTimer(int slot);
 int32_t GetIntervalTicks(int slot);

@@ -9,6 +9,8 @@ namespace {
 
 CameraState g_camera = {};
 
+// Degrees to radians as the engine writes the factor.
+constexpr float kDegToRad = 0.017453292f;
 constexpr float kPiAsWritten = 3.1415927f;
 
 // Gaze angle bands, degrees.
@@ -16,6 +18,27 @@ constexpr float kGazeOutOfView = 100.0f;
 constexpr float kGazeDeadZone = 20.0f;
 constexpr float kGazeFullHorizontal = 60.0f;
 constexpr float kGazeFullVertical = 40.0f;
+
+// Direction d = look-at - position as floats, turned as a row vector by the
+// upper 3 x 3 of r; look-at = position + d'.
+void TurnLookAt(const double* position, double* lookAt, const d3dx::Matrix& r) {
+  const float dx = static_cast<float>(lookAt[0] - position[0]);
+  const float dy = static_cast<float>(lookAt[1] - position[1]);
+  const float dz = static_cast<float>(lookAt[2] - position[2]);
+  const float tx = dx * r._11 + dy * r._21 + dz * r._31;
+  const float ty = dx * r._12 + dy * r._22 + dz * r._32;
+  const float tz = dx * r._13 + dy * r._23 + dz * r._33;
+  lookAt[0] = position[0] + tx;
+  lookAt[1] = position[1] + ty;
+  lookAt[2] = position[2] + tz;
+}
+
+void TraceTurnAndRebuild() {
+  const CameraState& c = g_camera;
+  EngineTrace("x[%0.4f] y[%0.4f] z[%0.4f] lx[%0.4f] ly[%0.4f] lz[%0.4f]\n", c.position[0],
+              c.position[1], c.position[2], c.lookAt[0], c.lookAt[1], c.lookAt[2]);
+  RebuildCameraView();
+}
 
 // One weight band: 0 inside the dead zone, ±1 beyond full, else angle / full.
 float GazeWeight(float angle, float full) {
@@ -82,6 +105,28 @@ void GetEyePosition(d3dx::Vector3* out) {
 float GetEyePositionX() { return static_cast<float>(g_camera.position[0]); }
 float GetEyePositionY() { return static_cast<float>(g_camera.position[1]); }
 float GetEyePositionZ() { return static_cast<float>(g_camera.position[2]); }
+
+void TurnLookAtPitch(const double position[3], double lookAt[3], float degrees) {
+  d3dx::Matrix r;
+  d3dx::MatrixRotationX(&r, degrees * kDegToRad);
+  TurnLookAt(position, lookAt, r);
+}
+
+void TurnLookAtYaw(const double position[3], double lookAt[3], float degrees) {
+  d3dx::Matrix r;
+  d3dx::MatrixRotationY(&r, degrees * kDegToRad);
+  TurnLookAt(position, lookAt, r);
+}
+
+void TurnCameraPitch(float degrees) {
+  TurnLookAtPitch(g_camera.position, g_camera.lookAt, degrees);
+  TraceTurnAndRebuild();
+}
+
+void TurnCameraYaw(float degrees) {
+  TurnLookAtYaw(g_camera.position, g_camera.lookAt, degrees);
+  TraceTurnAndRebuild();
+}
 
 namespace {
 

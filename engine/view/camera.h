@@ -44,6 +44,18 @@ float GetEyePositionX();
 float GetEyePositionY();
 float GetEyePositionZ();
 
+// Turns the viewing direction about the world X (pitch) or Y (yaw) axis by the
+// angle in degrees; the position stays and the look-at moves.
+void TurnCameraPitch(float degrees);
+void TurnCameraYaw(float degrees);
+
+// The same turn of a position and look-at pair of the caller's own, without
+// rebuilding any view: the engine camera's turns above run on it, and so does
+// the mouse camera, which steers either the engine camera or the custom-camera
+// editor's own eye and target.
+void TurnLookAtPitch(const double position[3], double lookAt[3], float degrees);
+void TurnLookAtYaw(const double position[3], double lookAt[3], float degrees);
+
 // Head-turn weights in -1..1 toward the camera for a character whose target
 // point is base + offset: out[0] horizontal, out[1] vertical. A negative
 // offset z means the character faces the other way. Angles beyond ±100

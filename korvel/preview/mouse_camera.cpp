@@ -61,17 +61,8 @@ double ElevationTurn(const double* eye, const double* target, double degrees) {
 // The look direction turned about the x (axis 0) or y (axis 1) axis by
 // degrees; the eye stays.
 void Turn(const double* eye, double* target, int axis, double degrees) {
-  d3dx::Matrix r;
-  const float angle = static_cast<float>(degrees) * static_cast<float>(kRadiansPerDegree);
-  if (axis == 0) d3dx::MatrixRotationX(&r, angle);
-  else d3dx::MatrixRotationY(&r, angle);
-  const d3dx::Vector3 v{static_cast<float>(target[0] - eye[0]), static_cast<float>(target[1] - eye[1]),
-                        static_cast<float>(target[2] - eye[2])};
-  d3dx::Vector3 turned;
-  d3dx::Vec3TransformNormal(&turned, &v, &r);
-  target[0] = eye[0] + turned.x;
-  target[1] = eye[1] + turned.y;
-  target[2] = eye[2] + turned.z;
+  if (axis == 0) TurnLookAtPitch(eye, target, static_cast<float>(degrees));
+  else TurnLookAtYaw(eye, target, static_cast<float>(degrees));
 }
 
 }  // namespace

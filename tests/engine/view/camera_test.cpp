@@ -75,6 +75,49 @@ TEST_F(CameraTest, direct_field_writes_take_effect_on_rebuild) {
   ExpectMatrixNear(CameraRecord().view, LookAt(2.5f, 0, 5, 0, 1, 0, 0, 1, 0));
 }
 
+TEST_F(CameraTest, yaw_by_ninety_degrees_turns_the_look_at_from_z_to_x_and_keeps_the_position) {
+  SetCameraF(0, 0, 0, 0, 0, 1, 0, 1, 0, 40);
+  TurnCameraYaw(90);
+  const CameraState& c = CameraRecord();
+  EXPECT_NEAR(c.lookAt[0], 1.0, 1e-6);
+  EXPECT_NEAR(c.lookAt[1], 0.0, 1e-6);
+  EXPECT_NEAR(c.lookAt[2], 0.0, 1e-6);
+  EXPECT_EQ(c.position[0], 0.0);
+  EXPECT_EQ(c.position[2], 0.0);
+  ExpectMatrixNear(c.view, LookAt(0, 0, 0, static_cast<float>(c.lookAt[0]), static_cast<float>(c.lookAt[1]),
+                                  static_cast<float>(c.lookAt[2]), 0, 1, 0));
+}
+
+TEST_F(CameraTest, pitch_turns_about_x_around_the_position_and_a_zero_direction_stays) {
+  SetCameraF(1, 2, 3, 1, 2, 4, 0, 1, 0, 40);
+  TurnCameraPitch(90);  // (0, 0, 1) x RotationX(90) = (0, -1, 0)
+  EXPECT_NEAR(CameraRecord().lookAt[0], 1.0, 1e-6);
+  EXPECT_NEAR(CameraRecord().lookAt[1], 1.0, 1e-6);
+  EXPECT_NEAR(CameraRecord().lookAt[2], 3.0, 1e-6);
+
+  SetCameraF(1, 2, 3, 1, 2, 3, 0, 1, 0, 40);
+  TurnCameraYaw(45);
+  EXPECT_EQ(CameraRecord().lookAt[0], 1.0);
+  EXPECT_EQ(CameraRecord().lookAt[1], 2.0);
+  EXPECT_EQ(CameraRecord().lookAt[2], 3.0);
+}
+
+TEST_F(CameraTest, a_pair_of_the_callers_own_turns_alike_and_leaves_the_engine_camera_alone) {
+  SetCameraF(0, 0, 0, 0, 0, 1, 0, 1, 0, 40);
+  const CameraState before = CameraRecord();
+  const double eye[3] = {1, 2, 3};
+  double target[3] = {1, 2, 4};
+  TurnLookAtYaw(eye, target, 90);
+  EXPECT_NEAR(target[0], 2.0, 1e-6);
+  EXPECT_NEAR(target[1], 2.0, 1e-6);
+  EXPECT_NEAR(target[2], 3.0, 1e-6);
+  TurnLookAtPitch(eye, target, 90);  // (1, 0, 0) stays on the x axis
+  EXPECT_NEAR(target[0], 2.0, 1e-6);
+  EXPECT_NEAR(target[2], 3.0, 1e-6);
+  EXPECT_EQ(CameraRecord().lookAt[2], before.lookAt[2]);
+  ExpectMatrixNear(CameraRecord().view, before.view);
+}
+
 // The camera sits on a circle of radius 10 around the target at a horizontal
 // angle (degrees, from +z toward +x) and a height giving a vertical angle.
 struct GazeCase {

@@ -5,7 +5,8 @@
 void FuzzBmpImage(const uint8_t* data, size_t size) {
   CBmpImage image;
   if (!image.LoadFromMemoryCopy(data, static_cast<int>(size > 0x7FFFFFFF ? 0x7FFFFFFF : size))) return;
-  // Touch every corner and the middle, convert and scale what was loaded.
+  // Touch every corner and the middle, convert and scale what was loaded and
+  // make its device copy.
   const int w = image.Width(), h = image.Height();
   for (int y : {0, h / 2, h - 1})
     for (int x : {0, w / 2, w - 1}) image.SetPixel(x, y, image.GetPixel(x, y) ^ 0x01010101u);
@@ -15,4 +16,5 @@ void FuzzBmpImage(const uint8_t* data, size_t size) {
     auto scaled = to32.CreateScaled(7, 5);
     auto sub = image.CreateSubImage(w / 3, h / 3, 8, 8);
   }
+  image.GetBitmap();
 }

@@ -109,6 +109,23 @@ TEST_F(RenderSettingsTest, the_shadow_map_width_passes_its_scale_on) {
   EXPECT_FLOAT_EQ(scale, 51.2f);
 }
 
+TEST_F(RenderSettingsTest, engine_switches_address_six_settings_and_ignore_other_numbers) {
+  uint8_t RenderSettings::*const fields[] = {&RenderSettings::ShadowSetting, &RenderSettings::SoftShadowSetting,
+                                             &RenderSettings::HdrSetting, &RenderSettings::DepthSetting,
+                                             &RenderSettings::SoftFilterSetting, &RenderSettings::AntiAliasSetting};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(SetEngineSwitch(i, 1), 0);
+    EXPECT_EQ(GetRenderSettings().*fields[i], 1);
+    EXPECT_EQ(SetEngineSwitch(i, 0), 1);
+    EXPECT_EQ(GetEngineSwitch(i), 0);
+  }
+  for (int i : {-1, 6, 100}) {
+    EXPECT_EQ(SetEngineSwitch(i, 1), 0);
+    EXPECT_EQ(GetEngineSwitch(i), 0);
+  }
+}
+
 TEST(AntiAliasFactor, the_factor_follows_free_memory_and_the_request) {
   const struct {
     uint64_t memory;

@@ -107,6 +107,35 @@ TEST(BmpImage, transfers_convert_between_depths) {
   EXPECT_EQ(same.Transfer(nullptr, 0, 0, 1, 1, 0, 0), 0);
 }
 
+TEST(BmpImage, the_device_copy_holds_the_stored_rows_until_pixels_are_copied_in) {
+  CBmpImage image;
+  EXPECT_EQ(image.GetBitmap(), nullptr) << "no pixels, no copy";
+  image.Create(3, 2, 24);
+  image.SetPixel(0, 0, 0x102030);  // the top row, stored last
+  const CBmpImage::Dib* dib = image.GetBitmap();
+  ASSERT_NE(dib, nullptr);
+  EXPECT_EQ(dib->width, 3);
+  EXPECT_EQ(dib->height, 2);
+  EXPECT_EQ(dib->bitsPerPixel, 24);
+  ASSERT_EQ(dib->bits.size(), 12u * 2);
+  EXPECT_EQ(dib->bits[12], 0x30);
+  EXPECT_EQ(dib->bits[13], 0x20);
+  EXPECT_EQ(dib->bits[14], 0x10);
+  EXPECT_EQ(image.GetBitmap(), dib) << "made once";
+
+  // A copy into the image drops the old device copy; the next one shows it.
+  CBmpImage source;
+  source.Create(1, 1, 24);
+  source.SetPixel(0, 0, 0xAABBCC);
+  image.TransferAll(&source, 0, 0);
+  ASSERT_NE(image.GetBitmap(), nullptr);
+  EXPECT_EQ(image.GetBitmap()->bits[12], 0xCC);
+  image.FreeBitmap();
+  image.ClearPixels();
+  ASSERT_NE(image.GetBitmap(), nullptr);
+  EXPECT_EQ(image.GetBitmap()->bits[12], 0) << "made again from the cleared pixels";
+}
+
 TEST(BmpImage, sub_images_and_area_averaged_scaling) {
   CBmpImage image;
   image.Create(2, 2, 32);
@@ -206,9 +235,12 @@ TEST(BmpImage, accepted_image_sizes_and_a_file_round_trip) {
   image.SetPixel(2, 1, 0x80FF8040);
   ASSERT_EQ(image.SaveToFile(path.c_str()), 1);
   CBmpImage read;
-  const std::string written = testsupport::ReadFileBytes(dir.Path() / "pic.bmp");
-  ASSERT_EQ(read.LoadFromMemoryCopy(written.data(), static_cast<int>(written.size())), 1);
+  ASSERT_EQ(read.LoadFromFile(path.c_str()), 1);
   EXPECT_EQ(read.GetPixel(2, 1), 0x80FF8040u);
+  EXPECT_EQ(read.LoadFromFile(dir.EnginePath("missing.bmp").c_str()), 0);
+  EXPECT_FALSE(read.HasFileImage()) << "a failed load leaves the image empty";
+  testsupport::WriteFileBytes(dir.Path() / "text.bmp", "not a bitmap");
+  EXPECT_EQ(read.LoadFromFile(dir.EnginePath("text.bmp").c_str()), 0);
   CBmpImage empty;
   EXPECT_EQ(empty.SaveToFile(path.c_str()), 0);
 }

@@ -91,4 +91,12 @@ TEST_F(IntervalTimerTest, slots_outside_zero_to_three_do_nothing) {
   EXPECT_TRUE(RealSleeps().empty());
 }
 
+TEST_F(IntervalTimerTest, the_process_wide_timer_serves_the_free_functions) {
+  SetIntervalTimerRate(0, 100.0);
+  EXPECT_EQ(1, StartIntervalTimer(0));
+  AdvanceTicks(3, 100.0);
+  EXPECT_EQ(3, GetIntervalTicks(0));
+  EXPECT_EQ(0, GetIntervalTicks(0));
+}
+
 }  // namespace

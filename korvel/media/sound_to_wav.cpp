@@ -76,11 +76,11 @@ std::filesystem::path DecodedSoundName(const std::filesystem::path& source) {
 int32_t DecodeSoundToWav(const std::filesystem::path& source, std::filesystem::path* outPath,
                          const std::filesystem::path* target) {
   ++g_decodes;
-  std::string reason;
+  media::AudioOpenError reason;
   std::unique_ptr<media::AudioFileDecoder> decoder = media::AudioFileDecoder::Open(source, &reason);
   if (!decoder)
-    return Fail(reason == media::kNoDecodableAudioError ? SoundDecodeFailure::kNoAudioOutput
-                                                        : SoundDecodeFailure::kProcessing);
+    return Fail(reason.refusal == media::AudioOpenRefusal::kNoAudio ? SoundDecodeFailure::kNoAudioOutput
+                                                                   : SoundDecodeFailure::kProcessing);
   const int channels = decoder->OutputChannels();
   const snd::WaveFormat format =
       snd::MakePcmFormat(uint16_t(channels), uint32_t(decoder->Info().sampleRate), 16);

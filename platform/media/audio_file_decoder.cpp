@@ -14,6 +14,7 @@ extern "C" {
 }
 
 #include "platform/media/local_media_file.h"
+#include "platform/media/media_limits.h"
 
 namespace media {
 namespace {
@@ -30,8 +31,10 @@ constexpr int64_t kMaxSeekGapSeconds = 5;
 
 bool IsPcmCodec(AVCodecID id) { return id >= AV_CODEC_ID_FIRST_AUDIO && id < AV_CODEC_ID_ADPCM_IMA_QT; }
 
-void SetError(std::string* error, const char* text) {
-  if (error) *error = text;
+void SetError(AudioOpenError* error, AudioOpenRefusal refusal, std::string text) {
+  if (!error) return;
+  error->refusal = refusal;
+  error->text = std::move(text);
 }
 
 // Whether a read or decode error is the sound's end: the file's end, or data
@@ -106,16 +109,23 @@ AudioFileDecoder::AudioFileDecoder() : m_impl(std::make_unique<Impl>()) {}
 AudioFileDecoder::~AudioFileDecoder() = default;
 
 std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::filesystem::path& path, std::string* error) {
+  AudioOpenError why;
+  std::unique_ptr<AudioFileDecoder> d = Open(path, &why);
+  if (!d && error) *error = why.text;
+  return d;
+}
+
+std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::filesystem::path& path, AudioOpenError* error) {
   std::unique_ptr<AudioFileDecoder> d(new AudioFileDecoder());
   Impl& m = *d->m_impl;
   if (!OpenLocalMediaFile(path, &m.format)) {
-    SetError(error, "the file cannot be opened as media");
+    SetError(error, AudioOpenRefusal::kNotMedia, "the file cannot be opened as media");
     return nullptr;
   }
   const AVCodec* codec = nullptr;
   m.stream = av_find_best_stream(m.format, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
   if (m.stream < 0 || !codec) {
-    SetError(error, kNoDecodableAudioError);
+    SetError(error, AudioOpenRefusal::kNoAudio, "the file holds no audio that can be decoded");
     return nullptr;
   }
   AVStream* st = m.format->streams[m.stream];
@@ -124,14 +134,21 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::filesystem::
   m.frame = av_frame_alloc();
   if (!m.codec || !m.packet || !m.frame || avcodec_parameters_to_context(m.codec, st->codecpar) < 0 ||
       avcodec_open2(m.codec, codec, nullptr) < 0) {
-    SetError(error, "the audio decoder cannot be opened");
+    SetError(error, AudioOpenRefusal::kDecoder, "the audio decoder cannot be opened");
     return nullptr;
   }
   AudioFileInfo& info = d->m_info;
   info.channels = st->codecpar->ch_layout.nb_channels;
   info.sampleRate = st->codecpar->sample_rate;
   if (info.channels <= 0 || info.sampleRate <= 0) {
-    SetError(error, "the audio stream has no channels or no rate");
+    SetError(error, AudioOpenRefusal::kNoFormat, "the audio stream has no channels or no rate");
+    return nullptr;
+  }
+  if (info.sampleRate < kMinAudioSampleRate) {
+    SetError(error, AudioOpenRefusal::kRateTooLow,
+             "the audio stream's rate of " + std::to_string(info.sampleRate) + " Hz is below " +
+                 std::to_string(kMinAudioSampleRate) + " Hz");
+    if (error) error->sampleRate = info.sampleRate;
     return nullptr;
   }
   if (IsPcmCodec(st->codecpar->codec_id)) {

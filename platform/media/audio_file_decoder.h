@@ -31,14 +31,29 @@ struct AudioFileInfo {
   int64_t declaredFrames = 0;
 };
 
-// The reason Open gives for a file that opens as media but has no audio
-// stream it can decode (callers tell this apart from a file that is no media).
-inline constexpr const char* kNoDecodableAudioError = "the file holds no audio that can be decoded";
+// Why Open refused a file.
+enum class AudioOpenRefusal {
+  kNone,
+  kNotMedia,    // it cannot be opened as media (missing, unreadable, of no kind FFmpeg knows)
+  kNoAudio,     // media, but with no audio stream that can be decoded
+  kDecoder,     // the audio decoder could not be opened
+  kNoFormat,    // the stream gives no channels or no rate
+  kRateTooLow,  // the stream's rate is below kMinAudioSampleRate
+};
+
+struct AudioOpenError {
+  AudioOpenRefusal refusal = AudioOpenRefusal::kNone;
+  int sampleRate = 0;  // the stream's rate, for kRateTooLow
+  std::string text;    // the developer's words
+};
 
 class AudioFileDecoder {
  public:
   // Opens the file's main audio stream; null (error filled when given) when
-  // the file cannot be read or holds no audio that can be decoded.
+  // the file cannot be read, holds no audio that can be decoded or its rate
+  // is below kMinAudioSampleRate.
+  static std::unique_ptr<AudioFileDecoder> Open(const std::filesystem::path& path, AudioOpenError* error);
+  // The same with the developer's words of the refusal.
   static std::unique_ptr<AudioFileDecoder> Open(const std::filesystem::path& path, std::string* error = nullptr);
   ~AudioFileDecoder();
   AudioFileDecoder(const AudioFileDecoder&) = delete;

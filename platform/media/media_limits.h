@@ -4,6 +4,14 @@
 
 namespace media {
 
+// The lowest sampling rate a sound may have: the lowest the sound mixer plays
+// (snd::kMinFrequency), and far below any real recording, whose lowest rates
+// are 4 to 8 kHz. A header of a few hertz is damage: converting it to the
+// movie's 48 kHz makes libswresample hold about 80 MB divided by the rate for
+// every input frame it is fed (48 to 99 MB at 1 and 2 Hz), which at this
+// rate stays below 1 MB.
+inline constexpr int kMinAudioSampleRate = 100;
+
 // The largest video picture side accepted (the largest texture side).
 inline constexpr int kMaxVideoSide = 4096;
 

@@ -8,6 +8,8 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include "platform/media/media_limits.h"
+
 namespace media {
 namespace {
 
@@ -58,7 +60,8 @@ SwrContext* MakeResampler(const PcmLayout& l, int outChannels, int outRate) {
 }  // namespace
 
 size_t PcmFrameBytes(const PcmLayout& l) {
-  if (l.channels < 1 || l.channels > kMaxChannels || l.sampleRate < 1 || l.sampleRate > kMaxRate) return 0;
+  if (l.channels < 1 || l.channels > kMaxChannels || l.sampleRate < kMinAudioSampleRate || l.sampleRate > kMaxRate)
+    return 0;
   return SampleBytes(l.type) * size_t(l.channels);
 }
 

@@ -10,7 +10,7 @@
 //
 // Memory follows the output, never the input's rate: the input goes to the
 // resampler in pieces that each give at most kPcmPieceOutFrames frames, so a
-// sound at 20 Hz asks for no more than one at 48 kHz.
+// sound at a low rate asks for no more than one at 48 kHz.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -28,7 +28,7 @@ struct PcmLayout {
 };
 
 // Bytes of one interleaved frame; 0 for a layout that cannot be converted
-// (1 to 8 channels, a rate from 1 Hz to 768 kHz).
+// (1 to 8 channels, a rate from kMinAudioSampleRate to 768 kHz).
 size_t PcmFrameBytes(const PcmLayout& layout);
 
 // The most output frames one piece of input gives.
@@ -51,8 +51,9 @@ class PcmStreamConverter {
   PcmStreamConverter& operator=(const PcmStreamConverter&) = delete;
 
   // Starts a stream from `in` to 16-bit PCM of outChannels at outRate (1 to
-  // 8 channels, 1 Hz to 768 kHz); anything held from an earlier stream is
-  // dropped. False (and stopped) when the layouts cannot be converted.
+  // 8 channels, kMinAudioSampleRate to 768 kHz); anything held from an
+  // earlier stream is dropped. False (and stopped) when the layouts cannot be
+  // converted.
   bool Start(const PcmLayout& in, int outChannels, int outRate);
   // The same for 16-bit input.
   bool Start(int inChannels, int inRate, int outChannels, int outRate);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/media_limits.h"
 #include "tests/platform/sound/sound_fixtures.h"
 #include "tests/support/temp_home.h"
 
@@ -131,6 +132,37 @@ TEST_F(DecoderTest, names_are_only_local_files_and_damaged_files_are_refused) {
   auto d = media::AudioFileDecoder::Open(Write("cut.wav", cut));
   ASSERT_TRUE(d);
   EXPECT_EQ(ReadAll(*d).size(), size_t(8999 / 2));
+}
+
+// Each refusal says what it is: a rate below the lowest taken gives the rate
+// its header claims, and the lowest itself opens.
+TEST_F(DecoderTest, a_refusal_says_what_it_is_and_a_rate_below_the_lowest_taken_is_one) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    media::AudioOpenRefusal refusal;
+  };
+  const std::vector<int16_t> second(size_t(media::kMinAudioSampleRate), 100);
+  const Case cases[] = {
+      {"twenty.wav", sf::Wav(snd::MakePcmFormat(1, 20, 16), sf::Bytes(second)), media::AudioOpenRefusal::kRateTooLow},
+      {"one.wav", sf::Wav(snd::MakePcmFormat(8, 1, 16), sf::Bytes(second)), media::AudioOpenRefusal::kRateTooLow},
+      {"zeros.wav", std::vector<uint8_t>(4096, 0), media::AudioOpenRefusal::kNotMedia},
+  };
+  for (const Case& c : cases) {
+    media::AudioOpenError error;
+    EXPECT_FALSE(media::AudioFileDecoder::Open(Write(c.name, c.bytes), &error)) << c.name;
+    EXPECT_EQ(error.refusal, c.refusal) << c.name;
+    EXPECT_FALSE(error.text.empty()) << c.name;
+  }
+  media::AudioOpenError error;
+  media::AudioFileDecoder::Open(Write("twenty.wav", cases[0].bytes), &error);
+  EXPECT_EQ(error.sampleRate, 20);
+  EXPECT_FALSE(media::AudioFileDecoder::Open(m_dir.Path() / "missing.wav", &error));
+  EXPECT_EQ(error.refusal, media::AudioOpenRefusal::kNotMedia);
+  auto lowest = media::AudioFileDecoder::Open(
+      Write("lowest.wav", sf::Wav(snd::MakePcmFormat(1, media::kMinAudioSampleRate, 16), sf::Bytes(second))));
+  ASSERT_TRUE(lowest);
+  EXPECT_EQ(ReadAll(*lowest).size(), second.size());
 }
 
 }  // namespace

@@ -77,15 +77,15 @@ double PulseCentre(const std::vector<int16_t>& stereo, size_t first, size_t last
   return weight > 0 ? sum / weight : -1.0;
 }
 
-// A minute of clicks at 20 Hz and 200 Hz, rates only an odd or damaged file
-// header claims, and at 8 kHz comes out at the movie's rate under the
-// allocation cap the programs set: every click at its time, both sides alike,
-// and the heap never holding more than a few pieces, where a piece sized by
-// its input asked a quarter of a gigabyte at 200 Hz and ten times that at 20.
-TEST(MovieSoundReader, clips_at_20_and_200_hz_and_8_khz_come_out_at_48_khz_with_clicks_in_place_in_bounded_memory) {
+// A minute of clicks at the lowest rate taken (100 Hz) and at 200 Hz, rates
+// only an odd or damaged file header claims, and at 8 kHz comes out at the
+// movie's rate under the allocation cap the programs set: every click at its
+// time, both sides alike, and the heap never holding more than a few pieces,
+// where a piece sized by its input asked a quarter of a gigabyte at 200 Hz.
+TEST(MovieSoundReader, clips_at_100_and_200_hz_and_8_khz_come_out_at_48_khz_with_clicks_in_place_in_bounded_memory) {
   media::CapFfmpegAllocations(av_max_alloc);
   constexpr int kSeconds = 60;
-  for (const int rate : {20, 200, 8000}) {
+  for (const int rate : {media::kMinAudioSampleRate, 200, 8000}) {
     SCOPED_TRACE(std::to_string(rate) + " Hz");
     MemorySource source(ClickEverySecond(rate, kSeconds), 1);
     const size_t before = HeapInUse();
@@ -115,6 +115,24 @@ TEST(MovieSoundReader, clips_at_20_and_200_hz_and_8_khz_come_out_at_48_khz_with_
     }
     EXPECT_FALSE(reader.CutShortAt(0, 0));
   }
+}
+
+// A rate below the lowest taken is a damaged header, never a recording: it is
+// refused before libswresample builds a filter for it, which at 1 and 2 Hz
+// takes 48 to 99 MB.
+TEST(MovieSoundReader, a_sound_at_a_rate_below_the_lowest_taken_is_refused) {
+  for (const int rate : {1, 2, 20, media::kMinAudioSampleRate - 1}) {
+    SCOPED_TRACE(std::to_string(rate) + " Hz");
+    MemorySource source(ClickEverySecond(rate, 2), 8);
+    media::MovieSoundReader reader;
+    EXPECT_FALSE(reader.Start(&source, {8, rate, media::PcmSampleType::kS16}));
+    EXPECT_EQ(media::PcmFrameBytes({8, rate, media::PcmSampleType::kS16}), 0u);
+    media::PcmStreamConverter converter;
+    EXPECT_FALSE(converter.Start(2, rate, 2, kOut));
+  }
+  MemorySource lowest(ClickEverySecond(media::kMinAudioSampleRate, 2), 8);
+  media::MovieSoundReader reader;
+  EXPECT_TRUE(reader.Start(&lowest, {8, media::kMinAudioSampleRate, media::PcmSampleType::kS16}));
 }
 
 // A sound fed a frame at a time converts as it does in one piece, at a rate

@@ -21,6 +21,7 @@ struct Decoding {
   AVFrame* frame = av_frame_alloc();
   std::vector<uint8_t> pcm;
   int streamIndex = -1;
+  int outChannels = 0;
   long long bytes = 0;
 
   ~Decoding() {
@@ -31,7 +32,7 @@ struct Decoding {
     avformat_close_input(&format);
   }
 
-  bool Open(const std::filesystem::path& file) {
+  bool Open(const std::filesystem::path& file, int rate, int channels) {
     if (!packet || !frame || avformat_open_input(&format, file.c_str(), nullptr, nullptr) < 0) return false;
     if (avformat_find_stream_info(format, nullptr) < 0) return false;
     const AVCodec* decoder = nullptr;
@@ -41,25 +42,44 @@ struct Decoding {
     codec->pkt_timebase = format->streams[stream]->time_base;
     if (avcodec_open2(codec, decoder, nullptr) < 0) return false;
     streamIndex = stream;
-    return swr_alloc_set_opts2(&convert, &codec->ch_layout, AV_SAMPLE_FMT_S16, codec->sample_rate,
-                               &codec->ch_layout, codec->sample_fmt, codec->sample_rate, 0, nullptr) == 0 &&
-           swr_init(convert) == 0;
+    AVChannelLayout in{}, out{};
+    if (codec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+      av_channel_layout_default(&in, codec->ch_layout.nb_channels);
+    else
+      av_channel_layout_copy(&in, &codec->ch_layout);
+    if (channels > 0)
+      av_channel_layout_default(&out, channels);
+    else
+      av_channel_layout_copy(&out, &in);
+    outChannels = out.nb_channels;
+    const int r = swr_alloc_set_opts2(&convert, &out, AV_SAMPLE_FMT_S16, rate > 0 ? rate : codec->sample_rate, &in,
+                                      codec->sample_fmt, codec->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&in);
+    av_channel_layout_uninit(&out);
+    return r == 0 && swr_init(convert) == 0;
+  }
+
+  // Converts n frames of in (null: the resampler's tail) into pcm.
+  bool Convert(const uint8_t** in, int n) {
+    const int room = swr_get_out_samples(convert, n);
+    if (room < 0) return false;
+    pcm.resize(size_t(room) * outChannels * 2 + 1);
+    uint8_t* out = pcm.data();
+    const int got = swr_convert(convert, &out, room, in, n);
+    if (got < 0) return false;
+    bytes += (long long)got * outChannels * 2;
+    return true;
   }
 
   // Converts every frame the decoder has ready.
   bool Drain() {
-    int channels = codec->ch_layout.nb_channels;
     while (true) {
       int got = avcodec_receive_frame(codec, frame);
       if (got == AVERROR(EAGAIN) || got == AVERROR_EOF) return true;
       if (got < 0) return false;
-      pcm.resize(size_t(frame->nb_samples) * channels * 2);
-      uint8_t* out = pcm.data();
-      int n = swr_convert(convert, &out, frame->nb_samples, const_cast<const uint8_t**>(frame->extended_data),
-                          frame->nb_samples);
+      const bool ok = Convert(const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
       av_frame_unref(frame);
-      if (n < 0) return false;
-      bytes += (long long)n * channels * 2;
+      if (!ok) return false;
     }
   }
 
@@ -71,16 +91,20 @@ struct Decoding {
       if (sent < 0 && sent != AVERROR_INVALIDDATA) return false;
       if (ours && !Drain()) return false;
     }
-    return avcodec_send_packet(codec, nullptr) >= 0 && Drain();
+    if (avcodec_send_packet(codec, nullptr) < 0 || !Drain()) return false;
+    for (long long before = -1; bytes != before;) {
+      before = bytes;
+      if (!Convert(nullptr, 0)) return false;
+    }
+    return true;
   }
-
 };
 
 }  // namespace
 
-long long DecodeWithFfmpeg(const std::filesystem::path& file) {
+long long DecodeWithFfmpeg(const std::filesystem::path& file, int outRate, int outChannels) {
   Decoding d;
-  if (!d.Open(file) || !d.Run()) return -1;
+  if (!d.Open(file, outRate, outChannels) || !d.Run()) return -1;
   return d.bytes;
 }
 

@@ -42,6 +42,16 @@ void SetError(AudioOpenError* error, AudioOpenRefusal refusal, std::string text)
 // file cannot be read, no memory) is a failure.
 bool EndsTheSound(int error) { return error == AVERROR_EOF || error == AVERROR_INVALIDDATA; }
 
+// Whether a decoded frame's channels are those the converter was set up for
+// (its input layout): the same layout, or, for a frame whose order is left
+// unspecified (FFmpeg's PCM decoders give WAV frames no order), the same
+// count, which the converter takes in the default order for that count.
+bool SameChannels(const AVChannelLayout& frame, const AVChannelLayout& converter) {
+  if (frame.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&frame) == 0)
+    return frame.nb_channels == converter.nb_channels;
+  return av_channel_layout_compare(&frame, &converter) == 0;
+}
+
 uint32_t Le32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 
 // The size a WAV file's "data" chunk declares, found by walking the chunks
@@ -80,6 +90,7 @@ struct AudioFileDecoder::Impl {
   int swrInFormat = -1;
   int swrInRate = 0;
   bool swrReady = false;
+  int swrSetUps = 0;
 
   // Converted bytes not yet handed out.
   std::vector<uint8_t> pending;
@@ -199,6 +210,8 @@ bool AudioFileDecoder::AtEnd() const { return m_impl->ended && m_impl->pendingAt
 
 bool AudioFileDecoder::Failed() const { return m_impl->failed; }
 
+int AudioFileDecoder::ConverterSetUps() const { return m_impl->swrSetUps; }
+
 // Decodes until at least one more converted frame is pending; false at the end.
 bool AudioFileDecoder::Refill() {
   Impl& m = *m_impl;
@@ -232,7 +245,7 @@ bool AudioFileDecoder::Refill() {
     }
     AVFrame* f = m.frame;
     if (!m.swrReady || f->format != m.swrInFormat || f->sample_rate != m.swrInRate ||
-        av_channel_layout_compare(&f->ch_layout, &m.swrInLayout) != 0) {
+        !SameChannels(f->ch_layout, m.swrInLayout)) {
       AVChannelLayout in{};
       if (f->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || av_channel_layout_check(&f->ch_layout) == 0)
         av_channel_layout_default(&in, f->ch_layout.nb_channels);
@@ -244,6 +257,7 @@ bool AudioFileDecoder::Refill() {
       int ok = swr_alloc_set_opts2(&m.swr, &out, m_format == PcmFormat::kU8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16,
                                    m_info.sampleRate, &in, AVSampleFormat(f->format), f->sample_rate, 0, nullptr);
       av_channel_layout_uninit(&out);
+      ++m.swrSetUps;
       if (ok < 0 || swr_init(m.swr) < 0 || f->sample_rate <= 0) {
         av_channel_layout_uninit(&in);
         av_frame_unref(f);

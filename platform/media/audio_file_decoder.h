@@ -75,6 +75,10 @@ class AudioFileDecoder {
   // The stream ended on an error (the file could not be read, the decoder or
   // the sample conversion failed) rather than at its end.
   bool Failed() const;
+  // How often the sample conversion was set up since the file was opened:
+  // once for the first decoded frame, again only after SetOutput, a seek or
+  // frames of another format, rate or channel layout.
+  int ConverterSetUps() const;
 
   // Sample frames delivered since the start of the stream (or since the frame
   // a seek moved to).

@@ -93,6 +93,47 @@ TEST_F(DecoderTest, a_seek_lands_on_the_requested_frame_exactly_for_pcm_and_with
   }
 }
 
+// However many frames a file decodes to, its sample converter is set up once
+// (FFmpeg gives the frames of a plain WAV no channel order, which is the
+// default order of their count), and again only for a new output or a seek.
+TEST_F(DecoderTest, a_file_sets_up_its_sample_converter_once_whatever_its_frames_and_again_only_when_asked) {
+  constexpr uint32_t kFrames = 2 * 44100;  // some 90 decoded frames of PCM
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+  };
+  sf::WavLayout floats;
+  floats.formatTag = snd::kFormatIeeeFloat;
+  sf::WavLayout extensible;
+  extensible.extensible = true;
+  extensible.channelMask = 0x3;
+  const Case cases[] = {
+      {"stereo16.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(sf::Tone16(2, 44100, kFrames)))},
+      {"mono8.wav", sf::Wav(snd::MakePcmFormat(1, 44100, 8), sf::Tone8(1, 44100, kFrames))},
+      {"six24.wav", sf::Wav(snd::MakePcmFormat(6, 44100, 24), std::vector<uint8_t>(size_t(kFrames) * 18, 0))},
+      {"float.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 32), std::vector<uint8_t>(size_t(kFrames) * 8, 0), floats)},
+      {"ext24.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 24), std::vector<uint8_t>(size_t(kFrames) * 6, 0),
+                            extensible)},
+      {"stereo.ogg", sf::EncodeOgg(sf::Tone16(2, 44100, kFrames), 2, 44100)},
+  };
+  for (const Case& c : cases) {
+    auto d = media::AudioFileDecoder::Open(Write(c.name, c.file));
+    ASSERT_TRUE(d) << c.name;
+    EXPECT_EQ(d->ConverterSetUps(), 0) << c.name;
+    EXPECT_EQ(ReadAll(*d).size(), size_t(kFrames) * size_t(d->OutputChannels())) << c.name;
+    EXPECT_FALSE(d->Failed()) << c.name;
+    EXPECT_EQ(d->ConverterSetUps(), 1) << c.name;
+
+    ASSERT_TRUE(d->SeekToFrame(1000)) << c.name;
+    ASSERT_TRUE(d->SetOutput(media::PcmFormat::kS16, 1)) << c.name;
+    EXPECT_EQ(ReadAll(*d).size(), size_t(kFrames - 1000)) << c.name;
+    EXPECT_EQ(d->ConverterSetUps(), 2) << c.name;
+    ASSERT_TRUE(d->SeekToFrame(0)) << c.name;
+    EXPECT_EQ(ReadAll(*d).size(), size_t(kFrames)) << c.name;
+    EXPECT_EQ(d->ConverterSetUps(), 3) << c.name;
+  }
+}
+
 TEST_F(DecoderTest, reports_the_stored_format_and_mixes_more_channels_down_to_two) {
   std::vector<uint8_t> six(size_t(6) * 2 * 4410, 0);
   auto d = media::AudioFileDecoder::Open(Write("six.wav", sf::Wav(snd::MakePcmFormat(6, 44100, 16), six)));

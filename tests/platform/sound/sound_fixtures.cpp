@@ -63,13 +63,21 @@ std::vector<uint8_t> Wav(const snd::WaveFormat& f, const std::vector<uint8_t>& d
   std::vector<uint8_t> chunks;
   if (layout.factBeforeFmt) Chunk(chunks, "fact", {0x10, 0, 0, 0});
   std::vector<uint8_t> fmt;
-  Put16(fmt, layout.formatTag);
+  Put16(fmt, layout.extensible ? 0xFFFE : layout.formatTag);
   Put16(fmt, f.channels);
   Put32(fmt, f.samplesPerSec);
   Put32(fmt, f.avgBytesPerSec);
   Put16(fmt, f.blockAlign);
   Put16(fmt, f.bitsPerSample);
-  if (layout.fmtSize >= 18) Put16(fmt, 0);
+  if (layout.extensible) {
+    Put16(fmt, 22);
+    Put16(fmt, layout.validBits ? layout.validBits : f.bitsPerSample);
+    Put32(fmt, layout.channelMask);
+    Put16(fmt, layout.formatTag);
+    fmt.insert(fmt.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+  } else if (layout.fmtSize >= 18) {
+    Put16(fmt, 0);
+  }
   Chunk(chunks, "fmt ", fmt);
   if (layout.listBeforeData) {
     std::vector<uint8_t> list = {'I', 'N', 'F', 'O', 'I', 'N', 'A', 'M', 5, 0, 0, 0, 'T', 'o', 'n', 'e', 0};

@@ -18,10 +18,16 @@ std::vector<uint8_t> Tone8(uint16_t channels, uint32_t rate, uint32_t frames);
 std::vector<uint8_t> Bytes(const std::vector<int16_t>& pcm);
 
 struct WavLayout {
-  uint32_t fmtSize = 16;         // 16 or 18
+  uint32_t fmtSize = 16;         // 16 or 18; 40 with extensible
   bool listBeforeData = false;   // a "LIST" chunk between fmt and data
   bool factBeforeFmt = false;    // a "fact" chunk ahead of fmt
   uint16_t formatTag = snd::kFormatPcm;
+  // The WAVE_FORMAT_EXTENSIBLE form: tag 0xFFFE, formatTag as the leading
+  // two bytes of the sub-format GUID (the rest of it the standard one), the
+  // valid bits (0: the sample size) and the speaker mask after the 18 bytes.
+  bool extensible = false;
+  uint16_t validBits = 0;
+  uint32_t channelMask = 0;
 };
 // A RIFF/WAVE file holding the bytes as its data chunk.
 std::vector<uint8_t> Wav(const snd::WaveFormat& format, const std::vector<uint8_t>& data,

@@ -18,11 +18,13 @@ std::string ExtensionLower(const std::filesystem::path& path) {
   return ext;
 }
 
-// The sample layout of a WAV format the converter takes directly; nothing for
-// other codings (compressed, extensible), which are decoded instead.
-std::optional<media::PcmLayout> ConvertibleLayout(const snd::WaveFormat& f) {
+// The sample layout of a WAV format (plain or extensible PCM or float, with
+// the speakers an extensible one names) the converter takes directly;
+// nothing for other codings, which are decoded instead.
+std::optional<media::PcmLayout> ConvertibleLayout(const snd::WaveFormat& f, uint32_t channelMask) {
   media::PcmLayout l;
   l.channels = f.channels;
+  l.channelMask = channelMask;
   l.sampleRate = int(std::min<uint32_t>(f.samplesPerSec, INT32_MAX));
   if (f.formatTag == snd::kFormatPcm && f.bitsPerSample == 8) l.type = media::PcmSampleType::kU8;
   else if (f.formatTag == snd::kFormatPcm && f.bitsPerSample == 16) l.type = media::PcmSampleType::kS16;
@@ -99,9 +101,10 @@ bool SoundClipStream::Open(const std::filesystem::path& file, const std::vector<
 
 bool SoundClipStream::OpenPcm(const std::filesystem::path& wav, bool* convertible) {
   snd::WaveFormat f;
+  uint32_t channelMask = 0;
   *convertible = false;
-  if (!ReadWaveFileFormat(wav, &f)) return false;
-  const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
+  if (!ReadWaveFileFormat(wav, &f, &channelMask)) return false;
+  const std::optional<media::PcmLayout> layout = ConvertibleLayout(f, channelMask);
   if (!layout) return false;
   *convertible = true;
   m_source = std::make_unique<Source>();
@@ -110,10 +113,11 @@ bool SoundClipStream::OpenPcm(const std::filesystem::path& wav, bool* convertibl
 
 bool SoundClipStream::OpenImage(const std::vector<uint8_t>& image) {
   snd::WaveFormat f;
+  uint32_t channelMask = 0;
   const uint8_t* samples = nullptr;
   size_t bytes = 0;
-  if (!ReadWaveImage(image.data(), image.size(), &f, &samples, &bytes)) return false;
-  const std::optional<media::PcmLayout> layout = ConvertibleLayout(f);
+  if (!ReadWaveImage(image.data(), image.size(), &f, &samples, &bytes, &channelMask)) return false;
+  const std::optional<media::PcmLayout> layout = ConvertibleLayout(f, channelMask);
   if (!layout) return false;
   m_source = std::make_unique<Source>();
   m_source->SetImage(samples, bytes);

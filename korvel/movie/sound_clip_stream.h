@@ -2,10 +2,11 @@
 // One sound clip's file as the movie's sound track takes it: its sound from
 // the file's time 0, converted to the track format (the movie's, 48 kHz
 // stereo 16-bit) piece by piece, so that a clip of any length is mixed in a
-// few pieces' memory. A WAV file of plain or float PCM is read directly, any
-// other file decoded first (its own message shows when that fails), unless a
-// WAVE image of it is at hand already (the preview's copy), and the decoded
-// file is removed when the stream goes. User-interface thread only.
+// few pieces' memory. A WAV file of PCM or float samples, in the plain or the
+// extensible header, is read directly, any other file decoded first (its own
+// message shows when that fails), unless a WAVE image of it is at hand
+// already (the preview's copy), and the decoded file is removed when the
+// stream goes. User-interface thread only.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

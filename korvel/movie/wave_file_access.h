@@ -5,7 +5,11 @@
 // "fmt " chunk and, after it, a "data" chunk (other chunks are skipped), reads
 // the format as the 18 bytes from the start of "fmt " whatever that chunk's
 // size (the extra-size field is then set to 0) and at most the sample bytes
-// asked for. The track itself is mixed in its own file (SoundTrackMix).
+// asked for. A WAVE_FORMAT_EXTENSIBLE chunk of PCM or float samples (what
+// FFmpeg writes above 48 kHz, two channels or 16 bits) reads as the plain
+// format it stands for, with the speakers its mask names (0: none named),
+// once the chunk holds all of that form and its fields agree; any other keeps
+// its tag. The track itself is mixed in its own file (SoundTrackMix).
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -47,13 +51,15 @@ class WaveDataReader {
   bool m_failed = false;
 };
 
-// Only the format, of a file the readers above take.
-bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format);
+// Only the format, of a file the readers above take, and the speaker mask of
+// an extensible one (channelMask, when given).
+bool ReadWaveFileFormat(const std::filesystem::path& path, snd::WaveFormat* format, uint32_t* channelMask = nullptr);
 
 // The format and the sample bytes of a WAVE image held in memory, read as
 // the files above are: data and dataBytes receive the "data" chunk in place
-// (cut to the bytes the image holds). False as for a file.
+// (cut to the bytes the image holds), channelMask as for a file. False as
+// for a file.
 bool ReadWaveImage(const uint8_t* image, size_t size, snd::WaveFormat* format, const uint8_t** data,
-                   size_t* dataBytes);
+                   size_t* dataBytes, uint32_t* channelMask = nullptr);
 
 }  // namespace korvel::movie

@@ -1,6 +1,7 @@
 #include "platform/media/pcm_stream_converter.h"
 
 #include <algorithm>
+#include <bit>
 
 extern "C" {
 #include <libavutil/channel_layout.h>
@@ -44,9 +45,17 @@ AVSampleFormat SampleFormat(PcmSampleType t) {
   return AV_SAMPLE_FMT_NONE;
 }
 
+// The input's channel layout: its speakers, or the default order for its count.
+AVChannelLayout InputLayout(const PcmLayout& l) {
+  AVChannelLayout in{};
+  if (l.channelMask == 0 || std::popcount(l.channelMask) != l.channels ||
+      av_channel_layout_from_mask(&in, l.channelMask) < 0)
+    av_channel_layout_default(&in, l.channels);
+  return in;
+}
+
 SwrContext* MakeResampler(const PcmLayout& l, int outChannels, int outRate) {
-  AVChannelLayout in{}, out{};
-  av_channel_layout_default(&in, l.channels);
+  AVChannelLayout in = InputLayout(l), out{};
   av_channel_layout_default(&out, outChannels);
   SwrContext* swr = nullptr;
   const int r = swr_alloc_set_opts2(&swr, &out, AV_SAMPLE_FMT_S16, outRate, &in, SampleFormat(l.type), l.sampleRate,
@@ -91,7 +100,12 @@ bool PcmStreamConverter::Start(const PcmLayout& in, int outChannels, int outRate
   m_in = in;
   m_outChannels = outChannels;
   m_outRate = outRate;
-  const bool same = in.type == PcmSampleType::kS16 && in.channels == outChannels && in.sampleRate == outRate;
+  AVChannelLayout inLayout = InputLayout(in), outLayout{};
+  av_channel_layout_default(&outLayout, outChannels);
+  const bool same = in.type == PcmSampleType::kS16 && av_channel_layout_compare(&inLayout, &outLayout) == 0 &&
+                    in.sampleRate == outRate;
+  av_channel_layout_uninit(&inLayout);
+  av_channel_layout_uninit(&outLayout);
   if (!same && !(m_swr = MakeResampler(in, outChannels, outRate))) return false;
   m_started = true;
   return true;

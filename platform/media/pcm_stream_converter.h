@@ -25,6 +25,10 @@ struct PcmLayout {
   int channels = 0;
   int sampleRate = 0;
   PcmSampleType type = PcmSampleType::kS16;
+  // The speakers the channels stand for, as a WAV's extensible header names
+  // them (FFmpeg's channel bits are the same); 0, or a mask of another count
+  // than the channels: the default order for the count.
+  uint64_t channelMask = 0;
 };
 
 // Bytes of one interleaved frame; 0 for a layout that cannot be converted

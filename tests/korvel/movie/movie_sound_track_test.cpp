@@ -283,6 +283,83 @@ TEST_F(SoundTrackLoadTest, every_format_lands_in_the_track_format_with_its_click
   EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));  // decoded copies are gone
 }
 
+// A WAV in the extensible header (what FFmpeg writes above 48 kHz, two
+// channels or 16 bits) is read as directly as the same samples in the plain
+// header: the same track, sample for sample, with nothing decoded; its
+// speakers count (a centre channel goes to both sides).
+TEST_F(SoundTrackLoadTest, an_extensible_wav_of_pcm_or_float_is_mixed_as_directly_as_its_plain_form) {
+  namespace sf = soundfixtures;
+  // A click 0.25 s into half a second of silence, a track frame long, on
+  // every channel or on the first only, in samples of the given tag and size.
+  auto clickAt = [](uint16_t channels, uint32_t rate, uint16_t tag, uint16_t bits, bool firstOnly) {
+    std::vector<uint8_t> out;
+    const uint32_t first = rate / 4, last = first + std::max(rate / 48000, 1u);
+    for (uint32_t i = 0; i < rate / 2; ++i) {
+      for (uint16_t c = 0; c < channels; ++c) {
+        const double v = i >= first && i < last && (c == 0 || !firstOnly) ? 0.9 : 0.0;
+        if (tag == snd::kFormatIeeeFloat) {
+          const float x = float(v);
+          const auto* b = reinterpret_cast<const uint8_t*>(&x);
+          out.insert(out.end(), b, b + 4);
+        } else {
+          const int64_t x = int64_t(v * double(int64_t(1) << (bits - 1)));
+          for (int b = 0; b < bits / 8; ++b) out.push_back(uint8_t(uint64_t(x) >> (8 * b)));
+        }
+      }
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    uint16_t channels;
+    uint32_t rate;
+    uint16_t tag, bits;
+    uint32_t mask;
+  };
+  const Case cases[] = {
+      {"48 kHz stereo 24-bit", 2, 48000, snd::kFormatPcm, 24, 0x3},
+      {"96 kHz stereo 16-bit", 2, 96000, snd::kFormatPcm, 16, 0x3},
+      {"192 kHz stereo 32-bit float, no speakers named", 2, 192000, snd::kFormatIeeeFloat, 32, 0},
+      {"44.1 kHz mono 16-bit, front centre", 1, 44100, snd::kFormatPcm, 16, 0x4},
+      {"48 kHz 5.1 16-bit, back speakers", 6, 48000, snd::kFormatPcm, 16, 0x3F},
+  };
+  auto mixed = [&](const std::filesystem::path& file) {
+    SoundTrackMix mix;
+    NewTrack(mix, kRate);
+    EXPECT_EQ(mix.MixClip(file, nullptr, {0, 0, kRate}, false), TrackMixResult::kDone) << file;
+    return Values(mix);
+  };
+  const uint64_t decodes = korvel::GetSoundDecodeCountForTesting();
+  for (const Case& c : cases) {
+    snd::WaveFormat format = snd::MakePcmFormat(c.channels, c.rate, c.bits);
+    const std::vector<uint8_t> samples = clickAt(c.channels, c.rate, c.tag, c.bits, false);
+    sf::WavLayout plain, extensible;
+    plain.formatTag = extensible.formatTag = c.tag;
+    extensible.extensible = true;
+    extensible.channelMask = c.mask;
+    const std::vector<int16_t> track = mixed(Put("ext.wav", sf::Wav(format, samples, extensible)));
+    EXPECT_EQ(track, mixed(Put("plain.wav", sf::Wav(format, samples, plain)))) << c.name;
+    const size_t at = LoudestFrame(track);
+    EXPECT_NEAR(double(at), 12000.0, 1.0) << c.name;
+    EXPECT_GT(track[at * 2], 15000) << c.name;
+  }
+  // A click on the first of two channels that stand for the centre and the
+  // low-frequency speaker is heard on both sides.
+  sf::WavLayout centre;
+  centre.extensible = true;
+  centre.channelMask = 0x4 | 0x8;
+  const std::vector<int16_t> track = mixed(Put(
+      "centre.wav",
+      sf::Wav(snd::MakePcmFormat(2, 48000, 16), clickAt(2, 48000, snd::kFormatPcm, 16, true), centre)));
+  const size_t at = LoudestFrame(track);
+  EXPECT_EQ(at, 12000u);
+  EXPECT_GT(track[at * 2], 10000);
+  EXPECT_EQ(track[at * 2], track[at * 2 + 1]);
+  EXPECT_EQ(korvel::GetSoundDecodeCountForTesting(), decodes) << "read directly, not decoded";
+  EXPECT_EQ(m_boxes.Count(), 0u);
+  EXPECT_TRUE(std::filesystem::is_empty(m_tmp.Path()));
+}
+
 // A sound the preview's track build decoded already comes to the track from
 // that copy, sample for sample as from a decode of its file, and the file is
 // not decoded again; a copy that cannot be read leaves the file to a decode.

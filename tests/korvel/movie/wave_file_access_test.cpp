@@ -102,6 +102,76 @@ TEST_F(WaveFileAccessTest, readable_layouts_give_the_format_with_no_extra_size_a
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
+// An extensible "fmt " chunk of PCM or float samples reads as the plain
+// format it stands for, with its speakers; one that does not hold all of
+// that form, whose fields disagree or whose sub-format is another keeps its
+// tag. Either way the samples behind it are found.
+TEST_F(WaveFileAccessTest, an_extensible_format_of_pcm_or_float_reads_as_its_plain_format_once_its_fields_agree) {
+  constexpr uint16_t kExtensible = 0xFFFE, kPcm = snd::kFormatPcm, kFloat = snd::kFormatIeeeFloat;
+  const std::vector<uint8_t> data = Samples(600);
+  auto ext = [&](uint16_t channels, uint16_t bits, uint16_t subFormat, uint32_t mask, uint16_t validBits = 0,
+                 uint32_t bytes = 40) {
+    WavLayout l;
+    l.extensible = true;
+    l.formatTag = subFormat;
+    l.channelMask = mask;
+    l.validBits = validBits;
+    l.extensibleBytes = bytes;
+    return soundfixtures::Wav(snd::MakePcmFormat(channels, 96000, bits), data, l);
+  };
+  // Where the extra size and the sub-format GUID's last byte lie in those files.
+  constexpr size_t kExtraSizeAt = 36, kGuidEndAt = 59;
+  auto patched = [](std::vector<uint8_t> file, size_t at, uint8_t value) {
+    file[at] = value;
+    return file;
+  };
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> file;
+    uint16_t tag;
+    uint32_t mask;
+  } cases[] = {
+      {"24-bit PCM, front left and right", ext(2, 24, kPcm, 0x3), kPcm, 0x3},
+      {"float, no speakers named", ext(2, 32, kFloat, 0), kFloat, 0},
+      {"20 valid bits of 24", ext(2, 24, kPcm, 0x3, 20), kPcm, 0x3},
+      {"mono, front centre", ext(1, 16, kPcm, 0x4), kPcm, 0x4},
+      {"5.1 with back speakers", ext(6, 16, kPcm, 0x3F), kPcm, 0x3F},
+      {"more valid bits than the sample holds", ext(2, 16, kPcm, 0x3, 24), kExtensible, 0},
+      {"three speakers for two channels", ext(2, 16, kPcm, 0x7), kExtensible, 0},
+      {"a speaker beyond the known ones", ext(2, 16, kPcm, 0x80000001u), kExtensible, 0},
+      {"an extra size below 22", patched(ext(2, 16, kPcm, 0x3), kExtraSizeAt, 10), kExtensible, 0},
+      {"a GUID of another kind", patched(ext(2, 16, kPcm, 0x3), kGuidEndAt, 0x72), kExtensible, 0},
+      {"a compressed sub-format", ext(2, 16, snd::kFormatMpegLayer3, 0x3), kExtensible, 0},
+      {"a chunk cut before its sub-format", ext(2, 16, kPcm, 0x3, 0, 28), kExtensible, 0},
+      {"a chunk of the 18 bytes only", ext(2, 16, kPcm, 0x3, 0, 18), kExtensible, 0},
+  };
+  for (const Case& c : cases) {
+    const auto path = Put("ext.wav", c.file);
+    snd::WaveFormat f;
+    uint32_t mask = 12345;
+    ASSERT_TRUE(korvel::movie::ReadWaveFileFormat(path, &f, &mask)) << c.name;
+    EXPECT_EQ(f.formatTag, c.tag) << c.name;
+    EXPECT_EQ(mask, c.mask) << c.name;
+    EXPECT_EQ(f.samplesPerSec, 96000u) << c.name;
+    EXPECT_EQ(f.extraSize, 0) << c.name;
+    std::vector<uint8_t> read;
+    ASSERT_TRUE(ReadWaveFile(path, &f, &read, SIZE_MAX)) << c.name;
+    EXPECT_EQ(read, data) << c.name;
+
+    snd::WaveFormat imageFormat;
+    uint32_t imageMask = 12345;
+    const uint8_t* samples = nullptr;
+    size_t sampleBytes = 0;
+    ASSERT_TRUE(korvel::movie::ReadWaveImage(c.file.data(), c.file.size(), &imageFormat, &samples, &sampleBytes,
+                                             &imageMask))
+        << c.name;
+    EXPECT_EQ(Fields(imageFormat), Fields(f)) << c.name;
+    EXPECT_EQ(imageMask, c.mask) << c.name;
+    EXPECT_EQ(std::vector<uint8_t>(samples, samples + sampleBytes), data) << c.name;
+  }
+  EXPECT_EQ(m_boxes.Count(), 0u);
+}
+
 TEST_F(WaveFileAccessTest, unreadable_files_are_refused_without_a_message) {
   const snd::WaveFormat f = snd::MakePcmFormat(1, 8000, 8);
   std::vector<uint8_t> noData = soundfixtures::Wav(f, {});

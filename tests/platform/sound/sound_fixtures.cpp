@@ -75,6 +75,7 @@ std::vector<uint8_t> Wav(const snd::WaveFormat& f, const std::vector<uint8_t>& d
     Put32(fmt, layout.channelMask);
     Put16(fmt, layout.formatTag);
     fmt.insert(fmt.end(), {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
+    fmt.resize(std::min<size_t>(fmt.size(), layout.extensibleBytes));
   } else if (layout.fmtSize >= 18) {
     Put16(fmt, 0);
   }

@@ -24,10 +24,12 @@ struct WavLayout {
   uint16_t formatTag = snd::kFormatPcm;
   // The WAVE_FORMAT_EXTENSIBLE form: tag 0xFFFE, formatTag as the leading
   // two bytes of the sub-format GUID (the rest of it the standard one), the
-  // valid bits (0: the sample size) and the speaker mask after the 18 bytes.
+  // valid bits (0: the sample size) and the speaker mask after the 18 bytes;
+  // the chunk holds the first extensibleBytes of those 40.
   bool extensible = false;
   uint16_t validBits = 0;
   uint32_t channelMask = 0;
+  uint32_t extensibleBytes = 40;
 };
 // A RIFF/WAVE file holding the bytes as its data chunk.
 std::vector<uint8_t> Wav(const snd::WaveFormat& format, const std::vector<uint8_t>& data,

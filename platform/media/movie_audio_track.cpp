@@ -112,11 +112,14 @@ std::unique_ptr<MovieAudioTrack> MovieAudioTrack::Open(const MovieAudioPlacement
   // given when decoded, and AVI cannot say so. The stream's first samples of
   // that length are left out instead, so that the decoded sound keeps to the
   // pictures and the stream ends with them.
+  // PCM has no delay: nothing is dropped.
   const int64_t delay = std::max(encoder->initial_padding, 0);
-  std::vector<int16_t> dropped(size_t(delay) * kMovieAudioChannels);
-  if (!t->Produce(dropped.data(), delay)) {
-    SetError(error, t->m_error);
-    return nullptr;
+  if (delay > 0) {
+    std::vector<int16_t> dropped(size_t(delay) * kMovieAudioChannels);
+    if (!t->Produce(dropped.data(), delay)) {
+      SetError(error, t->m_error);
+      return nullptr;
+    }
   }
   t->m_written = delay;
   return t;

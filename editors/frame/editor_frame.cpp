@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -14,7 +13,6 @@
 #include <QMoveEvent>
 #include <QScreen>
 #include <QShowEvent>
-#include <QUrl>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -33,6 +31,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/os/paths.h"
+#include "platform/ui/programs.h"
 #include "platform/ui/startup_window_trace.h"
 #include "platform/ui/window_functions.h"
 
@@ -480,7 +479,7 @@ void EditorFrame::OpenManual() {
     return;
   }
   // A desktop without a viewer for the manual says so rather than nothing.
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(ManualPath()))) {
+  if (!ui::ShellOpen(os::Utf8ToCp932Path(ManualPath().toStdString()).c_str())) {
     const std::string text = std::string(kMsgManualNotOpened) + "\n" + ManualPath().toStdString();
     os::ShowMessageBox(os::Utf8ToCp932Shown(text), os::Utf8ToCp932Shown(m_config.titleUtf8),
                        os::MB_OK | os::MB_ICONWARNING);

@@ -11,7 +11,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,7 +18,6 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <QUrl>
 
 #include "engine/graphics/render_hooks.h"
 #include "engine/util/quit_request.h"
@@ -37,6 +35,7 @@
 #include "korvel/shell/shell_limits.h"
 #include "platform/os/cp932.h"
 #include "platform/ui/message_event.h"
+#include "platform/ui/programs.h"
 
 namespace korvel::app {
 
@@ -355,7 +354,7 @@ void KorvelMainWindow::ShowAboutBox() {
 }
 
 bool KorvelMainWindow::OpenWithShell(const std::string& pathCp932) {
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(os::Cp932ToUtf8(pathCp932))));
+  return ui::ShellOpen(pathCp932.c_str()) == 1;
 }
 
 bool KorvelMainWindow::IsMenuChecked(int command) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "korvel/movie/movie_writer_state.h"
 #include "platform/os/file_io.h"
 
 namespace korvel::movie {
@@ -51,7 +52,12 @@ const char* Line(MovieFailure what) {
 }  // namespace
 
 void NoteMovieFailure(MovieFailure what, const std::filesystem::path& file, int osError) {
-  if (!g_note) g_note = Note{what, file, osError};
+  if (g_note) return;
+  // A file in the run's own folder is gone with the folder by the time the
+  // message shows: the movie it was made for, which the user chose, is named.
+  const MovieWriterState& w = SharedMovieWriterState();
+  const bool runsOwn = w.runFolder.IsOpen() && file.parent_path() == w.runFolder.Path();
+  g_note = Note{what, runsOwn ? w.finalPath : file, osError};
 }
 
 std::string MovieFailureMessage(std::string_view textUtf8) {

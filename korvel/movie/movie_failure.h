@@ -23,7 +23,8 @@ enum class MovieFailure {
 };
 
 // Notes the failure, unless one is noted already; osError is the errno of a
-// failed write (0: none known).
+// failed write (0: none known). A file in the run's own folder is noted as
+// the movie's (the folder is gone when the message shows).
 void NoteMovieFailure(MovieFailure what, const std::filesystem::path& file = {}, int osError = 0);
 
 // text, and below it what the note says failed (text alone without a note);

@@ -157,7 +157,7 @@ HRESULT BeginMovieOutput(const std::filesystem::path& finalPath, int32_t width, 
   // What killed runs left here goes; the run's own files go in a folder that
   // the next run can tell is abandoned should this one be killed too.
   const std::filesystem::path folder = finalPath.parent_path();
-  os::RemoveAbandonedFolders(folder, kRunFolderPrefix);
+  os::RemoveAbandonedFolders(folder, kRunFolderPrefix, IsRunFileName);
   int error = 0;
   const bool made = w.runFolder.Create(folder, kRunFolderPrefix, &error);
   if (!made) NoteMovieFailure(MovieFailure::kRunFolder, folder, error);

@@ -11,6 +11,7 @@
 #include "korvel/movie/movie_dialog_values.h"
 #include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_frame_writer.h"
+#include "korvel/movie/movie_graph_setup.h"
 #include "korvel/movie/movie_recompression.h"
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
@@ -19,6 +20,7 @@
 #include "platform/os/file_io.h"
 #include "platform/os/message_box.h"
 #include "platform/os/message_text.h"
+#include "platform/os/owned_folder.h"
 
 namespace korvel::movie {
 namespace {
@@ -26,6 +28,7 @@ namespace {
 constexpr const char* kNoticeCaption = "ムービー出力";
 constexpr const char* kRunErrorCaption = "ムービー出力エラー";
 constexpr const char* kWriteFailedText = "ムービー作成に失敗しました。";
+constexpr const char* kFileCreateFailedText = "ファイル作成に失敗しました。";
 // Frames rendered before the first movie frame so that the device settles.
 constexpr int kWarmUpFrames = 25;
 // A frame with a playing movie takes at least this long (ms), so that the
@@ -212,6 +215,18 @@ int32_t MovieOutputRun::CheckMovieOutputSettings() {
       return 0;
     }
   }
+  // A folder that cannot take the run's files says so and why, before its
+  // free space is weighed: a read-only disk has no room to give either, and
+  // a box about room would send the user to free some for nothing.
+  {
+    os::OwnedFolder probe;
+    int error = 0;
+    if (!probe.Create(folder, kRunFolderPrefix, &error)) {
+      NoteMovieFailure(MovieFailure::kRunFolder, folder, error);
+      ShowMovieError(MovieFailureMessage(kFileCreateFailedText).c_str());
+      return 0;
+    }
+  }
   // An unknown free space (-1) is not refused; the display shows "-".
   const int32_t free = m_model.UpdateDiskFree();
   const int32_t need = EstimateMovieMegabytes(s.Width, s.Height, int32_t(std::trunc(m_model.RangeSeconds() * s.FrameRate)));
@@ -390,6 +405,11 @@ bool MovieOutputRun::OnCancelCommand() {
     return false;
   }
   AbortRun(state);
+  // Nothing of the run is left to look for: its files went with it, and a
+  // movie that was at the name before stays as it was.
+  if (m_showRunDisplays) m_showRunDisplays();
+  Message("ムービー出力を中断しました。\n作成中のファイルはすべて削除しました。", kNoticeCaption,
+          os::MB_OK | os::MB_ICONINFORMATION);
   return false;
 }
 
@@ -416,6 +436,8 @@ void MovieOutputRun::AbortRun(int32_t state) {
   m_model.EnableMovieControls(1);
   m_model.SetRunState(kRunStateIdle);
   m_host.SetMovieOutputActive(0);
+  // The times were the stopped run's.
+  m_model.Controls().elapsed = m_model.Controls().predicted = FormatRunTime(0);
 }
 
 // [SECTION] Displays

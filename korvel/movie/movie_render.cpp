@@ -1,6 +1,5 @@
 #include "korvel/movie/movie_render.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -63,11 +62,7 @@ void ReleaseAssembly() {
 // power cut at any moment leaves the previous movie or the new one. 0, or
 // the errno of the step that failed.
 int PutMovieInPlace(const std::filesystem::path& part, const std::filesystem::path& output) {
-  const int fd = ::open(part.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return errno;
-  const int synced = ::fsync(fd) == 0 ? 0 : errno;
-  ::close(fd);
-  if (synced != 0) return synced;
+  if (const int synced = os::SyncFile(part); synced != 0) return synced;
   if (::rename(part.c_str(), output.c_str()) != 0) return errno;
   os::SyncFolder(output.parent_path());
   return 0;

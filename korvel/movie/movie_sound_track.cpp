@@ -35,8 +35,6 @@ constexpr int16_t kEffectMin = -32767;
 constexpr double kFrameLimit = double(int64_t(1) << 60);
 // How far below a whole frame a time's product may fall and still count as it.
 constexpr double kFrameTolerance = 1e-4;
-// The track's file, in the run's folder.
-constexpr const char* kSoundBufferName = "soundbuf.wav";
 
 constexpr const char* kRunErrorCaption = "ムービー出力エラー";
 constexpr const char* kOutOfMemoryText = "メモリが足りません。";

@@ -7,6 +7,7 @@
 // is used from the user-interface thread.
 #include <cstdint>
 #include <filesystem>
+#include <string_view>
 #include <vector>
 
 #include "platform/os/file_hold.h"
@@ -33,6 +34,16 @@ enum MovieWriterStage : int32_t {
 // is gone (a run that was killed). The folder is not hidden: what a killed run
 // left takes room the user can see, and its name says whose it is.
 inline constexpr const char* kRunFolderPrefix = "tevora-movie-";
+// The mixed sound track's file, in the run's folder.
+inline constexpr const char* kSoundBufferName = "soundbuf.wav";
+
+// Whether a file name is of a kind a run makes in its folder, for any movie's
+// name: a segment ("<movie>_buf<n>.avi") and its compressed copy (that and
+// "comp.avi"), the movie until it is complete ("<movie>.part"), the sound
+// track, a clip's decoded copy ("<clip>.buf.wav") and the temporary a file
+// written whole is made under. A folder that holds anything else is not
+// removed as a killed run's.
+bool IsRunFileName(std::string_view name);
 
 struct MovieWriterState {
   std::filesystem::path finalPath;

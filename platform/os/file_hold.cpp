@@ -11,9 +11,11 @@ namespace os {
 
 ExclusiveFileHold::ExclusiveFileHold(const std::filesystem::path& path) {
   int fd;
-  // Non-blocking: a pipe under the name must not stall the open.
+  // Non-blocking: a pipe under the name must not stall the open. Open for
+  // writing: over NFS an exclusive lock is a write lock, which a file opened
+  // only for reading cannot take.
   do {
-    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return;
   struct stat st {};

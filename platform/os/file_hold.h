@@ -10,8 +10,9 @@ namespace os {
 class ExclusiveFileHold {
  public:
   ExclusiveFileHold() = default;
-  // Opens the regular file at path (not through a symbolic link) and locks it
-  // without waiting; Held() is false when either fails.
+  // Opens the regular file at path (not through a symbolic link) for reading
+  // and writing and locks it without waiting; Held() is false when either
+  // fails (a file the user may not write is never held).
   explicit ExclusiveFileHold(const std::filesystem::path& path);
   ~ExclusiveFileHold();
   ExclusiveFileHold(ExclusiveFileHold&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }

@@ -220,8 +220,22 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
 }
 
 std::function<void(const std::filesystem::path&)> g_folderSyncHook;
+std::function<void(const std::filesystem::path&)> g_fileSyncHook;
 
 }  // namespace
+
+int SyncFile(const std::filesystem::path& file) {
+  if (!g_sync.load()) return 0;
+  {
+    std::lock_guard<std::mutex> lock(g_hookMutex);
+    if (g_fileSyncHook) g_fileSyncHook(file);
+  }
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return errno;
+  const int synced = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return synced;
+}
 
 void SyncFolder(const std::filesystem::path& folder) {
   if (!g_sync.load()) return;
@@ -336,12 +350,19 @@ bool ReadWholeFile(const std::filesystem::path& path, std::vector<uint8_t>& out,
   return ok;
 }
 
+bool IsSaveTemporaryName(std::string_view name) { return IsOurTemporaryName(name); }
+
 std::filesystem::path TemporaryPathForTesting(const std::filesystem::path& target) {
   return target.parent_path() /
          (TempPrefix(target.filename().string()) + Hex(UniqueNumber(), int(kTempUniqueDigits)) + std::string(kTempSuffix));
 }
 
 void SetFileSyncForTesting(bool on) { g_sync = on; }
+
+void SetFileSyncHookForTesting(std::function<void(const std::filesystem::path&)> hook) {
+  std::lock_guard<std::mutex> lock(g_hookMutex);
+  g_fileSyncHook = std::move(hook);
+}
 
 void SetFolderSyncHookForTesting(std::function<void(const std::filesystem::path&)> hook) {
   std::lock_guard<std::mutex> lock(g_hookMutex);

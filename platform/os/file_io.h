@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace os {
@@ -55,6 +56,11 @@ class AtomicFileWriter {
   bool m_failHalfWay = false;  // the test hook asked for a full disk
 };
 
+// Flushes a file's content to the disk, so that a rename of it over another
+// file survives a power cut; 0, or the errno of the open or the flush that
+// failed (0 with nothing done while flushing is off for tests).
+int SyncFile(const std::filesystem::path& file);
+
 // Flushes a folder's entries to the disk, so that renames inside it survive
 // a power cut (nothing while flushing is off for tests; a failure is not
 // reported, the files themselves being on disk).
@@ -66,6 +72,10 @@ void SyncFolder(const std::filesystem::path& folder);
 std::string LastSaveErrorText();
 // The same words for an errno value (empty for 0).
 std::string SaveErrorText(int error);
+
+// Whether a file name is of the kind WriteFileAtomic and AtomicFileWriter give
+// their temporaries (of any target).
+bool IsSaveTemporaryName(std::string_view name);
 
 // A fresh name of the kind WriteFileAtomic gives its temporaries for the target
 // (tests use it to leave one behind as a killed save would).
@@ -84,6 +94,10 @@ void SetFileSyncForTesting(bool on);
 // when it returns true, fails half-way through writing the temporary file, as a
 // full disk would. Pass nullptr to remove.
 void SetWriteFailureHookForTesting(std::function<bool(const std::filesystem::path& target)> hook);
+
+// Test hook: while set, called with each file SyncFile flushes, before the
+// flush. Pass nullptr to remove.
+void SetFileSyncHookForTesting(std::function<void(const std::filesystem::path& file)> hook);
 
 // Test hook: while set, called with each folder SyncFolder flushes (also the
 // folder of each file WriteFileAtomic renames into place). Pass nullptr to remove.

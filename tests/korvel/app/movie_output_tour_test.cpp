@@ -160,9 +160,8 @@ TEST_F(MovieOutputTour, TheEncodersSettingsOpenFromDetailsAndReachTheWrittenMovi
 }
 
 // A movie aborted while its frames are written (キャンセル, then Yes to the
-// question) leaves the preview stopped, its play button shown, both while
-// the dialog stays open and after it closes, where the pause button stayed
-// with nothing playing.
+// question) is told as stopped and leaves the preview stopped, its play
+// button shown, both while the dialog stays open and after it closes.
 TEST_F(MovieOutputTour, AMovieAbortedInItsFramesLeavesThePreviewStoppedWithItsPlayButton) {
   OpenSampleProject();
   auto* preview = Main().findChild<korvel::timeline_ui::CPreviewDialog*>();
@@ -176,7 +175,10 @@ TEST_F(MovieOutputTour, AMovieAbortedInItsFramesLeavesThePreviewStoppedWithItsPl
     ASSERT_TRUE(QTest::qWaitFor([&d] { return d.Model().RunState() == korvel::movie::kRunStateFrames; }, 60000));
     EXPECT_TRUE(preview->IsPlaying()) << "the run plays the project frame by frame";
     QTest::mouseClick(Item<QPushButton>(d, 2), Qt::LeftButton);  // answered Yes
-    EXPECT_EQ(boxes.Last().TextUtf8(), "ムービー出力を中断しますか？");
+    const std::vector<testsupport::MessageBoxRequest> told = boxes.Requests();
+    ASSERT_GE(told.size(), 2u);
+    EXPECT_EQ(told[told.size() - 2].TextUtf8(), "ムービー出力を中断しますか？");
+    EXPECT_EQ(told.back().TextUtf8(), "ムービー出力を中断しました。\n作成中のファイルはすべて削除しました。");
     ASSERT_EQ(d.Model().RunState(), korvel::movie::kRunStateIdle);
     EXPECT_TRUE(d.isVisible()) << "the dialog stays after an abort";
     EXPECT_FALSE(preview->IsPlaying()) << "the pause button with nothing playing";
@@ -186,8 +188,8 @@ TEST_F(MovieOutputTour, AMovieAbortedInItsFramesLeavesThePreviewStoppedWithItsPl
 }
 
 // A movie whose frames cannot be written (a disk that takes no more than a
-// megabyte) is told, and leaves the preview stopped with its play button,
-// where the pause button stayed with nothing playing.
+// megabyte) is told, naming the movie, and leaves the preview stopped with
+// its play button.
 TEST_F(MovieOutputTour, AMovieWhoseFramesCannotBeWrittenLeavesThePreviewStoppedWithItsPlayButton) {
   OpenSampleProject();
   auto* preview = Main().findChild<korvel::timeline_ui::CPreviewDialog*>();
@@ -200,6 +202,10 @@ TEST_F(MovieOutputTour, AMovieWhoseFramesCannotBeWrittenLeavesThePreviewStoppedW
     QTest::mouseClick(Item<QPushButton>(d, 1044), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&d] { return d.Model().RunState() == korvel::movie::kRunStateIdle; }, 60000));
     EXPECT_EQ(boxes.Last().TitleUtf8(), "ムービー出力エラー") << boxes.Last().TextUtf8();
+    // The box names the movie asked for, not a file of the run's own folder,
+    // which is gone with the run.
+    EXPECT_EQ(boxes.Last().TextUtf8(), "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" +
+                                           (home.Path() / "refused.avi").string());
     EXPECT_TRUE(d.isVisible());
     EXPECT_FALSE(preview->IsPlaying()) << "the pause button with nothing playing";
   }));

@@ -1,12 +1,11 @@
 #include "tests/korvel/movie/movie_fixtures.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <sys/file.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +24,20 @@ extern "C" {
 
 namespace movietest {
 namespace {
+
+// Puts CAP_DAC_OVERRIDE in or out of the calling thread's effective
+// capabilities (it stays permitted, so it can be taken back); whether the
+// thread's capabilities were changed.
+bool SetThreadDacOverride(bool on) {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};  // 0: the calling thread
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3] = {};
+  if (::syscall(SYS_capget, &header, data) != 0) return false;
+  __user_cap_data_struct& word = data[CAP_TO_INDEX(CAP_DAC_OVERRIDE)];
+  const uint32_t bit = CAP_TO_MASK(CAP_DAC_OVERRIDE);
+  if (on == ((word.effective & bit) != 0) || (on && !(word.permitted & bit))) return false;
+  word.effective = on ? word.effective | bit : word.effective & ~bit;
+  return ::syscall(SYS_capset, &header, data) == 0;
+}
 
 std::string Run(const std::string& command) {
   std::string out;
@@ -190,22 +203,8 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 ReadOnlyFolder::ReadOnlyFolder(const std::filesystem::path& folder) : m_folder(folder) {
-  if (::geteuid() != 0) {
-    ::chmod(folder.c_str(), 0555);
-  } else {
-    m_mounted = ::mount("tevora-test", folder.c_str(), "tmpfs", MS_RDONLY | MS_NOSUID | MS_NODEV, "size=16k") == 0;
-    // Without the right to mount (a container), the folder is made
-    // immutable, which root cannot write into either.
-    if (!m_mounted) {
-      const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      int flags = 0;
-      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-        flags |= FS_IMMUTABLE_FL;
-        m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-      }
-      if (fd >= 0) ::close(fd);
-    }
-  }
+  ::chmod(folder.c_str(), 0555);
+  if (::geteuid() == 0) m_overrideDropped = SetThreadDacOverride(false);
   const std::filesystem::path probe = folder / "probe";
   if (::mkdir(probe.c_str(), 0700) == 0)
     ::rmdir(probe.c_str());
@@ -214,19 +213,8 @@ ReadOnlyFolder::ReadOnlyFolder(const std::filesystem::path& folder) : m_folder(f
 }
 
 ReadOnlyFolder::~ReadOnlyFolder() {
-  if (m_mounted) {
-    ::umount2(m_folder.c_str(), MNT_DETACH);
-  } else if (m_immutable) {
-    const int fd = ::open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    int flags = 0;
-    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-      flags &= ~FS_IMMUTABLE_FL;
-      ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    }
-    if (fd >= 0) ::close(fd);
-  } else {
-    ::chmod(m_folder.c_str(), 0755);
-  }
+  if (m_overrideDropped) SetThreadDacOverride(true);
+  ::chmod(m_folder.c_str(), 0755);
 }
 
 }  // namespace movietest

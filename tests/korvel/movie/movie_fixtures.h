@@ -46,10 +46,15 @@ class FileSizeLimit {
   void (*m_oldHandler)(int) = nullptr;
 };
 
-// While one lives, an existing empty folder refuses new entries, as a folder
-// the user may not write or a read-only disk does: by its mode for a user,
-// and for root (whom modes do not stop) by a read-only file system mounted
-// over it, or where root may not mount, by the folder's immutable flag.
+// While one lives, an existing empty folder refuses new entries to the
+// calling thread, as a folder the user may not write does: its mode is made
+// read and search only. A user is held to that mode by the kernel. Root
+// passes any mode only through CAP_DAC_OVERRIDE, which the calling thread
+// gives up from its effective capabilities meanwhile (it stays permitted and
+// comes back at the end); the kernel then weighs the folder's mode for root
+// as for its owner and refuses the entry with EACCES. It needs no right to
+// mount a read-only disk or to set a file's immutable flag, which a container
+// seldom grants, and giving up a capability is allowed to every thread.
 // Error() is the errno that making an entry there gives, 0 when the folder
 // could not be made to refuse.
 class ReadOnlyFolder {
@@ -63,8 +68,7 @@ class ReadOnlyFolder {
 
  private:
   std::filesystem::path m_folder;
-  bool m_mounted = false;
-  bool m_immutable = false;
+  bool m_overrideDropped = false;
   int m_error = 0;
 };
 

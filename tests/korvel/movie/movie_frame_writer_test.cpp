@@ -123,8 +123,9 @@ TEST_F(FrameWriterTest, TheStagesOfAnOutputAndItsEnds) {
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
-// A folder that is gone or refuses writing (by its mode, or a read-only disk)
-// fails the begin with one message that says what failed, why and where.
+// A folder that is gone or refuses writing (its mode read-only, which holds
+// for root too, see ReadOnlyFolder) fails the begin with one message that
+// says what failed, why and where.
 TEST_F(FrameWriterTest, AnOutputFolderThatCannotTakeTheRunsFilesIsOneMessageSayingWhyAndWhere) {
   const fs::path gone = m_dir.Path() / "gone";
   const fs::path locked = m_dir.Path() / "locked";

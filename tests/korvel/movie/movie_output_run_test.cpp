@@ -23,6 +23,7 @@
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_writer_state.h"
 #include "platform/media/dib_frame.h"
+#include "platform/os/file_io.h"
 #include "platform/os/message_text.h"
 #include "tests/korvel/movie/black_frame_capture.h"
 #include "tests/korvel/movie/movie_fixtures.h"
@@ -267,7 +268,29 @@ TEST_F(MovieRunTest, TheStartChecksRefuseWithTheirMessageAndCreateNothing) {
     EXPECT_EQ(m_host.Count("PrepareMovieDevice 426x240"), 0);
     fs::remove(bgm);
   }
+  // A folder that refuses the run's files says so, why and where, though its
+  // disk has no room either (as a read-only disk tells): room is not what
+  // the user needs to find there.
+  {
+    const fs::path locked = m_dir.Path() / "locked";
+    fs::create_directory(locked);
+    const movietest::ReadOnlyFolder readOnly(locked);
+    ASSERT_NE(readOnly.Error(), 0) << "the folder could not be made read-only";
+    SetPath(locked / "dance.avi");
+    m_host.freeBytes = 0;
+    const size_t before = m_boxes.Count();
+    m_run.StartMovieOutput();
+    ASSERT_EQ(m_boxes.Count(), before + 1);
+    EXPECT_EQ(m_boxes.Last().TextUtf8(), "ファイル作成に失敗しました。\n出力先のフォルダに一時ファイルを作れませんでした。" +
+                                             os::SaveErrorText(readOnly.Error()) + "\n" + locked.string());
+    EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービーエラー");
+    EXPECT_EQ(m_model.RunState(), kRunStateIdle);
+    EXPECT_FALSE(m_model.Hold().IsOpen());
+    EXPECT_EQ(m_host.Count("PrepareMovieDevice 426x240"), 0);
+    EXPECT_TRUE(fs::is_empty(locked));
+  }
   // "BGM出力" off: a missing music file is no reason to refuse.
+  SetPath(Output());
   m_host.freeBytes = int64_t(100) << 30;
   m_host.bgm = bgm.string();
   m_model.Controls().bgm = false;
@@ -320,7 +343,11 @@ TEST_F(MovieRunTest, TheDeviceSetUpRendersA4By3MovieWideAndAMissingOptionRefuses
   EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "height"), "480");
 }
 
+// No to the abort question lets the run go on; Yes stops it, leaves nothing,
+// tells that the movie was stopped with nothing kept, and clears the stopped
+// run's times from the dialog.
 TEST_F(MovieRunTest, AbortingTheFramesLeavesNothingAndNoKeepsTheRunGoing) {
+  m_host.stepMs = 1000;  // a second a frame: the run's times show
   SetRange("0", "60");
   m_run.StartMovieOutput();
   for (int i = 0; i < 10; ++i) m_run.StepMovieOutput();
@@ -330,13 +357,29 @@ TEST_F(MovieRunTest, AbortingTheFramesLeavesNothingAndNoKeepsTheRunGoing) {
   EXPECT_EQ(m_boxes.Last().flags, os::MB_YESNO | os::MB_ICONQUESTION);
   EXPECT_EQ(m_model.RunState(), kRunStateFrames);
   EXPECT_TRUE(AnySegment());
+  ASSERT_NE(m_model.Controls().elapsed, "00:00:00");
+  ASSERT_NE(m_model.Controls().predicted, "00:00:00");
+  // What the dialog shows as the box that tells of the stop comes up.
+  MovieDialogControls shownUnderTheBox;
+  m_run.SetShowRunDisplays([&] { shownUnderTheBox = m_model.Controls(); });
+  const size_t before = m_boxes.Count();
   m_boxes.Answer(os::IDYES);
   EXPECT_FALSE(m_run.OnCancelCommand());
+  m_run.SetShowRunDisplays(nullptr);
   EXPECT_EQ(m_model.RunState(), kRunStateIdle);
   EXPECT_FALSE(AnySegment());
   EXPECT_FALSE(fs::exists(Output()));
   EXPECT_EQ(m_host.calls.back(), "SetMovieOutputActive 0");
   EXPECT_EQ(m_model.Controls().closeCaption, "閉じる");
+  ASSERT_EQ(m_boxes.Count(), before + 2);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しました。\n作成中のファイルはすべて削除しました。");
+  EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力");
+  EXPECT_EQ(m_boxes.Last().flags, os::MB_OK | os::MB_ICONINFORMATION);
+  for (const MovieDialogControls* c : {&shownUnderTheBox, &m_model.Controls()}) {
+    EXPECT_EQ(c->elapsed, "00:00:00");
+    EXPECT_EQ(c->predicted, "00:00:00");
+    EXPECT_EQ(c->progress, 0);
+  }
 }
 
 TEST_F(MovieRunTest, ClosingWithoutAQuestionStopsTheFramesAsAConfirmedAbortAndClosesTheDialog) {
@@ -376,12 +419,42 @@ TEST_F(MovieRunTest, AbortingTheAssemblyLeavesThePreviousMovieAndNothingHalfWrit
   const size_t boxes = m_boxes.Count();
   m_boxes.Answer(os::IDYES);
   m_run.OnCancelCommand();
-  EXPECT_EQ(m_boxes.Count(), boxes + 1) << "only the question";
+  EXPECT_EQ(m_boxes.Count(), boxes + 2) << "the question and the stop";
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しました。\n作成中のファイルはすべて削除しました。");
   EXPECT_EQ(m_model.RunState(), kRunStateIdle);
   EXPECT_FALSE(fs::exists(sound));
   EXPECT_FALSE(AnySegment());
   EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie");
   EXPECT_EQ(Left(), (std::vector<std::string>{"click.wav", "dance.avi"}));
+}
+
+// Runs movie_run_child to the named stage, exporting to the fixture's output
+// with the clips given, and kills it there (kill -9) once the run's folder
+// holds mustHold (when given; a stage's own file may come a moment after the
+// stage is reached); the run folders in the output's folder after the kill.
+std::vector<fs::path> KillRunAt(const fs::path& output, const fs::path& settings, const std::string& stage,
+                                const std::vector<std::string>& clips, const char* mustHold) {
+  std::vector<std::string> args{output.string(), settings.string(), stage};
+  args.insert(args.end(), clips.begin(), clips.end());
+  RunChild child(args);
+  EXPECT_EQ(child.ReadLine(std::chrono::seconds(120)), stage);
+  const std::vector<fs::path> before = RunFolders(output.parent_path());
+  if (mustHold && before.size() == 1) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!fs::exists(before[0] / mustHold) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(fs::exists(before[0] / mustHold)) << stage;
+  }
+  EXPECT_TRUE(child.Kill()) << stage;
+  return RunFolders(output.parent_path());
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 // A run killed while it writes frames, mixes the sound (a clip decoded into
@@ -411,19 +484,9 @@ TEST_F(MovieRunTest, AnExportAfterOneKilledAtAnyStageEndsWithOnlyTheMovie) {
       {"assembly", {click.string()}, "dance.avi.part"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args{Output().string(), (clips.Path() / "mr.dat").string(), c.stage};
-    args.insert(args.end(), c.clips.begin(), c.clips.end());
-    RunChild child(args);
-    ASSERT_EQ(child.ReadLine(std::chrono::seconds(120)), c.stage);
-    std::vector<fs::path> left = RunFolders(m_dir.Path());
-    ASSERT_EQ(left.size(), 1u) << c.stage;
-    // The mixing is under way once the track's file is made.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!fs::exists(left[0] / c.leftInRunFolder) && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(fs::exists(left[0] / c.leftInRunFolder)) << c.stage;
-    ASSERT_TRUE(child.Kill()) << c.stage;
-    EXPECT_EQ(RunFolders(m_dir.Path()), left) << c.stage << ": what the killed run left";
+    const std::vector<fs::path> left = KillRunAt(Output(), clips.Path() / "mr.dat", c.stage, c.clips, c.leftInRunFolder);
+    ASSERT_EQ(left.size(), 1u) << c.stage << ": what the killed run left";
+    EXPECT_TRUE(fs::exists(left[0] / c.leftInRunFolder)) << c.stage;
     EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie") << c.stage;
 
     m_host.effects = {SoundClip{click, 0.0, 1.0, 0.0, false, nullptr}};
@@ -441,10 +504,77 @@ TEST_F(MovieRunTest, AnExportAfterOneKilledAtAnyStageEndsWithOnlyTheMovie) {
   }
 }
 
+// A run killed between the system calls that make a run's folder (the start
+// checks' trial folder or the run's own), that remove it at the run's end, or
+// that sweep away the folder a run killed before it left: the child stops at
+// the exact step through the folders' step hook and is killed there. Each
+// state left is one the next export to the same name removes; after two
+// exports the folder holds the movie and the user's own files only.
+TEST_F(MovieRunTest, AnExportAfterOneKilledInTheMakingRemovalOrSweepOfARunFolderEndsWithOnlyTheMovie) {
+  testsupport::TempDir clips;
+  const fs::path click = clips.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 100), 48000));
+  const fs::path settings = clips.Path() / "mr.dat";
+  const testsupport::TempSystemFolder tmp;
+  testsupport::WriteFileBytes(m_dir.Path() / "soundbuf.wav", "the user's");
+  testsupport::WriteFileBytes(m_dir.Path() / "dance.avi_buf1.avi", "the user's");
+  struct Case {
+    const char* stage;
+    const char* killedBefore;        // a run killed at that stage first, whose folder the case's sweep takes
+    std::vector<std::string> locks;  // the lock files the folder holds after the kill
+    size_t files;                    // and how many of the run's files
+  } cases[] = {
+      {"folder:made:1", nullptr, {}, 0},
+      {"folder:lock file made:2", nullptr, {".owner.new"}, 0},
+      {"folder:locked:2", nullptr, {".owner.new"}, 0},
+      // The run's end, its movie in place: the sound track gone, the lock not.
+      {"folder:emptying:1", nullptr, {".owner"}, 0},
+      {"folder:lock removed:2", nullptr, {}, 0},
+      // The folder of a run killed in its assembly: a segment, the sound
+      // track and the partial movie, one of them swept.
+      {"folder:sweeping:1", "assembly", {".owner"}, 2},
+      {"folder:swept lock removed:1", "assembly", {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stage);
+    testsupport::WriteFileBytes(Output(), "the previous movie");
+    if (c.killedBefore) {
+      ASSERT_EQ(KillRunAt(Output(), settings, c.killedBefore, {click.string()}, "dance.avi.part").size(), 1u);
+    }
+    const std::vector<fs::path> left = KillRunAt(Output(), settings, c.stage, {click.string()}, nullptr);
+    ASSERT_EQ(left.size(), 1u) << "what the killed run left";
+    std::vector<std::string> locks;
+    size_t files = 0;
+    for (const std::string& name : NamesIn(left[0])) {
+      if (name.rfind(".owner", 0) == 0)
+        locks.push_back(name);
+      else
+        ++files;
+    }
+    EXPECT_EQ(locks, c.locks);
+    EXPECT_EQ(files, c.files);
+
+    m_host.effects = {SoundClip{click, 0.0, 1.0, 0.0, false, nullptr}};
+    SetRange("0", "30");
+    for (int run = 0; run < 2; ++run) {
+      m_boxes.Answer(os::IDYES);
+      m_run.StartMovieOutput();
+      RunToIdle();
+      EXPECT_EQ(Texts().back(), "ムービー出力が完了しました。") << run;
+      EXPECT_EQ(movietest::ProbeStream(Output(), "v:0", "nb_read_frames"), "31") << run;
+      EXPECT_EQ(Left(), (std::vector<std::string>{"dance.avi", "dance.avi_buf1.avi", "soundbuf.wav"})) << run;
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir.Path() / "soundbuf.wav"), "the user's");
+    EXPECT_EQ(testsupport::ReadFileBytes(m_dir.Path() / "dance.avi_buf1.avi"), "the user's");
+    EXPECT_TRUE(fs::is_empty(tmp.Path()));
+  }
+}
+
 // A run that fails names what failed below its message: a clip's file, the
 // movie's file or a segment the disk refused (no file may grow past a size,
 // as on a disk with no room left), and leaves the previous movie as it was,
-// with nothing half written beside it.
+// with nothing half written beside it. A segment is named by the movie the
+// user chose, its own folder being gone with the run.
 TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalfWritten) {
   const fs::path click = m_dir.Path() / "click.wav";
   ASSERT_TRUE(movietest::WriteWav(click, movietest::ClickTrack(48000, 100), 48000));
@@ -465,7 +595,7 @@ TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalf
       {"a disk that refuses the movie's file", click, segmentBytes + 65536,
        "ムービー作成に失敗しました。\nムービーファイルを書き込めませんでした。\n" + Output().string()},
       {"a disk that refuses a segment", click, segmentBytes / 2,
-       "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" + (m_dir.Path() / kRunFolderPrefix).string()},
+       "ムービー作成に失敗しました。\n映像の一時ファイルを書き込めませんでした。\n" + Output().string()},
   };
   for (const Case& c : cases) {
     m_host.effects = {SoundClip{c.effect, 0.0, 1.0, 0.0, false, nullptr}};
@@ -476,8 +606,7 @@ TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalf
       ASSERT_EQ(m_model.RunState(), kRunStateFrames) << c.name;
       RunToIdle();
     }
-    // The segment is named in the run's folder (whose name is the run's own).
-    EXPECT_EQ(Texts().back().substr(0, c.message.size()), c.message) << c.name;
+    EXPECT_EQ(Texts().back(), c.message) << c.name;
     EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー") << c.name;
     EXPECT_EQ(testsupport::ReadFileBytes(Output()), "the previous movie") << c.name;
     EXPECT_EQ(Left(), (std::vector<std::string>{"click.wav", "dance.avi"})) << c.name;

@@ -86,6 +86,36 @@ TEST_F(RenderTest, SegmentsAndPlacedSoundBecomeAnMjpegMovieWithSampleExactPcm) {
   EXPECT_EQ(m_boxes.Count(), 0u);
 }
 
+// The finished movie is flushed to the disk before it takes the output's
+// name: when it is flushed it is whole and the previous movie is still at the
+// name, so that no power cut after the rename leaves a movie whose pictures
+// never reached the disk in place of the previous one.
+TEST_F(RenderTest, TheFinishedMovieIsFlushedWholeBeforeItReplacesThePreviousOne) {
+  Segments({6});
+  testsupport::WriteFileBytes(Output(), "the previous movie");
+  struct Flush {
+    std::filesystem::path file;
+    std::uintmax_t bytes;
+    std::string atTheOutput;
+  };
+  std::vector<Flush> flushes;
+  os::SetFileSyncHookForTesting([&](const std::filesystem::path& file) {
+    std::error_code ec;
+    flushes.push_back({file, std::filesystem::file_size(file, ec), testsupport::ReadFileBytes(Output())});
+  });
+  ASSERT_EQ(BuildMovieTimeline(), S_OK);
+  ASSERT_EQ(StartMovieRender(), S_OK);
+  const std::filesystem::path part = MovieRenderTemporaryPath();
+  const int32_t end = PollToEnd();
+  os::SetFileSyncHookForTesting(nullptr);
+  ASSERT_EQ(end, kStageCompleted);
+  ASSERT_EQ(flushes.size(), 1u);
+  EXPECT_EQ(flushes[0].file, part);
+  EXPECT_EQ(flushes[0].bytes, std::filesystem::file_size(Output()));
+  EXPECT_EQ(flushes[0].atTheOutput, "the previous movie");
+  EXPECT_EQ(ProbeStream(Output(), "v:0", "nb_read_frames"), "6");
+}
+
 TEST_F(RenderTest, TheChosenEncoderStaysWhenTheMusicPlayerHeldTheSlots) {
   // The preview's music player holds the slots when the render takes them:
   // closing it must not lose the movie's encoder.

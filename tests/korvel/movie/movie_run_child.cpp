@@ -7,17 +7,26 @@
 //   frames    after ten frames are written;
 //   mixing    as the sound track's stage begins (a clip that never gives its
 //             sound, a pipe no one writes, then holds it inside the mixing);
-//   assembly  once the final assembly has begun, its work held.
+//   assembly  once the final assembly has begun, its work held;
+//   folder:<step>[:<n>]
+//             at the n-th time (the first when not given) the run's folders
+//             reach that step of their making, removal or sweep (the steps
+//             of os::SetOwnedFolderStepHookForTesting): the start checks'
+//             trial folder is the first made and removed, the run's own the
+//             second, and a sweep at the output's start comes between them.
 // Usage: movie_run_child <output.avi> <settings file> <stage> [sound clip...]
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "korvel/media/media_graph_slots.h"
 #include "korvel/movie/movie_output_run.h"
+#include "platform/os/owned_folder.h"
 #include "tests/korvel/movie/black_frame_capture.h"
 #include "tests/korvel/movie/recording_dialog_host.h"
 #include "tests/support/message_box_script.h"
@@ -30,6 +39,30 @@ using namespace korvel::movie;
   std::printf("%s\n", stage);
   std::fflush(stdout);
   for (;;) ::pause();
+}
+
+// The folder step to stop at, the times it is still to be passed, and the
+// stage's name to say there.
+std::string g_folderStep;
+int g_folderStepsLeft = 0;
+std::string g_folderStage;
+
+void ReachFolderStep(std::string_view step) {
+  if (step == g_folderStep && --g_folderStepsLeft == 0) StopAt(g_folderStage.c_str());
+}
+
+// Sets the stop at a "folder:<step>[:<n>]" stage.
+void StopAtFolderStep(const std::string& stage) {
+  std::string step = stage.substr(7);
+  int n = 1;
+  if (const size_t colon = step.rfind(':'); colon != std::string::npos) {
+    n = std::atoi(step.c_str() + colon + 1);
+    step.resize(colon);
+  }
+  g_folderStep = step;
+  g_folderStepsLeft = n;
+  g_folderStage = stage;
+  os::SetOwnedFolderStepHookForTesting(ReachFolderStep);
 }
 
 }  // namespace
@@ -58,6 +91,7 @@ int main(int argc, char** argv) {
   model.Controls().rangeEnd = "60";
   model.UpdateMovieEstimate();
   boxes.Answer(os::IDYES);
+  if (stage.rfind("folder:", 0) == 0) StopAtFolderStep(stage);
   run.StartMovieOutput();
   for (bool mixing = false;;) {
     const int32_t state = model.RunState();

@@ -273,11 +273,11 @@ TEST_F(MovieRunGl, ARunWritesTheRangeWithItsMusicAndClickInPlaceAndASecondRunDoe
   EXPECT_TRUE(fs::exists(dir.Path() / "mr.dat"));
 }
 
-// A three-minute range, past the length at which the mix once failed, with
-// music that needs resampling (44.1 kHz) and a sound effect, so that the
-// sound is mixed: the run writes every frame of the range at the smallest
-// size and the sound is as long as the pictures, each of the music's clicks
-// and the effect's at their place, as FFmpeg reads the movie back.
+// A three-minute range with music that needs resampling (44.1 kHz) and a
+// sound effect, so that the sound is mixed: the run writes every frame of the
+// range at the smallest size and the sound is as long as the pictures, each
+// of the music's clicks and the effect's at their place, as FFmpeg reads the
+// movie back.
 TEST_F(MovieRunGl, AThreeMinuteRangeWithResampledMusicAndAnEffectExportsWhole) {
   testsupport::TempHome home;
   testsupport::TempDir dir;
@@ -504,8 +504,8 @@ TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
 
 // A project whose music went missing after it was opened, written without
 // "BGM出力": the run leaves the player alone (it was closed for the movie),
-// so the music is not tried while the frames are made, where every scene
-// build with an event on the timeline used to open it again and tell of it.
+// so no scene build of the frames, with an event on the timeline, tries the
+// music or tells of it.
 // Closing the dialog reloads the project's music once, as the editor's
 // player needs it, and tells of it at most once.
 TEST_F(MovieRunGl, MusicGoneMissingIsNotTriedDuringTheRunAndToldAtMostOnceAtTheClose) {

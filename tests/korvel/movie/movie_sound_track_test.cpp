@@ -427,8 +427,8 @@ TEST_F(SoundTrackLoadTest, a_clip_longer_than_the_track_fills_it_and_files_that_
   EXPECT_EQ(Values(mix), std::vector<int16_t>(long48.begin(), long48.begin() + 9600));
 }
 
-// A clip's file that can no longer be read part way (made shorter on disk
-// while it is read) fails as a read, where the rest of its sound turned into
+// A clip's file that cannot be read on part way (made shorter on disk while
+// it is read) fails as a read: the rest of its sound is not taken for
 // silence in the track.
 TEST_F(SoundTrackLoadTest, a_clip_that_cannot_be_read_on_fails_its_read_instead_of_turning_to_silence) {
   const auto file = Put("long.wav", soundfixtures::Wav(snd::MakePcmFormat(2, kRate, 16),

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "korvel/media/sound_to_wav.h"
+#include "platform/os/file_io.h"
 #include "tests/korvel/movie/movie_fixtures.h"
 #include "tests/support/temp_home.h"
 
 namespace {
 
 using namespace korvel::movie;
-
 
 class WriterStateTest : public ::testing::Test {
  protected:
@@ -33,6 +34,33 @@ class WriterStateTest : public ::testing::Test {
 TEST_F(WriterStateTest, SegmentNamesAppendThePlainDecimalIndexAndAvi) {
   EXPECT_EQ(SegmentFileName("/m/dance.avi_buf", 0), std::filesystem::path("/m/dance.avi_buf0.avi"));
   EXPECT_EQ(SegmentFileName("/m/dance.avi_buf", 12), std::filesystem::path("/m/dance.avi_buf12.avi"));
+}
+
+// The names the run's own code gives its files are the run's, for any
+// movie's name; a name the run never gives is the user's.
+TEST(RunFileNames, AreThoseTheRunGivesItsFilesAndNoOthers) {
+  const std::filesystem::path folder = "/m/tevora-movie-host-1-abcdef";
+  const struct {
+    std::string name;
+    bool runs;
+  } cases[] = {
+      {SegmentFileName(folder / "my dance.avi_buf", 0).filename().string(), true},
+      {SegmentFileName(folder / "a.avi_buf", 12).filename().string(), true},
+      {SegmentFileName(folder / "a.avi_buf", 12).filename().string() + "comp.avi", true},
+      {"dance.avi.part", true},
+      {kSoundBufferName, true},
+      {korvel::DecodedSoundName("/music/song.mp3").filename().string(), true},
+      {korvel::DecodedSoundName("/music/click.WAV").filename().string(), true},
+      {os::TemporaryPathForTesting(folder / "song.buf.wav").filename().string(), true},
+      {"notes.txt", false},
+      {"dance.avi", false},
+      {"dance.avi_buf.avi", false},
+      {"_buf1.avi", false},
+      {"dance_buf1.mp4", false},
+      {"soundbuf.wav.bak", false},
+      {"song.wav", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRunFileName(c.name), c.runs) << c.name;
 }
 
 TEST_F(WriterStateTest, DeletingRemovesTheSegmentsUpToTheCurrentIndexOnly) {

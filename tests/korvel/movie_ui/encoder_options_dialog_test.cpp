@@ -45,10 +45,10 @@ TEST(EncoderOptionsDialog, FieldsShowTheValuesOrFallbacksAndGiveBackWhatTheUserS
 
 // Every encoder's settings window is wide enough for the window manager to
 // show its whole name in the title (a bold face half as large again as the
-// window's text, beside the icon and the close button), where "MPEG Layer-3
-// (LAME)" read "MPEG L... (LAME)"; every list of numbers runs from the
-// lowest up, the presets from the fastest to the slowest, and a setting
-// never chosen still shows its usual choice.
+// window's text, beside the icon and the close button: "MPEG Layer-3
+// (LAME)" in full, not cut to "MPEG L... (LAME)"); every list of numbers
+// runs from the lowest up, the presets from the fastest to the slowest, and
+// a setting never chosen still shows its usual choice.
 TEST(EncoderOptionsDialog, EachWindowShowsItsWholeNameAndItsListsInOrder) {
   QFont title = QApplication::font();
   title.setBold(true);

@@ -533,18 +533,28 @@ TEST_F(MovieRenderDialogTest, TheMusicAndTheSoundEffectsAreInTheMovieOnlyWithThe
 }
 
 // Escape during a run asks whether to abort, as キャンセル does: Yes stops the
-// run and leaves the dialog open with its settings back and no movie; the
-// next Escape, with the dialog idle, closes it.
+// run, says so, and leaves the dialog open with its settings back, the
+// stopped run's times cleared and no movie; the next Escape, with the dialog
+// idle, closes it.
 TEST_F(MovieRenderDialogTest, EscapeDuringARunAsksToAbortAndEscapeWhenIdleCloses) {
   movietest::CaptureBlackFrames();
   m_host.onRender = [] { QTest::qSleep(2); };
+  m_host.stepMs = 1000;  // a second a frame on the host's clock
   const std::filesystem::path output = m_dir.Path() / "aborted.avi";
   Enter(Item<QLineEdit>(1053), QString::fromStdString(output.string()));
   QTest::mouseClick(Item<QPushButton>(1044), Qt::LeftButton);
   ASSERT_EQ(m_dialog->Model().RunState(), korvel::movie::kRunStateFrames);
+  ASSERT_TRUE(QTest::qWaitFor([this] { return m_host.steps > 12; }, 20000));
+  EXPECT_NE(Item<QLabel>(1059)->text(), "00:00:00");
+  EXPECT_NE(Item<QLabel>(1060)->text(), "00:00:00");
   m_boxes.Answer(os::IDYES);
+  const size_t before = m_boxes.Count();
   QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しますか？");
+  ASSERT_EQ(m_boxes.Count(), before + 2);
+  EXPECT_EQ(m_boxes.Requests()[before].TextUtf8(), "ムービー出力を中断しますか？");
+  EXPECT_EQ(m_boxes.Last().TextUtf8(), "ムービー出力を中断しました。\n作成中のファイルはすべて削除しました。");
+  EXPECT_EQ(Item<QLabel>(1059)->text(), "00:00:00");
+  EXPECT_EQ(Item<QLabel>(1060)->text(), "00:00:00");
   EXPECT_EQ(m_dialog->Model().RunState(), korvel::movie::kRunStateIdle);
   EXPECT_TRUE(m_dialog->isVisible());
   EXPECT_EQ(Item<QPushButton>(2)->text(), "閉じる");

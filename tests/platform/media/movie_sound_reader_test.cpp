@@ -80,8 +80,9 @@ double PulseCentre(const std::vector<int16_t>& stereo, size_t first, size_t last
 // A minute of clicks at the lowest rate taken (100 Hz) and at 200 Hz, rates
 // only an odd or damaged file header claims, and at 8 kHz comes out at the
 // movie's rate under the allocation cap the programs set: every click at its
-// time, both sides alike, and the heap never holding more than a few pieces,
-// where a piece sized by its input asked a quarter of a gigabyte at 200 Hz.
+// time, both sides alike, and the heap never holding more than a few pieces
+// (each piece is sized by the frames it gives: one sized by its input would
+// ask a quarter of a gigabyte at 200 Hz).
 TEST(MovieSoundReader, clips_at_100_and_200_hz_and_8_khz_come_out_at_48_khz_with_clicks_in_place_in_bounded_memory) {
   media::CapFfmpegAllocations(av_max_alloc);
   constexpr int kSeconds = 60;
@@ -239,8 +240,8 @@ TEST_F(MovieAudioTrackTest, a_sound_at_a_rate_the_movie_cannot_take_is_refused_w
   EXPECT_FALSE(error.empty());
 }
 
-// A file that can no longer be read mid-way fails the stream with the reason,
-// where its sound turned into silence and the movie was called complete.
+// A file that cannot be read on mid-way fails the stream with the reason: its
+// sound is not taken for silence, nor the movie called complete.
 TEST_F(MovieAudioTrackTest, a_file_that_cannot_be_read_on_fails_the_stream_with_its_reason) {
   const auto file = Put("song.wav", soundfixtures::Wav(snd::MakePcmFormat(2, 44100, 16),
                                                        soundfixtures::Bytes(soundfixtures::Tone16(2, 44100, 88200))));

@@ -105,3 +105,19 @@ void RenderView(int slot) {
   if (!Drawable(*s, true)) return;
   if (RenderAndPresent(*s) == SlotOutcome::PresentFailed) RunLossProtocolForAllSlots();
 }
+
+int SaveViewToFile(const char* path, int slot, uint32_t format) {
+  const ViewSlot* s = GetViewSlot(slot);
+  if (!s || !GetD3DDevice()) return 0;
+  if (!GetViewSwapChain(0)) RunLossProtocolForSlot(slot);
+  if (!Drawable(*s, false)) return 0;
+  gfx::Surface* back = RenderSlotToBackBuffer(*s);
+  if (!back) return 0;
+  // A file that could not be written is a failure: callers (face thumbnails,
+  // movie frames) would otherwise go on without the image.
+  const bool saved = d3dx::Succeeded(
+      d3dx::SaveSurfaceToFile(path, static_cast<d3dx::ImageFileFormat>(format), back, nullptr, nullptr));
+  back->Release();
+  g_currentBackBuffer = nullptr;
+  return saved ? 1 : 0;
+}

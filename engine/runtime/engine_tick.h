@@ -15,5 +15,9 @@ void RunEngineTick(int render);
 void RenderAllViews();
 // Renders and presents one slot now.
 void RenderView(int slot);
+// Renders the slot once (its active byte is not consulted) without presenting
+// and writes its back buffer to path in format (d3dx::ImageFileFormat; BMP is
+// what gets written); 1 when rendered and written, 0 otherwise.
+int SaveViewToFile(const char* path, int slot, uint32_t format);
 // The back buffer of the slot whose render callback is running; null otherwise.
 gfx::Surface* GetCurrentViewBackBuffer();

@@ -244,4 +244,50 @@ HRESULT CreateTextureFromFileEx(gfx::Device* device, const char* path, std::uint
                                          texture);
 }
 
+HRESULT SaveSurfaceToFile(const char* path, ImageFileFormat format, gfx::Surface* surface, const void* /*palette*/,
+                          const gfx::Rect* rect) {
+  if (!path || !*path || !surface) return D3DERR_INVALIDCALL;
+  if (format != IFF_BMP) return D3DERR_INVALIDCALL;
+  gfx::Device* device = surface->GetDevice();
+  gfx::Image image;
+  if (!device || gfx::Failed(device->ReadSurface(surface, &image)) || image.Empty()) return E_FAIL;
+  gfx::Rect r{0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
+  if (rect) {
+    r = *rect;
+    if (r.left < 0 || r.top < 0 || r.right > static_cast<std::int32_t>(image.width) ||
+        r.bottom > static_cast<std::int32_t>(image.height) || r.left >= r.right || r.top >= r.bottom)
+      return D3DERR_INVALIDCALL;
+  }
+  const std::uint32_t w = static_cast<std::uint32_t>(r.right - r.left), h = static_cast<std::uint32_t>(r.bottom - r.top);
+  const std::uint32_t rowBytes = (w * 3 + 3) & ~3u;
+  const std::uint32_t pixelBytes = rowBytes * h;
+  std::vector<std::uint8_t> file(54 + static_cast<size_t>(pixelBytes), 0);
+  auto put32 = [&](size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) file[at + k] = static_cast<std::uint8_t>(v >> (k * 8));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, static_cast<std::uint32_t>(file.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  file[26] = 1;
+  file[28] = 24;
+  put32(34, pixelBytes);
+  put32(38, 2835);
+  put32(42, 2835);
+  // BMP rows run bottom-up; the read-back is top row first.
+  for (std::uint32_t y = 0; y < h; ++y) {
+    const std::uint8_t* src = image.Row(static_cast<std::uint32_t>(r.top) + y) + static_cast<size_t>(r.left) * 4;
+    std::uint8_t* dst = file.data() + 54 + static_cast<size_t>(h - 1 - y) * rowBytes;
+    for (std::uint32_t x = 0; x < w; ++x) {
+      dst[x * 3 + 0] = src[x * 4 + 0];
+      dst[x * 3 + 1] = src[x * 4 + 1];
+      dst[x * 3 + 2] = src[x * 4 + 2];
+    }
+  }
+  return os::WriteFileAtomic(os::ToFileSystemPath(path), file.data(), file.size()) ? S_OK : E_FAIL;
+}
+
 }  // namespace d3dx

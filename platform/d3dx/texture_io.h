@@ -1,6 +1,6 @@
 #pragma once
-// Texture file I/O: image files (BMP, TGA, PNG, JPG) decoded into device
-// textures.
+// Texture and surface file I/O: image files (BMP, TGA, PNG, JPG) decoded into
+// device textures, and a surface written out as a 24-bit BMP.
 #include <cstdint>
 
 #include "platform/d3dx/result.h"
@@ -8,6 +8,7 @@
 
 namespace gfx {
 class Device;
+class Surface;
 class Texture;
 }  // namespace gfx
 
@@ -55,5 +56,12 @@ HRESULT CreateTextureFromFileEx(gfx::Device* device, const char* path, std::uint
                                 std::uint32_t mipLevels, std::uint32_t usage, std::uint32_t format,
                                 std::uint32_t pool, std::uint32_t filter, std::uint32_t mipFilter,
                                 std::uint32_t colorKey, ImageInfo* info, gfx::Texture** texture);
+
+// Reads the surface back and writes it (or rect of it) as a 24-bit bottom-up BMP,
+// replacing the file only once the new one is complete. Only IFF_BMP is written;
+// other formats give D3DERR_INVALIDCALL. E_FAIL when the surface cannot be read or
+// the file cannot be written.
+HRESULT SaveSurfaceToFile(const char* path, ImageFileFormat format, gfx::Surface* surface, const void* palette,
+                          const gfx::Rect* rect);
 
 }  // namespace d3dx

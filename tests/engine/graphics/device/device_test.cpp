@@ -222,6 +222,30 @@ TEST_F(EngineDeviceTest, render_view_draws_one_slot_now) {
   RenderView(7);  // outside the table: nothing
 }
 
+TEST_F(EngineDeviceTest, save_view_to_file_renders_an_inactive_slot_and_reports_a_failed_write) {
+  ASSERT_TRUE(Start());
+  RegisterRecordingSlot(1, &m_windows[1]);
+  SetViewActive(1, 0);
+  testsupport::TempDir out;
+  const std::string bmp = out.EnginePath("thumb.bmp");
+  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 1, d3dx::IFF_BMP), 1);
+  EXPECT_EQ(m_windows[1].frames, 0) << "nothing is presented";
+  const std::string bytes = testsupport::ReadFileBytes(os::ToFileSystemPath(bmp));
+  ASSERT_EQ(bytes.size(), 54u + 32 * 24 * 3);
+  EXPECT_EQ(bytes.substr(0, 2), "BM");
+  // The first stored pixel is the bottom-left one, in B, G, R order.
+  const gfx::Color32 c = g_slotColour[1];
+  EXPECT_EQ(static_cast<uint8_t>(bytes[54]), c & 0xFF);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[55]), (c >> 8) & 0xFF);
+  EXPECT_EQ(static_cast<uint8_t>(bytes[56]), (c >> 16) & 0xFF);
+
+  const std::string unwritable = (out.Path() / "missing" / "folder" / "f.bmp").string();
+  EXPECT_EQ(SaveViewToFile(unwritable.c_str(), 1, d3dx::IFF_BMP), 0);
+  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 1, d3dx::IFF_JPG), 0) << "a format that is not written";
+  EXPECT_EQ(SaveViewToFile(bmp.c_str(), 3, d3dx::IFF_BMP), 0) << "slot 3 has no render callback";
+  EXPECT_EQ(GetCurrentViewBackBuffer(), nullptr);
+}
+
 TEST_F(EngineDeviceTest, a_view_chain_that_cannot_be_made_fails_start_up_with_both_messages) {
   // Slot 3 keeps its 0 x 0 size, which takes the device window's client size: a
   // zero-sized window gives the chain no size at all.

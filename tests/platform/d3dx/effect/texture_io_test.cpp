@@ -78,6 +78,38 @@ TEST_F(TextureIo, damaged_or_foreign_data_is_refused_without_a_texture) {
   }
 }
 
+TEST_F(TextureIo, a_surface_saved_as_bmp_reads_back_with_its_pixels) {
+  testsupport::TempDir dir;
+  gfx::Ref<gfx::Surface> target;
+  gfx::Ref<gfx::Texture> rt = m_device.MakeRenderTexture(5, 3, &target);
+  m_device->ColorFill(target.Get(), nullptr, 0xFF204060);
+  const gfx::Rect corner{0, 0, 2, 1};
+  m_device->ColorFill(target.Get(), &corner, 0xFFFFFFFF);
+  const std::string path = dir.EnginePath("shot.bmp");
+  ASSERT_EQ(d3dx::SaveSurfaceToFile(path.c_str(), d3dx::IFF_BMP, target.Get(), nullptr, nullptr), d3dx::S_OK);
+  const std::string file = testsupport::ReadFileBytes(os::ToFileSystemPath(path));
+  gfx::Texture* tex = nullptr;
+  ASSERT_EQ(d3dx::CreateTextureFromFileInMemoryEx(m_device.Get(), file.data(), static_cast<uint32_t>(file.size()), 0,
+                                                  0, 1, 0, 0, gfx::pool::kManaged, 0, 0, 0, nullptr, &tex),
+            d3dx::S_OK);
+  gfx::Ref<gfx::Surface> level0;
+  tex->GetSurfaceLevel(0, level0.Out());
+  const gfx::Image img = m_device.Read(level0.Get());
+  EXPECT_EQ(img.width, 5u);
+  EXPECT_EQ(img.Pixel(0, 0), 0xFFFFFFFFu);
+  EXPECT_EQ(img.Pixel(4, 2), 0xFF204060u);
+  tex->Release();
+}
+
+TEST_F(TextureIo, saving_fails_visibly_for_other_formats_and_unwritable_paths) {
+  gfx::Ref<gfx::Surface> target;
+  gfx::Ref<gfx::Texture> rt = m_device.MakeRenderTexture(4, 4, &target);
+  EXPECT_EQ(d3dx::SaveSurfaceToFile("/tmp/x.png", d3dx::IFF_PNG, target.Get(), nullptr, nullptr),
+            d3dx::D3DERR_INVALIDCALL);
+  EXPECT_EQ(d3dx::SaveSurfaceToFile("/nonexistent-folder/sub/x.bmp", d3dx::IFF_BMP, target.Get(), nullptr, nullptr),
+            d3dx::E_FAIL);
+}
+
 }  // namespace
 
 namespace {

@@ -12,6 +12,8 @@ namespace {
 constexpr char kStyleProperty[] = "tevoraWindowStyle";
 constexpr char kExStyleProperty[] = "tevoraWindowExStyle";
 
+bool g_fullScreen = false;
+
 uint32_t StyleFromFlags(const QWidget* w) {
   const Qt::WindowFlags f = w->windowFlags();
   if (!w->isWindow()) return kStyleChild;
@@ -79,6 +81,16 @@ void ModifyWindowExStyle(QWidget* window, uint32_t remove, uint32_t add) {
   Apply(window, WindowStyleOf(window), (WindowExStyleOf(window) & ~remove) | add);
 }
 
+void SetWindowDocking(QWidget* window, uint32_t removeStyle, uint32_t addStyle, uint32_t removeExStyle,
+                      uint32_t addExStyle, int x, int y, bool move) {
+  if (!window) return;
+  if (move) window->move(x, y);
+  Apply(window, (WindowStyleOf(window) & ~removeStyle) | addStyle,
+        (WindowExStyleOf(window) & ~removeExStyle) | addExStyle);
+  window->show();
+  window->update();
+}
+
 QRect FitFrameInArea(const QRect& frame, const QRect& area) {
   if (area.isEmpty()) return frame;
   QRect fitted(frame.topLeft(), frame.size().boundedTo(area.size()));
@@ -105,6 +117,39 @@ void KeepWindowOnScreen(QWidget* window) {
   window->resize(fitted.size() - extra);
   window->move(fitted.topLeft());
 }
+
+void SetClientSizeAndCenter(QWidget* window, int width, int height) {
+  if (!window) return;
+  window->resize(width, height);
+  // Shown first: a window has its frame, and so its outer size, only once shown.
+  window->show();
+  const QSize outer = QSize(width, height) + FrameExtra(window);
+  const QRect desk = window->screen() ? window->screen()->availableGeometry() : QRect(QPoint(0, 0), outer);
+  window->move(desk.x() + (desk.width() - outer.width()) / 2, desk.y() + (desk.height() - outer.height()) / 2);
+}
+
+void MoveWindowForClient(QWidget* window, int x, int y, int width, int height) {
+  if (!window) return;
+  window->move(x, y);
+  window->resize(width, height);
+}
+
+int ToggleFullScreen(QWidget* mainWindow, int width, int height) {
+  if (!mainWindow) return 1;
+  if (!g_fullScreen) {
+    g_fullScreen = true;
+    ModifyWindowStyle(mainWindow, kStyleCaption | kStyleThickFrame, 0);
+    mainWindow->showFullScreen();
+    return 1;
+  }
+  g_fullScreen = false;
+  mainWindow->showNormal();
+  ModifyWindowStyle(mainWindow, 0, kStyleCaption | kStyleSysMenu);
+  SetClientSizeAndCenter(mainWindow, width, height);
+  return 1;
+}
+
+bool IsFullScreen() { return g_fullScreen; }
 
 int GetScreenWidth() {
   QScreen* s = PrimaryScreen();

@@ -34,6 +34,11 @@ uint32_t WindowExStyleOf(const QWidget* window);
 void ModifyWindowStyle(QWidget* window, uint32_t remove, uint32_t add);
 void ModifyWindowExStyle(QWidget* window, uint32_t remove, uint32_t add);
 
+// Docks or undocks a window by its styles: with move, first moves it to
+// (x, y) keeping its size; then changes both style sets and shows it again,
+// never resizing it, and never moving it without move.
+void SetWindowDocking(QWidget* window, uint32_t removeStyle, uint32_t addStyle, uint32_t removeExStyle,
+                      uint32_t addExStyle, int x, int y, bool move);
 // The frame rectangle moved, and made smaller where it must be, so that it
 // lies inside the area: a window never hangs off the screen or under a panel.
 QRect FitFrameInArea(const QRect& frame, const QRect& area);
@@ -43,6 +48,20 @@ QRect AvailableAreaFor(const QRect& frame);
 // Moves and, where needed, shrinks a shown top-level window so that its whole
 // frame lies inside the available area of its screen.
 void KeepWindowOnScreen(QWidget* window);
+
+// Makes the client area width x height and centres the window in the
+// available area of the screen.
+void SetClientSizeAndCenter(QWidget* window, int width, int height);
+// Places the window at (x, y) with a client area of width x height.
+void MoveWindowForClient(QWidget* window, int x, int y, int width, int height);
+
+// Switches the main window between windowed and full screen, with a
+// process-wide flag. Full screen takes away the frame and covers the screen
+// at its own resolution (the display mode is never changed, so this cannot
+// fail); back in a window, the caption returns and the client area is width x
+// height, centred. Returns 1.
+int ToggleFullScreen(QWidget* mainWindow, int width, int height);
+bool IsFullScreen();
 
 // The primary screen's size in pixels and its colour depth in bits.
 int GetScreenWidth();

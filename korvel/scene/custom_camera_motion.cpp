@@ -116,9 +116,8 @@ void CurvePath(const CameraPoints& c, int32_t ease1, int32_t ease2, int32_t d, i
     tracks.AppendKey(kLookZ, c.look[k].z);
   }
   auto emitAt = [&](double u) {
-    Emit({tracks.Evaluate(kEyeX, u), tracks.Evaluate(kEyeY, u), tracks.Evaluate(kEyeZ, u)},
-         {tracks.Evaluate(kLookX, u), tracks.Evaluate(kLookY, u), tracks.Evaluate(kLookZ, u)},
-         eyeKeys, lookKeys);
+    const auto at = [&](int slot) { return EvaluateKeyTrack(tracks, slot, u); };
+    Emit({at(kEyeX), at(kEyeY), at(kEyeZ)}, {at(kLookX), at(kLookY), at(kLookZ)}, eyeKeys, lookKeys);
   };
   const StepCounts n = CountsOf(d, e);
   for (int32_t i = 0; i <= n.n1; ++i) emitAt(EaseProgress(ease1, d, i) / 2.0);
@@ -271,6 +270,22 @@ bool GenerateCustomCameraMotion(int32_t pathKind, int32_t ease1, int32_t ease2, 
                                 std::vector<d3dx::Vector3>* lookKeys) {
   return Run(pathKind, ease1, ease2, d, e, PointsOf(eyeX, lookX, eyeY, lookY, eyeZ, lookZ), eyeKeys,
              lookKeys);
+}
+
+bool GenerateCustomCameraMotionF(int32_t pathKind, int32_t ease1, int32_t ease2, int32_t d, int32_t e,
+                                 const float eyeX[3], const float lookX[3], const float eyeY[3],
+                                 const float lookY[3], const float eyeZ[3], const float lookZ[3],
+                                 std::vector<d3dx::Vector3>* eyeKeys, std::vector<d3dx::Vector3>* lookKeys) {
+  double ex[3], lx[3], ey[3], ly[3], ez[3], lz[3];
+  for (int k = 0; k < 3; ++k) {
+    ex[k] = eyeX[k];
+    lx[k] = lookX[k];
+    ey[k] = eyeY[k];
+    ly[k] = lookY[k];
+    ez[k] = eyeZ[k];
+    lz[k] = lookZ[k];
+  }
+  return GenerateCustomCameraMotion(pathKind, ease1, ease2, d, e, ex, lx, ey, ly, ez, lz, eyeKeys, lookKeys);
 }
 
 bool GenerateCustomCameraMotion(const CustomCameraParameters& c, std::vector<d3dx::Vector3>* eyeKeys,

@@ -54,6 +54,15 @@ bool GenerateCustomCameraMotion(int32_t pathKind, int32_t ease1, int32_t ease2, 
                                 std::vector<d3dx::Vector3>* eyeKeys,
                                 std::vector<d3dx::Vector3>* lookKeys);
 
+// The same with the coordinates given in single precision, each widened to
+// double before the generator runs.
+bool GenerateCustomCameraMotionF(int32_t pathKind, int32_t ease1, int32_t ease2, int32_t d, int32_t e,
+                                 const float eyeX[3], const float lookX[3],
+                                 const float eyeY[3], const float lookY[3],
+                                 const float eyeZ[3], const float lookZ[3],
+                                 std::vector<d3dx::Vector3>* eyeKeys,
+                                 std::vector<d3dx::Vector3>* lookKeys);
+
 // The same from a parameter record.
 bool GenerateCustomCameraMotion(const CustomCameraParameters& camera,
                                 std::vector<d3dx::Vector3>* eyeKeys,

@@ -183,6 +183,32 @@ TEST(CustomCameraMotion, ArcOverPointsOnOneLineStaysOnThatLine) {
   for (const d3dx::Vector3& k : eye) ExpectKey(k, 4, 5, 6);
 }
 
+TEST(CustomCameraMotion, SinglePrecisionInputGivesTheKeysOfItsWidenedValues) {
+  // The keys are those of the widened coordinates on every path kind, and a
+  // refusal is the double form's.
+  const float ex[3] = {0.1f, 10, 20}, ey[3] = {0, 10.3f, 0}, ez[3] = {0, 0, -7.7f};
+  const float lx[3] = {1, 2, 3}, ly[3] = {4, 5, 6}, lz[3] = {7, 8, 9.9f};
+  double dex[3], dey[3], dez[3], dlx[3], dly[3], dlz[3];
+  for (int k = 0; k < 3; ++k) {
+    dex[k] = ex[k], dey[k] = ey[k], dez[k] = ez[k];
+    dlx[k] = lx[k], dly[k] = ly[k], dlz[k] = lz[k];
+  }
+  for (int path : {0, 1, 2}) {
+    Keys a, al, b, bl;
+    EXPECT_TRUE(GenerateCustomCameraMotionF(path, 1, 3, 6, 5, ex, lx, ey, ly, ez, lz, &a, &al));
+    GenerateCustomCameraMotion(path, 1, 3, 6, 5, dex, dlx, dey, dly, dez, dlz, &b, &bl);
+    ASSERT_EQ(a.size(), 12u);
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof a[i]), 0) << path << " " << i;
+      EXPECT_EQ(std::memcmp(&al[i], &bl[i], sizeof al[i]), 0) << path << " " << i;
+    }
+  }
+  Keys eye, look;
+  EXPECT_FALSE(GenerateCustomCameraMotionF(0, 0, 0, kCustomCameraMaxSteps + 1, 0, ex, lx, ey, ly, ez, lz, &eye, &look));
+  EXPECT_TRUE(eye.empty());
+}
+
 TEST(CustomCameraMotion, StepCountsBeyondTheLimitAreRefusedWithoutKeys) {
   Keys eye, look;
   EXPECT_FALSE(GenerateCustomCameraMotion(Camera(0, kCustomCameraMaxSteps + 1, 0), &eye, &look));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/math_functions.h"
+#include "platform/os/clock.h"
 
 namespace korvel {
 namespace {
@@ -14,21 +15,22 @@ TEST(KeyTracks, EvaluateFollowsTheNumberOfValues) {
   tracks.AppendKey(2, 3.0);
   for (double v : {0.0, 4.0, 1.0}) tracks.AppendKey(3, v);
 
-  EXPECT_EQ(tracks.Evaluate(0, 0.3), 0.0);   // no values
-  EXPECT_EQ(tracks.Evaluate(1, 0.7), 2.5);   // one value
-  EXPECT_EQ(tracks.Evaluate(2, 0.25), 1.5);  // a straight line
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 0, 0.3), 0.0);   // no values
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 1, 0.7), 2.5);   // one value
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 2, 0.25), 1.5);  // a straight line
   // Three values: the natural spline through them at 0, 1, 2, taken at 2t.
   const double samples[] = {0.0, 4.0, 1.0};
-  EXPECT_EQ(tracks.Evaluate(3, 0.5), 4.0);
-  EXPECT_EQ(tracks.Evaluate(3, 0.3), static_cast<double>(static_cast<float>(CubicSplineAt(samples, 3, 0.6))));
-  EXPECT_NE(tracks.Evaluate(3, 0.25), 2.0);  // not the straight line
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 3, 0.5), 4.0);
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 3, 0.3),
+            static_cast<double>(static_cast<float>(CubicSplineAt(samples, 3, 0.6))));
+  EXPECT_NE(EvaluateKeyTrack(tracks, 3, 0.25), 2.0);  // not the straight line
 }
 
 TEST(KeyTracks, ResultsAreRoundedToSinglePrecision) {
   KeyTrackSet tracks(1);
   tracks.AppendKey(0, 0.0);
   tracks.AppendKey(0, 1.0);
-  const double v = tracks.Evaluate(0, 0.1);
+  const double v = EvaluateKeyTrack(tracks, 0, 0.1);
   EXPECT_EQ(v, static_cast<double>(0.1f));
   EXPECT_NE(v, 0.1);
 }
@@ -37,11 +39,36 @@ TEST(KeyTracks, SlotsOutsideTheSetAreRefusedAndEvaluateToZero) {
   KeyTrackSet tracks(2);
   EXPECT_FALSE(tracks.AppendKey(2, 1.0));
   EXPECT_FALSE(tracks.AppendKey(-1, 1.0));
-  EXPECT_EQ(tracks.Evaluate(7, 0.5), 0.0);
+  EXPECT_FALSE(tracks.SetTiming(2, 0, 100));
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 7, 0.5), 0.0);
+  EXPECT_EQ(EvaluateKeyTrack(tracks, -1, kKeyTrackNow), 0.0);
   EXPECT_EQ(KeyTrackSet(-3).SlotCount(), 0);
   EXPECT_EQ(KeyTrackSet(100000).SlotCount(), 0);
   tracks.Release();
   EXPECT_EQ(tracks.SlotCount(), 0);
+}
+
+TEST(KeyTracks, NowReadsTheMillisecondClockAgainstTheTracksTiming) {
+  os::TestClock clock;
+  os::SetClockForTesting(&clock);
+  clock.AdvanceMilliseconds(1000);
+  KeyTrackSet tracks(2);
+  tracks.AppendKey(0, 0.0);
+  tracks.AppendKey(0, 10.0);
+  tracks.SetTiming(0, 1000, 400);
+  clock.AdvanceMilliseconds(100);
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 0, kKeyTrackNow), 2.5);
+  clock.AdvanceMilliseconds(300);
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 0, kKeyTrackNow), 10.0);
+  // A start still ahead gives a time before 0.
+  tracks.SetTiming(0, 1500, 400);
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 0, kKeyTrackNow), -2.5);
+  // A track of no length has ended rather than dividing by zero.
+  tracks.AppendKey(1, 0.0);
+  tracks.AppendKey(1, 10.0);
+  tracks.SetTiming(1, 1000, 0);
+  EXPECT_EQ(EvaluateKeyTrack(tracks, 1, kKeyTrackNow), 10.0);
+  os::SetClockForTesting(nullptr);
 }
 
 }  // namespace

@@ -259,6 +259,13 @@ void SetCharacterPosition(int c, double x, double y, double z) {
   ApplyCharacterPosition(c);
 }
 
+void SetCharacterPositionRaw(int c, uint32_t x, uint32_t y, uint32_t z) {
+  if (!Valid(c)) return;
+  const uint32_t bits[3] = {x, y, z};
+  std::memcpy(g_places[c].position, bits, sizeof bits);
+  ApplyCharacterPosition(c);
+}
+
 void GetCharacterPosition(d3dx::Vector3* out, int c) {
   if (!out) return;
   if (!Valid(c)) {

@@ -46,6 +46,8 @@ void ApplyCharacterOffset(int character);
 // Store the position (as float32) and apply it.
 void SetCharacterOffset(int character, double x, double y, double z);
 void SetCharacterPosition(int character, double x, double y, double z);
+// Stores three 32-bit patterns bit for bit (undo of a move) and applies them.
+void SetCharacterPositionRaw(int character, uint32_t x, uint32_t y, uint32_t z);
 void GetCharacterPosition(d3dx::Vector3* out, int character);
 // Stores a position without applying it (the catalogue's first preset).
 void StoreCharacterPosition(int character, float x, float y, float z);

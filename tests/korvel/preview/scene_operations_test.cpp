@@ -25,6 +25,12 @@
 namespace korvel {
 namespace {
 
+uint32_t Bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, sizeof b);
+  return b;
+}
+
 class SceneOperations : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,6 +45,19 @@ class SceneOperations : public ::testing::Test {
   }
   testing::FakePreviewHost host;
 };
+
+TEST_F(SceneOperations, ARawPositionIsStoredBitForBitNanPatternsIncluded) {
+  const uint32_t quietNan = 0x7FC01234u, signallingNan = 0x7F800001u, negativeZero = 0x80000000u;
+  SetCharacterPositionRaw(1, quietNan, signallingNan, negativeZero);
+  d3dx::Vector3 p;
+  GetCharacterPosition(&p, 1);
+  EXPECT_EQ(Bits(p.x), quietNan);
+  EXPECT_EQ(Bits(p.y), signallingNan);
+  EXPECT_EQ(Bits(p.z), negativeZero);
+  SetCharacterPositionRaw(3, 1, 2, 3);  // no such character: nothing happens
+  GetCharacterPosition(&p, 3);
+  EXPECT_EQ(p.x, 0.0f);
+}
 
 TEST_F(SceneOperations, AnInitialPositionPresetFillsAllThreeCharactersEvenWithEmptySlots) {
   ContentCatalog catalog;

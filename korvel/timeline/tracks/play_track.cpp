@@ -23,6 +23,39 @@ std::string TruncateCp932(const std::string& text, std::size_t maxBytes) {
   return text.substr(0, WholeCharactersWithin(text, maxBytes));
 }
 
+int LineKeyToTrackKind(int key) {
+  switch (key) {
+    case 0: case 10: case 20: return kTrackDance;
+    case 1: case 11: case 21: return kTrackFace;
+    case 2: case 12: case 22: return kTrackLip;
+    default: break;
+  }
+  if (key < 0) return -1;
+  switch (key / 10) {
+    case 3: return kTrackEffect;
+    case 4: return kTrackCamera;
+    case 5: return kTrackText;
+    case 6: return kTrackEvent;
+    default: return -1;
+  }
+}
+
+int LineKeyToPlayTrackList(int key) {
+  if (key >= 0 && key < 30 && key % 10 < 3) return (key % 10) * 3 + key / 10 + 1;
+  return key / 10 + 7;
+}
+
+int DragItemPlayTrackList(const DragItem& item) {
+  const int kind = item.m_Kind;
+  if (kind >= kKindDance && kind <= kKindLip) {
+    const int first = kind == kKindDance ? kFirstDanceList : kind == kKindFace ? kFirstFaceList : kFirstLipList;
+    if (item.m_Flags & item_flags::kCharacter1Panel) return first;
+    if (item.m_Flags & item_flags::kCharacter2Panel) return first + 1;
+    if (item.m_Flags & item_flags::kCharacter3Panel) return first + 2;
+  }
+  return kind + 7;
+}
+
 int PlayTrackListToPanel(int list) {
   if (list >= 1 && list <= 9) return (list - 1) % 3;
   return list - 7;
@@ -43,6 +76,14 @@ int PlayTrackListOf(int trackKind, uint32_t characterFlags) {
   if (characterFlags & item_flags::kCharacter1Panel) return first;
   if (characterFlags & item_flags::kCharacter2Panel) return first + 1;
   if (characterFlags & item_flags::kCharacter3Panel) return first + 2;
+  return 0;
+}
+
+int PlayTrackRange(const PlayTrackTables& tables, int trackKind, uint32_t characterFlags, int* first, int* last) {
+  const auto& list = tables.List(PlayTrackListOf(trackKind, characterFlags));
+  if (list.empty()) return -1;
+  if (first) *first = 0;
+  if (last) *last = static_cast<int>(list.size()) - 1;
   return 0;
 }
 

@@ -139,12 +139,26 @@ struct PlayTrackTables {
 };
 
 // [SECTION] mappings
+// Row key (panel x 10 + row) to track kind: dance, face, lip rows of the
+// character panels, then effect, camera, text and event panels; -1 otherwise.
+int LineKeyToTrackKind(int key);
+// Row key to list number: 0/1/2 -> 1/4/7, 10/11/12 -> 2/5/8, 20/21/22 ->
+// 3/6/9, otherwise key / 10 + 7.
+int LineKeyToPlayTrackList(int key);
+// The list an item's record belongs to: the effect, camera, text and event
+// rows give kind + 7; a dance, face or lip item picks its character's list by
+// its panel flag (4, then 8, then 16), and one without any falls through to
+// kind + 7 as well.
+int DragItemPlayTrackList(const DragItem& item);
 // The panel a list is filled from: 1/4/7 -> 0, 2/5/8 -> 1, 3/6/9 -> 2,
 // otherwise list - 7.
 int PlayTrackListToPanel(int list);
 // The list of a track kind; the character kinds pick a character by flag 4,
 // then 8, then 16 (none: list 0). Other kinds give list 0.
 int PlayTrackListOf(int trackKind, uint32_t characterFlags);
+// The list's range: first = 0, last = size - 1; -1 (outputs untouched) when
+// the list is empty.
+int PlayTrackRange(const PlayTrackTables& tables, int trackKind, uint32_t characterFlags, int* first, int* last);
 int HasPlayTracks(const PlayTrackTables& tables, int trackKind, uint32_t characterFlags);
 
 // Sorts records low..high of a list by start frame, equal starts by line, in

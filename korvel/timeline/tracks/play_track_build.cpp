@@ -113,20 +113,19 @@ bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTr
   tables.texts.clear();
 
   const PlayConvertContext& convert = context.convert;
+  // Each row goes to the list and track kind of its key; the character rows'
+  // records all stand on line 0.
+  const auto appendRow = [&](int panelIndex, int row, int line) {
+    const int key = panelIndex * 10 + row;
+    AppendRowRecords(model.GetTimelineLine(panelIndex, row), LineKeyToTrackKind(key), tables,
+                     LineKeyToPlayTrackList(key), line, convert);
+  };
   for (int c = 0; c < kCharacterCount; ++c) {
     ClearEarliestDanceBlend(model.GetTimelineLine(c, 0));
-    AppendRowRecords(model.GetTimelineLine(c, 0), kTrackDance, tables, kFirstDanceList + c, 0, convert);
-    AppendRowRecords(model.GetTimelineLine(c, 1), kTrackFace, tables, kFirstFaceList + c, 0, convert);
-    AppendRowRecords(model.GetTimelineLine(c, 2), kTrackLip, tables, kFirstLipList + c, 0, convert);
+    for (int row = 0; row < 3; ++row) appendRow(c, row, 0);
   }
-  const struct {
-    int panel, kind, list;
-  } panels[] = {{3, kTrackEffect, kEffectList}, {4, kTrackCamera, kCameraList},
-                {5, kTrackText, kTextList}, {6, kTrackEvent, kEventList}};
-  for (const auto& p : panels) {
-    for (int line = 0; line < model.GetTimelineLineCount(p.panel); ++line) {
-      AppendRowRecords(model.GetTimelineLine(p.panel, line), p.kind, tables, p.list, line, convert);
-    }
+  for (int p = panel::kEffect; p <= panel::kEvent; ++p) {
+    for (int line = 0; line < model.GetTimelineLineCount(p); ++line) appendRow(p, line, line);
   }
 
   for (int j = 1; j < kFirstVoiceList; ++j) {
@@ -134,7 +133,7 @@ bool BuildPlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTr
     SortPlayTrackList(list, 0, static_cast<int>(list.size()) - 1);
     FinishPlayTrackList(tables, j, convert);
   }
-  if (!tables.List(kCameraList).empty()) ResolveCameraPartners(tables, *convert.time);
+  if (PlayTrackRange(tables, kTrackCamera, 0, nullptr, nullptr) == 0) ResolveCameraPartners(tables, *convert.time);
 
   if (context.motions) {
     context.motions->RemoveAllMotions();

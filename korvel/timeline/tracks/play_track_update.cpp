@@ -21,6 +21,12 @@ bool StartsBefore(const PlayTrackItem& a, const PlayTrackItem& b) {
   return a.startFrame < b.startFrame || (a.startFrame == b.startFrame && a.Line() < b.Line());
 }
 
+const std::vector<PlayTrackItem>* ItemList(const PlayTrackTables& tables, const DragItem& item) {
+  const int list = DragItemPlayTrackList(item);
+  if (list <= 0 || list >= kFirstVoiceList) return nullptr;
+  return &tables.List(list);
+}
+
 // What one update converts again: per character its three rows, and per
 // panel 3..6 the lines of its list.
 struct UpdatePlan {
@@ -66,13 +72,12 @@ UpdatePlan PlanUpdate(TimelineModel& model, const std::vector<int>& keys, int op
 // The records of one character row made again from its items.
 void ConvertCharacterRow(TimelineModel& model, PlayTrackTables& tables, int c, int row,
                          const PlayConvertContext& context) {
-  static constexpr int kKinds[kCharacterRows] = {kTrackDance, kTrackFace, kTrackLip};
-  static constexpr int kFirstLists[kCharacterRows] = {kFirstDanceList, kFirstFaceList, kFirstLipList};
-  const int list = kFirstLists[row] + c;
+  const int key = c * 10 + row;
+  const int list = LineKeyToPlayTrackList(key);
   tables.List(list).clear();
   CCusCtrlTimeline* line = model.GetTimelineLine(c, row);
   if (row == 0) ClearEarliestDanceBlend(line);
-  AppendRowRecords(line, kKinds[row], tables, list, 0, context);
+  AppendRowRecords(line, LineKeyToTrackKind(key), tables, list, 0, context);
   auto& records = tables.List(list);
   SortPlayTrackList(records, 0, static_cast<int>(records.size()) - 1);
   FinishPlayTrackList(tables, list, context);
@@ -82,9 +87,8 @@ void ConvertCharacterRow(TimelineModel& model, PlayTrackTables& tables, int c, i
 // records of its other lines, which keep their order.
 void ConvertPanelLines(TimelineModel& model, PlayTrackTables& tables, int panelIndex, const std::set<int>& lines,
                        const PlayConvertContext& context) {
-  static constexpr int kKinds[] = {kTrackEffect, kTrackCamera, kTrackText, kTrackEvent};
-  const int list = panelIndex + 7;
-  const int kind = kKinds[panelIndex - panel::kEffect];
+  const int list = LineKeyToPlayTrackList(panelIndex * 10);
+  const int kind = LineKeyToTrackKind(panelIndex * 10);
   auto& records = tables.List(list);
   std::erase_if(records, [&](const PlayTrackItem& r) { return lines.count(r.Line()) != 0; });
 
@@ -178,6 +182,31 @@ bool UpdatePlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayT
   }
   tables.buildBusy = false;
   return true;
+}
+
+int FindPlayTrackIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time) {
+  const std::vector<PlayTrackItem>* list = ItemList(tables, item);
+  if (!list) return -1;
+  const int start = DragItemVisibleStart(&item, true, time);
+  // A character list holds the items of one row, all on line 0.
+  const bool characterList = item.m_Kind <= kKindLip;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const PlayTrackItem& r = (*list)[i];
+    if (r.startFrame == start && (characterList || r.Line() == item.m_RowIndex)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int FindPlayTrackInsertIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time) {
+  const std::vector<PlayTrackItem>* list = ItemList(tables, item);
+  if (!list) return 0;
+  const int start = DragItemVisibleStart(&item, true, time);
+  const int line = item.m_Kind <= kKindLip ? 0 : item.m_RowIndex;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const PlayTrackItem& r = (*list)[i];
+    if (r.startFrame > start || (r.startFrame == start && r.Line() >= line)) return static_cast<int>(i);
+  }
+  return static_cast<int>(list->size());
 }
 
 }  // namespace korvel::timeline

@@ -46,4 +46,16 @@ int UndoUpdateCode(int operation);
 bool UpdatePlayTracks(TimelineModel& model, PlayTrackTables& tables, const PlayTrackBuildContext& context,
                       const std::vector<int>& keys, const std::vector<std::vector<int>>& groups, int operation);
 
+// The lookups of a single item's record. The update above converts whole rows
+// again and so needs neither; they answer where an item's record is, or would
+// go, in the lists as they stand.
+// The record of item in its list (DragItemPlayTrackList): the one whose start
+// frame is the item's visible start, on the item's row for the panels 3..6
+// (a character list holds one row); -1 when none.
+int FindPlayTrackIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time);
+// Where a record for item goes in its list: before the first record that
+// starts later, or at the same frame on the item's row or a later one;
+// the list's size when there is none.
+int FindPlayTrackInsertIndex(const PlayTrackTables& tables, const DragItem& item, const TimeBase& time);
+
 }  // namespace korvel::timeline

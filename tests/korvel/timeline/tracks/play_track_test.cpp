@@ -63,7 +63,40 @@ class PlayTrackTest : public ::testing::Test {
   RecordingMotions m_motions;
 };
 
-TEST(PlayTrackMapping, ListsPanelsAndTrackKindsAgree) {
+TEST(PlayTrackMapping, RowKeysItemsTrackKindsListsAndPanelsAgree) {
+  struct Case {
+    int key, kind, list;
+  };
+  const Case cases[] = {{0, kTrackDance, 1},  {1, kTrackFace, 4},    {2, kTrackLip, 7},   {10, kTrackDance, 2},
+                        {21, kTrackFace, 6},  {22, kTrackLip, 9},    {35, kTrackEffect, 10}, {49, kTrackCamera, 11},
+                        {52, kTrackText, 12}, {60, kTrackEvent, 13}, {3, -1, 7},         {-5, -1, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(LineKeyToTrackKind(c.key), c.kind);
+    EXPECT_EQ(LineKeyToPlayTrackList(c.key), c.list);
+  }
+  // An item's list: its character by the first panel flag of 4, 8, 16, or kind + 7.
+  struct ItemCase {
+    int kind;
+    uint32_t flags;
+    int list;
+  };
+  const ItemCase items[] = {{kKindDance, item_flags::kCharacter1Panel, 1},
+                            {kKindDance, item_flags::kCharacter2Panel | item_flags::kCharacter3Panel, 2},
+                            {kKindFace, item_flags::kCharacter3Panel, 6},
+                            {kKindLip, item_flags::kCharacter2Panel, 8},
+                            {kKindFace, 0, kKindFace + 7},
+                            {kKindEffect, item_flags::kCharacter1Panel, kEffectList},
+                            {kKindCamera, 0, kCameraList},
+                            {kKindText, 0, kTextList},
+                            {kKindEvent, 0, kEventList}};
+  for (const ItemCase& c : items) {
+    DragItem item;
+    item.m_Kind = c.kind;
+    item.m_Flags = c.flags;
+    EXPECT_EQ(DragItemPlayTrackList(item), c.list) << c.kind << " " << c.flags;
+  }
+
   const int panels[] = {0, 0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 4, 5, 6};
   for (int list = 1; list <= 13; ++list) EXPECT_EQ(PlayTrackListToPanel(list), panels[list]) << list;
 
@@ -81,6 +114,10 @@ TEST_F(PlayTrackTest, AnEmptyProjectGivesEmptyListsAndOnlyTheHandOverlays) {
   for (int j = 0; j < kFirstVoiceList; ++j) EXPECT_TRUE(List(j).empty()) << j;
   for (int count : m_tables.counts) EXPECT_EQ(count, 0);
   EXPECT_EQ(List(kFirstVoiceList).size(), 1u) << "the voice segments are not the build's";
+  int first = 7, last = 7;
+  EXPECT_EQ(PlayTrackRange(m_tables, kTrackCamera, 0, &first, &last), -1);
+  EXPECT_EQ(first, 7);
+  EXPECT_EQ(last, 7);
   ASSERT_EQ(m_motions.calls.size(), 7u);
   EXPECT_EQ(m_motions.calls[0], "remove all");
   EXPECT_EQ(m_motions.calls[6], "data/mot/variation_v2_mr_052.anm");
@@ -163,6 +200,17 @@ TEST_F(PlayTrackTest, ASmallProjectBuildsSortedListsWithCaptionsAndCameraPartner
   EXPECT_EQ(List(kEffectList)[0].Line(), 1);
   EXPECT_EQ(List(kEffectList)[1].Line(), 0);
   EXPECT_EQ(List(kEffectList)[1].startFrame, 10);
+
+  // The ranges: the whole list of the kind, a character's by its flag.
+  int first = -1, last = -1;
+  EXPECT_EQ(PlayTrackRange(m_tables, kTrackCamera, 0, &first, &last), 0);
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(last, 1);
+  EXPECT_EQ(PlayTrackRange(m_tables, kTrackDance, item_flags::kCharacter1Panel, nullptr, &last), 0);
+  EXPECT_EQ(last, 1);
+  EXPECT_EQ(PlayTrackRange(m_tables, kTrackDance, item_flags::kCharacter2Panel, &first, &last), -1);
+  EXPECT_EQ(PlayTrackRange(m_tables, kTrackFace, item_flags::kCharacter2Panel, &first, &last), 0);
+  EXPECT_EQ(last, 0);
 
   // The camera after the fade finds its partner's record and keeps the kind.
   ASSERT_EQ(List(kCameraList).size(), 2u);

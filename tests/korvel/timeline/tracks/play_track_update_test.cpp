@@ -464,5 +464,33 @@ TEST(PlayTrackUpdateTest, RandomEditsUndoAndRedoKeepTheListsEqualToAFreshBuild) 
   }
 }
 
+TEST(PlayTrackUpdateTest, TheRecordOfAnItemIsFoundByItsStartAndRowAndANewOneGoesBetweenTheRowsAroundIt) {
+  Project p;
+  for (int line = 0; line < 3; ++line) {
+    if (line > 0) p.model.Effect().AddLine();
+    Add(*p.model.Effect().GetLine(line), 5, line == 1 ? 0 : 240, 120);
+  }
+  // A face of character 1: its record stands on line 0 of the character's list.
+  DragItem* face = Add(*p.model.GetTimelineLine(0, 1), 0, 480, 120);
+  ASSERT_TRUE(BuildPlayTracks(p.model, p.tables, p.context));  // starts 0 (line 1), 60 (line 0), 60 (line 2)
+  const TimeBase& time = p.panels.time;
+  EXPECT_EQ(FindPlayTrackIndex(p.tables, *p.model.Effect().GetItemAt(2, 0), time), 2);
+  EXPECT_EQ(FindPlayTrackIndex(p.tables, *p.model.Effect().GetItemAt(1, 0), time), 0);
+  EXPECT_EQ(FindPlayTrackIndex(p.tables, *face, time), 0);
+  DragItem probe;
+  probe.m_Kind = kKindEffect;
+  probe.m_Start = 240;
+  probe.m_RowIndex = 1;
+  EXPECT_EQ(FindPlayTrackIndex(p.tables, probe, time), -1) << "no record of frame 60 on line 1";
+  EXPECT_EQ(FindPlayTrackInsertIndex(p.tables, probe, time), 2) << "between lines 0 and 2 at frame 60";
+  probe.m_RowIndex = 0;
+  EXPECT_EQ(FindPlayTrackInsertIndex(p.tables, probe, time), 1) << "before the record of its own line";
+  probe.m_Start = 4000;
+  EXPECT_EQ(FindPlayTrackInsertIndex(p.tables, probe, time), 3);
+  probe.m_Kind = kKindFace;  // no character flag: no list
+  EXPECT_EQ(FindPlayTrackIndex(p.tables, probe, time), -1);
+  EXPECT_EQ(FindPlayTrackInsertIndex(p.tables, probe, time), 0);
+}
+
 }  // namespace
 }  // namespace korvel::timeline

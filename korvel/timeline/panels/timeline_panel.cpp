@@ -389,6 +389,29 @@ void TimelinePanel::DeleteLinesButFirst() {
   }
 }
 
+// Undo puts a whole panel back from its record: it adds the rows it lacks at
+// the end (-1) and refills every row, so it never needs the rows moved down
+// that an insertion in the middle makes.
+void TimelinePanel::InsertLine(int position) {
+  const int before = m_lineCount;
+  AddKindLine();
+  if (position == -1) return;
+  // A full panel adds no row; shifting then would push the last row's items out.
+  if (m_lineCount == before || position < 0 || position >= m_lineCount - 1) return;
+  for (int p = m_lineCount - 2; p >= position; --p) MoveRowContents(p, p + 1);
+  // The row at the position keeps full copies for the caller to replace; the
+  // originals moved down with every link that points at them.
+  CCusCtrlTimeline* source = LineAt(position + 1);
+  CCusCtrlTimeline* row = LineAt(position);
+  if (source && row && source->GetKind() == row->GetKind()) {
+    std::vector<std::unique_ptr<DragItem>> copies;
+    for (int n = 0; n < source->GetItemCount(); ++n) {
+      copies.push_back(std::make_unique<DragItem>(*source->TimelineItemAt(n)));
+    }
+    row->AdoptItems(std::move(copies));
+  }
+}
+
 // [SECTION] items
 
 int TimelinePanel::TextDisplayLength(int contentId, int rowIndex) const {
@@ -460,6 +483,16 @@ int TimelinePanel::HistoryKeyOf(int i) const {
   return row ? row->GetHistoryKey() : 0;
 }
 
+void TimelinePanel::AddToChangeList(int i, DragItem* item) {
+  CCusCtrlTimeline* row = LineAt(i);
+  if (row == nullptr) return;
+  if (item) {
+    row->GetChangeListForEdit().PushLive(item);
+  } else {
+    row->GetChangeListForEdit().PushMarker();
+  }
+}
+
 ChangeList TimelinePanel::GetChangeList(int i) const {
   const CCusCtrlTimeline* row = LineAt(i);
   return row ? row->GetChangeList() : ChangeList{};
@@ -501,6 +534,32 @@ void TimelinePanel::RecordSelectedItems(int code) {
     lists.push_back(std::move(list));
   }
   History().RecordTimelineHistory(keys, lists, code, 1);
+}
+
+void TimelinePanel::RecordSelectedWithNeighbours() {
+  std::vector<int> keys;
+  std::vector<ChangeList> lists;
+  for (int i : LinesInUse()) {
+    const CCusCtrlTimeline& row = *LineAt(i);
+    const std::vector<DragItem*> selected = row.SelectedItems();
+    if (selected.empty()) continue;
+    ChangeList list;
+    for (const DragItem* item : selected) {
+      const double speed = item->m_Speed;
+      const int start = static_cast<int>(item->m_Start + speed * item->m_TrimIn);
+      const int end =
+          static_cast<int>(start + speed * (item->m_SourceLength - item->m_TrimIn - item->m_TrimOut));
+      if (DragItem* before = row.TimelineItemAt(row.FindLastItemUpTo(start - 1, false))) list.push_back({before, false});
+      if (DragItem* after = row.TimelineItemAt(row.FindFirstItemFrom(end + 1, false))) list.push_back({after, false});
+    }
+    // The neighbours are live entries of the row, never copies of removed
+    // items, whatever the code says about the section before the marker.
+    list.push_back({nullptr, false});
+    for (DragItem* item : selected) list.push_back({item, false});
+    keys.push_back(HistoryKeyOf(i));
+    lists.push_back(std::move(list));
+  }
+  History().RecordTimelineHistory(keys, lists, op_code::kItemDelete, 1);
 }
 
 void TimelinePanel::DeleteSelectedAndRecord(const std::vector<int>& lines) {

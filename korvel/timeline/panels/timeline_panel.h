@@ -178,6 +178,11 @@ class TimelinePanel : public RowHost, public ItemMenuPanel {
   // and keeps the selection.
   void RemoveLine(int index);
   void DeleteLinesButFirst();
+  // Adds a row at the end and, for a position, moves the rows from there down
+  // one place with their items (each item object moved whole) and flags; the
+  // row at the position keeps a copy of its items for the caller to replace.
+  // A full panel adds no row and moves nothing.
+  void InsertLine(int position);
 
   // [SECTION] items
   // The four ways the tab pages and the loaders add an item to row i (null
@@ -197,6 +202,9 @@ class TimelinePanel : public RowHost, public ItemMenuPanel {
   void ClearClipboard();
   void SetClipboard(TimelineClipboard* clipboard) { m_clipboard = clipboard; }
 
+  // [SECTION] change lists and undo steps
+  // Appends an item pointer of row i (null: a marker) to its change list.
+  void AddToChangeList(int i, DragItem* item);
   ChangeList GetChangeList(int i) const;
   void ResetChangeList(int i);
   virtual void ResetAllChangeLists();
@@ -205,6 +213,9 @@ class TimelinePanel : public RowHost, public ItemMenuPanel {
   void CommitAllChangeLists();
   // One step with every row's selected items under the code.
   void RecordSelectedItems(int code);
+  // One step (code 0) over the rows with a selection: per selected item its
+  // unselected neighbours before and after, a marker, then the selected items.
+  void RecordSelectedWithNeighbours();
   virtual void DeleteSelectedItems();
   virtual void DeleteSelectedItemsInLine(int i);
 

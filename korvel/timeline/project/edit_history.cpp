@@ -163,9 +163,10 @@ void RestorePanelRows(TimelineModel& model, int panelIndex, const std::vector<Bl
     p->RemoveLine(-1);
     if (p->GetLineCount() == before) break;
   }
+  // Rows come back at the end: every row is refilled from its record below.
   while (p->GetLineCount() < wanted) {
     const int before = p->GetLineCount();
-    p->AddLines(1);
+    p->InsertLine(-1);
     if (p->GetLineCount() == before) break;
   }
   for (int r = 0; r < p->GetLineCount() && r < wanted; ++r) {

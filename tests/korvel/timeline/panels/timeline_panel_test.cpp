@@ -324,6 +324,59 @@ TEST_F(PanelTest, DeletingACameraRowDropsTheLinksIntoItAndKeepsTheLinksToTheMove
   EXPECT_EQ(camera.GetSelectedLine(), 0);
 }
 
+TEST_F(PanelTest, InsertingAtRowZeroGivesTheFirstRowTwiceAndAFullPanelRefusesIt) {
+  CTimelineEffect& effect = m_model.Effect();
+  effect.AddLine();
+  effect.AddLine();
+  Place(*effect.GetLine(0), 1, 0);
+  Place(*effect.GetLine(1), 2, 0);
+  DragItem* c = Place(*effect.GetLine(2), 3, 0);
+  effect.GetLine(0)->SetFavorite(true);
+
+  effect.InsertLine(0);
+  ASSERT_EQ(effect.GetLineCount(), 4);
+  EXPECT_EQ(ContentIds(effect, 0), std::vector<int>{1});
+  EXPECT_EQ(ContentIds(effect, 1), std::vector<int>{1});
+  EXPECT_EQ(ContentIds(effect, 2), std::vector<int>{2});
+  EXPECT_EQ(effect.GetItemAt(3, 0), c);
+  EXPECT_EQ(effect.GetItemAt(1, 0)->m_RowIndex, 1);
+  EXPECT_TRUE(effect.GetLine(1)->IsFavorite());
+
+  // -1 adds an empty row at the end and moves nothing.
+  effect.InsertLine(-1);
+  ASSERT_EQ(effect.GetLineCount(), 5);
+  EXPECT_TRUE(ContentIds(effect, 4).empty());
+  EXPECT_EQ(effect.GetItemAt(3, 0), c);
+
+  while (effect.GetLineCount() < 10) effect.AddLine();
+  Place(*effect.GetLine(9), 9, 0);
+  effect.AddLine();
+  effect.InsertLine(0);
+  EXPECT_EQ(effect.GetLineCount(), 10);
+  EXPECT_EQ(ContentIds(effect, 9), std::vector<int>{9});
+}
+
+TEST_F(PanelTest, InsertingACameraRowMovesTheItemsDownWithTheLinksThatReachThem) {
+  CTimelineCamera& camera = m_model.Camera();
+  camera.AddLine();
+  DragItem* top = Place(*camera.GetLine(0), 1, 0);
+  DragItem* below = Place(*camera.GetLine(1), 2, 400);
+  top->m_FadeLinks[1] = {10, 20, 20, 0, below, 1, 0, 1};
+  below->m_FadeLinks[0] = {2, 20, 20, 0, top, 0, 0, 1};
+
+  camera.InsertLine(1);
+  ASSERT_EQ(camera.GetLineCount(), 3);
+  EXPECT_EQ(camera.GetItemAt(2, 0), below);
+  EXPECT_EQ(top->m_FadeLinks[1].pTarget, below);
+  EXPECT_EQ(top->m_FadeLinks[1].targetRow, 2);
+  EXPECT_EQ(below->m_FadeLinks[0].pTarget, top);
+  EXPECT_EQ(below->m_FadeLinks[0].targetRow, 0);
+  // The copy left on row 1 is the caller's to replace.
+  ASSERT_NE(camera.GetItemAt(1, 0), nullptr);
+  EXPECT_NE(camera.GetItemAt(1, 0), below);
+  EXPECT_EQ(camera.GetItemAt(1, 0)->m_ContentId, 2);
+}
+
 TEST_F(PanelTest, AddingARowToTheShownPanelPlacesItOnThePitchAndFitsTheWindow) {
   m_window.currentTab = panel::kText;
   CTimelineText& text = m_model.Text();
@@ -535,7 +588,7 @@ TEST_F(CameraFadeTest, InTheFavouritesALinkFromAnUnlistedRowIsDrawnAndSwitchedOf
 
 // [SECTION] undo steps
 
-TEST_F(PanelTest, TheRecordersKeyEveryRowUnderTheFirstRowsCode) {
+TEST_F(PanelTest, TheRecordersKeyEveryRowAndTheNeighbourStepListsLiveNeighboursBeforeTheMarker) {
   CTimelineEffect& effect = m_model.Effect();
   effect.AddLine();
   CCusCtrlTimeline& row = *effect.GetLine(1);
@@ -546,15 +599,30 @@ TEST_F(PanelTest, TheRecordersKeyEveryRowUnderTheFirstRowsCode) {
 
   row.SetPendingOperation(op_code::kItemChange);
   effect.GetLine(0)->SetPendingOperation(op_code::kItemMove);
-  row.GetChangeListForEdit().PushLive(selected);
+  effect.AddToChangeList(1, selected);
+  effect.AddToChangeList(1, nullptr);  // a marker
+  effect.AddToChangeList(7, selected);  // no such row: nothing
   effect.CommitAllChangeLists();
+  effect.RecordSelectedWithNeighbours();
 
-  ASSERT_EQ(m_history.steps.size(), 1u);
+  ASSERT_EQ(m_history.steps.size(), 2u);
   EXPECT_EQ(m_history.steps[0].keys, (std::vector<int>{30, 31}));
   EXPECT_EQ(m_history.steps[0].opCode, op_code::kItemMove);  // the first row's code
+  ASSERT_EQ(m_history.steps[0].lists[1].size(), 2u);
   EXPECT_EQ(m_history.steps[0].lists[1][0].pointer, selected);
+  EXPECT_FALSE(m_history.steps[0].lists[1][1].item.has_value());  // the marker
   EXPECT_TRUE(effect.GetChangeList(1).empty());
-  EXPECT_NE(before, after);
+
+  // Only the row with a selection: its neighbours, the marker, the selection.
+  const testing::RecordedStep& step = m_history.steps[1];
+  EXPECT_EQ(step.keys, std::vector<int>{31});
+  EXPECT_EQ(step.opCode, op_code::kItemDelete);
+  ASSERT_EQ(step.lists[0].size(), 4u);
+  EXPECT_EQ(step.lists[0][0].pointer, before);
+  EXPECT_EQ(step.lists[0][1].pointer, after);
+  EXPECT_FALSE(step.lists[0][0].owned);
+  EXPECT_FALSE(step.lists[0][2].item.has_value());  // the marker
+  EXPECT_EQ(step.lists[0][3].pointer, selected);
 }
 
 TEST_F(PanelTest, DeletingEventItemsPutsTheTabInInsertModeAndRebuildsTheScene) {

@@ -221,7 +221,7 @@ int main(int argc, char** argv) {
   EngineMotionPose pose(sources);
   CharacterMotion motion(model, tables, time, pose);
   EngineScenePort scenePort;
-  bench::FindEffectsIn(catalog, scenePort);
+  scenePort.SetCatalog(&catalog);
   scenePort.Hooks().projectFps = [] { return kFps; };
   // The effects' meshes are preloaded as a track build preloads them.
   const Clock::time_point preloadStart = Clock::now();

@@ -70,17 +70,4 @@ inline korvel::timeline::InitialPlacement SampleDancerPlacement() {
   return p;
 }
 
-// The scene port finds effects in the catalogue.
-inline void FindEffectsIn(const ContentCatalog& catalog, korvel::timeline::EngineScenePort& port) {
-  port.Hooks().findEffect = [&catalog](int number, std::string* path, int* preloaded) {
-    for (const EffectRecord& e : catalog.effects) {
-      if (e.number != number) continue;
-      *path = e.meshPath;
-      *preloaded = e.preloadedMesh;
-      return true;
-    }
-    return false;
-  };
-}
-
 }  // namespace bench

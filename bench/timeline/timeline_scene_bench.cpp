@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     return 2;
   };
   port.Hooks().updateWeatherParticles = [&] { ++particleSteps; };
-  bench::FindEffectsIn(catalog, port);
+  port.SetCatalog(&catalog);
   TimelineScene scene(model, tables, time, motion, pose, port);
 
   std::printf("three sample dancers, %zu dances each, one face item, one changing weather event, %zu effects "

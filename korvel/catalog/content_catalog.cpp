@@ -233,12 +233,20 @@ int IndexOf(const std::vector<T>& array, int number, Key key) {
 
 }  // namespace
 
+int FindEffectIndexById(const std::vector<EffectRecord>& effects, int id) {
+  return id == -1 ? -1 : IndexOf(effects, id, [](const EffectRecord& r) { return r.number; });
+}
+
+int FindFaceIndexById(const std::vector<FaceRecord>& faces, int id) {
+  return id == -1 ? -1 : IndexOf(faces, id, [](const FaceRecord& r) { return r.number; });
+}
+
 int FindCatalogRecordIndex(const ContentCatalog& c, int kind, int number) {
   switch (kind) {
     case kKindDanceItem: return IndexOf(c.danceItems, number, [](const auto& r) { return r.head.number; });
-    case kKindFace: return IndexOf(c.faces, number, [](const auto& r) { return r.number; });
+    case kKindFace: return FindFaceIndexById(c.faces, number);
     case kKindLipItem: return IndexOf(c.lipItems, number, [](const auto& r) { return r.number; });
-    case kKindEffect: return IndexOf(c.effects, number, [](const auto& r) { return r.number; });
+    case kKindEffect: return FindEffectIndexById(c.effects, number);
     case kKindCameraItem: return IndexOf(c.cameraItems, number, [](const auto& r) { return r.key; });
     case kKindCamera: return IndexOf(c.cameras, number, [](const auto& r) { return r.block.number; });
     case kKindStage: return IndexOf(c.stages, number, [](const auto& r) { return r.number; });

@@ -96,3 +96,10 @@ const UserItemEntry* GetUserItemTable(const ContentCatalog& catalog);
 // stage number for stages, the key for camera items and face parts), or -1.
 int FindCatalogRecordIndex(const ContentCatalog& catalog, int kind, int number);
 
+// The index of the first effect record with that id, -1 when none or for -1:
+// the effect page's look-up, which playback and the scene build ask too.
+int FindEffectIndexById(const std::vector<EffectRecord>& effects, int id);
+// The index of the first face record with that face number, -1 when none or
+// for -1: the face page's look-up, which the face row and face playback ask too.
+int FindFaceIndexById(const std::vector<FaceRecord>& faces, int id);
+

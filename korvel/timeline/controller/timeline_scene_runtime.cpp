@@ -207,6 +207,7 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
   m_playPort.SetCatalog(m_catalog);
   m_playPort.SetDeviceThreadCalls(&m_device);
   m_scenePort.SetDeviceThreadCalls(&m_device);
+  m_scenePort.SetCatalog(m_catalog);
   EngineSceneHooks& h = m_scenePort.Hooks();
   // The scene at a position replays faces, mouths and captions with the
   // playback steps themselves.
@@ -253,16 +254,6 @@ TimelineSceneRuntime::TimelineSceneRuntime(CEditData& project, TimelineModel& mo
                                         static_cast<uint32_t>(copy.data->size())) == S_OK;
       if (loaded) m_slotsOnCopies.push_back(slot);
       return loaded;
-    }
-    return false;
-  };
-  h.findEffect = [this](int contentId, std::string* path, int* preloaded) {
-    if (!m_catalog) return false;
-    for (const EffectRecord& e : m_catalog->effects) {
-      if (e.number != contentId) continue;
-      *path = e.meshPath;
-      *preloaded = e.preloadedMesh;
-      return true;
     }
     return false;
   };

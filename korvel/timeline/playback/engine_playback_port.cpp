@@ -66,8 +66,8 @@ void EnginePlaybackPort::SetTransitionFlag(int32_t flag) {
 // two by two (eyes, eyebrows, mouth, cheeks).
 bool EnginePlaybackPort::FindFace(int contentId, FaceParts* out) {
   if (!m_catalog || !out) return false;
-  const int index = FindCatalogRecordIndex(*m_catalog, kKindFace, contentId);
-  if (index < 0 || static_cast<std::size_t>(index) >= m_catalog->faces.size()) return false;
+  const int index = FindFaceIndexById(m_catalog->faces, contentId);
+  if (index < 0) return false;
   const FaceRecord& face = m_catalog->faces[static_cast<std::size_t>(index)];
   *out = FaceParts{};
   out->instantSwitch = (face.flags & kFaceInstantSwitch) != 0;

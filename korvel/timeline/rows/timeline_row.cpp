@@ -287,8 +287,8 @@ DragItem* CCusCtrlTimeline::CreateItemForContent(int kind, int contentId, int st
   if (m_kind == kKindDance) item.m_BlendStyle = m_host.DefaultDanceBlendStyle();
   if (m_kind == kKindFace) {
     const ContentCatalog* catalog = m_host.Catalog();
-    const int index = ContentIndexOf(contentId);
-    if (catalog && index >= 0 && index < static_cast<int>(catalog->faces.size())) {
+    const int index = catalog ? FindFaceIndexById(catalog->faces, contentId) : -1;
+    if (index >= 0) {
       const CatalogText& faceName = catalog->faces[static_cast<std::size_t>(index)].name;
       item.m_Name = LimitedName(std::string_view(faceName, strnlen(faceName, sizeof faceName)));
     }
@@ -637,6 +637,7 @@ int CCusCtrlTimeline::ContentIndexOf(int contentId, int kind) const {
   if (kind == kKindCamera && contentId >= kCustomCameraBase) {
     return static_cast<int>(catalog->cameras.size()) + (contentId - kCustomCameraBase);
   }
+  if (kind == kKindFace) return FindFaceIndexById(catalog->faces, contentId);
   const int catalogKind = CatalogKindOf(kind);
   return catalogKind < 0 ? -1 : FindCatalogRecordIndex(*catalog, catalogKind, contentId);
 }

@@ -231,11 +231,16 @@ void EngineScenePort::UnloadAllEffects() { korvel::UnloadAllEffects(); }
 bool EngineScenePort::IsEffectLoaded(int n) { return IsEffectInstanceLoaded(n) != 0; }
 // The mesh is looked up now and loaded on the device's thread, with the
 // pose and the hide that follow it kept in order behind it.
+const EffectRecord* EngineScenePort::FindEffect(int contentId) const {
+  if (!m_catalog) return nullptr;
+  const int index = FindEffectIndexById(m_catalog->effects, contentId);
+  return index < 0 ? nullptr : &m_catalog->effects[static_cast<std::size_t>(index)];
+}
+
 void EngineScenePort::LoadEffect(int n, int contentId) {
-  std::string path;
-  int preloaded = 0;
-  if (!m_hooks.findEffect || !m_hooks.findEffect(contentId, &path, &preloaded)) return;
-  OnDevice([n, path = std::move(path), preloaded] {
+  const EffectRecord* effect = FindEffect(contentId);
+  if (!effect) return;
+  OnDevice([n, path = std::string(effect->meshPath), preloaded = effect->preloadedMesh] {
     EngineTrace("[EFFECT_LOAD] CSkin[%d] %s\n", n, path.c_str());
     LoadEffectInstance(path.c_str(), n, preloaded, 1);
   });
@@ -243,11 +248,11 @@ void EngineScenePort::LoadEffect(int n, int contentId) {
 void EngineScenePort::PreloadEffects(const std::vector<int>& contentIds) {
   std::vector<std::string> paths;
   for (const int contentId : contentIds) {
-    std::string path;
-    int preloaded = 0;
-    if (!m_hooks.findEffect || !m_hooks.findEffect(contentId, &path, &preloaded)) continue;
+    const EffectRecord* effect = FindEffect(contentId);
+    if (!effect) continue;
+    const int preloaded = effect->preloadedMesh;
     if (preloaded >= kFirstStageEffectMesh && preloaded <= kLastStageEffectMesh) continue;
-    paths.push_back(std::move(path));
+    paths.push_back(effect->meshPath);
   }
   // Without a device the meshes wait for a build once it has started; the
   // effects load as they start until then.

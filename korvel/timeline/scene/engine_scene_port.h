@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "korvel/catalog/content_catalog.h"
 #include "korvel/timeline/scene/scene_build_port.h"
 #include "korvel/timeline/tracks/play_track_build.h"
 
@@ -30,8 +31,6 @@ struct EngineSceneHooks {
   std::function<bool()> isMovieOutputActive;
   // The preview's screen size (the view's client area); unset: the back buffer.
   std::function<void(int* width, int* height)> screenSize;
-  // The effect page: the mesh path and preloaded mesh of an effect content number.
-  std::function<bool(int contentId, std::string* meshPath, int* preloadedMesh)> findEffect;
   // The converted copy of a sound file, by name.
   std::function<bool(int slot, const std::string& file)> loadConvertedSound;
   // The stage page.
@@ -56,6 +55,9 @@ class EngineScenePort final : public ScenePort, public EffectPreloadPort {
   // Where the effects' loads, poses and hides and the captions' layouts run
   // when a playback step asks for them (null: at once, on the caller's thread).
   void SetDeviceThreadCalls(DeviceThreadCalls* device) { m_device = device; }
+  // The catalogue whose effect records give the effects' meshes (found by
+  // FindEffectIndexById); null: no effect loads. Not owned.
+  void SetCatalog(const ContentCatalog* catalog) { m_catalog = catalog; }
 
   int32_t IsUpdateEnabled() override;
   void SetUpdateEnabled(int32_t flag) override;
@@ -148,10 +150,14 @@ class EngineScenePort final : public ScenePort, public EffectPreloadPort {
   int StepTextTrack(const PlayTrackRef& item, int frame) override;
 
  private:
+  // The effect record of a content number (FindEffectIndexById); null when
+  // the catalogue has none.
+  const EffectRecord* FindEffect(int contentId) const;
   void OnDevice(std::function<void()> work);
 
   EngineSceneHooks m_hooks;
   DeviceThreadCalls* m_device = nullptr;
+  const ContentCatalog* m_catalog = nullptr;
 };
 
 }  // namespace korvel::timeline

@@ -237,6 +237,28 @@ TEST_F(CatalogLoading, sample_file_lists_keep_at_most_their_size) {
   EXPECT_EQ(m_catalog.sampleCostumes, (std::vector<std::string>{"data/database/b.drf"}));
 }
 
+TEST(CatalogLookups, faces_and_effects_are_found_by_number_from_the_start_and_minus_one_finds_nothing) {
+  ContentCatalog c;
+  for (int number : {0, 128, 5, 128, -1}) {
+    FaceRecord f{};
+    f.number = number;
+    c.faces.push_back(f);
+    EffectRecord e{};
+    e.number = number;
+    c.effects.push_back(e);
+  }
+  const struct {
+    int number, index;
+  } cases[] = {{0, 0}, {128, 1}, {5, 2}, {7, -1}, {-1, -1}};
+  for (const auto& k : cases) {
+    EXPECT_EQ(FindFaceIndexById(c.faces, k.number), k.index) << k.number;
+    EXPECT_EQ(FindEffectIndexById(c.effects, k.number), k.index) << k.number;
+    EXPECT_EQ(FindCatalogRecordIndex(c, kKindFace, k.number), k.index) << k.number;
+    EXPECT_EQ(FindCatalogRecordIndex(c, kKindEffect, k.number), k.index) << k.number;
+  }
+  EXPECT_EQ(FindFaceIndexById({}, 0), -1);
+}
+
 TEST(CatalogDanceSort, dance_items_sort_by_category_then_number) {
   std::vector<DanceItemRecord> items = {Dance(7, 3), Dance(9, 1), Dance(2, 1)};
   SortDanceItems(items);

@@ -74,6 +74,14 @@ int CameraItemNoByIndex(const std::vector<struct CameraRecord>& cameras, int ind
   return cameras[static_cast<std::size_t>(index)].block.number;
 }
 
+int CameraIndexByItemNo(const std::vector<struct CameraRecord>& cameras, int itemNo) {
+  if (itemNo == -1) return -1;
+  for (std::size_t i = 0; i < cameras.size(); ++i)
+    if (cameras[i].block.number == itemNo) return static_cast<int>(i);
+  if (itemNo >= kCustomCameraBase) return static_cast<int>(cameras.size()) + itemNo - kCustomCameraBase;
+  return -1;
+}
+
 void ResolveCameraFrames(const ContentCatalog& catalog, const std::vector<int>& stageCameras, int cameraSet,
                          const CameraFrameSource& frames, std::vector<std::string>* names) {
   char stageName[16];

@@ -55,6 +55,10 @@ class CameraCells {
 // for a custom camera (k < 256), else the number of camera-table row n; -1
 // for -1 or outside.
 int CameraItemNoByIndex(const std::vector<struct CameraRecord>& cameras, int index);
+// The camera-table index of a camera number: the first row with it; for a
+// number above 9999 that no row has, row count + number - 10000 (a custom
+// camera after the table); -1 for -1 or when absent.
+int CameraIndexByItemNo(const std::vector<struct CameraRecord>& cameras, int itemNo);
 
 // The stage camera mesh's frames as the camera page reads them.
 class CameraFrameSource {

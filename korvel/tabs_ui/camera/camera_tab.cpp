@@ -93,4 +93,8 @@ int CCameraTab::GetItemNoByIndex(int index) const {
   return Cameras() ? tabs::CameraItemNoByIndex(*Cameras(), index) : -1;
 }
 
+int CCameraTab::GetIndexByItemNo(int itemNo) const {
+  return Cameras() ? tabs::CameraIndexByItemNo(*Cameras(), itemNo) : -1;
+}
+
 }  // namespace korvel::tabs_ui

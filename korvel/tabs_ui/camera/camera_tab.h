@@ -40,6 +40,7 @@ class CCameraTab : public ThumbnailGridPage {
   int GetDragItemNo() const override;
   int GetDragDataNo() const override { return m_cells.CellNumber(GetDragIndex()); }
   int GetItemNoByIndex(int index) const override;
+  int GetIndexByItemNo(int itemNo) const override;
 
  protected:
   int PreviewIndexOf(int cell) const override { return m_cells.CellNumber(cell); }

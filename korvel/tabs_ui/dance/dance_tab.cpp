@@ -138,8 +138,9 @@ int CDanceTab::GetDragItemNo() const {
                                                                    : -1;
 }
 
-int CDanceTab::GetDragDataNo() const {
-  const int itemNo = GetDragItemNo();
+int CDanceTab::GetDragDataNo() const { return GetIndexByItemNo(GetDragItemNo()); }
+
+int CDanceTab::GetIndexByItemNo(int itemNo) const {
   return (itemNo == -1 || !Dances()) ? -1 : tabs::DanceIndexByItemNo(*Dances(), itemNo);
 }
 

@@ -39,6 +39,7 @@ class CDanceTab : public ThumbnailGridPage {
   int GetDragItemNo() const override;
   int GetDragDataNo() const override;
   int GetItemNoByIndex(int index) const override;
+  int GetIndexByItemNo(int itemNo) const override;
 
  signals:
   // The first visible number changed by a scroll (the strip's number box shows it).

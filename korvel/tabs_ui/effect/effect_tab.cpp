@@ -62,4 +62,6 @@ int CEffectTab::GetItemNoByIndex(int index) const {
   return Effects() ? tabs::EffectIdByIndex(*Effects(), index) : -1;
 }
 
+int CEffectTab::GetIndexByItemNo(int itemNo) const { return Effects() ? FindEffectIndexById(*Effects(), itemNo) : -1; }
+
 }  // namespace korvel::tabs_ui

@@ -36,6 +36,7 @@ class CEffectTab : public ThumbnailGridPage {
   int GetDragItemNo() const override;
   int GetDragDataNo() const override { return GetDragItemNo(); }
   int GetItemNoByIndex(int index) const override;
+  int GetIndexByItemNo(int itemNo) const override;
 
  protected:
   int PreviewIndexOf(int cell) const override;

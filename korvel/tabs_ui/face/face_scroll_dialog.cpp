@@ -51,6 +51,10 @@ int CFaceScrollDialog::GetDragDataNo() const {
 
 int CFaceScrollDialog::GetItemNoByIndex(int index) const { return FaceNumberAt(m_services.catalog, index); }
 
+int CFaceScrollDialog::GetIndexByItemNo(int itemNo) const {
+  return m_services.catalog ? FindFaceIndexById(m_services.catalog->faces, itemNo) : -1;
+}
+
 void CFaceScrollDialog::DropAt(timeline::RowPoint screen) { DropOnCharacterRow(kFaceLine, screen); }
 
 }  // namespace korvel::tabs_ui

@@ -25,6 +25,7 @@ class CFaceScrollDialog : public ThumbnailGridPage {
   // The face number kept with the dragged cell when the cells were built.
   int GetDragDataNo() const override;
   int GetItemNoByIndex(int index) const override;
+  int GetIndexByItemNo(int itemNo) const override;
 
  protected:
   int PreviewIndexOf(int cell) const override { return cell; }

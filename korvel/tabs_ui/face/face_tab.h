@@ -55,6 +55,9 @@ class CFaceTab : public QWidget, public timeline::TabDragSource {
   int GetListItemNoAt(int index) const { return m_list ? m_list->GetItemNoByIndex(index) : -1; }
   // The face number of table entry index, from the table itself.
   int GetItemNoByIndex(int index) const override { return FaceNumberAt(m_services.catalog, index); }
+  int GetIndexByItemNo(int itemNo) const override {
+    return m_services.catalog ? FindFaceIndexById(m_services.catalog->faces, itemNo) : -1;
+  }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

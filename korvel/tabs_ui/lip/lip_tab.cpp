@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "korvel/catalog/content_catalog.h"
+
 namespace korvel::tabs_ui {
 namespace {
 
@@ -39,6 +41,11 @@ void CLipTab::ShowLipItems(int count) {
 int CLipTab::GetItemNoByIndex(int index) const {
   if (index < 0 || index >= LipCount()) return -1;
   return m_services.catalog->lipItems[static_cast<std::size_t>(index)].number;
+}
+
+int CLipTab::GetIndexByItemNo(int itemNo) const {
+  if (itemNo == -1 || LipCount() == 0) return -1;
+  return FindCatalogRecordIndex(*m_services.catalog, kKindLipItem, itemNo);
 }
 
 void CLipTab::DropAt(timeline::RowPoint screen) { DropOnCharacterRow(kLipLine, screen); }

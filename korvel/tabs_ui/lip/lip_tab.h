@@ -25,6 +25,7 @@ class CLipTab : public ThumbnailGridPage {
   // The lip id of the dragged cell, -1 when nothing is dragged.
   int GetDragDataNo() const override { return GetItemNoByIndex(GetDragIndex()); }
   int GetItemNoByIndex(int index) const override;
+  int GetIndexByItemNo(int itemNo) const override;
 
  protected:
   int PreviewIndexOf(int cell) const override { return cell; }

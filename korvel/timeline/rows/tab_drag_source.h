@@ -21,6 +21,9 @@ class TabDragSource {
   virtual RowPoint GetDragPoint() const = 0;
   // The content number of catalogue entry index, -1 for -1 or outside.
   virtual int GetItemNoByIndex(int index) const = 0;
+  // The catalogue index of a content number, searched from the start; -1 for
+  // -1 or when absent.
+  virtual int GetIndexByItemNo(int itemNo) const = 0;
   // The row passes -1 once it has finished with a drop.
   virtual void SetDragIndex(int index) = 0;
   // The row has taken the drop: the live preview in the pressed cell ends

@@ -95,6 +95,18 @@ TEST_F(CameraPageModel, CatalogueAndCustomIndexesGiveTheirNumbersInOneIndexSpace
   for (const auto& c : outside) EXPECT_EQ(CameraItemNoByIndex(m_catalog.cameras, c.index), c.number) << c.index;
 }
 
+TEST_F(CameraPageModel, ANumberFindsItsFirstRowAndACustomNumberNoRowHasComesAfterTheTable) {
+  std::vector<struct CameraRecord> cameras = m_catalog.cameras;
+  cameras.push_back(Camera(42, 7, 0));    // a repeated number: the first row answers
+  cameras.push_back(Camera(10003, 1, 0));  // a row with a custom number answers as a row
+  const int rows = static_cast<int>(cameras.size());
+  const struct {
+    int number, index;
+  } cases[] = {{40, 0}, {42, 2}, {44, 4}, {10003, 6}, {10000, rows}, {10002, rows + 2}, {10255, rows + 255},
+               {77, -1},  {9999, -1}, {-1, -1}};
+  for (const auto& c : cases) EXPECT_EQ(CameraIndexByItemNo(cameras, c.number), c.index) << c.number;
+}
+
 class NamedFrames : public CameraFrameSource {
  public:
   std::optional<d3dx::Vector3> FrameTranslation(const char* name) const override {

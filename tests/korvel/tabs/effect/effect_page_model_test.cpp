@@ -67,6 +67,10 @@ TEST(EffectPage, ACategoryPlacesItsCellsInListOrderAndRepeatedIdsKeepTheirOwnCat
   EXPECT_EQ(PlaceCategoryCells(effects, {0, 9, -1}, 0).place, (std::vector<int>{0, -1, -1}))
       << "indices outside the table are never placed";
 
+  EXPECT_EQ(FindEffectIndexById(effects, 1), 0) << "the first row with the id";
+  EXPECT_EQ(FindEffectIndexById(effects, 4), 3);
+  EXPECT_EQ(FindEffectIndexById(effects, 42), -1);
+  EXPECT_EQ(FindEffectIndexById(effects, -1), -1);
   EXPECT_EQ(EffectIdByIndex(effects, 4), 5);
   EXPECT_EQ(EffectIdByIndex(effects, 5), -1);
   EXPECT_EQ(EffectIdByIndex(effects, -1), -1);

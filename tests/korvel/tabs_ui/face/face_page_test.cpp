@@ -124,6 +124,9 @@ TEST_F(FacePageTest, EveryFaceHasACellWithItsThumbnailAndTheListScrollsToTheLast
   // Cell j is table entry j; the numbers run on into the user faces.
   EXPECT_EQ(Faces().GetItemNoByIndex(3), 3);
   EXPECT_EQ(Faces().GetItemNoByIndex(4), 128);
+  EXPECT_EQ(Faces().GetIndexByItemNo(130), 6);
+  EXPECT_EQ(Faces().GetIndexByItemNo(99), -1);
+  EXPECT_EQ(List().GetIndexByItemNo(130), 6) << "the list window answers from the same table";
   EXPECT_EQ(Faces().GetListItemNoAt(count - 1), 132);
   // The thumbnail fills its cell; bytes that are no picture leave it blank.
   EXPECT_EQ(Faces().GetCellBitmap(0).toImage().pixelColor(80, 60), kThumbnailColour);
@@ -182,6 +185,7 @@ TEST_F(FacePageTest, WithoutAListWindowTheRowsAreToldNothingIsDragged) {
   Faces().SetDragIndex(-1);
   // The table itself still answers.
   EXPECT_EQ(Faces().GetItemNoByIndex(2), 2);
+  EXPECT_EQ(Faces().GetIndexByItemNo(128), 4);
   // Showing the page again makes the list window anew.
   m_panel->SelectTab(tabs::kPageDance);
   m_panel->SelectTab(tabs::kPageFace);

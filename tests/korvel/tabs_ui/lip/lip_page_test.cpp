@@ -90,6 +90,9 @@ TEST_F(LipPageTest, EveryLipItemHasACellAndTheOnesBelowThePageAreReachedByScroll
   ASSERT_EQ(Lips().GetBuiltCellCount(), kLipItems);
   for (int n = 0; n < kLipItems; ++n) EXPECT_EQ(Lips().CellPlace(n), n);
   EXPECT_EQ(Lips().GetItemNoByIndex(5), 5);
+  EXPECT_EQ(Lips().GetIndexByItemNo(7), 7);
+  EXPECT_EQ(Lips().GetIndexByItemNo(99), -1);
+  EXPECT_EQ(Lips().GetIndexByItemNo(-1), -1);
   EXPECT_EQ(Lips().GetItemNoByIndex(-1), -1);
   // The last cell lies below the page until the page scrolls down to it.
   CStaticGraph* last = Lips().Cell(kLipItems - 1);

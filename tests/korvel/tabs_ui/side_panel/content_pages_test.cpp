@@ -269,6 +269,8 @@ TEST_F(ContentPagesTest, ACustomCameraDraggedOntoTheCameraRowBecomesItsItem) {
   EXPECT_EQ(Cameras().GetDragItemNo(), 10002);
   EXPECT_EQ(Cameras().GetDragDataNo(), 10002);
   EXPECT_EQ(Cameras().GetItemNoByIndex(10002), 10002);
+  EXPECT_EQ(Cameras().GetIndexByItemNo(10002), static_cast<int>(m_catalog.cameras.size()) + 2)
+      << "after the camera table";
   const QPoint target = OnRow(Cameras(), timeline::panel::kCamera, 162 + 400, 20);
   QTest::mouseMove(&Cameras(), target);
   QTest::mouseRelease(&Cameras(), Qt::LeftButton, {}, target);

@@ -14,6 +14,7 @@ class FakeTabPage : public TabDragSource {
   int GetDragDataNo() const override { return dragIndex == -1 ? -1 : dataNo; }
   RowPoint GetDragPoint() const override { return dragIndex == -1 ? RowPoint{} : grab; }
   int GetItemNoByIndex(int index) const override { return index; }
+  int GetIndexByItemNo(int no) const override { return no; }
   void SetDragIndex(int index) override {
     dragIndex = index;
     dragIndexCalls.push_back(index);

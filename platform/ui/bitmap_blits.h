@@ -3,6 +3,13 @@
 // constant alpha and optionally the bitmap's own alpha, and a copy that leaves
 // one colour out. The painter stands for the target of the drawing (a widget
 // being painted, or an image); each call leaves the painter's state as it was.
+//
+// Korvel's owner-drawn rows and strips do these jobs without the calls, on
+// purpose: a row fills its coloured patches with the painter's opacity, as a
+// one-colour bitmap would give the same pixels; its marker and badge pictures
+// are keyed once when loaded (LoadKeyedBitmap) and drawn as pixmaps, where a
+// colour-keyed copy would key the picture again on every paint; and a strip
+// shows its bitmap in a label rather than copying it in by hand.
 #include <QImage>
 #include <QPainter>
 #include <cstdint>

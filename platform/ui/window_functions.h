@@ -34,6 +34,11 @@ uint32_t WindowExStyleOf(const QWidget* window);
 void ModifyWindowStyle(QWidget* window, uint32_t remove, uint32_t add);
 void ModifyWindowExStyle(QWidget* window, uint32_t remove, uint32_t add);
 
+// Korvel's frame docks and undocks its sub-windows without this call, on
+// purpose: they stay children of the view whether docked or floating, drawing
+// a caption of their own while they float (korvel/app/editor_window_frame.h),
+// so that a floating window never leaves the main window, as MDI children do.
+//
 // Docks or undocks a window by its styles: with move, first moves it to
 // (x, y) keeping its size; then changes both style sets and shows it again,
 // never resizing it, and never moving it without move.

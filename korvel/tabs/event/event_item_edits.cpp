@@ -338,6 +338,9 @@ int EventPage::LoadItemForEdit(const DragItem* item) {
       fields.fadeInKind = std::clamp(m.fadeIn, 0, 1);
       fields.fadeOutKind = std::clamp(m.fadeOut, 0, 1);
       m_filePath = m.path;
+      m_carried[6] = m.path;
+      // The project's load made the event's movie player when its file is a movie.
+      if (m_ports.previewImage) m_ports.previewImage(m.path, m.movieNumber != -1);
       break;
     }
     default:

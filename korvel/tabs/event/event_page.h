@@ -109,6 +109,9 @@ struct EventPagePorts {
   std::function<void(const std::string& message)> showMessage;
   // The whole seconds of a sound file (CP932 path), 0 when it cannot be read.
   std::function<int(const std::string& pathCp932)> soundSeconds;
+  // The picture preview of the image event loaded for editing: its file
+  // (CP932) and whether it is a movie.
+  std::function<void(const std::string& pathCp932, bool movie)> previewImage;
   // The event panel's rows are drawn again.
   std::function<void()> repaintRows;
   // The scene is posed again at the current position.

@@ -20,6 +20,7 @@
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
 #include "platform/ui/colorref.h"
+#include "platform/ui/frame_view.h"
 #include "platform/ui/message_event.h"
 #include "platform/ui/open_file_dialog.h"
 
@@ -59,6 +60,7 @@ CEventTab::CEventTab(const tabs::PageServices& services, QWidget* parent) : QWid
   ports.askOkCancel = AskPageQuestion;
   ports.showMessage = [](const std::string& message) { ShowPageMessage(message, os::MB_ICONEXCLAMATION); };
   ports.soundSeconds = [](const std::string& pathCp932) { return tabs::SoundFileSeconds(os::Cp932ToUtf8(pathCp932)); };
+  ports.previewImage = [this](const std::string& pathCp932, bool movie) { m_imagePreview->Load(pathCp932, movie); };
   ports.poseScene = [this] {
     if (m_services.windows) m_services.windows->PoseSceneAtCurrentPosition();
   };
@@ -210,8 +212,10 @@ void CEventTab::BuildControls() {
   button(kButtonAction, "挿入");
   check(kCheckUseAsBgm, "BGMとして使う");
   check(kCheckFitLength, "音源の長さにアイテムの長さを合わせる");
-  auto* picture = new QLabel(this);
+  // The picture frame that view slot 1 draws the image preview into.
+  auto* picture = new ui::FrameView(this);
   Add(kPicture, picture);
+  m_imagePreview = std::make_unique<tabs::EventImagePreview>(static_cast<gfx::PresentTarget*>(picture));
 
   // Radio groups: one of each group is checked.
   const auto radioGroup = [this](std::initializer_list<int> ids, std::function<void(int)> picked) {

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "korvel/tabs/event/event_image_preview.h"
 #include "korvel/tabs/event/event_page.h"
 #include "korvel/tabs/event/event_page_layout.h"
 #include "korvel/tabs/shared/page_services.h"
@@ -74,6 +75,8 @@ class CEventTab : public QWidget {
   QAbstractButton* Button(int id) const;
   QComboBox* Combo(int id) const;
   QLabel* Label(int id) const;
+  // The image preview of the item loaded for editing.
+  const tabs::EventImagePreview& ImagePreview() const { return *m_imagePreview; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +97,8 @@ class CEventTab : public QWidget {
   tabs::PageServices m_services;
   tabs::EventPage m_page;
   std::unique_ptr<tabs::EventScenePort> m_scene;
+  // Released before the picture frame it draws into goes with the widget.
+  std::unique_ptr<tabs::EventImagePreview> m_imagePreview;
   korvel::timeline::CEditData* m_project = nullptr;
   std::map<int, QWidget*> m_controls;
   bool m_ready = false;    // the initial set-up has run

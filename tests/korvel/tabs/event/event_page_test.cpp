@@ -489,6 +489,33 @@ TEST_F(EventPageFixture, LoadingAWeatherItemOnTheCharacterPageFillsOnlyTheTimes)
   EXPECT_EQ(page.fields.weatherIndex, 9);
 }
 
+TEST_F(EventPageFixture, AnImageEventLoadedOnThePagesThatTakeEveryTypeGoesToThePicturePreview) {
+  std::vector<std::pair<std::string, bool>> previews;
+  page.Ports().previewImage = [&](const std::string& path, bool movie) { previews.emplace_back(path, movie); };
+  const auto image = [&](int start, const char* path, int movieNumber) {
+    DragItem* item = model.Event().AddItem(0, start, static_cast<double>(start), 0.0, 0, 1.0f, 120);
+    item->m_Event = std::make_unique<timeline::DragItemEventData>();
+    item->m_Event->m_Type = 6;
+    timeline::EventImageRecord& r = item->m_Event->m_Image.emplace();
+    r.path = path;
+    r.movieNumber = movieNumber;
+    return item;
+  };
+  DragItem* still = image(0, "c:\\pictures\\sky.png", -1);
+  DragItem* movie = image(240, "c:\\movies\\rain.avi", 0);
+
+  page.SetCategory(kEventImage);
+  page.LoadItemForEdit(still);
+  page.SetCategory(kEventChange);
+  page.LoadItemForEdit(movie);
+  EXPECT_EQ(page.CarriedText(6), "c:\\movies\\rain.avi");
+  // A page of one category refuses the image event before its preview.
+  page.SetCategory(kEventSound);
+  page.LoadItemForEdit(still);
+  EXPECT_EQ(previews, (std::vector<std::pair<std::string, bool>>{{"c:\\pictures\\sky.png", false},
+                                                                 {"c:\\movies\\rain.avi", true}}));
+}
+
 TEST_F(EventPageFixture, BatchChangeRecordsEveryRowAndKeepsEachSoundsFile) {
   model.Event().AddLine();
   page.SetCategory(kEventSound);

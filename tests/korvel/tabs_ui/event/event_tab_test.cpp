@@ -24,6 +24,7 @@
 #include "korvel/timeline/panels/timeline_model.h"
 #include "korvel/timeline/project/edit_data.h"
 #include "platform/os/cp932.h"
+#include "platform/ui/frame_view.h"
 #include "platform/ui/open_file_dialog.h"
 #include "tests/korvel/tabs/shared/tab_page_fixtures.h"
 #include "tests/korvel/timeline/rows/recording_history.h"
@@ -102,6 +103,26 @@ TEST_F(EventTabTest, StripAndListSwitchTheCategoryAndThePageLaysItselfOut) {
   EXPECT_EQ(Page().Button(kButtonInitialPosition)->text(), QString::fromUtf8("ファイル名をクリア"));
   EXPECT_TRUE(Page().Button(kCheckUseAsBgm)->isVisible());
   EXPECT_FALSE(Page().Button(kCheckLoop)->isVisible());
+}
+
+// The picture frame that view slot 1 draws an image event's preview into is
+// the device's kind of window, and no category shows it; without a device an
+// image event loaded for editing leaves the preview without a slot.
+TEST_F(EventTabTest, ThePictureFrameIsADeviceWindowThatNoCategoryShows) {
+  QWidget* frame = Page().Control(kPicture);
+  ASSERT_NE(qobject_cast<ui::FrameView*>(frame), nullptr);
+  for (int category = 0; category <= 4; ++category) {
+    Page().SetCategory(category);
+    Settle();
+    EXPECT_FALSE(frame->isVisible()) << category;
+  }
+  timeline::DragItem* item = m_model.Event().AddItem(0, 1, 0.0, 0.0, 0, 1.0f, 120);
+  item->m_Event = std::make_unique<timeline::DragItemEventData>();
+  item->m_Event->m_Type = 6;
+  item->m_Event->m_Image.emplace().path = "c:\\missing.png";
+  Page().LoadItemForEdit(item);
+  EXPECT_EQ(Page().ImagePreview().EventPreviewTextureSlot, -1);
+  EXPECT_FALSE(frame->isVisible());
 }
 
 // The page's rectangles were measured for narrower glyphs: every caption of

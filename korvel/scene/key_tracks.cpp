@@ -2,7 +2,6 @@
 
 #include "engine/util/math_functions.h"
 #include "korvel/scene/scene_limits.h"
-#include "platform/os/clock.h"
 
 namespace korvel {
 
@@ -17,28 +16,14 @@ void KeyTrackSet::Release() { m_slots.clear(); }
 
 bool KeyTrackSet::AppendKey(int slot, double value) {
   if (!Valid(slot)) return false;
-  m_slots[static_cast<size_t>(slot)].values.push_back(value);
-  return true;
-}
-
-bool KeyTrackSet::SetTiming(int slot, uint32_t startMs, uint32_t lengthMs) {
-  if (!Valid(slot)) return false;
-  KeyTrack& track = m_slots[static_cast<size_t>(slot)];
-  track.startMs = startMs;
-  track.lengthMs = lengthMs;
+  m_slots[static_cast<size_t>(slot)].push_back(value);
   return true;
 }
 
 double EvaluateKeyTrack(const KeyTrackSet& tracks, int slot, double t) {
-  const KeyTrack* track = tracks.Track(slot);
-  if (!track) return 0.0;
-  if (t == kKeyTrackNow) {
-    // The clock wraps like a 32-bit millisecond count; the difference taken as
-    // a signed count survives the wrap, and a start still ahead gives t < 0.
-    const int32_t elapsed = static_cast<int32_t>(os::TimeGetTime() - track->startMs);
-    t = track->lengthMs == 0 ? 1.0 : static_cast<double>(elapsed) / track->lengthMs;
-  }
-  const std::vector<double>& v = track->values;
+  const std::vector<double>* keys = tracks.Keys(slot);
+  if (!keys) return 0.0;
+  const std::vector<double>& v = *keys;
   double value = 0.0;
   if (v.size() == 1) {
     value = v[0];

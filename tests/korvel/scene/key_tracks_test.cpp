@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/util/math_functions.h"
-#include "platform/os/clock.h"
 
 namespace korvel {
 namespace {
@@ -39,36 +38,12 @@ TEST(KeyTracks, SlotsOutsideTheSetAreRefusedAndEvaluateToZero) {
   KeyTrackSet tracks(2);
   EXPECT_FALSE(tracks.AppendKey(2, 1.0));
   EXPECT_FALSE(tracks.AppendKey(-1, 1.0));
-  EXPECT_FALSE(tracks.SetTiming(2, 0, 100));
   EXPECT_EQ(EvaluateKeyTrack(tracks, 7, 0.5), 0.0);
-  EXPECT_EQ(EvaluateKeyTrack(tracks, -1, kKeyTrackNow), 0.0);
+  EXPECT_EQ(EvaluateKeyTrack(tracks, -1, 0.5), 0.0);
   EXPECT_EQ(KeyTrackSet(-3).SlotCount(), 0);
   EXPECT_EQ(KeyTrackSet(100000).SlotCount(), 0);
   tracks.Release();
   EXPECT_EQ(tracks.SlotCount(), 0);
-}
-
-TEST(KeyTracks, NowReadsTheMillisecondClockAgainstTheTracksTiming) {
-  os::TestClock clock;
-  os::SetClockForTesting(&clock);
-  clock.AdvanceMilliseconds(1000);
-  KeyTrackSet tracks(2);
-  tracks.AppendKey(0, 0.0);
-  tracks.AppendKey(0, 10.0);
-  tracks.SetTiming(0, 1000, 400);
-  clock.AdvanceMilliseconds(100);
-  EXPECT_EQ(EvaluateKeyTrack(tracks, 0, kKeyTrackNow), 2.5);
-  clock.AdvanceMilliseconds(300);
-  EXPECT_EQ(EvaluateKeyTrack(tracks, 0, kKeyTrackNow), 10.0);
-  // A start still ahead gives a time before 0.
-  tracks.SetTiming(0, 1500, 400);
-  EXPECT_EQ(EvaluateKeyTrack(tracks, 0, kKeyTrackNow), -2.5);
-  // A track of no length has ended rather than dividing by zero.
-  tracks.AppendKey(1, 0.0);
-  tracks.AppendKey(1, 10.0);
-  tracks.SetTiming(1, 1000, 0);
-  EXPECT_EQ(EvaluateKeyTrack(tracks, 1, kKeyTrackNow), 10.0);
-  os::SetClockForTesting(nullptr);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "korvel/tabs/event/event_image_preview.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "engine/graphics/render_states.h"
+#include "engine/graphics/target_quads.h"
 #include "engine/graphics/texture_table.h"
 #include "engine/graphics/view_slots.h"
 #include "engine/view/mirror_flag.h"
@@ -11,22 +11,12 @@
 #include "korvel/preview/tab_preview.h"
 #include "korvel/tabs/event/event_media_probe.h"
 #include "platform/d3dx/texture_io.h"
-#include "platform/gfx/buffers.h"
 #include "platform/gfx/resource.h"
 #include "platform/os/cp932.h"
 #include "platform/os/crit_sec.h"
 
 namespace korvel::tabs {
 namespace {
-
-// Position (pre-transformed), diffuse colour, one texture coordinate pair.
-constexpr uint32_t kPreviewFvf = 0x144;
-struct PreviewVertex {
-  float x, y, z, rhw;
-  uint32_t colour;
-  float u, v;
-};
-static_assert(sizeof(PreviewVertex) == 28);
 
 // The preview view slot 1 draws (null while it draws none of them).
 const EventImagePreview* g_drawn = nullptr;
@@ -101,50 +91,30 @@ int RenderEventImagePreview() {
   CCritSecLock frame(host.FrameLock());
   const int32_t update = host.IsUpdateEnabled();
   host.SetUpdateEnabled(0);
-  d->BeginScene();
-  gfx::Surface* back = nullptr;
-  gfx::VertexBuffer* buffer = nullptr;
-  const auto finish = [&](int result) {
-    if (buffer) buffer->Release();
-    if (back) back->Release();
-    d->EndScene();
-    host.SetUpdateEnabled(update);
-    return result;
-  };
   gfx::SwapChain* chain = GetViewSwapChain(kEventPreviewViewSlot);
-  if (!chain) return finish(-1);
-  const gfx::Result got = chain->GetBackBuffer(0, &back);
-  if (gfx::Failed(got) || !back) return finish(gfx::Failed(got) ? static_cast<int>(got) : -1);
-  // The picture covers the slot's back buffer, whatever the engine's render size.
-  const float w = static_cast<float>(back->Width()), h = static_cast<float>(back->Height());
-  // A movie's frames are stored bottom row first.
-  const float top = preview->EventPreviewMoviePlayer ? 1.0f : 0.0f, bottom = 1.0f - top;
-  const PreviewVertex quad[4] = {{0, 0, 0.5f, 1, 0xFFFFFFFFu, 0, top},
-                                 {w, 0, 0.5f, 1, 0xFFFFFFFFu, 1, top},
-                                 {0, h, 0.5f, 1, 0xFFFFFFFFu, 0, bottom},
-                                 {w, h, 0.5f, 1, 0xFFFFFFFFu, 1, bottom}};
-  const gfx::Result made = d->CreateVertexBuffer(sizeof quad, 0, kPreviewFvf, gfx::pool::kDefault, &buffer);
-  if (gfx::Failed(made) || !buffer) return finish(gfx::Failed(made) ? static_cast<int>(made) : -1);
-  void* data = nullptr;
-  if (!gfx::Failed(buffer->Lock(0, sizeof quad, &data, 0)) && data) {
-    std::memcpy(data, quad, sizeof quad);
-    buffer->Unlock();
+  gfx::Surface* back = nullptr;
+  const gfx::Result got = chain ? chain->GetBackBuffer(0, &back) : gfx::Result::Fail;
+  if (gfx::Failed(got) || !back) {
+    host.SetUpdateEnabled(update);
+    return gfx::Failed(got) ? static_cast<int>(got) : -1;
   }
+  d->BeginScene();
   ClearShaders();
-  d->SetFVF(kPreviewFvf);
   DisableAlphaBlend();
   SetTextureOnly();
-  DisableDepth();
+  // The picture covers the slot's back buffer, whatever the engine's render size.
   d->SetRenderTarget(0, back);
   d->SetTexture(0, GetTexture(preview->EventPreviewTextureSlot));
-  d->SetTextureStageState(1, gfx::tss::kColorOp, gfx::top::kDisable);
-  d->SetTextureStageState(1, gfx::tss::kAlphaOp, gfx::top::kDisable);
   // The engine's handedness byte turns the quad's winding over.
   d->SetRenderState(gfx::rs::kCullMode, GetMirrorFlag() ? gfx::cull::kCw : gfx::cull::kCcw);
-  d->SetStreamSource(0, buffer, 0, sizeof(PreviewVertex));
-  d->DrawPrimitive(gfx::prim::kTriangleStrip, 0, 2);
+  // A movie's frames are stored bottom row first.
+  const float top = preview->EventPreviewMoviePlayer ? 1.0f : 0.0f;
+  DrawFullScreenQuad(0.0f, top, 1.0f, 1.0f - top);
   d->SetTexture(0, nullptr);
-  return finish(0);
+  d->EndScene();
+  back->Release();
+  host.SetUpdateEnabled(update);
+  return 0;
 }
 
 }  // namespace korvel::tabs

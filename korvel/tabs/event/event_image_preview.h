@@ -57,9 +57,8 @@ class EventImagePreview {
 // The render callback of view slot 1 while the page shows a picture: the
 // preview's texture stretched over the slot's back buffer (a movie's frames,
 // stored bottom row first, turned upright), with the timeline window's update
-// flag held off meanwhile. 0, or the failure code when no back buffer or
-// vertex buffer can be had (nothing drawn, the flag restored); 0 without a
-// preview.
+// flag held off meanwhile. 0, or the failure code when the slot's back buffer
+// cannot be had (nothing drawn, the flag restored); 0 without a preview.
 int RenderEventImagePreview();
 
 }  // namespace korvel::tabs

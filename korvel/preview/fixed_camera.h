@@ -13,19 +13,23 @@
 
 #include "korvel/preview/camera_viewpoint.h"
 #include "korvel/preview/preview_host.h"
+#include "korvel/preview/preview_limits.h"
 #include "platform/math/math.h"
 
 namespace korvel {
 
-// The home camera: eye (0, 16, 30), target (0, 10, 0), 40 degrees.
+// The plain view (preview_limits.h): eye (0, 17, 48), target (0, 9, 0), 40 degrees.
 struct FixedCamera : CameraViewpoint {
-  FixedCamera() : CameraViewpoint{{0.0, 16.0, 30.0}, {0.0, 10.0, 0.0}, 40.0} {}
+  FixedCamera()
+      : CameraViewpoint{{kPlainViewEye[0], kPlainViewEye[1], kPlainViewEye[2]},
+                        {kPlainViewTarget[0], kPlainViewTarget[1], kPlainViewTarget[2]},
+                        kPlainViewFov} {}
   int32_t item = -1;  // index into the camera row's track list, -1 none
 };
 
 const FixedCamera& GetFixedCamera();
 
-// Unless the preview camera is on: the home camera and no camera item.
+// Unless the preview camera is on: the plain view and no camera item.
 void ResetFixedCamera();
 // Unless the preview camera is on: stores eye and target / the field of view.
 void SetFixedCamera(double ex, double ey, double ez, double tx, double ty, double tz);

@@ -67,7 +67,8 @@ void Turn(const double* eye, double* target, int axis, double degrees) {
 
 }  // namespace
 
-bool StepMouseCamera(const MouseCameraInput& in, double eye[3], double target[3]) {
+bool StepMouseCamera(const MouseCameraInput& in, double eye[3], double target[3], const double (&homeEye)[3],
+                     const double (&homeTarget)[3]) {
   const double dx = in.dx / kPixelsPerStep;
   const double dy = in.dy / kPixelsPerStep;
   bool changed = false;
@@ -101,8 +102,8 @@ bool StepMouseCamera(const MouseCameraInput& in, double eye[3], double target[3]
   }
   if (in.space) {
     for (int i = 0; i < 3; ++i) {
-      eye[i] = kHomeEye[i];
-      target[i] = kHomeTarget[i];
+      eye[i] = homeEye[i];
+      target[i] = homeTarget[i];
     }
     changed = true;
   }
@@ -124,7 +125,7 @@ bool ApplyMouseCameraInput() {
   step.ctrl = in.keyHeld[os::dik::kLControl] || in.keyHeld[os::dik::kRControl];
   step.space = in.keyHeld[os::dik::kSpace] != 0;
   CameraState& k = CameraRecord();
-  const bool changed = StepMouseCamera(step, k.position, k.lookAt);
+  const bool changed = StepMouseCamera(step, k.position, k.lookAt, kPlainViewEye, kPlainViewTarget);
   if (changed) RebuildCameraView();
   return changed;
 }

@@ -2,9 +2,12 @@
 // preview's 3D view has the keyboard focus, the mouse steers the engine
 // camera in place. Dragging with the middle button pans, the left and right
 // buttons orbit about the target (or, with Shift, turn the view; with Ctrl,
-// aim it), the wheel moves along z, and Space puts the camera home. No state
+// aim it), the wheel moves along z, and Space puts the camera back at the
+// plain view. No state
 // of its own: the engine's input state and camera hold everything.
 #pragma once
+
+#include "korvel/preview/preview_limits.h"
 
 namespace korvel {
 
@@ -27,8 +30,10 @@ struct MouseCameraInput {
 // movement moves one unit along z; Space puts the camera home. The y-z orbit
 // stops one degree short of straight above or below the target, where the
 // view's fixed up vector would leave the view undefined. True when anything
-// moved.
-bool StepMouseCamera(const MouseCameraInput& in, double eye[3], double target[3]);
+// moved. Home is the custom camera editor's unless another is given (the
+// preview's mouse camera goes back to the plain view).
+bool StepMouseCamera(const MouseCameraInput& in, double eye[3], double target[3], const double (&homeEye)[3] = kHomeEye,
+                     const double (&homeTarget)[3] = kHomeTarget);
 
 // One step: polls the input (an engine tick without rendering, which also
 // waits for the frame period when pacing is on), then, when the preview

@@ -52,10 +52,19 @@ inline constexpr int16_t kSceneObjectDrawGroup = 12;
 inline constexpr char kCameraFolder[] = "data/camera/";
 inline constexpr char kCameraFilePrefix[] = "Camera_St";
 
-// The fixed camera's home.
+// The custom camera editor's home, where its camera goes back to.
 inline constexpr double kHomeEye[3] = {0.0, 16.0, 30.0};
 inline constexpr double kHomeTarget[3] = {0.0, 10.0, 0.0};
 inline constexpr double kHomeFov = 40.0;
+// The plain view: what the fixed camera shows with no camera item (a new
+// project's view), and where Space takes the mouse camera back to. It stands
+// back from the editor's home along the same line of sight, so that three dancers at the first initial-position preset of the
+// sample content, a wedge 44 units wide, dance whole inside a 16:9 picture
+// (the preview's, and the movie's unless 4:3 is chosen); from the home the
+// side dancers stand half outside it and a raised hand leaves it at the top.
+inline constexpr double kPlainViewEye[3] = {0.0, 17.0, 48.0};
+inline constexpr double kPlainViewTarget[3] = {0.0, 9.0, 0.0};
+inline constexpr double kPlainViewFov = kHomeFov;
 
 // Tracking flags of a camera item.
 inline constexpr uint32_t kTrackCharacter0 = 0x10000;

@@ -132,8 +132,8 @@ bool StartPreviewDevice(ViewWindow window, const std::function<korvel::PreviewHo
   korvel::InstallCatalogSceneSteps();
   InstallCatalog(app->GetContentCatalog());
   {
-    // A new project looks through the preview's home camera until a camera
-    // item is chosen.
+    // A new project looks through the plain view until a camera item is
+    // chosen.
     CCritSecLock scene(&app->SceneLock);
     korvel::ResetFixedCamera();
     korvel::UpdateSceneCamera();

@@ -43,7 +43,7 @@ void CMainFrame::ResetToNewProject(bool refreshTimeline) {
   m_editData.ResetProject(1);
   m_windows.ResetPropertyPage();
   m_windows.ClickPreviewButton(kPreviewButtonStop);
-  // The project's reset has put the fixed camera home, and the project page
+  // The project's reset has put the fixed camera at the plain view, and the project page
   // shows the first preset's positions.
   m_windows.ResetCharacterPositions();
   if (refreshTimeline) m_windows.UpdateTimelineGui();

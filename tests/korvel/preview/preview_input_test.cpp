@@ -14,6 +14,7 @@
 #include "engine/view/camera.h"
 #include "korvel/preview/idle_frame.h"
 #include "korvel/preview/mouse_camera.h"
+#include "korvel/preview/preview_limits.h"
 #include "platform/os/dik_codes.h"
 #include "tests/korvel/scene/fake_scene_host.h"
 
@@ -112,10 +113,10 @@ TEST_F(MouseCamera, ThePollOfAPressDoesNotMoveAndSpaceResetsEvenWhileDragging) {
   Drag(0, 50, 0);
   GetInputState().keyHeld[os::dik::kSpace] = 1;
   EXPECT_TRUE(ApplyMouseCameraInput());
-  const CameraState k = Camera();
-  EXPECT_EQ(k.position[1], 16.0);
-  EXPECT_EQ(k.position[2], 30.0);
-  EXPECT_EQ(k.lookAt[1], 10.0);
+  const CameraState k = Camera();  // the preview's plain view
+  EXPECT_EQ(k.position[1], kPlainViewEye[1]);
+  EXPECT_EQ(k.position[2], kPlainViewEye[2]);
+  EXPECT_EQ(k.lookAt[1], kPlainViewTarget[1]);
 }
 
 TEST_F(MouseCamera, WithTheModeOffOrTheFocusElsewhereNothingMoves) {

@@ -119,8 +119,8 @@ TEST_F(SceneOperations, WhileThePreviewCameraIsOnTheFixedCameraSettersChangeNoth
   EXPECT_EQ(GetFixedCamera().item, 4);
   host.cameraMode = 0;
   ResetFixedCamera();
-  EXPECT_EQ(GetFixedCamera().eye[1], 16.0);
-  EXPECT_EQ(GetFixedCamera().target[1], 10.0);
+  EXPECT_EQ(GetFixedCamera().eye[1], kPlainViewEye[1]);
+  EXPECT_EQ(GetFixedCamera().target[1], kPlainViewTarget[1]);
   EXPECT_EQ(GetFixedCamera().item, -1);
 }
 
@@ -258,7 +258,7 @@ TEST_F(TrackingCamera, ThePreviewCameraKeepsTheEngineCameraWhileTheItemStillTrac
   host.cameraMode = 1;
   SetFixedCamera(0, 0, 0, 0, 0, 0);
   UpdateSceneCamera();
-  EXPECT_EQ(GetFixedCamera().eye[2], 30.0) << "the setters are locked too";
+  EXPECT_EQ(GetFixedCamera().eye[2], kPlainViewEye[2]) << "the setters are locked too";
 }
 
 // A camera item taking the camera is selected and looks through its own view

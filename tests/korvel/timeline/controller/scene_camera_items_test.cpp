@@ -1,7 +1,7 @@
 // The program's scene machinery makes the camera row's items the preview's
 // camera: the scene at a position looks through the item that covers it, or
 // after the last item through that item's last view, and before any item
-// through the home camera.
+// through the plain view.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -92,7 +92,7 @@ TEST_F(SceneCameraItems, TheSceneAtAPositionLooksThroughTheCameraItemThere) {
 
   PoseCameraAt(5);
   EXPECT_EQ(GetFixedCamera().item, -1);
-  EXPECT_EQ(GetFixedCamera().eye[2], 30.0) << "before any item, the home camera";
+  EXPECT_EQ(GetFixedCamera().eye[2], kPlainViewEye[2]) << "before any item, the plain view";
 }
 
 // The preview asks one entry a frame; it must be the list's entry, or none.

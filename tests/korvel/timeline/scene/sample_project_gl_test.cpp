@@ -367,10 +367,14 @@ TEST_F(SampleProjectOnEngine, the_sparkles_flip_book_turns_over_with_their_time_
   // The sparkles' pixels where only they stand out: over the black beside
   // the screen, above the floor, with the dancers (whose arms reach up there)
   // hidden.
+  // Seen through one camera, close in front of the stage: the preview camera
+  // held on, so that neither the pose nor the drawing puts the plain view in
+  // its place.
+  host.cameraMode = 1;
+  SetCameraF(0, 16, 30, 0, 10, 0, 0, 1, 0, 40);
   const auto flared = [&](double seconds) {
     program.runtime.PoseSceneAtCurrentPosition(start + int(seconds * 120 + 0.5));
     for (int c = 0; c < 3; ++c) SetCharacterVisible(c, 0);
-    SetCameraF(0, 14, 60, 0, 12, 0, 0, 1, 0, 40);
     RenderPreviewWindow();
     const gfx::Image frame = PreviewBackBuffer();
     int n = 0;
@@ -386,6 +390,7 @@ TEST_F(SampleProjectOnEngine, the_sparkles_flip_book_turns_over_with_their_time_
   EXPECT_GT(first, 40) << "flared";
   EXPECT_LT(faded, first / 3) << "faded: " << faded << " lit pixels against " << first;
   EXPECT_GT(again, first * 2 / 3) << "flared again: " << again << " against " << first;
+  host.cameraMode = 0;
   for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
   program.project.SetTimelineModel(nullptr);
 }
@@ -573,6 +578,81 @@ void OpenWithNewProjectsPlaces(ProgramRuntime& program, korvel::testing::FakePre
   for (int c = 0; c < 3; ++c)
     for (int axis = 0; axis < 3; ++axis) ASSERT_EQ(places[c][axis], int(preset[3 * c + axis]));
   ASSERT_TRUE(program.project.SetTempo(kNewProjectTempo));
+}
+
+// The least room, as a part of the picture, that any of a dancer's outermost
+// bones keeps to the edges of the picture the engine camera last drew, or -1
+// for a bone behind the camera; and which bone keeps it.
+struct PictureRoom {
+  float room = 1;
+  const char* bone = nullptr;
+};
+PictureRoom RoomInPicture(int c) {
+  const PictureProjection onPicture(testing_records::kSceneWidth, testing_records::kSceneHeight);
+  PictureRoom least;
+  for (const char* bone : kOutermostBones) {
+    const d3dx::Vector3 p = onPicture(FramePosition(c, bone));
+    const float x = p.x / float(testing_records::kSceneWidth), y = p.y / float(testing_records::kSceneHeight);
+    const bool inFront = std::isfinite(x) && std::isfinite(y) && p.z > 0 && p.z < 1;
+    const float room = inFront ? std::min({x, 1 - x, y, 1 - y}) : -1;
+    if (room < least.room) least = {room, bone};
+  }
+  return least;
+}
+
+// A new project's plain view, what the fixed camera shows with no camera
+// item to move it, frames the three dancers at the first preset's places whole,
+// standing and through every stock dance, as the samples' cameras frame
+// theirs: each outermost bone inside the picture, clear of its edges by a
+// fiftieth of it.
+TEST_F(SampleProjectOnEngine, a_new_projects_plain_view_frames_its_three_dancers_through_every_stock_dance) {
+  InstallCatalog(m_catalog);
+  ProgramRuntime program(&m_catalog);
+  int places[3][3] = {};
+  ASSERT_NO_FATAL_FAILURE(OpenWithNewProjectsPlaces(program, host, places));
+  for (int n = 0; n < program.model.GetTimelineLineCount(panel::kCamera); ++n)
+    program.model.GetTimelineLine(panel::kCamera, n)->ClearItems();
+  const int dances = int(m_catalog.danceItems.size());
+  int slot = 0;
+  for (int c = 0; c < 3; ++c) {
+    CCusCtrlTimeline& row = *program.model.GetTimelineLine(c, 0);
+    row.ClearItems();
+    for (int n = 0; n < dances; ++n) {
+      DragItem* item = row.CreateItemForContent(kKindDance, m_catalog.danceItems[size_t(n)].head.number, 0);
+      ASSERT_NE(item, nullptr);
+      slot = std::max(slot, row.ItemLength(item));
+    }
+    row.ClearItems();
+    for (int n = 0; n < dances; ++n)
+      row.CreateItemForContent(kKindDance, m_catalog.danceItems[size_t(n)].head.number, n * slot);
+  }
+  program.project.SetLength(dances * slot);
+  ASSERT_TRUE(program.runtime.BuildPlayTracks());
+  host.cameraTracks = program.runtime.CameraTrackList();  // as the program's host answers
+  ResetFixedCamera();
+
+  PictureRoom worst[3];
+  int worstTick[3] = {};
+  constexpr int kSteps = 16;
+  for (int n = 0; n < dances; ++n)
+    for (int step = 0; step <= kSteps; ++step) {
+      const int tick = n * slot + (slot - 1) * step / kSteps;
+      program.runtime.PoseSceneAtCurrentPosition(tick);
+      RenderPreviewWindow();
+      ASSERT_EQ(GetFixedCamera().item, -1) << "no camera item moves the view";
+      for (int c = 0; c < 3; ++c) {
+        const PictureRoom room = RoomInPicture(c);
+        if (room.room < worst[c].room) {
+          worst[c] = room;
+          worstTick[c] = tick;
+        }
+      }
+    }
+  for (int c = 0; c < 3; ++c)
+    EXPECT_GT(worst[c].room, 0.02f) << "the plain view cuts dancer " << c << " at tick " << worstTick[c] << ": "
+                                    << worst[c].bone << " at " << worst[c].room;
+  program.project.SetTimelineModel(nullptr);
+  for (const testsupport::MessageBoxRequest& box : m_boxes.Requests()) ADD_FAILURE() << box.TextUtf8();
 }
 
 // The catalogue's stock dances side by side from the first initial-position

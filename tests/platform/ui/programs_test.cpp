@@ -28,9 +28,10 @@ class FileUrlCatcher : public QObject {
 };
 
 // Arguments for /bin/sh that write ok into the file once a moment has passed;
-// the path is quoted, as it holds a blank.
+// the path is quoted, as it holds a blank, and in the engine's CP932 form, as
+// RunProgram takes its arguments.
 std::string WriteLater(const std::filesystem::path& file) {
-  return "-c \"sleep 0.2; echo ok > '" + file.string() + "'\"";
+  return "-c \"sleep 0.2; echo ok > '" + testsupport::EnginePath(file) + "'\"";
 }
 
 TEST(RunProgram, a_waited_program_has_finished_when_the_call_returns) {
@@ -44,9 +45,11 @@ TEST(RunProgram, an_unwaited_program_runs_on_by_itself) {
   testsupport::TempDir dir;
   const std::filesystem::path go = dir.Path() / "go", done = dir.Path() / "done file";
   // The program goes on only once the test says so: a call that waited for it
-  // would never come back.
-  const std::string args = "-c \"while [ ! -e '" + go.string() + "' ]; do sleep 0.05; done; echo ok > '" +
-                           done.string() + "'\"";
+  // would never come back. It gives up after a minute, so that it never
+  // outlives a test that fails.
+  const std::string args = "-c \"n=0; while [ ! -e '" + testsupport::EnginePath(go) +
+                           "' ] && [ $n -lt 1200 ]; do sleep 0.05; n=$((n+1)); done; echo ok > '" +
+                           testsupport::EnginePath(done) + "'\"";
   ASSERT_EQ(ui::RunProgram("/bin/sh", args.c_str(), 0), 0);
   EXPECT_FALSE(std::filesystem::exists(done));
   testsupport::WriteFileBytes(go, "");

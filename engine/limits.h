@@ -140,6 +140,8 @@ inline constexpr uint32_t kMp3SyncSearchBytes = 64 * 1024;
 // Samples an MP3 decoder's synthesis puts ahead of the signal, which the
 // encoder delay of a LAME tag does not include.
 inline constexpr uint32_t kMp3DecoderDelaySamples = 529;
+// Panned export: gains change sixty times per second of stereo data.
+inline constexpr uint32_t kPannedWaveUpdatesPerSecond = 60;
 
 // --- part texture table
 inline constexpr int kPartTextureSlotCount = 1024;

@@ -24,6 +24,10 @@ int ResetSpriteImages() {
   return kSpriteImageCount;
 }
 
+void ClearSpriteImage(int n) {
+  if (SpriteImageRecord* r = ImageAt(n)) *r = SpriteImageRecord{};
+}
+
 void SetSpriteImage(int n, int16_t textureSlot, int16_t x, int16_t y, int16_t width, int16_t height,
                     int16_t reserved0, int16_t reserved1, int16_t reserved2) {
   SpriteImageRecord* r = ImageAt(n);
@@ -44,6 +48,34 @@ void SetSpriteImageSize(int n, int16_t width, int16_t height) {
     r->width = width;
     r->height = height;
   }
+}
+
+void GetSpriteImageSize(int n, int* width, int* height) {
+  const SpriteImageRecord* r = ImageAt(n);
+  if (!r || !width || !height) return;
+  *width = r->width;
+  *height = r->height;
+}
+
+uint8_t IsSpriteImageInUse(int n) {
+  const SpriteImageRecord* r = ImageAt(n);
+  return r ? r->inUse : 1;
+}
+
+void SetSpriteImageInUse(int n, uint8_t flag) {
+  if (SpriteImageRecord* r = ImageAt(n)) r->inUse = flag;
+}
+
+int FindFreeSpriteImage() {
+  for (int i = 0; i < kSpriteImageCount; ++i)
+    if (!g_images[i].inUse) return i;
+  return -1;
+}
+
+int CountFreeSpriteImages() {
+  int free = 0;
+  for (const SpriteImageRecord& r : g_images) free += r.inUse ? 0 : 1;
+  return free;
 }
 
 const SpriteImageRecord* GetSpriteImageRecord(int n) { return ImageAt(n); }
@@ -83,6 +115,14 @@ void SetSpriteImageNumber(int n, uint32_t image) {
   if (SpriteRecord* r = SpriteAt(n)) r->image = image;
 }
 
+void SetSpritePositionF(int n, float x, float y, float depth) {
+  if (SpriteRecord* r = SpriteAt(n)) {
+    r->x = x;
+    r->y = y;
+    r->depth = depth;
+  }
+}
+
 void SetSpritePosition2D(int n, int x, int y) {
   if (SpriteRecord* r = SpriteAt(n)) {
     r->x = x;
@@ -95,6 +135,24 @@ void SetSpriteScale(int n, float scaleX, float scaleY) {
     r->scaleX = scaleX;
     r->scaleY = scaleY;
   }
+}
+
+void GetSpritePositionF(int n, float out[3]) {
+  if (!out) return;
+  const SpriteRecord* r = SpriteAt(n);
+  out[0] = r ? static_cast<float>(r->x) : 0.0f;
+  out[1] = r ? static_cast<float>(r->y) : 0.0f;
+  out[2] = r ? static_cast<float>(r->depth) : 0.0f;
+}
+
+int GetSpriteX(int n) {
+  const SpriteRecord* r = SpriteAt(n);
+  return r ? static_cast<int>(r->x) : 0;
+}
+
+int GetSpriteY(int n) {
+  const SpriteRecord* r = SpriteAt(n);
+  return r ? static_cast<int>(r->y) : 0;
 }
 
 void ShowSprite(int n) {
@@ -116,6 +174,25 @@ void SetSpriteParent(int n, int parent) {
 
 void SetSpriteLayered(int n, int flag) {
   if (SpriteRecord* r = SpriteAt(n)) r->layered = (flag & 0xFF) != 0 ? 1 : 0;
+}
+
+void GetSpriteSize(int n, int* width, int* height) {
+  if (!width || !height) return;
+  *width = *height = 0;
+  const SpriteRecord* s = SpriteAt(n);
+  if (!s) return;
+  const SpriteImageRecord* image = ImageAt(static_cast<int>(s->image));
+  if (!image || !image->inUse) return;
+  const TextureSlot* slot = GetTextureSlotRecord(image->textureSlot);
+  if (!slot || !slot->texture) return;
+  *width = image->width;
+  *height = image->height;
+}
+
+int FindFreeSprite() {
+  for (int i = 0; i < kSpriteCount; ++i)
+    if (!g_sprites[i].inUse) return i;
+  return -1;
 }
 
 SpriteRecord* GetSpriteRecord(int n) { return SpriteAt(n); }

@@ -48,10 +48,19 @@ struct SpriteRecord {
 
 // Clears every image record; the table size.
 int ResetSpriteImages();
+void ClearSpriteImage(int n);
 // Fills image n and marks it in use.
 void SetSpriteImage(int n, int16_t textureSlot, int16_t x, int16_t y, int16_t width, int16_t height,
                     int16_t reserved0 = 0, int16_t reserved1 = 0, int16_t reserved2 = 0);
 void SetSpriteImageSize(int n, int16_t width, int16_t height);
+// Both outputs must be given; nothing for an image outside the table.
+void GetSpriteImageSize(int n, int* width, int* height);
+// An image outside the table reads as in use (so nobody picks it).
+uint8_t IsSpriteImageInUse(int n);
+void SetSpriteImageInUse(int n, uint8_t flag);
+// First image not in use, or -1; the number of images not in use.
+int FindFreeSpriteImage();
+int CountFreeSpriteImages();
 // The record, or null outside the table.
 const SpriteImageRecord* GetSpriteImageRecord(int n);
 
@@ -66,15 +75,26 @@ void ResetSprite(int n);
 void SetSprite(int n, uint32_t flags, double x, double y, double depth, int16_t pivotX, int16_t pivotY,
                uint32_t image);
 void SetSpriteImageNumber(int n, uint32_t image);
+void SetSpritePositionF(int n, float x, float y, float depth);
 // Depth unchanged.
 void SetSpritePosition2D(int n, int x, int y);
 void SetSpriteScale(int n, float scaleX, float scaleY);
+// x, y, depth; (0, 0, 0) outside the table.
+void GetSpritePositionF(int n, float out[3]);
+// The coordinate truncated toward zero; 0 outside the table.
+int GetSpriteX(int n);
+int GetSpriteY(int n);
 void ShowSprite(int n);
 void HideSprite(int n);
 uint8_t IsSpriteShown(int n);
 void SetSpriteParent(int n, int parent);
 // 1 when the flag's low byte is nonzero, else 0.
 void SetSpriteLayered(int n, int flag);
+// The size of the sprite's image when the image is in use and its slot holds a
+// texture; (0, 0) otherwise.
+void GetSpriteSize(int n, int* width, int* height);
+// First sprite not in use, or -1.
+int FindFreeSprite();
 // The record, or null outside the table (after the unsigned 16-bit reading);
 // for the fields without a setter of their own (rotation, colour, blending).
 SpriteRecord* GetSpriteRecord(int n);

@@ -93,3 +93,56 @@ HRESULT SaveSoundAsWave(const char* path, short slot) {
   if (ReadWholeSound(s, &data) != S_OK) return E_FAIL;
   return snd::WriteWaveFile(SoundDiskPath(path), s.waveFormat, data.data(), data.size()) ? S_OK : E_FAIL;
 }
+
+HRESULT SaveSoundAsPannedWave(const char* path, short slot, const SoundPanPosition* records, int count) {
+  if (!path || !IsValidSoundSlot(slot)) return E_FAIL;
+  SoundSlot& s = SoundSlotAt(slot);
+  if (!s.loaded || !s.is3D || s.waveFormat.bitsPerSample != 16 || s.waveFormat.channels != 1) return E_FAIL;
+  std::vector<uint8_t> mono;
+  if (ReadWholeSound(s, &mono) != S_OK) return E_FAIL;
+  snd::WaveFormat f = s.waveFormat;
+  f.channels = 2;
+  f.blockAlign = uint16_t(f.bitsPerSample / 8 * 2);
+  f.avgBytesPerSec = f.blockAlign * f.samplesPerSec;
+  f.extraSize = 0;
+  float distanceFactor = SoundDevice() ? SoundDevice()->GetListener().distanceFactor : 1.0f;
+  uint32_t every = std::max<uint32_t>(1, f.avgBytesPerSec / kPannedWaveUpdatesPerSecond);
+  size_t samples = mono.size() / 2;
+  std::vector<uint8_t> stereo(samples * 4);
+  float left = 1.0f, right = 1.0f, gain = 1.0f;
+  int next = 0;
+  for (size_t i = 0; i < samples; ++i) {
+    if (i % every == 0 && records && next < count - 1) {
+      const SoundPanPosition& r = records[next++];
+      float ux = r.a.x - r.listener.x, uz = r.a.z - r.listener.z;
+      float wx = r.b.x - r.listener.x, wz = r.b.z - r.listener.z;
+      float lengths = std::sqrt((ux * ux + uz * uz) * (wx * wx + wz * wz));
+      float side = ux * wz - uz * wx;
+      // Coincident points have no direction: the sound stays centred.
+      float c = lengths > 0 ? std::fabs((ux * wx + uz * wz) / lengths) : 0.0f;
+      if (side > 0 && lengths > 0) {
+        left = 1 - c;
+        right = c;
+      } else if (side < 0 && lengths > 0) {
+        left = c;
+        right = 1 - c;
+      } else {
+        left = right = 1.0f;
+      }
+      float m = r.listener.x * r.b.x + r.listener.z * r.b.z;
+      gain = m != 0 ? std::min(1.0f, distanceFactor * 100.0f / (m * m)) : 1.0f;  // no distance: full gain
+    }
+    int16_t v = int16_t(uint16_t(mono[2 * i] | mono[2 * i + 1] << 8));
+    auto pan = [&](float g) {
+      int out = int(std::trunc(v * g * gain));
+      if (std::abs(out) > std::abs(int(v))) out = v;
+      return int16_t(out);
+    };
+    int16_t l = pan(left), rr = pan(right);
+    stereo[4 * i] = uint8_t(l);
+    stereo[4 * i + 1] = uint8_t(uint16_t(l) >> 8);
+    stereo[4 * i + 2] = uint8_t(rr);
+    stereo[4 * i + 3] = uint8_t(uint16_t(rr) >> 8);
+  }
+  return snd::WriteWaveFile(SoundDiskPath(path), f, stereo.data(), stereo.size()) ? S_OK : E_FAIL;
+}

@@ -49,6 +49,7 @@ struct SoundSlot {
   int32_t is3D = 0;
   int32_t playing = 0;
   uint32_t playFlags = 0;
+  int32_t resumePending = 0;
   uint32_t totalBytes = 0;
   int32_t streamed = 0;
   int32_t nextHalf = 0;
@@ -57,6 +58,7 @@ struct SoundSlot {
   // What the two halves of a streamed ring hold (replaces counting laps, so the
   // position stays right across loop restarts and passes nobody queried).
   SoundRegionMap halves[2];
+  uint32_t resumePosition = 0;
 };
 
 // The slot table; slot numbers 0..255.

@@ -147,6 +147,7 @@ HRESULT StopSlotLocked(SoundSlot& s) {
   HRESULT hr = S_OK;
   for (auto& b : s.buffers) hr |= ToHr(b->Stop());
   s.playing = 0;
+  s.resumePending = 0;
   return hr;
 }
 
@@ -159,6 +160,7 @@ void FreeSlotLocked(SoundSlot& s) {
   CloseDecodedSource(s);
   s.loaded = 0;
   s.playing = 0;
+  s.resumePending = 0;
   s.totalBytes = 0;
   s.streamed = 0;
   s.bytesRead = 0;
@@ -300,9 +302,12 @@ HRESULT PlaySoundSlot(short slot, uint32_t priority, uint32_t flags) {
     // but silence, which must not read as a second of playing.
     for (auto& each : s.buffers) each->Stop();
     s.playing = 0;
+    s.resumePending = 0;
     return S_OK;
   }
-  if (s.streamed && !busy && s.endMarked) {
+  if (s.resumePending) {
+    SeekSlotLocked(s, s.resumePosition);
+  } else if (s.streamed && !busy && s.endMarked) {
     // A stream that has played to its end starts again from the beginning,
     // as a finished static sound does.
     uint32_t pos = 0;
@@ -317,6 +322,7 @@ HRESULT PlaySoundSlot(short slot, uint32_t priority, uint32_t flags) {
   }
   b.GetStatus(&status);
   s.playing = (status & (snd::kStatusPlaying | snd::kStatusLooping)) ? 1 : 0;
+  s.resumePending = 0;
   return hr;
 }
 
@@ -324,6 +330,20 @@ HRESULT StopSoundSlot(short slot) {
   if (!IsValidSoundSlot(slot)) return E_FAIL;
   CCritSecLock lock(&SoundLock);
   return StopSlotLocked(SoundSlotAt(slot));
+}
+
+HRESULT PauseSoundSlot(short slot) {
+  if (!IsValidSoundSlot(slot)) return E_FAIL;
+  CCritSecLock lock(&SoundLock);
+  SoundSlot* s = SlotWithBuffers(slot);
+  if (!s) return E_FAIL;
+  uint32_t bytes = 0;
+  HRESULT hr = SlotBytePosition(*s, &bytes);
+  for (auto& b : s->buffers) hr |= ToHr(b->Stop());
+  s->playing = 0;
+  s->resumePending = 1;
+  s->resumePosition = SoundBytesToMs(s->waveFormat, bytes);
+  return hr;
 }
 
 // [SECTION] Volume, speed and frequency
@@ -356,6 +376,16 @@ HRESULT SetSoundSpeed(short slot, double ratio) {
     double hz = std::clamp(std::trunc(original * ratio), double(kSoundMinFrequency), double(kSoundMaxFrequency));
     hr |= ToHr(b->SetFrequency(uint32_t(hz)));
   }
+  return hr;
+}
+
+HRESULT SetSoundFrequency(short slot, uint32_t hz) {
+  if (!IsValidSoundSlot(slot) || hz < kSoundMinFrequency || hz > kSoundMaxFrequency) return E_FAIL;
+  CCritSecLock lock(&SoundLock);
+  SoundSlot* s = SlotWithBuffers(slot);
+  if (!s) return E_FAIL;
+  HRESULT hr = S_OK;
+  for (auto& b : s->buffers) hr |= ToHr(b->SetFrequency(hz));
   return hr;
 }
 

@@ -46,10 +46,14 @@ HRESULT FreeSoundSlot(short slot);
 HRESULT PlaySoundSlot(short slot, uint32_t priority, uint32_t flags);
 // Stops every buffer; the position is kept.
 HRESULT StopSoundSlot(short slot);
+// Stops every buffer and remembers the position for the next PlaySoundSlot.
+HRESULT PauseSoundSlot(short slot);
 // Volume 0..1 (clamped) as 600 x log2(v) hundredths of a decibel; -10000 at or below 0.004.
 HRESULT SetSoundVolume(short slot, float volume);
 // Plays every buffer at its original frequency times ratio (>= 0), held to 100..200,000 Hz.
 HRESULT SetSoundSpeed(short slot, double ratio);
+// Sets every buffer to hz (100..200,000, else E_FAIL).
+HRESULT SetSoundFrequency(short slot, uint32_t hz);
 // Moves the slot to ms (rounded down to 10 ms); E_INVALIDARG beyond the end of a streamed sound.
 HRESULT SetSoundTime(short slot, uint32_t ms);
 // Play position in milliseconds.
@@ -65,6 +69,12 @@ bool GetSoundPlayingFlag(int slot);
 // The play flags given to the last PlaySoundSlot; 0 for an invalid slot.
 uint32_t GetSoundLoopFlag(short slot);
 
+// 3D: these take no lock; callers keep them apart from other calls on the slot.
+// Plays one idle buffer of a 3D slot at a position (with steal, a busy one when all play).
+HRESULT PlaySoundSlot3D(short slot, const d3dx::Vector3* position, const d3dx::Vector3* velocity, uint32_t priority,
+                        int loop, int steal);
+// Moves every buffer of a 3D slot.
+HRESULT SetSound3DPosition(short slot, const d3dx::Vector3* position, const d3dx::Vector3* velocity);
 // Places the listener at the look-at point, facing the eye (the camera's eye
 // and look-at point are what SetSoundListener, engine/view/sound_listener.h, passes).
 void SetSoundListenerFromView(const d3dx::Vector3& eye, const d3dx::Vector3& target, float distanceFactor,
@@ -73,8 +83,17 @@ void SetSoundListenerFromView(const d3dx::Vector3& eye, const d3dx::Vector3& tar
 // Sample value at the play cursor, -1..1; 0 when not playing or for an invalid slot.
 float GetSoundLevel(short slot);
 
+// One position record of a panned export: listener L and the points A and B
+// (only x and z are used).
+struct SoundPanPosition {
+  d3dx::Vector3 listener;
+  d3dx::Vector3 a;
+  d3dx::Vector3 b;
+};
 // Writes the slot's whole sound as a WAV file (no lock).
 HRESULT SaveSoundAsWave(const char* path, short slot);
+// Writes a mono 16-bit 3D slot as a stereo WAV panned by the records (no lock).
+HRESULT SaveSoundAsPannedWave(const char* path, short slot, const SoundPanPosition* records, int count);
 
 // One pass of the streaming thread: refills every actively streaming slot.
 void RunSoundStreamPass();

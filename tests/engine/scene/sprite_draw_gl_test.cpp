@@ -239,3 +239,18 @@ TEST_F(SpriteDraw, the_layer_is_released_and_made_again_at_its_stored_size) {
 }
 
 }  // namespace
+
+TEST_F(SpriteDraw, a_sprite_has_its_images_size_only_while_the_image_is_in_use_and_its_slot_holds_a_texture) {
+  SetSpriteImage(1, kSlot, 4, 4, 20, 12);
+  SetSprite(2, 1, 10, 10, 0.5, 0, 0, 1);
+  int w = 0, h = 0;
+  GetSpriteSize(2, &w, &h);
+  EXPECT_EQ(w * 100 + h, 2012);
+  SetSpriteImageInUse(1, 0);
+  GetSpriteSize(2, &w, &h);
+  EXPECT_EQ(w + h, 0) << "an image out of use";
+  SetSpriteImageInUse(1, 1);
+  ReleaseTextureSlot(kSlot);
+  GetSpriteSize(2, &w, &h);
+  EXPECT_EQ(w + h, 0) << "an empty texture slot";
+}

@@ -62,6 +62,20 @@ TEST_F(SpriteTable, set_sprite_keeps_the_layered_flag_and_parent_and_resets_the_
   EXPECT_EQ(s->x, 10.5);
   EXPECT_EQ(s->y, 20.25);
   EXPECT_EQ(s->depth, 0.5);
+  EXPECT_EQ(GetSpriteX(3), 10);
+  EXPECT_EQ(GetSpriteY(3), 20);
+  float p[3];
+  GetSpritePositionF(3, p);
+  EXPECT_FLOAT_EQ(p[2], 0.5f);
+  EXPECT_EQ(FindFreeSprite(), 0);
+  SetSprite(0, 1, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(FindFreeSprite(), 1);
+  SetSpritePositionF(3, -7.75f, 2.5f, 0.125f);
+  GetSpritePositionF(3, p);
+  EXPECT_EQ(p[0], -7.75f);
+  EXPECT_EQ(p[1], 2.5f);
+  EXPECT_EQ(p[2], 0.125f);
+  EXPECT_EQ(GetSpriteX(3), -7) << "truncated toward zero";
 }
 
 TEST_F(SpriteTable, numbers_outside_the_tables_change_nothing_and_read_as_defaults) {
@@ -71,35 +85,65 @@ TEST_F(SpriteTable, numbers_outside_the_tables_change_nothing_and_read_as_defaul
     ShowSprite(n);
     SetSpriteParent(n, 4);
     SetSpriteLayered(n, 1);
+    SetSpritePositionF(n, 1, 2, 3);
     SetSpritePosition2D(n, 1, 2);
     SetSpriteScale(n, 2, 2);
     SetSpriteImageNumber(n, 5);
     ResetSprite(n);
     EXPECT_EQ(GetSpriteRecord(n), nullptr) << n;
     EXPECT_EQ(IsSpriteShown(n), 0) << n;
+    EXPECT_EQ(GetSpriteX(n), 0) << n;
+    float p[3] = {9, 9, 9};
+    GetSpritePositionF(n, p);
+    EXPECT_EQ(p[0] + p[1] + p[2], 0.0f) << n;
+    int w = 7, h = 7;
+    GetSpriteSize(n, &w, &h);
+    EXPECT_EQ(w + h, 0) << n;
   }
   for (int n : {2048, -1}) {
     SetSpriteImage(n, 1, 0, 0, 8, 8);
     SetSpriteImageSize(n, 3, 3);
+    SetSpriteImageInUse(n, 0);
+    EXPECT_EQ(IsSpriteImageInUse(n), 1) << "an image outside the table reads as taken";
     EXPECT_EQ(GetSpriteImageRecord(n), nullptr);
   }
   // The tables stayed as reset.
+  EXPECT_EQ(CountFreeSpriteImages(), 2048);
+  EXPECT_EQ(FindFreeSprite(), 0);
   for (int i = 0; i < 2048; ++i) {
     ASSERT_EQ(GetSpriteRecord(i)->inUse, 0) << i;
     ASSERT_EQ(GetSpriteImageRecord(i)->inUse, 0) << i;
   }
 }
 
-TEST_F(SpriteTable, an_image_keeps_what_it_was_given_and_takes_a_new_size) {
+TEST_F(SpriteTable, image_bookkeeping_finds_and_counts_free_images) {
   SetSpriteImage(0, 4, 1, 2, 30, 40, 7, 8, 9);
   const SpriteImageRecord* r = GetSpriteImageRecord(0);
   EXPECT_EQ(r->inUse, 1);
   EXPECT_EQ(r->textureSlot, 4);
-  EXPECT_EQ(r->width * 100 + r->height, 3040);
-  EXPECT_EQ(r->reserved[2], 9);
-  SetSpriteImageSize(0, 5, 6);
-  EXPECT_EQ(r->width * 10 + r->height, 56);
   EXPECT_EQ(r->x * 10 + r->y, 12);
+  SetSpriteImage(1, -1, 0, 0, 1, 1);
+  EXPECT_EQ(FindFreeSpriteImage(), 2);
+  EXPECT_EQ(CountFreeSpriteImages(), 2046);
+  int w = 0, h = 0;
+  GetSpriteImageSize(0, &w, &h);
+  EXPECT_EQ(w, 30);
+  EXPECT_EQ(h, 40);
+  SetSpriteImageSize(0, 5, 6);
+  GetSpriteImageSize(0, &w, &h);
+  EXPECT_EQ(w * 10 + h, 56);
+  EXPECT_EQ(GetSpriteImageRecord(0)->reserved[2], 9);
+  ClearSpriteImage(1);
+  EXPECT_EQ(FindFreeSpriteImage(), 1);
+  EXPECT_EQ(IsSpriteImageInUse(1), 0);
+  SetSpriteImageInUse(1, 1);
+  EXPECT_EQ(IsSpriteImageInUse(1), 1);
+  EXPECT_EQ(FindFreeSpriteImage(), 2);
+  EXPECT_EQ(CountFreeSpriteImages(), 2046);
+  // Without a texture in the slot the sprite has no size.
+  SetSprite(0, 1, 0, 0, 0, 0, 0, 0);
+  GetSpriteSize(0, &w, &h);
+  EXPECT_EQ(w + h, 0);
 }
 
 TEST_F(SpriteTable, the_depth_sort_puts_the_largest_depth_first_and_reverses_some_equal_depths) {

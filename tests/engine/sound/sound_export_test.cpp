@@ -64,6 +64,32 @@ TEST_F(SoundExportTest, decoded_sound_exports_its_pcm) {
   EXPECT_EQ(f.channels, 1);
 }
 
+TEST_F(SoundExportTest, panned_export_of_coincident_points_stays_centred_at_full_gain) {
+  std::vector<int16_t> tone = sf::Tone16(1, 44100, 44100 / 2);
+  ASSERT_EQ(LoadSoundSlot(File("m.wav", sf::Wav(kMono, sf::Bytes(tone))).c_str(), 2, 1, 2, nullptr, 0), S_OK);
+  SoundPanPosition same[3] = {};  // L, A and B all at the origin
+  std::string out = PathIn("pan.wav");
+  ASSERT_EQ(SaveSoundAsPannedWave(out.c_str(), 2, same, 3), S_OK);
+  snd::WaveFormat f;
+  std::vector<uint8_t> data = DataOf(out, &f);
+  ASSERT_EQ(data.size(), tone.size() * 4);
+  EXPECT_EQ(f.channels, 2);
+  for (size_t i = 0; i < tone.size(); ++i) {
+    int16_t l = int16_t(data[4 * i] | data[4 * i + 1] << 8), r = int16_t(data[4 * i + 2] | data[4 * i + 3] << 8);
+    ASSERT_EQ(l, tone[i]) << i;
+    ASSERT_EQ(r, tone[i]) << i;
+  }
+  // A point to one side pans toward it; only 3D mono slots can be exported so.
+  SoundPanPosition side[2] = {{{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {}};
+  ASSERT_EQ(SaveSoundAsPannedWave(out.c_str(), 2, side, 2), S_OK);
+  data = DataOf(out, &f);
+  int16_t l = int16_t(data[4 * 100] | data[4 * 100 + 1] << 8), r = int16_t(data[4 * 100 + 2] | data[4 * 100 + 3] << 8);
+  EXPECT_EQ(l, int16_t(tone[100]));  // all to the left
+  EXPECT_EQ(r, 0);
+  ASSERT_EQ(LoadSoundSlot(File("m2.wav", sf::Wav(kMono, sf::Bytes(tone))).c_str(), 3, 0, 1, nullptr, 0), S_OK);
+  EXPECT_EQ(SaveSoundAsPannedWave(out.c_str(), 3, side, 2), E_FAIL);
+}
+
 TEST_F(SoundExportTest, level_reads_the_sample_under_the_play_cursor) {
   std::vector<int16_t> mono = {0, 32767, -32768, 16384};
   ASSERT_EQ(LoadSoundSlot(File("l.wav", sf::Wav(kMono, sf::Bytes(mono))).c_str(), 4, 0, 1, nullptr, 0), S_OK);
@@ -80,6 +106,45 @@ TEST_F(SoundExportTest, level_reads_the_sample_under_the_play_cursor) {
   EXPECT_FLOAT_EQ(GetSoundLevel(5), 0.5f);
   Pull(1);
   EXPECT_FLOAT_EQ(GetSoundLevel(5), -1.0f);
+}
+
+TEST_F(SoundExportTest, three_d_play_takes_an_idle_buffer_and_steals_only_when_asked) {
+  std::vector<uint8_t> tone = sf::Bytes(sf::Tone16(1, 44100, 4000));
+  ASSERT_EQ(LoadSoundSlot(File("3d.wav", sf::Wav(kMono, tone)).c_str(), 6, 1, 3, nullptr, 0), S_OK);
+  SoundSlot& s = SoundSlotAt(6);
+  d3dx::Vector3 pos{0, 0, 30}, vel{};
+  auto playing = [&](int i) {
+    uint32_t st = 0;
+    s.buffers[i]->GetStatus(&st);
+    return (st & snd::kStatusPlaying) != 0;
+  };
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(PlaySoundSlot3D(6, &pos, &vel, 0, 0, 0), S_OK);
+    EXPECT_TRUE(playing(i));
+  }
+  snd::Buffer3DParams p;
+  s.buffers[2]->Get3DParams(&p);
+  EXPECT_EQ(p.minDistance, 20.0f);
+  EXPECT_EQ(p.maxDistance, 400.0f);
+  EXPECT_EQ(p.position.z, 30.0f);
+  EXPECT_EQ(p.mode, snd::Mode3D::kHeadRelative);
+  Pull(100);
+  // All busy: without steal buffer 0 plays on; with steal the C runtime's
+  // generator picks one, which restarts from 0.
+  ASSERT_EQ(PlaySoundSlot3D(6, &pos, &vel, 0, 1, 0), S_OK);
+  EXPECT_EQ(GetSoundLoopFlag(6), 1u);
+  os::Srand(1);
+  int pick = os::Rand() % 3;
+  os::Srand(1);
+  ASSERT_EQ(PlaySoundSlot3D(6, &pos, &vel, 0, 0, 1), S_OK);
+  uint32_t cursor = 1;
+  s.buffers[pick]->GetCurrentPosition(&cursor, nullptr);
+  EXPECT_EQ(cursor, 0u);
+  EXPECT_EQ(PlaySoundSlot3D(7, &pos, &vel, 0, 0, 0), E_FAIL);
+  d3dx::Vector3 moved{5, 0, 0};
+  EXPECT_EQ(SetSound3DPosition(6, &moved, &vel), S_OK);
+  s.buffers[1]->Get3DParams(&p);
+  EXPECT_EQ(p.position.x, 5.0f);
 }
 
 }  // namespace

@@ -57,12 +57,17 @@ TEST_F(SoundSlotTest, speed_scales_the_original_frequency_within_its_limits) {
   }
   EXPECT_EQ(SetSoundSpeed(0, -1.0), E_FAIL);
   EXPECT_EQ(Frequency(0), 66150u);  // unchanged
+  EXPECT_EQ(SetSoundFrequency(0, 99), E_FAIL);
+  EXPECT_EQ(SetSoundFrequency(0, 200001), E_FAIL);
+  EXPECT_EQ(SetSoundFrequency(0, 8000), S_OK);
+  EXPECT_EQ(Frequency(0), 8000u);
 }
 
-TEST_F(SoundSlotTest, three_d_slot_has_no_volume_or_speed_control) {
+TEST_F(SoundSlotTest, three_d_slot_has_no_volume_or_frequency_control) {
   LoadTone(1, 1000, 1, 1);
   EXPECT_NE(SetSoundVolume(1, 0.5f), S_OK);
   EXPECT_NE(SetSoundSpeed(1, 2.0), S_OK);
+  EXPECT_NE(SetSoundFrequency(1, 8000), S_OK);
   // A 3D slot wants a mono sound.
   std::vector<uint8_t> stereo = sf::Wav(kStereo, sf::Bytes(sf::Tone16(2, 44100, 100)));
   EXPECT_EQ(LoadSoundSlot(File("s.wav", stereo).c_str(), 2, 1, 1, nullptr, 0), E_FAIL);

@@ -87,6 +87,24 @@ TEST_F(SoundStreamTest, looping_stream_restarts_at_zero_without_a_gap) {
   EXPECT_EQ(ms, 1000u);  // 4 s into a 1.5 s loop
 }
 
+TEST_F(SoundStreamTest, pause_then_play_resumes_at_the_paused_position_in_ten_milliseconds) {
+  std::vector<int16_t> pcm = sf::Tone16(2, kRate, 3 * kRate);
+  LoadPcm(3, pcm);
+  PlaySoundSlot(3, 0, 0);
+  PullStreaming(kRate / 4);
+  Pull(777);  // off the 10 ms grid
+  ASSERT_EQ(PauseSoundSlot(3), S_OK);
+  EXPECT_FALSE(IsSoundPlaying(3));
+  uint32_t ms = 0;
+  GetSoundPosition(3, &ms);
+  uint32_t paused = uint32_t((kRate / 4 + 777) * 1000ull / kRate);
+  EXPECT_EQ(ms, paused);
+  ASSERT_EQ(PlaySoundSlot(3, 0, 0), S_OK);
+  std::vector<int16_t> out = PullStreaming(kRate);
+  size_t from = size_t(paused / 10 * 10) * kRate / 1000 * 2;
+  EXPECT_EQ(FirstMismatch(out, 0, pcm, from, out.size()), -1);
+}
+
 TEST_F(SoundStreamTest, stop_keeps_the_position_and_playing_a_playing_stream_changes_nothing) {
   std::vector<int16_t> pcm = sf::Tone16(2, kRate, kRate / 2);
   LoadPcm(4, pcm);

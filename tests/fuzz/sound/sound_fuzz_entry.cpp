@@ -54,7 +54,14 @@ void FuzzWave(const uint8_t* data, size_t size) {
     GetSoundPosition(0, &ms);
   }
   FreeSoundSlot(0);
-  if (LoadSoundSlot(nullptr, 1, 1, 2, data, uint32_t(size)) == S_OK) Mix(2205);
+  if (LoadSoundSlot(nullptr, 1, 1, 2, data, uint32_t(size)) == S_OK) {
+    d3dx::Vector3 at{30, 0, 40}, moving{1, 0, 0};
+    PlaySoundSlot3D(1, &at, &moving, 0, 1, 1);
+    PlaySoundSlot3D(1, &at, nullptr, 0, 0, 1);
+    Mix(2205);
+    SetSound3DPosition(1, &moving, nullptr);
+    Mix(1024);
+  }
   FreeSoundSlot(1);
 }
 

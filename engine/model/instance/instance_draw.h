@@ -35,6 +35,10 @@ d3dx::Matrix InstanceDrawWorldMatrix(const CSkinMeshInstance& instance);
 // Copies the local matrix of every frame of `from`'s model that `to`'s model
 // also has, then `to`'s position, placed position, scale and rotation.
 void CopyInstancePose(int from, int to);
+// Runs FrameFixed on every instance of the group (followers take the leader's
+// pose first); running ones step by the view's time step with their mesh's
+// callback handler, the others by 0 without one.
+void FixInstanceGroupFrames(int view, int first, int end);
 // FrameFixed of one instance with the time step, without callback handler.
 void InstanceFrameFixed(int slot, double dt);
 // With the instance's lighting override on: lights 0 and 1 become directional

@@ -1,11 +1,22 @@
-// Instance groups: the pose copy from the leader and an instance's own lighting.
+// Instance groups: the pose copy from the leader, the group pose fix, and an
+// instance's own lighting.
 #include "engine/model/instance/instance_draw.h"
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/instance/pose_copy_pairs.h"
+#include "engine/model/instance/view_frame_timer.h"
 #include "engine/model/mesh/frames/skin_frame.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
 #include "engine/view/lights.h"
 #include "platform/os/crit_sec.h"
+
+namespace {
+
+// True when the instance belongs to the group `leader` leads.
+bool SameGroup(const CSkinMeshInstance& i, const CSkinMeshInstance& leader) {
+  return i.Kind == leader.Kind && i.OwnerIndex == leader.OwnerIndex;
+}
+
+}  // namespace
 
 void CopyInstancePose(int from, int to) {
   CSkinMeshInstance* source = GetMeshInstance(from);
@@ -33,6 +44,23 @@ void CopyInstancePose(int from, int to) {
     target->PlacedPosition[k] = source->PlacedPosition[k];
     target->Scale[k] = source->Scale[k];
     target->Rotation[k] = source->Rotation[k];
+  }
+}
+
+void FixInstanceGroupFrames(int view, int first, int end) {
+  const CSkinMeshInstance* leader = GetMeshInstance(first);
+  if (!leader) return;
+  for (int slot = first; slot < end && slot < kInstanceSlotCount; ++slot) {
+    CSkinMeshInstance* i = GetMeshInstance(slot);
+    if (!i || i->ViewId != leader->ViewId || !SameGroup(*i, *leader)) continue;
+    if (slot > first) CopyInstancePose(first, slot);
+    double dt = 0;
+    CBHandler* handler = nullptr;
+    if (i->IsRunning()) {
+      dt = GetFixedTimeStep() != 0 ? GetFixedTimeStep() : GetViewFrameTime(view);
+      if (CSkinMesh9* mesh = i->GetMesh()) handler = mesh->GetCallbackHandler();
+    }
+    i->FrameFixed(dt, handler);
   }
 }
 

@@ -121,6 +121,20 @@ void CSkinMeshInstance::ResetController(std::uint32_t maxOutputs, std::uint32_t 
   ReplaceController(clone);
 }
 
+bool CSkinMeshInstance::RebuildController() {
+  CCritSecLock lock(GetMeshLock());
+  CSkinMesh9* mesh = GetMesh();
+  if (!Controller || !mesh) return true;
+  // On success the rebuild has released the old controller (it took its
+  // sets); on failure the old one stays.
+  if (d3dx::AnimationController* rebuilt =
+          mesh->RebuildAnimationController(mesh->GetFrameRoot(), Controller, nullptr, 0)) {
+    Controller = nullptr;
+    ReplaceController(rebuilt);
+  }
+  return true;
+}
+
 void CSkinMeshInstance::ReplaceController(d3dx::AnimationController* controller) {
   d3dx::SafeRelease(Controller);
   Controller = controller;
@@ -169,6 +183,11 @@ void CSkinMeshInstance::SetOffsetClearPosition(double x, double y, double z) {
   Set3(Position, 0, 0, 0);
 }
 
+void CSkinMeshInstance::SetScaleFactor(double x, double y, double z) {
+  Set3(ScaleFactor, x, y, z);
+  Set3(Scale, 1, 1, 1);
+}
+
 void CSkinMeshInstance::GetPosition(double* out) const { Copy3(out, Position); }
 
 d3dx::Matrix CSkinMeshInstance::BuildScaling() const {
@@ -215,9 +234,21 @@ d3dx::Vector3 CSkinMeshInstance::GetFrameWorldPosition(const char* name) const {
   return {m._41, m._42, m._43};
 }
 
+d3dx::Vector3 CSkinMeshInstance::GetFrameLocalPosition(const char* name) const {
+  const SkinFrame* f = FindFrame(name);
+  if (!f) return {0, 0, 0};
+  const d3dx::Matrix& m = f->TransformationMatrix;
+  return {m._41, m._42, m._43};
+}
+
 d3dx::Matrix CSkinMeshInstance::GetFrameWorldMatrix(const char* name) const {
   const SkinFrame* f = FindFrame(name);
   return f ? f->CombinedTransformationMatrix : Identity();
+}
+
+d3dx::Matrix CSkinMeshInstance::GetFrameLocalMatrix(const char* name) const {
+  const SkinFrame* f = FindFrame(name);
+  return f ? f->TransformationMatrix : Identity();
 }
 
 d3dx::Vector3 CSkinMeshInstance::GetFocusPoint() const {
@@ -231,12 +262,6 @@ d3dx::Vector3 CSkinMeshInstance::GetFocusPoint() const {
 }
 
 // ---------------------------------------------------------------- pin
-
-void CSkinMeshInstance::SetShadingParams(const float* params) {
-  if (!params) return;
-  std::copy(params, params + kInstanceShadingParams, ShadingParams);
-  ShadingOverride = true;
-}
 
 void CSkinMeshInstance::SetPin(const float* target, const char* frameName) {
   Pinned = true;
@@ -261,4 +286,32 @@ void CSkinMeshInstance::SetPhysicsJob(CGameDataWorkPile* job) {
   if (job == PhysicsJob) return;
   delete PhysicsJob;
   PhysicsJob = job;
+}
+
+void CSkinMeshInstance::SetShadingParams(const float* params) {
+  if (!params) return;
+  std::copy(params, params + kInstanceShadingParams, ShadingParams);
+  ShadingOverride = true;
+}
+
+void CSkinMeshInstance::GetShadingParams(float* out) const {
+  if (!out) return;
+  if (ShadingOverride) {
+    std::copy(ShadingParams, ShadingParams + kInstanceShadingParams, out);
+    return;
+  }
+  const ShadowViewSettings& s = GetShadowViewSettings();
+  const bool character = Kind == 0;
+  out[0] = character ? s.characterWadj : s.objectWadj;
+  out[1] = character ? s.characterSimasima : s.objectSimasima;
+  out[2] = character ? s.characterLightDistance : s.objectLightDistance;
+  gfx::Light l0, l1;
+  GetLightRecord(0, &l0);
+  GetLightRecord(1, &l1);
+  const float values[15] = {l0.direction.x, l0.direction.y, l0.direction.z,
+                            l1.direction.x, l1.direction.y, l1.direction.z,
+                            l0.diffuse.r,   l0.diffuse.g,   l0.diffuse.b,
+                            l0.specular.r,  l0.specular.g,  l0.specular.b,
+                            l0.ambient.r,   l0.ambient.g,   l0.ambient.b};
+  std::copy(std::begin(values), std::end(values), out + 3);
 }

@@ -92,6 +92,10 @@ class CSkinMeshInstance {
   // the new controller, keeping its speed and offset.
   void ResetController(std::uint32_t maxOutputs, std::uint32_t maxSets, std::uint32_t maxTracks,
                        std::uint32_t maxEvents);
+  // Replaces the controller by one with the same sets whose outputs drive the
+  // frames of the model (the mesh's controller rebuild), the clock moving with
+  // it; true.
+  bool RebuildController();
 
   // ------------------------------------------------------------ sets and tracks
   // Set `index` on track 0 at speed BaseSpeed, enabled, position 0; time reset
@@ -101,6 +105,8 @@ class CSkinMeshInstance {
   // set `index` on track 0 at BaseSpeed and enables both; the time is not
   // reset. false when index is not a registered set.
   bool ChangeAnimationSet(std::uint32_t index);
+  // Swaps the sets and descriptions of tracks 0 and 1; true.
+  bool ChangeAnimationFromInside();
   // Set `index` (none when unknown) on the track at BaseSpeed, enabled, position 0; true.
   bool SetTrackAnimationSetByIndex(std::uint32_t track, std::uint32_t index);
   // The set named after the path's file title, else the set whose index is the
@@ -190,6 +196,8 @@ class CSkinMeshInstance {
   void GetOffset(double* out) const;
   // Stores the position offset and sets the position to 0.
   void SetOffsetClearPosition(double x, double y, double z);
+  // Stores the scale factor and sets the scale to 1, 1, 1.
+  void SetScaleFactor(double x, double y, double z);
   void GetPosition(double* out) const;
   // The character's height on the stage it stands on, added to the drawn y
   // position after the toe clamp, like the position offset.
@@ -216,8 +224,11 @@ class CSkinMeshInstance {
   SkinFrame* FindFrame(const char* name) const;
   // Translation of the frame's combined matrix; (0, 0, 0) when not found.
   d3dx::Vector3 GetFrameWorldPosition(const char* name) const;
-  // The frame's combined matrix; identity when not found.
+  // Translation of the frame's own matrix; (0, 0, 0) when not found.
+  d3dx::Vector3 GetFrameLocalPosition(const char* name) const;
+  // The frame's combined / own matrix; identity when not found.
   d3dx::Matrix GetFrameWorldMatrix(const char* name) const;
+  d3dx::Matrix GetFrameLocalMatrix(const char* name) const;
 
   // ------------------------------------------------------------ pin
   // Pins the named frame at the target; a name over 259 characters (or null)
@@ -241,6 +252,11 @@ class CSkinMeshInstance {
   void SetPhysicsJob(CGameDataWorkPile* job);
   // 18 values into ShadingParams; switches the override on.
   void SetShadingParams(const float* params);
+  // With the override the 18 values; without it the scene lighting: [0..2]
+  // the WADJ, SIMASIMA and light distance of characters (kind 0) or of other
+  // objects, [3..17] the directions of lights 0 and 1 and the diffuse,
+  // specular and ambient colours of light 0.
+  void GetShadingParams(float* out) const;
 
   // ------------------------------------------------------------ animation-set registration
   // Unregisters every set, registers the non-null given sets in order and puts
@@ -248,6 +264,7 @@ class CSkinMeshInstance {
   d3dx::HRESULT SetupAnimetionSets(std::uint32_t count, d3dx::KeyframedAnimationSet* const* sets);
   // Unregisters the set on that track; 0 when the track has no set.
   d3dx::HRESULT UnregisterTrackAnimationSet(std::uint32_t track);
+  int UnregisterAnimationSetByName(const char* name);
   int UnregisterAnimationSets();
   // Reads the file with the mesh's LoadDxanmFile and registers the set.
   d3dx::HRESULT RegisterAnimationSetByName(const char* path);

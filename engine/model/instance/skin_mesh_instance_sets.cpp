@@ -45,6 +45,17 @@ d3dx::HRESULT CSkinMeshInstance::UnregisterTrackAnimationSet(std::uint32_t track
   return hr;
 }
 
+int CSkinMeshInstance::UnregisterAnimationSetByName(const char* name) {
+  CCritSecLock lock(GetMeshLock());
+  if (!Controller) return 1;
+  d3dx::KeyframedAnimationSet* set = nullptr;
+  if (d3dx::Succeeded(Controller->GetAnimationSetByName(name, &set))) {
+    Controller->UnregisterAnimationSet(set);
+    set->Release();
+  }
+  return 0;
+}
+
 int CSkinMeshInstance::UnregisterAnimationSets() {
   CCritSecLock lock(GetMeshLock());
   if (!Controller) return 1;

@@ -89,6 +89,25 @@ bool CSkinMeshInstance::ChangeAnimationSet(std::uint32_t index) {
   return true;
 }
 
+bool CSkinMeshInstance::ChangeAnimationFromInside() {
+  CCritSecLock lock(GetMeshLock());
+  if (!Controller) return false;
+  d3dx::TrackDesc desc0, desc1;
+  Controller->GetTrackDesc(0, &desc0);
+  Controller->GetTrackDesc(1, &desc1);
+  d3dx::KeyframedAnimationSet* set0 = nullptr;
+  d3dx::KeyframedAnimationSet* set1 = nullptr;
+  Controller->GetTrackAnimationSet(0, &set0);
+  Controller->GetTrackAnimationSet(1, &set1);
+  Controller->SetTrackAnimationSet(0, set1);
+  Controller->SetTrackDesc(0, &desc1);
+  Controller->SetTrackAnimationSet(1, set0);
+  Controller->SetTrackDesc(1, &desc0);
+  d3dx::SafeRelease(set0);
+  d3dx::SafeRelease(set1);
+  return true;
+}
+
 bool CSkinMeshInstance::SetTrackAnimationSetByIndex(std::uint32_t track, std::uint32_t index) {
   CCritSecLock lock(GetMeshLock());
   if (!Controller) return false;

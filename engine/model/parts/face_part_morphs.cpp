@@ -37,6 +37,11 @@ PartRecord* Target(MorphTable* table, int category, int morph) {
   return table->Slot(start + morph);
 }
 
+PartRecord* TargetOrFirst(MorphTable* table, int category, int morph) {
+  PartRecord* r = Target(table, category, morph);
+  return Present(r) ? r : Target(table, category, 0);
+}
+
 PartRecord* EyeSub(MorphTable* table, int morph, int sub) {
   if (!table || morph < 0 || morph >= kMorphTargetsPerPart) return nullptr;
   return table->Slot(kEyeGazeSlotStart + kEyeGazeSubTargets * morph + sub);
@@ -146,4 +151,14 @@ void UpdateFacePartCrossFades(int slot, int character, bool gazeRequest) {
     if (weight < 1.0f) state.SetWeight(category, weight + kWeightStep);
     else state.SetPrevious(category, state.Current(category));
   }
+}
+
+void UpdateLipSyncMouth(int character, int slot, int database, int mouthPart, int shape1, int shape2, int shape3,
+                        int shape4, double w1, double w2, double w3) {
+  MorphTable* table = GetCharacterMorphTable(character);
+  if (!table) return;
+  ApplyVertexMorph4(GetPartRecord(database, kMouth, mouthPart), TargetOrFirst(table, kMouth, shape1),
+                    TargetOrFirst(table, kMouth, shape2), TargetOrFirst(table, kMouth, shape3),
+                    TargetOrFirst(table, kMouth, shape4), static_cast<float>(w1), static_cast<float>(w2),
+                    static_cast<float>(w3), slot);
 }

@@ -36,3 +36,8 @@ void UpdateHeadAndEyeLookAt(int character, int slot, int database, FacePartState
 // something changes must keep drawing until this is false. False for a
 // character slot without a record.
 bool GazeOnItsWay(int character);
+
+// Blends four mouth shapes (morph target numbers of the mouth part; an absent
+// one takes target 0): 1 and 2 by w1, 3 and 4 by w2, the two results by w3.
+void UpdateLipSyncMouth(int character, int slot, int database, int mouthPart, int shape1, int shape2, int shape3,
+                        int shape4, double w1, double w2, double w3);

@@ -145,6 +145,15 @@ void ApplyVertexMorph(const PartRecord* a, const PartRecord* b, const PartRecord
   Walk(root, a, b, [&](std::int32_t i) { return Lerp(ElementAt(b, i), ElementAt(c, i), w); });
 }
 
+void ApplyVertexMorph4(const PartRecord* a, const PartRecord* r1, const PartRecord* r2, const PartRecord* r3,
+                       const PartRecord* r4, float w1, float w2, float w3, int meshSlot) {
+  SkinFrame* root = RootOf(meshSlot);
+  if (!root || !a || !InUnitRange(w1) || !SamePayloads({r1, r2, r3, r4})) return;
+  Walk(root, a, r1, [&](std::int32_t i) {
+    return Lerp(Lerp(ElementAt(r1, i), ElementAt(r2, i), w1), Lerp(ElementAt(r3, i), ElementAt(r4, i), w2), w3);
+  });
+}
+
 void ApplyVertexMorph6(const PartRecord* a, const PartRecord* r1, const PartRecord* r2, const PartRecord* r3,
                        const PartRecord* r4, const PartRecord* r5, const PartRecord* r6, float w1, float w2,
                        float w3, int meshSlot) {

@@ -65,6 +65,9 @@ static_assert(offsetof(BoneMorphEntry, scale) == 192 && offsetof(BoneMorphEntry,
 void ApplyCharacterVertexMorph(const PartRecord* a, const PartRecord* b, int meshSlot, int character);
 // B + w (C - B) for 0 <= w <= 1, with A's layout.
 void ApplyVertexMorph(const PartRecord* a, const PartRecord* b, const PartRecord* c, float w, int meshSlot);
+// lerp(lerp(R1, R2, w1), lerp(R3, R4, w2), w3) for 0 <= w1 <= 1.
+void ApplyVertexMorph4(const PartRecord* a, const PartRecord* r1, const PartRecord* r2, const PartRecord* r3,
+                       const PartRecord* r4, float w1, float w2, float w3, int meshSlot);
 // U = lerp(lerp(R1, R2, w1), lerp(R1, R3, w2), 0.5), V the same of R4, R5, R6,
 // result lerp(U, V, w3), for 0 <= w1 <= 1 and 0 <= w2 <= 1.
 void ApplyVertexMorph6(const PartRecord* a, const PartRecord* r1, const PartRecord* r2, const PartRecord* r3,

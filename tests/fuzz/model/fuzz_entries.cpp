@@ -93,6 +93,7 @@ void MorphFuzzModel(PartRecord& record, const uint8_t* data) {
     placed = true;
   }
   ApplyVertexMorph(&record, &record, &record, 0.5f, kFuzzSlot);
+  ApplyVertexMorph4(&record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
   ApplyVertexMorph6(&record, &record, &record, &record, &record, &record, &record, 0.5f, 0.5f, 0.5f, kFuzzSlot);
   ApplyCharacterVertexMorph(&record, &record, kFuzzSlot, 0);
   BoneMorphEntry entry{};

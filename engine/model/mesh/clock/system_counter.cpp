@@ -1,6 +1,7 @@
 // The system counter table.
 #include "engine/model/mesh/clock/system_counter.h"
 
+#include <cmath>
 #include <memory>
 
 #include "engine/limits.h"
@@ -11,8 +12,10 @@ namespace {
 struct SystemCounter {
   std::uint32_t StartTick = 0;
   std::uint32_t PauseTick = 0;
+  std::uint32_t PausedTotal = 0;
   std::int32_t BaseValue = 0;
   bool CounterRunning = false;
+  float CounterSpeed = 1.0f;
 };
 
 struct Entry {
@@ -89,5 +92,43 @@ int GetSystemCounterValue(int number) {
   const SystemCounter* c = Live(number);
   if (!c) return 0;
   const std::uint32_t end = c->CounterRunning ? GetTimeMs() : c->PauseTick;
-  return static_cast<int>(end - c->StartTick) + c->BaseValue;
+  const std::uint32_t elapsed = end - c->StartTick - c->PausedTotal;
+  return static_cast<int>(std::trunc(c->CounterSpeed * static_cast<double>(elapsed))) + c->BaseValue;
+}
+
+int ResetSystemCounter(int number, int value) {
+  SystemCounter* c = Live(number);
+  if (!c) return 0;
+  c->BaseValue = value;
+  c->PausedTotal = 0;
+  c->StartTick = c->PauseTick = GetTimeMs();
+  return 1;
+}
+
+int SetSystemCounterSpeed(int number, float speed) {
+  SystemCounter* c = Live(number);
+  if (!c) return 0;
+  ResetSystemCounter(number, GetSystemCounterValue(number));
+  c->CounterSpeed = speed;
+  return 1;
+}
+
+int PlaySystemCounter(int number) {
+  SystemCounter* c = Live(number);
+  if (!c) return 0;
+  if (!c->CounterRunning) {
+    c->PausedTotal += GetTimeMs() - c->PauseTick;
+    c->CounterRunning = true;
+  }
+  return 1;
+}
+
+int PauseSystemCounter(int number) {
+  SystemCounter* c = Live(number);
+  if (!c) return 0;
+  if (c->CounterRunning) {
+    c->PauseTick = GetTimeMs();
+    c->CounterRunning = false;
+  }
+  return 1;
 }

@@ -1,5 +1,5 @@
-// The table of 256 reference-counted system counters: millisecond counters,
-// running or stopped at their start value. Functions taking a counter
+// The table of 256 reference-counted system counters: millisecond counters
+// that can be paused, resumed, reset and sped up. Functions taking a counter
 // number give 0 and change nothing for a number outside 0..255 or a free entry.
 #pragma once
 
@@ -19,3 +19,8 @@ bool IsSystemCounterValid(int number);
 bool IsSystemCounterRunning(int number);
 // The counter's value in milliseconds.
 int GetSystemCounterValue(int number);
+int ResetSystemCounter(int number, int value);
+// Resets to the current value, then changes the speed, so the value goes on without a jump.
+int SetSystemCounterSpeed(int number, float speed);
+int PlaySystemCounter(int number);
+int PauseSystemCounter(int number);

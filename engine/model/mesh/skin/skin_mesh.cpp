@@ -103,6 +103,19 @@ std::uint32_t CSkinMesh9::CallbackKeysFor(std::int32_t wanted) const {
   return static_cast<std::uint32_t>(std::min(wanted, m_callbackKeyCount));
 }
 
+d3dx::HRESULT CSkinMesh9::RegisterAnimationOutputs(d3dx::AnimationController* controller,
+                                                   d3dx::KeyframedAnimationSet* set,
+                                                   SkinFrame* root) {
+  if (!controller || !set) return d3dx::D3DERR_INVALIDCALL;
+  d3dx::HRESULT hr = d3dx::S_OK;
+  for (std::uint32_t a = 0; a < set->GetNumAnimations(); ++a) {
+    const char* name = nullptr;
+    if (d3dx::Succeeded(set->GetAnimationNameByIndex(a, &name)))
+      hr = RegisterFrameOutput(controller, root, name);
+  }
+  return hr;
+}
+
 // ---------------------------------------------------------------- render targets
 
 bool CSkinMesh9::CreateTarget(RenderTexture& target, std::uint8_t& present) {

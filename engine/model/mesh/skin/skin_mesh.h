@@ -330,6 +330,9 @@ class CSkinMesh9 : public SkinMeshAllocation {
                                                       std::uint32_t count,
                                                       std::uint32_t callbackKeyCount,
                                                       const AnimationKeyArrays* arrays);
+  // Registers an output for each animation of the set that names a frame of the tree.
+  d3dx::HRESULT RegisterAnimationOutputs(d3dx::AnimationController* controller,
+                                         d3dx::KeyframedAnimationSet* set, SkinFrame* root);
   // Inserts a new frame (identity matrices, no children or container) as the
   // last child (asChild 1) or the last sibling of the named frame; 0.
   int AddFrame(const char* newName, const char* existingName, int asChild);
@@ -348,6 +351,11 @@ class CSkinMesh9 : public SkinMeshAllocation {
   int PauseMeshAnimation();
   int PlayMeshAnimation();
   int RewindMeshAnimation();
+  double GetAnimationLocalTime(std::uint32_t setIndex, double time);
+  // The pose of one animation at a periodic position, rotation conjugated.
+  d3dx::HRESULT GetBonePose(std::uint32_t setIndex, std::uint32_t animation, double position,
+                            d3dx::Vector3* scale, d3dx::Quaternion* rotation,
+                            d3dx::Vector3* translation);
   d3dx::HRESULT GetKeyValues(std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key,
                              float* scale, float* rotation, float* translation);
   d3dx::HRESULT GetKeyRecord(std::uint32_t setIndex, std::uint32_t animation, std::uint32_t key,

@@ -88,6 +88,31 @@ int CSkinMesh9::RewindMeshAnimation() {
   return 1;
 }
 
+double CSkinMesh9::GetAnimationLocalTime(std::uint32_t setIndex, double time) {
+  CCritSecLock lock(m_lock);
+  HeldSet set(m_controller, setIndex);
+  return set ? set->GetPeriodicPosition(time) : 0.0;
+}
+
+d3dx::HRESULT CSkinMesh9::GetBonePose(std::uint32_t setIndex, std::uint32_t animation,
+                                      double position, d3dx::Vector3* scale,
+                                      d3dx::Quaternion* rotation, d3dx::Vector3* translation) {
+  CCritSecLock lock(m_lock);
+  HeldSet set(m_controller, setIndex);
+  if (!set) return 0;
+  d3dx::Vector3 s, t;
+  d3dx::Quaternion q;
+  const d3dx::HRESULT hr = set->GetSRT(position, animation, &s, &q, &t);
+  if (d3dx::Failed(hr)) {
+    EngineTrace("Error GetSRT\n");
+    return hr;
+  }
+  if (scale) *scale = s;
+  if (rotation) *rotation = d3dx::Quaternion{-q.x, -q.y, -q.z, q.w};
+  if (translation) *translation = t;
+  return hr;
+}
+
 d3dx::HRESULT CSkinMesh9::GetKeyValues(std::uint32_t setIndex, std::uint32_t animation,
                                        std::uint32_t key, float* scale, float* rotation,
                                        float* translation) {

@@ -97,6 +97,23 @@ TEST_F(GroupTest, running_instances_advance_by_the_fixed_step_only_with_the_adva
   EXPECT_DOUBLE_EQ(I(0)->GetController()->GetTime(), 0.1);
 }
 
+TEST_F(GroupTest, the_group_pose_fix_copies_the_pose_and_steps_running_instances) {
+  I(0)->SetPosition(0, 0, 3);
+  PlayInstanceAnimation(kLeader);
+  SetFixedTimeStep(0.5);
+  FixInstanceGroupFrames(0, kLeader, kLeader + 6);
+  EXPECT_DOUBLE_EQ(I(0)->GetController()->GetTime(), 0.5);
+  EXPECT_EQ(I(1)->GetController()->GetTime(), 0.0) << "a paused follower steps by 0";
+  EXPECT_EQ(I(1)->Position[2], 3.0);
+  EXPECT_EQ(I(3)->Position[2], 0.0);
+  // Frames the follower's own tracks do not drive keep the leader's pose.
+  d3dx::MatrixTranslation(&body.Frame("Spine")->TransformationMatrix, 0, 0.75f, 0);
+  FixInstanceGroupFrames(0, kLeader, kLeader + 6);
+  EXPECT_EQ(part.Frame("Spine")->TransformationMatrix._42, 0.75f);
+  EXPECT_NEAR(part.Mesh()->GetFrameWorldPosition("Spine").y - part.Mesh()->GetFrameWorldPosition("DanceBiped_COG").y,
+              0.75f, 1e-5);
+}
+
 TEST(Billboards, turning_about_the_vertical_axis_faces_the_camera_and_keeps_the_scale) {
   InstanceSlotsCleanup cleanup;
   SlotMesh mesh{53};

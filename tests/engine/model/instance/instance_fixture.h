@@ -7,6 +7,7 @@
 // holds COG at y 5. The source controller has two tracks, like the X reader
 // makes it; instances clone it larger.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/model/instance/instance_slots.h"
 #include "engine/model/mesh/skin/skin_mesh.h"
@@ -38,17 +39,19 @@ inline const char kInstanceMeshX[] =
     " }\n"
     "}\n";
 
-// Owns the frame tree; the slot table owns the mesh.
+// Owns the frame tree; the slot table owns the mesh. The model is the one
+// above unless the test gives text X of its own.
 struct SlotMesh {
   testsupport::SkinFrameAllocator allocator;
   d3dx::Frame* root = nullptr;
   int slot;
 
-  explicit SlotMesh(int meshSlot, bool withController = true) : slot(meshSlot) {
+  explicit SlotMesh(int meshSlot, bool withController = true, const char* textX = kInstanceMeshX)
+      : slot(meshSlot) {
     auto* mesh = new CSkinMesh9(meshSlot);
     d3dx::AnimationController* c = nullptr;
-    d3dx::LoadMeshHierarchyFromXInMemory(kInstanceMeshX, sizeof(kInstanceMeshX) - 1, 0, &allocator,
-                                         nullptr, &root, withController ? &c : nullptr);
+    d3dx::LoadMeshHierarchyFromXInMemory(textX, std::strlen(textX), 0, &allocator, nullptr, &root,
+                                         withController ? &c : nullptr);
     mesh->SetFrameRoot(static_cast<SkinFrame*>(root));
     mesh->SetAnimationController(c);
     d3dx::SafeRelease(c);

@@ -2,6 +2,8 @@
 // to the mesh, the toe clamp and the placement FrameFixed poses with.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "instance_fixture.h"
 
 using testinstance::SlotMesh;
@@ -96,11 +98,18 @@ TEST_F(PoseTest, toes_below_the_floor_raise_the_model_right_toe_first_then_left)
 }
 
 TEST_F(PoseTest, frame_fixed_places_with_scale_rotation_and_position_only) {
+  instance.SetScale(2, 2, 2);
+  instance.SetScaleFactor(3, 3, 3);  // the scale goes back to 1; the factor sizes only the drawing
   instance.RotationOffset[1] = 90;
   instance.SetPosition(1, 0.5, 0);
   instance.FrameFixed(0, nullptr);
   ExpectNear(World("DanceBiped_COG"), {1, 1.5f, 0});
+  instance.SetScale(2, 2, 2);
+  instance.FrameFixed(0, nullptr);
+  ExpectNear(World("DanceBiped_COG"), {1, 2.5f, 0});
+  const d3dx::Matrix drawn = instance.BuildWorldMatrix();
+  EXPECT_NEAR(std::hypot(drawn._11, drawn._12, drawn._13), 6.0, 1e-5) << "the drawing takes scale x factor";
   instance.SetRotation(0, 90, 0);  // yaw: +x turns to -z
   instance.FrameFixed(0, nullptr);
-  ExpectNear(World("Hand"), {1, 1.5f, -1});
+  ExpectNear(World("Hand"), {1, 2.5f, -2});
 }

@@ -87,6 +87,13 @@ TEST_F(InstanceTest, change_animation_set_moves_the_current_set_to_track_1_with_
   EXPECT_EQ(Desc(0).Position, 0.25);  // not reset
   EXPECT_EQ(instance.CurrentSetIndex, 1);
   EXPECT_FALSE(instance.ChangeAnimationSet(2));
+
+  instance.SetTrackWeight(0, 1.0);
+  EXPECT_TRUE(instance.ChangeAnimationFromInside());
+  EXPECT_STREQ(TrackSetName(0), "Walk");
+  EXPECT_STREQ(TrackSetName(1), "Jump");
+  EXPECT_EQ(Desc(0).Weight, 0.5f);
+  EXPECT_EQ(Desc(1).Weight, 1.0f);
 }
 
 TEST_F(InstanceTest, change_animation_set_before_any_set_was_chosen_leaves_track_1_empty) {
@@ -184,6 +191,18 @@ TEST_F(InstanceTest, reset_controller_drops_every_set_and_clones_the_source_agai
   // The clock reads the new controller: a clock left on the old one would stand still.
   C()->AdvanceTime(0.25, nullptr);
   EXPECT_DOUBLE_EQ(instance.GetClock()->GetTime(), 0.25);
+}
+
+TEST_F(InstanceTest, rebuilt_controller_keeps_the_sets_drives_the_frames_and_carries_the_clock) {
+  d3dx::AnimationController* before = C();
+  EXPECT_TRUE(instance.RebuildController());
+  ASSERT_NE(C(), nullptr);
+  EXPECT_NE(C(), before);
+  EXPECT_EQ(C()->GetNumAnimationSets(), 2u);
+  EXPECT_EQ(instance.SetAnimationSet(1), 0);
+  EXPECT_EQ(CogY(), 5.0f);
+  C()->AdvanceTime(0.5, nullptr);
+  EXPECT_DOUBLE_EQ(instance.GetClock()->GetTime(), 0.5);
 }
 
 TEST_F(InstanceTest, an_instance_operation_holds_the_mesh_lock_while_another_thread_has_it) {

@@ -44,10 +44,11 @@ void SetCombined(SkinFrame* f, float x, float y, float z) {
 
 }  // namespace
 
-TEST(InstanceWorld, world_matrix_is_scale_rotation_translation_with_offsets) {
+TEST(InstanceWorld, world_matrix_is_scale_rotation_translation_with_factor_and_offsets) {
   SlotMesh mesh{kMeshSlot};
   CSkinMeshInstance instance(kMeshSlot, 0);
-  instance.SetScale(1, 3, 8);
+  instance.SetScaleFactor(2, 3, 4);  // scale back to 1
+  instance.SetScale(0.5, 1, 2);
   instance.SetRotation(10, 30, 5);
   instance.RotationOffset[1] = 60;
   instance.SetPosition(1, 2, 3);
@@ -137,6 +138,8 @@ TEST(InstanceWorld, focus_point_prefers_the_focus_frame_then_the_waist_then_the_
   std::strcpy(instance.FocusFrameName, "Nowhere");
   EXPECT_EQ(instance.GetFocusPoint(), (d3dx::Vector3{1, 1, 1}));
   EXPECT_EQ(instance.GetFrameWorldPosition("Nowhere"), (d3dx::Vector3{0, 0, 0}));
+  EXPECT_TRUE(d3dx::MatrixIsIdentity(&(const d3dx::Matrix&)instance.GetFrameLocalMatrix("Nowhere")));
+  EXPECT_EQ(instance.GetFrameLocalPosition("Spine"), (d3dx::Vector3{0, 0.5f, 0}));
 }
 
 TEST(InstancePin, a_name_too_long_keeps_the_previous_one_and_moves_need_a_pin) {
@@ -158,3 +161,35 @@ TEST(InstancePin, a_name_too_long_keeps_the_previous_one_and_moves_need_a_pin) {
   EXPECT_EQ(instance.GetPin(), (d3dx::Vector3{0, 0, 0}));
 }
 
+TEST(InstanceShading, without_override_the_scene_lighting_for_the_kind_is_given) {
+  SlotMesh mesh{kMeshSlot};
+  CSkinMeshInstance instance(kMeshSlot, 0);
+  ResetShadowViewSettings();
+  ResetLightTable();
+  SetDirectionalLight(0, 0, 0, 2);
+  SetDirectionalLight(1, 0, 3, 0);
+  float p[kInstanceShadingParams];
+  instance.GetShadingParams(p);  // kind -1: an object
+  EXPECT_EQ(p[0], 150.0f);
+  EXPECT_EQ(p[1], 0.5f);
+  EXPECT_EQ(p[2], 80.0f);
+  EXPECT_EQ(p[5], 1.0f);
+  EXPECT_EQ(p[7], 1.0f);
+  EXPECT_EQ(p[9], 1.0f);
+  EXPECT_EQ(p[15], 0.6f);
+  instance.Kind = 0;
+  instance.GetShadingParams(p);
+  EXPECT_EQ(p[0], 28.0f);
+  EXPECT_EQ(p[1], 0.25f);
+  EXPECT_EQ(p[2], 28.0f);
+  // The override's defaults until set.
+  EXPECT_EQ(instance.ShadingParams[0], 150.0f);
+  EXPECT_EQ(instance.ShadingParams[3], -1.0f);
+  float mine[kInstanceShadingParams] = {};
+  mine[0] = 7;
+  instance.SetShadingParams(mine);
+  instance.GetShadingParams(p);
+  EXPECT_TRUE(instance.ShadingOverride);
+  EXPECT_EQ(p[0], 7.0f);
+  EXPECT_EQ(p[2], 0.0f);
+}

@@ -160,6 +160,25 @@ TEST_F(CharacterFace, the_eyes_close_in_on_the_camera_in_growing_steps_and_snap_
   EXPECT_FLOAT_EQ(state.Yaw(), 0.5f);
 }
 
+TEST_F(CharacterFace, lip_sync_shows_the_blend_of_four_mouth_shapes_and_an_absent_shape_is_the_first) {
+  const int mouth = GetCharacterPartNumber(0, kMouth, 0, false);
+  const PartRecord* layout = GetPartRecord(0, kMouth, mouth);
+  ASSERT_NE(layout, nullptr);
+  const int element = layout->Int32At(part::kElementStarts);
+  const PartRecord* shapes[4] = {Target(kMouth, 0), Target(kMouth, 1), Target(kMouth, 2), Target(kMouth, 3)};
+  for (const PartRecord* r : shapes) ASSERT_NE(r->VertexData(), nullptr);
+  UpdateLipSyncMouth(0, kFirst, 0, mouth, 0, 1, 2, 3, 0.5, 0.5, 0.5);
+  const float* p = VertexOf(layout, shapes[0], element);
+  ASSERT_NE(p, nullptr);
+  for (int k = 0; k < 3; ++k) {
+    float mean = 0;
+    for (const PartRecord* r : shapes) mean += ElementOf(r, element).p[k] / 4;
+    EXPECT_NEAR(p[k], mean, 1e-5f) << k;
+  }
+  UpdateLipSyncMouth(0, kFirst, 0, mouth, 1, 200, -1, 200, 1.0, 0.0, 0.0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(p[k], ElementOf(shapes[0], element).p[k], 1e-5f) << "shape 200 is target 0";
+}
+
 TEST_F(CharacterFace, the_body_takes_the_body_shape_between_its_two_shape_records) {
   const PartRecord* slim = GetPartRecord(0, 1, 0);
   const PartRecord* full = GetPartRecord(0, 2, 0);

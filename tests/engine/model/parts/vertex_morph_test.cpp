@@ -131,9 +131,17 @@ TEST_F(VertexMorph, vertex_morph_blends_the_covered_vertices_for_weights_from_0_
   EXPECT_EQ(Snapshot(), before);
 }
 
-TEST_F(VertexMorph, six_target_morphs_check_only_their_first_weights) {
+TEST_F(VertexMorph, four_and_six_target_morphs_check_only_their_first_weights) {
   PartRecord r[6];
   for (int i = 0; i < 6; ++i) Fill(r[i], float(10 * i), kVertices);
+  // Morph4: w2 and w3 are not checked.
+  ApplyVertexMorph4(&m_layout, &r[0], &r[1], &r[2], &r[3], 0.5f, 2.0f, 0.5f, kSlot);
+  // lerp(lerp(0, 10, .5), lerp(20, 30, 2), .5) = lerp(5, 40, .5) = 22.5
+  EXPECT_FLOAT_EQ(Position(3)[1], 22.5f);
+  const std::vector<float> before = Snapshot();
+  ApplyVertexMorph4(&m_layout, &r[0], &r[1], &r[2], &r[3], 1.5f, 0.5f, 0.5f, kSlot);
+  EXPECT_EQ(Snapshot(), before);
+
   // Morph6: U = lerp(lerp(0, 10, w1), lerp(0, 20, w2), .5), V likewise of 30, 40, 50.
   ApplyVertexMorph6(&m_layout, &r[0], &r[1], &r[2], &r[3], &r[4], &r[5], 1.0f, 0.5f, 2.0f, kSlot);
   // U = (10 + 10) / 2 = 10; V = (40 + 40) / 2 = 40; lerp(10, 40, 2) = 70.

@@ -117,8 +117,17 @@ TEST(MeshAnimationSets, change_animation_set_moves_the_old_set_to_track_1) {
   other->Release();
 }
 
-TEST(MeshAnimationSets, key_records_keep_times) {
+TEST(MeshAnimationSets, bone_pose_returns_the_conjugate_and_key_records_keep_times) {
   TestMesh t;
+  d3dx::Vector3 s, tr;
+  d3dx::Quaternion q;
+  ASSERT_EQ(t.mesh.GetBonePose(0, 0, 1.0, &s, &q, &tr), d3dx::S_OK);
+  EXPECT_FLOAT_EQ(q.x, -0.6f);
+  EXPECT_FLOAT_EQ(q.w, 0.8f);
+  EXPECT_EQ(q.y, 0.0f);
+  EXPECT_LT(t.mesh.GetBonePose(0, 9, 1.0, &s, &q, &tr), 0);
+  EXPECT_EQ(t.mesh.GetBonePose(5, 0, 1.0, &s, &q, &tr), 0);  // no such set: nothing done
+
   KeyRecord r;
   // Spine has one key of each kind; COG has no scale key, so its record fails.
   EXPECT_LT(t.mesh.GetKeyRecord(0, 0, 0, &r), 0);
@@ -139,6 +148,8 @@ TEST(MeshAnimationSets, key_records_keep_times) {
   EXPECT_EQ(key.Time, 0.0f);
   set->Release();
 
+  EXPECT_DOUBLE_EQ(t.mesh.GetAnimationLocalTime(0, 2.25), 0.25);
+  EXPECT_EQ(t.mesh.GetAnimationLocalTime(3, 2.25), 0.0);
   EXPECT_EQ(t.mesh.GetNumAnimations(0), 2u);
   EXPECT_EQ(t.mesh.GetNumRotationKeys(0, 0), 2u);
 }
@@ -156,6 +167,20 @@ TEST(MeshAnimationSets, physics_driven_frames_get_no_output) {
     SetPhysicsFrameQuery(nullptr);
     EXPECT_EQ(t.Controller()->GetNumAnimationOutputs(), physicsSlot == 7 ? 1u : 2u) << physicsSlot;
   }
+}
+
+TEST(MeshAnimationSets, registering_a_sets_outputs_on_another_controller_leaves_out_physics_driven_frames) {
+  TestMesh t;
+  d3dx::AnimationController* fresh = nullptr;
+  d3dx::CreateAnimationController(8, 8, 2, 0, &fresh);
+  d3dx::KeyframedAnimationSet* set = t.mesh.GetAnimationSet(0);
+  EXPECT_EQ(t.mesh.RegisterAnimationOutputs(fresh, nullptr, t.mesh.GetFrameRoot()), d3dx::D3DERR_INVALIDCALL);
+  SetPhysicsFrameQuery([](const char* name, int) { return std::string(name) == "Spine"; });
+  t.mesh.RegisterAnimationOutputs(fresh, set, t.mesh.GetFrameRoot());
+  SetPhysicsFrameQuery(nullptr);
+  EXPECT_EQ(fresh->GetNumAnimationOutputs(), 1u);
+  set->Release();
+  fresh->Release();
 }
 
 TEST(MeshAnimationSets, set_from_key_arrays_registers_outputs_and_plays_once) {
@@ -200,6 +225,10 @@ TEST(MeshAnimationSets, setup_sets_registers_the_given_sets_and_puts_the_first_o
   EXPECT_EQ(c->GetNumAnimationSets(), 2u);
   EXPECT_EQ(instance.UnregisterTrackAnimationSet(0), d3dx::S_OK);
   EXPECT_EQ(c->GetNumAnimationSets(), 1u);
+  EXPECT_EQ(instance.UnregisterAnimationSetByName("nothing"), 0);
+  EXPECT_EQ(c->GetNumAnimationSets(), 1u);
+  EXPECT_EQ(instance.UnregisterAnimationSetByName("B"), 0);
+  EXPECT_EQ(c->GetNumAnimationSets(), 0u);
 
   // The mesh's own version registers null entries too (and they fail).
   t.Mesh()->ExtendAnimationStart(0, 0, 0, 64);

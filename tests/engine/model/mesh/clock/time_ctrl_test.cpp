@@ -100,6 +100,45 @@ TEST(SystemCounter, a_running_counter_counts_from_its_value_and_a_stopped_one_ho
   ClearSystemCounters();
 }
 
+TEST(SystemCounter, paused_counter_resumes_from_its_value) {
+  InjectedTime time;
+  ClearSystemCounters();
+  const int n = AllocSystemCounter(true, 0, -1);
+  ASSERT_EQ(n, 0);
+  time.clock.AdvanceMilliseconds(1000);
+  PauseSystemCounter(n);
+  EXPECT_EQ(GetSystemCounterValue(n), 1000);
+  time.clock.AdvanceMilliseconds(5000);
+  EXPECT_EQ(GetSystemCounterValue(n), 1000);
+  PlaySystemCounter(n);
+  time.clock.AdvanceMilliseconds(250);
+  EXPECT_EQ(GetSystemCounterValue(n), 1250);
+
+  SetSystemCounterSpeed(n, 2.0f);
+  time.clock.AdvanceMilliseconds(100);
+  EXPECT_EQ(GetSystemCounterValue(n), 1450);
+
+  CSystemCountTimeCtrl clock(n, true, 0, true);
+  EXPECT_DOUBLE_EQ(clock.GetRawTime(), 1.45);
+  EXPECT_TRUE(clock.IsRunning());
+
+  // A reset starts again from the value, at the speed it has, running or not.
+  EXPECT_EQ(ResetSystemCounter(n, 300), 1);
+  time.clock.AdvanceMilliseconds(50);
+  EXPECT_EQ(GetSystemCounterValue(n), 400);
+  PauseSystemCounter(n);
+  time.clock.AdvanceMilliseconds(70);
+  ResetSystemCounter(n, -20);
+  EXPECT_EQ(GetSystemCounterValue(n), -20);
+  EXPECT_FALSE(IsSystemCounterRunning(n));
+  time.clock.AdvanceMilliseconds(30);
+  PlaySystemCounter(n);
+  time.clock.AdvanceMilliseconds(10);
+  EXPECT_EQ(GetSystemCounterValue(n), 0);
+  EXPECT_EQ(ResetSystemCounter(256, 1), 0);
+  ClearSystemCounters();
+}
+
 TEST(SystemCounter, table_reference_counts_and_refuses_when_full) {
   ClearSystemCounters();
   for (int i = 0; i < 256; ++i) ASSERT_EQ(AllocSystemCounter(false, 0, -1), i);
@@ -117,5 +156,6 @@ TEST(SystemCounter, table_reference_counts_and_refuses_when_full) {
   EXPECT_EQ(GetSystemCounterValue(3), 9);
   EXPECT_EQ(GetSystemCounterValue(256), 0);
   EXPECT_FALSE(IsSystemCounterRunning(-1));
+  EXPECT_EQ(PauseSystemCounter(-1), 0);
   ClearSystemCounters();
 }

@@ -104,6 +104,12 @@ void ApplySlider(int slot, int index, int value) {
   r->SetInt32At(kSliders + static_cast<size_t>(index) * 4, v);
 }
 
+void ReadSlider(int slot, int index, int* value) {
+  if (!value) return;
+  const CharacterRecord* r = GetCharacterSlot(slot);
+  *value = r ? std::clamp<int32_t>(r->Int32At(kSliders + static_cast<size_t>(index) * 4), 0, kSliderMax) : 0;
+}
+
 // Colour offset of a colour type, or 0 for a type without a colour.
 size_t ColourOffset(int type) {
   switch (type) {
@@ -143,6 +149,21 @@ void SetBodyShape12(int slot, int value) { ApplySlider(slot, 12, value); }
 void SetBodyShape13(int slot, int value) { ApplySlider(slot, 13, value); }
 void SetBodyShape14(int slot, int value) { ApplySlider(slot, 14, value); }
 void SetBodyShape15(int slot, int value) { ApplySlider(slot, 15, value); }
+void GetBodyShape00(int slot, int* value) { ReadSlider(slot, 0, value); }
+void GetBodyShape01(int slot, int* value) { ReadSlider(slot, 1, value); }
+void GetBodyShape02(int slot, int* value) { ReadSlider(slot, 2, value); }
+void GetBodyShape03(int slot, int* value) { ReadSlider(slot, 3, value); }
+void GetBodyShape04(int slot, int* value) { ReadSlider(slot, 4, value); }
+void GetBodyShape05(int slot, int* value) { ReadSlider(slot, 5, value); }
+void GetBodyShape07(int slot, int* value) { ReadSlider(slot, 7, value); }
+void GetBodyShape08(int slot, int* value) { ReadSlider(slot, 8, value); }
+void GetBodyShape09(int slot, int* value) { ReadSlider(slot, 9, value); }
+void GetBodyShape10(int slot, int* value) { ReadSlider(slot, 10, value); }
+void GetBodyShape11(int slot, int* value) { ReadSlider(slot, 11, value); }
+void GetBodyShape12(int slot, int* value) { ReadSlider(slot, 12, value); }
+void GetBodyShape13(int slot, int* value) { ReadSlider(slot, 13, value); }
+void GetBodyShape14(int slot, int* value) { ReadSlider(slot, 14, value); }
+void GetBodyShape15(int slot, int* value) { ReadSlider(slot, 15, value); }
 
 void SetBodyShapes(int slot, const int values[16]) {
   if (!values) return;

@@ -41,6 +41,21 @@ void SetBodyShape12(int slot, int value);
 void SetBodyShape13(int slot, int value);
 void SetBodyShape14(int slot, int value);
 void SetBodyShape15(int slot, int value);
+void GetBodyShape00(int slot, int* value);
+void GetBodyShape01(int slot, int* value);
+void GetBodyShape02(int slot, int* value);
+void GetBodyShape03(int slot, int* value);
+void GetBodyShape04(int slot, int* value);
+void GetBodyShape05(int slot, int* value);
+void GetBodyShape07(int slot, int* value);
+void GetBodyShape08(int slot, int* value);
+void GetBodyShape09(int slot, int* value);
+void GetBodyShape10(int slot, int* value);
+void GetBodyShape11(int slot, int* value);
+void GetBodyShape12(int slot, int* value);
+void GetBodyShape13(int slot, int* value);
+void GetBodyShape14(int slot, int* value);
+void GetBodyShape15(int slot, int* value);
 
 // Sets sliders 0..15 from values[0..15] (values[6] unused: slider 6 has no
 // setter) in the order their shared factors need: height, width and neck

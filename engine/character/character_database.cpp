@@ -150,3 +150,13 @@ HRESULT LoadCharacterDatabaseRecord(int slot, CharacterRecord* record) {
   ClearSlotFile(slot, 1);
   return S_OK;
 }
+
+HRESULT SaveCharacterDatabaseEntry(int slot) {
+  const CharacterRecord* r = GetCharacterSlot(slot);
+  if (!r) return E_FAIL;
+  const int32_t number = r->Int32At(chr::kDbNumber);
+  if (!ValidNumber(number)) return E_FAIL;
+  char path[kMaxPathBytes];
+  FormatCharacterDbPath(path, sizeof path, number);
+  return WriteEngineDataFile(path, r->Data(), chr::kRecordBytes);
+}

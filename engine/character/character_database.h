@@ -51,3 +51,7 @@ inline HRESULT LoadPresetCharacter(int slot, int number) { return LoadCharacterD
 // (it may be sanitized in place): S_OK, also for a record that is not listed
 // (the slot is then left as it was); E_FAIL for a bad slot or null record.
 HRESULT LoadCharacterDatabaseRecord(int slot, CharacterRecord* record);
+
+// Writes the slot's record as the database file of its database number
+// (1..999, else E_FAIL); the previous file stays when the write fails.
+HRESULT SaveCharacterDatabaseEntry(int slot);

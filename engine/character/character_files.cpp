@@ -265,11 +265,21 @@ HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t 
       TakeCostume);
 }
 
+HRESULT LoadCharacterRecordRaw(int slot, const char* path) {
+  if (!ValidSlot(slot)) return E_FAIL;
+  // Read aside first: a failed read must not wipe the slot's character.
+  auto record = std::make_unique<CharacterRecord>();
+  if (ReadFileExact(path, record->Data(), static_cast<uint32_t>(chr::kRecordBytes)) != S_OK) return E_FAIL;
+  CopyCharacterRecordIn(slot, record.get());
+  return S_OK;
+}
+
 // [SECTION] Saving
 
 HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path) {
   const CharacterRecord* record = GetCharacterSlot(slot);
   if (!record || !path) return E_FAIL;
+  if (kind == kRawRecordKind) return WriteWholeFile(path, record->Data(), static_cast<uint32_t>(chr::kRecordBytes));
   if (kind != kCharacterFileKind && kind != kCostumeFileKind) return E_FAIL;
 
   std::vector<uint8_t> payload(chf::kPayloadBytes, 0);
@@ -296,6 +306,8 @@ HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path) {
 HRESULT WriteDressFile(int slot, const char* path, void* idData) {
   return WriteCharacterFile(slot, kCostumeFileKind, idData, path);
 }
+
+HRESULT SaveCharacterRecordRaw(int slot, const char* path) { return WriteCharacterFile(slot, kRawRecordKind, nullptr, path); }
 
 // [SECTION] Pieces
 

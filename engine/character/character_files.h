@@ -11,9 +11,10 @@
 #include "engine/character/character_record.h"
 #include "engine/package/hresult.h"
 
-// Save container kinds of WriteCharacterFile.
+// Save container kinds and the raw record form of WriteCharacterFile.
 inline constexpr int kCharacterFileKind = 1;
 inline constexpr int kCostumeFileKind = 2;
+inline constexpr int kRawRecordKind = 4;
 
 // [SECTION] Loading
 
@@ -41,10 +42,14 @@ HRESULT ReadDressFileImage(int slot, void* idData, const uint8_t* file, size_t s
 HRESULT LoadCharacterPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size);
 HRESULT ReadDressPayload(int slot, uint8_t kind, const uint8_t* payload, size_t size);
 
+// Reads a file of exactly 89,429 bytes into the slot. On failure the slot keeps
+// its character. S_OK or E_FAIL.
+HRESULT LoadCharacterRecordRaw(int slot, const char* path);
+
 // [SECTION] Saving
 
-// Writes the slot as a character file (kind 1) or a costume file (kind 2, which
-// also records the slot's character file).
+// Writes the slot as a character file (kind 1), a costume file (kind 2, which
+// also records the slot's character file) or its bare 89,429 bytes (kind 4).
 // idData as WriteTvData takes it. The file is replaced atomically, so a failed
 // save keeps the previous file. S_OK, or E_FAIL (also for other kinds).
 HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path);
@@ -57,6 +62,8 @@ HRESULT WriteCharacterFile(int slot, int kind, void* idData, const char* path);
 // most 50). idData (204,148 bytes, may be null) takes this save's edit record
 // and is copied back before the file is written. S_OK or E_FAIL.
 HRESULT WriteDressFile(int slot, const char* path, void* idData);
+// WriteCharacterFile of kind 4.
+HRESULT SaveCharacterRecordRaw(int slot, const char* path);
 
 // [SECTION] Pieces (shared with tests and tools)
 

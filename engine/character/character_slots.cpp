@@ -81,6 +81,20 @@ void SetCostumeCharacterNumber(int slot, int32_t n) { SetInt(slot, kCostumeChara
 int32_t GetKeepCostume(int slot) { return GetInt(slot, kKeepCostume); }
 void SetKeepCostume(int slot, int32_t keep) { SetInt(slot, kKeepCostume, keep); }
 
+void SetCharacterFlag(int slot, int bit, bool on) {
+  CharacterRecord* r = GetCharacterSlot(slot);
+  if (!r || (bit != 0 && bit != 1)) return;
+  uint32_t flags = r->Uint32At(kFlags);
+  flags = on ? (flags | (1u << bit)) : (flags & ~(1u << bit));
+  r->SetUint32At(kFlags, flags);
+}
+
+int GetCharacterFlag(int slot, int bit) {
+  const CharacterRecord* r = GetCharacterSlot(slot);
+  if (!r || (bit != 0 && bit != 1)) return 0;
+  return (r->Uint32At(kFlags) >> bit) & 1u;
+}
+
 int GetCharacterFlagByte(int slot) {
   const CharacterRecord* r = GetCharacterSlot(slot);
   return r ? r->ByteAt(kFlagByte) : 0;
@@ -115,6 +129,15 @@ void SetBoneMorphWeight(int slot, int value) {
   if (!r) return;
   value = std::clamp(value, 0, kSliderMax);
   r->SetFloatAt(kBoneMorphWeight, static_cast<float>(value) / 100.0f);
+}
+
+int GetBoneMorphWeight(int slot) {
+  const CharacterRecord* r = GetCharacterSlot(slot);
+  if (!r) return 0;
+  const float v = r->FloatAt(kBoneMorphWeight) * 100.0f;
+  if (!(v > 0.0f)) return 0;  // also NaN from a damaged file
+  if (v >= static_cast<float>(kSliderMax)) return kSliderMax;
+  return static_cast<int>(v);
 }
 
 int32_t GetCharacterPartNumber(int slot, int category, int index, bool applyRules) {

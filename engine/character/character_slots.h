@@ -37,6 +37,11 @@ void SetCostumeCharacterNumber(int slot, int32_t number);
 int32_t GetKeepCostume(int slot);
 void SetKeepCostume(int slot, int32_t keep);
 
+// Bits 0 and 1 of the flags word (copied to the character-database list);
+// other bits are ignored (getter 0).
+void SetCharacterFlag(int slot, int bit, bool on);
+int GetCharacterFlag(int slot, int bit);
+
 // The character's flag byte (byte 7972).
 int GetCharacterFlagByte(int slot);
 void SetCharacterFlagByte(int slot, int value);
@@ -52,6 +57,7 @@ int TestCharacterCategoryFlag(int slot, int n);
 // Slider view (0..100) of the bone-morph weight: the setter clamps and stores
 // value / 100; the getter returns weight x 100 clamped to 0..100.
 void SetBoneMorphWeight(int slot, int value);
+int GetBoneMorphWeight(int slot);
 
 // [SECTION] Worn parts as the engine reads them
 

@@ -164,3 +164,11 @@ HRESULT SaveDataTable(int table) {
   if (image.empty()) return E_FAIL;
   return WriteEngineDataFile(DataTableFilePath(table).c_str(), image.data(), image.size());
 }
+
+HRESULT SaveEngineDataTables() {
+  HRESULT result = S_OK;
+  for (int t = 0; t <= 2; ++t) {
+    if (SaveDataTable(t) != S_OK) result = E_FAIL;
+  }
+  return result;
+}

@@ -38,6 +38,8 @@ HRESULT LoadEngineDataTables();
 // Writes table 0 or 2 to its file, and for table 1 "_TV_PDBS.tvt" (the two
 // blocks, 38,460 bytes). The old file is kept when a save fails. S_OK or E_FAIL.
 HRESULT SaveDataTable(int table);
+// Saves tables 0, 1 and 2; S_OK when all three were written.
+HRESULT SaveEngineDataTables();
 
 // The bytes SaveDataTable writes for table 0, 1 or 2 (empty for others), and
 // the data path it writes them to; the writer the content tools use.

@@ -98,6 +98,8 @@ bool SetPartId(PartRecord* r, const uint8_t* id) {
 
 const uint8_t* GetPartExtraBlock(const PartRecord* r) { return r ? r->Data() + part::kUserBlock : kZeroBlock; }
 
+const uint8_t* GetPartBitSet(const PartRecord* r) { return r ? r->Data() + part::kBitSet : kZeroBlock; }
+
 bool TestPartFlagBit(const PartRecord* r, int bit) {
   if (!r || bit < 0 || bit >= kVertexFileBits) return false;
   return (r->ByteAt(part::kBitSet + static_cast<size_t>(bit / 8)) >> (bit % 8)) & 1u;

@@ -108,6 +108,8 @@ bool SetPartId(PartRecord* record, const uint8_t* id);
 
 // The 28-byte user block, or a zeroed static block for null.
 const uint8_t* GetPartExtraBlock(const PartRecord* record);
+// The 24-byte vertex-file bit set, or a zeroed static block for null.
+const uint8_t* GetPartBitSet(const PartRecord* record);
 // Bit `bit` (0..191) of the vertex-file bit set; false for null or other bits.
 bool TestPartFlagBit(const PartRecord* record, int bit);
 // Sets bit 0..191; a larger index (vertex file names reach 999) is ignored

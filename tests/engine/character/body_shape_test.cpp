@@ -69,14 +69,43 @@ TEST_F(BodyShape, slider_formulas_write_their_entries) {
   ExpectScale(0, 4, 1.5f, 1.15f, 1.15f);
 }
 
+TEST_F(BodyShape, each_getter_reads_its_own_slider_clamped_to_0_to_100) {
+  void (*const getters[])(int, int*) = {GetBodyShape00, GetBodyShape01, GetBodyShape02, GetBodyShape03,
+                                        GetBodyShape04, GetBodyShape05, nullptr,        GetBodyShape07,
+                                        GetBodyShape08, GetBodyShape09, GetBodyShape10, GetBodyShape11,
+                                        GetBodyShape12, GetBodyShape13, GetBodyShape14, GetBodyShape15};
+  for (int i = 0; i < 16; ++i) SetSliderValue(1, i, 40 + i);
+  SetSliderValue(2, 0, 300);
+  SetSliderValue(2, 15, -5);
+  for (int i = 0; i < 16; ++i) {
+    if (!getters[i]) continue;  // slider 6 has no getter
+    int v = -1;
+    getters[i](1, &v);
+    EXPECT_EQ(v, 40 + i) << i;
+    getters[i](7, &v);
+    EXPECT_EQ(v, 0) << "no such slot, " << i;
+  }
+  int v = -1;
+  GetBodyShape00(2, &v);
+  EXPECT_EQ(v, 100);
+  GetBodyShape15(2, &v);
+  EXPECT_EQ(v, 0);
+}
+
 TEST_F(BodyShape, slider_values_are_clamped_when_stored_and_applied) {
   SetBodyShape12(0, 150);
-  EXPECT_EQ(GetSliderValue(0, 12), 100);
+  int v = -1;
+  GetBodyShape12(0, &v);
+  EXPECT_EQ(v, 100);
   ExpectScale(0, 14, 1.2f, 1.2f, 1.2f);
   SetBodyShape13(0, -5);
-  EXPECT_EQ(GetSliderValue(0, 13), 0);
+  GetBodyShape13(0, &v);
+  EXPECT_EQ(v, 0);
   SetSliderValue(0, 15, 300);  // raw access stores as given
   EXPECT_EQ(GetSliderValue(0, 15), 300);
+  GetBodyShape15(0, &v);
+  EXPECT_EQ(v, 100);
+  GetBodyShape15(0, nullptr);
   EXPECT_EQ(GetSliderValue(0, 16), 0);
 }
 

@@ -154,4 +154,21 @@ TEST_F(CharacterDatabase, number_0_builds_the_default_character) {
   EXPECT_STREQ(path, "");
 }
 
+TEST_F(CharacterDatabase, a_slot_is_saved_under_its_database_number) {
+  SetCharacterName(0, "Saved");
+  SetCharacterDbNumber(0, 0);
+  EXPECT_EQ(SaveCharacterDatabaseEntry(0), E_FAIL);
+  SetCharacterDbNumber(0, 1000);
+  EXPECT_EQ(SaveCharacterDatabaseEntry(0), E_FAIL);
+  EXPECT_EQ(SaveCharacterDatabaseEntry(5), E_FAIL);
+  SetCharacterDbNumber(0, 12);
+  ASSERT_EQ(SaveCharacterDatabaseEntry(0), S_OK);
+  RegisterCharacterDbEntry(12);
+  char name[65];
+  ASSERT_EQ(GetCharacterDbName(12, name), S_OK);
+  EXPECT_STREQ(name, "Saved");
+  ASSERT_EQ(LoadCharacterDatabase(1, 12), S_OK);
+  EXPECT_STREQ(GetCharacterName(1), "Saved");
+}
+
 }  // namespace

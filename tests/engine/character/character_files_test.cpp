@@ -152,7 +152,7 @@ TEST_F(CharacterFiles, each_loader_refuses_the_other_kind_and_missing_files_with
   ASSERT_EQ(WriteCharacterFile(0, kCharacterFileKind, nullptr, chf.c_str()), S_OK);
   EXPECT_EQ(LoadCharacterFileFromDisk(1, chf.c_str(), false), E_FAIL);
   EXPECT_EQ(SlotBytes(1), before);
-  for (int kind : {0, 3, 4, 5}) EXPECT_EQ(WriteCharacterFile(0, kind, nullptr, chf.c_str()), E_FAIL) << kind;
+  for (int kind : {0, 3, 5}) EXPECT_EQ(WriteCharacterFile(0, kind, nullptr, chf.c_str()), E_FAIL) << kind;
 }
 
 TEST_F(CharacterFiles, an_old_record_is_converted_field_by_field) {
@@ -209,6 +209,32 @@ TEST_F(CharacterFiles, raw_forms_load_only_at_their_exact_sizes) {
   const std::vector<uint8_t> before = SlotBytes(2);
   EXPECT_EQ(LoadCharacterFile(2, nullptr, PathOf("long.chf").c_str(), false), E_FAIL);
   EXPECT_EQ(ReadDressFile(2, nullptr, PathOf("long.chf").c_str(), false), E_FAIL);
+  EXPECT_EQ(SlotBytes(2), before);
+}
+
+TEST_F(CharacterFiles, the_bare_record_round_trips_and_a_failed_read_keeps_the_character) {
+  SetCharacterName(0, "Bare");
+  const std::string path = PathOf("bare.rec");
+  ASSERT_EQ(SaveCharacterRecordRaw(0, path.c_str()), S_OK);
+  const std::string record(reinterpret_cast<const char*>(GetCharacterSlot(0)->Data()), chr::kRecordBytes);
+  EXPECT_EQ(testsupport::ReadFileBytes(os::ToFileSystemPath(path)), record);
+  ASSERT_EQ(LoadCharacterRecordRaw(1, path.c_str()), S_OK);
+  EXPECT_STREQ(GetCharacterName(1), "Bare");
+  // The raw form is the writer's kind 4; a save that fails leaves the file as it was.
+  SetCharacterName(0, "Other");
+  EXPECT_EQ(WriteCharacterFile(5, kRawRecordKind, nullptr, path.c_str()), E_FAIL);
+  EXPECT_EQ(testsupport::ReadFileBytes(os::ToFileSystemPath(path)), record);
+  ASSERT_EQ(WriteCharacterFile(0, kRawRecordKind, nullptr, path.c_str()), S_OK);
+  ASSERT_EQ(LoadCharacterRecordRaw(1, path.c_str()), S_OK);
+  EXPECT_STREQ(GetCharacterName(1), "Other");
+
+  SetCharacterName(2, "Current");
+  const std::vector<uint8_t> before = SlotBytes(2);
+  testsupport::WriteFileBytes(m_dir.Path() / "short.rec", std::string(100, 'x'));
+  testsupport::WriteFileBytes(m_dir.Path() / "long.rec", record + "x");
+  EXPECT_EQ(LoadCharacterRecordRaw(2, PathOf("short.rec").c_str()), E_FAIL);
+  EXPECT_EQ(LoadCharacterRecordRaw(2, PathOf("long.rec").c_str()), E_FAIL);
+  EXPECT_EQ(LoadCharacterRecordRaw(2, PathOf("none.rec").c_str()), E_FAIL);
   EXPECT_EQ(SlotBytes(2), before);
 }
 

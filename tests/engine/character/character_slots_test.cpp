@@ -41,6 +41,7 @@ TEST_F(CharacterSlots, a_slot_outside_0_to_2_reads_zero_or_999_and_ignores_write
     EXPECT_EQ(GetCharacterName(bad), nullptr);
     EXPECT_EQ(GetCostumeCharacterNumber(bad), 0);
     EXPECT_EQ(GetKeepCostume(bad), 0);
+    EXPECT_EQ(GetBoneMorphWeight(bad), 0);
     EXPECT_EQ(GetCharacterFlagByte(bad), 0);
     EXPECT_EQ(GetCharacterPartNumber(bad, 3, 0, false), 999);
     EXPECT_EQ(GetCharacterAccessoryPart(bad, 23, 0), 999);
@@ -54,6 +55,8 @@ TEST_F(CharacterSlots, header_fields_land_at_their_offsets) {
   SetCharacterDbNumber(2, 17);
   SetCostumeCharacterNumber(2, 4);
   SetKeepCostume(2, 1);
+  SetCharacterFlag(2, 1, true);
+  SetCharacterFlag(2, 5, true);  // only bits 0 and 1 exist
   SetCharacterFlagByte(2, 0x5A);
   SetPartTransparent(2, 12);
   SetPartTransparent(2, 20);
@@ -63,20 +66,27 @@ TEST_F(CharacterSlots, header_fields_land_at_their_offsets) {
   EXPECT_EQ(r->Int32At(5), 17);
   EXPECT_EQ(r->Int32At(81), 4);
   EXPECT_EQ(r->Int32At(89), 1);
+  EXPECT_EQ(r->Uint32At(77), 2u);
   EXPECT_EQ(r->ByteAt(7972), 0x5A);
   EXPECT_EQ(r->Uint32At(73), 1u << 12);
   EXPECT_TRUE(IsPartTransparent(2, 12));
   EXPECT_EQ(TestCharacterCategoryFlag(2, 12), 1);
   EXPECT_EQ(TestCharacterCategoryFlag(2, 40), 0);
+  EXPECT_EQ(GetCharacterFlag(2, 1), 1);
+  EXPECT_EQ(GetCharacterFlag(2, 0), 0);
 }
 
-TEST_F(CharacterSlots, bone_morph_weight_stores_the_clamped_slider_as_a_fraction) {
+TEST_F(CharacterSlots, bone_morph_weight_is_a_clamped_slider_view_of_the_float) {
   SetBoneMorphWeight(0, 150);
   EXPECT_FLOAT_EQ(GetCharacterSlot(0)->FloatAt(1101), 1.0f);
+  EXPECT_EQ(GetBoneMorphWeight(0), 100);
   SetBoneMorphWeight(0, -4);
   EXPECT_FLOAT_EQ(GetCharacterSlot(0)->FloatAt(1101), 0.0f);
+  EXPECT_EQ(GetBoneMorphWeight(0), 0);
   SetBoneMorphWeight(0, 40);
   EXPECT_FLOAT_EQ(GetCharacterSlot(0)->FloatAt(1101), 0.4f);
+  GetCharacterSlot(0)->SetFloatAt(1101, 7.0f);  // a damaged file
+  EXPECT_EQ(GetBoneMorphWeight(0), 100);
 }
 
 TEST_F(CharacterSlots, reset_table_holds_three_default_records) {

@@ -118,7 +118,7 @@ TEST_F(DataTablesTest, engine_tables_load_together_and_reset_what_fails) {
   std::filesystem::remove(File("_TV_CHRDB.000"));
   EXPECT_EQ(LoadEngineDataTables(), E_FAIL);  // no files at all
   EXPECT_STREQ(GetCharacterName(0), "");
-  for (int t = 0; t <= 2; ++t) ASSERT_EQ(SaveDataTable(t), S_OK);
+  ASSERT_EQ(SaveEngineDataTables(), S_OK);
   EXPECT_EQ(LoadEngineDataTables(), S_OK);
   ClearDataTable(1);
 }

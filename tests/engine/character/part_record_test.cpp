@@ -67,7 +67,11 @@ TEST(PartRecord, vertex_bit_set_holds_indexes_0_to_191_only) {
   EXPECT_EQ(r->ByteAt(2036), 1);
   EXPECT_EQ(r->ByteAt(2059), 0x80);
   EXPECT_EQ(r->Int32At(2060), 0);  // the word after the set is untouched
+  ASSERT_EQ(GetPartBitSet(r.get()), r->Data() + 2036);
+  EXPECT_EQ(GetPartBitSet(r.get())[0], 1);
+  EXPECT_EQ(GetPartBitSet(r.get())[23], 0x80);
   for (size_t i = 0; i < 28; ++i) {
+    EXPECT_EQ(GetPartBitSet(nullptr)[i], 0);
     EXPECT_EQ(GetPartExtraBlock(nullptr)[i], 0);
   }
 }

@@ -90,7 +90,7 @@ void ReadSlot(int slot) {
     GetPartColor(slot, t, &r, &g, &b);
     sum += U(r) + U(g) + U(b);
   }
-  sum += U(GetCharacterFlagByte(slot));
+  sum += U(GetBoneMorphWeight(slot)) + U(GetCharacterFlagByte(slot));
   g_sink = sum;
 }
 
@@ -273,9 +273,17 @@ void FuzzCharacterDataThroughFiles(const uint8_t* data, size_t size) {
 
 namespace {
 
-// Every slider and frame-scale getter of a slot.
+// Every body-shape and frame-scale getter of a slot.
 void ReadBodyShape(int slot) {
+  void (*const getters[])(int, int*) = {GetBodyShape00, GetBodyShape01, GetBodyShape02, GetBodyShape03, GetBodyShape04,
+                                        GetBodyShape05, GetBodyShape07, GetBodyShape08, GetBodyShape09, GetBodyShape10,
+                                        GetBodyShape11, GetBodyShape12, GetBodyShape13, GetBodyShape14, GetBodyShape15};
   uint32_t sum = 0;
+  for (auto get : getters) {
+    int v = -1;
+    get(slot, &v);
+    sum += U(v);
+  }
   for (int i = -1; i <= 16; ++i) sum += U(GetSliderValue(slot, i));
   for (int e = -1; e <= 48; ++e) {
     float x = 0, y = 0, z = 0;

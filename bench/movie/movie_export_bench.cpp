@@ -19,11 +19,17 @@
 // instead of those three exports and their anchor, the video encoders to
 // export with, stepped directly, each checked whole with its peak memory
 // ("Motion JPEG,MPEG-4 Visual", say, for lengths whose uncompressed movie the
-// disk cannot hold). Interrupted, it removes its temporary movies.
+// disk cannot hold), and how many exports of each to run one after another
+// in this process (1 by default; "5" shows whether memory stays flat: the
+// resident memory and the heap in use after each export, and their growth
+// from the first export's end to the last one's). Interrupted, it removes its
+// temporary movies.
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -133,8 +139,9 @@ struct ExportFigures {
   // The movie is whole: every frame of the range and sound as long as them.
   bool ok = false;
   std::string failure;  // why not, when it is not
-  // The process's resident memory before the run and its peak during it, MB.
-  double memoryBefore = 0, memoryPeak = 0;
+  // The process's resident memory before the run, its peak during it and
+  // what it holds after it, and the heap in use after it, MB.
+  double memoryBefore = 0, memoryPeak = 0, memoryAfter = 0, heapAfter = 0;
   // The rendering's ms a frame in each sixth of the piece, in order.
   std::vector<double> renderingBySixth;
   // The threads' work while the frames were made: this thread's, the
@@ -336,6 +343,9 @@ ExportFigures Export(const fs::path& data, const fs::path& out, const ContentCat
   const RunTimes times = throughDialog ? RunThroughDialog(host, picture, out, seconds, compressor, movie)
                                        : RunDirectly(host, picture, out, seconds, compressor, movie);
   f.memoryPeak = bench::ResidentMegabytes();
+  f.memoryAfter = bench::ResidentMegabytes("VmRSS:");
+  const struct mallinfo2 heap = mallinfo2();
+  f.heapAfter = double(heap.uordblks + heap.hblkhd) / (1024 * 1024);
   if (!times.started) return f;
   f.started = true;
   const Clock::duration frames = times.frames, sound = times.sound, assembly = times.assembly;
@@ -402,7 +412,8 @@ void Print(const char* what, const ExportFigures& f, int seconds) {
               f.writerWork / frames * 1000);
   std::printf("    ffprobe: %s frames (%.3f s), sound %.3f s\n", f.frames.c_str(), std::atof(f.frames.c_str()) / kFps,
               f.soundSeconds);
-  std::printf("    resident memory: %.0f MB before the run, its peak %.0f MB\n", f.memoryBefore, f.memoryPeak);
+  std::printf("    resident memory: %.0f MB before the run, its peak %.0f MB, %.0f MB after it (heap in use %.0f MB)\n",
+              f.memoryBefore, f.memoryPeak, f.memoryAfter, f.heapAfter);
   if (!f.ok) std::printf("    FAILED: %s\n", f.failure.c_str());
 }
 
@@ -422,7 +433,7 @@ std::vector<std::string> SplitList(const char* list) {
 int main(int argc, char** argv) {
   if (bench::AnswersHelp(argc, argv,
                          "[data folder] [lengths in seconds, e.g. 30,60,180,300] [video encoders, e.g. Motion JPEG,MPEG-4 "
-                         "Visual]"))
+                         "Visual] [exports of each in a row, e.g. 5]"))
     return 0;
   const bench::OwnHome home;
   // The dialog runs without a screen unless one is asked for.
@@ -487,21 +498,41 @@ int main(int argc, char** argv) {
     double stolen;
   };
   if (argc > 3) {
-    // Each encoder named, at each length: whole, and its peak memory.
+    // Each encoder named, at each length, as many times in a row as asked:
+    // whole, its peak memory and what the process holds after each.
+    const int repeats = argc > 4 ? std::max(1, std::atoi(argv[4])) : 1;
     bool whole = true;
-    std::printf("\n%8s  %-28s %10s %8s %9s %9s\n", "length", "video encoder", "wall", "x run", "frames", "peak MB");
+    std::vector<std::string> series;
     for (const int seconds : lengths) {
       for (const std::string& kind : SplitList(argv[3])) {
-        const fs::path movie = out / "kind.avi";
-        const ExportFigures f = Export(data, out, catalog, preview, picture, seconds, kind.c_str(), movie, false);
-        Print(kind.c_str(), f, seconds);
-        std::printf("%6d s  %-28s %8.1f s %8.2f %9s %9.0f%s\n", seconds, kind.c_str(), f.wall, f.wall / seconds,
-                    f.frames.c_str(), f.memoryPeak, f.ok ? "" : "  FAILED");
-        whole = whole && f.ok;
-        std::error_code ec;
-        fs::remove(movie, ec);
+        std::vector<ExportFigures> runs;
+        for (int i = 0; i < repeats; ++i) {
+          const fs::path movie = out / "kind.avi";
+          runs.push_back(Export(data, out, catalog, preview, picture, seconds, kind.c_str(), movie, false));
+          Print(kind.c_str(), runs.back(), seconds);
+          whole = whole && runs.back().ok;
+          std::error_code ec;
+          fs::remove(movie, ec);
+        }
+        char line[512];
+        int n = std::snprintf(line, sizeof line, "%6d s  %-28s %8.1f s %8.2f %9s %9.0f", seconds, kind.c_str(),
+                              runs[0].wall, runs[0].wall / seconds, runs[0].frames.c_str(), runs[0].memoryPeak);
+        if (repeats > 1) {
+          n += std::snprintf(line + n, sizeof line - size_t(n), "   resident after each:");
+          for (const ExportFigures& f : runs) n += std::snprintf(line + n, sizeof line - size_t(n), " %.0f", f.memoryAfter);
+          n += std::snprintf(line + n, sizeof line - size_t(n), " MB (%+.0f), heap in use after each:",
+                             runs.back().memoryAfter - runs[0].memoryAfter);
+          for (const ExportFigures& f : runs) n += std::snprintf(line + n, sizeof line - size_t(n), " %.0f", f.heapAfter);
+          n += std::snprintf(line + n, sizeof line - size_t(n), " MB (%+.0f)", runs.back().heapAfter - runs[0].heapAfter);
+        }
+        bool ok = true;
+        for (const ExportFigures& f : runs) ok = ok && f.ok;
+        series.push_back(std::string(line) + (ok ? "" : "  FAILED"));
       }
     }
+    std::printf("\n%8s  %-28s %10s %8s %9s %9s%s\n", "length", "video encoder", "wall", "x run", "frames", "peak MB",
+                repeats > 1 ? "   (the first export's figures)" : "");
+    for (const std::string& line : series) std::printf("%s\n", line.c_str());
     std::printf("load average after: %s\n", bench::LoadAverage().c_str());
     std::error_code ec;
     fs::remove_all(out, ec);

@@ -10,6 +10,7 @@
 #include "platform/gfx/format.h"
 #include "platform/gfx/present_target.h"
 #include "platform/gfx/program_cache.h"
+#include "platform/gfx/released_storage.h"
 #include "platform/gfx/surface.h"
 #include "platform/gfx/swap_chain.h"
 #include "platform/gfx/texture.h"
@@ -202,6 +203,7 @@ Result Device::Reset(PresentParameters* params) {
   m_state->SetDefaults(false);
   if (LiveDefaultPoolObjects() > 0) return Result::InvalidCall;
   ReleaseImplicitObjects();
+  ReturnReleasedStorage();
   m_params = *params;
   if (!m_params.deviceWindow) m_params.deviceWindow = m_focusWindow;
   Result r = CreateImplicitObjects();

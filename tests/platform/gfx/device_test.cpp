@@ -2,6 +2,8 @@
 // allocation failures, the video-memory probe and the state shadow.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <vector>
 
 #include "platform/gfx/adapter.h"
@@ -131,6 +133,38 @@ TEST_F(GfxDevice, loss_protocol_follows_the_injected_cooperative_level) {
   gfx::Ref<gfx::SwapChain> chain;
   m_device->GetSwapChain(0, chain.Out());
   EXPECT_EQ(chain->PresentedImage().width, 100u);
+}
+
+// The storage of the targets a reset releases leaves the heap, however the
+// driver held them: rendered in a burst, each in a scene of its own (the
+// software rasteriser keeps those that finished with what they drew to),
+// released and reset away, round after round.
+TEST_F(GfxDevice, the_targets_a_reset_releases_leave_the_heap_round_after_round) {
+  constexpr int kTargets = 64;  // 1 MB each
+  auto round = [&](uint32_t colour) {
+    gfx::Ref<gfx::Surface> back;
+    ASSERT_EQ(m_device->GetRenderTarget(0, back.Out()), gfx::Result::Ok);
+    std::vector<gfx::Ref<gfx::Texture>> targets;
+    for (int i = 0; i < kTargets; ++i) {
+      gfx::Ref<gfx::Surface> level;
+      targets.push_back(m_device.MakeRenderTexture(512, 512, &level));
+      ASSERT_TRUE(targets.back());
+      ASSERT_EQ(m_device->SetRenderTarget(0, level.Get()), gfx::Result::Ok);
+      ASSERT_EQ(m_device->Clear(0, nullptr, gfx::clear::kTarget, colour + uint32_t(i), 1.0f, 0), gfx::Result::Ok);
+    }
+    ASSERT_EQ(m_device->SetRenderTarget(0, back.Get()), gfx::Result::Ok);
+    back.Reset();
+    targets.clear();
+    gfx::PresentParameters p = m_device->PresentParams();
+    ASSERT_EQ(m_device->Reset(&p), gfx::Result::Ok);
+  };
+  auto heapInUse = [] { return mallinfo2().uordblks; };
+  round(0xFF000000);  // the first makes what the driver keeps for good
+  const size_t before = heapInUse();
+  for (uint32_t r = 1; r <= 4; ++r) round(0xFF000000 + (r << 8));
+  // Four rounds drew into 256 MB of targets; what stays is well below a
+  // round's 64 MB (the driver's own scenes may still grow by a few).
+  EXPECT_LT(heapInUse(), before + (12u << 20));
 }
 
 TEST_F(GfxDevice, reset_returns_every_state_to_its_default) {

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "korvel/media/media_limits.h"
+#include "korvel/media/sound_file_trouble.h"
 #include "platform/media/audio_file_decoder.h"
+#include "platform/media/media_limits.h"
 #include "platform/sound/device.h"
 #include "platform/sound/sound_limits.h"
 
@@ -14,6 +16,9 @@ namespace korvel {
 namespace {
 
 constexpr double kUnitsPerSecond = 10000000.0;  // positions count 100 ns
+
+// Every rate the decoder takes, the mixer plays up to its highest.
+static_assert(uint32_t(media::kMinAudioSampleRate) >= snd::kMinFrequency);
 
 }  // namespace
 
@@ -111,11 +116,21 @@ void AudioFilePlayer::StopFeeder() {
   m_stopFeeder = false;
 }
 
-bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& options) {
+bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& options, std::string* refusal) {
   Close();
-  std::unique_ptr<media::AudioFileDecoder> decoder = file.empty() ? nullptr : media::AudioFileDecoder::Open(file);
+  auto refuse = [refusal](std::string why) {
+    if (refusal) *refusal = std::move(why);
+    return false;
+  };
+  if (file.empty()) return refuse({});
+  media::AudioOpenError error;
+  std::unique_ptr<media::AudioFileDecoder> decoder = media::AudioFileDecoder::Open(file, &error);
+  if (!decoder) return refuse(SoundFileTroubleText(file, error));
+  const media::AudioFileInfo& info = decoder->Info();
   // A file with a picture stream is a video; the player is for sound only.
-  if (!decoder || decoder->Info().hasVideo) return false;
+  if (info.hasVideo) return refuse(kMsgSoundHasPictures);
+  if (uint32_t(info.sampleRate) > snd::kMaxFrequency)
+    return refuse(SoundRateTooHighText(info.sampleRate, int(snd::kMaxFrequency)));
 
   std::unique_ptr<snd::Device> ownDevice;
   snd::Device* device = options.device;
@@ -123,8 +138,7 @@ bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& opt
     ownDevice = snd::Device::Open(snd::Device::Output::kAudioDevice);
     device = ownDevice.get();
   }
-  if (!device) return false;
-  const media::AudioFileInfo& info = decoder->Info();
+  if (!device) return refuse(kMsgNoSoundOutput);
   snd::BufferDesc desc;
   desc.flags = snd::kCapsCtrlVolume | snd::kCapsCtrlPan | snd::kCapsCtrlFrequency | snd::kCapsGetCurrentPosition2;
   desc.format = snd::MakePcmFormat(uint16_t(decoder->OutputChannels()), uint32_t(info.sampleRate), 16);
@@ -132,7 +146,7 @@ bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& opt
                                            snd::kMaxBufferBytes / desc.format.blockAlign)) *
                desc.format.blockAlign;
   std::unique_ptr<snd::Buffer> ring;
-  if (device->CreateBuffer(desc, &ring) != snd::Status::kOk) return false;
+  if (device->CreateBuffer(desc, &ring) != snd::Status::kOk) return refuse(kMsgSoundNotPlayable);
   const int64_t frames = options.exactLength ? media::CountDecodedAudioFrames(file) : 0;
 
   std::lock_guard<std::mutex> lock(m_mutex);
@@ -155,7 +169,7 @@ bool AudioFilePlayer::Open(const std::filesystem::path& file, const Options& opt
   // noise) is no sound file: refused, as a file that does not open.
   if (m_writtenSource == 0) {
     ReleaseLocked();
-    return false;
+    return refuse(kMsgSoundDecodesToNothing);
   }
   m_open = true;
   if (!options.manualFeed) m_feeder = std::thread([this] { FeederLoop(); });

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/sound/sound_result.h"
@@ -49,9 +50,10 @@ class AudioFilePlayer {
   AudioFilePlayer& operator=(const AudioFilePlayer&) = delete;
 
   // Closes what is open and opens the file, stopped at 0. False, with the
-  // player closed, when it cannot be decoded, carries a picture stream (a
-  // video) or no mixer can be had.
-  bool Open(const std::filesystem::path& file, const Options& options);
+  // player closed and why in *refusal (UTF-8, when given), when it cannot be
+  // decoded, carries a picture stream (a video), has a rate the mixer cannot
+  // play or no mixer can be had.
+  bool Open(const std::filesystem::path& file, const Options& options, std::string* refusal = nullptr);
   // Stops and releases everything; false when nothing was open.
   bool Close();
   bool IsOpen() const;

@@ -2,12 +2,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "korvel/media/audio_file_player.h"
 #include "korvel/media/media_graph_slots.h"
 #include "korvel/media/media_player_state.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 
 namespace {
@@ -18,8 +20,9 @@ snd::Device* g_outputDevice = nullptr;
 bool g_openedOnOutput = false;
 bool g_manualMode = false;
 uint64_t g_openCount = 0;
-// The file the last open failed on; empty once a file opened.
+// The file the last open failed on and why; empty once a file opened.
 std::filesystem::path g_failedFile;
+std::string g_failedReason;
 
 // A program can end through exit() with a file open (its display connection
 // lost); the feeder and the waveform capture are stopped first then, while the
@@ -29,9 +32,11 @@ void StopThreadsAtExit() {
   korvel::TearDownWaveformCapture();
 }
 
-HRESULT OpenFailed(HRESULT code) {
-  os::ShowMessageBoxUtf8("オーディオファイルの読み込みに失敗しました。", "オーディオファイル",
-                         os::MB_OK | os::MB_ICONERROR);
+// The message names the file (when there is one) and why it cannot be played.
+HRESULT OpenFailed(HRESULT code, const std::filesystem::path& file, const std::string& reason) {
+  constexpr const char* kText = "オーディオファイルの読み込みに失敗しました。";
+  os::ShowMessageBoxUtf8(file.empty() ? std::string(kText) : os::FailureMessageText(kText, reason, file.string()),
+                         "オーディオファイル", os::MB_OK | os::MB_ICONERROR);
   g_player.Close();
   ReleaseMediaGraphObjects();
   return code;
@@ -48,11 +53,14 @@ HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932) {
   options.device = g_outputDevice;
   options.manualFeed = g_manualMode;
   const std::filesystem::path file = os::ToFileSystemPath(pathCp932 ? pathCp932 : "");
-  if (!g_player.Open(file, options)) {
+  std::string reason;
+  if (!g_player.Open(file, options, &reason)) {
     g_failedFile = file;
-    return OpenFailed(E_FAIL);
+    g_failedReason = reason;
+    return OpenFailed(E_FAIL, file, reason);
   }
   g_failedFile.clear();
+  g_failedReason.clear();
   ++g_openCount;
   g_openedOnOutput = g_outputDevice != nullptr;
   if (!g_manualMode) {
@@ -69,6 +77,8 @@ bool IsMediaOpenOn(const char* pathCp932) {
 bool DidMediaFailOn(const char* pathCp932) {
   return pathCp932 && *pathCp932 && !g_failedFile.empty() && g_failedFile == os::ToFileSystemPath(pathCp932);
 }
+
+std::string MediaFailureReason() { return g_failedReason; }
 
 HRESULT CloseMedia() {
   g_player.StopFeeder();

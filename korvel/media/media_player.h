@@ -7,6 +7,7 @@
 // for the user-interface thread; a feeder thread keeps the mixer's ring full.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "engine/sound/sound_result.h"
 
@@ -15,15 +16,19 @@ class Device;
 }
 
 // Closes what is open and opens the audio file at path (CP932). A file that
-// cannot be decoded, or that carries a picture stream (a video), shows
-// "オーディオファイルの読み込みに失敗しました。" and leaves the player closed
-// with a failure code; S_OK when it opened (stopped, at 0).
+// cannot be decoded, that carries a picture stream (a video) or that the mixer
+// cannot play shows "オーディオファイルの読み込みに失敗しました。" with why and
+// the file, and leaves the player closed with a failure code; S_OK when it
+// opened (stopped, at 0).
 HRESULT LoadAudioFile(void* ownerWindow, const char* pathCp932);
 // True while the player is open on the audio file at path (CP932).
 bool IsMediaOpenOn(const char* pathCp932);
 // True when the last open failed on the audio file at path (CP932), until a
 // file opens.
 bool DidMediaFailOn(const char* pathCp932);
+// Why the last open failed (UTF-8, the reason its message gave), until a
+// file opens.
+std::string MediaFailureReason();
 // Stops and releases the player and any waveform capture; E_FAIL when nothing was open.
 HRESULT CloseMedia();
 // Moves the position to seconds (truncated to 100 ns); a running player is

@@ -6,16 +6,20 @@
 #include "korvel/media/lip_sync_host.h"
 #include "korvel/media/media_limits.h"
 #include "korvel/media/media_player.h"
+#include "korvel/media/media_player_state.h"
 #include "korvel/media/voice_segments.h"
 #include "korvel/media/vsq_file.h"
 #include "korvel/media/waveform_capture.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 
 namespace {
 
-void ShowCaptureFailure() {
-  os::ShowMessageBoxUtf8("波形の取得に失敗しました。", "口パク用音声選択", os::MB_OK | os::MB_ICONERROR);
+// The message names the voice file and why its waveform could not be had.
+void ShowCaptureFailure(const std::string& reasonUtf8) {
+  os::ShowMessageBoxUtf8(os::FailureMessageText("波形の取得に失敗しました。", reasonUtf8, korvel::MediaFileName().string()),
+                         "口パク用音声選択", os::MB_OK | os::MB_ICONERROR);
 }
 
 bool HasSequenceExtension(const std::string& path) {
@@ -31,11 +35,11 @@ bool HasSequenceExtension(const std::string& path) {
 int GenerateVoiceLipSync() {
   korvel::LipSyncHost& host = korvel::GetLipSyncHost();
   if (StartWaveformCapture(0.0, 0.0) != S_OK) {
-    ShowCaptureFailure();
+    ShowCaptureFailure(korvel::WaveformCaptureRefusal());
     return 1;
   }
   if (int64_t(host.Tempo() / 60.0 * GetMediaDuration()) <= 0) {
-    ShowCaptureFailure();
+    ShowCaptureFailure("音声の長さが1拍に足りません。");
     return 1;
   }
   uint8_t* points = nullptr;

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "korvel/media/media_limits.h"
 #include "korvel/media/media_player_state.h"
+#include "korvel/media/sound_file_trouble.h"
 #include "korvel/media/waveform_points.h"
 #include "platform/media/audio_file_decoder.h"
 
@@ -41,6 +43,24 @@ struct CaptureBuffer {
 };
 
 CaptureBuffer g_capture;
+// Why the last start was refused (UTF-8); empty after one that started.
+std::string g_refusal;
+
+constexpr char kMsgNothingOpen[] = "音声ファイルが開かれていません。";
+
+// Why a sound of this format cannot be captured; empty when it can.
+std::string FormatRefusal(const media::AudioFileInfo& info) {
+  if (info.channels > korvel::kCaptureMaxChannels)
+    return std::to_string(info.channels) + " チャンネルの音声の波形は取得できません（" +
+           std::to_string(korvel::kCaptureMaxChannels) + " チャンネルまで）。";
+  if (info.sampleRate < korvel::kCaptureMinRate || info.sampleRate > korvel::kCaptureMaxRate)
+    return "サンプリング周波数 " + std::to_string(info.sampleRate) + " Hz の音声の波形は取得できません（" +
+           std::to_string(korvel::kCaptureMinRate) + "～" + std::to_string(korvel::kCaptureMaxRate) + " Hz）。";
+  if (info.bitsPerSample < korvel::kCaptureMinBits || info.bitsPerSample > korvel::kCaptureMaxBits)
+    return std::to_string(info.bitsPerSample) + " ビットの音声の波形は取得できません（" +
+           std::to_string(korvel::kCaptureMinBits) + "～" + std::to_string(korvel::kCaptureMaxBits) + " ビット）。";
+  return {};
+}
 
 void CaptureLoop(CaptureBuffer* c) {
   media::AudioFileDecoder& d = *c->decoder;
@@ -87,6 +107,7 @@ void TearDown(CaptureBuffer& c) {
 
 HRESULT StartWaveformCapture(double start, double stop) {
   (void)start;  // the capture always begins at the start of the file
+  g_refusal = kMsgNothingOpen;
   if (!korvel::IsMediaOpen()) return E_FAIL;
   CaptureBuffer& c = g_capture;
   TearDown(c);
@@ -95,12 +116,15 @@ HRESULT StartWaveformCapture(double start, double stop) {
   c.stop = (stop == 0.0 || stop > duration || !(stop > 0.0)) ? duration : stop;
   c.start = 0.0;
 
-  std::unique_ptr<media::AudioFileDecoder> decoder = media::AudioFileDecoder::Open(korvel::MediaFileName());
-  if (!decoder) return E_FAIL;
+  media::AudioOpenError error;
+  std::unique_ptr<media::AudioFileDecoder> decoder = media::AudioFileDecoder::Open(korvel::MediaFileName(), &error);
+  if (!decoder) {
+    g_refusal = korvel::SoundFileTroubleText(korvel::MediaFileName(), error);
+    return E_FAIL;
+  }
   const media::AudioFileInfo& info = decoder->Info();
-  if (info.channels > korvel::kCaptureMaxChannels || info.sampleRate < korvel::kCaptureMinRate ||
-      info.sampleRate > korvel::kCaptureMaxRate || info.bitsPerSample < korvel::kCaptureMinBits ||
-      info.bitsPerSample > korvel::kCaptureMaxBits) {
+  g_refusal = FormatRefusal(info);
+  if (!g_refusal.empty()) {
     c.closed = 1;
     return E_FAIL;
   }
@@ -166,6 +190,8 @@ HRESULT PollWaveformCapture(uint8_t** points, int32_t* length, uint32_t pointsPe
 }
 
 namespace korvel {
+
+std::string WaveformCaptureRefusal() { return g_refusal; }
 
 void WaitForWaveformCapture() {
   CaptureBuffer& c = g_capture;

@@ -23,6 +23,13 @@ class MovieDialogHost {
   virtual int32_t ProjectLengthTicks() = 0;
   virtual int32_t BgmStartTicks() = 0;
   virtual std::string BgmPath() = 0;  // UTF-8; "" when the project has none
+  // The project's own music that the player refused as the project was opened,
+  // which left the project without a music path: its file (UTF-8) and why.
+  struct RefusedMusic {
+    std::string pathUtf8;
+    std::string reasonUtf8;
+  };
+  virtual RefusedMusic RefusedBgm() { return {}; }
 
   // The timeline's playback and preview window.
   virtual double PlaybackRate() = 0;

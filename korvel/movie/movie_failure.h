@@ -27,6 +27,10 @@ enum class MovieFailure {
 // the movie's (the folder is gone when the message shows).
 void NoteMovieFailure(MovieFailure what, const std::filesystem::path& file = {}, int osError = 0);
 
+// Notes a sound clip's file that could not be used, with why (UTF-8, the
+// words of SoundFileTroubleText; empty when nothing more is known).
+void NoteClipFailure(const std::filesystem::path& file, std::string reasonUtf8);
+
 // text, and below it what the note says failed (text alone without a note);
 // the note is forgotten.
 std::string MovieFailureMessage(std::string_view textUtf8);
@@ -36,8 +40,14 @@ std::string MovieFailureMessage(std::string_view textUtf8);
 // endSeconds of the file on. Each file is noted once a run.
 void NoteCutShortSound(const std::filesystem::path& file, double endSeconds);
 
-// text, and below it each sound file noted cut short with where its sound
-// ends; the notes are forgotten.
+// Notes a music file whose sound, whole as far as the file tells, ends before
+// the item it plays for (an Ogg whose last page declares the shorter length,
+// an MP3 damaged midway): the movie has silence from endSeconds of the file
+// on. A file noted cut short is not noted again, nor is one noted twice.
+void NoteMusicEndsBeforeItem(const std::filesystem::path& file, double endSeconds);
+
+// text, and below it each sound file noted cut short or ending before its
+// item, with where its sound ends; the notes are forgotten.
 std::string MovieCompletionMessage(std::string_view textUtf8);
 
 // Forgets any note (a new run starts).

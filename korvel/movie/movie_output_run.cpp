@@ -203,6 +203,16 @@ int32_t MovieOutputRun::CheckMovieOutputSettings() {
   m_model.Controls().height = std::to_string(size.height);
 
   const std::string bgm = m_host.BgmPath();
+  // Music the player refused as the project was opened left the project
+  // without a path: the movie is not made without it while it is asked for.
+  const MovieDialogHost::RefusedMusic refused = bgm.empty() ? m_host.RefusedBgm() : MovieDialogHost::RefusedMusic{};
+  if (s.Bgm != 0 && !refused.pathUtf8.empty()) {
+    const bool gone = !std::filesystem::exists(refused.pathUtf8, ec);
+    Message(gone ? os::FailureMessageText("BGMが存在しません", "", refused.pathUtf8)
+                 : os::FailureMessageText("BGMファイルの読み込みに失敗しました。", refused.reasonUtf8, refused.pathUtf8),
+            kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);
+    return 0;
+  }
   if (s.Bgm != 0 && !bgm.empty()) {
     if (!std::filesystem::exists(bgm, ec)) {
       Message(os::FailureMessageText("BGMが存在しません", "", bgm), kRunErrorCaption, os::MB_OK | os::MB_ICONERROR);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "korvel/media/media_graph_slots.h"
+#include "korvel/media/sound_file_trouble.h"
 #include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_graph_setup.h"
 #include "korvel/movie/movie_result.h"
@@ -42,7 +43,7 @@ void NoteRenderFailure(const media::MovieAssemblyFailure& f, const std::filesyst
   switch (f.what) {
     case What::kNone: break;
     case What::kSound: NoteMovieFailure(MovieFailure::kSound); break;
-    case What::kSoundFile: NoteMovieFailure(MovieFailure::kClipFile, f.file); break;
+    case What::kSoundFile: NoteClipFailure(f.file, SoundFileTroubleText(f.file)); break;
     case What::kPicture: NoteMovieFailure(MovieFailure::kPictures); break;
     case What::kSegment: NoteMovieFailure(MovieFailure::kSegmentRead, f.file); break;
     case What::kOutput: NoteMovieFailure(MovieFailure::kMovieFile, output, f.osError); break;
@@ -163,7 +164,7 @@ HRESULT StartMovieRender() {
       NoteMovieFailure(MovieFailure::kSegmentRead, start.file);
       return E_FAIL;
     case media::MovieAssemblyError::kNoAudio:
-      NoteMovieFailure(MovieFailure::kClipFile, start.file);
+      NoteClipFailure(start.file, SoundFileTroubleText(start.file));
       return E_FAIL;
     case media::MovieAssemblyError::kSoundEncoder:
       NoteMovieFailure(MovieFailure::kSound);
@@ -200,8 +201,14 @@ int32_t PollMovieRender() {
   const std::filesystem::path part = MovieRenderTemporaryPath();
   if (complete) {
     if (g_timeline.assembly)
-      for (const media::MovieSoundCut& cut : g_timeline.assembly->CutShortSounds())
-        NoteCutShortSound(cut.file, cut.endSeconds);
+      for (const media::MovieSoundCut& cut : g_timeline.assembly->CutShortSounds()) {
+        // Only the project's music goes in on its own beside the mixed track,
+        // whose file is as long as its stretch.
+        if (cut.beforeStop)
+          NoteMusicEndsBeforeItem(cut.file, cut.endSeconds);
+        else
+          NoteCutShortSound(cut.file, cut.endSeconds);
+      }
     const int error = PutMovieInPlace(part, w.finalPath);
     complete = error == 0;
     if (!complete) NoteMovieFailure(MovieFailure::kMovieFile, w.finalPath, error);

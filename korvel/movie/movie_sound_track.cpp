@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "korvel/media/sound_file_trouble.h"
 #include "korvel/movie/movie_failure.h"
 #include "korvel/movie/movie_render.h"
 #include "korvel/movie/movie_result.h"
@@ -90,7 +91,7 @@ TrackMixResult MixTrack(const MovieSoundSettings& s, const std::vector<SoundClip
         }
       }
       const TrackMixResult mixed = mix.MixClip(clip.path, clip.decoded.get(), *p, add);
-      if (mixed == TrackMixResult::kClipFailed) NoteMovieFailure(MovieFailure::kClipFile, clip.path);
+      if (mixed == TrackMixResult::kClipFailed) NoteClipFailure(clip.path, SoundFileTroubleText(clip.path));
       if (mixed == TrackMixResult::kTrackFailed)
         NoteMovieFailure(MovieFailure::kSoundTrackFile, g_soundBufferPath, mix.FileError());
       if (mixed != TrackMixResult::kDone) return mixed;
@@ -231,7 +232,12 @@ TrackMixResult SoundTrackMix::MixClip(const std::filesystem::path& file, const s
   if (p.trackFrame < 0 || p.frames < 0 || p.trackFrame > m_frames || p.frames > m_frames - p.trackFrame)
     return TrackMixResult::kClipFailed;
   SoundClipStream clip;
-  if (!clip.Open(file, decoded, m_frames, m_folder) || !clip.Skip(p.sourceFrame)) return TrackMixResult::kClipFailed;
+  // The clip's sound is read for its stretch, from where the stretch takes
+  // it, and a little further: a sound that seems to end where its stretch
+  // does still shows whether its file declares more.
+  constexpr int64_t kProbe = media::kSoundEndSlackFrames;
+  if (!clip.Open(file, decoded, p.sourceFrame + p.frames + kProbe, m_folder) || !clip.Skip(p.sourceFrame))
+    return TrackMixResult::kClipFailed;
   for (int64_t done = 0; done < p.frames;) {
     const int64_t n = std::min<int64_t>(kMixPieceFrames, p.frames - done);
     const int64_t at = p.trackFrame + done;
@@ -244,7 +250,16 @@ TrackMixResult SoundTrackMix::MixClip(const std::filesystem::path& file, const s
     if (!Transfer(at, n, add ? m_mixed.data() : m_piece.data(), true)) return TrackMixResult::kTrackFailed;
     done += n;
   }
-  if (const std::optional<double> at = clip.CutShortAt()) NoteCutShortSound(file, *at);
+  // Music whose sound ended well inside its stretch ends before its item.
+  const bool endedInside = !add && clip.MissingFrames() > kProbe;
+  if (!clip.Skip(kProbe)) return TrackMixResult::kClipFailed;
+  // Only a sound that ends inside the track leaves silence in it.
+  const std::optional<double> end = clip.EndedAt();
+  if (!end || p.trackFrame + (TrackFrameAt(*end) - p.sourceFrame) >= m_frames) return TrackMixResult::kDone;
+  if (const std::optional<double> at = clip.CutShortAt())
+    NoteCutShortSound(file, *at);
+  else if (endedInside)
+    NoteMusicEndsBeforeItem(file, *end);
   return TrackMixResult::kDone;
 }
 
@@ -275,7 +290,12 @@ void BuildMovieSoundTrack(MovieSoundHost& host, const MovieSoundSettings& s, HRE
     // without the hold on it) the movie has no sound.
     if (s.bgmOutput && host.IsBgmHoldOpen()) {
       const BgmHandOff h = SingleBgmHandOff(s.bgmStartSeconds, s.rangeStartSeconds);
-      AddMovieAudio(host.GetBgmPath(), h.timelineStart, h.mediaStart, 0);  // a failure shows at the start
+      // It plays to the end of its item, the music's length as the project
+      // lays it out (0: the file's own length), so that a sound ending
+      // before it is told.
+      const SoundClip& item = music[0];
+      const double stop = std::max(item.end - item.start, 0.0) + std::max(item.sourceOffset, 0.0);
+      AddMovieAudio(host.GetBgmPath(), h.timelineStart, h.mediaStart, stop);  // a failure shows at the start
     }
   } else {
     g_soundBufferPath.clear();

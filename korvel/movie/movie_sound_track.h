@@ -143,9 +143,11 @@ class SoundTrackMix {
   // Mixes a clip into the placed stretch of the track: music (add false)
   // replaces it, sound effects add, clamped to [-32767, 32766]. The clip's
   // sound is its file's from time 0 in the track format (SoundClipStream; a
-  // decoded WAVE image of it is taken when given); source frames beyond the
-  // track's length or the sound's end are silence. A file cut short on disk
-  // is noted for the run's closing message (NoteCutShortSound).
+  // decoded WAVE image of it is taken when given), read from the placement's
+  // source frame for its frames, however far into the file that is; source
+  // frames beyond the sound's end are silence. A file cut short on disk is
+  // noted for the run's closing message (NoteCutShortSound), as is music whose
+  // sound ends well before its stretch (NoteMusicEndsBeforeItem).
   TrackMixResult MixClip(const std::filesystem::path& file, const std::vector<uint8_t>* decoded,
                          const ClipPlacement& p, bool add);
 

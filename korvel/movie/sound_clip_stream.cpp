@@ -6,6 +6,7 @@
 #include "korvel/media/sound_to_wav.h"
 #include "korvel/movie/wave_file_access.h"
 #include "platform/media/audio_file_decoder.h"
+#include "platform/media/media_limits.h"
 
 namespace korvel::movie {
 namespace {
@@ -82,13 +83,16 @@ bool SoundClipStream::Open(const std::filesystem::path& file, const std::vector<
                            int64_t maxFrames, const std::filesystem::path& decodeFolder) {
   m_file = file;
   m_soundLeft = std::max<int64_t>(maxFrames, 0);
+  m_missing = 0;
   bool convertible = false;
   if (ExtensionLower(file) == "wav") {
     if (OpenPcm(file, &convertible)) return true;
-    // A WAV file that cannot be read is a failure; one of another coding is
+    // A WAV file that cannot be read is a failure, as is one at a rate below
+    // any sound's, which the decoder refuses too; one of another coding is
     // decoded like any other sound file.
     snd::WaveFormat f;
-    if (convertible || !ReadWaveFileFormat(file, &f)) return false;
+    if (convertible || !ReadWaveFileFormat(file, &f) || f.samplesPerSec < uint32_t(media::kMinAudioSampleRate))
+      return false;
   }
   // The file decoded already is not decoded again.
   if (decoded && OpenImage(*decoded)) return true;
@@ -133,8 +137,10 @@ bool SoundClipStream::Begin(const media::PcmLayout& layout) {
 }
 
 int64_t SoundClipStream::Take(int16_t* out, int64_t n) {
-  const int64_t given = m_reader.Take(out, std::min(n, m_soundLeft));
+  const int64_t asked = std::min(n, m_soundLeft);
+  const int64_t given = m_reader.Take(out, asked);
   if (given > 0) m_soundLeft -= given;
+  if (given >= 0) m_missing += asked - given;
   return given;
 }
 

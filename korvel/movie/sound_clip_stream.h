@@ -39,6 +39,10 @@ class SoundClipStream {
   // before the length the file declares while more of it was asked for (a
   // file cut short on disk); nothing otherwise.
   std::optional<double> CutShortAt() const;
+  // Frames asked of the sound (within maxFrames) that it did not give, having
+  // ended; and where it ended, in seconds of the file, once it has.
+  int64_t MissingFrames() const { return m_missing; }
+  std::optional<double> EndedAt() const { return m_reader.EndedAt(0); }
 
  private:
   class Source;
@@ -52,6 +56,7 @@ class SoundClipStream {
   std::unique_ptr<Source> m_source;
   media::MovieSoundReader m_reader;
   int64_t m_soundLeft = 0;  // frames still given as sound
+  int64_t m_missing = 0;
   std::filesystem::path m_file;
   std::filesystem::path m_decodedFile;
 };

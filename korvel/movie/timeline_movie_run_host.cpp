@@ -29,13 +29,15 @@ timeline::AudioPlanProject PlanProject(timeline::CEditData& project) {
 
 // The music's length for the music plan: the file's own, counted by decoding
 // it, since the project keeps whole seconds only and those would cut the
-// music's last fraction of a second. A file that cannot be counted keeps the
-// project's figure.
+// music's last fraction of a second; the project's figure where that is
+// longer (the file was cut or replaced since it was opened), so that the
+// music's item keeps its length and its sound is told to end before it. A
+// file that cannot be counted keeps the project's figure.
 void CountMusicLength(timeline::AudioPlanProject& p) {
   if (p.bgmPath.empty()) return;
   int rate = 0;
   const int64_t frames = media::CountDecodedAudioFrames(os::ToFileSystemPath(p.bgmPath), &rate);
-  if (frames > 0 && rate > 0) p.bgmLengthSeconds = double(frames) / rate;
+  if (frames > 0 && rate > 0) p.bgmLengthSeconds = std::max(double(frames) / rate, p.bgmLengthSeconds);
 }
 
 timeline::EventRowDisabled RowDisabled(timeline::TimelineModel& model) {
@@ -86,6 +88,10 @@ int32_t TimelineMovieRunHost::BgmStartTicks() { return m_project.GetBgmStartTime
 // program's folder unless absolute); the movie opens them as the player does,
 // whatever the working folder.
 std::string TimelineMovieRunHost::BgmPath() { return os::ToFileSystemPath(m_project.GetBgmPath()).string(); }
+MovieDialogHost::RefusedMusic TimelineMovieRunHost::RefusedBgm() {
+  if (m_project.GetRefusedBgmPath().empty()) return {};
+  return {os::ToFileSystemPath(m_project.GetRefusedBgmPath()).string(), m_project.GetRefusedBgmReason()};
+}
 double TimelineMovieRunHost::PlaybackRate() { return m_runtime.PlayState().speedFactor.load(); }
 
 void TimelineMovieRunHost::SetPlaybackRate(double rate) {

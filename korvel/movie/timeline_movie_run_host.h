@@ -41,6 +41,7 @@ class TimelineMovieRunHost : public EngineMovieDialogHost {
   int32_t ProjectLengthTicks() override;
   int32_t BgmStartTicks() override;
   std::string BgmPath() override;
+  RefusedMusic RefusedBgm() override;
   double PlaybackRate() override;
   void SetPlaybackRate(double rate) override;
   void SetMovieOutputActive(int32_t active) override;

@@ -8,6 +8,8 @@
 #include "korvel/scene/scene_host.h"
 #include "korvel/scene/scene_state.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
+#include "platform/os/paths.h"
 
 namespace korvel {
 
@@ -16,10 +18,14 @@ namespace {
 constexpr const char* kWaveformFailedText = "波形の取得に失敗しました。";
 constexpr const char* kBgmSelectTitle = "BGM選択";
 constexpr const char* kBgmLoadingCaption = "BGM読み込み中";
+constexpr const char* kShorterThanABeatText = "音声の長さが1拍に足りません。";
 constexpr double kSecondsPerMinute = 60.0;
 
-int32_t WaveformFailed() {
-  ShowEngineMessage(kWaveformFailedText, kBgmSelectTitle, os::MB_OK | os::MB_ICONERROR);
+// The message names the music and why its waveform could not be had.
+int32_t WaveformFailed(SceneHost& host, const std::string& reasonUtf8) {
+  const std::string text =
+      os::FailureMessageText(kWaveformFailedText, reasonUtf8, os::ToFileSystemPath(host.BgmPath()).string());
+  ShowEngineMessage(text.c_str(), kBgmSelectTitle, os::MB_OK | os::MB_ICONERROR);
   return 1;
 }
 
@@ -57,10 +63,10 @@ int32_t OpenProjectBgm(int32_t skipWaveform) {
 int32_t ReadBgmWaveform() {
   SceneHost& host = GetSceneHost();
   host.FreeBgmWaveform();
-  if (host.StartWaveformCapture(0.0, 0.0) != 0) return WaveformFailed();
+  if (host.StartWaveformCapture(0.0, 0.0) != 0) return WaveformFailed(host, host.WaveformCaptureRefusal());
   // The music must last at least one beat at the project's tempo.
   const double beats = host.Tempo() / kSecondsPerMinute * host.MediaDuration();
-  if (!(std::trunc(beats) > 0.0)) return WaveformFailed();
+  if (!(std::trunc(beats) > 0.0)) return WaveformFailed(host, kShorterThanABeatText);
   std::vector<uint8_t> points;
   if (!host.RunWaveformCaptureDialog(kBgmLoadingCaption, &points)) return 1;
   host.SetBgmWaveform(std::move(points));

@@ -76,6 +76,8 @@ class SceneHost {
   virtual double MediaDuration() { return 0.0; }
   // Starts decoding the open file into waveform points (stop 0 = whole file).
   virtual int32_t StartWaveformCapture(double startSeconds, double stopSeconds) { return -1; }
+  // Why the last start was refused (UTF-8), for its message.
+  virtual std::string WaveformCaptureRefusal() { return {}; }
   // Shows the capture's progress dialog with a caption (UTF-8) until the
   // capture ends; true when it ended with OK, with the points (100 per second).
   virtual bool RunWaveformCaptureDialog(const char* captionUtf8, std::vector<uint8_t>* points) {

@@ -181,12 +181,13 @@ bool MovieAssembly::PumpAudio(MediaJob& job, int64_t until, bool last) {
 std::vector<MovieSoundCut> MovieAssembly::CutShortSounds() const {
   std::vector<MovieSoundCut> cuts;
   for (size_t i = 0; i < m_audio.size(); ++i) {
-    const std::optional<double> at = m_audio[i]->CutShortAt();
+    const std::optional<double> cut = m_audio[i]->CutShortAt();
+    const std::optional<double> at = cut ? cut : m_audio[i]->EndedBeforeStopAt();
     if (!at) continue;
     // Only a sound that ends before the movie does leaves silence in it.
     const MovieAudioPlacement& p = m_plan.audio[i];
     const int64_t endsAt = p.timelineStart + int64_t(*at * kUnitsPerSecond) - p.mediaStart;
-    if (endsAt < VideoLength()) cuts.push_back({p.file, *at});
+    if (endsAt < VideoLength()) cuts.push_back({p.file, *at, !cut});
   }
   return cuts;
 }

@@ -71,11 +71,13 @@ struct MovieAssemblyStart {
 };
 
 // A sound file that ended before the length it declares, while the movie
-// still wanted its sound: the movie has silence from where it ended (seconds
-// into the file).
+// still wanted its sound, or, whole as far as it tells, well before the stop
+// of its stretch: the movie has silence from where it ended (seconds into
+// the file).
 struct MovieSoundCut {
   std::filesystem::path file;
   double endSeconds = 0.0;
+  bool beforeStop = false;  // whole as the file tells, but shorter than its stretch
 };
 
 // What a run that failed failed on.
@@ -109,7 +111,8 @@ class MovieAssembly {
   int64_t VideoLength() const;
   // What Run failed on, once it has returned false (kNone after a cancel).
   const MovieAssemblyFailure& Failure() const { return m_failure; }
-  // The sound files cut short, once Run has finished.
+  // The sound files cut short or ending before their stretch, once Run has
+  // finished.
   std::vector<MovieSoundCut> CutShortSounds() const;
 
  private:

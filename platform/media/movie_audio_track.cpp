@@ -152,11 +152,12 @@ bool MovieAudioTrack::Produce(int16_t* out, int64_t n) {
     out += got * kMovieAudioChannels;
     n -= got;
     // A file that ends before the stretch's stop: silence from there on.
+    if (got < want) m_unheard = m_soundLeft - got;
     m_soundLeft = got < want ? 0 : m_soundLeft - got;
     // A stretch that stops where the file's sound stops (its length as the
-    // container measures it) asks one frame more, so that a file cut short
-    // shows, however it was measured.
-    if (m_soundLeft == 0 && got == want) m_sound.Take(nullptr, 1);
+    // container or the project measures it) reads on a little, so that a
+    // file cut short shows, however it was measured.
+    if (m_soundLeft == 0 && got == want) m_sound.Take(nullptr, kSoundEndSlackFrames);
   }
   // After the stretch's stop: silence.
   std::memset(out, 0, size_t(n) * kMovieAudioChannels * sizeof(int16_t));
@@ -165,6 +166,11 @@ bool MovieAudioTrack::Produce(int16_t* out, int64_t n) {
 
 std::optional<double> MovieAudioTrack::CutShortAt() const {
   return m_sound.CutShortAt(m_firstFrame, m_decoder->Info().declaredFrames);
+}
+
+std::optional<double> MovieAudioTrack::EndedBeforeStopAt() const {
+  if (m_unheard <= kSoundEndSlackFrames) return std::nullopt;
+  return m_sound.EndedAt(m_firstFrame);
 }
 
 int MovieAudioTrack::FrameSize() const {

@@ -61,6 +61,10 @@ class MovieAudioTrack {
   // the length the file declares while the movie still wanted it (a file cut
   // short on disk: the movie has silence from there on).
   std::optional<double> CutShortAt() const;
+  // Where the file's sound ended, in seconds of the file, when it ended more
+  // than kSoundEndSlackFrames before the stretch's stop, whatever the file
+  // declares; nothing otherwise.
+  std::optional<double> EndedBeforeStopAt() const;
 
  private:
   MovieAudioTrack() = default;
@@ -84,6 +88,7 @@ class MovieAudioTrack {
   AVPacket* m_packet = nullptr;
   int64_t m_silenceLeft = 0;    // frames of silence still to come first
   int64_t m_soundLeft = 0;      // frames of the file's sound still to come after it
+  int64_t m_unheard = 0;        // frames of the stretch the sound ended before
   int64_t m_written = 0;        // frames of the stream handed to the encoder
   int64_t m_firstFrame = 0;     // where in the file its sound is read from
   std::string m_error;

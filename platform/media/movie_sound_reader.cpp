@@ -75,8 +75,13 @@ int64_t MovieSoundReader::Take(int16_t* out, int64_t n) {
   return given;
 }
 
+std::optional<double> MovieSoundReader::EndedAt(int64_t firstFrame) const {
+  if (!m_sourceShort || !m_wantedPastEnd || m_layout.sampleRate <= 0) return std::nullopt;
+  return double(firstFrame + m_framesRead) / m_layout.sampleRate;
+}
+
 std::optional<double> MovieSoundReader::CutShortAt(int64_t firstFrame, int64_t declaredFrames) const {
-  if (!m_sourceShort || !m_wantedPastEnd || declaredFrames <= 0 || m_layout.sampleRate <= 0) return std::nullopt;
+  if (!EndedAt(firstFrame) || declaredFrames <= 0) return std::nullopt;
   const int64_t end = firstFrame + m_framesRead;
   // A tenth of a second short of its declared length is still the whole
   // sound: container lengths are counted in whole packets.

@@ -17,6 +17,13 @@ namespace media {
 inline constexpr int kMovieAudioRate = 48000;
 inline constexpr int kMovieAudioChannels = 2;
 
+// A sound's length as a container or a project counts it (whole packets,
+// whole ticks, a rate's rounding) may fall this short of the frames its
+// sound gives, or go this far past them: a stretch that ends where its sound
+// seems to end reads this much further to tell whether the sound goes on, and
+// a sound that ends no sooner than this before its stretch's stop is whole.
+inline constexpr int64_t kSoundEndSlackFrames = kMovieAudioRate / 10;
+
 // Where a MovieSoundReader takes its PCM from.
 class PcmSource {
  public:
@@ -45,6 +52,10 @@ class MovieSoundReader {
   // file; 0: none declared): the file's time in seconds where its sound
   // ended. Nothing otherwise.
   std::optional<double> CutShortAt(int64_t firstFrame, int64_t declaredFrames) const;
+  // When the sound ended while frames were still asked of it (the source
+  // starting firstFrame into its file): the file's time in seconds where its
+  // sound ended, whatever the file declares. Nothing otherwise.
+  std::optional<double> EndedAt(int64_t firstFrame) const;
 
  private:
   // Reads and converts the next piece into m_ready; false on a failure.

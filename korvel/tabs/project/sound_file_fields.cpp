@@ -64,6 +64,7 @@ bool SoundFileFields::TakeMusic(const std::string& path) {
     return false;
   }
   project.SetBgmLength(static_cast<int>(std::trunc(media.MusicDuration())));
+  project.ForgetRefusedBgm();
   RequestLayout();
   UpdateSoundFileLabels();
   return true;
@@ -110,6 +111,7 @@ void SoundFileFields::DiscardBgm() {
   if (m_ports.project) {
     m_ports.project->SetBgmPath(std::string());
     m_ports.project->SetLastBgmPath(std::string());
+    m_ports.project->ForgetRefusedBgm();
   }
   if (m_ports.media) m_ports.media->CloseProjectBgm();
   RequestLayout();

@@ -86,6 +86,7 @@ void CEditData::ResetProject(int loadStage) {
   m_fpsChanged = 0;
   m_timeBase.SetFps(kDefaultFps);
   m_bgmStartTime = 0;
+  ForgetRefusedBgm();
 
   for (auto& files : m_characterFile)
     for (std::string& path : files) path.clear();

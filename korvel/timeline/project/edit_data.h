@@ -202,6 +202,16 @@ class CEditData : public korvel::shell::EditDataAccess {
   }
   // The music the project's files store.
   const std::string& ProjectBgmPath() const { return m_eventBgm ? m_lastBgmPath : m_bgmPath; }
+  // The project's own music when the player refused it as the project was
+  // opened (the music path is emptied then), and why (UTF-8): a movie with
+  // its music asked for is not made without it. Both empty once music is
+  // chosen or discarded, or another project is opened or made.
+  const std::string& GetRefusedBgmPath() const { return m_refusedBgmPath; }
+  const std::string& GetRefusedBgmReason() const { return m_refusedBgmReason; }
+  void ForgetRefusedBgm() {
+    m_refusedBgmPath.clear();
+    m_refusedBgmReason.clear();
+  }
 
   // [SECTION] time values
   // 60 / tempo / 0.05: one beat in twentieths of a second.
@@ -353,6 +363,8 @@ class CEditData : public korvel::shell::EditDataAccess {
   std::string m_bgmPath;
   std::string m_voicePath;
   std::string m_lastBgmPath;
+  std::string m_refusedBgmPath;  // CP932, as the project file names it
+  std::string m_refusedBgmReason;
   bool m_eventBgm = false;  // m_bgmPath holds a music change's file
   int32_t m_bgmLengthSeconds = 0;
   int32_t m_tempo = kNewProjectTempo;

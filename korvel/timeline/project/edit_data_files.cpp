@@ -271,11 +271,17 @@ void CEditData::ApplyProjectImage(ProjectFileImage& image, const std::string& pa
 
   m_voicePath = MapProjectMediaPath(p.voicePath, pathCp932);
   ClearBgmPath();
+  ForgetRefusedBgm();
   m_bgmPath = MapProjectMediaPath(p.bgmPath, pathCp932);
   m_bgmLengthSeconds = 0;
+  const std::string bgm = m_bgmPath;
   if (!m_bgmPath.empty() && OpenBgmFile() >= 0 && !m_bgmPath.empty()) {
     m_bgmLengthSeconds = static_cast<int32_t>(std::trunc(GetMediaDuration()));
     m_scene->OnBgmOpened();
+  } else if (!bgm.empty()) {
+    // The player told why; the movie's start tells it again.
+    m_refusedBgmPath = bgm;
+    m_refusedBgmReason = MediaFailureReason();
   }
   m_lastBgmPath = m_bgmPath;
   m_eventBgm = false;

@@ -51,6 +51,8 @@ int32_t EditDataSceneHost::StartWaveformCapture(double startSeconds, double stop
   return ::StartWaveformCapture(startSeconds, stopSeconds);
 }
 
+std::string EditDataSceneHost::WaveformCaptureRefusal() { return korvel::WaveformCaptureRefusal(); }
+
 // [SECTION] preview host
 
 void EditDataPreviewHost::SetCharacterSlotUsed(int character, int32_t value) {

@@ -49,6 +49,7 @@ class EditDataSceneHost : public korvel::SceneHost {
   int32_t SeekMedia(double seconds) override;
   double MediaDuration() override;
   int32_t StartWaveformCapture(double startSeconds, double stopSeconds) override;
+  std::string WaveformCaptureRefusal() override;
 
  private:
   CEditData& m_data;

@@ -1001,7 +1001,7 @@ TEST_F(MainFrameWindow, AnOpenedProjectShowsItsMusicsWaveformAndMovesTheMouthsTo
   EXPECT_EQ(data.GetVoicePath(), testsupport::EnginePath(voice));
 
   for (const auto& request : boxes.Requests())
-    EXPECT_NE(request.TextUtf8(), "波形の取得に失敗しました。") << "no capture failed";
+    EXPECT_NE(request.TextUtf8().rfind("波形の取得に失敗しました。", 0), 0u) << "no capture failed";
 
   boxes.Answer(os::IDNO);
   Main().Frame().OnCommand(ids::kCmdNewProject);

@@ -11,6 +11,7 @@
 
 #include "platform/media/audio_file_decoder.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/os/paths.h"
 #include "tests/korvel/media/media_fixtures.h"
 #include "tests/korvel/media/media_test_env.h"
@@ -98,14 +99,38 @@ TEST_F(PlayerTest, a_movie_or_an_unreadable_file_fails_with_the_message_and_leav
     x ^= x << 5;
     headedNoise.push_back(uint8_t(x >> 24));
   }
-  const std::string paths[] = {PathOf("movie.avi"), Write("noise.mp3", std::vector<uint8_t>(3000, 0x5A)),
-                               Write("headed_noise.mp3", headedNoise), PathOf("missing.wav"), ""};
-  for (const std::string& path : paths) {
+  std::filesystem::create_directory(m_dir.Path() / "folder.wav");
+  // Headers of rates outside what the mixer plays: 20 Hz, which no recording
+  // has, and 384 kHz.
+  const std::vector<int16_t> few(8, 100);
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {PathOf("movie.avi"), "映像の入ったファイルです。音声だけのファイルを選んでください。"},
+      {Write("noise.mp3", std::vector<uint8_t>(3000, 0x5A)), "音声として読み込めない形式のファイルです。"},
+      {Write("headed_noise.mp3", headedNoise), "再生できる音声が入っていません。"},
+      {PathOf("missing.wav"), "ファイルが見つかりません。"},
+      {PathOf("folder.wav"), "ファイルではなくフォルダです。"},
+      {Wav("low.wav", snd::MakePcmFormat(1, 20, 16), sf::Bytes(few)),
+       "サンプリング周波数が 20 Hz と低すぎます（100 Hz 以上の音声をお使いください）。"},
+      {Wav("high.wav", snd::MakePcmFormat(1, 384000, 16), sf::Bytes(few)),
+       "サンプリング周波数が 384000 Hz と高すぎます（200000 Hz までの音声をお使いください）。"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string& path = c.path;
     ASSERT_EQ(LoadAudioFile(nullptr, wav.c_str()), S_OK);
     const size_t before = m_boxes.Count();
     EXPECT_LT(LoadAudioFile(nullptr, path.c_str()), 0) << path;
     ASSERT_EQ(m_boxes.Count(), before + 1) << path;
-    EXPECT_EQ(m_boxes.Last().TextUtf8(), "オーディオファイルの読み込みに失敗しました。");
+    // The box names the file and why it cannot be played.
+    const std::string shownPath = os::ToFileSystemPath(path).string();
+    EXPECT_EQ(m_boxes.Last().TextUtf8(),
+              path.empty() ? "オーディオファイルの読み込みに失敗しました。"
+                           : os::FailureMessageText("オーディオファイルの読み込みに失敗しました。", c.reason, shownPath));
+    EXPECT_TRUE(path.empty() || DidMediaFailOn(path.c_str())) << path;
+    EXPECT_EQ(MediaFailureReason(), c.reason) << path;
     EXPECT_EQ(m_boxes.Last().TitleUtf8(), "オーディオファイル");
     EXPECT_EQ(m_boxes.Last().flags & os::MB_ICONMASK, os::MB_ICONERROR);
     // Closed: every operation is refused, the getters give 0.

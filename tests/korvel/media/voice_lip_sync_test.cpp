@@ -11,6 +11,8 @@
 #include "korvel/media/waveform_capture.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
+#include "platform/os/paths.h"
 #include "tests/korvel/media/media_test_env.h"
 #include "tests/korvel/media/recording_host.h"
 #include "tests/korvel/media/vsq_builder.h"
@@ -81,15 +83,19 @@ TEST_F(VoiceLipSyncTest, a_voice_that_cannot_be_captured_or_is_cancelled_clears_
     const char* what;
     std::string path;
     bool cancel;
-    const char* message;
+    std::string message;  // names the file and why
     const char* title;
     bool discardDisabled;
   } cases[] = {
       {"six channels", Wav("six.wav", snd::MakePcmFormat(6, 44100, 16), std::vector<uint8_t>(44100 * 12, 1)), false,
-       "波形の取得に失敗しました。", "口パク用音声選択", true},
-      {"cancelled", Voice("v.wav", 190), true, nullptr, nullptr, true},
+       os::FailureMessageText("波形の取得に失敗しました。", "6 チャンネルの音声の波形は取得できません（2 チャンネルまで）。",
+                              os::ToFileSystemPath(PathOf("six.wav")).string()),
+       "口パク用音声選択", true},
+      {"cancelled", Voice("v.wav", 190), true, "", nullptr, true},
       {"unreadable", Write("bad.wav", std::vector<uint8_t>(500, 0x33)), false,
-       "オーディオファイルの読み込みに失敗しました。", "オーディオファイル", false},
+       os::FailureMessageText("オーディオファイルの読み込みに失敗しました。", "音声として読み込めない形式のファイルです。",
+                              os::ToFileSystemPath(PathOf("bad.wav")).string()),
+       "オーディオファイル", false},
   };
   for (const Case& c : cases) {
     lipsynctest::RecordingHost host;
@@ -102,7 +108,7 @@ TEST_F(VoiceLipSyncTest, a_voice_that_cannot_be_captured_or_is_cancelled_clears_
     EXPECT_EQ(host.discardDisabled, c.discardDisabled) << c.what;
     EXPECT_EQ(host.rebuilds, 0) << c.what;
     EXPECT_EQ(GetMediaState(), 0) << c.what;
-    if (c.message) {
+    if (!c.message.empty()) {
       ASSERT_EQ(m_boxes.Count(), boxesBefore + 1) << c.what;
       EXPECT_EQ(m_boxes.Last().TextUtf8(), c.message);
       EXPECT_EQ(m_boxes.Last().TitleUtf8(), c.title);

@@ -116,21 +116,37 @@ TEST_F(CaptureTest, more_points_per_second_than_samples_give_one_point_per_sampl
   for (int32_t i = 0; i < m_length; ++i) ASSERT_EQ(m_points[i], (128 + samples[size_t(i)]) / 2) << i;
 }
 
-TEST_F(CaptureTest, sound_with_more_than_two_channels_a_rate_above_48000_or_24_bit_samples_is_refused) {
+// Each refusal says why, for the message that tells it: 200 Hz and
+// 192 kHz/24-bit music plays and goes into movies, but has no waveform.
+TEST_F(CaptureTest, sound_with_more_than_two_channels_a_rate_above_48000_or_24_bit_samples_is_refused_with_why) {
   struct Case {
     const char* name;
     snd::WaveFormat format;
     HRESULT result;
+    const char* refusal;
   } cases[] = {
-      {"six.wav", snd::MakePcmFormat(6, 44100, 16), E_FAIL},  {"hi.wav", snd::MakePcmFormat(2, 96000, 16), E_FAIL},
-      {"deep.wav", snd::MakePcmFormat(2, 44100, 24), E_FAIL}, {"low.wav", snd::MakePcmFormat(1, 3000, 16), E_FAIL},
-      {"edge.wav", snd::MakePcmFormat(2, 48000, 16), S_OK},   {"floor.wav", snd::MakePcmFormat(1, 4000, 8), S_OK},
+      {"six.wav", snd::MakePcmFormat(6, 44100, 16), E_FAIL, "6 チャンネルの音声の波形は取得できません（2 チャンネルまで）。"},
+      {"hi.wav", snd::MakePcmFormat(2, 96000, 16), E_FAIL,
+       "サンプリング周波数 96000 Hz の音声の波形は取得できません（4000～48000 Hz）。"},
+      {"deep.wav", snd::MakePcmFormat(2, 44100, 24), E_FAIL, "24 ビットの音声の波形は取得できません（8～16 ビット）。"},
+      {"low.wav", snd::MakePcmFormat(1, 3000, 16), E_FAIL,
+       "サンプリング周波数 3000 Hz の音声の波形は取得できません（4000～48000 Hz）。"},
+      {"r200.wav", snd::MakePcmFormat(1, 200, 16), E_FAIL,
+       "サンプリング周波数 200 Hz の音声の波形は取得できません（4000～48000 Hz）。"},
+      {"r192k24.wav", snd::MakePcmFormat(2, 192000, 24), E_FAIL,
+       "サンプリング周波数 192000 Hz の音声の波形は取得できません（4000～48000 Hz）。"},
+      {"edge.wav", snd::MakePcmFormat(2, 48000, 16), S_OK, ""},
+      {"floor.wav", snd::MakePcmFormat(1, 4000, 8), S_OK, ""},
   };
   for (const Case& c : cases) {
     std::vector<uint8_t> data(size_t(c.format.avgBytesPerSec) / 2, 0x40);
     ASSERT_EQ(LoadAudioFile(nullptr, Wav(c.name, c.format, data).c_str()), S_OK) << c.name;
     EXPECT_EQ(StartWaveformCapture(0, 0), c.result) << c.name;
+    EXPECT_EQ(korvel::WaveformCaptureRefusal(), c.refusal) << c.name;
   }
+  CloseMedia();
+  EXPECT_EQ(StartWaveformCapture(0, 0), E_FAIL);
+  EXPECT_EQ(korvel::WaveformCaptureRefusal(), "音声ファイルが開かれていません。");
 }
 
 }  // namespace

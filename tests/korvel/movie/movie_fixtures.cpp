@@ -130,6 +130,15 @@ bool WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& ste
   return std::filesystem::exists(path);
 }
 
+double SoundEndSecondsIn(const std::string& message) {
+  size_t tail = message.find(" から後は無音");
+  if (tail == std::string::npos) tail = message.find(" から項目の終わりまで無音");
+  const size_t colon = message.rfind(':', tail);
+  if (tail == std::string::npos || colon == std::string::npos || colon == 0) return -1;
+  const size_t start = message.find_last_not_of("0123456789", colon - 1) + 1;
+  return std::stod(message.substr(start, colon - start)) * 60 + std::stod(message.substr(colon + 1, tail - colon - 1));
+}
+
 std::string ProbeStream(const std::filesystem::path& movie, const char* stream, const char* entry) {
   std::string out = Run(std::string("ffprobe -v error -count_frames -select_streams ") + stream +
                         " -show_entries stream=" + entry + " -of default=nw=1:nk=1 " + Quoted(movie) +

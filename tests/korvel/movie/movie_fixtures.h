@@ -87,6 +87,11 @@ std::vector<std::vector<uint8_t>> DecodedRgbFrames(const std::filesystem::path& 
 // stereo 16-bit samples.
 std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream);
 
+// The seconds a completion message gives as where a sound file's sound ends
+// ("m:ss.s から後は無音", "m:ss.s から項目の終わりまで無音"), -1 when it names
+// no such place.
+double SoundEndSecondsIn(const std::string& message);
+
 // Whether another open of the file could take an exclusive flock() now.
 bool OthersCanLock(const std::filesystem::path& path);
 

@@ -591,7 +591,7 @@ TEST_F(MovieRunTest, AFailedRunSaysWhatFailedBelowItsMessageAndLeavesNothingHalf
     std::string message;
   } cases[] = {
       {"a clip's file that is gone", gone, 0,
-       "エラーが発生しました。\n音声ファイルを読み込めませんでした。\n" + gone.string()},
+       "エラーが発生しました。\n音声ファイルを読み込めませんでした。ファイルが見つかりません。\n" + gone.string()},
       {"a disk that refuses the movie's file", click, segmentBytes + 65536,
        "ムービー作成に失敗しました。\nムービーファイルを書き込めませんでした。\n" + Output().string()},
       {"a disk that refuses a segment", click, segmentBytes / 2,

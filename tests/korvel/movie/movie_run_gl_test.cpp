@@ -55,6 +55,7 @@
 #include "platform/media/audio_file_decoder.h"
 #include "platform/os/cp932.h"
 #include "platform/os/message_box.h"
+#include "platform/os/message_text.h"
 #include "platform/sound/riff.h"
 #include "platform/os/paths.h"
 #include "tests/engine/graphics/device/engine_device_fixture.h"
@@ -114,8 +115,13 @@ struct MovieProject {
   explicit MovieProject(const ContentCatalog& catalog, gfx::PresentTarget& picture, devicetest::SinkWindow& main,
                         const fs::path& folder)
       : runtime(project, model, &catalog, WindowLinks()), host(project, model, runtime, RunLinks(main)),
-        dialog(host), run(dialog, host) {
+        dialog(host), run(dialog, host), folder(folder) {
     host.SetMoviePicture(&picture);
+    OpenDialog();
+  }
+  // The dialog as it opens on the project, set to write dance.avi in the
+  // folder at 30 fps and 426 wide.
+  void OpenDialog() {
     dialog.OnInitDialog(folder / "mr.dat");
     MovieDialogControls& c = dialog.Controls();
     c.outputPath = (folder / "dance.avi").string();
@@ -185,6 +191,7 @@ struct MovieProject {
   TimelineMovieRunHost host;
   MovieDialogModel dialog;
   MovieOutputRun run;
+  fs::path folder;
 };
 
 constexpr const char* kCompleted = "ムービー出力が完了しました。";
@@ -366,6 +373,168 @@ TEST_F(MovieRunGl, TheMusicPlaysToItsLastSampleAndTheSoundIsAsLongAsThePicturesO
   EXPECT_EQ(sounds[0], sounds[1]) << "both paths end the music at the same sample";
 }
 
+// Music that starts before the project's time 0 (a project file may hold
+// that) is heard to the range's end beside a sound effect, as it is alone:
+// the mix reads it from its middle on for the whole track, where it spent
+// the track's length on the part before time 0 and fell silent that much
+// before the end.
+TEST_F(MovieRunGl, MusicStartingBeforeTimeZeroIsHeardToTheEndWithOrWithoutASoundEffect) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+  const std::vector<int16_t> music = movietest::ClickTrack(4 * kRate, 4 * kRate + 1);  // noise, no click
+  const fs::path musicFile = dir.Path() / "music.wav";
+  ASSERT_TRUE(movietest::WriteWav(musicFile, music, kRate));
+  p.SetMusic(musicFile, -120, 4);  // from -1 s
+  p.OpenDialog();  // which takes the music's start
+  p.SetRange(0, 60);
+  p.ChooseVideo("Motion JPEG");
+  const fs::path output = dir.Path() / "dance.avi";
+  for (const bool withEffect : {false, true}) {
+    SCOPED_TRACE(withEffect ? "mixed with a sound effect" : "the music alone");
+    if (withEffect) {
+      const fs::path silent = dir.Path() / "silent.wav";
+      ASSERT_TRUE(movietest::WriteWav(silent, std::vector<int16_t>(size_t(kRate) * 2, 0), kRate));
+      p.AddSoundEffect(silent, 120, 120);
+    }
+    ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+    const std::vector<int16_t> audio = movietest::DecodedAudio(output, 0);
+    ASSERT_EQ(audio.size(), size_t(kRate) * 61 / 30 * 2);
+    // Movie sample k is the music's sample one second in from k.
+    for (size_t k = 0; k < audio.size() / 2; ++k) ASSERT_EQ(audio[k * 2], music[(size_t(kRate) + k) * 2]) << k;
+  }
+}
+
+// Music the player refuses as the project opens (a folder, a header of 20 Hz)
+// is named with why, and a movie with "BGM出力" is not started without it,
+// whether a sound effect would be mixed beside it or not: the start names it
+// and why again. Without "BGM出力" the movie is made without music.
+TEST_F(MovieRunGl, MusicRefusedAsTheProjectOpensIsNamedWithWhyAndNoMovieIsStartedWithoutIt) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  const fs::path folder = dir.Path() / "folder.wav";
+  fs::create_directory(folder);
+  const fs::path low = dir.Path() / "low.wav";
+  const std::vector<uint8_t> lowBytes =
+      soundfixtures::Wav(snd::MakePcmFormat(2, 20, 16), soundfixtures::Bytes(std::vector<int16_t>(80, 1000)));
+  testsupport::WriteFileBytes(low, std::string(lowBytes.begin(), lowBytes.end()));
+  std::vector<int16_t> click(size_t(kRate / 10) * 2, 0);
+  click[0] = click[1] = 20000;
+  const fs::path clickFile = dir.Path() / "click.wav";
+  ASSERT_TRUE(movietest::WriteWav(clickFile, click, kRate));
+  const struct {
+    fs::path music;
+    const char* reason;
+  } cases[] = {
+      {folder, "ファイルではなくフォルダです。"},
+      {low, "サンプリング周波数が 20 Hz と低すぎます（100 Hz 以上の音声をお使いください）。"},
+  };
+  const fs::path output = dir.Path() / "dance.avi";
+  for (const auto& c : cases) {
+    for (const bool withEffect : {false, true}) {
+      SCOPED_TRACE(c.music.filename().string() + (withEffect ? ", with a sound effect" : ", alone"));
+      MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+      p.SetMusic(c.music, 0, 2);
+      if (withEffect) p.AddSoundEffect(clickFile, 4 * 10, 4 * 10);
+      const std::string file = os::Utf8ToCp932Path((dir.Path() / "refused.edf").string());
+      ASSERT_TRUE(p.project.SaveProject(file));
+      const size_t before = m_boxes.Count();
+      ASSERT_EQ(p.project.OpenProjectFile(file), 0);
+      ASSERT_EQ(m_boxes.Count(), before + 1);
+      EXPECT_EQ(m_boxes.Last().TextUtf8(),
+                os::FailureMessageText("オーディオファイルの読み込みに失敗しました。", c.reason, c.music.string()));
+      EXPECT_TRUE(p.project.GetBgmPath().empty());
+
+      p.SetRange(0, 30);
+      p.ChooseVideo("Motion JPEG");
+      EXPECT_EQ(p.RunToEnd(m_boxes),
+                "not started: " + os::FailureMessageText("BGMファイルの読み込みに失敗しました。", c.reason, c.music.string()));
+      EXPECT_EQ(m_boxes.Last().TitleUtf8(), "ムービー出力エラー");
+      EXPECT_FALSE(fs::exists(output));
+
+      p.dialog.Controls().bgm = false;
+      p.dialog.OnBgmClicked();
+      ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);
+      EXPECT_EQ(movietest::ProbeStream(output, "a:0", "codec_name"), withEffect ? "pcm_s16le" : "");
+      fs::remove(output);
+    }
+  }
+}
+
+// A music file cut short on disk is told in the completion, with the file and
+// where its sound ends, whatever else the project holds: alone, its own file
+// goes into the movie; beside a sound effect it is mixed, and its item ends
+// where its sound does. An Ogg file declares the length of its last whole
+// page, which is where a cut one ends: its cut is told only when the music's
+// item runs on past it (the project was opened before the file was cut), as
+// music that ends before its item.
+TEST_F(MovieRunGl, MusicCutShortOnDiskIsToldWhateverElseTheProjectHolds) {
+  namespace sf = soundfixtures;
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  const std::vector<int16_t> tone = sf::Tone16(2, 44100, 2 * 44100, 441.0f);
+  struct Sound {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool declaresMore;
+  };
+  std::vector<Sound> sounds = {
+      {"song.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone)), true},
+      {"song.ogg", sf::EncodeOgg(tone, 2, 44100), false},
+  };
+  if (sf::HaveMp3Encoder()) {
+    // With the tag an encoder puts first, which gives its length in frames.
+    int delay = 0;
+    const std::vector<uint8_t> frames = sf::EncodeMp3(tone, 2, 44100, 128000, &delay);
+    const auto count = uint32_t(std::lround(double(frames.size()) / (144.0 * 128000 / 44100)));
+    std::vector<uint8_t> mp3 = sf::Mp3TagFrame(frames.data(), count, uint32_t(frames.size()), "LAME3.100",
+                                               uint32_t(delay), count * 1152 - uint32_t(delay) - 2 * 44100);
+    mp3.insert(mp3.end(), frames.begin(), frames.end());
+    sounds.push_back({"song.mp3", mp3, true});
+  }
+  const fs::path tick = dir.Path() / "tick.wav";
+  ASSERT_TRUE(movietest::WriteWav(tick, movietest::ClickTrack(kRate / 20, 10), kRate));
+  const fs::path output = dir.Path() / "dance.avi";
+  for (const Sound& sound : sounds) {
+    // About its first second stays.
+    const fs::path file = dir.Path() / sound.name;
+    testsupport::WriteFileBytes(file, std::string(sound.bytes.begin(), sound.bytes.begin() + long(sound.bytes.size() / 2)));
+    // The project's figure: the whole file's two seconds when it was opened
+    // before the cut, none of the cut file's under one second after it.
+    for (const int projectSeconds : {2, 0}) {
+      for (const bool withEffect : {false, true}) {
+        SCOPED_TRACE(std::string(sound.name) + ", project figure " + std::to_string(projectSeconds) +
+                     (withEffect ? ", with a sound effect" : ", alone"));
+        MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+        p.SetMusic(file, 0, projectSeconds);
+        if (withEffect) p.AddSoundEffect(tick, 4 * 51, 4 * 2);
+        p.SetRange(0, 54);
+        fs::remove(output);
+        p.RunToEnd(m_boxes);
+        ASSERT_EQ(m_boxes.Last().TextUtf8().rfind(kCompleted, 0), 0u) << m_boxes.Last().TextUtf8();
+        const std::vector<int16_t> audio = movietest::DecodedAudio(output, 0);
+        ASSERT_GE(audio.size(), size_t(1.7 * kRate) * 2);
+        const auto loud = std::count_if(audio.begin() + long(0.1 * kRate) * 2, audio.begin() + long(0.8 * kRate) * 2,
+                                        [](int16_t v) { return std::abs(int(v)) > 100; });
+        EXPECT_GT(loud, long(0.3 * kRate)) << "the sound before the cut";
+        for (size_t i = size_t(1.1 * kRate) * 2; i < size_t(1.65 * kRate) * 2; ++i) ASSERT_EQ(audio[i], 0) << i;
+
+        const std::string message = m_boxes.Last().TextUtf8();
+        const bool told = sound.declaresMore || projectSeconds > 0;
+        if (!told) {
+          EXPECT_EQ(message, kCompleted);
+          continue;
+        }
+        const std::string notice = sound.declaresMore ? "\n音声ファイルが途中で切れているため、"
+                                                      : "\nBGMの音声ファイルが項目より短いため、ファイルの ";
+        EXPECT_EQ(message.find(std::string(kCompleted) + notice), 0u) << message;
+        EXPECT_EQ(message.substr(message.size() - file.string().size()), file.string()) << message;
+        EXPECT_NEAR(movietest::SoundEndSecondsIn(message), 1.0, sound.declaresMore ? 0.15 : 0.25) << message;
+      }
+    }
+  }
+}
+
 // A project keeps its music and sounds as the engine keeps paths: CP932,
 // relative to the program's folder, with either separator. The movie finds
 // them there as the player does, not in the working folder.
@@ -532,7 +701,7 @@ TEST_F(MovieRunGl, MusicGoneMissingIsNotTriedDuringTheRunAndToldAtMostOnceAtTheC
   p.SetRange(0, 30);
   const auto audioFailures = [this] {
     int n = 0;
-    for (const auto& r : m_boxes.Requests()) n += r.TextUtf8() == "オーディオファイルの読み込みに失敗しました。";
+    for (const auto& r : m_boxes.Requests()) n += r.TextUtf8().rfind("オーディオファイルの読み込みに失敗しました。", 0) == 0;
     return n;
   };
   ASSERT_EQ(p.RunToEnd(m_boxes), kCompleted);

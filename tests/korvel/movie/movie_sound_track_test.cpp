@@ -207,12 +207,40 @@ TEST_F(SoundTrackMixTest, music_replaces_the_later_clip_winning_and_effects_add_
   EXPECT_EQ(effects[3], -32667);
   EXPECT_EQ(effects[4], 30000);
 
-  // Source positions beyond the track's length are silence, though the file
-  // holds more.
-  const std::vector<int16_t> cut = mixed({{Constant("long.wav", 20, 500, 500), {0, 6, 4}}}, {});
-  EXPECT_EQ(cut[3], 500);
-  EXPECT_EQ(cut[4], 0);
-  EXPECT_EQ(cut[7], 0);
+}
+
+// A clip is read from where its placement takes it for its whole stretch,
+// however far past the track's length that lies in its file (music that
+// starts before time 0 is read from its middle on): its frames land in
+// place, silence only where the file ends.
+TEST_F(SoundTrackMixTest, a_clip_read_from_past_the_tracks_length_gives_its_frames_up_to_its_files_end) {
+  // 20 frames, frame i holding (i + 1) x 100 on both sides.
+  std::vector<int16_t> ramp(40);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = int16_t((i / 2 + 1) * 100);
+  const auto file = Put("ramp.wav", soundfixtures::Wav(snd::MakePcmFormat(2, kRate, 16), soundfixtures::Bytes(ramp)));
+  struct Case {
+    ClipPlacement p;
+    std::vector<int16_t> left;  // the track's 8 frames, left side
+  };
+  const Case cases[] = {
+      {{0, 6, 4}, {700, 800, 900, 1000, 0, 0, 0, 0}},
+      {{2, 14, 6}, {0, 0, 1500, 1600, 1700, 1800, 1900, 2000}},
+      {{0, 18, 8}, {1900, 2000, 0, 0, 0, 0, 0, 0}},  // the file ends two frames in
+      {{3, 25, 5}, {0, 0, 0, 0, 0, 0, 0, 0}},        // from past the file's end
+  };
+  for (const bool add : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.p.sourceFrame) + (add ? ", added" : ", replacing"));
+      SoundTrackMix mix;
+      NewTrack(mix, 8);
+      ASSERT_EQ(mix.MixClip(file, nullptr, c.p, add), TrackMixResult::kDone);
+      const std::vector<int16_t> track = Values(mix);
+      for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(track[i * 2], c.left[i]) << "frame " << i;
+        EXPECT_EQ(track[i * 2 + 1], c.left[i]) << "frame " << i;
+      }
+    }
+  }
 }
 
 // Every clip, WAV or not, whatever its rate, channels and sample size, comes
@@ -627,21 +655,12 @@ TEST_F(SoundStageTest, a_single_sound_event_marked_as_bgm_is_mixed_from_its_own_
   EXPECT_EQ(LoudestFrame(audio), size_t(0.5 * kRate) + size_t(0.25 * kRate) - size_t(0.1 * kRate));
 }
 
-// The seconds a completion message gives as where a file's sound ends ("m:ss.s
-// から後"), -1 when it names no such place.
-double CutSecondsIn(const std::string& message) {
-  const size_t tail = message.find(" から後は無音");
-  const size_t colon = message.rfind(':', tail);
-  if (tail == std::string::npos || colon == std::string::npos || colon == 0) return -1;
-  const size_t start = message.find_last_not_of("0123456789", colon - 1) + 1;
-  return std::stod(message.substr(start, colon - start)) * 60 + std::stod(message.substr(colon + 1, tail - colon - 1));
-}
-
 // A music file cut short on disk still makes a whole movie, handed over on its
 // own or mixed with an effect: its sound up to the cut, silence after it, and
 // the completion says once which file it was and where its sound ends. An Ogg
 // file declares the length of its last whole page, which is where a cut one
-// ends: it is whole as far as it tells, and nothing is said.
+// ends: it is whole as far as it tells, and the completion says instead that
+// its sound ends before its item does.
 TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cut_and_the_completion_says_where) {
   namespace sf = soundfixtures;
   const std::vector<int16_t> tone = sf::Tone16(2, 44100, 2 * 44100, 441.0f);
@@ -691,13 +710,11 @@ TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cu
       for (size_t i = size_t(1.1 * kRate) * 2; i < size_t(1.65 * kRate) * 2; ++i) ASSERT_EQ(audio[i], 0) << i;
 
       const std::string message = MovieCompletionMessage("ムービー出力が完了しました。");
-      if (!c.declaresMore) {
-        EXPECT_EQ(message, "ムービー出力が完了しました。");
-        continue;
-      }
-      EXPECT_EQ(message.find("ムービー出力が完了しました。\n音声ファイルが途中で切れている"), 0u) << message;
+      const char* notice = c.declaresMore ? "ムービー出力が完了しました。\n音声ファイルが途中で切れている"
+                                          : "ムービー出力が完了しました。\nBGMの音声ファイルが項目より短いため、ファイルの ";
+      EXPECT_EQ(message.find(notice), 0u) << message;
       EXPECT_EQ(message.substr(message.size() - file.string().size()), file.string()) << message;
-      EXPECT_NEAR(CutSecondsIn(message), 1.0, 0.15) << message;
+      EXPECT_NEAR(movietest::SoundEndSecondsIn(message), 1.0, c.declaresMore ? 0.15 : 0.25) << message;
       EXPECT_EQ(MovieCompletionMessage("done"), "done") << "said once";
     }
   }
@@ -717,20 +734,35 @@ TEST_F(SoundStageTest, each_error_exit_shows_its_messages_releases_the_assembly_
     bool diskRefuses;  // no file may grow past 4 KB
     std::vector<std::string> messages;
   };
-  const std::string clipFailed = "エラーが発生しました。\n音声ファイルを読み込めませんでした。\n";
+  const std::string clipFailed = "エラーが発生しました。\n音声ファイルを読み込めませんでした。";
+  std::filesystem::create_directory(m_dir.Path() / "folder.wav");
+  // A header of 20 Hz: a rate no recording has.
+  const auto low = Wav("low.wav", std::vector<int16_t>(40, 1000), 20);
   const std::vector<Case> cases = {
       {"a clip that cannot be decoded",
        {Clip(good, 0.0, 0.5), Clip(m_dir.Path() / "bad.mp3", 0.1, 0.5)},
        false,
        false,
        false,
-       {"処理に失敗しました", clipFailed + (m_dir.Path() / "bad.mp3").string()}},
+       {"処理に失敗しました", clipFailed + "音声として読み込めない形式のファイルです。\n" + (m_dir.Path() / "bad.mp3").string()}},
       {"a missing WAV clip",
        {Clip(m_dir.Path() / "gone.wav", 0.1, 0.5)},
        false,
        false,
        false,
-       {clipFailed + (m_dir.Path() / "gone.wav").string()}},
+       {clipFailed + "ファイルが見つかりません。\n" + (m_dir.Path() / "gone.wav").string()}},
+      {"a clip that is a folder",
+       {Clip(m_dir.Path() / "folder.wav", 0.1, 0.5)},
+       false,
+       false,
+       false,
+       {clipFailed + "ファイルではなくフォルダです。\n" + (m_dir.Path() / "folder.wav").string()}},
+      {"a WAV clip at 20 Hz",
+       {Clip(low, 0.1, 0.5)},
+       false,
+       false,
+       false,
+       {clipFailed + "サンプリング周波数が 20 Hz と低すぎます（100 Hz 以上の音声をお使いください）。\n" + low.string()}},
       {"no memory for the track", {Clip(good, 0.1, 0.5)}, true, false, false, {"メモリが足りません。"}},
       {"an output that cannot be created",
        {},

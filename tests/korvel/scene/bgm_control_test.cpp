@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "fake_scene_host.h"
+#include "platform/os/message_text.h"
+#include "platform/os/paths.h"
 #include "korvel/scene/scene_state.h"
 #include "platform/os/message_box.h"
 #include "tests/support/message_box_script.h"
@@ -64,11 +66,14 @@ TEST_F(BgmControlTest, AFileThatDoesNotOpenLeavesTheMusicClosed) {
   EXPECT_EQ(host.calls.back(), "open music.ogg") << "no waveform is read";
 }
 
+// The message names the music and why its waveform could not be had.
 TEST_F(BgmControlTest, AFailedCaptureOrMusicShorterThanABeatIsReported) {
   host.captureResult = -1;
+  host.captureRefusal = "サンプリング周波数 200 Hz の音声の波形は取得できません（4000～48000 Hz）。";
+  const std::string music = os::ToFileSystemPath("music.ogg").string();
   EXPECT_EQ(ReadBgmWaveform(), 1);
   ASSERT_EQ(boxes.Count(), 1u);
-  EXPECT_EQ(boxes.Last().TextUtf8(), "波形の取得に失敗しました。");
+  EXPECT_EQ(boxes.Last().TextUtf8(), os::FailureMessageText("波形の取得に失敗しました。", host.captureRefusal, music));
   EXPECT_EQ(boxes.Last().TitleUtf8(), "BGM選択");
   EXPECT_EQ(boxes.Last().flags & os::MB_ICONMASK, os::MB_ICONERROR);
 
@@ -76,6 +81,7 @@ TEST_F(BgmControlTest, AFailedCaptureOrMusicShorterThanABeatIsReported) {
   host.duration = 0.49;  // at 120 BPM a beat lasts 0.5 s
   EXPECT_EQ(ReadBgmWaveform(), 1);
   EXPECT_EQ(boxes.Count(), 2u);
+  EXPECT_EQ(boxes.Last().TextUtf8(), os::FailureMessageText("波形の取得に失敗しました。", "音声の長さが1拍に足りません。", music));
   host.duration = 0.5;
   EXPECT_EQ(ReadBgmWaveform(), 0);
   EXPECT_EQ(boxes.Count(), 2u);

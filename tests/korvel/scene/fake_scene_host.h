@@ -56,6 +56,7 @@ class FakeSceneHost : public SceneHost {
     calls.push_back("capture");
     return captureResult;
   }
+  std::string WaveformCaptureRefusal() override { return captureRefusal; }
   bool RunWaveformCaptureDialog(const char* caption, std::vector<uint8_t>* points) override {
     calls.push_back(std::string("dialog ") + caption);
     if (dialogOk) *points = capturedPoints;
@@ -73,6 +74,7 @@ class FakeSceneHost : public SceneHost {
   std::vector<uint8_t> voice, bgmWave;
   double duration = 0.0;
   int32_t captureResult = 0;
+  std::string captureRefusal;
   bool dialogOk = true;
   std::vector<uint8_t> capturedPoints;
 

@@ -158,7 +158,7 @@ std::optional<double> SoundClipStream::CutShortAt() const {
   // ended early.
   if (!m_reader.CutShortAt(0, INT64_MAX)) return std::nullopt;
   const std::unique_ptr<media::AudioFileDecoder> file = media::AudioFileDecoder::Open(m_file);
-  return file ? m_reader.CutShortAt(0, file->Info().declaredFrames) : std::nullopt;
+  return file ? m_reader.CutShortAt(0, media::ClaimedFrames(file->Info())) : std::nullopt;
 }
 
 }  // namespace korvel::movie

@@ -15,6 +15,7 @@ extern "C" {
 
 #include "platform/media/local_media_file.h"
 #include "platform/media/media_limits.h"
+#include "platform/media/ogg_vorbis_links.h"
 
 namespace media {
 namespace {
@@ -187,6 +188,12 @@ std::unique_ptr<AudioFileDecoder> AudioFileDecoder::Open(const std::filesystem::
   } else if (m.format->duration_estimation_method != AVFMT_DURATION_FROM_BITRATE && st->duration != AV_NOPTS_VALUE &&
              st->duration > 0) {
     info.declaredFrames = av_rescale_q(st->duration, st->time_base, AVRational{1, info.sampleRate});
+  }
+  if (std::strcmp(m.format->iformat->name, "ogg") == 0) {
+    // A cut Ogg file declares the length of its last whole page, which is
+    // where it ends; but that page does not end its stream.
+    const std::unique_ptr<OggByteSource> bytes = OggByteSource::FromFile(path.string());
+    info.endsInsideStream = bytes && !OggFileEndsItsStream(*bytes);
   }
   d->SetOutput(PcmFormat::kS16, std::min(info.channels, 2));
   return d;

@@ -29,7 +29,17 @@ struct AudioFileInfo {
   // short on disk no longer holds; 0 when it declares none (a length guessed
   // from the bit rate declares nothing).
   int64_t declaredFrames = 0;
+  // The file ends inside its stream (an Ogg file whose last whole page does
+  // not end it): it was cut short, whatever length it declares.
+  bool endsInsideStream = false;
 };
+
+// The frames a file claims to hold, against which a sound that ended early
+// was cut short: its declared length, more than any when it ends inside its
+// stream, 0 when it claims none.
+inline int64_t ClaimedFrames(const AudioFileInfo& info) {
+  return info.endsInsideStream ? INT64_MAX : info.declaredFrames;
+}
 
 // Why Open refused a file.
 enum class AudioOpenRefusal {

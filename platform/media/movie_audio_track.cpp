@@ -165,7 +165,7 @@ bool MovieAudioTrack::Produce(int16_t* out, int64_t n) {
 }
 
 std::optional<double> MovieAudioTrack::CutShortAt() const {
-  return m_sound.CutShortAt(m_firstFrame, m_decoder->Info().declaredFrames);
+  return m_sound.CutShortAt(m_firstFrame, ClaimedFrames(m_decoder->Info()));
 }
 
 std::optional<double> MovieAudioTrack::EndedBeforeStopAt() const {

@@ -206,6 +206,28 @@ std::vector<OggVorbisLink> ScanOggVorbisLinks(OggByteSource& source) {
   return links;
 }
 
+bool OggFileEndsItsStream(OggByteSource& source) {
+  // The largest page: its header, a full segment table and 255 full segments.
+  constexpr uint64_t kMaxPageBytes = 27 + 255 + 255 * 255;
+  // Two pages' worth holds the last whole page wherever the file was cut.
+  const uint64_t tail = std::min<uint64_t>(source.Size(), 2 * kMaxPageBytes);
+  std::vector<uint8_t> scratch;
+  const uint8_t* bytes = source.Bytes(source.Size() - tail, size_t(tail), &scratch);
+  if (!bytes || tail == 0) return false;
+  ogg_sync_state sync;
+  ogg_sync_init(&sync);
+  bool ends = false;
+  if (char* buffer = ogg_sync_buffer(&sync, long(tail))) {
+    std::memcpy(buffer, bytes, size_t(tail));
+    ogg_sync_wrote(&sync, long(tail));
+    ogg_page page;
+    for (long got; (got = ogg_sync_pageseek(&sync, &page)) != 0;)
+      if (got > 0) ends = ogg_page_eos(&page) != 0;
+  }
+  ogg_sync_clear(&sync);
+  return ends;
+}
+
 bool GranulesJump(const OggVorbisLink& link) {
   int64_t previous = -1;
   uint64_t packets = 0;  // ended since the page of the previous granule position

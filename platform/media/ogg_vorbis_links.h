@@ -74,6 +74,12 @@ struct OggVorbisLink {
 // cannot be read.
 std::vector<OggVorbisLink> ScanOggVorbisLinks(OggByteSource& source);
 
+// Whether the last whole page of the file (checksum checked, garbage after it
+// passed over) ends its logical stream, as every writer marks the stream's
+// last page: false for a file cut short on disk, inside a page or between
+// two, and for a file that holds no whole page. Reads only the file's tail.
+bool OggFileEndsItsStream(OggByteSource& source);
+
 // The granule position of the link's last page that has one (-1: none).
 int64_t LastGranule(const OggVorbisLink& link);
 

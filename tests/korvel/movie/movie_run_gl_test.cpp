@@ -465,9 +465,9 @@ TEST_F(MovieRunGl, MusicRefusedAsTheProjectOpensIsNamedWithWhyAndNoMovieIsStarte
 // where its sound ends, whatever else the project holds: alone, its own file
 // goes into the movie; beside a sound effect it is mixed, and its item ends
 // where its sound does. An Ogg file declares the length of its last whole
-// page, which is where a cut one ends: its cut is told only when the music's
-// item runs on past it (the project was opened before the file was cut), as
-// music that ends before its item.
+// page, which is where a cut one ends, but that page does not end its stream.
+// A whole file that ends before its item (shortened since the project was
+// opened with it) is told as music that ends before its item.
 TEST_F(MovieRunGl, MusicCutShortOnDiskIsToldWhateverElseTheProjectHolds) {
   namespace sf = soundfixtures;
   testsupport::TempHome home;
@@ -480,8 +480,10 @@ TEST_F(MovieRunGl, MusicCutShortOnDiskIsToldWhateverElseTheProjectHolds) {
   };
   std::vector<Sound> sounds = {
       {"song.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone)), true},
-      {"song.ogg", sf::EncodeOgg(tone, 2, 44100), false},
+      {"song.ogg", sf::EncodeOgg(tone, 2, 44100), true},
+      {"short.ogg", {}, false},  // whole, of half the length
   };
+  const std::vector<int16_t> second(tone.begin(), tone.begin() + long(tone.size() / 2));
   if (sf::HaveMp3Encoder()) {
     // With the tag an encoder puts first, which gives its length in frames.
     int delay = 0;
@@ -498,7 +500,12 @@ TEST_F(MovieRunGl, MusicCutShortOnDiskIsToldWhateverElseTheProjectHolds) {
   for (const Sound& sound : sounds) {
     // About its first second stays.
     const fs::path file = dir.Path() / sound.name;
-    testsupport::WriteFileBytes(file, std::string(sound.bytes.begin(), sound.bytes.begin() + long(sound.bytes.size() / 2)));
+    if (sound.bytes.empty()) {
+      const std::vector<uint8_t> whole = sf::EncodeOgg(second, 2, 44100);
+      testsupport::WriteFileBytes(file, std::string(whole.begin(), whole.end()));
+    } else {
+      testsupport::WriteFileBytes(file, std::string(sound.bytes.begin(), sound.bytes.begin() + long(sound.bytes.size() / 2)));
+    }
     // The project's figure: the whole file's two seconds when it was opened
     // before the cut, none of the cut file's under one second after it.
     for (const int projectSeconds : {2, 0}) {
@@ -529,7 +536,7 @@ TEST_F(MovieRunGl, MusicCutShortOnDiskIsToldWhateverElseTheProjectHolds) {
                                                       : "\nBGMの音声ファイルが項目より短いため、ファイルの ";
         EXPECT_EQ(message.find(std::string(kCompleted) + notice), 0u) << message;
         EXPECT_EQ(message.substr(message.size() - file.string().size()), file.string()) << message;
-        EXPECT_NEAR(movietest::SoundEndSecondsIn(message), 1.0, sound.declaresMore ? 0.15 : 0.25) << message;
+        EXPECT_NEAR(movietest::SoundEndSecondsIn(message), 1.0, file.extension() == ".ogg" ? 0.25 : 0.15) << message;
       }
     }
   }

@@ -659,8 +659,8 @@ TEST_F(SoundStageTest, a_single_sound_event_marked_as_bgm_is_mixed_from_its_own_
 // own or mixed with an effect: its sound up to the cut, silence after it, and
 // the completion says once which file it was and where its sound ends. An Ogg
 // file declares the length of its last whole page, which is where a cut one
-// ends: it is whole as far as it tells, and the completion says instead that
-// its sound ends before its item does.
+// ends, but that page does not end its stream. A whole file shorter than its
+// item is told as music that ends before its item.
 TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cut_and_the_completion_says_where) {
   namespace sf = soundfixtures;
   const std::vector<int16_t> tone = sf::Tone16(2, 44100, 2 * 44100, 441.0f);
@@ -672,8 +672,11 @@ TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cu
   };
   std::vector<Case> cases = {
       {"WAV", "song.wav", sf::Wav(snd::MakePcmFormat(2, 44100, 16), sf::Bytes(tone)), true},
-      {"Ogg Vorbis", "song.ogg", sf::EncodeOgg(tone, 2, 44100), false},
+      {"Ogg Vorbis", "song.ogg", sf::EncodeOgg(tone, 2, 44100), true},
+      // Whole, of half the length: as it is on disk.
+      {"a whole Ogg Vorbis of a second", "short.ogg", {}, false},
   };
+  const std::vector<int16_t> second(tone.begin(), tone.begin() + long(tone.size() / 2));
   if (sf::HaveMp3Encoder()) {
     // With the tag an encoder puts first, which gives its length in frames.
     int delay = 0;
@@ -690,7 +693,12 @@ TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cu
       SCOPED_TRACE(std::string(c.name) + (mixed ? ", mixed" : ", on its own"));
       // About its first second stays.
       const auto file = m_dir.Path() / c.file;
-      testsupport::WriteFileBytes(file, std::string(c.bytes.begin(), c.bytes.begin() + long(c.bytes.size() / 2)));
+      if (c.bytes.empty()) {
+        const std::vector<uint8_t> whole = sf::EncodeOgg(second, 2, 44100);
+        testsupport::WriteFileBytes(file, std::string(whole.begin(), whole.end()));
+      } else {
+        testsupport::WriteFileBytes(file, std::string(c.bytes.begin(), c.bytes.begin() + long(c.bytes.size() / 2)));
+      }
       SharedMovieWriterState().stage = kStageFramesDone;
       Range(0.0, 1.8);
       m_host = FakeSoundHost{};
@@ -714,7 +722,7 @@ TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cu
                                           : "ムービー出力が完了しました。\nBGMの音声ファイルが項目より短いため、ファイルの ";
       EXPECT_EQ(message.find(notice), 0u) << message;
       EXPECT_EQ(message.substr(message.size() - file.string().size()), file.string()) << message;
-      EXPECT_NEAR(movietest::SoundEndSecondsIn(message), 1.0, c.declaresMore ? 0.15 : 0.25) << message;
+      EXPECT_NEAR(movietest::SoundEndSecondsIn(message), 1.0, file.extension() == ".ogg" ? 0.25 : 0.15) << message;
       EXPECT_EQ(MovieCompletionMessage("done"), "done") << "said once";
     }
   }

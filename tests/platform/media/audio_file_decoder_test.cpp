@@ -206,4 +206,20 @@ TEST_F(DecoderTest, a_refusal_says_what_it_is_and_a_rate_below_the_lowest_taken_
   EXPECT_EQ(ReadAll(*lowest).size(), second.size());
 }
 
+// A cut Ogg file declares the length of its last whole page, where it ends:
+// what tells it cut is that this page does not end its stream, and the file
+// then claims more than any length.
+TEST_F(DecoderTest, an_ogg_file_cut_short_ends_inside_its_stream) {
+  const std::vector<uint8_t> whole = sf::EncodeOgg(sf::Tone16(2, 44100, 2 * 44100), 2, 44100);
+  auto d = media::AudioFileDecoder::Open(Write("whole.ogg", whole));
+  ASSERT_TRUE(d);
+  EXPECT_FALSE(d->Info().endsInsideStream);
+  EXPECT_EQ(media::ClaimedFrames(d->Info()), d->Info().declaredFrames);
+  auto cut = media::AudioFileDecoder::Open(
+      Write("cut.ogg", std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2))));
+  ASSERT_TRUE(cut);
+  EXPECT_TRUE(cut->Info().endsInsideStream);
+  EXPECT_EQ(media::ClaimedFrames(cut->Info()), INT64_MAX);
+}
+
 }  // namespace

@@ -410,4 +410,36 @@ TEST(OggVorbisStream, a_cut_or_damaged_file_decodes_to_a_clean_end) {
   }
 }
 
+// A whole file's last page ends its stream, with or without bytes after it;
+// a file cut short on disk, inside a page or between two, ends without it.
+TEST(OggVorbisStream, only_a_file_whose_last_whole_page_ends_its_stream_is_whole) {
+  const std::vector<uint8_t> whole = Ogg(2, 44100, 2.0, 1);
+  const std::vector<uint8_t> chain = Join(Ogg(2, 44100, 1.5, 1), Ogg(1, 22050, 0.5, 2));
+  // Where the pages of the whole file begin: a cut between two pages.
+  std::vector<size_t> pageStarts;
+  for (size_t i = 4; i + 4 < whole.size(); ++i)
+    if (std::memcmp(whole.data() + i, "OggS", 4) == 0) pageStarts.push_back(i);
+  ASSERT_GE(pageStarts.size(), 3u);
+  std::vector<uint8_t> trailed = whole;
+  trailed.insert(trailed.end(), 300, 0x41);  // a tag or any other bytes behind the stream
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    bool ends;
+  } cases[] = {
+      {"whole", whole, true},
+      {"a chain", chain, true},
+      {"bytes behind its last page", trailed, true},
+      {"cut at half", std::vector<uint8_t>(whole.begin(), whole.begin() + long(whole.size() / 2)), false},
+      {"cut between two pages", std::vector<uint8_t>(whole.begin(), whole.begin() + long(pageStarts.back())), false},
+      {"its last link cut", std::vector<uint8_t>(chain.begin(), chain.end() - 100), false},
+      {"no page", std::vector<uint8_t>(5000, 0x33), false},
+      {"nothing", {}, false},
+  };
+  for (const auto& c : cases) {
+    auto source = media::OggByteSource::FromMemory(c.bytes);
+    EXPECT_EQ(media::OggFileEndsItsStream(*source), c.ends) << c.name;
+  }
+}
+
 }  // namespace

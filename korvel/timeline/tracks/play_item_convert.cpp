@@ -176,7 +176,7 @@ void ConvertSound(PlayTrackItem& r, DragItem& d, int index, const EventSoundReco
         if (wav.empty()) {
           // Kept without data, so the failure is told once for the run and
           // not again at every build; the event then plays nothing.
-          source.ShowError(kSoundConvertFailedText);
+          source.ShowConvertFailure(sound.path);
         } else {
           data = std::make_shared<const std::vector<uint8_t>>(std::move(wav));
         }

@@ -17,8 +17,8 @@ struct CustomCameraTable;
 namespace korvel::timeline {
 
 // The files a sound event names: whether one exists, whether it is a WAVE
-// file as it stands, the converted copy of another, and the message shown
-// when a conversion fails. The defaults look at the file system, convert
+// file as it stands, the converted copy of another, and the message that
+// tells a conversion failed. The defaults look at the file system, convert
 // nothing and show nothing; the program converts through ProgramSoundSource.
 class PlaySoundSource {
  public:
@@ -30,7 +30,9 @@ class PlaySoundSource {
     (void)path;
     return {};
   }
-  virtual void ShowError(const std::string& text) { (void)text; }
+  // Tells that the file at path (as the event names it) could not be
+  // converted (kSoundConvertFailedText).
+  virtual void ShowConvertFailure(const std::string& path) { (void)path; }
 };
 
 // The converted copies of sound files, by file name, for the whole run.

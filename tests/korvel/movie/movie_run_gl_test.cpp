@@ -165,13 +165,14 @@ struct MovieProject {
     project.SetBgmStartTime(startTicks);
     project.SetBgmLength(wholeSeconds);
   }
-  // A sound effect on event row 0.
-  void AddSoundEffect(const fs::path& file, int startTicks, int lengthTicks) {
+  // A sound effect on event row 0, or with music, a sound event marked as the
+  // music ("BGMとして使う").
+  void AddSoundEffect(const fs::path& file, int startTicks, int lengthTicks, bool music = false) {
     DragItem* effect = testing_records::PlaceItem(*model.GetTimelineLine(PlayTrackListToPanel(kEventList), 0), 0,
                                                   startTicks, lengthTicks);
     effect->m_Event = std::make_unique<DragItemEventData>();
     effect->m_Event->m_Type = 4;
-    effect->m_Event->m_Sound = EventSoundRecord{os::Utf8ToCp932Path(file.string()), {}, 0};
+    effect->m_Event->m_Sound = EventSoundRecord{os::Utf8ToCp932Path(file.string()), {}, music ? 1 : 0};
   }
   // Starts the run and steps it to its end; the last message box's text.
   std::string RunToEnd(testsupport::MessageBoxScript& boxes) {
@@ -664,7 +665,8 @@ TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
   ASSERT_TRUE(p.runtime.BuildPlayTracks());
   ASSERT_TRUE(p.runtime.BuildPlayTracks());
   ASSERT_EQ(m_boxes.Count(), 1u);
-  EXPECT_EQ(m_boxes.Last().TextUtf8(), kSoundConvertFailedText);
+  EXPECT_EQ(m_boxes.Last().TextUtf8(),
+            os::FailureMessageText(kSoundConvertFailedText, "音声として読み込めない形式のファイルです。", file.string()));
   EXPECT_EQ(m_boxes.Last().flags & os::MB_TYPEMASK, os::MB_OK);
   ASSERT_EQ(p.runtime.SoundCache().size(), 1u);
   EXPECT_EQ(p.runtime.SoundCache()[0].data, nullptr);
@@ -676,6 +678,45 @@ TEST_F(MovieRunGl, ASoundEventThatCannotBeDecodedIsToldOnceAndKept) {
   EXPECT_EQ(item->m_Event->m_Sound->path, os::Utf8ToCp932Path(file.string()));
   EXPECT_EQ(item->m_Flags & item_flags::kContentMissing, 0u);
   EXPECT_EQ(testsupport::ReadFileBytes(file), "OggS but no sound at all");
+}
+
+// A sound event marked as the music whose file cannot be used (no sound in
+// it, a header of 20 Hz) is named with why where the tracks' build converts
+// it, and the movie's end says which file could not be used and why, with
+// nothing kept.
+TEST_F(MovieRunGl, AMusicEventThatCannotBeUsedIsNamedWithWhyAndTheMoviesEndSaysSo) {
+  testsupport::TempHome home;
+  testsupport::TempDir dir;
+  const fs::path broken = dir.Path() / "broken.ogg";
+  testsupport::WriteFileBytes(broken, "OggS but no sound at all");
+  const fs::path low = dir.Path() / "low.wav";
+  const std::vector<uint8_t> lowBytes =
+      soundfixtures::Wav(snd::MakePcmFormat(2, 20, 16), soundfixtures::Bytes(std::vector<int16_t>(80, 1000)));
+  testsupport::WriteFileBytes(low, std::string(lowBytes.begin(), lowBytes.end()));
+  const struct {
+    fs::path file;
+    const char* reason;
+    bool convertedForThePreview;
+  } cases[] = {
+      {broken, "音声として読み込めない形式のファイルです。", true},
+      {low, "サンプリング周波数が 20 Hz と低すぎます（100 Hz 以上の音声をお使いください）。", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    MovieProject p(m_catalog, m_picture, m_main, dir.Path());
+    p.AddSoundEffect(c.file, 0, 4 * 30, true);
+    const size_t before = m_boxes.Count();
+    ASSERT_TRUE(p.runtime.BuildPlayTracks());
+    if (c.convertedForThePreview) {
+      ASSERT_EQ(m_boxes.Count(), before + 1);
+      EXPECT_EQ(m_boxes.Last().TextUtf8(), os::FailureMessageText(kSoundConvertFailedText, c.reason, c.file.string()));
+    }
+    p.SetRange(0, 30);
+    p.RunToEnd(m_boxes);
+    EXPECT_EQ(m_boxes.Last().TextUtf8(),
+              std::string("エラーが発生しました。\n音声ファイルを読み込めませんでした。") + c.reason + "\n" + c.file.string());
+    EXPECT_FALSE(fs::exists(dir.Path() / "dance.avi"));
+  }
 }
 
 // A project whose music went missing after it was opened, written without

@@ -389,7 +389,7 @@ class FakeSounds : public PlaySoundSource {
     conversions.push_back(path);
     return convertible ? std::vector<uint8_t>{1, 2, 3} : std::vector<uint8_t>{};
   }
-  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowConvertFailure(const std::string& path) override { errors.push_back(path); }
   std::map<std::string, bool> files;  // path -> holds a WAVE image
   bool convertible = true;
   std::vector<std::string> conversions;
@@ -450,7 +450,7 @@ TEST_F(PlayTrackTest, ASoundIsConvertedOnceAndAFailedConversionIsToldOnce) {
   sounds.convertible = false;
   ConvertSound("bad.m4a", 0, sounds, cache, first, m_time);
   ConvertSound("bad.m4a", 0, sounds, cache, second, m_time);
-  EXPECT_EQ(sounds.errors, std::vector<std::string>{kSoundConvertFailedText});
+  EXPECT_EQ(sounds.errors, std::vector<std::string>{"bad.m4a"});
   EXPECT_EQ(sounds.conversions.size(), 2u);
   ASSERT_EQ(cache.size(), 2u);
   EXPECT_EQ(cache[1].name, "bad.m4a");

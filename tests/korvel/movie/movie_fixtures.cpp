@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 
 #include <csignal>
 #include <cstdio>
@@ -128,6 +129,17 @@ bool WriteWav(const std::filesystem::path& path, const std::vector<int16_t>& ste
   const auto bytes = soundfixtures::Wav(snd::MakePcmFormat(2, uint32_t(rate), 16), soundfixtures::Bytes(stereo));
   testsupport::WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
   return std::filesystem::exists(path);
+}
+
+std::vector<uint8_t> TaggedMp3(const std::vector<int16_t>& pcm, uint32_t rate) {
+  int delay = 0;
+  const std::vector<uint8_t> frames = soundfixtures::EncodeMp3(pcm, 2, rate, 128000, &delay);
+  const auto count = uint32_t(std::lround(double(frames.size()) / (144.0 * 128000 / rate)));
+  const auto samples = uint32_t(pcm.size() / 2);
+  std::vector<uint8_t> mp3 = soundfixtures::Mp3TagFrame(frames.data(), count, uint32_t(frames.size()), "LAME3.100",
+                                                        uint32_t(delay), count * 1152 - uint32_t(delay) - samples);
+  mp3.insert(mp3.end(), frames.begin(), frames.end());
+  return mp3;
 }
 
 double SoundEndSecondsIn(const std::string& message) {

@@ -87,6 +87,10 @@ std::vector<std::vector<uint8_t>> DecodedRgbFrames(const std::filesystem::path& 
 // stereo 16-bit samples.
 std::vector<int16_t> DecodedAudio(const std::filesystem::path& movie, int stream);
 
+// Stereo pcm at rate as an MP3 at 128 kbit/s behind the tag an encoder puts
+// first, which gives its length in frames.
+std::vector<uint8_t> TaggedMp3(const std::vector<int16_t>& pcm, uint32_t rate);
+
 // The seconds a completion message gives as where a sound file's sound ends
 // ("m:ss.s から後は無音", "m:ss.s から項目の終わりまで無音"), -1 when it names
 // no such place.

@@ -485,16 +485,7 @@ TEST_F(MovieRunGl, MusicCutShortOnDiskIsToldWhateverElseTheProjectHolds) {
       {"short.ogg", {}, false},  // whole, of half the length
   };
   const std::vector<int16_t> second(tone.begin(), tone.begin() + long(tone.size() / 2));
-  if (sf::HaveMp3Encoder()) {
-    // With the tag an encoder puts first, which gives its length in frames.
-    int delay = 0;
-    const std::vector<uint8_t> frames = sf::EncodeMp3(tone, 2, 44100, 128000, &delay);
-    const auto count = uint32_t(std::lround(double(frames.size()) / (144.0 * 128000 / 44100)));
-    std::vector<uint8_t> mp3 = sf::Mp3TagFrame(frames.data(), count, uint32_t(frames.size()), "LAME3.100",
-                                               uint32_t(delay), count * 1152 - uint32_t(delay) - 2 * 44100);
-    mp3.insert(mp3.end(), frames.begin(), frames.end());
-    sounds.push_back({"song.mp3", mp3, true});
-  }
+  if (sf::HaveMp3Encoder()) sounds.push_back({"song.mp3", movietest::TaggedMp3(tone, 44100), true});
   const fs::path tick = dir.Path() / "tick.wav";
   ASSERT_TRUE(movietest::WriteWav(tick, movietest::ClickTrack(kRate / 20, 10), kRate));
   const fs::path output = dir.Path() / "dance.avi";

@@ -677,16 +677,7 @@ TEST_F(SoundStageTest, a_music_file_cut_short_on_disk_gives_silence_after_the_cu
       {"a whole Ogg Vorbis of a second", "short.ogg", {}, false},
   };
   const std::vector<int16_t> second(tone.begin(), tone.begin() + long(tone.size() / 2));
-  if (sf::HaveMp3Encoder()) {
-    // With the tag an encoder puts first, which gives its length in frames.
-    int delay = 0;
-    const std::vector<uint8_t> frames = sf::EncodeMp3(tone, 2, 44100, 128000, &delay);
-    const auto count = uint32_t(std::lround(double(frames.size()) / (144.0 * 128000 / 44100)));
-    std::vector<uint8_t> mp3 = sf::Mp3TagFrame(frames.data(), count, uint32_t(frames.size()), "LAME3.100",
-                                               uint32_t(delay), count * 1152 - uint32_t(delay) - 2 * 44100);
-    mp3.insert(mp3.end(), frames.begin(), frames.end());
-    cases.push_back({"MP3", "song.mp3", mp3, true});
-  }
+  if (sf::HaveMp3Encoder()) cases.push_back({"MP3", "song.mp3", movietest::TaggedMp3(tone, 44100), true});
   const auto effect = Wav("tick.wav", movietest::ClickTrack(kRate / 20, 10), kRate);
   for (const Case& c : cases) {
     for (const bool mixed : {false, true}) {
